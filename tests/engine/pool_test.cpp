@@ -243,6 +243,18 @@ TEST_F(Pool, MovingAPointerArrayUpdatesItsSecondariesHeads) {
   EXPECT_EQ(mvget(5, 3, 20), 33);
 }
 
+// A control word can name records up to 131,071 only: an array that would
+// run past it is refused with the pool's no-room stop, never written.
+TEST_F(Pool, PagingFileStopsAtTheLastAddressableRecord) {
+  open_pool();
+  std::vector<i32> two_records(kPageWords + 1, 7);
+  mvcont.next_record = kMaxPageRecords - 1;  // room for one more pair of records
+  int first = 0;
+  vmwrit(two_records.data(), kPageWords + 1, first);
+  EXPECT_EQ(first, kMaxPageRecords - 1);
+  expect_message([&] { vmwrit(two_records.data(), 1, first); }, 9);
+}
+
 TEST_F(Pool, NoRoomEvenAfterReleasingSecondaries) {
   // NLOW + n equal to NTOP after compaction is still no room.
   open_pool(140 + 100);
