@@ -21,9 +21,9 @@ using namespace vk::engine;
 
 // A plane-frame grid of cols x rows nodes (pinned along the bottom), or a
 // space-frame grid of cols x rows x layers nodes, with a load at every node.
-FrameModel grid(int cols, int rows, int layers = 1) {
+test::Frame grid(int cols, int rows, int layers = 1) {
   const bool space = layers > 1;
-  FrameModel m;
+  test::Frame m;
   m.member_type = space ? member_space_frame : member_plane_frame;
   m.dimension = space ? 3 : 2;
   const int d = m.dof();
@@ -86,26 +86,32 @@ struct Prepared {
 // problems page through ZELK.PLT in a scratch directory).
 void pool() { static test::SolverPool p; }
 
-// A fresh problem: a new pool and paging file, as every problem starts.
-void fresh_pool() {
+// A fresh problem: a new pool and paging file, with the frame stored in it
+// as the readers store a problem.
+FrameModel fresh_pool(const test::Frame& f) {
   pool();
   mvinit(0, 0, 0, 0);
+  return test::store(f);
 }
 
 // A fresh ordering (which lays the store out afresh).
-void ordered(const FrameModel& m, FrameSolution& s) {
-  fresh_pool();
+FrameModel ordered(const test::Frame& f, FrameSolution& s) {
+  const FrameModel m = fresh_pool(f);
   s = FrameSolution{};
   order(m, s);
+  return m;
 }
 
-Prepared prepare(int cols, int rows, int layers) {
-  fresh_pool();
-  Prepared p{grid(cols, rows, layers), {}};
+Prepared prepare(const test::Frame& f) {
+  Prepared p{fresh_pool(f), {}};
   order(p.model, p.assembled);
   k0stif(p.model, p.assembled);
   frmrhs(p.model, p.assembled);
   return p;
+}
+
+test::Frame grid_of(const benchmark::State& state) {
+  return grid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
 }
 
 // Off-diagonal nonzeros of our block factor.
@@ -120,27 +126,25 @@ void args(benchmark::internal::Benchmark* b) {
 }
 
 void BM_Ordering(benchmark::State& state) {
-  const FrameModel m = grid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                            static_cast<int>(state.range(2)));
+  const test::Frame f = grid_of(state);
   for (auto _ : state) {
     state.PauseTiming();
-    fresh_pool();
+    const FrameModel m = fresh_pool(f);
     state.ResumeTiming();
     FrameSolution s;
     order(m, s);
     benchmark::DoNotOptimize(s.ordering.node_position.data());
   }
-  state.counters["nodes"] = m.node_count;
+  state.counters["nodes"] = f.node_count;
 }
 BENCHMARK(BM_Ordering)->Apply(args);
 
 void BM_Assembly(benchmark::State& state) {
-  const FrameModel m = grid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                            static_cast<int>(state.range(2)));
+  const test::Frame f = grid_of(state);
   FrameSolution s;
   for (auto _ : state) {
     state.PauseTiming();
-    ordered(m, s);
+    const FrameModel m = ordered(f, s);
     state.ResumeTiming();
     k0stif(m, s);
     frmrhs(m, s);
@@ -150,25 +154,28 @@ void BM_Assembly(benchmark::State& state) {
 BENCHMARK(BM_Assembly)->Apply(args);
 
 void BM_Solve(benchmark::State& state) {
-  const Prepared p = prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                             static_cast<int>(state.range(2)));
+  const test::Frame f = grid_of(state);
+  double fill = 0.0;
+  {
+    const Prepared p = prepare(f);
+    fill = block_fill(p.assembled);
+  }
   FrameSolution s;
   for (auto _ : state) {
     state.PauseTiming();
-    ordered(p.model, s);
-    k0stif(p.model, s);
-    frmrhs(p.model, s);
+    const FrameModel m = ordered(f, s);
+    k0stif(m, s);
+    frmrhs(m, s);
     state.ResumeTiming();
-    solve(p.model, s);
+    solve(m, s);
     benchmark::DoNotOptimize(s.load_row_length);
   }
-  state.counters["fill"] = block_fill(p.assembled);
+  state.counters["fill"] = fill;
 }
 BENCHMARK(BM_Solve)->Apply(args);
 
 void BM_EigenLdltAmd(benchmark::State& state) {
-  const Prepared p = prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                             static_cast<int>(state.range(2)));
+  const Prepared p = prepare(grid_of(state));
   FrameSolution s = p.assembled;
   supprt(p.model, s);  // the same penalties on the same assembled system
   const BlockStore& st = s.store;

@@ -1,6 +1,7 @@
 #include "engine/solver/member_stiffness.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/solver/dense.hpp"
 #include "engine/solver/matrix.hpp"
@@ -27,12 +28,14 @@ int member_components(int member_type, int out[6]) {
   }
 }
 
-MemberRow MemberRow::from_values(const double* v) {
+MemberRow MemberRow::from_words(const std::int32_t* w) {
+  double v[34];
+  std::memcpy(v, w, sizeof v);
   MemberRow r;
-  r.number = static_cast<int>(v[0]);
-  r.node_a = static_cast<int>(v[1]);
-  r.node_b = static_cast<int>(v[2]);
-  r.kind = static_cast<int>(v[3]);
+  r.number = w[0];
+  r.node_a = w[2];
+  r.node_b = w[4];
+  r.kind = w[6];
   r.e = v[4];
   r.g = v[5];
   r.temp = v[6];
@@ -43,13 +46,14 @@ MemberRow MemberRow::from_values(const double* v) {
   return r;
 }
 
-void MemberRow::to_values(double* v) const {
-  for (int i = 0; i < 34; ++i) v[i] = 0.0;
-  v[0] = number, v[1] = node_a, v[2] = node_b, v[3] = kind;
+void MemberRow::to_words(std::int32_t* w) const {
+  double v[34] = {};
   v[4] = e, v[5] = g, v[6] = temp, v[7] = beta;
   v[8] = x[0], v[9] = x[1], v[10] = y[0], v[11] = y[1], v[12] = z[0], v[13] = z[1];
   for (int i = 0; i < 6; ++i) v[14 + i] = end_a[i], v[20 + i] = end_b[i];
   v[26] = length;
+  std::memcpy(w, v, sizeof v);
+  w[0] = number, w[2] = node_a, w[4] = node_b, w[6] = kind;
 }
 
 namespace {

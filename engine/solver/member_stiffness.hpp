@@ -51,9 +51,10 @@ struct MemberRow {
   double end_b[6] = {};     // 21-26: the same at B
   double length = 0.0;      // 27
 
-  // From / into the stored row of 34 values (integers held as values).
-  static MemberRow from_values(const double* v);
-  void to_values(double* v) const;
+  // From / into the row as `member_rows` stores it: 34 values (68 words),
+  // the integers of positions 1 to 4 in the first word of their value.
+  static MemberRow from_words(const std::int32_t* w);
+  void to_words(std::int32_t* w) const;
 };
 
 // Release bit i (1 = most significant) of a member's release word.

@@ -48,23 +48,6 @@ ProblemState& problem() {
   return s;
 }
 
-double real_at(const i32* w, int first_word) {
-  double v;
-  std::memcpy(&v, w + first_word - 1, sizeof v);
-  return v;
-}
-
-MemberRow member_from_words(const i32* w) {
-  double v[34];
-  for (int i = 0; i < 34; ++i) v[i] = real_at(w, 2 * i + 1);
-  MemberRow r = MemberRow::from_values(v);
-  r.number = w[0];
-  r.node_a = w[2];
-  r.node_b = w[4];
-  r.kind = w[6];
-  return r;
-}
-
 // The coupling factor: 1.0E5, or that of the last COUP2 to COUP8 option.
 double coupling_factor() {
   double f = 1.0e5;
@@ -78,7 +61,9 @@ double coupling_factor() {
   return f;
 }
 
-FrameModel gather() {
+}  // namespace
+
+FrameModel gather_frame_model() {
   FrameModel m;
   m.member_type = one.member_type;
   m.dimension = one.dimension;
@@ -99,7 +84,7 @@ FrameModel gather() {
   std::vector<i32> words(68);
   for (int k = 1; k <= mc; ++k) {
     mvbkio(cn::member_rows, k, words.data(), 34, mc, 1);
-    m.members.push_back(member_from_words(words.data()));
+    m.members.push_back(MemberRow::from_words(words.data()));
     m.external_member.push_back(mvpoin(cn::member_external_numbers) ? mvget(cn::member_external_numbers, 0, k) : k);
     m.member_releases.push_back(mvpoin(cn::member_releases) ? static_cast<std::uint32_t>(mvget(cn::member_releases, 0, k)) : 0u);
   }
@@ -174,6 +159,8 @@ FrameModel gather() {
   return m;
 }
 
+namespace {
+
 // PRINT NODES / PRINT MEMBERS lists of the pool (internal numbers).
 std::vector<int> print_list(int h, int count) {
   std::vector<int> list;
@@ -203,7 +190,7 @@ void order() {
   ProblemState& st = problem();
   st = ProblemState{};
   run_kernel([&] {
-    st.model = gather();
+    st.model = gather_frame_model();
     const bool ok = vk::engine::order(st.model, st.sol);
     put_listing(st.sol);
     if (!ok) {

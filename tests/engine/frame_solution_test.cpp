@@ -439,7 +439,7 @@ TEST(FrameSolution, CantileverUnderItsOwnWeight) {
   b.member(1, 2, E, A, I);
   b.fix(1);
   b.m.member_body_forces = {{0.0, -gamma, 0.0, 0.0, 0.0, 0.0}};
-  FrameModel m = b.build();
+  test::Frame m = b.build();
   for (LoadingRecord& r : m.loadings)
     if (r.code() == kLoadingEnd) r = end_record(1, 0, 0, 0.0);
   const test::Solved s = test::solved(m);
@@ -465,8 +465,8 @@ TEST(FrameSolution, DebugTracesLeaveTheAnswerAlone) {
   off.a_b[0] = 0.25;
   b.m.member_offsets = {off, std::nullopt};
   b.add(1, nodal_load(2, {0, -P, 0}));
-  const FrameModel plain = b.build();
-  FrameModel traced = plain;
+  const test::Frame plain = b.build();
+  test::Frame traced = plain;
   traced.print_offsets = true;
   traced.print_couplings = true;
   const test::Solved s = test::solved(plain);

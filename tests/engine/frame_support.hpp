@@ -1,23 +1,186 @@
 #pragma once
 // A small builder of frame problems for the solution tests: nodes with
 // coordinates, prismatic or tapered members, supports, springs, couplings
-// and loadings, stored as the readers would store them.
+// and loadings, stored in the pool and the record streams as the readers
+// store them.
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/control/channels.hpp"
+#include "engine/control/services.hpp"
+#include "engine/records.hpp"
 #include "engine/solver/frame_model.hpp"
 #include "engine/solver/frame_solution.hpp"
 #include "engine/solver/pool.hpp"
+#include "engine/solver/streams.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vk::engine::test {
 
+// One spring record: node and d spring constants in the node's own axes.
+struct SpringRecord {
+  int node = 0;
+  int per_unit_area = 0;
+  std::array<double, 6> k{};
+};
+
+// A frame problem as a test describes it, numbered internally from 1; its
+// settings are the solution's plain settings.  `store` puts it where the
+// readers put a problem: the pool arrays and record streams 33 and 45.
+struct Frame {
+  int member_type = member_plane_frame;
+  int dimension = 2;
+  int node_count = 0;
+  int loading_count = 0;
+  bool messages_on = false;
+  bool debug = false;
+  double coupling_factor = 1.0e5;
+  bool print_couplings = false;
+  bool dump_store = false;
+  bool dump_ordering = false;
+  bool print_offsets = false;
+  std::function<double()> cpu_seconds;
+
+  std::vector<int> external_node;    // internal -> external node number
+  std::vector<int> external_member;  // internal -> external member number
+  std::vector<MemberRow> members;
+  std::vector<std::uint32_t> member_releases;
+  std::vector<std::optional<MemberOffsets>> member_offsets;  // empty or one per member
+  std::vector<std::array<double, 6>> member_body_forces;      // empty or one per member
+  std::vector<double> body_force_vector;                      // d per node; empty when absent
+  std::vector<int> support_codes;                             // 6-bit code per node
+  std::vector<int> fixed_node_flags;                          // 1 = every freedom fixed
+  std::vector<NodeAxes> node_axes;                            // empty or one per node
+  std::vector<SpringRecord> springs;
+  std::vector<std::vector<std::uint32_t>> node_couplings;     // empty or one list per node
+  std::vector<LoadingRecord> loadings;                        // title records included
+
+  int dof() const { return member_dof(member_type); }
+  int member_count() const { return static_cast<int>(members.size()); }
+};
+
+// Stores the frame in the current pool and streams as the readers do
+// (member rows with their integers in the first word of a value, offsets
+// and node axes as flag words before their values, coupling entries as
+// raw words, springs on stream 33, loading records through LOADS.ZZZ into
+// stream 45), and returns the problem the solution phases work on.
+inline FrameModel store(const Frame& f) {
+  const int n = f.node_count;
+  const int mc = f.member_count();
+  const int d = f.dof();
+  one.node_count = n;
+  one.member_count = mc;
+  one.loading_count = f.loading_count;
+  one.member_type = f.member_type;
+  one.dof_per_node = d;
+  one.dimension = f.dimension;
+  trt33();
+  trt45();
+  if (n > 0) {
+    mvdefn(cn::node_numbers, n, 0);
+    for (int i = 1; i <= n; ++i)
+      mvput(f.external_node.empty() ? i : f.external_node[static_cast<std::size_t>(i - 1)], cn::node_numbers, 0, i);
+    // One byte per node, four to a word.
+    std::vector<i32> codes(static_cast<std::size_t>((n + 3) / 4), 0);
+    for (int i = 1; i <= n; ++i) putcha(codes.data(), i, f.support_codes.empty() ? 0 : f.support_codes[static_cast<std::size_t>(i - 1)]);
+    mvdfsd(cn::support_codes, 0, codes.data(), static_cast<int>(codes.size()));
+    mvdefn(cn::fixed_node_flags, n, 0);
+    for (int i = 1; i <= n; ++i)
+      mvput(f.fixed_node_flags.empty() ? 0 : f.fixed_node_flags[static_cast<std::size_t>(i - 1)], cn::fixed_node_flags, 0, i);
+  }
+  if (mc > 0) {
+    mvdefn(cn::member_external_numbers, mc, 0);
+    mvdefn(cn::member_releases, mc, 0);
+    mvdfbk(cn::member_rows, 34, mc);
+    for (int k = 1; k <= mc; ++k) {
+      const std::size_t i = static_cast<std::size_t>(k - 1);
+      i32 words[68];
+      f.members[i].to_words(words);
+      mvbkio(cn::member_rows, k, words, 34, mc, 2);
+      mvput(f.external_member.empty() ? k : f.external_member[i], cn::member_external_numbers, 0, k);
+      mvput(static_cast<i32>(f.member_releases.empty() ? 0u : f.member_releases[i]), cn::member_releases, 0, k);
+    }
+    mvrele(cn::member_rows, 0);
+  }
+  if (!f.member_offsets.empty()) {
+    mvdef0(cn::member_eccentricities, mc, 0);
+    for (int k = 1; k <= mc; ++k) {
+      const auto& off = f.member_offsets[static_cast<std::size_t>(k - 1)];
+      if (!off) continue;
+      std::vector<i32> w(static_cast<std::size_t>(4 * d * d + 14), 0);
+      w[0] = off->global_axes ? -1 : 1;
+      std::memcpy(&w[2], off->a_a, sizeof off->a_a);
+      std::memcpy(&w[8], off->a_b, sizeof off->a_b);
+      mvdfsd(cn::member_eccentricities, k, w.data(), static_cast<int>(w.size()));
+    }
+  }
+  if (!f.member_body_forces.empty()) {
+    mvdfbk(cn::member_body_forces, d, mc);
+    for (int k = 1; k <= mc; ++k) {
+      double b[6];
+      for (int j = 0; j < d; ++j) b[j] = f.member_body_forces[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(j)];
+      mvbkio(cn::member_body_forces, k, b, d, mc, 2);
+    }
+  }
+  if (!f.body_force_vector.empty()) {
+    mvdefn(cn::body_force_vector, 2 * d * n, 0);
+    for (int k = 1; k <= d * n; ++k) vmput(f.body_force_vector[static_cast<std::size_t>(k - 1)], cn::body_force_vector, 0, k);
+  }
+  if (!f.node_axes.empty()) {
+    mvdef0(cn::node_axes, n, 0);
+    for (int i = 1; i <= n; ++i) {
+      const NodeAxes& ax = f.node_axes[static_cast<std::size_t>(i - 1)];
+      if (!ax.present) continue;
+      std::vector<i32> w(static_cast<std::size_t>(2 + 2 * d * d), 0);
+      w[0] = ax.mask;
+      std::memcpy(&w[2], ax.t.data(), sizeof(double) * static_cast<std::size_t>(d * d));
+      mvdfsd(cn::node_axes, i, w.data(), static_cast<int>(w.size()));
+    }
+  }
+  for (const SpringRecord& s : f.springs) {
+    one.per_unit_area = s.per_unit_area;
+    tw33(s.node, s.k.data());
+  }
+  trw33();
+  if (!f.node_couplings.empty()) {
+    mvdef0(cn::node_couplings, n, 0);
+    for (int i = 1; i <= n; ++i) {
+      const auto& list = f.node_couplings[static_cast<std::size_t>(i - 1)];
+      if (list.empty()) continue;
+      mvdefn(cn::node_couplings, static_cast<int>(list.size()), i);
+      for (std::size_t e = 0; e < list.size(); ++e)
+        mvput(static_cast<i32>(list[e]), cn::node_couplings, i, static_cast<int>(e) + 1);
+    }
+    mvrele(cn::node_couplings, 0);
+  }
+  for (const LoadingRecord& r : f.loadings) tw45(r.w[0], r.w[1], &r.w[2], &r.w[4]);
+  if (!f.loadings.empty()) tup45();
+  trw45();
+
+  FrameModel m = gather_frame_model();
+  m.member_type = f.member_type;
+  m.dimension = f.dimension;
+  m.node_count = n;
+  m.loading_count = f.loading_count;
+  m.messages_on = f.messages_on;
+  m.debug = f.debug;
+  m.coupling_factor = f.coupling_factor;
+  m.print_couplings = f.print_couplings;
+  m.dump_store = f.dump_store;
+  m.dump_ordering = f.dump_ordering;
+  m.print_offsets = f.print_offsets;
+  m.cpu_seconds = f.cpu_seconds;
+  return m;
+}
+
 struct FrameBuilder {
-  FrameModel m;
+  Frame m;
   std::vector<std::array<double, 3>> xyz;
   std::vector<std::vector<LoadingRecord>> loads;
 
@@ -78,8 +241,8 @@ struct FrameBuilder {
 
   // Record stream 45: per loading its header, two title records, the
   // load records and the end record.
-  FrameModel build() {
-    FrameModel out = m;
+  Frame build() {
+    Frame out = m;
     out.loadings.clear();
     int number = 0;
     for (const auto& l : loads) {
@@ -183,8 +346,9 @@ inline Solved snapshot(const FrameModel& model, FrameSolution s) {
 }
 
 // The whole solution in a pool of its own.
-inline Solved solved(const FrameModel& model, int pool_total = 0) {
+inline Solved solved(const Frame& frame, int pool_total = 0) {
   SolverPool pool(pool_total);
+  const FrameModel model = store(frame);
   return snapshot(model, solve_frame(model));
 }
 

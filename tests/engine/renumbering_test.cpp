@@ -55,7 +55,7 @@ Frame random_frame(std::mt19937& rng, int extra = 0) {
 }
 
 // The frame with node i numbered perm[i - 1].
-FrameModel build(const Frame& f, const std::vector<int>& perm) {
+test::Frame build(const Frame& f, const std::vector<int>& perm) {
   test::FrameBuilder b(f.nodes, 2);
   for (int i = 1; i <= f.nodes; ++i) {
     const int p = perm[static_cast<std::size_t>(i - 1)];
@@ -114,11 +114,12 @@ TEST(Renumbering, SameAnswerInATinyPool) {
     const Frame f = random_frame(rng, 4);
     std::vector<int> identity(static_cast<std::size_t>(f.nodes));
     for (int i = 0; i < f.nodes; ++i) identity[static_cast<std::size_t>(i)] = i + 1;
-    const FrameModel model = build(f, identity);
-    const test::Solved a = test::solved(model);
+    const test::Frame frame = build(f, identity);
+    const test::Solved a = test::solved(frame);
     test::Solved b;
     {
       test::SolverPool tiny(140 + 2000);
+      const FrameModel model = test::store(frame);
       b = test::snapshot(model, solve_frame(model));
       EXPECT_GT(mvcont.writes, 0) << trial;
       EXPECT_GT(mvcont.reads, 0) << trial;

@@ -57,7 +57,7 @@ LoadingRecord end_all() {
 
 // Portal 1-2-3-4: legs 3 m, beam 4 m; node 1 pinned, node 4 held in X on a
 // vertical spring; the beam released for moment at node 3.
-FrameModel portal() {
+test::Frame portal() {
   FrameBuilder b(4, 2);
   b.node(1, 0, 0), b.node(2, 0, 3), b.node(3, 4, 3), b.node(4, 4, 0);
   b.member(1, 2, 30e6, 0.2, 0.001);
@@ -66,7 +66,7 @@ FrameModel portal() {
   b.restrain(1, true, true, false);
   b.restrain(4, true, false, false);
   b.spring(4, 0.0, 5000.0, 0.0);
-  FrameModel m = b.build();
+  test::Frame m = b.build();
   m.loadings.clear();
   auto add = [&](std::vector<LoadingRecord> v) { m.loadings.insert(m.loadings.end(), v.begin(), v.end()); };
   add(titled(1, "LOADING 1 BEAM UDL"));
@@ -81,8 +81,9 @@ FrameModel portal() {
 }
 
 struct Listed {
-  FrameModel model = portal();
-  test::SolverPool pool;  // the displacements stay in it for the tables
+  test::Frame frame = portal();
+  test::SolverPool pool;  // the problem and its displacements stay in it for the tables
+  FrameModel model = test::store(frame);
   FrameSolution sol = solve_frame(model);
   std::vector<std::string> lines;
 
@@ -90,7 +91,7 @@ struct Listed {
     std::array<int, 6> dec{-1, -1, -1, -1, -1, -1};
     r0sfmt(FormatSettings{length, force, std::span<int, 6>(dec), 2, 0, 2, false});
     FrameResultArrays arrays(model, sol);
-    ModelLoadingStream stream(model.loadings);
+    ModelLoadingStream stream(frame.loadings);
     PageSetup setup;
     setup.heading = pad("PORTAL WITH A SPRING", 80);
     setup.job = pad("", 80);
@@ -100,7 +101,7 @@ struct Listed {
     int line_count = 999, page_number = 0, tabulate = 0;
     ResultPage page(setup, line_count, page_number, [this](std::string_view l) { lines.emplace_back(l); });
     ResultRun run{arrays, stream, page, TableShape{}, true, tabulate, 0,
-                  [this](int m) { return model.members[static_cast<std::size_t>(m - 1)].length; },
+                  [this](int m) { return frame.members[static_cast<std::size_t>(m - 1)].length; },
                   {}, {}, nullptr};
     result(run);
   }
