@@ -16,8 +16,6 @@ using store_cn::offdiagonal_store;
 OffRow::OffRow(int position, int d, std::vector<i32> words)
     : k_(position), d_(d), sw_(2 * d * d + 1), m_(static_cast<int>(words.size()) / (2 * d * d + 1)), w_(std::move(words)) {}
 
-int OffRow::column(int t) const { return std::abs(w_[static_cast<std::size_t>(t * sw_)]); }
-
 int OffRow::find(int c) const {
   int lo = 0;
   int hi = m_;
@@ -112,8 +110,6 @@ OffRow BlockStore::row(int k) const {
   mvbrin(offdiagonal_store, k, words.data());
   return OffRow(k, d_, std::move(words));
 }
-
-int LiveRow::column(int t) const { return std::abs(mvpool.word[first_ + t * sw_]); }
 
 
 LiveRow BlockStore::live_row(int k) const {

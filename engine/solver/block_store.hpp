@@ -57,11 +57,16 @@ class OffRow {
   OffRow(int position, int d, std::vector<i32> words);
   int position() const { return k_; }
   int size() const { return m_; }
-  int column(int t) const;
+  int column(int t) const {
+    const i32 v = w_[static_cast<std::size_t>(t * sw_)];
+    return v < 0 ? -v : v;
+  }
   // The slot of column c, or -1 (columns ascend along the row).
   int find(int c) const;
   void get(int t, double* block) const { copy_block(block, &w_[static_cast<std::size_t>(t * sw_ + 1)], d_); }
   void put(int t, const double* block) { copy_block(&w_[static_cast<std::size_t>(t * sw_ + 1)], block, d_); }
+  // The words of slot t's block (d x d doubles at 4-byte alignment).
+  const i32* block_words(int t) const { return &w_[static_cast<std::size_t>(t * sw_ + 1)]; }
   const std::vector<i32>& words() const { return w_; }
 
  private:
@@ -78,9 +83,14 @@ class LiveRow {
  public:
   LiveRow(int first_word, int words, int d) : first_(first_word), m_(words / (2 * d * d + 1)), d_(d), sw_(2 * d * d + 1) {}
   int size() const { return m_; }
-  int column(int t) const;
+  int column(int t) const {
+    const i32 v = mvpool.word[first_ + t * sw_];
+    return v < 0 ? -v : v;
+  }
   void get(int t, double* block) const { copy_block(block, &mvpool.word[first_ + t * sw_ + 1], d_); }
   void put(int t, const double* block) const { copy_block(&mvpool.word[first_ + t * sw_ + 1], block, d_); }
+  // The pool words of slot t's block.
+  i32* block_words(int t) const { return &mvpool.word[first_ + t * sw_ + 1]; }
 
  private:
   int first_;

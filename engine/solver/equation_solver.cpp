@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/solver/dense.hpp"
 #include "engine/solver/matrix.hpp"
@@ -171,18 +172,82 @@ void unstable(const FrameModel& model, FrameSolution& sol, int position) {
 
 namespace {
 
+// The products of the elimination, formed entry by entry exactly as the
+// matrix kit's product forms them (each sum starts from 0.0 and takes the
+// inner terms in ascending order), and subtracted from the target where it
+// lies.  Pool words hold doubles at 4-byte alignment, so values travel
+// through memcpy.  D is the order when it is known at compile time (3 or 6),
+// 0 otherwise (then d).
+template <int D>
+struct Kernels {
+  // T -= W X for a d x d target block: W d x d, X and T blocks in words.
+  static void subtract_block(int dyn, const double* w, const i32* x_words, i32* t_words) {
+    const int d = D > 0 ? D : dyn;
+    double x[36];
+    double t[36];
+    std::memcpy(x, x_words, sizeof(double) * static_cast<std::size_t>(d * d));
+    std::memcpy(t, t_words, sizeof(double) * static_cast<std::size_t>(d * d));
+    for (int j = 0; j < d; ++j)
+      for (int i = 0; i < d; ++i) {
+        double sum = 0.0;
+        for (int q = 0; q < d; ++q) sum += w[q * d + i] * x[j * d + q];
+        t[j * d + i] -= sum;
+      }
+    std::memcpy(t_words, t, sizeof(double) * static_cast<std::size_t>(d * d));
+  }
+
+  // F -= W G over nl columns of d: F in pool words, G in memory.
+  static void subtract_columns(int dyn, int nl, const double* w, const double* g, i32* f_words) {
+    const int d = D > 0 ? D : dyn;
+    for (int j = 0; j < nl; ++j) {
+      double f[6];
+      i32* at = f_words + 2 * j * d;
+      std::memcpy(f, at, sizeof(double) * static_cast<std::size_t>(d));
+      for (int i = 0; i < d; ++i) {
+        double sum = 0.0;
+        for (int q = 0; q < d; ++q) sum += w[q * d + i] * g[j * d + q];
+        f[i] -= sum;
+      }
+      std::memcpy(at, f, sizeof(double) * static_cast<std::size_t>(d));
+    }
+  }
+
+  // S += B X over nl columns of d: B a block in memory, X in pool words.
+  static void add_columns(int dyn, int nl, const double* b, const i32* x_words, double* s) {
+    const int d = D > 0 ? D : dyn;
+    for (int j = 0; j < nl; ++j) {
+      double x[6];
+      std::memcpy(x, x_words + 2 * j * d, sizeof(double) * static_cast<std::size_t>(d));
+      for (int i = 0; i < d; ++i) {
+        double sum = 0.0;
+        for (int q = 0; q < d; ++q) sum += b[q * d + i] * x[q];
+        s[j * d + i] += sum;
+      }
+    }
+  }
+};
+
+// The words of position p's load row where it lies, made present and
+// released as a row read is (a write too when `modify`: marked altered and
+// its row marked written): valid until the next pool call that makes room.
+i32* load_row_words(const FrameSolution& sol, int p, bool modify) {
+  int at = 0;
+  mvstab(FrameSolution::load_vectors_codename, -p, at, modify ? 1 : 0, sol.load_row_length);
+  if (modify) mvpool.word[at - 1] = 999;
+  return &mvpool.word[at];
+}
+
 // Row k's slot s against the reduced pivot: W = B' D_k^-1; D_c -= W B; the
 // later blocks of row k into row c; F_c -= W F_k.
+template <int D>
 void eliminate_slot(const BlockStore& store, FrameSolution& sol, int nl, const OffRow& rk, int s, const double* inv,
-                    const std::vector<double>& fk, std::vector<double>& fc, std::vector<double>& fprod) {
+                    const double* fk) {
   const int d = store.dof();
   const int k = rk.position();
   const int c = rk.column(s);
   double b[36];
   double w[36];
   double prod[36];
-  double other[36];
-  double target[36];
   rk.get(s, b);
   mattmu(d, d, d, b, d, inv, d, w, d);
   matmul(d, d, d, w, d, b, d, prod, d, 2);
@@ -196,18 +261,27 @@ void eliminate_slot(const BlockStore& store, FrameSolution& sol, int nl, const O
       const int c2 = rk.column(s2);
       while (t < rc.size() && rc.column(t) < c2) ++t;
       if (t >= rc.size() || rc.column(t) != c2) throw AbnormalEnd("fill-in block missing from the store");
-      rk.get(s2, other);
-      matmul(d, d, d, w, d, other, d, prod, d, 2);
-      rc.get(t, target);
-      for (int q = 0; q < d * d; ++q) target[q] -= prod[q];
-      rc.put(t, target);
+      Kernels<D>::subtract_block(d, w, rk.block_words(s2), rc.block_words(t));
     }
     if (c != k + 1) store.release_row(c);
   }
-  matmul(d, d, nl, w, d, fk.data(), d, fprod.data(), d, 2);
-  sol.read_load_row(c, fc.data());
-  for (std::size_t q = 0; q < fprod.size(); ++q) fc[q] -= fprod[q];
-  sol.write_load_row(c, fc.data());
+  Kernels<D>::subtract_columns(d, nl, w, fk, load_row_words(sol, c, true));
+}
+
+using SlotStep = void (*)(const BlockStore&, FrameSolution&, int, const OffRow&, int, const double*, const double*);
+
+SlotStep slot_step(int d) {
+  if (d == 3) return eliminate_slot<3>;
+  if (d == 6) return eliminate_slot<6>;
+  return eliminate_slot<0>;
+}
+
+using ColumnsStep = void (*)(int, int, const double*, const i32*, double*);
+
+ColumnsStep columns_step(int d) {
+  if (d == 3) return Kernels<3>::add_columns;
+  if (d == 6) return Kernels<6>::add_columns;
+  return Kernels<0>::add_columns;
 }
 
 }  // namespace
@@ -232,10 +306,9 @@ void solve(const FrameModel& model, FrameSolution& sol) {
   }
 
   double inv[36];
-  std::vector<double> fprod(static_cast<std::size_t>(d) * nl);
   std::vector<double> fk(static_cast<std::size_t>(d) * nl);
-  std::vector<double> fc(static_cast<std::size_t>(d) * nl);
   std::vector<int> deferred;
+  const SlotStep eliminate = slot_step(d);
   for (int k = 1; k <= n - 1; ++k) {
     if (step != 0 && k != 1 && k % step == 0) {
       sol.status.push_back(status_with_number("                  NODES DONE =", k - 1));
@@ -269,9 +342,9 @@ void solve(const FrameModel& model, FrameSolution& sol) {
           deferred.push_back(s);
           continue;
         }
-        eliminate_slot(store, sol, nl, rk, s, inv, fk, fc, fprod);
+        eliminate(store, sol, nl, rk, s, inv, fk.data());
       }
-      for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) eliminate_slot(store, sol, nl, rk, *it, inv, fk, fc, fprod);
+      for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) eliminate(store, sol, nl, rk, *it, inv, fk.data());
     }
     dense::mirror_lower(d, inv, d);
     store.write_diagonal(k, marker, inv);
@@ -304,6 +377,7 @@ void solve(const FrameModel& model, FrameSolution& sol) {
   double g[36];
   double blk[36];
   std::vector<double> ff(static_cast<std::size_t>(d) * nl);
+  const ColumnsStep add_columns = columns_step(d);
   for (int f = n; f >= 1; --f) {
     sol.read_load_row(f, ff.data());
     std::copy(ff.begin(), ff.end(), rhs.begin());
@@ -314,9 +388,7 @@ void solve(const FrameModel& model, FrameSolution& sol) {
       std::fill(sum.begin(), sum.end(), 0.0);
       for (int s = 0; s < rf.size(); ++s) {
         rf.get(s, blk);
-        sol.read_load_row(rf.column(s), fc.data());
-        matmul(d, d, nl, blk, d, fc.data(), d, fprod.data(), d, 2);
-        for (std::size_t q = 0; q < sum.size(); ++q) sum[q] += fprod[q];
+        add_columns(d, nl, blk, load_row_words(sol, rf.column(s), false), sum.data());
       }
       for (std::size_t q = 0; q < rhs.size(); ++q) rhs[q] = ff[q] - sum[q];
     }
