@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/solver/dense.hpp"
+#include "engine/solver/element_framework.hpp"
 #include "engine/solver/matrix.hpp"
 #include "engine/solver/flexibility.hpp"
 
@@ -58,13 +59,6 @@ void MemberRow::to_words(std::int32_t* w) const {
 
 namespace {
 
-// Normalised cross product of a and b.
-void cross_unit(const double a[3], const double b[3], double out[3]) {
-  double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-  const double n = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-  for (int i = 0; i < 3; ++i) out[i] = c[i] / n;
-}
-
 // A member whose direction lies along global Y to within rounding has no
 // plane with Y to fix its local z; such a member takes the conventional
 // axes.  Anything further from Y than rounding keeps its own direction.
@@ -73,27 +67,24 @@ constexpr double along_y_limit = 1.0e-14;
 }  // namespace
 
 Mat3 k1tran(const MemberRow& row, int member_type, int dimension) {
-  double dx[3] = {row.x[1] - row.x[0], row.y[1] - row.y[0], dimension >= 3 ? row.z[1] - row.z[0] : 0.0};
-  const double len = std::sqrt(dx[0] * dx[0] + dx[1] * dx[1] + dx[2] * dx[2]);
-  double r1[3] = {dx[0] / len, dx[1] / len, dx[2] / len};
-  double r2[3];
-  double r3[3];
+  // Rows of R: r[0], r[3], r[6] is local x, then local y, then local z.
+  Mat3 r{};
+  const double ends[6] = {row.x[0], row.x[1], row.y[0], row.y[1], row.z[0], row.z[1]};
+  k0dcos(&ends[0], &ends[1], &r[0], 2, dimension >= 3 ? 3 : 2);
   const bool space = member_type == member_space_frame || member_type == member_space_truss;
   if (!space) {
     // Local z is global Z; local y follows from it (for a member along Y
     // this is (-1, 0, 0) upwards and (1, 0, 0) downwards).
-    r3[0] = 0.0, r3[1] = 0.0, r3[2] = 1.0;
-    cross_unit(r3, r1, r2);
-  } else if (std::sqrt(r1[0] * r1[0] + r1[2] * r1[2]) > along_y_limit) {
-    const double yaxis[3] = {0.0, 1.0, 0.0};
-    cross_unit(r1, yaxis, r3);
-    cross_unit(r3, r1, r2);
+    r[2] = 0.0, r[5] = 0.0, r[8] = 1.0;
+    k0norm(&r[2], &r[0], &r[1]);
+  } else if (std::sqrt(r[0] * r[0] + r[6] * r[6]) > along_y_limit) {
+    const double yaxis[7] = {0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0};
+    k0norm(&r[0], yaxis, &r[2]);
+    k0norm(&r[2], &r[0], &r[1]);
   } else {
-    r2[0] = r1[1] >= 0.0 ? -1.0 : 1.0, r2[1] = 0.0, r2[2] = 0.0;
-    r3[0] = 0.0, r3[1] = 0.0, r3[2] = 1.0;
+    r[1] = r[3] >= 0.0 ? -1.0 : 1.0, r[4] = 0.0, r[7] = 0.0;
+    r[2] = 0.0, r[5] = 0.0, r[8] = 1.0;
   }
-  Mat3 r{};
-  for (int j = 0; j < 3; ++j) r[0 + 3 * j] = r1[j], r[1 + 3 * j] = r2[j], r[2 + 3 * j] = r3[j];
   if (row.beta != 0.0) {
     const double c = std::cos(row.beta);
     const double s = std::sin(row.beta);
