@@ -37,6 +37,7 @@ struct SpringRecord {
 
 struct FrameModel {
   int member_type = member_plane_frame;
+  int element_type = 0;  // element structure type: 0 none, 5 solids, 1-4 plane, plate and shell
   int dimension = 2;
   int node_count = 0;
   int loading_count = 0;

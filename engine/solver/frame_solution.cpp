@@ -5,6 +5,7 @@
 
 #include "engine/solver/dense.hpp"
 #include "engine/solver/matrix.hpp"
+#include "engine/solver/element_framework.hpp"
 #include "engine/solver/equation_solver.hpp"
 #include "engine/solver/load_vectors.hpp"
 #include "engine/solver/pool.hpp"
@@ -237,6 +238,10 @@ void k1stif(const FrameModel& model, FrameSolution& sol) {
 void k0stif(const FrameModel& model, FrameSolution& sol) {
   sol.store.define_diagonal();
   if (model.member_type != 0) k1stif(model, sol);
+  if (model.element_type != 0 && sol.job_status != 8) {
+    if (model.element_type == 5) k3stif(model, sol);
+    else k2stif(model, sol);
+  }
   sol.store.release();
   sol.members.release();
 }

@@ -66,6 +66,7 @@ double coupling_factor() {
 FrameModel gather_frame_model() {
   FrameModel m;
   m.member_type = one.member_type;
+  m.element_type = one.element_type;
   m.dimension = one.dimension;
   m.node_count = one.node_count;
   m.loading_count = one.loading_count;
