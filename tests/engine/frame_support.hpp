@@ -35,6 +35,7 @@ struct SpringRecord {
 // readers put a problem: the pool arrays and record streams 33 and 45.
 struct Frame {
   int member_type = member_plane_frame;
+  int element_type = 0;
   int dimension = 2;
   int node_count = 0;
   int loading_count = 0;
@@ -78,6 +79,7 @@ inline FrameModel store(const Frame& f) {
   one.member_count = mc;
   one.loading_count = f.loading_count;
   one.member_type = f.member_type;
+  one.element_type = f.element_type;
   one.dof_per_node = d;
   one.dimension = f.dimension;
   trt33();
