@@ -187,9 +187,12 @@ struct Kernels {
     double t[36];
     std::memcpy(x, x_words, sizeof(double) * static_cast<std::size_t>(d * d));
     std::memcpy(t, t_words, sizeof(double) * static_cast<std::size_t>(d * d));
+#pragma GCC unroll 6
     for (int j = 0; j < d; ++j)
+#pragma GCC unroll 6
       for (int i = 0; i < d; ++i) {
         double sum = 0.0;
+#pragma GCC unroll 6
         for (int q = 0; q < d; ++q) sum += w[q * d + i] * x[j * d + q];
         t[j * d + i] -= sum;
       }
