@@ -166,17 +166,11 @@ void tr45a(std::string& title80, const i32* record_a) {
   title80.assign(t, 80);
 }
 
+void release_stream45() { mvrele(cn::stream45, 0); }
+
 std::vector<LoadingRecord> loading_records45() {
   std::vector<LoadingRecord> out;
-  trw45();
-  for (;;) {
-    i32 row[18];
-    int end = 0;
-    tr45(row, end);
-    if (end != 0) break;
-    out.push_back(LoadingRecord::from_stream_row(row));
-  }
-  trw45();
+  each_record45([&](const LoadingRecord& r) { out.push_back(r); });
   return out;
 }
 
