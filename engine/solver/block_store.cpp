@@ -121,15 +121,14 @@ void BlockStore::send(const OffRow& row) const { vmsend(offdiagonal_store, row.p
 
 void BlockStore::release_row(int k) const { mvrele(offdiagonal_store, k); }
 
-void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, const std::vector<int>& node_position,
-           const std::vector<int>& fixed_node_flags) {
+void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, const std::vector<int>& node_position) {
   const int d = store.dof();
   const int big_n = nn * d;
   double diag[36];
   double blk[36];
   for (int i = 0; i < nn; ++i) {
     const int a = nodes[i];
-    if (fixed_node_flags[static_cast<std::size_t>(a - 1)] == 1) continue;
+    if (node_fixed(a)) continue;
     const int r = node_position[static_cast<std::size_t>(a - 1)];
     int marker = store.read_diagonal(r, diag);
     // The lower triangle of the node's block is what the store keeps.
@@ -145,7 +144,7 @@ void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, c
     bool in_hand = false;
     for (int j = 0; j < nn; ++j) {
       const int b = nodes[j];
-      if (fixed_node_flags[static_cast<std::size_t>(b - 1)] == 1) continue;
+      if (node_fixed(b)) continue;
       const int c = node_position[static_cast<std::size_t>(b - 1)];
       if (c <= r) continue;
       if (!in_hand) row = store.row(r), in_hand = true;
@@ -162,9 +161,12 @@ void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, c
     }
   }
 }
-void k0supe(const std::vector<NodeAxes>& node_axes, const int* nodes, int nn, int d, double* k) {
-  if (node_axes.empty()) return;
+void k0supe(const int* nodes, int nn, int d, double* k) {
+  if (mvpoin(cn::node_axes) == 0) return;
   const int big_n = nn * d;
+  // The listed nodes' axes brought into hand.
+  std::vector<NodeAxes> axes(static_cast<std::size_t>(nn));
+  for (int e = 0; e < nn; ++e) read_node_axes(nodes[e], d, axes[static_cast<std::size_t>(e)]);
   std::vector<bool> done(static_cast<std::size_t>(nn), false);
   std::vector<double> work(static_cast<std::size_t>(d));
   for (;;) {
@@ -172,7 +174,7 @@ void k0supe(const std::vector<NodeAxes>& node_axes, const int* nodes, int nn, in
     std::vector<int> group;
     for (int e = 0; e < nn; ++e) {
       if (done[static_cast<std::size_t>(e)]) continue;
-      const NodeAxes& ax = node_axes[static_cast<std::size_t>(nodes[e] - 1)];
+      const NodeAxes& ax = axes[static_cast<std::size_t>(e)];
       if (!ax.present || ax.mask == 0) continue;
       bool same = g == nullptr;
       if (!same) {
@@ -214,7 +216,7 @@ void k0supe(const std::vector<NodeAxes>& node_axes, const int* nodes, int nn, in
     };
     rotate(true);
     for (int e : group) {
-      const int mask = node_axes[static_cast<std::size_t>(nodes[e] - 1)].mask;
+      const int mask = axes[static_cast<std::size_t>(e)].mask;
       for (int f = 1; f <= d; ++f) {
         if (!code_restrains(mask, f)) continue;
         const int idx = e * d + f - 1;

@@ -33,6 +33,12 @@ struct NodeAxes {
   std::array<double, 36> t{};
 };
 
+// Node i's own axes as `node_axes` (codename 101) holds them (word 1 the
+// mask, word 2 zero, then the rotation); false for a node without.
+bool read_node_axes(int node, int d, NodeAxes& out);
+// Whether `fixed_node_flags` (codename 37) flags every freedom of the node.
+bool node_fixed(int node);
+
 // Whether freedom f (1-based) is restrained in a 6-bit code.
 inline bool code_restrains(int code, int f) { return ((code >> (6 - f)) & 1) != 0; }
 
@@ -156,12 +162,13 @@ class BlockStore {
 };
 
 // Adds an element matrix K (N = nn d, column-major, freedoms node by node
-// in global axes) into the store.  Nodes flagged fixed take nothing.
-void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, const std::vector<int>& node_position,
-           const std::vector<int>& fixed_node_flags);
+// in global axes) into the store.  Nodes flagged fixed in the pool take
+// nothing.
+void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, const std::vector<int>& node_position);
 
-// Applies the node axes to K in place: every freedom restrained in a
-// node's own axes is uncoupled from the other freedoms of the element.
-void k0supe(const std::vector<NodeAxes>& node_axes, const int* nodes, int nn, int d, double* k);
+// Applies the node axes of the pool to K in place: every freedom
+// restrained in a node's own axes is uncoupled from the other freedoms of
+// the element.  Nothing happens when no node has its own axes.
+void k0supe(const int* nodes, int nn, int d, double* k);
 
 }  // namespace vk::engine

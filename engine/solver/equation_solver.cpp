@@ -51,15 +51,14 @@ void s2coup(const FrameModel& model, FrameSolution& sol) {
   double dm[36];
   double blk[36];
   for (int i = 1; i <= model.node_count; ++i) {
-    if (static_cast<std::size_t>(i - 1) >= model.node_couplings.size()) break;
-    const std::vector<std::uint32_t>& entries = model.node_couplings[static_cast<std::size_t>(i - 1)];
-    if (entries.empty()) continue;
+    const int entries = model.coupling_count(i);
+    if (entries == 0) continue;
     const int b = position_of(sol, i);
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-      const std::uint32_t w = entries[e];
+    for (int e = 1; e <= entries; ++e) {
+      const std::uint32_t w = model.coupling(i, e);
       if (model.print_couplings) {
         sol.listing.push_back("  IWD,I,J =" + fio::i(static_cast<i32>(w), 16) + fio::i(i, 10));
-        sol.listing.push_back("  IWD,I,J =" + fio::i(static_cast<long long>(e + 1), 16) + fio::i(i, 10));
+        sol.listing.push_back("  IWD,I,J =" + fio::i(e, 16) + fio::i(i, 10));
       }
       if (w == 0) continue;
       const int partner = static_cast<int>(w & 0x3FFFFFFu);
@@ -98,8 +97,8 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
   std::vector<double> row(static_cast<std::size_t>(sol.load_row_length));
   double* f = row.data();
   for (int i = 1; i <= model.node_count; ++i) {
-    if (model.fixed_node_flags[static_cast<std::size_t>(i - 1)] == 1) continue;
-    const int code = model.support_codes[static_cast<std::size_t>(i - 1)];
+    if (model.fixed(i)) continue;
+    const int code = model.support_code(i);
     if ((code & 63) == 0) continue;
     const int p = position_of(sol, i);
     int marker = store.read_diagonal(p, diag);
@@ -123,13 +122,14 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
     sol.listing.push_back("");
     sol.listing.push_back("  MAXIMUM MODIFIED DIAGONAL STIFFNESS = " + fio::e(largest, 12, 4));
   }
-  for (const SpringRecord& s : model.springs) {
+  model.each_spring([&](const SpringRecord& s) {
     // A fully fixed node is not in the store: its springs carry nothing.
-    if (model.fixed_node_flags[static_cast<std::size_t>(s.node - 1)] == 1) continue;
+    if (model.fixed(s.node)) return;
     const int p = position_of(sol, s.node);
     const int marker = store.read_diagonal(p, diag);
-    const NodeAxes* ax = model.node_axes.empty() ? nullptr : &model.node_axes[static_cast<std::size_t>(s.node - 1)];
-    const bool turn = ax != nullptr && ax->present;
+    NodeAxes axes;
+    const NodeAxes* ax = model.node_axes(s.node, axes) ? &axes : nullptr;
+    const bool turn = ax != nullptr;
     double tmp[36];
     double w[36];
     if (turn) {
@@ -148,7 +148,7 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
     }
     dense::mirror_lower(d, diag, d);
     store.write_diagonal(p, stiffened(marker), diag);
-  }
+  });
 }
 
 namespace {
@@ -156,7 +156,7 @@ namespace {
 void unstable(const FrameModel& model, FrameSolution& sol, int position) {
   if (model.debug) throw AbnormalEnd("unstable node");
   const int node = sol.ordering.elimination_order[static_cast<std::size_t>(position - 1)];
-  const int ext = model.external_node.empty() ? node : model.external_node[static_cast<std::size_t>(node - 1)];
+  const int ext = model.external_node(node);
   sol.listing.push_back("");
   sol.listing.push_back("");
   sol.listing.push_back("  NODE NUMBER" + fio::i(ext, 5) + " UNSTABLE");
@@ -294,7 +294,7 @@ void solve(const FrameModel& model, FrameSolution& sol) {
   const int d = store.dof();
   const int n = store.positions();
   const int nl = model.loading_count;
-  if (!model.node_couplings.empty()) s2coup(model, sol);
+  if (model.has_couplings()) s2coup(model, sol);
   supprt(model, sol);
   const int step = n > 199 ? n / 10 : 0;
   if (step != 0) sol.status.push_back(status_with_number(" TOTAL NODES TO BE PROCESSED =", n));

@@ -1,10 +1,9 @@
 #pragma once
-// What the solution phases of a frame problem read and write, as plain
-// arrays indexed by internal node and member numbers (1-based through the
-// accessors): the data the readers store (member rows, releases, offsets,
-// supports, springs, couplings, loading records) and the result arrays the
-// phases leave for the result tables (load vectors, member end forces,
-// support loads, applied nodal loads).
+// What the solution phases of a frame problem read and write: the problem
+// the readers store in the pool (member rows, releases, offsets, supports,
+// springs, couplings, loading records), read through a typed face, and the
+// faces over the arrays the phases make (member matrices, load vectors,
+// member end forces, support loads, applied nodal loads).
 
 #include <array>
 #include <cstdint>
@@ -14,8 +13,11 @@
 #include <vector>
 
 #include "engine/control/loading_records.hpp"
+#include "engine/records.hpp"
 #include "engine/solver/block_store.hpp"
 #include "engine/solver/member_stiffness.hpp"
+#include "engine/solver/pool.hpp"
+#include "engine/solver/streams.hpp"
 
 namespace vk::engine {
 
@@ -28,18 +30,25 @@ struct MemberOffsets {
   double a_b[3] = {};
 };
 
-// One spring record: node and d spring constants in the node's own axes.
+// One spring record of stream 33: node and d spring constants in the
+// node's own axes.
 struct SpringRecord {
   int node = 0;
   int per_unit_area = 0;
   std::array<double, 6> k{};
 };
 
+// A frame problem as the solution phases see it: the plain settings of the
+// problem, and a typed face over what the readers left in the pool arrays
+// and record streams 33 and 45 (nothing of it is copied; every accessor
+// reads the pool where it lies, a value or a row at a time, and holds no
+// address).  Nodes and members are internal numbers from 1.
 struct FrameModel {
   int member_type = member_plane_frame;
   int element_type = 0;  // element structure type: 0 none, 5 solids, 1-4 plane, plate and shell
   int dimension = 2;
   int node_count = 0;
+  int member_total = 0;
   int loading_count = 0;
   bool messages_on = false;
   bool debug = false;
@@ -52,32 +61,54 @@ struct FrameModel {
   // (none without it).
   std::function<double()> cpu_seconds;
 
-  std::vector<int> external_node;    // internal -> external node number
-  std::vector<int> external_member;  // internal -> external member number
-  std::vector<MemberRow> members;
-  std::vector<std::uint32_t> member_releases;
-  std::vector<std::optional<MemberOffsets>> member_offsets;      // empty or one per member
-  std::vector<std::array<double, 6>> member_body_forces;          // empty when no member has one
-  std::vector<double> body_force_vector;                          // d per node; empty when absent
-  std::vector<int> support_codes;                                 // 6-bit code per node
-  std::vector<int> fixed_node_flags;                              // 1 = every freedom fixed
-  std::vector<NodeAxes> node_axes;                                // empty or one per node
-  std::vector<SpringRecord> springs;                              // record stream 33
-  std::vector<std::vector<std::uint32_t>> node_couplings;         // empty or one list per node
-  std::vector<LoadingRecord> loadings;  // record stream 45, title records included
-
   int dof() const { return member_dof(member_type); }
-  int member_count() const { return static_cast<int>(members.size()); }
+  int member_count() const { return member_total; }
+
+  // `node_numbers` (11) and `member_external_numbers` (15): the external
+  // numbers (the internal ones for a problem without the map).
+  int external_node(int i) const;
+  int external_member(int m) const;
+  // Row m of `member_rows` (31); the block is released after the read.
+  MemberRow member(int m) const;
+  // Member m's word of `member_releases` (55); 0 without the array.
+  std::uint32_t release_word(int m) const;
+  // Secondary m of `member_eccentricities` (105): false for a member
+  // without rigid offsets.
+  bool offsets(int m, MemberOffsets& out) const;
+  // `member_body_forces` (69): row m, d values in global directions.
+  bool has_member_body_forces() const;
+  void member_body_force(int m, double* b) const;
+  // `support_codes` (35): node i's 6-bit restraint code.
+  int support_code(int i) const;
+  // `fixed_node_flags` (37): every freedom of node i fixed.
+  bool fixed(int i) const { return node_fixed(i); }
+  // `node_axes` (101): whether some node has its own axes, and node i's.
+  bool has_node_axes() const;
+  bool node_axes(int i, NodeAxes& out) const { return read_node_axes(i, dof(), out); }
+  // `node_couplings` (99): the number of entry words of node i (0 without
+  // a list) and entry e of it.
+  bool has_couplings() const;
+  int coupling_count(int i) const;
+  std::uint32_t coupling(int i, int e) const;
+  // Record stream 33 from its start: f(spring) for every record.
+  template <typename F>
+  void each_spring(F&& f) const;
+  // Record stream 45 from its start: f(record) for every loading record,
+  // title records included.
+  template <typename F>
+  void each_loading_record(F&& f) const;
 };
 
 // Per-member products of the stiffness phase kept for the load and result
 // phases, as the pool keeps them: `member_stiffness_rows` (43, one packed
 // row per member: the 2d x 2d matrix in global axes, offsets included),
 // `member_transforms` (53, secondary m = T_d of a member not along the
-// global axes) and `member_unreleased_matrices` (57, secondary m = the
-// packed member-axis matrix before condensation, for members that need it).
-// The offset transfers of members with rigid offsets stay here.  Members
-// are numbered from 1; matrices are read into the caller's buffers.
+// global axes), `member_unreleased_matrices` (57, secondary m = the packed
+// member-axis matrix before condensation, for members that need it) and,
+// for a member with rigid offsets, the transfers T(a_A) and T(a_B) in the
+// room after the seven leading values of its secondary of
+// `member_eccentricities` (105).  Members are numbered from 1; matrices
+// are read into the caller's buffers.
 class MemberStore {
  public:
   static constexpr int stiffness_rows = 43;
@@ -93,28 +124,29 @@ class MemberStore {
   // False (nothing written) for a member without one.
   bool transform(int m, double* td) const;
   bool unreleased(int m, double* k) const;
-  const double* offset_transfer(int m, int end) const {
-    const int i = o_at_.empty() ? -1 : o_at_[static_cast<std::size_t>(m - 1)];
-    return i < 0 ? nullptr : o_.data() + static_cast<std::size_t>(i) * 2 * d_ * d_ + end * d_ * d_;
-  }
+  bool offset_transfers(int m, double* t_a, double* t_b) const;
   void set_transform(int m, const double* td) const;
   void set_unreleased(int m, const double* k) const;
-  void set_offsets(int m, const double* ta, const double* tb);
+  // Sends member m's offsets back in global axes (flag -1) with both
+  // transfers into its secondary of `member_eccentricities`.
+  void set_offsets(int m, const MemberOffsets& global, const double* t_a, const double* t_b) const;
 
  private:
   int members_ = 0;
   int d_ = 0;
-  std::vector<int> o_at_;
-  std::vector<double> o_;
 };
 
 // One member's matrices brought out of the pool for the load phase.
 struct MemberInHand {
+  MemberRow row;
   std::array<double, 144> k{};
   std::array<double, 144> k_unreleased{};
   std::array<double, 36> td{};
+  std::array<double, 36> t_a{};
+  std::array<double, 36> t_b{};
   bool has_unreleased = false;
   bool has_td = false;
+  bool has_offsets = false;
 };
 
 // Everything one solution leaves behind.
@@ -156,5 +188,28 @@ struct FrameSolution {
   double end_force(int member, int l, int c) const;
   double reaction(int node, int l, int j) const;
 };
+
+template <typename F>
+void FrameModel::each_spring(F&& f) const {
+  trw33();
+  for (;;) {
+    SpringRecord s;
+    double values[8] = {};
+    int end = 0;
+    tr33(s.node, values, end);
+    if (end != 0) break;
+    // The record is in hand: the stream's block may page while f works.
+    mvrele(cn::stream33, 0);
+    s.per_unit_area = one.per_unit_area;
+    for (int j = 0; j < dof(); ++j) s.k[static_cast<std::size_t>(j)] = values[j];
+    f(static_cast<const SpringRecord&>(s));
+  }
+  trw33();
+}
+
+template <typename F>
+void FrameModel::each_loading_record(F&& f) const {
+  each_record45(f);
+}
 
 }  // namespace vk::engine

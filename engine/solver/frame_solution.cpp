@@ -22,8 +22,6 @@ int packed_member_length(int d) { return 2 * d * (2 * d + 1) / 2; }
 void MemberStore::reset(int members, int d) {
   members_ = members;
   d_ = d;
-  o_at_.clear();
-  o_.clear();
   mveras(stiffness_rows, 0);
   mveras(transforms, 0);
   mveras(unreleased_matrices, 0);
@@ -36,6 +34,7 @@ void MemberStore::release() const {
   mvrele(stiffness_rows, 0);
   mvrele(transforms, 0);
   mvrele(unreleased_matrices, 0);
+  mvrele(cn::member_eccentricities, 0);
 }
 
 void MemberStore::read_stiffness(int m, double* k) const {
@@ -77,15 +76,31 @@ void MemberStore::set_unreleased(int m, const double* k) const {
   mvdfsd(unreleased_matrices, m, reinterpret_cast<const i32*>(packed), 2 * packed_member_length(d_));
 }
 
-void MemberStore::set_offsets(int m, const double* ta, const double* tb) {
-  if (o_at_.empty()) o_at_.assign(static_cast<std::size_t>(members_), -1);
-  int& i = o_at_[static_cast<std::size_t>(m - 1)];
-  if (i < 0) {
-    i = static_cast<int>(o_.size() / static_cast<std::size_t>(2 * d_ * d_));
-    o_.resize(o_.size() + static_cast<std::size_t>(2 * d_ * d_));
-  }
-  std::copy(ta, ta + d_ * d_, o_.begin() + static_cast<std::ptrdiff_t>(i) * 2 * d_ * d_);
-  std::copy(tb, tb + d_ * d_, o_.begin() + static_cast<std::ptrdiff_t>(i) * 2 * d_ * d_ + d_ * d_);
+bool MemberStore::offset_transfers(int m, double* t_a, double* t_b) const {
+  const int h = cn::member_eccentricities;
+  if (mvpoin(h) == 0 || mvscdf(h, m) == 0) return false;
+  // Words 1 and 2 the flag, then a_A, a_B (values 2 to 7), then T(a_A)
+  // and T(a_B) from value 8.
+  std::vector<i32> w(static_cast<std::size_t>(mvlgt(h, m)));
+  mvbrin(h, m, w.data());
+  const std::size_t dd = static_cast<std::size_t>(d_ * d_);
+  std::memcpy(t_a, &w[14], sizeof(double) * dd);
+  std::memcpy(t_b, &w[14 + 2 * dd], sizeof(double) * dd);
+  return true;
+}
+
+void MemberStore::set_offsets(int m, const MemberOffsets& global, const double* t_a, const double* t_b) const {
+  const int h = cn::member_eccentricities;
+  std::vector<i32> w(static_cast<std::size_t>(mvlgt(h, m)));
+  const std::size_t dd = static_cast<std::size_t>(d_ * d_);
+  if (w.size() < 14 + 4 * dd) throw AbnormalEnd("member offsets without room for their transfers");
+  mvbrin(h, m, w.data());
+  w[0] = -1;
+  std::memcpy(&w[2], global.a_a, sizeof global.a_a);
+  std::memcpy(&w[8], global.a_b, sizeof global.a_b);
+  std::memcpy(&w[14], t_a, sizeof(double) * dd);
+  std::memcpy(&w[14 + 2 * dd], t_b, sizeof(double) * dd);
+  vmsend(h, m, w.data());
 }
 
 void FrameSolution::read_load_row(int position, double* row) const {
@@ -144,24 +159,37 @@ bool order(const FrameModel& model, FrameSolution& sol) {
     sol.stop_code = stop_job_too_big;
     return false;
   }
-  NodeGraph graph(n, model.fixed_node_flags);
-  for (const MemberRow& m : model.members) {
-    const int ends[2] = {m.node_a, m.node_b};
-    graph.o1smap(ends, 2);
+  // Nodes flagged fixed are left out of the graph: they are dropped from
+  // each incidence here, which sets the same bits as leaving them out of
+  // every row.
+  NodeGraph graph(n, {});
+  auto map = [&](int a, int b) {
+    int ends[2];
+    int count = 0;
+    if (!model.fixed(a)) ends[count++] = a;
+    if (!model.fixed(b)) ends[count++] = b;
+    graph.o1smap(ends, count);
+  };
+  for (int m = 1; m <= model.member_count(); ++m) {
+    const MemberRow row = model.member(m);
+    map(row.node_a, row.node_b);
   }
-  for (int i = 1; i <= static_cast<int>(model.node_couplings.size()); ++i) {
-    for (std::uint32_t w : model.node_couplings[static_cast<std::size_t>(i - 1)]) {
-      if (w == 0) break;
-      const int pair[2] = {i, static_cast<int>(w & 0x3FFFFFFu)};
-      graph.o1smap(pair, 2);
+  if (model.has_couplings())
+    for (int i = 1; i <= n; ++i) {
+      const int count = model.coupling_count(i);
+      for (int e = 1; e <= count; ++e) {
+        const std::uint32_t w = model.coupling(i, e);
+        if (w == 0) break;
+        map(i, static_cast<int>(w & 0x3FFFFFFu));
+      }
     }
-  }
   sol.ordering = order_graph(graph, model.dof(), model.dump_ordering);
   if (!sol.ordering.ok) {
     sol.listing.insert(sol.listing.end(), sol.ordering.listing.begin(), sol.ordering.listing.end());
     sol.stop_code = stop_job_too_big;
     return false;
   }
+  mvrele(cn::member_rows, 0);
   sol.store = BlockStore(n, model.dof());
   return true;
 }
@@ -184,36 +212,35 @@ void trace_matrix(std::vector<std::string>& out, const std::string& label, const
 void k1stif(const FrameModel& model, FrameSolution& sol) {
   const int d = model.dof();
   const int n2 = 2 * d;
-  const std::size_t count = static_cast<std::size_t>(model.member_count());
+  const int count = model.member_count();
   MemberStore& ms = sol.members;
-  ms.reset(static_cast<int>(count), d);
-  for (int m = 1; m <= model.member_count(); ++m) {
-    const std::size_t i = static_cast<std::size_t>(m - 1);
-    const MemberRow& row = model.members[i];
-    const std::uint32_t rel = model.member_releases.empty() ? 0u : model.member_releases[i];
-    MemberMatrices mm = k1stek(row, rel, model.member_type, model.dimension);
+  ms.reset(count, d);
+  const bool axes = model.has_node_axes();
+  for (int m = 1; m <= count; ++m) {
+    const MemberRow row = model.member(m);
+    MemberMatrices mm = k1stek(row, model.release_word(m), model.member_type, model.dimension);
     if (mm.unstable) {
-      const int ext = model.external_member.empty() ? m : model.external_member[i];
-      sol.listing.insert(sol.listing.end(),
-                         {"", "", "  MEMBER NUMBER" + fio::i(ext, 5) + " UNSTABLE", "", "  TOO MANY RELEASES"});
+      sol.listing.insert(sol.listing.end(), {"", "", "  MEMBER NUMBER" + fio::i(model.external_member(m), 5) + " UNSTABLE",
+                                             "", "  TOO MANY RELEASES"});
       sol.job_status = 8;
       return;
     }
     if (mm.rotated) ms.set_transform(m, mm.td.data());
     if (mm.has_unreleased) ms.set_unreleased(m, mm.k_unreleased.data());
-    if (!model.member_offsets.empty() && model.member_offsets[i]) {
-      MemberOffsets off = *model.member_offsets[i];
+    MemberOffsets off;
+    if (model.offsets(m, off)) {
       std::array<MatD, 2> t{};
-      const int ext = model.external_member.empty() ? m : model.external_member[i];
       if (model.print_offsets) {
-        sol.listing.push_back("  IEC,EC " + fio::i(ext, 6) + fio::i(off.global_axes ? -1 : 1, 4));
+        sol.listing.push_back("  IEC,EC " + fio::i(model.external_member(m), 6) + fio::i(off.global_axes ? -1 : 1, 4));
         trace_matrix(sol.listing, "  EK", mm.k.data(), n2, n2);
       }
+      const bool given_global = off.global_axes;
       k1mecc(mm.k.data(), model.member_type, off.global_axes, off.a_a, off.a_b,
              k1tran(row, model.member_type, model.dimension), t[0], t[1]);
-      ms.set_offsets(m, t[0].data(), t[1].data());
+      // The offsets go back in global axes, with both transfers.
+      ms.set_offsets(m, off, t[0].data(), t[1].data());
       if (model.print_offsets) {
-        if (!off.global_axes) {
+        if (!given_global) {
           const double a[6] = {off.a_a[0], off.a_a[1], off.a_a[2], off.a_b[0], off.a_b[1], off.a_b[2]};
           trace_matrix(sol.listing, "  DIRTNC", a, 3, 2);
         }
@@ -226,11 +253,11 @@ void k1stif(const FrameModel& model, FrameSolution& sol) {
     Mat2D packed = mm.k;
     dense::mirror_lower(n2, packed.data(), n2);
     ms.write_stiffness(m, packed.data());
-    if (model.node_axes.empty()) {
-      k0put(sol.store, mm.k.data(), nodes, 2, sol.ordering.node_position, model.fixed_node_flags);
+    if (!axes) {
+      k0put(sol.store, mm.k.data(), nodes, 2, sol.ordering.node_position);
     } else {
-      k0supe(model.node_axes, nodes, 2, d, packed.data());
-      k0put(sol.store, packed.data(), nodes, 2, sol.ordering.node_position, model.fixed_node_flags);
+      k0supe(nodes, 2, d, packed.data());
+      k0put(sol.store, packed.data(), nodes, 2, sol.ordering.node_position);
     }
   }
 }
@@ -244,11 +271,13 @@ void k0stif(const FrameModel& model, FrameSolution& sol) {
   }
   sol.store.release();
   sol.members.release();
+  mvrele(cn::member_rows, 0);
+  mvrele(cn::node_axes, 0);
 }
 
 void springset(const FrameModel& model, std::vector<bool>& springs) {
   springs.assign(static_cast<std::size_t>(model.node_count), false);
-  for (const SpringRecord& s : model.springs) springs[static_cast<std::size_t>(s.node - 1)] = true;
+  model.each_spring([&](const SpringRecord& s) { springs[static_cast<std::size_t>(s.node - 1)] = true; });
 }
 
 void bcksub(const FrameModel& model, FrameSolution& sol) {
@@ -266,7 +295,7 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
     mvbrin(h_applied, i, reinterpret_cast<i32*>(applied.data()));
     mvrele(h_applied, i);
     // The load on a restrained freedom already went to the supports.
-    const int code = model.support_codes[static_cast<std::size_t>(i - 1)];
+    const int code = model.support_code(i);
     sol.read_support_row(i, sr.data());
     for (int l = 0; l < nl; ++l)
       for (int j = 1; j <= d; ++j) {
@@ -279,10 +308,10 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
   std::vector<double> p(static_cast<std::size_t>(n2) * nl);
   Mat2D k{};
   MatD td{};
+  std::array<MatD, 2> t_ends{};
   std::vector<double> x(static_cast<std::size_t>(ldl));
   for (int m = 1; m <= model.member_count(); ++m) {
-    const std::size_t mi = static_cast<std::size_t>(m - 1);
-    const MemberRow& row = model.members[mi];
+    const MemberRow row = model.member(m);
     const int ends[2] = {row.node_a, row.node_b};
     for (int e = 0; e < 2; ++e) {
       const int pos = sol.ordering.node_position[static_cast<std::size_t>(ends[e] - 1)];
@@ -299,11 +328,11 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
       sol.write_support_row(ends[e], sr.data());
     }
     double tmp[6];
-    if (sol.members.offset_transfer(m, 0) != nullptr) {
+    if (sol.members.offset_transfers(m, t_ends[0].data(), t_ends[1].data())) {
       // Node actions back to the member ends: the transfer of the opposite
       // offset, T(-a) = T(a)^-1.
       for (int e = 0; e < 2; ++e) {
-        const double* t = sol.members.offset_transfer(m, e);
+        const double* t = t_ends[static_cast<std::size_t>(e)].data();
         for (int l = 0; l < nl; ++l) {
           double* col = p.data() + static_cast<std::size_t>(l * n2 + e * d);
           for (int i = 0; i < d; ++i) {
@@ -336,6 +365,7 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
   mvrele(FrameSolution::support_loads_codename, 0);
   mvrele(FrameSolution::member_end_forces_codename, 0);
   mvrele(h_applied, 0);
+  mvrele(cn::member_rows, 0);
 }
 
 FrameSolution solve_frame(const FrameModel& model) {

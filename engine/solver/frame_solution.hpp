@@ -33,9 +33,10 @@ void bcksub(const FrameModel& model, FrameSolution& sol);
 void bcksub();
 const FrameSolution& current_solution();
 
-// The problem as the readers left it in the pool arrays and streams 33
-// and 45, with the settings of the engine records and PARAMS.
-FrameModel gather_frame_model();
+// The current problem: the face over what the readers left in the pool
+// and streams 33 and 45, with the settings of the engine records and
+// PARAMS.
+FrameModel current_frame_model();
 
 // Every phase in turn; stops after the phase that leaves a job status or a
 // stop code.  Inconsistent data ends with AbnormalEnd.

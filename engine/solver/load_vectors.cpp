@@ -11,19 +11,20 @@
 namespace vk::engine {
 
 MemberView member_view(const FrameModel& model, const FrameSolution& sol, int m, MemberInHand& hand) {
-  const std::size_t i = static_cast<std::size_t>(m - 1);
   MemberView v;
-  v.row = &model.members[i];
+  hand.row = model.member(m);
+  v.row = &hand.row;
   v.member_type = model.member_type;
-  v.release_word = model.member_releases.empty() ? 0u : model.member_releases[i];
+  v.release_word = model.release_word(m);
   sol.members.read_stiffness(m, hand.k.data());
   hand.has_unreleased = sol.members.unreleased(m, hand.k_unreleased.data());
   hand.has_td = sol.members.transform(m, hand.td.data());
+  hand.has_offsets = sol.members.offset_transfers(m, hand.t_a.data(), hand.t_b.data());
   v.k = hand.k.data();
   v.k_unreleased = hand.has_unreleased ? hand.k_unreleased.data() : nullptr;
   v.td = hand.has_td ? hand.td.data() : nullptr;
-  v.t_a = sol.members.offset_transfer(m, 0);
-  v.t_b = sol.members.offset_transfer(m, 1);
+  v.t_a = hand.has_offsets ? hand.t_a.data() : nullptr;
+  v.t_b = hand.has_offsets ? hand.t_b.data() : nullptr;
   return v;
 }
 
@@ -37,11 +38,11 @@ struct Phase {
   FrameSolution& sol;
   int d;
   int nl;
-  std::vector<double> body_force_vector;
   // member_weight_loads (71): per member the member-axis end loads of its
   // body force, 2d values; made only when some member has a body force.
   static constexpr int weight_loads = 71;
   MemberInHand hand;                        // the member whose loads are being formed
+  NodeAxes axes_in_hand;                    // the node whose axes split a load
   std::vector<double> row_in_hand;          // one row of load_vectors
   std::vector<double> support_in_hand;      // one row of support_loads
   std::vector<double> forces_in_hand;       // one row of member_end_forces
@@ -68,12 +69,8 @@ struct Phase {
     for (int j = 0; j < d; ++j) row_in_hand[static_cast<std::size_t>(offset + j)] += v[j];
     sol.write_load_row(p, row_in_hand.data());
   }
-  int code_of(int node) const { return model.support_codes[static_cast<std::size_t>(node - 1)]; }
-  const NodeAxes* axes_of(int node) const {
-    if (model.node_axes.empty()) return nullptr;
-    const NodeAxes& a = model.node_axes[static_cast<std::size_t>(node - 1)];
-    return a.present ? &a : nullptr;
-  }
+  int code_of(int node) const { return model.support_code(node); }
+  const NodeAxes* axes_of(int node) { return model.node_axes(node, axes_in_hand) ? &axes_in_hand : nullptr; }
 
   // Node-axes split: the part along the node's restrained axes goes to its
   // supports; mode 2 does not record the load as applied.
@@ -122,7 +119,7 @@ struct Phase {
     with_end_forces(m, l, [&](double* ef) {
       for (int i = 0; i < 2 * d; ++i) ef[i] -= small_e[i];
     });
-    const MemberRow& row = model.members[static_cast<std::size_t>(m - 1)];
+    const MemberRow row = model.member(m);
     f1post(row.node_a, big_e, l);
     f1post(row.node_b, big_e + d, l);
   }
@@ -190,27 +187,28 @@ struct Phase {
   }
 
   void member_body_forces() {
-    if (model.member_body_forces.empty()) return;
+    if (!model.has_member_body_forces()) return;
     mveras(weight_loads, 0);
     mvdfbk(weight_loads, 2 * d, model.member_count());
     double wl[12] = {};
     for (int m = 1; m <= model.member_count(); ++m) mvbkio(weight_loads, -m, wl, 2 * d, model.member_count(), 2);
-    if (body_force_vector.empty()) body_force_vector.assign(static_cast<std::size_t>(model.node_count) * d, 0.0);
+    // The readers make body_force_vector with the first body force.
+    if (mvpoin(cn::body_force_vector) == 0) mvdefn(cn::body_force_vector, 2 * d * model.node_count, 0);
     const bool truss = model.member_type == member_plane_truss || model.member_type == member_space_truss;
     for (int m = 1; m <= model.member_count(); ++m) {
-      const auto& bf = model.member_body_forces[static_cast<std::size_t>(m - 1)];
       double b[6];
+      model.member_body_force(m, b);
       double s = 0.0;
-      for (int i = 0; i < d; ++i) b[i] = bf[static_cast<std::size_t>(i)], s = std::max(s, std::fabs(b[i]));
+      for (int i = 0; i < d; ++i) s = std::max(s, std::fabs(b[i]));
       if (s == 0.0) continue;
-      const MemberRow& row = model.members[static_cast<std::size_t>(m - 1)];
+      const MemberRow row = model.member(m);
       const double aa = row.end_a[0];
       const double ab = row.end_b[0];
       const bool tapered = row.kind == section_tapered;
       auto add = [&](const double* big_e, const double* small_e) {
         for (int j = 0; j < d; ++j) {
-          body_force_vector[static_cast<std::size_t>(row.node_a - 1) * d + j] += big_e[j];
-          body_force_vector[static_cast<std::size_t>(row.node_b - 1) * d + j] += big_e[d + j];
+          vmputx(big_e[j], cn::body_force_vector, 0, (row.node_a - 1) * d + j + 1);
+          vmputx(big_e[d + j], cn::body_force_vector, 0, (row.node_b - 1) * d + j + 1);
         }
         double wl[12];
         mvbkio(weight_loads, -m, wl, 2 * d, model.member_count(), 1);
@@ -259,13 +257,16 @@ struct Phase {
 
   void end_of_loading(const LoadingRecord& r, int l) {
     if (r.count() != 0) {
-      if (body_force_vector.empty()) {
+      if (mvpoin(cn::body_force_vector) == 0) {
         sol.listing.push_back("0 ERROR IN INPUT -- LOADING" + fio::i(l, 4) +
                               " SPECIFIES INCLUSION OF NON-EXISTING BODY FORCES");
         sol.listing.push_back("");
       } else {
-        for (int i = 1; i <= model.node_count; ++i)
-          f1post(i, body_force_vector.data() + static_cast<std::size_t>(i - 1) * d, l);
+        for (int i = 1; i <= model.node_count; ++i) {
+          double v[6];
+          for (int j = 0; j < d; ++j) v[j] = vmget(cn::body_force_vector, 0, (i - 1) * d + j + 1);
+          f1post(i, v, l);
+        }
         if (mvpoin(weight_loads) != 0)
           for (int m = 1; m <= model.member_count(); ++m) {
             double wl[12];
@@ -279,7 +280,7 @@ struct Phase {
     const double t = r.real(5);
     if (t != 0.0 && model.member_type != 0 && model.member_type != member_grid) {
       for (int m = 1; m <= model.member_count(); ++m) {
-        const MemberRow& row = model.members[static_cast<std::size_t>(m - 1)];
+        const MemberRow row = model.member(m);
         if (row.temp == 0.0) continue;
         double delta[6] = {};
         delta[0] = row.temp * t * row.length;
@@ -311,7 +312,7 @@ struct Phase {
   }
 
   void f1modi() {
-    if (model.node_axes.empty()) return;
+    if (!model.has_node_axes()) return;
     for (int i = 1; i <= model.node_count; ++i) {
       const NodeAxes* ax = axes_of(i);
       if (ax == nullptr) continue;
@@ -360,26 +361,29 @@ void frmrhs(const FrameModel& model, FrameSolution& sol) {
            sol,
            d,
            nl,
-           model.body_force_vector,
+           {},
            {},
            std::vector<double>(static_cast<std::size_t>(d * nl)),
            std::vector<double>(static_cast<std::size_t>(d * nl)),
            std::vector<double>(static_cast<std::size_t>(2 * d * nl + 2))};
   ph.member_body_forces();
   int l = 0;
-  const std::size_t count = model.loadings.size();
-  for (std::size_t at = 0; at < count; ++at) {
-    const LoadingRecord& r = model.loadings[at];
+  int titles = 0;  // title records still to pass over
+  model.each_loading_record([&](const LoadingRecord& r) {
+    if (titles > 0) {
+      --titles;
+      return;
+    }
     const int code = std::abs(r.code());
-    if (code == 99 || code == 199) continue;
+    if (code == 99 || code == 199) return;
     if (code >= 100) {
-      at += 2;  // a combination or envelope header and its two title records
-      continue;
+      titles = 2;  // a combination or envelope header and its two title records
+      return;
     }
     if (code == 0 || code == 1 || (code >= 7 && code <= 98)) {
       ++l;
-      at += 2;  // the loading's two title records
-      continue;
+      titles = 2;  // the loading's two title records
+      return;
     }
     if (l < 1 || l > nl) throw AbnormalEnd("loading record outside a loading");
     switch (code) {
@@ -403,12 +407,15 @@ void frmrhs(const FrameModel& model, FrameSolution& sol) {
       }
       default: break;
     }
-  }
+  });
   ph.f1modi();
   mvrele(FrameSolution::load_vectors_codename, 0);
   mvrele(FrameSolution::support_loads_codename, 0);
   mvrele(FrameSolution::member_end_forces_codename, 0);
   mvrele(FrameSolution::applied_nodal_loads_codename, 0);
+  mvrele(cn::member_rows, 0);
+  mvrele(cn::member_transforms, 0);
+  mvrele(cn::body_force_vector, 0);
   mveras(Phase::weight_loads, 0);
 }
 

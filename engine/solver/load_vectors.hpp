@@ -14,7 +14,7 @@ namespace vk::engine {
 MemberView member_view(const FrameModel& model, const FrameSolution& sol, int m, MemberInHand& hand);
 
 // The whole phase.  Loading records are read in order; a header opens the
-// next basic loading (its title records are not part of `model.loadings`).
+// next basic loading (its two title records are passed over).
 void frmrhs(const FrameModel& model, FrameSolution& sol);
 
 }  // namespace vk::engine

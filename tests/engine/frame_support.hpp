@@ -23,31 +23,11 @@
 
 namespace vk::engine::test {
 
-// One spring record: node and d spring constants in the node's own axes.
-struct SpringRecord {
-  int node = 0;
-  int per_unit_area = 0;
-  std::array<double, 6> k{};
-};
-
-// A frame problem as a test describes it, numbered internally from 1; its
-// settings are the solution's plain settings.  `store` puts it where the
-// readers put a problem: the pool arrays and record streams 33 and 45.
-struct Frame {
-  int member_type = member_plane_frame;
-  int element_type = 0;
-  int dimension = 2;
-  int node_count = 0;
-  int loading_count = 0;
-  bool messages_on = false;
-  bool debug = false;
-  double coupling_factor = 1.0e5;
-  bool print_couplings = false;
-  bool dump_store = false;
-  bool dump_ordering = false;
-  bool print_offsets = false;
-  std::function<double()> cpu_seconds;
-
+// A frame problem as a test describes it, numbered internally from 1: the
+// solution's plain settings and the problem's data.  `store` puts the data
+// where the readers put a problem: the pool arrays and record streams 33
+// and 45.
+struct Frame : FrameModel {
   std::vector<int> external_node;    // internal -> external node number
   std::vector<int> external_member;  // internal -> external member number
   std::vector<MemberRow> members;
@@ -62,7 +42,6 @@ struct Frame {
   std::vector<std::vector<std::uint32_t>> node_couplings;     // empty or one list per node
   std::vector<LoadingRecord> loadings;                        // title records included
 
-  int dof() const { return member_dof(member_type); }
   int member_count() const { return static_cast<int>(members.size()); }
 };
 
@@ -108,7 +87,6 @@ inline FrameModel store(const Frame& f) {
       mvput(f.external_member.empty() ? k : f.external_member[i], cn::member_external_numbers, 0, k);
       mvput(static_cast<i32>(f.member_releases.empty() ? 0u : f.member_releases[i]), cn::member_releases, 0, k);
     }
-    mvrele(cn::member_rows, 0);
   }
   if (!f.member_offsets.empty()) {
     mvdef0(cn::member_eccentricities, mc, 0);
@@ -165,19 +143,13 @@ inline FrameModel store(const Frame& f) {
   if (!f.loadings.empty()) tup45();
   trw45();
 
-  FrameModel m = gather_frame_model();
-  m.member_type = f.member_type;
-  m.dimension = f.dimension;
-  m.node_count = n;
-  m.loading_count = f.loading_count;
-  m.messages_on = f.messages_on;
-  m.debug = f.debug;
-  m.coupling_factor = f.coupling_factor;
-  m.print_couplings = f.print_couplings;
-  m.dump_store = f.dump_store;
-  m.dump_ordering = f.dump_ordering;
-  m.print_offsets = f.print_offsets;
-  m.cpu_seconds = f.cpu_seconds;
+  // The readers leave every array released.
+  for (int h : {cn::node_numbers, cn::support_codes, cn::fixed_node_flags, cn::member_external_numbers,
+                cn::member_releases, cn::member_rows, cn::member_eccentricities, cn::member_body_forces,
+                cn::body_force_vector, cn::node_axes})
+    mvrele(h, 0);
+  FrameModel m = f;
+  m.member_total = mc;
   return m;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/solver/frame_results.hpp"
 #include "engine/solver/frame_solution.hpp"
+#include "engine/solver/pool_results.hpp"
 #include "engine/solver/result_formats.hpp"
 #include "frame_support.hpp"
 #include "listing_reader.hpp"
@@ -90,7 +91,7 @@ struct Listed {
   explicit Listed(const char* length = "M    ", const char* force = "KN   ") {
     std::array<int, 6> dec{-1, -1, -1, -1, -1, -1};
     r0sfmt(FormatSettings{length, force, std::span<int, 6>(dec), 2, 0, 2, false});
-    FrameResultArrays arrays(model, sol);
+    PoolResultArrays arrays;
     ModelLoadingStream stream(frame.loadings);
     PageSetup setup;
     setup.heading = pad("PORTAL WITH A SPRING", 80);
@@ -101,7 +102,7 @@ struct Listed {
     int line_count = 999, page_number = 0, tabulate = 0;
     ResultPage page(setup, line_count, page_number, [this](std::string_view l) { lines.emplace_back(l); });
     ResultRun run{arrays, stream, page, TableShape{}, true, tabulate, 0,
-                  [this](int m) { return frame.members[static_cast<std::size_t>(m - 1)].length; },
+                  [this](int m) { return model.member(m).length; },
                   {}, {}, nullptr};
     result(run);
   }

@@ -1,0 +1,80 @@
+#include "engine/solver/frame_model.hpp"
+
+#include <cstring>
+
+#include "engine/control/services.hpp"
+#include "engine/solver/pool.hpp"
+
+namespace vk::engine {
+
+bool node_fixed(int node) {
+  return mvpoin(cn::fixed_node_flags) != 0 && mvget(cn::fixed_node_flags, 0, node) == 1;
+}
+
+bool read_node_axes(int node, int d, NodeAxes& out) {
+  out = NodeAxes{};
+  if (mvpoin(cn::node_axes) == 0 || mvscdf(cn::node_axes, node) == 0) return false;
+  // Word 1 the mask, word 2 zero, then the d x d rotation.
+  i32 words[2 + 72];
+  mvbrin(cn::node_axes, node, words);
+  out.present = true;
+  out.mask = words[0] & 63;
+  std::memcpy(out.t.data(), &words[2], sizeof(double) * static_cast<std::size_t>(d * d));
+  return true;
+}
+
+int FrameModel::external_node(int i) const {
+  return mvpoin(cn::node_numbers) != 0 ? mvget(cn::node_numbers, 0, i) : i;
+}
+
+int FrameModel::external_member(int m) const {
+  return mvpoin(cn::member_external_numbers) != 0 ? mvget(cn::member_external_numbers, 0, m) : m;
+}
+
+MemberRow FrameModel::member(int m) const {
+  i32 words[68];
+  mvbkio(cn::member_rows, -m, words, 34, member_total, 1);
+  return MemberRow::from_words(words);
+}
+
+std::uint32_t FrameModel::release_word(int m) const {
+  return mvpoin(cn::member_releases) != 0 ? static_cast<std::uint32_t>(mvget(cn::member_releases, 0, m)) : 0u;
+}
+
+bool FrameModel::offsets(int m, MemberOffsets& out) const {
+  out = MemberOffsets{};
+  if (mvpoin(cn::member_eccentricities) == 0 || mvscdf(cn::member_eccentricities, m) == 0) return false;
+  out.global_axes = mvget(cn::member_eccentricities, m, 1) < 0;
+  for (int c = 0; c < 3; ++c) {
+    out.a_a[c] = vmget(cn::member_eccentricities, m, 2 + c);
+    out.a_b[c] = vmget(cn::member_eccentricities, m, 5 + c);
+  }
+  return true;
+}
+
+bool FrameModel::has_member_body_forces() const { return mvpoin(cn::member_body_forces) != 0; }
+
+void FrameModel::member_body_force(int m, double* b) const {
+  mvbkio(cn::member_body_forces, -m, b, dof(), member_total, 1);
+}
+
+int FrameModel::support_code(int i) const {
+  if (mvpoin(cn::support_codes) == 0) return 0;
+  const i32 w = mvget(cn::support_codes, 0, (i - 1) / 4 + 1);
+  return igtcha(&w, (i - 1) % 4 + 1);
+}
+
+bool FrameModel::has_node_axes() const { return mvpoin(cn::node_axes) != 0; }
+
+bool FrameModel::has_couplings() const { return mvpoin(cn::node_couplings) != 0; }
+
+int FrameModel::coupling_count(int i) const {
+  if (mvpoin(cn::node_couplings) == 0 || mvscdf(cn::node_couplings, i) == 0) return 0;
+  return mvlgt(cn::node_couplings, i);
+}
+
+std::uint32_t FrameModel::coupling(int i, int e) const {
+  return static_cast<std::uint32_t>(mvget(cn::node_couplings, i, e));
+}
+
+}  // namespace vk::engine
