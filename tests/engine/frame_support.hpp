@@ -45,6 +45,33 @@ struct Frame : FrameModel {
   int member_count() const { return static_cast<int>(members.size()); }
 };
 
+// `fixed_node_flags` (37), one word per node, as the support readers
+// leave it (released).
+inline void store_fixed_node_flags(const std::vector<int>& fixed) {
+  const int n = static_cast<int>(fixed.size());
+  mveras(cn::fixed_node_flags, 0);
+  mvdefn(cn::fixed_node_flags, n, 0);
+  for (int i = 1; i <= n; ++i) mvput(fixed[static_cast<std::size_t>(i - 1)], cn::fixed_node_flags, 0, i);
+  mvrele(cn::fixed_node_flags, 0);
+}
+
+// `node_axes` (101), one secondary per node with axes: word 1 the mask,
+// word 2 zero, then the d x d rotation.
+inline void store_node_axes(const std::vector<NodeAxes>& axes, int d) {
+  const int n = static_cast<int>(axes.size());
+  mveras(cn::node_axes, 0);
+  mvdef0(cn::node_axes, n, 0);
+  for (int i = 1; i <= n; ++i) {
+    const NodeAxes& ax = axes[static_cast<std::size_t>(i - 1)];
+    if (!ax.present) continue;
+    std::vector<i32> w(static_cast<std::size_t>(2 + 2 * d * d), 0);
+    w[0] = ax.mask;
+    std::memcpy(&w[2], ax.t.data(), sizeof(double) * static_cast<std::size_t>(d * d));
+    mvdfsd(cn::node_axes, i, w.data(), static_cast<int>(w.size()));
+  }
+  mvrele(cn::node_axes, 0);
+}
+
 // Stores the frame in the current pool and streams as the readers do
 // (member rows with their integers in the first word of a value, offsets
 // and node axes as flag words before their values, coupling entries as
@@ -71,9 +98,7 @@ inline FrameModel store(const Frame& f) {
     std::vector<i32> codes(static_cast<std::size_t>((n + 3) / 4), 0);
     for (int i = 1; i <= n; ++i) putcha(codes.data(), i, f.support_codes.empty() ? 0 : f.support_codes[static_cast<std::size_t>(i - 1)]);
     mvdfsd(cn::support_codes, 0, codes.data(), static_cast<int>(codes.size()));
-    mvdefn(cn::fixed_node_flags, n, 0);
-    for (int i = 1; i <= n; ++i)
-      mvput(f.fixed_node_flags.empty() ? 0 : f.fixed_node_flags[static_cast<std::size_t>(i - 1)], cn::fixed_node_flags, 0, i);
+    store_fixed_node_flags(f.fixed_node_flags.empty() ? std::vector<int>(static_cast<std::size_t>(n), 0) : f.fixed_node_flags);
   }
   if (mc > 0) {
     mvdefn(cn::member_external_numbers, mc, 0);
@@ -112,17 +137,7 @@ inline FrameModel store(const Frame& f) {
     mvdefn(cn::body_force_vector, 2 * d * n, 0);
     for (int k = 1; k <= d * n; ++k) vmput(f.body_force_vector[static_cast<std::size_t>(k - 1)], cn::body_force_vector, 0, k);
   }
-  if (!f.node_axes.empty()) {
-    mvdef0(cn::node_axes, n, 0);
-    for (int i = 1; i <= n; ++i) {
-      const NodeAxes& ax = f.node_axes[static_cast<std::size_t>(i - 1)];
-      if (!ax.present) continue;
-      std::vector<i32> w(static_cast<std::size_t>(2 + 2 * d * d), 0);
-      w[0] = ax.mask;
-      std::memcpy(&w[2], ax.t.data(), sizeof(double) * static_cast<std::size_t>(d * d));
-      mvdfsd(cn::node_axes, i, w.data(), static_cast<int>(w.size()));
-    }
-  }
+  if (!f.node_axes.empty()) store_node_axes(f.node_axes, d);
   for (const SpringRecord& s : f.springs) {
     one.per_unit_area = s.per_unit_area;
     tw33(s.node, s.k.data());

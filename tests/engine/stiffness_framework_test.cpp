@@ -106,6 +106,7 @@ TEST_F(StiffnessFramework, ElementMatricesGoIntoTheRowsOfTheirLowerPosition) {
   // 1, 2, 3: positions 4 -> 1, 1 -> 2, 2 -> 3, 3 -> 4.
   const std::vector<int> fixed(4, 0);
   const NodeOrdering o = order_members(4, {{1, 2}, {2, 3}}, fixed);
+  test::store_fixed_node_flags(fixed);
   ASSERT_EQ(o.elimination_order, (std::vector<int>{4, 1, 2, 3}));
   BlockStore s(4, 3);
   s.define_diagonal();
@@ -115,12 +116,12 @@ TEST_F(StiffnessFramework, ElementMatricesGoIntoTheRowsOfTheirLowerPosition) {
   EXPECT_EQ(s.marker(4), -4);
   const std::vector<double> k = distinct_k();
   const int first[2] = {1, 2};
-  k0put(s, k.data(), first, 2, o.node_position, fixed);
+  k0put(s, k.data(), first, 2, o.node_position);
   // The last position is untouched yet; the first element's nodes are in.
   EXPECT_EQ(s.marker(4), -4);
   // The second element lists its nodes with the higher position first.
   const int second[2] = {3, 2};
-  k0put(s, k.data(), second, 2, o.node_position, fixed);
+  k0put(s, k.data(), second, 2, o.node_position);
   // Untouched node 4 keeps -1; the last position became 0; rows with
   // off-diagonal slots keep +k.
   EXPECT_EQ(s.marker(1), -1);
@@ -161,12 +162,13 @@ TEST_F(StiffnessFramework, FixedNodeTakesNoStiffness) {
   // goes first; node 1 is left with only itself.
   const std::vector<int> fixed = {0, 1};
   const NodeOrdering o = order_members(2, {{1, 2}}, fixed);
+  test::store_fixed_node_flags(fixed);
   ASSERT_EQ(o.elimination_order, (std::vector<int>{2, 1}));
   BlockStore s(2, 3);
   s.define_diagonal();
   const std::vector<double> k = distinct_k();
   const int nodes[2] = {1, 2};
-  k0put(s, k.data(), nodes, 2, o.node_position, fixed);
+  k0put(s, k.data(), nodes, 2, o.node_position);
   double blk[36];
   EXPECT_EQ(s.read_diagonal(1, blk), -1);
   for (int t = 0; t < 9; ++t) EXPECT_EQ(blk[t], 0.0) << t;
@@ -208,7 +210,8 @@ TEST_F(StiffnessFramework, NodeAxesUncoupleEachRestrainedFreedomInItsOwnAxes) {
     for (int p = 0; p < big; ++p) k[static_cast<std::size_t>(p + big * q)] = 100.0 * (std::min(p, q) + 1) + std::max(p, q) + 1;
   const std::vector<double> before = k;
   const int nodes[4] = {1, 2, 3, 4};
-  k0supe(ax, nodes, nn, d, k.data());
+  test::store_node_axes(ax, d);
+  k0supe(nodes, nn, d, k.data());
   const std::vector<int> cleared = {1, 2, 4};  // node 1 y, node 2 x, node 3 x (0-based freedoms)
   for (int q = 0; q < big; ++q)
     for (int p = 0; p < big; ++p) {
@@ -237,7 +240,8 @@ TEST_F(StiffnessFramework, InclinedAxesLeaveTheRestrainedFreedomAloneInThoseAxes
   for (int a = 0; a < 2; ++a)
     for (int b = 0; b < 2; ++b) kyy += v[a] * k[static_cast<std::size_t>(a + big * b)] * v[b];
   const int nodes[2] = {1, 2};
-  k0supe(ax, nodes, 2, d, k.data());
+  test::store_node_axes(ax, d);
+  k0supe(nodes, 2, d, k.data());
   // (v' K) along every other freedom: node 1's own x in node axes, and node 2's
   // global freedoms.
   const double u[2] = {c, s};  // node-axis x
