@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "engine/solver/fixed_end.hpp"
+#include "engine/solver/load_vectors.hpp"
+#include "engine/solver/pool.hpp"
 #include "frame_support.hpp"
 
 namespace vk::engine {
@@ -454,6 +456,68 @@ TEST(FrameSolution, CantileverUnderItsOwnWeight) {
   EXPECT_NEAR(std::fabs(s.end_force(1, 1, 3)), w * L * L / 2, 1e-6 * w * L * L);
   EXPECT_NEAR(s.end_force(1, 1, 5), 0.0, 1e-6 * w * L);
   EXPECT_NEAR(s.end_force(1, 1, 6), 0.0, 1e-6 * w * L * L);
+}
+
+// The load phase adds the members' body-force loads into the pool's
+// body_force_vector, beside what the readers put there: for a horizontal
+// prismatic member under w = -gamma A per length, w L / 2 and the end
+// moments +-w L^2 / 12 at its nodes.
+TEST(FrameSolution, MemberWeightGoesIntoThePoolsBodyForceVector) {
+  const double L = 4.0, gamma = 25.0, preset = 1.5;
+  FrameBuilder b(3, 1);
+  b.node(1, 0, 0), b.node(2, L, 0);
+  b.member(1, 2, E, A, I);
+  b.fix(1);
+  b.m.member_body_forces = {{0.0, -gamma, 0.0, 0.0, 0.0, 0.0}};
+  b.m.body_force_vector.assign(9, 0.0);
+  b.m.body_force_vector[7] = preset;  // node 3, Y: an element's share
+  test::SolverPool pool;
+  const FrameModel model = test::store(b.build());
+  FrameSolution sol;
+  ASSERT_TRUE(order(model, sol));
+  k0stif(model, sol);
+  frmrhs(model, sol);
+  const double w = -gamma * A;
+  const double want[9] = {0, w * L / 2, w * L * L / 12, 0, w * L / 2, -w * L * L / 12, 0, preset, 0};
+  for (int k = 1; k <= 9; ++k)
+    EXPECT_NEAR(vmget(cn::body_force_vector, 0, k), want[k - 1], 1e-12 * std::fabs(w * L * L)) << k;
+}
+
+// A member with rigid offsets given in member axes: the stiffness phase
+// sends its offsets back turned to global axes (flag -1) with the
+// transfers T(a_A), T(a_B) in the room after the seven leading values.
+TEST(FrameSolution, OffsetTransfersGoIntoTheRoomOfTheEccentricities) {
+  FrameBuilder b(2, 1);
+  b.node(1, 0, 0), b.node(2, 3, 4);  // along (0.6, 0.8): member y = (-0.8, 0.6)
+  b.member(1, 2, E, A, I);
+  b.fix(1);
+  MemberOffsets off;
+  off.a_a[1] = 0.5;   // end A: 0.5 along member y
+  off.a_b[0] = -1.0;  // end B: 1.0 back along member x
+  b.m.member_offsets = {off};
+  test::SolverPool pool;
+  const FrameModel model = test::store(b.build());
+  FrameSolution sol;
+  ASSERT_TRUE(order(model, sol));
+  k0stif(model, sol);
+  const int h = cn::member_eccentricities;
+  EXPECT_EQ(mvget(h, 1, 1), -1);
+  const double global_a[3] = {-0.4, 0.3, 0.0}, global_b[3] = {-0.6, -0.8, 0.0};
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(vmget(h, 1, 2 + c), global_a[c], 1e-15) << c;
+    EXPECT_NEAR(vmget(h, 1, 5 + c), global_b[c], 1e-15) << c;
+  }
+  // Plane frame: T(a) is the identity with row 3 = (a2, -a1, 1).
+  auto transfer = [](const double* a, int i, int j) {
+    if (i == 2 && j == 0) return a[1];
+    if (i == 2 && j == 1) return -a[0];
+    return i == j ? 1.0 : 0.0;
+  };
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(vmget(h, 1, 8 + i + 3 * j), transfer(global_a, i, j), 1e-15) << i << " " << j;
+      EXPECT_NEAR(vmget(h, 1, 17 + i + 3 * j), transfer(global_b, i, j), 1e-15) << i << " " << j;
+    }
 }
 
 // The debug traces (PRTMOD for rigid offsets, ICOUP for couplings) only
