@@ -149,6 +149,7 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
     dense::mirror_lower(d, diag, d);
     store.write_diagonal(p, stiffened(marker), diag);
   });
+  model.release();
 }
 
 namespace {

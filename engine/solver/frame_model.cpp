@@ -77,4 +77,11 @@ std::uint32_t FrameModel::coupling(int i, int e) const {
   return static_cast<std::uint32_t>(mvget(cn::node_couplings, i, e));
 }
 
+void FrameModel::release() const {
+  for (int h : {cn::node_numbers, cn::member_external_numbers, cn::member_rows, cn::support_codes, cn::fixed_node_flags,
+                cn::member_releases, cn::member_body_forces, cn::body_force_vector, cn::node_couplings, cn::node_axes,
+                cn::member_eccentricities})
+    mvrele(h, 0);
+}
+
 }  // namespace vk::engine

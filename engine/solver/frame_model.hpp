@@ -90,6 +90,9 @@ struct FrameModel {
   bool has_couplings() const;
   int coupling_count(int i) const;
   std::uint32_t coupling(int i, int e) const;
+  // Releases every array of the problem that the accessors may have
+  // brought in, at the end of a phase (they stay defined for the next).
+  void release() const;
   // Record stream 33 from its start: f(spring) for every record.
   template <typename F>
   void each_spring(F&& f) const;

@@ -189,7 +189,7 @@ bool order(const FrameModel& model, FrameSolution& sol) {
     sol.stop_code = stop_job_too_big;
     return false;
   }
-  mvrele(cn::member_rows, 0);
+  model.release();
   sol.store = BlockStore(n, model.dof());
   return true;
 }
@@ -271,8 +271,7 @@ void k0stif(const FrameModel& model, FrameSolution& sol) {
   }
   sol.store.release();
   sol.members.release();
-  mvrele(cn::member_rows, 0);
-  mvrele(cn::node_axes, 0);
+  model.release();
 }
 
 void springset(const FrameModel& model, std::vector<bool>& springs) {
@@ -365,7 +364,7 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
   mvrele(FrameSolution::support_loads_codename, 0);
   mvrele(FrameSolution::member_end_forces_codename, 0);
   mvrele(h_applied, 0);
-  mvrele(cn::member_rows, 0);
+  model.release();
 }
 
 FrameSolution solve_frame(const FrameModel& model) {

@@ -413,9 +413,8 @@ void frmrhs(const FrameModel& model, FrameSolution& sol) {
   mvrele(FrameSolution::support_loads_codename, 0);
   mvrele(FrameSolution::member_end_forces_codename, 0);
   mvrele(FrameSolution::applied_nodal_loads_codename, 0);
-  mvrele(cn::member_rows, 0);
   mvrele(cn::member_transforms, 0);
-  mvrele(cn::body_force_vector, 0);
+  model.release();
   mveras(Phase::weight_loads, 0);
 }
 
