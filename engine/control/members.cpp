@@ -235,15 +235,24 @@ void v4cbta(const Incidence& in) {
   beta_from_point(in);
 }
 
+// Member m's row of `member_body_forces`: d values per member, as the
+// load phase reads them: BFX, BFY, BFZ by position, zeros past them.
+void write_body_forces(int m) {
+  const int d = one.dof_per_node;
+  double row[6] = {};
+  for (int i = 0; i < std::min(d, 3); ++i) row[i] = space1.body_forces_in_force[i];
+  RowTable{cn::member_body_forces, d, one.member_count}.write(m, row);
+}
+
 // Body forces of the members: created for all members at the first clause.
+// `body_force_vector` holds d values per node.
 void body_force_clause(int k) {
   if (space1.card_error_marked == 0) {
     if (mvpoin(cn::body_force_vector) == 0)
-      mvdefn(cn::body_force_vector, 2 * one.dimension * one.node_count, 0);
+      mvdefn(cn::body_force_vector, 2 * one.dof_per_node * one.node_count, 0);
     if (mvpoin(cn::member_body_forces) == 0) {
-      const RowTable t{cn::member_body_forces, one.dimension, one.member_count};
-      t.define();
-      for (int m = 1; m <= one.member_count; ++m) t.write(m, space1.body_forces_in_force);
+      RowTable{cn::member_body_forces, one.dof_per_node, one.member_count}.define();
+      for (int m = 1; m <= one.member_count; ++m) write_body_forces(m);
     }
   }
   double v = 0;
@@ -317,8 +326,7 @@ void store_member(StoredMemberRow& row, const Incidence& in, bool with_nodes, bo
     mvdfsd(cn::member_eccentricities, m, buffer.data(), words);
   }
   write_member_row(m, row);
-  if (mvpoin(cn::member_body_forces) != 0)
-    RowTable{cn::member_body_forces, one.dimension, one.member_count}.write(m, space1.body_forces_in_force);
+  if (mvpoin(cn::member_body_forces) != 0) write_body_forces(m);
 }
 
 // Reads the clauses from the current word to the end of the statement.

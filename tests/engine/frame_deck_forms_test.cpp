@@ -107,6 +107,18 @@ TEST_F(FrameDeck, ArcsAndGeometricSpacing) {
   EXPECT_TRUE(r.has("  TOTAL LENGTH FOR MEMBERS  = 0.223073E+02"));
 }
 
+// A plane frame under its own weight (BFY on the members, BODY FORCES
+// INCLUDED) is solved: the reactions carry the whole weight, gamma A times
+// the members' length 3 + 4 + 3, and the sideways load.
+TEST_F(FrameDeck, MemberWeightsAreSolved) {
+  Deck d = portal(1, {" LOADING 1 SELF", " BODY FORCES INCLUDED", " NODAL LOADS", " 2 FORCE X 1."});
+  d.replace("m1", " 1 1 2 PRISMATIC AX 0.45 IZ 0.02 E 2.0E8 BFY -24.");
+  const DeckRun r = run(d, true);
+  ASSERT_TRUE(r.outcome.normal) << r.outcome.stop_text;
+  EXPECT_TRUE(r.messages().empty());
+  EXPECT_TRUE(r.contains("   SUM         -1.0000        108.0000")) << testing::PrintToString(r.listing);
+}
+
 TEST_F(FrameDeck, NodalLoadsAndPrescribedDisplacements) {
   const Deck d = portal(2, {
                                " LOADING 1 NODAL",
@@ -233,14 +245,17 @@ TEST_F(FrameDeck, BodyForceAndEccentricityClauses) {
   d.replace("m2", " 2 2 3 XEC1 0.2 YEC2 -0.1");
   const DeckRun r = run(d);
   EXPECT_TRUE(r.messages().empty());
-  // The body force carries to the later members, as every clause does.
-  const RowTable forces{cn::member_body_forces, 2, 3};
+  // The body force carries to the later members, as every clause does:
+  // a row of d values (BFX, BFY, BFZ) per member.
+  const RowTable forces{cn::member_body_forces, 3, 3};
   for (int m = 1; m <= 3; ++m) {
-    double row[2] = {9, 9};
+    double row[3] = {9, 9, 9};
     forces.read(m, row);
     EXPECT_EQ(row[0], 0.0) << m;
     EXPECT_EQ(row[1], -24.0) << m;
+    EXPECT_EQ(row[2], 0.0) << m;
   }
+  EXPECT_EQ(mvlgt(cn::body_force_vector, 0), 2 * 3 * 4);
   // BODY FORCES INCLUDED: word 2 of the loading's end record.
   const std::vector<LoadingRecord> ends = records_with(kLoadingEnd);
   ASSERT_EQ(ends.size(), 1u);
