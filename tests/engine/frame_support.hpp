@@ -133,9 +133,11 @@ inline FrameModel store(const Frame& f) {
       mvbkio(cn::member_body_forces, k, b, d, mc, 2);
     }
   }
-  if (!f.body_force_vector.empty()) {
+  // The member readers make the body-force vector with the first body force.
+  if (!f.body_force_vector.empty() || !f.member_body_forces.empty()) {
     mvdefn(cn::body_force_vector, 2 * d * n, 0);
-    for (int k = 1; k <= d * n; ++k) vmput(f.body_force_vector[static_cast<std::size_t>(k - 1)], cn::body_force_vector, 0, k);
+    for (int k = 1; k <= d * n && !f.body_force_vector.empty(); ++k)
+      vmput(f.body_force_vector[static_cast<std::size_t>(k - 1)], cn::body_force_vector, 0, k);
   }
   if (!f.node_axes.empty()) store_node_axes(f.node_axes, d);
   for (const SpringRecord& s : f.springs) {
