@@ -201,8 +201,8 @@ void FrameModel::each_spring(F&& f) const {
     int end = 0;
     tr33(s.node, values, end);
     if (end != 0) break;
-    // The record is in hand: the stream's block may page while f works.
-    mvrele(cn::stream33, 0);
+    // The record is in hand: its block may page while f works.
+    release_stream33();
     s.per_unit_area = one.per_unit_area;
     for (int j = 0; j < dof(); ++j) s.k[static_cast<std::size_t>(j)] = values[j];
     f(static_cast<const SpringRecord&>(s));

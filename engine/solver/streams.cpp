@@ -166,7 +166,16 @@ void tr45a(std::string& title80, const i32* record_a) {
   title80.assign(t, 80);
 }
 
-void release_stream45() { mvrele(cn::stream45, 0); }
+void release_stream45() {
+  // The block of the record just read.
+  if (tape.position45 > 0 && mvpoin(cn::stream45) != 0)
+    mvrele(cn::stream45, (tape.position45 - 1) / rows_per_block(kRow45Slots) + 1);
+}
+
+void release_stream33() {
+  if (tape.position33 > 0 && mvpoin(cn::stream33) != 0)
+    mvrele(cn::stream33, (tape.position33 - 1) / rows_per_block(one.dof_per_node + 2) + 1);
+}
 
 std::vector<LoadingRecord> loading_records45() {
   std::vector<LoadingRecord> out;

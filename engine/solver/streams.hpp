@@ -28,15 +28,17 @@ void tw45(i32 code, i32 count, const i32* data1, const i32* data2);
 void tw45a(i32 code, std::string_view title80);
 void tup45();
 void tr45(i32* row18, int& end);
-// Releases the stream's table (the position is kept).
+// Releases the block of the record just read (the position is kept), so
+// that the caller may use the pool with the record in hand.
 void release_stream45();
+void release_stream33();
 // Rebuild a title from record A (already read) and the next two records.
 void tr45a(std::string& title80, const i32* record_a);
 // Every record of stream 45 from its start, title records included; the
 // stream is left rewound.
 std::vector<LoadingRecord> loading_records45();
 // The same one record at a time: f(record) gets each record in hand, with
-// the stream's block released, so that f may use the pool.
+// its block released, so that f may use the pool.
 template <typename F>
 void each_record45(F&& f) {
   trw45();
