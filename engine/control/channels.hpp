@@ -64,6 +64,19 @@ class EngineFile {
   // (one transfer for a run of whole records).
   bool read_record(long rec, long record_bytes, std::int32_t* w, std::size_t n);
   bool write_record(long rec, long record_bytes, const std::int32_t* w, std::size_t n);
+  // One transfer from record rec on made of parts laid end to end.
+  struct Words {
+    const std::int32_t* w;
+    std::size_t n;
+  };
+  bool write_records(long rec, long record_bytes, const Words* parts, std::size_t count);
+
+  // Direct-access reads through a cache of `chunks` runs of `chunk_bytes`
+  // bytes of the file (the least recently used run goes first): a read
+  // inside a run already read costs no transfer.  Writes go to the file and
+  // to the cached copies alike; sequential access, closing and reopening
+  // drop the cache (and closing its setting).
+  void cache_direct_reads(std::size_t chunk_bytes, int chunks);
 
   // The name the channel was opened under (the 20-character logical name,
   // trimmed) and its form ("FOR" or "UNF"), as qvopen keeps them.
@@ -76,6 +89,18 @@ class EngineFile {
   // and brought back to its own position after, so the two never disagree.
   bool enter_direct();
   void leave_direct();
+  bool read_direct(char* to, std::size_t len, long long at);
+  void write_through(const char* from, std::size_t len, long long at);
+
+  struct Chunk {
+    long long index = -1;     // run number (byte offset / chunk bytes), -1 empty
+    std::size_t valid = 0;    // bytes of the run the file held when read
+    std::uint64_t used = 0;   // last use, for the choice of a run to drop
+    std::vector<char> bytes;
+  };
+  std::size_t chunk_bytes_ = 0;
+  std::vector<Chunk> chunks_;
+  std::uint64_t uses_ = 0;
 
   std::fstream f_;
   std::string host_;

@@ -1,4 +1,5 @@
 // The paging file ZELK.PLT: fixed records of 384 words, record 1 the header.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,10 @@
 
 namespace vk::engine {
 namespace {
+
+// Reads go through a cache of this many runs of this many records.
+constexpr int kCachedRecords = 16;
+constexpr int kCachedRuns = 64;
 
 std::string paging_path() { return kind_path("ZELK.PLT", kind_work); }
 
@@ -38,34 +43,81 @@ void by_records(int length, int first, Op op) {
   if (!op(first, 0, length)) paging_error(5);
 }
 
-// New arrays written while a batch is open take consecutive records: they
-// are gathered here (each array's records whole, the gap after its last
-// word zero) and go to the file as one run when the batch closes, when the
-// run breaks, or when the buffer is full.  Nothing reads or rewrites those
-// records before the batch closes (see PagingBatch).
+// Arrays written while a batch is open (one compaction: arrays paged out
+// for the first time and altered arrays written back over their copies)
+// are gathered here, each in whole records, the gap after its last word
+// zero (the file holds zeros there too: a record holds one array only),
+// and go to the file when the batch closes or the buffer is full: sorted by
+// record, each run of adjacent records in one transfer.  The bytes that
+// reach the file are those the single transfers would have written.
+// Nothing reads those records before the batch closes (see PagingBatch; a
+// read would flush it first).
+struct Gathered {
+  int first;               // first record
+  int length;              // words
+  std::size_t at;          // first word in the buffer
+};
 struct WriteBehind {
   bool open = false;
-  int first = 0;            // first record of the run
-  int used = 0;             // words up to the end of the last array
-  std::vector<i32> words;   // the run, in whole records
+  std::vector<Gathered> arrays;
+  std::vector<i32> words;  // the arrays, each in whole records
 };
 WriteBehind g_behind;
-constexpr std::size_t kBehindWords = 262144;
+constexpr std::size_t kBehindWords = 524288;
+
+int records_of(int length) { return (length - 1) / kPageWords + 1; }
 
 void flush_behind() {
-  if (g_behind.used == 0) return;
+  if (g_behind.arrays.empty()) return;
   EngineFile& f = channel(ch_paging);
-  const bool ok = f.write_record(g_behind.first, kPageBytes, g_behind.words.data(), static_cast<std::size_t>(g_behind.used));
+  std::vector<Gathered>& a = g_behind.arrays;
+  std::stable_sort(a.begin(), a.end(), [](const Gathered& x, const Gathered& y) { return x.first < y.first; });
+  bool overlap = false;
+  for (std::size_t i = 1; i < a.size(); ++i) overlap = overlap || a[i].first < a[i - 1].first + records_of(a[i - 1].length);
+  bool ok = true;
+  if (overlap) {
+    // Records written twice: one transfer each, in the order they came.
+    std::sort(a.begin(), a.end(), [](const Gathered& x, const Gathered& y) { return x.at < y.at; });
+    for (const Gathered& g : a)
+      ok = ok && f.write_record(g.first, kPageBytes, &g_behind.words[g.at], static_cast<std::size_t>(g.length));
+    a.clear();
+    g_behind.words.clear();
+    if (!ok) paging_error(5);
+    return;
+  }
+  std::vector<EngineFile::Words> parts;
+  for (std::size_t i = 0; i < a.size() && ok;) {
+    // A run: arrays whose records follow one another.
+    std::size_t j = i + 1;
+    while (j < a.size() && a[j].first == a[j - 1].first + records_of(a[j - 1].length)) ++j;
+    parts.clear();
+    for (std::size_t q = i; q < j; ++q) {
+      const std::size_t n = q + 1 < j ? static_cast<std::size_t>(records_of(a[q].length)) * kPageWords
+                                      : static_cast<std::size_t>(a[q].length);
+      parts.push_back({&g_behind.words[a[q].at], n});
+    }
+    ok = f.write_records(a[i].first, kPageBytes, parts.data(), parts.size());
+    i = j;
+  }
+  a.clear();
   g_behind.words.clear();
-  g_behind.used = 0;
   if (!ok) paging_error(5);
+}
+
+// Adds an array to the open batch.
+void gather(const i32* data, int length, int first_record) {
+  if (g_behind.words.size() >= kBehindWords) flush_behind();
+  const std::size_t start = g_behind.words.size();
+  g_behind.words.resize(start + static_cast<std::size_t>(records_of(length)) * kPageWords, 0);
+  std::memcpy(&g_behind.words[start], data, sizeof(i32) * static_cast<std::size_t>(length));
+  g_behind.arrays.push_back({first_record, length, start});
 }
 
 }  // namespace
 
 PagingBatch::PagingBatch() {
+  g_behind.arrays.clear();
   g_behind.words.clear();
-  g_behind.used = 0;
   g_behind.open = true;
 }
 
@@ -77,8 +129,8 @@ void PagingBatch::finish() {
 PagingBatch::~PagingBatch() {
   // Left by a stop: the run is over and the file with it.
   g_behind.open = false;
+  g_behind.arrays.clear();
   g_behind.words.clear();
-  g_behind.used = 0;
 }
 
 void paging_error(int code) {
@@ -95,6 +147,8 @@ void mvopen(int restart) {
   if (code != 0) open_error(code);
   f.name = "ZELK.PLT";
   f.form = "UNF";
+  // The elimination reads rows back in runs of neighbouring records.
+  f.cache_direct_reads(kPageBytes * kCachedRecords, kCachedRuns);
   if (existed && restart != 0) {
     i32 header[3] = {0, 0, 0};
     if (!f.read_record(1, kPageBytes, header, 3)) paging_error(5);
@@ -117,16 +171,7 @@ void vmwrit(const i32* data, int length, int& first_record) {
   mvcont.next_record += q + 1;
   ++mvcont.writes;
   ++mvioct.count[size_class(length)];
-  if (g_behind.open) {
-    const int at = g_behind.first + static_cast<int>(g_behind.words.size()) / kPageWords;
-    if (g_behind.used != 0 && (first_record != at || g_behind.words.size() >= kBehindWords)) flush_behind();
-    if (g_behind.used == 0) g_behind.first = first_record;
-    const std::size_t start = g_behind.words.size();
-    g_behind.words.resize(start + static_cast<std::size_t>(q + 1) * kPageWords, 0);
-    std::memcpy(&g_behind.words[start], data, sizeof(i32) * static_cast<std::size_t>(length));
-    g_behind.used = static_cast<int>(start) + length;
-    return;
-  }
+  if (g_behind.open) return gather(data, length, first_record);
   EngineFile& f = channel(ch_paging);
   by_records(length, first_record, [&](int rec, int off, int n) {
     return f.write_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
@@ -135,6 +180,7 @@ void vmwrit(const i32* data, int length, int& first_record) {
 
 void vmrwrt(const i32* data, int length, int first_record) {
   ++mvcont.rewrites;
+  if (g_behind.open) return gather(data, length, first_record);
   EngineFile& f = channel(ch_paging);
   by_records(length, first_record, [&](int rec, int off, int n) {
     return f.write_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
@@ -143,6 +189,7 @@ void vmrwrt(const i32* data, int length, int first_record) {
 
 void vmread(i32* data, int length, int first_record) {
   ++mvcont.reads;
+  flush_behind();
   EngineFile& f = channel(ch_paging);
   by_records(length, first_record, [&](int rec, int off, int n) {
     return f.read_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
