@@ -76,7 +76,7 @@ void BM_Ordering(benchmark::State& state) {
     state.ResumeTiming();
     FrameSolution s;
     order(m, s);
-    benchmark::DoNotOptimize(s.ordering.node_position.data());
+    benchmark::DoNotOptimize(s.ordering.block_count);
   }
   state.counters["nodes"] = f.node_count;
 }

@@ -121,7 +121,7 @@ void BlockStore::send(const OffRow& row) const { vmsend(offdiagonal_store, row.p
 
 void BlockStore::release_row(int k) const { mvrele(offdiagonal_store, k); }
 
-void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, const std::vector<int>& node_position) {
+void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, const OrderingArray& node_position) {
   const int d = store.dof();
   const int big_n = nn * d;
   double diag[36];

@@ -164,7 +164,7 @@ class BlockStore {
 // Adds an element matrix K (N = nn d, column-major, freedoms node by node
 // in global axes) into the store.  Nodes flagged fixed in the pool take
 // nothing.
-void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, const std::vector<int>& node_position);
+void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, const OrderingArray& node_position);
 
 // Applies the node axes of the pool to K in place: every freedom
 // restrained in a node's own axes is uncoupled from the other freedoms of

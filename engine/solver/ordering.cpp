@@ -118,7 +118,9 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
     mvput(c, node_degree, 0, i);
   }
 
-  out.elimination_order.assign(static_cast<std::size_t>(n), 0);
+  mveras(cn::elimination_order, 0);
+  mveras(cn::node_position, 0);
+  if (n > 0) mvdefn(cn::elimination_order, n, 0);
   std::vector<int> list;
   std::vector<i32> record;
   int last = 0;
@@ -166,28 +168,22 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
       }
     }
     vmiptx(31000, node_degree, 0, p);
-    out.elimination_order[static_cast<std::size_t>(k - 1)] = p;
+    mvput(p, cn::elimination_order, 0, k);
   }
 
-  out.node_position.assign(static_cast<std::size_t>(n), 0);
-  for (int k = 1; k <= n; ++k) out.node_position[static_cast<std::size_t>(out.elimination_order[static_cast<std::size_t>(k - 1)] - 1)] = k;
-  mveras(cn::elimination_order, 0);
-  mveras(cn::node_position, 0);
   if (n > 0) {
-    mvdefn(cn::elimination_order, n, 0);
     mvdefn(cn::node_position, n, 0);
-    for (int k = 1; k <= n; ++k) {
-      mvput(out.elimination_order[static_cast<std::size_t>(k - 1)], cn::elimination_order, 0, k);
-      mvput(out.node_position[static_cast<std::size_t>(k - 1)], cn::node_position, 0, k);
-    }
+    const I32Span order = pool_i32(cn::elimination_order, 0, false);
+    const I32Span position = pool_i32(cn::node_position);
+    for (int k = 1; k <= n; ++k) position(order(k)) = k;
   }
-  out.node_degree.assign(static_cast<std::size_t>(n), 0);
-  for (int j = 1; j <= n; ++j) out.node_degree[static_cast<std::size_t>(j - 1)] = mvget(node_degree, 0, j);
 
   mveras(store_cn::offdiagonal_store, 0);
-  if (n > 0) mvdef0(store_cn::offdiagonal_store, n, 0);
-  for (int j = 0; j < n; ++j)
-    out.max.max_row_blocks = std::max(out.max.max_row_blocks, out.node_degree[static_cast<std::size_t>(j)] - 31001);
+  if (n > 0) {
+    mvdef0(store_cn::offdiagonal_store, n, 0);
+    const I32Span degree = pool_i32(node_degree, 0, false);
+    for (int j = 1; j <= n; ++j) out.max.max_row_blocks = std::max(out.max.max_row_blocks, degree(j) - 31001);
+  }
   if (amap && n > 0) {
     mvdump("JRENUM", cn::elimination_order, 0, 0);
     mvdump("LEN   ", node_degree, 0, 0);
@@ -203,7 +199,7 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
   const int sw = out.submatrix_words;
   std::vector<i32> slots;
   for (int k = 1; k <= n; ++k) {
-    const int node = out.elimination_order[static_cast<std::size_t>(k - 1)];
+    const int node = mvget(cn::elimination_order, 0, k);
     const int m = mvget(node_degree, 0, node) - 31001;
     const long long words = static_cast<long long>(m) * sw;
     if (words > max_row_buffer_words || words > max_store_row_words) {
@@ -216,10 +212,15 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
     if (!scratch.read_words(record.data(), record.size())) throw AbnormalEnd("ORDERZZ.TMP ends before its rows");
     std::vector<int> cols(static_cast<std::size_t>(m));
     int sum = 0;
-    for (int t = 0; t < m; ++t) {
-      const int q = record[static_cast<std::size_t>(t)];
-      cols[static_cast<std::size_t>(t)] = out.node_position[static_cast<std::size_t>(q - 1)];
-      sum += mvget(node_degree, 0, q) - 31001;
+    {
+      // Positions and degrees where they lie, until the row is defined.
+      const I32Span position = pool_i32(cn::node_position, 0, false);
+      const I32Span degree = pool_i32(node_degree, 0, false);
+      for (int t = 0; t < m; ++t) {
+        const int q = record[static_cast<std::size_t>(t)];
+        cols[static_cast<std::size_t>(t)] = position(q);
+        sum += degree(q) - 31001;
+      }
     }
     out.max.max_active_blocks = std::max(out.max.max_active_blocks, sum);
     out.max.max_active_words = std::max(out.max.max_active_words, sum * sw + m + 1);
@@ -237,6 +238,12 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
     mvrele(cn::elimination_order, 0);
   }
   return out;
+}
+
+std::vector<int> OrderingArray::values() const {
+  std::vector<int> v(size());
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = (*this)[i];
+  return v;
 }
 
 }  // namespace vk::engine

@@ -5,9 +5,12 @@
 // store that elimination will fill: per position, the positions of the
 // off-diagonal blocks of its row, fill-in included.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/solver/pool.hpp"
 
 namespace vk::engine {
 
@@ -56,23 +59,45 @@ inline constexpr int max_store_row_words = 32767;
 // Largest node count of the ordering (its bit rows).
 inline constexpr int max_ordering_nodes = 6400;
 
+// A node-sized array the ordering leaves in the pool: `elimination_order`
+// (codename 21, entry k = the node eliminated at step k) or `node_position`
+// (23, entry j = the position of node j).  Entry [i] is pool word i + 1
+// (0-based as a vector's, so the kernels index it as one), read where the
+// pool keeps the array, which brings it back if it was paged out; no
+// address is held, so a lookup is safe between any pool calls.
+class OrderingArray {
+ public:
+  constexpr explicit OrderingArray(int codename) : h_(codename) {}
+  int codename() const { return h_; }
+  int operator[](std::size_t i) const { return mvget(h_, 0, static_cast<int>(i) + 1); }
+  // Entries of the array; 0 when it is not defined.
+  std::size_t size() const { return mvpoin(h_) != 0 ? static_cast<std::size_t>(mvlgt(h_, 0)) : 0; }
+  // The entries copied out, for inspection.
+  std::vector<int> values() const;
+  friend bool operator==(const OrderingArray& a, const std::vector<int>& v) { return a.values() == v; }
+
+ private:
+  int h_;
+};
+
 struct NodeOrdering {
-  bool ok = true;                        // false: a row over the row buffer (listing lines in `listing`)
-  std::vector<std::string> listing;      // lines for the engine listing
-  std::vector<int> elimination_order;    // [k-1] = node eliminated at step k
-  std::vector<int> node_position;        // [j-1] = position of node j
-  std::vector<int> node_degree;          // degree at elimination + 31000 (the pool's, before it is erased)
-  long long block_count = 0;             // off-diagonal blocks laid out
-  int submatrix_words = 0;               // 2 d d + 1
+  bool ok = true;                    // false: a row over the row buffer (listing lines in `listing`)
+  std::vector<std::string> listing;  // lines for the engine listing
+  OrderingArray elimination_order{cn::elimination_order};
+  OrderingArray node_position{cn::node_position};
+  long long block_count = 0;         // off-diagonal blocks laid out
+  int submatrix_words = 0;           // 2 d d + 1
   OrderingSizes max;
 };
 
 // The whole phase on a graph already mapped: the elimination (node_degree
-// in the pool, each neighbour list written to ORDERZZ.TMP), the positions,
-// and the layout of every row read back from ORDERZZ.TMP into the pool's
+// and elimination_order in the pool, each neighbour list written to
+// ORDERZZ.TMP), the positions (node_position in the pool), and the
+// layout of every row read back from ORDERZZ.TMP into the pool's
 // `offdiagonal_store` (codename 3).  d = freedoms per node.  `amap` dumps
 // the elimination order, the degrees and the bit rows through the pool's
-// dump routine.  The graph is erased.
+// dump routine.  The graph and the degrees are erased; the elimination
+// order and the positions stay defined, released, for the later phases.
 //
 // ORDERZZ.TMP framing: a record is the m neighbours as m raw 32-bit words
 // with nothing around them; the reader takes m from node_degree, so the

@@ -65,7 +65,7 @@ TEST_F(Ordering, NodesOutsideTheGraphGoFirstInAscendingOrder) {
   EXPECT_TRUE(row_of(o, 2).empty());
   // The chain 1-3-4 follows; node 4 goes last, with only itself left.
   EXPECT_EQ(o.elimination_order, (std::vector<int>{2, 5, 1, 3, 4}));
-  EXPECT_EQ(o.node_degree[4 - 1], 31001);
+  EXPECT_TRUE(row_of(o, 5).empty());
 }
 
 TEST_F(Ordering, CycleGetsItsFillIn) {
