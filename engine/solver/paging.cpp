@@ -61,6 +61,7 @@ struct WriteBehind {
   bool open = false;
   std::vector<Gathered> arrays;
   std::vector<i32> words;  // the arrays, each in whole records
+  std::size_t used = 0;    // words of it in use
 };
 WriteBehind g_behind;
 constexpr std::size_t kBehindWords = 524288;
@@ -81,7 +82,7 @@ void flush_behind() {
     for (const Gathered& g : a)
       ok = ok && f.write_record(g.first, kPageBytes, &g_behind.words[g.at], static_cast<std::size_t>(g.length));
     a.clear();
-    g_behind.words.clear();
+    g_behind.used = 0;
     if (!ok) paging_error(5);
     return;
   }
@@ -100,16 +101,20 @@ void flush_behind() {
     i = j;
   }
   a.clear();
-  g_behind.words.clear();
+  g_behind.used = 0;
   if (!ok) paging_error(5);
 }
 
 // Adds an array to the open batch.
 void gather(const i32* data, int length, int first_record) {
-  if (g_behind.words.size() >= kBehindWords) flush_behind();
-  const std::size_t start = g_behind.words.size();
-  g_behind.words.resize(start + static_cast<std::size_t>(records_of(length)) * kPageWords, 0);
+  if (g_behind.used >= kBehindWords) flush_behind();
+  const std::size_t start = g_behind.used;
+  const std::size_t whole = static_cast<std::size_t>(records_of(length)) * kPageWords;
+  if (g_behind.words.size() < start + whole) g_behind.words.resize(std::max(start + whole, kBehindWords + kPageWords));
   std::memcpy(&g_behind.words[start], data, sizeof(i32) * static_cast<std::size_t>(length));
+  std::memset(&g_behind.words[start + static_cast<std::size_t>(length)], 0,
+              sizeof(i32) * (whole - static_cast<std::size_t>(length)));
+  g_behind.used = start + whole;
   g_behind.arrays.push_back({first_record, length, start});
 }
 
@@ -117,7 +122,7 @@ void gather(const i32* data, int length, int first_record) {
 
 PagingBatch::PagingBatch() {
   g_behind.arrays.clear();
-  g_behind.words.clear();
+  g_behind.used = 0;
   g_behind.open = true;
 }
 
@@ -130,7 +135,7 @@ PagingBatch::~PagingBatch() {
   // Left by a stop: the run is over and the file with it.
   g_behind.open = false;
   g_behind.arrays.clear();
-  g_behind.words.clear();
+  g_behind.used = 0;
 }
 
 void paging_error(int code) {
