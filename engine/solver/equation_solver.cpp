@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/control/services.hpp"
 #include "engine/solver/dense.hpp"
 #include "engine/solver/matrix.hpp"
 #include "engine/solver/pool.hpp"
@@ -299,7 +300,7 @@ void solve(const FrameModel& model, FrameSolution& sol) {
   supprt(model, sol);
   const int step = n > 199 ? n / 10 : 0;
   if (step != 0) sol.status.push_back(status_with_number(" TOTAL NODES TO BE PROCESSED =", n));
-  if (model.dump_store) s2dump(store);
+  if (model.dump_store) s2dump(store, sol.listing);
 
   // Each freedom's assembled stiffness, the yardstick of its pivot.
   std::vector<double> reference(static_cast<std::size_t>(n) * d);
@@ -328,7 +329,7 @@ void solve(const FrameModel& model, FrameSolution& sol) {
     std::copy(dk, dk + d * d, inv);
     if (!dense::invert_checked(d, inv, d, &reference[static_cast<std::size_t>(k - 1) * d], relative_pivot_limit)) {
       unstable(model, sol, k);
-      if (model.dump_store) s2dump(store);
+      if (model.dump_store) s2dump(store, sol.listing);
       return;
     }
     if (marker > 0) {
@@ -361,12 +362,12 @@ void solve(const FrameModel& model, FrameSolution& sol) {
       std::copy(dk, dk + d * d, inv);
       if (!dense::invert_checked(d, inv, d, &reference[static_cast<std::size_t>(n - 1) * d], relative_pivot_limit)) {
         unstable(model, sol, n);
-        if (model.dump_store) s2dump(store);
+        if (model.dump_store) s2dump(store, sol.listing);
         return;
       }
       dense::mirror_lower(d, inv, d);
       store.write_diagonal(n, stiffened(marker), inv);
-      if (model.dump_store) s2dump(store);
+      if (model.dump_store) s2dump(store, sol.listing);
       sol.status.push_back("FORWARD SWEEP OF SOLUTION PHASE COMPLETE");
       if (step != 0 && model.messages_on && model.cpu_seconds) {
         sol.listing.push_back("");
@@ -402,12 +403,36 @@ void solve(const FrameModel& model, FrameSolution& sol) {
   store.release();
   mvrele(FrameSolution::load_vectors_codename, 0);
   sol.restart_position = 99999;
-  if (model.dump_store) s2dump(store);
+  if (model.dump_store) s2dump(store, sol.listing);
 }
 
-void s2dump(const BlockStore& store) {
-  for (int k = 1; k <= store.positions(); ++k)
-    if (store.has_row(k)) mvdump("AK    ", store_cn::offdiagonal_store, k, 1);
+void s2dump(const BlockStore& store, std::vector<std::string>& listing) {
+  if (iparam("MVDUMP", 6) == 0) return;
+  // The slots hold an integer word before each block: the pool dump, which
+  // reads every pair of words as one number, would print them unreadably.
+  const int d = store.dof();
+  double b[36];
+  for (int k = 1; k <= store.positions(); ++k) {
+    if (!store.has_row(k)) continue;
+    const OffRow r = store.row(k);
+    store.release_row(k);
+    listing.push_back("  AK        " + fio::i(k, 5));
+    for (int t = 0; t < r.size(); ++t) {
+      r.get(t, b);
+      std::string line = "  " + fio::i(r.words()[static_cast<std::size_t>(t * store.slot_words())], 15);
+      int on_line = 1;
+      for (int q = 0; q < d * d; ++q) {
+        if (on_line == 5) {
+          listing.push_back(line);
+          line = "  ";
+          on_line = 0;
+        }
+        line += fio::e(b[q], 22, 13);
+        ++on_line;
+      }
+      listing.push_back(line);
+    }
+  }
 }
 
 }  // namespace vk::engine

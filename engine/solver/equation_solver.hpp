@@ -22,8 +22,12 @@ void s2coup(const FrameModel& model, FrameSolution& sol);
 void supprt(const FrameModel& model, FrameSolution& sol);
 // The whole phase; sets sol.job_status to 7 on an unstable node.
 void solve(const FrameModel& model, FrameSolution& sol);
-// Every existing row of the off-diagonal store through the pool's dump
-// routine under "AK" (written only when the pool dump is switched on).
-void s2dump(const BlockStore& store);
+// Every existing row of the off-diagonal store under "AK", onto the
+// solver's listing lines (so it stands in order among them), written only
+// when the pool dump is switched on (MVDUMP), as the pool dump itself.
+// The pool dump's header line (name and row), then per slot its column
+// word (negated in the row's last slot) and the d x d block, column-major,
+// in E22.13, five numbers to a line.
+void s2dump(const BlockStore& store, std::vector<std::string>& listing);
 
 }  // namespace vk::engine
