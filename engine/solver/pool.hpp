@@ -85,6 +85,8 @@ constexpr int kStatusInMemory = 2;
 constexpr int kStatusPagedOut = 3;
 inline int control_status(std::uint32_t cw) { return static_cast<int>((cw >> 27) & 7u); }
 inline bool control_is_pointer(std::uint32_t cw) { return (cw & (1u << 26)) != 0; }
+// The word before an in-memory array's first data word (its head word).
+inline int control_address(std::uint32_t cw) { return static_cast<int>(cw & 0x00FFFFFFu); }
 // Fields of control word 2: the length (15 bits) and the first record.
 inline int control_length(std::uint32_t cw2) { return static_cast<int>(cw2 & 0x7FFFu); }
 inline int control_record(std::uint32_t cw2) { return static_cast<int>(cw2 >> 15); }
