@@ -213,13 +213,16 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
     std::vector<int> cols(static_cast<std::size_t>(m));
     int sum = 0;
     {
-      // Positions and degrees where they lie, until the row is defined.
-      const I32Span position = pool_i32(cn::node_position, 0, false);
-      const I32Span degree = pool_i32(node_degree, 0, false);
+      // Degrees and positions read where they lie, until the row is
+      // defined.  The degrees first: after the AMAP dump they are released
+      // and may have to come back, making room; the positions stay in use
+      // throughout, so making them present moves nothing.
+      const int degree = pool_i32(node_degree, 0, false).first_word() - 1;
+      const int position = pool_i32(cn::node_position, 0, false).first_word() - 1;
       for (int t = 0; t < m; ++t) {
         const int q = record[static_cast<std::size_t>(t)];
-        cols[static_cast<std::size_t>(t)] = position(q);
-        sum += degree(q) - 31001;
+        cols[static_cast<std::size_t>(t)] = pool_word(position + q);
+        sum += pool_word(degree + q) - 31001;
       }
     }
     out.max.max_active_blocks = std::max(out.max.max_active_blocks, sum);
@@ -238,6 +241,14 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
     mvrele(cn::elimination_order, 0);
   }
   return out;
+}
+
+int OrderingArray::fetch(int w) const {
+  const int v = mvget(h_, 0, w);
+  // mvget has made the array present: remember where it lies.
+  key_ = mvpool.word[h_];
+  length_ = control_length(static_cast<std::uint32_t>(mvpool.word[h_ + 1]));
+  return v;
 }
 
 std::vector<int> OrderingArray::values() const {

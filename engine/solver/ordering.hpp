@@ -63,13 +63,20 @@ inline constexpr int max_ordering_nodes = 6400;
 // (codename 21, entry k = the node eliminated at step k) or `node_position`
 // (23, entry j = the position of node j).  Entry [i] is pool word i + 1
 // (0-based as a vector's, so the kernels index it as one), read where the
-// pool keeps the array, which brings it back if it was paged out; no
-// address is held, so a lookup is safe between any pool calls.
+// pool keeps the array: no copy is made and no address is held across
+// pool calls.  A lookup goes through the pool's element access (which
+// brings a paged-out array back, released as it was) unless the array's
+// control word is the one seen at the last lookup: the array is then
+// still in memory at the same place, and its word is read there directly.
 class OrderingArray {
  public:
   constexpr explicit OrderingArray(int codename) : h_(codename) {}
   int codename() const { return h_; }
-  int operator[](std::size_t i) const { return mvget(h_, 0, static_cast<int>(i) + 1); }
+  int operator[](std::size_t i) const {
+    const int w = static_cast<int>(i) + 1;
+    if (mvpool.word[h_] == key_ && key_ != 0 && w <= length_) return mvpool.word[control_address(static_cast<std::uint32_t>(key_)) + w];
+    return fetch(w);
+  }
   // Entries of the array; 0 when it is not defined.
   std::size_t size() const { return mvpoin(h_) != 0 ? static_cast<std::size_t>(mvlgt(h_, 0)) : 0; }
   // The entries copied out, for inspection.
@@ -77,7 +84,10 @@ class OrderingArray {
   friend bool operator==(const OrderingArray& a, const std::vector<int>& v) { return a.values() == v; }
 
  private:
+  int fetch(int w) const;
   int h_;
+  mutable i32 key_ = 0;     // control word 1 at the last lookup
+  mutable int length_ = 0;  // the array's length then
 };
 
 struct NodeOrdering {
