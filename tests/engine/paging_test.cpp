@@ -1,6 +1,14 @@
 // The paging file ZELK.PLT: records of 384 words, a fresh file per problem,
-// the header of a restart, and the stop on a file that cannot be removed.
+// the header of a restart, and the stop on a file that cannot be removed;
+// the read cache of direct access and the gathered writes of a compaction
+// leave the file as single transfers would.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/control/params.hpp"
@@ -21,7 +29,95 @@ class Paging : public EngineDir {
   }
   void TearDown() override { close_all_channels(); }
   std::uintmax_t plt_size() const { return std::filesystem::file_size(dir.path() / "kind4" / "ZELK.PLT"); }
+  std::vector<char> file_bytes(const std::string& name) const {
+    std::ifstream in(dir.path() / "kind4" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
 };
+
+// Random direct-access writes and reads through a small cache (runs of two
+// 16-byte records, three of them) against a model of the file: every read
+// sees the last write or fails past the end, writes that grow the file
+// leave zeros in the gap, and the bytes on disk are the model's.
+TEST_F(Paging, CachedReadsSeeEveryWriteAndTheEndOfTheFile) {
+  constexpr long kRec = 16;
+  EngineFile f;
+  std::vector<char> model;
+  std::mt19937 rng(7);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int step = 0; step < 6000; ++step) {
+    if (step % 60 == 0) {
+      // Now and then an empty file again, so that it grows under the cache.
+      ASSERT_EQ(f.open((dir.path() / "kind4" / "CACHED.BIN").string(), true, true), 0);
+      f.cache_direct_reads(2 * kRec, 3);
+      model.clear();
+    }
+    const long rec = pick(1, 24);
+    const auto n = static_cast<std::size_t>(pick(1, 12));
+    const auto at = static_cast<std::size_t>((rec - 1) * kRec);
+    std::vector<std::int32_t> w(n);
+    if (pick(0, 2) == 0) {
+      for (std::int32_t& v : w) v = pick(1, 1000000);
+      if (pick(0, 1) == 0) {
+        ASSERT_TRUE(f.write_record(rec, kRec, w.data(), n));
+      } else {
+        // The same words as two parts of one transfer.
+        const EngineFile::Words parts[2] = {{w.data(), n / 2}, {w.data() + n / 2, n - n / 2}};
+        ASSERT_TRUE(f.write_records(rec, kRec, parts, 2));
+      }
+      if (model.size() < at + 4 * n) model.resize(at + 4 * n, 0);
+      std::memcpy(model.data() + at, w.data(), 4 * n);
+    } else {
+      const bool inside = at + 4 * n <= model.size();
+      ASSERT_EQ(f.read_record(rec, kRec, w.data(), n), inside) << "step " << step;
+      if (inside) {
+        ASSERT_EQ(std::memcmp(w.data(), model.data() + at, 4 * n), 0) << "step " << step;
+      }
+    }
+  }
+  f.close();
+  EXPECT_EQ(file_bytes("CACHED.BIN"), model);
+}
+
+// A compaction's writes (first copies and write-backs, gathered and sorted)
+// leave the file as one transfer per array does.
+TEST_F(Paging, GatheredWritesLeaveTheFileAsSingleTransfers) {
+  mvinit(0, 0, 0, 0);
+  auto words = [](int n, int seed) {
+    std::vector<i32> w(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) w[static_cast<std::size_t>(i)] = seed * 1000 + i + 1;
+    return w;
+  };
+  // Five arrays, then write-backs of three of them (out of record order)
+  // and two new ones, first singly and then gathered in a batch.
+  const int lengths[5] = {10, 384, 400, 5, 800};
+  int first[5] = {};
+  for (int a = 0; a < 5; ++a) vmwrit(words(lengths[a], a).data(), lengths[a], first[a]);
+  auto later = [&](bool gathered) {
+    std::vector<int> more(2);
+    std::optional<PagingBatch> batch;
+    if (gathered) batch.emplace();
+    for (int a : {3, 0, 2}) vmrwrt(words(lengths[a], 10 + a).data(), lengths[a], first[a]);
+    vmwrit(words(7, 20).data(), 7, more[0]);
+    vmwrit(words(390, 21).data(), 390, more[1]);
+    if (batch) batch->finish();
+    return more;
+  };
+  const std::vector<char> before = file_bytes("ZELK.PLT");
+  const std::vector<int> single = later(false);
+  const std::vector<char> expected = file_bytes("ZELK.PLT");
+  // The same again over the first state of the file.
+  {
+    std::ofstream out(dir.path() / "kind4" / "ZELK.PLT", std::ios::binary | std::ios::trunc);
+    out.write(before.data(), static_cast<std::streamsize>(before.size()));
+  }
+  mvcont.next_record = first[4] + 3;
+  EXPECT_EQ(later(true), single);
+  EXPECT_EQ(file_bytes("ZELK.PLT"), expected);
+  std::vector<i32> back(390);
+  vmread(back.data(), 390, single[1]);
+  EXPECT_EQ(back, words(390, 21));
+}
 
 TEST_F(Paging, CopiesTakeWholeRecords) {
   mvinit(0, 0, 0, 0);
