@@ -17,11 +17,6 @@ inline double el(const double* a, int ld, int i, int j) { return a[(j - 1) * ld 
 // The singularity threshold: the 32-bit constant 1.0E-20 widened.
 const double kTiny = static_cast<double>(1.0E-20f);
 
-// Position (1-based) of element (i, j), i >= j, of the packed lower triangle.
-int packed_index(int n, int i, int j) {
-  if (j <= (n + 1) / 2) return (j - 1) * n + i;
-  return (n + 1 - j) * n + (i - j + 1);
-}
 
 // matmul mode 2 and mattmu for square d x d left factors of a compile-time
 // order (the freedoms per node): the same sums in the same order, unrolled.

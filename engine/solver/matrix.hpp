@@ -23,6 +23,11 @@ void mattra(int m, int n, int ignored, const double* a, int lda, double* b, int 
 void mattri(double* a, int n);
 void matpk(double* a, int n);
 void matupk(double* a, int n);
+// Where matpk puts element (i, j), i >= j (1-based), of the lower triangle:
+// its 1-based position among the packed values.
+constexpr int packed_index(int n, int i, int j) {
+  return j <= (n + 1) / 2 ? (j - 1) * n + i : (n + 1 - j) * n + (i - j + 1);
+}
 void matpmu(const double* p, int n, const double* b, int m, double* c);
 void matadb(int mode, int m, int n, const double* d, int ldd, int h, int row, int offset, int ncol);
 void matadp(int mode, int m, int n, const double* d, int ldd, int h, int k, int offset);
