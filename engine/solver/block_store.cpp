@@ -78,22 +78,14 @@ void BlockStore::write_diagonal(int k, int marker, const double* block) const {
   mvbkio(diagonal_store, -k, row, ncol, n_, 2);
 }
 
-void BlockStore::subtract_from_diagonal(int k, const double* block) const {
+i32* BlockStore::diagonal_in_place(int k) const {
   const int ncol = packed_length(d_) + 1;
-  // The row is read and written where it lies: the same pool steps as a
-  // read followed by a write (the row's block made present, marked
-  // altered, released), without the two copies.
   int at = 0;
   mvstab(diagonal_store, k, at, 1, ncol);
-  double full[36];
-  std::memcpy(full, &mvpool.word[at + 2], sizeof(double) * static_cast<std::size_t>(ncol - 1));
-  matupk(full, d_);
-  for (int t = 0; t < d_ * d_; ++t) full[t] -= block[t];
-  dense::mirror_lower(d_, full, d_);
-  matpk(full, d_);
-  std::memcpy(&mvpool.word[at + 2], full, sizeof(double) * static_cast<std::size_t>(ncol - 1));
+  // A write leaves the marker's second word zero and marks the row written.
   mvpool.word[at + 1] = 0;
   mvpool.word[at - 1] = 999;
+  return &mvpool.word[at + 2];
 }
 
 int BlockStore::marker(int k) const {

@@ -126,8 +126,11 @@ class BlockStore {
   int read_diagonal(int k, double* block) const;
   void write_diagonal(int k, int marker, const double* block) const;
   int marker(int k) const;
-  // Row k's diagonal block less `block` (full d x d), its marker kept.
-  void subtract_from_diagonal(int k, const double* block) const;
+  // Row k's packed diagonal block where it lies, to be altered in place:
+  // the same pool steps as a read followed by a write (the row's block made
+  // present, marked altered, released; the row marked written, its marker
+  // kept).  Valid until the next pool call that can make room.
+  i32* diagonal_in_place(int k) const;
 
   // Whether row k has off-diagonal slots, and whether its secondary is in
   // memory now.

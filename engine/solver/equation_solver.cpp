@@ -201,6 +201,26 @@ struct Kernels {
     std::memcpy(t_words, t, sizeof(double) * static_cast<std::size_t>(d * d));
   }
 
+  // P -= W B on the lower triangle of a symmetric block kept packed (P in
+  // pool words): the entries packing keeps, each formed as the full product
+  // forms it.
+  static void subtract_lower(int dyn, const double* w, const double* b, i32* p_words) {
+    const int d = D > 0 ? D : dyn;
+    const int np = d * (d + 1) / 2;
+    double p[21];
+    std::memcpy(p, p_words, sizeof(double) * static_cast<std::size_t>(np));
+#pragma GCC unroll 6
+    for (int j = 0; j < d; ++j)
+#pragma GCC unroll 6
+      for (int i = j; i < d; ++i) {
+        double sum = 0.0;
+#pragma GCC unroll 6
+        for (int q = 0; q < d; ++q) sum += w[q * d + i] * b[j * d + q];
+        p[packed_index(d, i + 1, j + 1) - 1] -= sum;
+      }
+    std::memcpy(p_words, p, sizeof(double) * static_cast<std::size_t>(np));
+  }
+
   // F -= W G over nl columns of d: F in pool words, G in memory.
   static void subtract_columns(int dyn, int nl, const double* w, const double* g, i32* f_words) {
     const int d = D > 0 ? D : dyn;
@@ -252,11 +272,9 @@ void eliminate_slot(const BlockStore& store, FrameSolution& sol, int nl, const O
   const int c = rk.column(s);
   double b[36];
   double w[36];
-  double prod[36];
   rk.get(s, b);
   mattmu(d, d, d, b, d, inv, d, w, d);
-  matmul(d, d, d, w, d, b, d, prod, d, 2);
-  store.subtract_from_diagonal(c, prod);
+  Kernels<D>::subtract_lower(d, w, b, store.diagonal_in_place(c));
   if (s + 1 < rk.size()) {
     // Rows c and k are both in ascending column order: walk row c along.
     // Row c is worked on where it lies: nothing below makes room.
