@@ -334,6 +334,46 @@ TEST(FrameSolution, HingeChainIsReportedUnstable) {
   EXPECT_EQ(s.status.back(), " ** ERROR ** UNSTABLE NODE =          20");
 }
 
+TEST(FrameSolution, PlaneTrussWithATieAndAHanger) {
+  // A 3-4-5 truss, two freedoms a node: pinned at 3 (0, 0), on a roller at
+  // 1 (6, 0), apex 2 (3, 4) under a load P down, the tie split at 4 (3, 0)
+  // and a hanger from 4 to the apex.  The rafters carry 5P/8 in
+  // compression, the tie 3P/8 in tension, the hanger nothing.  By virtual
+  // work the apex sinks by (2 (5P/8)(5/8) 5 + 2 (3P/8)(3/8) 3) / EA and
+  // moves (3P/8)(1/2) 6 / EA to the right, the tie's middle as far, and the
+  // roller twice as far; the middle sinks with the apex.  The roller goes
+  // first, so its elimination reaches the blocks of the free nodes.
+  const double P = 24.0, EA = E * A;
+  FrameBuilder b(4, 1, member_plane_truss);
+  b.node(1, 6, 0), b.node(2, 3, 4), b.node(3, 0, 0), b.node(4, 3, 0);
+  b.member(3, 2, E, A, I);
+  b.member(2, 1, E, A, I);
+  b.member(3, 4, E, A, I);
+  b.member(4, 1, E, A, I);
+  b.member(4, 2, E, A, I);
+  b.restrain(3, true, true, false);
+  b.restrain(1, false, true, false);
+  b.add(1, nodal_load(2, {0, -P, 0}));
+  const test::Solved s = test::solved(b.build());
+  ASSERT_EQ(s.job_status, 0);
+  const double rafter = 5 * P / 8, tie = 3 * P / 8;
+  const double v = (2 * rafter * (5.0 / 8) * 5 + 2 * tie * (3.0 / 8) * 3) / EA;
+  const double u = tie * 0.5 * 6 / EA;
+  near(s.displacement(2, 1, 2), -v, v, "apex deflection");
+  near(s.displacement(2, 1, 1), u, v, "apex sway");
+  near(s.displacement(4, 1, 2), -v, v, "middle of the tie");
+  near(s.displacement(4, 1, 1), u, v, "middle of the tie, along it");
+  near(s.displacement(1, 1, 1), 2 * u, v, "roller");
+  near(s.end_force(1, 1, 1), rafter, P, "rafter 3-2");
+  near(s.end_force(2, 1, 1), rafter, P, "rafter 2-1");
+  near(s.end_force(3, 1, 1), -tie, P, "tie 3-4");
+  near(s.end_force(4, 1, 1), -tie, P, "tie 4-1");
+  near(s.end_force(5, 1, 1), 0.0, P, "hanger");
+  near(s.reaction(3, 1, 2), P / 2, P, "vertical reaction at the pin");
+  near(s.reaction(1, 1, 2), P / 2, P, "vertical reaction at the roller");
+  near(s.reaction(3, 1, 1), 0.0, P, "no horizontal reaction");
+}
+
 TEST(FrameSolution, InclinedPinJointedChainIsUnstableNotGarbage) {
   // Two collinear pin-ended bars on a slope: the middle node has no
   // stiffness across the line, only rounding.
