@@ -13,21 +13,13 @@
 #include "engine/solver/frame_solution.hpp"
 #include "job/fortran.hpp"
 #include "portal_deck.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "tests/engine/engine_fixture.hpp"
 
 namespace vk::engine {
 namespace {
 
-const char* const kParams = "INPUT = VESKTEMP.ZEL\nOUTPUT = VESKTEMP.OUT\n";
-
-class DebugDumps : public ::testing::Test {
+class DebugDumps : public vk::test::EngineDir {
  protected:
-  void SetUp() override {
-    dir.write_system_file();
-    set_engine_clock([] { return ClockTime{2026, 12, 14, 11, 0, 0}; });
-  }
-  void TearDown() override { set_engine_clock({}); }
-
   // Runs the portal with the option words after PARAMS; the listing, and
   // every displacement, reaction and member end force of both loadings as
   // the solution left them in the pool.
@@ -36,9 +28,8 @@ class DebugDumps : public ::testing::Test {
     std::vector<double> answer;
   };
   Run run(const std::string& options) {
-    dir.write("kind4/PARAMS", std::string(kParams) + (options.empty() ? "" : "PARAMS = " + options + "\n"));
-    dir.write("kind4/VESKTEMP.ZEL", portal_deck(" UNITS FORCE KN LENGTH M\n"));
-    const ZelkOutcome out = vk::zelk();
+    deck(portal_deck(" UNITS FORCE KN LENGTH M\n"));
+    const ZelkOutcome out = run_with(options.empty() ? "" : "PARAMS = " + options + "\n");
     EXPECT_TRUE(out.normal) << out.stop_text;
     Run r;
     std::istringstream in(dir.read("kind4/VESKTEMP.OUT"));
@@ -66,8 +57,6 @@ class DebugDumps : public ::testing::Test {
     if (it == r.listing.end() || r.listing.end() - it <= lines) return {};
     return {it + 1, it + 1 + lines};
   }
-
-  vk::test::TempDir dir;
 };
 
 // The header line of a pool dump: name and ordinal.
