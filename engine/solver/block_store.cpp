@@ -79,12 +79,9 @@ void BlockStore::write_diagonal(int k, int marker, const double* block) const {
 }
 
 i32* BlockStore::diagonal_in_place(int k) const {
-  const int ncol = packed_length(d_) + 1;
-  int at = 0;
-  mvstab(diagonal_store, k, at, 1, ncol);
-  // A write leaves the marker's second word zero and marks the row written.
+  const int at = mvstab_row(diagonal_store, k, packed_length(d_) + 1, true);
+  // A write leaves the marker's second word zero.
   mvpool.word[at + 1] = 0;
-  mvpool.word[at - 1] = 999;
   return &mvpool.word[at + 2];
 }
 

@@ -170,10 +170,6 @@ void unstable(const FrameModel& model, FrameSolution& sol, int position) {
   sol.job_status = 7;
 }
 
-}  // namespace
-
-namespace {
-
 // The products of the elimination, formed entry by entry exactly as the
 // matrix kit's product forms them (each sum starts from 0.0 and takes the
 // inner terms in ascending order), and subtracted from the target where it
@@ -253,13 +249,10 @@ struct Kernels {
 };
 
 // The words of position p's load row where it lies, made present and
-// released as a row read is (a write too when `modify`: marked altered and
-// its row marked written): valid until the next pool call that makes room.
+// released as a row read is (marked altered and written when `modify`):
+// valid until the next pool call that makes room.
 i32* load_row_words(const FrameSolution& sol, int p, bool modify) {
-  int at = 0;
-  mvstab(FrameSolution::load_vectors_codename, -p, at, modify ? 1 : 0, sol.load_row_length);
-  if (modify) mvpool.word[at - 1] = 999;
-  return &mvpool.word[at];
+  return &mvpool.word[mvstab_row(FrameSolution::load_vectors_codename, -p, sol.load_row_length, modify)];
 }
 
 // Row k's slot s against the reduced pivot: W = B' D_k^-1; D_c -= W B; the

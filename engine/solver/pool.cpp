@@ -448,6 +448,10 @@ void vmsend(int h, int k, const i32* buffer) {
   mvaltr(a);
 }
 
+// The word before a row of a row table (rows of less than half a record,
+// several to a block): set when the row has been written.
+constexpr i32 kRowWritten = 999;
+
 void mvbkio(int h, int row, i32* buffer, int ncol, int nrows, int mode) {
   const int ir = row < 0 ? -row : row;
   const int nw = 2 * ncol, slot = nw + 1, r = kPageWords / slot;
@@ -475,7 +479,7 @@ void mvbkio(int h, int row, i32* buffer, int ncol, int nrows, int mode) {
     std::memcpy(buffer, &mvpool.word[marker + 1], sizeof(i32) * static_cast<std::size_t>(nw));
   } else {
     if (mode == 2) std::memcpy(&mvpool.word[marker + 1], buffer, sizeof(i32) * static_cast<std::size_t>(nw));
-    mvpool.word[marker] = 999;
+    mvpool.word[marker] = kRowWritten;
   }
   if (mode > 0 && (j == r - 1 || (b == last && ir == nrows) || row < 0)) mvrele(h, b);
 }
@@ -510,6 +514,13 @@ void mvstab(int h, int row, int& address, int modify, int ncol) {
   mvrele(h, b);
 }
 
+int mvstab_row(int h, int row, int ncol, bool modify) {
+  int address = 0;
+  mvstab(h, row, address, modify ? 1 : 0, ncol);
+  if (modify && kPageWords / (2 * ncol + 1) >= 2) mvpool.word[address - 1] = kRowWritten;
+  return address;
+}
+
 void mvstad(int h, int k, int& address, int modify) {
   if (k < 0) zsystem(0, "MVSTAD CALLED WITH NON-DYNAMIC ARRAY", 36);
   const int st = status_of(uw(h));
@@ -540,7 +551,7 @@ void mvscbi(int h, int row, double* buffer, int ncol, int& found) {
   int a = 0;
   mvstad(h, b, a, 0);
   const int marker = r >= 2 ? a + j * slot : a - 1;
-  if (r >= 2 && mvpool.word[marker] == 999) {
+  if (r >= 2 && mvpool.word[marker] == kRowWritten) {
     std::memcpy(buffer, &mvpool.word[marker + 1], sizeof(double) * static_cast<std::size_t>(ncol));
     found = 1;
   }

@@ -189,6 +189,11 @@ void vmsend(int h, int k, const i32* buffer);
 void mvbkio(int h, int row, i32* buffer, int ncol, int nrows, int mode);
 void mvbkio(int h, int row, double* buffer, int ncol, int nrows, int mode);
 void mvstab(int h, int row, int& address, int modify, int ncol);
+// The address of a row-table row where it lies, as mvstab gives it; with
+// `modify` the row is also marked written, as mvbkio's write marks it (a
+// row of half a record or more is a secondary of its own and has no mark).
+// Valid until the next pool call that can make room.
+int mvstab_row(int h, int row, int ncol, bool modify);
 void mvstad(int h, int k, int& address, int modify);
 void mvscbi(int h, int row, double* buffer, int ncol, int& found);
 void mv0mov(const i32* from, i32* to, int n);

@@ -592,5 +592,28 @@ TEST(FrameSolution, DebugTracesLeaveTheAnswerAlone) {
   EXPECT_EQ(count(s, "  IWD,I,J ="), 0);
 }
 
+// Many loadings make a load row longer than half a paging record, so the
+// load vectors hold one row per secondary: a cantilever chain carrying tip
+// load l P in loading l deflects l P L^3 / 3EI, in a pool that holds
+// everything and in one small enough to page and compact.
+TEST(FrameSolution, LoadRowsLongerThanHalfARecord) {
+  const int loadings = 40;  // 3 x 40 values: 241 words a row
+  const double L = 4.0, P = 2.0;
+  FrameBuilder b(5, loadings);
+  for (int i = 1; i <= 5; ++i) b.node(i, (i - 1) * L / 4, 0);
+  for (int i = 1; i <= 4; ++i) b.member(i, i + 1, E, A, I);
+  b.fix(1);
+  for (int l = 1; l <= loadings; ++l) b.add(l, nodal_load(5, {0, -l * P, 0}));
+  const test::Frame frame = b.build();
+  for (const int pool : {0, 140 + 2000}) {
+    const test::Solved s = test::solved(frame, pool);
+    ASSERT_EQ(s.job_status, 0) << pool;
+    for (int l = 1; l <= loadings; ++l) {
+      near(s.displacement(5, l, 2), -l * P * L * L * L / (3 * EI), l * P * L * L * L / EI, "tip deflection");
+      near(s.reaction(1, l, 3), l * P * L, l * P * L, "clamp moment");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vk::engine
