@@ -256,7 +256,6 @@ void EngineFile::write_through(const char* from, std::size_t len, long long at) 
   }
 }
 
-
 namespace {
 constexpr int kChannels = 100;
 std::array<std::unique_ptr<EngineFile>, kChannels>& table() {

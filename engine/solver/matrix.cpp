@@ -17,7 +17,6 @@ inline double el(const double* a, int ld, int i, int j) { return a[(j - 1) * ld 
 // The singularity threshold: the 32-bit constant 1.0E-20 widened.
 const double kTiny = static_cast<double>(1.0E-20f);
 
-
 // matmul mode 2 and mattmu for square d x d left factors of a compile-time
 // order (the freedoms per node): the same sums in the same order, unrolled.
 template <int L>
