@@ -1,7 +1,7 @@
 // Number formatting sits under every listing line and report cell.
 #include <benchmark/benchmark.h>
 
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
 
 static void BM_FormatF16_6(benchmark::State& state) {
   double v = -0.000123456;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/control/loading_records.hpp"
+#include "engine/runtime/loading_records.hpp"
 #include "tests/engine/frame_support.hpp"
 
 namespace vk::engine::bench {

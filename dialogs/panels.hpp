@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/ftext.hpp"
+#include "base/ftext.hpp"
 
 namespace vk {
 

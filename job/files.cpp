@@ -3,9 +3,9 @@
 #include <fstream>
 #include <string>
 
+#include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "dialogs/panels.hpp"
-#include "job/fortran.hpp"
-#include "job/text.hpp"
 #include "job/version.hpp"
 #include "platform/host.hpp"
 #include "shell/services.hpp"

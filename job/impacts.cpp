@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "job/records.hpp"
+#include "records/job.hpp"
 
 namespace vk {
 

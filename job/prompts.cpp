@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
 #include "shell/services.hpp"
 
 namespace vk {

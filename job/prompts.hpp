@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "job/ftext.hpp"
+#include "base/ftext.hpp"
 
 namespace vk {
 

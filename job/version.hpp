@@ -1,7 +1,7 @@
 // Program version and build date, and the About box.
 #pragma once
 
-#include "job/ftext.hpp"
+#include "base/ftext.hpp"
 
 namespace vk {
 

@@ -8,19 +8,31 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
+#include "base/text.hpp"
 #include "job/files.hpp"
-#include "job/text.hpp"
-#include "model/critilocset.hpp"
-#include "model/setnum.hpp"
-#include "model/vesnum.hpp"
 #include "platform/host.hpp"
-#include "results/envelope_preselect.hpp"
+#include "records/vesnum.hpp"
 #include "shell/services.hpp"
 #include "shell/trace.hpp"
 
 namespace vk {
+
+namespace {
+JobHooks installed_hooks;
+
+const JobHooks& hooks() {
+  const JobHooks& h = installed_hooks;
+  if (!h.number_model || !h.place_critical_sections || !h.clear_envelope_selections ||
+      !h.preset_envelope_selections)
+    throw std::logic_error("the job layer's hooks were not installed (install_program_hooks)");
+  return h;
+}
+}  // namespace
+
+void set_job_hooks(const JobHooks& h) { installed_hooks = h; }
 
 namespace {
 
@@ -297,7 +309,7 @@ std::string compose() {
   w.labelled("Multiple fill flags (TOVRA only)", {n(veslop.multifill_flag), r(veslop.fill_lowest),
                                                   r(veslop.fill_highest), r(veslop.fill_increment)});
   w.labelled("Impact factor for HLP vehicles", {r(R.hlp_impact)});
-  critilocset();
+  hooks().place_critical_sections();
   w.labelled("Critical locations", {r(R.critical_location(1)), r(R.critical_location(2)),
                                     r(R.critical_location(3)), r(R.critical_location(4))});
   w.values({r(R.critical_location(5)), r(R.critical_location(6))});
@@ -774,7 +786,7 @@ void read_optional(WorkFileReader& in, JobImage& j) {
   in.record({I.compacted_fill});
   in.labelled({R.spread_factor_ultimate, R.spread_ultimate_second});
   in.labelled({I.rail_flag});
-  if (I.rail_flag != 0) presetions(I.envelope_set, I.rail_flag);
+  if (I.rail_flag != 0) hooks().preset_envelope_selections(I.envelope_set, I.rail_flag);
   in.skip();
   in.text(S.user_vehicle2_file);
   in.skip();
@@ -825,8 +837,8 @@ bool baslod(int design_type, int keep_fill) {
 
   auto j = std::make_unique<JobImage>();
   *j = JobImage::current();
-  zeroions(j->i.envelope_set);
-  presetions(j->i.envelope_set, j->i.rail_flag);
+  hooks().clear_envelope_selections(j->i.envelope_set);
+  hooks().preset_envelope_selections(j->i.envelope_set, j->i.rail_flag);
   const float fill_before = j->r.fill_depth;
 
   std::ifstream file(path, std::ios::binary);
@@ -854,7 +866,7 @@ bool baslod(int design_type, int keep_fill) {
   if (keep_fill == 1) j->r.fill_depth = fill_before;
 
   j->install();
-  setnum(vesint.unit_type);
+  hooks().number_model(vesint.unit_type);
   return true;
 }
 

@@ -17,10 +17,25 @@
 #include <string>
 #include <vector>
 
-#include "job/fortran.hpp"
-#include "job/records.hpp"
+#include "base/fortran.hpp"
+#include "records/job.hpp"
 
 namespace vk {
+
+// Reading a job numbers its frame model and fills its envelope selections
+// from the preselection files; saving one places its critical sections.
+// Those routines belong to the model and the results layers above the job
+// layer, so the job layer calls them through these hooks, which the program
+// installs at start-up (install_program_hooks, results/program_hooks.hpp).
+// A hook left empty is a program that forgot to install them: reading or
+// saving then throws std::logic_error rather than give a job half read.
+struct JobHooks {
+  bool (*number_model)(int& unit_type) = nullptr;                        // setnum
+  void (*place_critical_sections)() = nullptr;                           // critilocset
+  void (*clear_envelope_selections)(EnvelopeSets& sets) = nullptr;       // zeroions
+  bool (*preset_envelope_selections)(EnvelopeSets& sets, int rail_flag) = nullptr;  // presetions
+};
+void set_job_hooks(const JobHooks& hooks);
 
 // The format version the writer writes, in hundredths.
 constexpr int work_file_version = 250;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "job/records.hpp"
-#include "model/vesnum.hpp"
+#include "records/job.hpp"
+#include "records/vesnum.hpp"
 
 namespace vk {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
 
 namespace vk {
 

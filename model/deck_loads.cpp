@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "job/records.hpp"
-#include "model/vesnum.hpp"
-#include "results/qvdatas.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "records/vesnum.hpp"
 
 namespace vk {
 

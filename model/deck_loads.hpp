@@ -6,7 +6,7 @@
 // of the unit on the legs and downwards on the slab.
 #pragma once
 
-#include "job/array1.hpp"
+#include "base/array1.hpp"
 #include "model/deck.hpp"
 
 namespace vk {

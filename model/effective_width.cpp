@@ -1,6 +1,6 @@
 #include "model/effective_width.hpp"
 
-#include "job/records.hpp"
+#include "records/job.hpp"
 
 namespace vk {
 

@@ -1,6 +1,6 @@
 #include "model/loading_order.hpp"
 
-#include "job/records.hpp"
+#include "records/job.hpp"
 
 namespace vk {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "dialogs/profiles.hpp"
-#include "job/records.hpp"
+#include "model/leg_profiles.hpp"
 #include "model/vehicles.hpp"
+#include "records/job.hpp"
 #include "shell/services.hpp"
 
 namespace vk {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "job/records.hpp"
 #include "model/setnum.hpp"
-#include "model/vesnum.hpp"
-#include "results/qvdatas.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "records/vesnum.hpp"
 
 namespace vk {
 

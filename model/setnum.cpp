@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "job/records.hpp"
-#include "model/getpre.hpp"
 #include "model/taper.hpp"
 #include "model/unit_dims.hpp"
-#include "model/vesnum.hpp"
+#include "records/getpre.hpp"
+#include "records/job.hpp"
+#include "records/vesnum.hpp"
 #include "shell/services.hpp"
 
 namespace vk {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "job/records.hpp"
 #include "model/loading_order.hpp"
 #include "model/setnum.hpp"
 #include "model/taper.hpp"
 #include "model/unit_dims.hpp"
-#include "model/vesnum.hpp"
-#include "results/qvdatas.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "records/vesnum.hpp"
 
 namespace vk {
 

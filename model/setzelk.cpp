@@ -5,22 +5,22 @@
 #include <fstream>
 #include <string_view>
 
-#include "dialogs/profiles.hpp"
+#include "base/fortran.hpp"
 #include "job/files.hpp"
-#include "job/fortran.hpp"
-#include "job/records.hpp"
 #include "model/deck_loads.hpp"
 #include "model/effective_width.hpp"
-#include "model/getpre.hpp"
+#include "model/leg_profiles.hpp"
 #include "model/loading_order.hpp"
 #include "model/profiles.hpp"
 #include "model/setcam.hpp"
 #include "model/setnum.hpp"
 #include "model/setpro.hpp"
 #include "model/vehicles.hpp"
-#include "model/vesnum.hpp"
 #include "platform/host.hpp"
-#include "results/qvdatas.hpp"
+#include "records/getpre.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "records/vesnum.hpp"
 #include "shell/services.hpp"
 
 // The impact factors belong to the job layer; a build without them cannot

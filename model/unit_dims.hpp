@@ -2,7 +2,7 @@
 // thicknesses of the job (mm) divided by 1000.
 #pragma once
 
-#include "job/records.hpp"
+#include "records/job.hpp"
 
 namespace vk {
 

@@ -5,7 +5,7 @@
 // "not read", and the callers say so instead of applying a zero live load.
 #pragma once
 
-#include "job/ftext.hpp"
+#include "base/ftext.hpp"
 #include "model/deck.hpp"
 #include "model/deck_loads.hpp"
 

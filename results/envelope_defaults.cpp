@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/fortran.hpp"
 #include "job/files.hpp"
-#include "job/fortran.hpp"
-#include "job/records.hpp"
 #include "job/workfile.hpp"
+#include "records/job.hpp"
 #include "shell/services.hpp"
 
 namespace vk {

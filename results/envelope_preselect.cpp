@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "base/fortran.hpp"
 #include "job/files.hpp"
-#include "job/fortran.hpp"
 #include "shell/services.hpp"
 
 namespace vk {

@@ -9,8 +9,8 @@
 
 #include <string_view>
 
-#include "job/ftext.hpp"
-#include "job/records.hpp"
+#include "base/ftext.hpp"
+#include "records/job.hpp"
 
 namespace vk {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
 
 namespace vk {
 

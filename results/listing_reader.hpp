@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "results/anal.hpp"
-#include "results/qvdatas.hpp"
+#include "records/anal.hpp"
+#include "records/qvdatas.hpp"
 
 namespace vk {
 

@@ -1,7 +1,7 @@
 #include "results/multienv.hpp"
 
-#include "results/qvdatas.hpp"
-#include "results/veslop.hpp"
+#include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
 
 namespace vk {
 

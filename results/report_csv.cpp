@@ -5,10 +5,10 @@
 #include <ctime>
 #include <fstream>
 
-#include "job/fortran.hpp"
-#include "job/records.hpp"
+#include "base/fortran.hpp"
 #include "platform/host.hpp"
-#include "results/qvdatas.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
 #include "shell/services.hpp"
 
 namespace vk {

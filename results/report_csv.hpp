@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "job/ftext.hpp"
+#include "base/ftext.hpp"
 
 namespace vk {
 

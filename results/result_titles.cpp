@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "job/fortran.hpp"
-#include "job/records.hpp"
+#include "base/fortran.hpp"
+#include "records/job.hpp"
 #include "shell/services.hpp"
 
 namespace vk {

@@ -3,7 +3,7 @@
 // use them.
 #pragma once
 
-#include "job/ftext.hpp"
+#include "base/ftext.hpp"
 
 namespace vk {
 

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "job/files.hpp"
-#include "job/records.hpp"
 #include "model/loading_order.hpp"
-#include "model/vesnum.hpp"
+#include "records/job.hpp"
+#include "records/veslop.hpp"
+#include "records/vesnum.hpp"
 #include "results/stores.hpp"
-#include "results/veslop.hpp"
 #include "shell/services.hpp"
 
 namespace vk {

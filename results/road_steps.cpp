@@ -1,14 +1,14 @@
 // The program's own steps of the analysis road.
-#include "dialogs/profiles.hpp"
-#include "engine/control/zelk.hpp"
+#include "engine/zelk.hpp"
 #include "job/impacts.hpp"
-#include "job/records.hpp"
 #include "job/workfile.hpp"
+#include "model/leg_profiles.hpp"
 #include "model/profiles.hpp"
 #include "model/setcam.hpp"
 #include "model/setnum.hpp"
 #include "model/setpro.hpp"
 #include "model/setzelk.hpp"
+#include "records/job.hpp"
 #include "results/road.hpp"
 
 namespace vk {

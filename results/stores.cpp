@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "results/qvdatas.hpp"
-#include "results/veslop.hpp"
+#include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
 
 namespace vk {
 

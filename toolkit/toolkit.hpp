@@ -1,7 +1,7 @@
 // Toolkit operations the job layer uses directly.
 #pragma once
 
-#include "job/ftext.hpp"
+#include "base/ftext.hpp"
 
 namespace vk::tessel {
 

@@ -23,16 +23,17 @@
 #include <string>
 #include <system_error>
 
+#include "base/fortran.hpp"
 #include "job/files.hpp"
-#include "job/records.hpp"
 #include "job/workfile.hpp"
 #include "platform/ui_port.hpp"
-#include "job/fortran.hpp"
-#include "results/qvdatas.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
+#include "results/program_hooks.hpp"
 #include "results/report_csv.hpp"
 #include "results/result_titles.hpp"
 #include "results/road.hpp"
-#include "results/veslop.hpp"
 #include "shell/services.hpp"
 
 namespace fs = std::filesystem;
@@ -105,6 +106,7 @@ int road(const fs::path& dir, int k) {
 
 int main(int argc, char** argv) {
   vk::headless_ui().echo = true;
+  vk::install_program_hooks();
   if (argc >= 3 && std::string(argv[1]) == "--setup") {
     std::string type = "highway";
     fs::path data = VK_DATA_DIR;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/control/channels.hpp"
-#include "engine/control/zelk.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/zelk.hpp"
 
 int main(int argc, char** argv) {
   if (argc > 1) {

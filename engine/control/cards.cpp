@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/control/channels.hpp"
-#include "engine/control/structure.hpp"
+#include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "engine/control/messages.hpp"
-#include "engine/control/services.hpp"
-#include "engine/control/zelk.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/timing.hpp"
-#include "job/fortran.hpp"
-#include "job/text.hpp"
+#include "engine/control/structure.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/stop.hpp"
+#include "engine/runtime/timing.hpp"
 
 namespace vk::engine {
 
@@ -444,30 +444,6 @@ void jgtlst(int mode, int list_code, int highest, int& count, int map_code, int 
     failed = 1;
   }
   if (!raw) mvrele(map_code, 0);
-}
-
-void jcline(int n) {
-  line.line_count += n;
-  if (line.line_count <= one.page_length) return;
-  ++line.page_number;
-  if (!one.page_eject_off) {
-    std::string h(127, ' ');
-    const std::string tail = std::string(xdate.date, 10) + "  " + std::string(xdate.time, 10) + "  " +
-                             "INPUT PAGE" + fio::i(line.page_number, 4);
-    h.replace(76, tail.size(), tail);
-    std::memcpy(prline.text, h.data(), sizeof prline.text);
-  }
-  if (aenplt.input_echo) unewpg();
-  if (order2.cycles != 0) {
-    std::string s(127, ' ');
-    auto put = [&](int col, std::string_view t) { s.replace(static_cast<std::size_t>(col - 1), t.size(), t); };
-    put(1, " SECOND ORDER ANALYSIS OF");
-    put(27, std::string_view(orders.name, 20));
-    put(48, "- RESULTS AFTER " + fio::i(order2.cycle, 3) + " CYCLES");
-    strbla(s.data());
-    listing_line(" " + s.substr(0, 66));
-  }
-  line.line_count = 1;
 }
 
 }  // namespace vk::engine

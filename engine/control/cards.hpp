@@ -11,7 +11,8 @@
 #include <string_view>
 
 #include "engine/control/scanner.hpp"
-#include "engine/records.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/timing.hpp"  // jcline, used with every card echo
 
 namespace vk::engine {
 
@@ -73,7 +74,6 @@ std::string_view current_key();
 void jgtlst(int mode, int list_code, int highest, int& count, int map_code, int largest, int& failed);
 void jchkto(int range_start, int& range_end, int& step, int extra_count, int* extras, int largest,
             int& failed);
-void jcline(int n);
 
 // The upper-cased card image of a deck line: columns beyond 80 dropped,
 // shorter lines blank-padded.

@@ -2,14 +2,14 @@
 #include <vector>
 
 #include "engine/control/cards.hpp"
-#include "engine/control/reader_words.hpp"
-#include "engine/control/channels.hpp"
 #include "engine/control/freedoms.hpp"
 #include "engine/control/messages.hpp"
+#include "engine/control/reader_words.hpp"
 #include "engine/control/readers.hpp"
 #include "engine/control/sections.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
 
 namespace vk::engine {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/channels.hpp"
 #include "engine/control/messages.hpp"
-#include "engine/records.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/records.hpp"
 
 namespace vk::engine {
 

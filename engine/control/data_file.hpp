@@ -22,7 +22,7 @@
 #include <optional>
 #include <span>
 
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
 
 namespace vk::engine {
 

@@ -3,19 +3,19 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/control/channels.hpp"
+#include "base/fortran.hpp"
 #include "engine/control/cards.hpp"
 #include "engine/control/finish.hpp"
-#include "engine/control/services.hpp"
 #include "engine/control/freedoms.hpp"
 #include "engine/control/members.hpp"
 #include "engine/control/page_lines.hpp"
 #include "engine/control/supports.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
-#include "engine/solver/timing.hpp"
-#include "job/fortran.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/streams.hpp"
+#include "engine/runtime/timing.hpp"
 
 namespace vk::engine {
 

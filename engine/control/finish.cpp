@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "engine/control/cards.hpp"
-#include "engine/control/channels.hpp"
 #include "engine/control/members.hpp"
 #include "engine/control/messages.hpp"
 #include "engine/control/page_lines.hpp"
 #include "engine/control/sections.hpp"
-#include "engine/control/services.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/streams.hpp"
 
 namespace vk::engine {
 

@@ -5,10 +5,10 @@
 #include "engine/control/cards.hpp"
 #include "engine/control/messages.hpp"
 #include "engine/control/sections.hpp"
-#include "engine/control/services.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/streams.hpp"
 
 namespace vk::engine {
 

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "engine/control/cards.hpp"
-#include "engine/control/reader_words.hpp"
 #include "engine/control/messages.hpp"
+#include "engine/control/reader_words.hpp"
 #include "engine/control/sections.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/streams.hpp"
 
 namespace vk::engine {
 

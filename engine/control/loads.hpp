@@ -3,8 +3,8 @@
 // cards, and the loading records they write.
 #pragma once
 
-#include "engine/control/loading_records.hpp"
 #include "engine/control/readers.hpp"
+#include "engine/runtime/loading_records.hpp"
 
 namespace vk::engine {
 

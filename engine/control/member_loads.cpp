@@ -3,18 +3,18 @@
 #include <cmath>
 #include <vector>
 
+#include "base/fortran.hpp"
 #include "engine/control/cards.hpp"
-#include "engine/control/reader_words.hpp"
-#include "engine/control/channels.hpp"
 #include "engine/control/freedoms.hpp"
 #include "engine/control/loads.hpp"
 #include "engine/control/member_load_rules.hpp"
 #include "engine/control/members.hpp"
 #include "engine/control/messages.hpp"
+#include "engine/control/reader_words.hpp"
 #include "engine/control/sections.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "job/fortran.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
 
 namespace vk::engine {
 

@@ -4,18 +4,18 @@
 #include <cmath>
 #include <vector>
 
+#include "base/fortran.hpp"
 #include "engine/control/cards.hpp"
-#include "engine/control/reader_words.hpp"
-#include "engine/control/channels.hpp"
 #include "engine/control/data_file.hpp"
 #include "engine/control/frame_geometry.hpp"
 #include "engine/control/messages.hpp"
 #include "engine/control/nodes.hpp"
+#include "engine/control/reader_words.hpp"
 #include "engine/control/section_library.hpp"
 #include "engine/control/section_shapes.hpp"
 #include "engine/control/sections.hpp"
-#include "engine/solver/pool.hpp"
-#include "job/fortran.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
 
 namespace vk::engine {
 

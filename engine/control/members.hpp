@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/records.hpp"
+#include "engine/runtime/records.hpp"
 
 namespace vk::engine {
 

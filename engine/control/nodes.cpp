@@ -6,17 +6,17 @@
 #include <cstring>
 #include <vector>
 
+#include "base/fortran.hpp"
 #include "engine/control/cards.hpp"
-#include "engine/control/channels.hpp"
 #include "engine/control/data_file.hpp"
 #include "engine/control/frame_geometry.hpp"
 #include "engine/control/messages.hpp"
 #include "engine/control/sections.hpp"
 #include "engine/control/supports.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/second_order.hpp"
-#include "job/fortran.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/iterates.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
 
 namespace vk::engine {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
 
 namespace vk::engine {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/control/cards.hpp"
-#include "engine/control/channels.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
 
 namespace vk::engine {
 

@@ -4,20 +4,20 @@
 #include <cstring>
 #include <string>
 
+#include "base/fortran.hpp"
 #include "engine/control/cards.hpp"
-#include "engine/control/channels.hpp"
-#include "engine/control/loading_records.hpp"
 #include "engine/control/loads.hpp"
 #include "engine/control/messages.hpp"
 #include "engine/control/nodes.hpp"
-#include "engine/control/params.hpp"
 #include "engine/control/readers.hpp"
-#include "engine/control/services.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/loading_records.hpp"
+#include "engine/runtime/params.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/streams.hpp"
 #include "job/files.hpp"
-#include "job/fortran.hpp"
 
 namespace vk::engine {
 

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "engine/control/cards.hpp"
-#include "engine/control/freedoms.hpp"
 #include "engine/control/frame_geometry.hpp"
+#include "engine/control/freedoms.hpp"
 #include "engine/control/messages.hpp"
 #include "engine/control/sections.hpp"
-#include "engine/control/services.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/streams.hpp"
 
 namespace vk::engine {
 

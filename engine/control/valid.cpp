@@ -4,19 +4,19 @@
 #include <string_view>
 
 #include "engine/control/cards.hpp"
-#include "engine/control/channels.hpp"
 #include "engine/control/listing_controls.hpp"
 #include "engine/control/messages.hpp"
-#include "engine/control/params.hpp"
 #include "engine/control/readers.hpp"
 #include "engine/control/sections.hpp"
-#include "engine/control/services.hpp"
 #include "engine/control/structure.hpp"
-#include "engine/control/zelk.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/saved_state.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/params.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/saved_state.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/stop.hpp"
+#include "engine/runtime/streams.hpp"
 
 namespace vk::engine {
 namespace {

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/runtime/pool.hpp"
 #include "engine/solver/dense.hpp"
 #include "engine/solver/matrix.hpp"
 #include "engine/solver/member_stiffness.hpp"
-#include "engine/solver/pool.hpp"
 
 namespace vk::engine {
 

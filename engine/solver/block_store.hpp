@@ -18,8 +18,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
 #include "engine/solver/ordering.hpp"
 
 namespace vk::engine {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/pool.hpp"
 
 namespace vk::engine {
 

@@ -4,9 +4,9 @@
 // instead of being solved without its elements.
 #include <string>
 
+#include "base/fortran.hpp"
 #include "engine/solver/element_framework.hpp"
 #include "engine/solver/frame_model.hpp"
-#include "job/fortran.hpp"
 
 namespace vk::engine {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/control/services.hpp"
+#include "base/fortran.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/services.hpp"
 #include "engine/solver/dense.hpp"
 #include "engine/solver/matrix.hpp"
-#include "engine/solver/pool.hpp"
-#include "job/fortran.hpp"
 
 namespace vk::engine {
 

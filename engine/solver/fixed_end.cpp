@@ -1,8 +1,8 @@
 #include "engine/solver/fixed_end.hpp"
 
 #include "engine/solver/dense.hpp"
-#include "engine/solver/matrix.hpp"
 #include "engine/solver/flexibility.hpp"
+#include "engine/solver/matrix.hpp"
 
 namespace vk::engine {
 

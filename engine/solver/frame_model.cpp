@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/control/services.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/services.hpp"
 
 namespace vk::engine {
 

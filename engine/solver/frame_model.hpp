@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/loading_records.hpp"
-#include "engine/records.hpp"
+#include "engine/runtime/loading_records.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/streams.hpp"
 #include "engine/solver/block_store.hpp"
 #include "engine/solver/member_stiffness.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
 
 namespace vk::engine {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/control/loading_records.hpp"
+#include "engine/runtime/loading_records.hpp"
 #include "engine/solver/result_phase.hpp"
 
 namespace vk::engine {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/fortran.hpp"
+#include "engine/runtime/pool.hpp"
 #include "engine/solver/dense.hpp"
-#include "engine/solver/matrix.hpp"
 #include "engine/solver/element_framework.hpp"
 #include "engine/solver/equation_solver.hpp"
 #include "engine/solver/load_vectors.hpp"
-#include "engine/solver/pool.hpp"
-#include "job/fortran.hpp"
+#include "engine/solver/matrix.hpp"
 
 namespace vk::engine {
 

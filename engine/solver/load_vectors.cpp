@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "base/fortran.hpp"
+#include "engine/runtime/pool.hpp"
 #include "engine/solver/dense.hpp"
-#include "engine/solver/matrix.hpp"
 #include "engine/solver/flexibility.hpp"
-#include "engine/solver/pool.hpp"
-#include "job/fortran.hpp"
+#include "engine/solver/matrix.hpp"
 
 namespace vk::engine {
 

@@ -3,11 +3,9 @@
 
 #include <cmath>
 
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/pool.hpp"
 
 namespace vk::engine {
-
-Matrwk matrwk;
 
 namespace {
 // Element (i, j), 1-based, of a matrix with leading dimension ld.

@@ -1,18 +1,12 @@
 // Small dense matrices of 64-bit floats, column order with a leading
 // dimension: element (i, j) is a[(j - 1) * ld + i - 1].  The routines keep
-// their only work storage in the global record `matrwk`.
+// their only work storage in the global record `matrwk` (engine/runtime/records.hpp).
 #pragma once
 
-#include "engine/records.hpp"
+#include "engine/runtime/records.hpp"
 
 namespace vk::engine {
 
-struct Matrwk {
-  double work[90];
-  i32 pivot_count[30];
-  i32 pivot[30][2];  // (row, column) of each elimination step
-};
-extern Matrwk matrwk;
 
 void matmul(int l, int m, int n, const double* a, int lda, const double* b, int ldb, double* c, int ldc, int mode);
 void mattmu(int l, int m, int n, const double* a, int lda, const double* b, int ldb, double* c, int ldc);

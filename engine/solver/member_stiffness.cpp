@@ -5,8 +5,8 @@
 
 #include "engine/solver/dense.hpp"
 #include "engine/solver/element_framework.hpp"
-#include "engine/solver/matrix.hpp"
 #include "engine/solver/flexibility.hpp"
+#include "engine/solver/matrix.hpp"
 
 namespace vk::engine {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/control/channels.hpp"
-#include "engine/control/params.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/params.hpp"
+#include "engine/runtime/pool.hpp"
 #include "engine/solver/block_store.hpp"
 #include "engine/solver/member_stiffness.hpp"
-#include "engine/solver/pool.hpp"
 #include "job/files.hpp"
 
 namespace vk::engine {

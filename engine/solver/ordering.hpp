@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/pool.hpp"
 
 namespace vk::engine {
 

@@ -1,12 +1,12 @@
 // The end-of-run plot step: when PARAMS asks for a plot file, the engine
 // state is saved into ZELK.PLT for the separate plot program (and for a
 // later RESTART or NEW run) and the program ends.
-#include "engine/control/phases.hpp"
-#include "engine/control/services.hpp"
-#include "engine/control/zelk.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/saved_state.hpp"
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/saved_state.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/stop.hpp"
+#include "engine/solver/phases.hpp"
 
 namespace vk::engine {
 namespace {

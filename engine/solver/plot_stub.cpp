@@ -1,6 +1,6 @@
 // Stand-in for the plot links until they exist (delete this file when they
 // are built).  Without them the saved state carries no pen strokes.
-#include "engine/control/phases.hpp"
+#include "engine/solver/phases.hpp"
 
 namespace vk::engine {
 

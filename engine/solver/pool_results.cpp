@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/control/services.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/streams.hpp"
 
 namespace vk::engine {
 namespace {

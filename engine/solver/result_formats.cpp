@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
 
 namespace vk::engine {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/ftext.hpp"
+#include "base/ftext.hpp"
 
 namespace vk::engine {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/fortran.hpp"
 #include "engine/solver/result_formats.hpp"
-#include "job/fortran.hpp"
 
 namespace vk::engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/loading_records.hpp"
+#include "engine/runtime/loading_records.hpp"
 #include "engine/solver/result_tables.hpp"
 
 namespace vk::engine {

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "engine/control/channels.hpp"
-#include "engine/control/services.hpp"
-#include "engine/control/zelk.hpp"
-#include "engine/records.hpp"
+#include "base/fortran.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/stop.hpp"
+#include "engine/runtime/streams.hpp"
 #include "engine/solver/result_formats.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
-#include "job/fortran.hpp"
 
 namespace vk::engine {
 namespace {

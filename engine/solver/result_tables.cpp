@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "engine/solver/result_formats.hpp"
-#include "job/fortran.hpp"
-#include "job/text.hpp"
 
 namespace vk::engine {
 

@@ -3,41 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/control/channels.hpp"
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
+#include "engine/runtime/channels.hpp"
 
 namespace vk::engine {
 
-std::vector<double> IterateRecord::values(int dimension) const {
-  std::vector<double> v(coordinate, coordinate + dimension);
-  v.insert(v.end(), translation, translation + 3);
-  return v;
-}
-
-IterateRecord IterateRecord::from_values(const std::vector<double>& v, int dimension) {
-  IterateRecord r;
-  for (int k = 0; k < dimension; ++k) r.coordinate[k] = v[static_cast<std::size_t>(k)];
-  for (int k = 0; k < 3; ++k) r.translation[k] = v[static_cast<std::size_t>(dimension + k)];
-  return r;
-}
-
-bool IterateChannel::read(int node, int dimension, IterateRecord& r) {
-  std::vector<double> v(static_cast<std::size_t>(dimension + 3), 0.0);
-  if (!channel(ch_scratch5).read_record(node, kIterateRecordBytes, reinterpret_cast<std::int32_t*>(v.data()),
-                                        2 * v.size()))
-    return false;
-  r = IterateRecord::from_values(v, dimension);
-  return true;
-}
-
-// Always the whole record, so that every record of the file reads back at
-// its full length, the last one included.
-bool IterateChannel::write(int node, int dimension, const IterateRecord& r) {
-  std::vector<double> v = r.values(dimension);
-  v.resize(kIterateRecordBytes / sizeof(double), 0.0);
-  return channel(ch_scratch5).write_record(node, kIterateRecordBytes,
-                                           reinterpret_cast<const std::int32_t*>(v.data()), 2 * v.size());
-}
 
 double r1subs(int target, const std::vector<double>& factor, ResultArrays& a, int dimension, bool space,
               IterateFile& file) {

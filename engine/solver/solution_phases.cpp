@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/channels.hpp"
-#include "engine/control/phases.hpp"
-#include "engine/control/services.hpp"
-#include "engine/control/zelk.hpp"
-#include "engine/records.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/saved_state.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/stop.hpp"
+#include "engine/runtime/streams.hpp"
+#include "engine/runtime/timing.hpp"
 #include "engine/solver/equation_solver.hpp"
 #include "engine/solver/frame_solution.hpp"
 #include "engine/solver/load_vectors.hpp"
+#include "engine/solver/phases.hpp"
 #include "engine/solver/pool_results.hpp"
-#include "engine/solver/pool.hpp"
 #include "engine/solver/result_run.hpp"
-#include "engine/solver/saved_state.hpp"
-#include "engine/solver/streams.hpp"
-#include "engine/solver/timing.hpp"
 
 namespace vk::engine {
 

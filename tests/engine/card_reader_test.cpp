@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/channels.hpp"
 #include "engine/control/messages.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
 #include "tests/support/temp_dir.hpp"
 
 using namespace vk::engine;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/services.hpp"
-#include "engine/control/zelk.hpp"
+#include "base/fortran.hpp"
+#include "engine/runtime/services.hpp"
 #include "engine/solver/frame_solution.hpp"
-#include "job/fortran.hpp"
+#include "engine/zelk.hpp"
 #include "portal_deck.hpp"
 #include "tests/engine/engine_fixture.hpp"
 

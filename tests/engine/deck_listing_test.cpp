@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/services.hpp"
-#include "engine/control/zelk.hpp"
+#include "base/fortran.hpp"
+#include "engine/runtime/services.hpp"
 #include "engine/solver/frame_solution.hpp"
+#include "engine/zelk.hpp"
 #include "frame_support.hpp"
-#include "job/fortran.hpp"
 #include "listing_reader.hpp"
 #include "portal_deck.hpp"
 #include "tests/support/temp_dir.hpp"

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/control/channels.hpp"
-#include "engine/control/services.hpp"
-#include "engine/control/zelk.hpp"
-#include "engine/records.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/zelk.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 

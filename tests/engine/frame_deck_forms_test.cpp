@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/loading_records.hpp"
 #include "engine/control/members.hpp"
 #include "engine/control/supports.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/loading_records.hpp"
+#include "engine/runtime/pool.hpp"
 #include "tests/engine/frame_decks.hpp"
 
 namespace vk::engine {

@@ -15,13 +15,13 @@
 
 #include "engine/control/cards.hpp"
 #include "engine/control/freedoms.hpp"
-#include "engine/control/loading_records.hpp"
 #include "engine/control/members.hpp"
 #include "engine/control/messages.hpp"
 #include "engine/control/supports.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/runtime/loading_records.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/streams.hpp"
 #include "tests/engine/frame_decks.hpp"
 
 namespace vk::engine {

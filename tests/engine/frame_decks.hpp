@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/control/loading_records.hpp"
 #include "engine/control/messages.hpp"
-#include "engine/control/zelk.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/runtime/loading_records.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/streams.hpp"
+#include "engine/zelk.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vk::engine {

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/pool.hpp"
 #include "engine/solver/fixed_end.hpp"
 #include "engine/solver/load_vectors.hpp"
-#include "engine/solver/pool.hpp"
 #include "frame_support.hpp"
 
 namespace vk::engine {

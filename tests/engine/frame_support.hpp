@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/channels.hpp"
-#include "engine/control/services.hpp"
-#include "engine/records.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/streams.hpp"
 #include "engine/solver/frame_model.hpp"
 #include "engine/solver/frame_solution.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vk::engine::test {

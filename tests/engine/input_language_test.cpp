@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/fortran.hpp"
 #include "engine/control/cards.hpp"
-#include "engine/control/channels.hpp"
 #include "engine/control/messages.hpp"
-#include "engine/control/services.hpp"
-#include "engine/control/zelk.hpp"
-#include "engine/records.hpp"
-#include "job/fortran.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/zelk.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
 
 namespace vk::engine {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/control/zelk.hpp"
 #include "engine/solver/matrix.hpp"
+#include "engine/zelk.hpp"
 
 namespace vk::engine {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/control/loading_records.hpp"
 #include "engine/control/member_load_rules.hpp"
+#include "engine/runtime/loading_records.hpp"
 
 namespace vk::engine {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <numeric>
 
+#include "engine/runtime/pool.hpp"
 #include "engine/solver/block_store.hpp"
-#include "engine/solver/pool.hpp"
 #include "frame_support.hpp"
 
 namespace vk::engine {

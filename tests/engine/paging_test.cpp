@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/control/params.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/params.hpp"
+#include "engine/runtime/pool.hpp"
 #include "tests/engine/engine_fixture.hpp"
 
 namespace vk::test {

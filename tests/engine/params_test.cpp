@@ -2,8 +2,8 @@
 // requests, and the start-up stops.
 #include <string>
 
-#include "engine/control/params.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/params.hpp"
+#include "engine/runtime/pool.hpp"
 #include "shell/trace.hpp"
 #include "tests/engine/engine_fixture.hpp"
 

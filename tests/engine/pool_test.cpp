@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/params.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/params.hpp"
+#include "engine/runtime/pool.hpp"
 #include "tests/engine/engine_fixture.hpp"
 
 namespace vk::test {

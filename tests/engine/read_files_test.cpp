@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/channels.hpp"
 #include "engine/control/members.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
 #include "tests/engine/frame_decks.hpp"
 
 namespace vk::engine {

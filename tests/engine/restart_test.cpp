@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/services.hpp"
-#include "engine/control/zelk.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/saved_state.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/saved_state.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/zelk.hpp"
 #include "portal_deck.hpp"
 #include "tests/support/temp_dir.hpp"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/fortran.hpp"
 #include "engine/solver/frame_results.hpp"
 #include "engine/solver/frame_solution.hpp"
 #include "engine/solver/pool_results.hpp"
 #include "engine/solver/result_formats.hpp"
 #include "frame_support.hpp"
 #include "listing_reader.hpp"
-#include "job/fortran.hpp"
 
 namespace vk::engine {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/control/channels.hpp"
-#include "engine/control/services.hpp"
-#include "engine/control/zelk.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/streams.hpp"
+#include "engine/zelk.hpp"
 #include "tests/engine/hand_results.hpp"
 #include "tests/support/temp_dir.hpp"
 

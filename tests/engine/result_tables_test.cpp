@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/fortran.hpp"
 #include "engine/solver/result_formats.hpp"
 #include "tests/engine/hand_results.hpp"
 #include "tests/engine/listing_reader.hpp"
-#include "job/fortran.hpp"
 
 namespace vk::engine {
 namespace {

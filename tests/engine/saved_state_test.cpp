@@ -1,5 +1,5 @@
 // The saved engine state: saved to ZELK.PLT and reloaded by a later run.
-#include "engine/solver/saved_state.hpp"
+#include "engine/runtime/saved_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/control/channels.hpp"
-#include "engine/control/services.hpp"
-#include "engine/records.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
 #include "tests/support/temp_dir.hpp"
 
 using namespace vk::engine;

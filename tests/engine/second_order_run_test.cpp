@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "engine/control/channels.hpp"
-#include "engine/control/services.hpp"
-#include "engine/control/zelk.hpp"
-#include "engine/records.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
 #include "engine/solver/result_run.hpp"
+#include "engine/zelk.hpp"
 #include "tests/engine/hand_results.hpp"
 #include "tests/support/temp_dir.hpp"
 

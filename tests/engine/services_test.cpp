@@ -2,9 +2,9 @@
 // the phase timing lines with the page eject.
 #include <string>
 
-#include "engine/control/params.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/timing.hpp"
+#include "engine/runtime/params.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/timing.hpp"
 #include "tests/engine/engine_fixture.hpp"
 
 namespace vk::test {

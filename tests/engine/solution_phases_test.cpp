@@ -7,13 +7,13 @@
 
 #include <cstring>
 
-#include "engine/control/loading_records.hpp"
-#include "engine/control/phases.hpp"
-#include "engine/control/services.hpp"
-#include "engine/records.hpp"
+#include "engine/runtime/loading_records.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/runtime/streams.hpp"
 #include "engine/solver/frame_solution.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/solver/phases.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vk::engine {

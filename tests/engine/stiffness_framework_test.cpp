@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/pool.hpp"
 #include "engine/solver/block_store.hpp"
 #include "engine/solver/ordering.hpp"
-#include "engine/solver/pool.hpp"
 #include "frame_support.hpp"
 
 namespace vk::engine {

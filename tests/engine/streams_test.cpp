@@ -2,9 +2,9 @@
 // titles, rewinds and reading past the end.
 #include <string>
 
-#include "engine/control/params.hpp"
-#include "engine/solver/pool.hpp"
-#include "engine/solver/streams.hpp"
+#include "engine/runtime/params.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/runtime/streams.hpp"
 #include "tests/engine/engine_fixture.hpp"
 
 namespace vk::test {

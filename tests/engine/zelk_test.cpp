@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/control/phases.hpp"
-#include "engine/solver/pool.hpp"
+#include "engine/runtime/pool.hpp"
+#include "engine/solver/phases.hpp"
 #include "tests/engine/engine_fixture.hpp"
 
 namespace vk::test {

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "job/records.hpp"
 #include "job/workfile.hpp"
-#include "model/vesnum.hpp"
+#include "records/job.hpp"
+#include "records/vesnum.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "job/records.hpp"
+#include "records/job.hpp"
 #include "results/envelope_defaults.hpp"
 #include "results/envelope_preselect.hpp"
 #include "tests/support/scripted_ui.hpp"

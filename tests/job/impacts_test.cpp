@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "job/impacts.hpp"
-#include "job/records.hpp"
+#include "records/job.hpp"
 
 namespace vk {
 namespace {

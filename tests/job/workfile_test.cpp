@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "job/files.hpp"
-#include "job/records.hpp"
 #include "job/workfile.hpp"
-#include "model/vesnum.hpp"
+#include "records/job.hpp"
+#include "records/vesnum.hpp"
 #include "shell/trace.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
 #include "jobs.hpp"
 #include "model/critilocset.hpp"
 #include "model/setcam.hpp"

@@ -1,9 +1,9 @@
 // Small jobs for the frame-model tests, set straight into the job records.
 #pragma once
 
-#include "job/records.hpp"
-#include "model/vesnum.hpp"
-#include "results/qvdatas.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "records/vesnum.hpp"
 
 namespace vk::test {
 

@@ -4,9 +4,9 @@
 
 #include "jobs.hpp"
 #include "model/critilocset.hpp"
-#include "model/getpre.hpp"
 #include "model/setcam.hpp"
 #include "model/setnum.hpp"
+#include "records/getpre.hpp"
 #include "tests/support/scripted_ui.hpp"
 
 namespace vk {

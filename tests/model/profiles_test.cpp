@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "dialogs/profiles.hpp"
 #include "jobs.hpp"
 #include "model/deck_loads.hpp"
+#include "model/leg_profiles.hpp"
 #include "model/profiles.hpp"
 #include "model/setcam.hpp"
 #include "model/setnum.hpp"

@@ -24,16 +24,16 @@
 #include <string>
 #include <vector>
 
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
 #include "job/files.hpp"
-#include "job/records.hpp"
 #include "job/workfile.hpp"
 #include "platform/host.hpp"
-#include "results/qvdatas.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
 #include "results/report_csv.hpp"
 #include "results/result_titles.hpp"
 #include "results/road.hpp"
-#include "results/veslop.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "job/fortran.hpp"
+#include "base/fortran.hpp"
 #include "results/listing_reader.hpp"
 
 namespace vk::test {

@@ -1,9 +1,9 @@
 // Envelopes of envelopes and of fill depths with their governing envelopes.
 #include <gtest/gtest.h>
 
+#include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
 #include "results/multienv.hpp"
-#include "results/qvdatas.hpp"
-#include "results/veslop.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "job/records.hpp"
-#include "results/qvdatas.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
 #include "results/report_csv.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"

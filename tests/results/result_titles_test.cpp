@@ -1,7 +1,7 @@
 // Graph titles and the refused selections of the Results command.
 #include <gtest/gtest.h>
 
-#include "job/records.hpp"
+#include "records/job.hpp"
 #include "results/result_titles.hpp"
 #include "tests/support/scripted_ui.hpp"
 

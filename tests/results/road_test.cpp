@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "job/records.hpp"
 #include "listing_fixture.hpp"
 #include "model/loading_order.hpp"
-#include "model/vesnum.hpp"
-#include "results/qvdatas.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
+#include "records/vesnum.hpp"
 #include "results/road.hpp"
-#include "results/veslop.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 

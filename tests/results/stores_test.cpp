@@ -2,9 +2,9 @@
 // minimum, the envelope over fill depths the value of larger magnitude.
 #include <gtest/gtest.h>
 
+#include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
 #include "results/stores.hpp"
-#include "results/qvdatas.hpp"
-#include "results/veslop.hpp"
 
 namespace {
 

@@ -1,0 +1,786 @@
+#include "base/fortran.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace vk::fio {
+namespace {
+
+std::string stars(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
+
+std::string pad_left(const std::string& s, int w) {
+  if (static_cast<int>(s.size()) >= w) return s;
+  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+// ax = m * 2^e with m odd (ax > 0, finite).
+void odd_decompose(double ax, std::uint64_t& m, int& e) {
+  int ex = 0;
+  const double fr = std::frexp(ax, &ex);  // fr in [0.5, 1)
+  m = static_cast<std::uint64_t>(std::ldexp(fr, 64 - 11));
+  e = ex - 53;
+  while (m != 0 && (m & 1u) == 0) {
+    m >>= 1;
+    ++e;
+  }
+}
+
+// True when ax * 10^s lies exactly half-way between two integers.  With
+// ax = m 2^e, m odd: for s >= 0 that needs e + s == -1; for s < 0 it also
+// needs 5^-s to divide m.
+bool is_tie(double ax, int s) {
+  if (ax == 0.0) return false;
+  std::uint64_t m = 0;
+  int e = 0;
+  odd_decompose(ax, m, e);
+  if (e + s != -1) return false;
+  if (s >= 0) return true;
+  if (-s > 27) return false;
+  std::uint64_t p = 1;
+  for (int k = 0; k < -s; ++k) p *= 5;
+  return m % p == 0;
+}
+
+// Add one unit in the last digit of a decimal string of digits and at most
+// one point; returns true when the carry ran out of the leftmost digit.
+bool bump(std::string& s) {
+  for (std::size_t k = s.size(); k-- > 0;) {
+    if (s[k] == '.') continue;
+    if (s[k] == '9') {
+      s[k] = '0';
+    } else {
+      ++s[k];
+      return false;
+    }
+  }
+  return true;
+}
+
+bool all_zero_digits(const std::string& s) {
+  for (char c : s)
+    if (c >= '1' && c <= '9') return false;
+  return true;
+}
+
+// |v| with d decimals, rounded half away from zero, as "123.45".
+std::string fixed_digits(double ax, int d) {
+  std::vector<char> buf(static_cast<std::size_t>(d) + 400);
+  if (is_tie(ax, d)) {
+    std::snprintf(buf.data(), buf.size(), "%.*f", d + 1, ax);  // exact: ends in 5
+    std::string s(buf.data());
+    s.pop_back();
+    if (d == 0) s.pop_back();  // "2.5" -> "2." -> "2"
+    if (bump(s)) s.insert(s.begin(), '1');
+    return s;
+  }
+  std::snprintf(buf.data(), buf.size(), "%.*f", d, ax);
+  return std::string(buf.data());
+}
+
+}  // namespace
+
+std::string i(long long v, int w) {
+  std::string s = std::to_string(v);
+  if (static_cast<int>(s.size()) > w) return stars(w);
+  return pad_left(s, w);
+}
+
+std::string i(long long v, int w, int m) {
+  std::string digits = std::to_string(v < 0 ? -v : v);
+  if (static_cast<int>(digits.size()) < m) digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
+  if (m == 0 && v == 0) digits.clear();
+  if (v < 0) digits.insert(digits.begin(), '-');
+  if (static_cast<int>(digits.size()) > w) return stars(w);
+  return pad_left(digits, w);
+}
+
+namespace {
+
+// The sign and the field around the digits of |v| ("123.45", "0.50").
+std::string fixed_field(const std::string& body, bool negative, int w) {
+  const bool neg = negative && !all_zero_digits(body);
+  std::string out(neg ? 1 : 0, '-');
+  out += body;
+  if (static_cast<int>(out.size()) <= w) return pad_left(out, w);
+  // Without room for it, the zero before the point is dropped: "-.50".
+  if (body.size() > 1 && body[0] == '0' && body[1] == '.') {
+    out.assign(neg ? 1 : 0, '-');
+    out.append(body, 1);
+    if (static_cast<int>(out.size()) <= w) return pad_left(out, w);
+  }
+  return stars(w);
+}
+
+// |v| * 10^k with d decimals, rounded half away from zero, worked on the
+// exact decimal expansion of the binary value (a double has at most 1074
+// fraction digits), so that shifting the point never rounds twice.
+std::string scaled_digits(double ax, int d, int k) {
+  std::vector<char> buf(1500);
+  std::snprintf(buf.data(), buf.size(), "%.1100f", ax);
+  std::string s(buf.data());
+  const std::size_t dot = s.find('.');
+  std::string digits = s.substr(0, dot) + s.substr(dot + 1);
+  long point = static_cast<long>(dot) + k;  // digits before the point
+  if (point < 1) {
+    digits.insert(0, static_cast<std::size_t>(1 - point), '0');
+    point = 1;
+  }
+  const std::size_t keep = static_cast<std::size_t>(point + d);
+  if (digits.size() < keep + 1) digits.append(keep + 1 - digits.size(), '0');
+  const bool up = digits[keep] >= '5';
+  digits.resize(keep);
+  if (up && bump(digits)) {
+    digits.insert(digits.begin(), '1');
+    ++point;
+  }
+  std::string out = digits.substr(0, static_cast<std::size_t>(point));
+  const std::size_t nz = out.find_first_not_of('0');
+  out = nz == std::string::npos ? "0" : out.substr(nz);
+  out += '.';
+  out += digits.substr(static_cast<std::size_t>(point));
+  return out;
+}
+
+}  // namespace
+
+std::string f(double v, int w, int d) {
+  if (w <= 0) return {};
+  if (!std::isfinite(v) || d < 0) return stars(w);
+  std::string body = fixed_digits(std::fabs(v), d);
+  if (d == 0) body += '.';
+  return fixed_field(body, std::signbit(v), w);
+}
+
+std::string f(double v, int w, int d, int scale) {
+  if (scale == 0) return f(v, w, d);
+  if (w <= 0) return {};
+  if (!std::isfinite(v) || d < 0 || scale < -300 || scale > 300) return stars(w);
+  return fixed_field(scaled_digits(std::fabs(v), d, scale), std::signbit(v), w);
+}
+
+std::string e(double v, int w, int d, int exp_digits) {
+  if (w <= 0) return {};
+  if (!std::isfinite(v) || d < 1) return stars(w);
+  const double ax = std::fabs(v);
+  std::string mant(static_cast<std::size_t>(d), '0');
+  int expo = 0;  // value = 0.mant * 10^expo
+  if (ax != 0.0) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.30e", ax);
+    const int k0 = std::atoi(std::strchr(buf, 'e') + 1);  // leading digit exponent
+    const int s = d - (k0 + 1);
+    std::string digits;
+    int k = 0;
+    if (is_tie(ax, s)) {
+      std::snprintf(buf, sizeof buf, "%.*e", d, ax);  // d+1 digits, exact
+      k = std::atoi(std::strchr(buf, 'e') + 1);
+      for (char* p = buf; *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digits += *p;
+      digits.pop_back();
+      if (bump(digits)) {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++k;
+      }
+    } else {
+      std::snprintf(buf, sizeof buf, "%.*e", d - 1, ax);
+      k = std::atoi(std::strchr(buf, 'e') + 1);
+      for (char* p = buf; *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digits += *p;
+    }
+    mant = digits;
+    expo = k + 1;
+  }
+  const bool neg = std::signbit(v) && ax != 0.0;
+  const int ae = expo < 0 ? -expo : expo;
+  std::string ex;
+  if (exp_digits == 2 && ae > 99) {
+    if (ae > 999) return stars(w);
+    ex = std::string(expo < 0 ? "-" : "+") + std::to_string(ae);
+  } else {
+    std::string dg = std::to_string(ae);
+    if (static_cast<int>(dg.size()) > exp_digits) return stars(w);
+    dg.insert(0, static_cast<std::size_t>(exp_digits) - dg.size(), '0');
+    ex = std::string("E") + (expo < 0 ? "-" : "+") + dg;
+  }
+  std::string out = std::string(neg ? "-" : "") + "0." + mant + ex;
+  if (static_cast<int>(out.size()) <= w) return pad_left(out, w);
+  out = std::string(neg ? "-" : "") + "." + mant + ex;
+  if (static_cast<int>(out.size()) <= w) return pad_left(out, w);
+  return stars(w);
+}
+
+std::string a(std::string_view s, int w) {
+  if (w <= 0) return {};
+  if (static_cast<int>(s.size()) >= w) return std::string(s.substr(0, static_cast<std::size_t>(w)));
+  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + std::string(s);
+}
+
+// ---- reading --------------------------------------------------------------
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Validate a real token and rewrite it in the form strtod takes.
+std::optional<std::string> normal_real(std::string_view t) {
+  std::size_t p = 0;
+  std::string out;
+  if (p < t.size() && (t[p] == '+' || t[p] == '-')) out += t[p++];
+  int mant_digits = 0;
+  while (p < t.size() && is_digit(t[p])) {
+    out += t[p++];
+    ++mant_digits;
+  }
+  if (p < t.size() && t[p] == '.') {
+    out += t[p++];
+    while (p < t.size() && is_digit(t[p])) {
+      out += t[p++];
+      ++mant_digits;
+    }
+  }
+  if (mant_digits == 0) return std::nullopt;
+  if (p < t.size()) {
+    char c = t[p];
+    if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
+      ++p;
+    } else if (c != '+' && c != '-') {
+      return std::nullopt;
+    }
+    out += 'e';
+    if (p < t.size() && (t[p] == '+' || t[p] == '-')) out += t[p++];
+    int exp_digits = 0;
+    while (p < t.size() && is_digit(t[p])) {
+      out += t[p++];
+      ++exp_digits;
+    }
+    if (exp_digits == 0) return std::nullopt;
+  }
+  if (p != t.size()) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<double> parse_real(std::string_view token) {
+  auto n = normal_real(token);
+  if (!n) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(n->c_str(), &end);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<int> parse_int(std::string_view t) {
+  std::size_t p = 0;
+  bool neg = false;
+  if (p < t.size() && (t[p] == '+' || t[p] == '-')) neg = t[p++] == '-';
+  if (p == t.size()) return std::nullopt;
+  long long v = 0;
+  for (; p < t.size(); ++p) {
+    if (!is_digit(t[p])) return std::nullopt;
+    v = v * 10 + (t[p] - '0');
+    if (v > 2147483648LL) return std::nullopt;
+  }
+  if (neg) v = -v;
+  if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+std::optional<double> read_f(std::string_view field, int d) {
+  std::string t;
+  for (char c : field)
+    if (c != ' ') t += c;
+  if (t.empty()) return 0.0;
+  auto n = normal_real(t);
+  if (!n) return std::nullopt;
+  if (n->find('.') == std::string::npos && d != 0) {
+    // Implied decimals: scale by the exponent so the digits stay exact.
+    std::size_t epos = n->find('e');
+    long long ex = 0;
+    std::string mant = *n;
+    if (epos != std::string::npos) {
+      ex = std::atoll(n->c_str() + epos + 1);
+      mant = n->substr(0, epos);
+    }
+    *n = mant + "e" + std::to_string(ex - d);
+  }
+  const double v = std::strtod(n->c_str(), nullptr);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<long long> read_i(std::string_view field) {
+  std::string t;
+  for (char c : field)
+    if (c != ' ') t += c;
+  if (t.empty()) return 0;
+  auto v = parse_int(t);
+  if (!v) return std::nullopt;
+  return *v;
+}
+
+ListReader::ListReader(std::istream& in)
+    : next_line_([&in](std::string& s) { return static_cast<bool>(std::getline(in, s)); }) {}
+
+bool ListReader::fill() {
+  if (!next_line_(buf_)) return false;
+  chomp_cr(buf_);
+  ++line_no_;
+  pos_ = 0;
+  have_ = true;
+  return true;
+}
+
+bool ListReader::line(std::string& out) {
+  have_ = false;
+  repeat_left_ = 0;
+  if (!fill()) return false;
+  out = buf_;
+  have_ = false;
+  return true;
+}
+
+ListReader::Tok ListReader::next(std::string& tok) {
+  if (repeat_left_ > 0) {
+    --repeat_left_;
+    tok = repeat_tok_;
+    return repeat_null_ ? Tok::null : Tok::value;
+  }
+  for (;;) {
+    if (!have_) {
+      if (!fill()) return Tok::eof;
+    }
+    while (pos_ < buf_.size() && (buf_[pos_] == ' ' || buf_[pos_] == '\t')) ++pos_;
+    if (pos_ >= buf_.size()) {
+      have_ = false;
+      continue;
+    }
+    const char c = buf_[pos_];
+    if (c == '/') {
+      return Tok::slash;
+    }
+    if (c == ',') {
+      ++pos_;
+      if (comma_seen_ || at_start_) {
+        comma_seen_ = true;
+        at_start_ = false;
+        tok.clear();
+        return Tok::null;
+      }
+      comma_seen_ = true;
+      continue;
+    }
+    std::size_t b = pos_;
+    while (pos_ < buf_.size() && buf_[pos_] != ' ' && buf_[pos_] != '\t' && buf_[pos_] != ',' && buf_[pos_] != '/')
+      ++pos_;
+    tok.assign(buf_, b, pos_ - b);
+    comma_seen_ = false;
+    at_start_ = false;
+    const std::size_t star = tok.find('*');
+    if (star != std::string::npos) {
+      auto r = parse_int(std::string_view(tok).substr(0, star));
+      if (!r || *r < 1) return Tok::value;  // left for the caller to refuse
+      repeat_tok_ = tok.substr(star + 1);
+      repeat_null_ = repeat_tok_.empty();
+      repeat_left_ = *r - 1;
+      tok = repeat_tok_;
+      return repeat_null_ ? Tok::null : Tok::value;
+    }
+    return Tok::value;
+  }
+}
+
+bool ListReader::read_generic(int count, const std::function<bool(int, std::string_view)>& store) {
+  // Each read begins a new record.
+  have_ = false;
+  repeat_left_ = 0;
+  comma_seen_ = false;
+  at_start_ = true;
+  bad_.clear();
+  std::string tok;
+  for (int k = 0; k < count; ++k) {
+    switch (next(tok)) {
+      case Tok::eof:
+        return false;
+      case Tok::slash:
+        return true;
+      case Tok::null:
+        break;
+      case Tok::value:
+        if (!store(k, tok)) {
+          bad_ = tok;
+          return false;
+        }
+        break;
+    }
+  }
+  return true;
+}
+
+bool ListReader::read(std::vector<double*> reals) {
+  return read_generic(static_cast<int>(reals.size()), [&](int k, std::string_view t) {
+    auto v = parse_real(t);
+    if (!v) return false;
+    *reals[static_cast<std::size_t>(k)] = *v;
+    return true;
+  });
+}
+
+bool ListReader::read_floats(std::vector<float*> reals) {
+  return read_generic(static_cast<int>(reals.size()), [&](int k, std::string_view t) {
+    auto v = parse_real(t);
+    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return false;
+    *reals[static_cast<std::size_t>(k)] = static_cast<float>(*v);
+    return true;
+  });
+}
+
+bool ListReader::read_ints(std::vector<int*> ints) {
+  return read_generic(static_cast<int>(ints.size()), [&](int k, std::string_view t) {
+    auto v = parse_int(t);
+    if (!v) return false;
+    *ints[static_cast<std::size_t>(k)] = *v;
+    return true;
+  });
+}
+
+bool ListReader::read_items(const std::vector<ReadTarget>& items) {
+  return read_generic(static_cast<int>(items.size()), [&](int k, std::string_view t) {
+    const ReadTarget& item = items[static_cast<std::size_t>(k)];
+    if (int* const* whole = std::get_if<int*>(&item)) {
+      auto v = parse_int(t);
+      if (!v) return false;
+      **whole = *v;
+    } else if (double* const* real = std::get_if<double*>(&item)) {
+      auto v = parse_real(t);
+      if (!v) return false;
+      **real = *v;
+    } else {
+      *std::get<std::string*>(item) = std::string(t);
+    }
+    return true;
+  });
+}
+
+// ---- formatted reading ------------------------------------------------------
+
+namespace {
+
+// Recursive-descent parse of a FORMAT text with blanks removed and letters
+// in upper case.  Groups are expanded as they are read.
+class FormatParser {
+ public:
+  explicit FormatParser(std::string text) : s_(std::move(text)) {}
+
+  bool parse(std::vector<Format::Item>& out, std::size_t& reversion) {
+    if (!at('(')) return fail("the format must begin with \"(\"");
+    ++p_;
+    if (!list(0, out, reversion)) return false;
+    if (p_ != s_.size()) return fail("text after the closing parenthesis");
+    return true;
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kMostItems = 100000;
+  static constexpr int kMostCount = 1000000;
+
+  bool at(char c) const { return p_ < s_.size() && s_[p_] == c; }
+  bool digit() const { return p_ < s_.size() && s_[p_] >= '0' && s_[p_] <= '9'; }
+  bool fail(const std::string& why) {
+    if (error_.empty()) error_ = why;
+    return false;
+  }
+  // An unsigned count; false when there is none or it is too large.
+  bool count(int& v) {
+    if (!digit()) return false;
+    long long n = 0;
+    while (digit()) {
+      n = n * 10 + (s_[p_++] - '0');
+      if (n > kMostCount) return fail("a count is too large");
+    }
+    v = static_cast<int>(n);
+    return true;
+  }
+  bool positive(int& v, const char* what) {
+    if (!count(v) || v < 1) return fail(std::string("a positive ") + what + " is missing");
+    return true;
+  }
+  bool append(std::vector<Format::Item>& out, const std::vector<Format::Item>& more, int times) {
+    if (out.size() + more.size() * static_cast<std::size_t>(times) > kMostItems)
+      return fail("the format expands to too many items");
+    for (int r = 0; r < times; ++r) out.insert(out.end(), more.begin(), more.end());
+    return true;
+  }
+
+  // Items up to and including the ")" that closes the list.
+  bool list(int depth, std::vector<Format::Item>& out, std::size_t& reversion) {
+    using C = Format::Code;
+    for (;;) {
+      while (at(',')) ++p_;
+      if (p_ >= s_.size()) return fail("a \")\" is missing");
+      if (at(')')) {
+        ++p_;
+        return true;
+      }
+      // An optional signed number before the descriptor.
+      bool has_number = false, negative = false, signed_number = false;
+      int n = 0;
+      if (at('+') || at('-')) {
+        negative = at('-');
+        signed_number = true;
+        ++p_;
+        if (!count(n)) return fail("a sign must be followed by a scale factor");
+        has_number = true;
+      } else if (digit()) {
+        if (!count(n)) return false;
+        has_number = true;
+      }
+      if (p_ >= s_.size()) return fail("a \")\" is missing");
+      const char c = s_[p_++];
+      if (signed_number && c != 'P') return fail("a sign must be followed by a scale factor");
+      if (c == 'P') {
+        if (!has_number) return fail("P needs its scale factor before it");
+        out.push_back({C::scale, negative ? -n : n, 0});
+        continue;
+      }
+      const int repeat = has_number ? n : 1;
+      if (has_number && repeat < 1) return fail("a repeat count must be positive");
+      switch (c) {
+        case '(': {
+          std::vector<Format::Item> group;
+          std::size_t inner = 0;
+          if (!list(depth + 1, group, inner)) return false;
+          if (depth == 0) reversion = out.size();
+          if (!append(out, group, repeat)) return false;
+          break;
+        }
+        case 'X':
+          if (!append(out, {{C::x, repeat, 0}}, 1)) return false;
+          break;
+        case '/':
+          if (!append(out, {{C::slash, 0, 0}}, repeat)) return false;
+          break;
+        case ':':
+          if (has_number) return fail("a count before \":\"");
+          out.push_back({C::colon, 0, 0});
+          break;
+        case 'T': {
+          if (has_number) return fail("a count before T");
+          C code = C::t;
+          if (at('L') || at('R')) code = s_[p_++] == 'L' ? C::tl : C::tr;
+          int v = 0;
+          if (!positive(v, "position")) return false;
+          out.push_back({code, v, 0});
+          break;
+        }
+        case 'B':
+          if (has_number || !(at('N') || at('Z'))) return fail("BN or BZ expected");
+          out.push_back({s_[p_++] == 'N' ? C::bn : C::bz, 0, 0});
+          break;
+        case 'S':
+          if (has_number) return fail("a count before S");
+          if (at('P') || at('S')) ++p_;
+          break;
+        case 'I':
+        case 'F':
+        case 'E':
+        case 'D':
+        case 'G':
+        case 'A': {
+          Format::Item item{C::a, 0, 0};
+          if (c == 'A') {
+            if (digit() && !positive(item.w, "width")) return false;
+          } else {
+            item.code = c == 'I' ? C::i : c == 'F' ? C::f : c == 'E' ? C::e : c == 'D' ? C::d : C::g;
+            if (!positive(item.w, "width")) return false;
+            if (at('.')) {
+              ++p_;
+              if (!count(item.d)) return fail("decimals are missing after the point");
+            } else if (c != 'I') {
+              return fail(std::string(1, c) + " needs its decimals (w.d)");
+            }
+            if (item.code == C::i) item.d = 0;  // Iw.m: m matters only on output
+            if ((c == 'E' || c == 'G') && at('E')) {
+              // Ew.dEe: the exponent width (output only).  An E followed by
+              // w.d is the next descriptor, written without its comma.
+              const std::size_t keep = p_;
+              ++p_;
+              int e = 0;
+              if (!count(e) || at('.')) p_ = keep;
+            }
+          }
+          if (!append(out, {item}, repeat)) return false;
+          break;
+        }
+        case '\'':
+        case '"':
+        case 'H':
+          return fail("text has no meaning in an input format");
+        default:
+          return fail(std::string("unknown descriptor ") + c);
+      }
+    }
+  }
+
+  std::string s_;
+  std::size_t p_ = 0;
+  std::string error_;
+};
+
+// A numeric field with BZ in force: blanks after its first character that
+// is not blank read as zeros.
+std::string blanks_as_zeros(std::string f) {
+  const std::size_t first = f.find_first_not_of(' ');
+  if (first == std::string::npos) return f;
+  for (std::size_t k = first; k < f.size(); ++k)
+    if (f[k] == ' ') f[k] = '0';
+  return f;
+}
+
+// True when the field (blanks ignored) carries its own exponent.
+bool has_exponent(std::string_view f) {
+  std::string t;
+  for (char c : f)
+    if (c != ' ') t += c;
+  for (std::size_t k = 1; k < t.size(); ++k) {
+    const char c = t[k];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == '+' || c == '-') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Format> Format::parse(std::string_view text, std::string* error) {
+  std::string s;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') continue;
+    s += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  FormatParser parser(s);
+  Format f;
+  if (!parser.parse(f.items_, f.reversion_)) {
+    if (error != nullptr) *error = parser.error();
+    return std::nullopt;
+  }
+  return f;
+}
+
+ReadStatus FormattedReader::read(const std::vector<ReadTarget>& targets) {
+  using C = Format::Code;
+  bad_.clear();
+  const auto& items = format_.items();
+  std::string line;
+  if (!next_line_(line)) return ReadStatus::end;
+  chomp_cr(line);
+  std::size_t pos = 0, k = 0, idx = 0;
+  int scale = 0;
+  bool blank_zero = false, took_item = false;
+
+  auto field = [&](int w) {
+    std::string f;
+    if (w == 0) {  // A without a width: the rest of the line
+      if (pos < line.size()) f = line.substr(pos);
+      pos = std::max(pos, line.size());
+      return f;
+    }
+    if (pos < line.size()) f = line.substr(pos, static_cast<std::size_t>(w));
+    f.resize(static_cast<std::size_t>(w), ' ');
+    pos += static_cast<std::size_t>(w);
+    return f;
+  };
+  auto next_record = [&]() {
+    if (!next_line_(line)) return false;
+    chomp_cr(line);
+    pos = 0;
+    return true;
+  };
+
+  for (;;) {
+    if (idx == items.size()) {
+      if (k == targets.size()) return ReadStatus::ok;
+      if (!took_item) return ReadStatus::bad_format;  // no data descriptor to go on with
+      took_item = false;
+      if (!next_record()) return ReadStatus::end;
+      idx = format_.reversion_point();
+      continue;
+    }
+    const Format::Item& it = items[idx++];
+    switch (it.code) {
+      case C::x:
+      case C::tr:
+        pos += static_cast<std::size_t>(it.w);
+        break;
+      case C::tl:
+        pos = pos >= static_cast<std::size_t>(it.w) ? pos - static_cast<std::size_t>(it.w) : 0;
+        break;
+      case C::t:
+        pos = static_cast<std::size_t>(it.w - 1);
+        break;
+      case C::slash:
+        if (!next_record()) return ReadStatus::end;
+        break;
+      case C::colon:
+        if (k == targets.size()) return ReadStatus::ok;
+        break;
+      case C::scale:
+        scale = it.w;
+        break;
+      case C::bn:
+        blank_zero = false;
+        break;
+      case C::bz:
+        blank_zero = true;
+        break;
+      case C::i:
+      case C::f:
+      case C::e:
+      case C::d:
+      case C::g:
+      case C::a: {
+        if (k == targets.size()) return ReadStatus::ok;
+        const ReadTarget& target = targets[k++];
+        took_item = true;
+        std::string f = field(it.w);
+        if (it.code == C::a) {
+          std::string* const* text = std::get_if<std::string*>(&target);
+          if (text == nullptr) return ReadStatus::bad_format;
+          **text = f;
+          break;
+        }
+        if (std::holds_alternative<std::string*>(target)) return ReadStatus::bad_format;
+        if (blank_zero) f = blanks_as_zeros(f);
+        if (int* const* whole = std::get_if<int*>(&target)) {
+          if (it.code != C::i && it.code != C::g) return ReadStatus::bad_format;
+          const auto v = read_i(f);
+          if (!v) {
+            bad_ = f;
+            return ReadStatus::bad_value;
+          }
+          **whole = static_cast<int>(*v);
+          break;
+        }
+        if (it.code == C::i) return ReadStatus::bad_format;
+        std::optional<double> v;
+        if (scale != 0 && f.find_first_not_of(' ') != std::string::npos && !has_exponent(f))
+          v = read_f(f + "E" + std::to_string(-scale), it.d);
+        else
+          v = read_f(f, it.d);
+        if (!v) {
+          bad_ = f;
+          return ReadStatus::bad_value;
+        }
+        *std::get<double*>(target) = *v;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace vk::fio

@@ -1,0 +1,117 @@
+#include "base/text.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "base/fortran.hpp"
+
+namespace vk {
+
+int strip(const char* text, int n) {
+  for (int p = n; p >= 1; --p)
+    if (text[p - 1] != ' ') return p;
+  return 1;
+}
+
+int stripf(const char* text, int n) {
+  for (int p = 1; p <= n; ++p)
+    if (text[p - 1] != ' ') return p;
+  return 1;
+}
+
+int search(const char* text, int len, int start, char ch) {
+  for (int p = std::max(start, 1); p <= len; ++p)
+    if (text[p - 1] == ch) return p;
+  return 0;
+}
+
+namespace {
+
+// Squeeze the first `scan` columns of a field of `width` columns.
+void squeeze(char* text, int scan, int width) {
+  std::array<char, 128> work{};
+  std::memcpy(work.data(), text, static_cast<std::size_t>(scan));
+  std::memset(text, ' ', static_cast<std::size_t>(width));
+  bool last_nonblank = false;
+  int out = 0;
+  for (int k = 0; k < scan; ++k) {
+    const char c = work[static_cast<std::size_t>(k)];
+    if (c != ' ' || last_nonblank) {
+      text[out++] = c;
+      last_nonblank = c != ' ';
+    }
+  }
+}
+
+}  // namespace
+
+void strbla(char* line127) { squeeze(line127, 80, 127); }
+void cstrbla(char* text80) { squeeze(text80, 80, 80); }
+void cstrbla45(char* text45) { squeeze(text45, 45, 45); }
+
+void noblank(char* text80) {
+  int out = 0;
+  for (int k = 0; k < 80; ++k)
+    if (text80[k] != ' ') text80[out++] = text80[k];
+  std::memset(text80 + out, ' ', static_cast<std::size_t>(80 - out));
+}
+
+void constr(char* text, int n) {
+  for (int k = 0; k < n; ++k)
+    if (text[k] >= 'a' && text[k] <= 'z') text[k] = static_cast<char>(text[k] - 'a' + 'A');
+}
+
+void strzer(char* text, int n) {
+  if (n < 2) return;
+  for (int p = n; p >= 2; --p) {
+    const char c = text[p - 1];
+    if ((c >= '1' && c <= '9') || c == '.') return;
+    text[p - 1] = ' ';
+  }
+}
+
+void real2string(float x, Ftext<45>& text) {
+  Ftext<45> work;
+  const double v = x;
+  const double ax = v < 0 ? -v : v;
+  std::string field;
+  bool trim = true;
+  if (v != 0.0 && ax < 0.01) {
+    field = fio::f(v, 11, 8);
+  } else if (ax >= 1.0e7) {
+    field = fio::e(v, 11, 3);
+    trim = false;
+  } else {
+    field = fio::f(v, 11, 3);
+  }
+  work = field;
+  if (trim) strzer(work.data(), 45);
+  const int first = stripf(work);
+  text = work.view().substr(static_cast<std::size_t>(first - 1));
+}
+
+void integer2string(int i, Ftext<45>& text) {
+  Ftext<80> work;
+  work = fio::i(i, 12);
+  cstrbla(work.data());
+  text = work.view().substr(0, 45);
+}
+
+Ftext<11> date_text(int day, int month, int year) {
+  static const char* const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::string s = fio::i(day, 2, 2) + " " + months[(month - 1) % 12] + "   " + fio::i(year % 100, 2, 2);
+  return Ftext<11>(s);
+}
+
+void setdate(Ftext<11>& text) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  text = date_text(tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+}
+
+}  // namespace vk

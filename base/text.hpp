@@ -1,0 +1,60 @@
+// Character routines on blank-padded fields.
+//
+// These work on any character buffer with an explicit width so that the
+// analysis engine (whose card images are plain 127-character buffers) and the
+// application (Ftext fields) share one implementation.  Positions are 1-based.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/ftext.hpp"
+
+namespace vk {
+
+// Position of the last non-blank character of text(1:n); 1 when the text is
+// all blank or n <= 0, so callers always get a usable length.
+int strip(const char* text, int n);
+// Position of the first non-blank character; 1 when all blank or n <= 0.
+int stripf(const char* text, int n);
+// First position p, start <= p <= len, where text(p) == ch; 0 when none.
+int search(const char* text, int len, int start, char ch);
+
+// Squeeze a 127-character card image: columns 1-80 are left-justified with
+// runs of blanks reduced to one; columns 81-127 come out blank.
+void strbla(char* line127);
+// The same squeeze on an 80- and on a 45-character field.
+void cstrbla(char* text80);
+void cstrbla45(char* text45);
+// Remove every blank from an 80-character field, packing to the left.
+void noblank(char* text80);
+// Upper-case the letters a-z of text(1:n) in place.
+void constr(char* text, int n);
+
+// Walk back from position n blanking zeros, signs, blanks, asterisks and
+// exponent letters until a digit 1-9 or a decimal point; position 1 is kept.
+void strzer(char* text, int n);
+
+// Panel number texts, 45 characters, left-justified.
+void real2string(float x, Ftext<45>& text);
+void integer2string(int i, Ftext<45>& text);
+
+// Today's date as "dd Mon   yy" (11 characters).
+void setdate(Ftext<11>& text);
+// The same for a given day, so the layout can be checked on any date.
+Ftext<11> date_text(int day, int month, int year);
+
+template <int N>
+int strip(const Ftext<N>& t) {
+  return strip(t.data(), N);
+}
+template <int N>
+int stripf(const Ftext<N>& t) {
+  return stripf(t.data(), N);
+}
+template <int N>
+void constr(Ftext<N>& t) {
+  constr(t.data(), N);
+}
+
+}  // namespace vk

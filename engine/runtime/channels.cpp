@@ -1,0 +1,291 @@
+#include "engine/runtime/channels.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include "base/fortran.hpp"
+
+namespace vk::engine {
+namespace fs = std::filesystem;
+
+int EngineFile::open(const std::string& host, bool create, bool truncate) {
+  close();
+  std::error_code ec;
+  const bool exists = fs::exists(host, ec);
+  if (!exists && !create) return ENOENT;
+  if (fs::is_directory(host, ec)) return EISDIR;
+  std::ios::openmode mode = std::ios::in | std::ios::out | std::ios::binary;
+  if (truncate || !exists) mode |= std::ios::trunc;
+  errno = 0;
+  f_.open(host, mode);
+  bool writable = f_.is_open();
+  if (!f_.is_open()) {
+    // A file we may read but not write (a deck on a read-only medium).
+    if (exists && !truncate) {
+      f_.clear();
+      f_.open(host, std::ios::in | std::ios::binary);
+    }
+    if (!f_.is_open()) {
+      const int e = errno != 0 ? errno : EIO;
+      f_.clear();
+      return e;
+    }
+  }
+  host_ = host;
+  writable_ = writable;
+  return 0;
+}
+
+void EngineFile::close() {
+  leave_direct();
+  cache_direct_reads(0, 0);
+  if (f_.is_open()) f_.close();
+  f_.clear();
+  host_.clear();
+  name.clear();
+  form.clear();
+}
+
+void EngineFile::close_delete() {
+  const std::string h = host_;
+  close();
+  if (!h.empty()) {
+    std::error_code ec;
+    fs::remove(h, ec);
+  }
+}
+
+void EngineFile::rewind() {
+  leave_direct();
+  if (!f_.is_open()) return;
+  f_.clear();
+  f_.seekg(0);
+  f_.seekp(0);
+}
+
+bool EngineFile::read_line(std::string& out) {
+  leave_direct();
+  if (!f_.is_open()) return false;
+  if (!std::getline(f_, out)) {
+    f_.clear(std::ios::eofbit);
+    return false;
+  }
+  fio::chomp_cr(out);
+  return true;
+}
+
+void EngineFile::write_line(std::string_view text) {
+  leave_direct();
+  if (!f_.is_open()) return;
+  f_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  f_.put('\n');
+}
+
+bool EngineFile::read_words(std::int32_t* w, std::size_t n) {
+  leave_direct();
+  if (!f_.is_open()) return false;
+  f_.read(reinterpret_cast<char*>(w), static_cast<std::streamsize>(n * 4));
+  if (static_cast<std::size_t>(f_.gcount()) != n * 4) {
+    f_.clear(std::ios::eofbit);
+    return false;
+  }
+  return true;
+}
+
+bool EngineFile::write_words(const std::int32_t* w, std::size_t n) {
+  leave_direct();
+  if (!f_.is_open()) return false;
+  f_.write(reinterpret_cast<const char*>(w), static_cast<std::streamsize>(n * 4));
+  return static_cast<bool>(f_);
+}
+
+bool EngineFile::enter_direct() {
+  if (fd_ >= 0) return true;
+  if (!f_.is_open()) return false;
+  f_.clear();
+  f_.flush();
+  fd_ = ::open(host_.c_str(), writable_ ? O_RDWR : O_RDONLY);
+  return fd_ >= 0;
+}
+
+void EngineFile::leave_direct() {
+  for (Chunk& c : chunks_) c.index = -1;
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  if (!f_.is_open()) return;
+  // A positioned seek drops whatever the stream buffered before the
+  // direct transfers.
+  f_.clear();
+  const std::streampos at = f_.tellg();
+  if (at != std::streampos(-1)) f_.seekg(at);
+  f_.clear();
+}
+
+bool EngineFile::read_record(long rec, long record_bytes, std::int32_t* w, std::size_t n) {
+  if (rec < 1 || !enter_direct()) return false;
+  return read_direct(reinterpret_cast<char*>(w), n * 4, static_cast<long long>(rec - 1) * record_bytes);
+}
+
+bool EngineFile::write_record(long rec, long record_bytes, const std::int32_t* w, std::size_t n) {
+  const Words part{w, n};
+  return write_records(rec, record_bytes, &part, 1);
+}
+
+bool EngineFile::write_records(long rec, long record_bytes, const Words* parts, std::size_t count) {
+  if (rec < 1 || !writable_ || !enter_direct()) return false;
+  const long long first = static_cast<long long>(rec - 1) * record_bytes;
+  std::vector<iovec> io;
+  io.reserve(std::min<std::size_t>(count, IOV_MAX));
+  long long at = first;
+  std::size_t p = 0;
+  while (p < count) {
+    // One positioned transfer for as many parts as it takes.
+    io.clear();
+    std::size_t len = 0;
+    for (; p < count && io.size() < IOV_MAX; ++p) {
+      if (parts[p].n == 0) continue;
+      io.push_back({const_cast<std::int32_t*>(parts[p].w), parts[p].n * 4});
+      len += parts[p].n * 4;
+    }
+    std::size_t v = 0;
+    long long pos = at;
+    std::size_t left = len;
+    while (left > 0) {
+      const ssize_t put = ::pwritev(fd_, &io[v], static_cast<int>(io.size() - v), static_cast<off_t>(pos));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        chunks_.clear();
+        return false;
+      }
+      pos += put, left -= static_cast<std::size_t>(put);
+      auto done = static_cast<std::size_t>(put);
+      while (done > 0 && done >= io[v].iov_len) done -= io[v].iov_len, ++v;
+      if (done > 0) io[v].iov_base = static_cast<char*>(io[v].iov_base) + done, io[v].iov_len -= done;
+    }
+    at += static_cast<long long>(len);
+  }
+  if (!chunks_.empty()) {
+    long long pos = first;
+    for (std::size_t q = 0; q < count; ++q) {
+      write_through(reinterpret_cast<const char*>(parts[q].w), parts[q].n * 4, pos);
+      pos += static_cast<long long>(parts[q].n * 4);
+    }
+  }
+  return true;
+}
+
+void EngineFile::cache_direct_reads(std::size_t chunk_bytes, int chunks) {
+  chunk_bytes_ = chunk_bytes;
+  chunks_.assign(chunk_bytes > 0 && chunks > 0 ? static_cast<std::size_t>(chunks) : 0, Chunk{});
+  uses_ = 0;
+}
+
+bool EngineFile::read_direct(char* to, std::size_t len, long long at) {
+  // A read of the whole range from the file: false at its end.
+  auto from_file = [this](char* dst, std::size_t n, long long pos) -> std::size_t {
+    std::size_t got_all = 0;
+    while (got_all < n) {
+      const ssize_t got = ::pread(fd_, dst + got_all, n - got_all, static_cast<off_t>(pos) + static_cast<off_t>(got_all));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      got_all += static_cast<std::size_t>(got);
+    }
+    return got_all;
+  };
+  if (chunks_.empty()) return from_file(to, len, at) == len;
+  const auto cb = static_cast<long long>(chunk_bytes_);
+  while (len > 0) {
+    const long long index = at / cb;
+    Chunk* c = nullptr;
+    Chunk* victim = &chunks_[0];
+    for (Chunk& k : chunks_) {
+      if (k.index == index) {
+        c = &k;
+        break;
+      }
+      if (k.index < 0 || (victim->index >= 0 && k.used < victim->used)) victim = &k;
+    }
+    if (c == nullptr) {
+      c = victim;
+      c->bytes.resize(chunk_bytes_);
+      c->index = -1;
+      c->valid = from_file(c->bytes.data(), chunk_bytes_, index * cb);
+      c->index = index;
+    }
+    c->used = ++uses_;
+    const auto off = static_cast<std::size_t>(at - index * cb);
+    const std::size_t n = std::min(len, chunk_bytes_ - off);
+    if (off + n > c->valid) return false;
+    std::memcpy(to, c->bytes.data() + off, n);
+    to += n, at += static_cast<long long>(n), len -= n;
+  }
+  return true;
+}
+
+void EngineFile::write_through(const char* from, std::size_t len, long long at) {
+  const auto cb = static_cast<long long>(chunk_bytes_);
+  const long long end = at + static_cast<long long>(len);
+  for (Chunk& c : chunks_) {
+    if (c.index < 0) continue;
+    const long long start = c.index * cb;
+    const long long held = start + static_cast<long long>(c.valid);
+    if (end <= start || at >= start + cb) {
+      // Past a run the file ended inside, the file grows: what the run
+      // holds no longer says where the file ends.
+      if (at >= held && c.valid < chunk_bytes_) c.index = -1;
+      continue;
+    }
+    const long long lo = std::max(at, start);
+    const long long hi = std::min(end, start + cb);
+    if (lo > held) {
+      c.index = -1;
+      continue;
+    }
+    std::memcpy(c.bytes.data() + (lo - start), from + (lo - at), static_cast<std::size_t>(hi - lo));
+    c.valid = std::max(c.valid, static_cast<std::size_t>(hi - start));
+  }
+}
+
+namespace {
+constexpr int kChannels = 100;
+std::array<std::unique_ptr<EngineFile>, kChannels>& table() {
+  static std::array<std::unique_ptr<EngineFile>, kChannels> t;
+  return t;
+}
+std::vector<std::string> g_console;
+}  // namespace
+
+EngineFile& channel(int n) {
+  auto& t = table();
+  const std::size_t k = static_cast<std::size_t>(n >= 0 && n < kChannels ? n : 0);
+  if (!t[k]) t[k] = std::make_unique<EngineFile>();
+  return *t[k];
+}
+
+void close_all_channels() {
+  for (auto& f : table())
+    if (f) f->close();
+}
+
+void listing_line(std::string_view text) { channel(ch_listing).write_line(text); }
+
+void console_line(std::string_view text) {
+  g_console.emplace_back(text);
+  if (g_console.size() > 10000) g_console.erase(g_console.begin(), g_console.begin() + 5000);
+}
+const std::vector<std::string>& console_lines() { return g_console; }
+void clear_console_lines() { g_console.clear(); }
+
+bool deck_line(std::string& out) { return channel(ch_deck).read_line(out); }
+
+}  // namespace vk::engine

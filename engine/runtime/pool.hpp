@@ -1,0 +1,321 @@
+// The paged array pool, its paging file ZELK.PLT and its compaction.
+//
+// Every problem-sized engine array lives in `mvpool`, a fixed record of
+// 32-bit words, named by a codename (an odd number 1-139) that is a constant
+// of the module owning the array.  Words 1-140 are the codename table (the
+// control pair of codename h is words h and h+1); words 141 on are the
+// dynamic area, where an array of L words is a block of a head word and L
+// data words.  A 64-bit float element i occupies data words 2i-1 and 2i.
+// Ordinal 0 names a primary array; k > 0 names secondary k of a pointer
+// array.  Indices, ordinals and lengths are 1-based as the engine counts.
+//
+// Misuse never returns to the caller: the pool writes its report (mvprer)
+// and stops the run (EngineStop, see engine/control/zelk.hpp).
+//
+// Released arrays stay in memory until room is needed; compaction then
+// writes them to ZELK.PLT and the next access reads them back.  Addresses
+// from mvstad/mvstab (and the spans below) stay valid only until the next
+// define or access that can make room.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "engine/runtime/records.hpp"
+
+namespace vk::engine {
+
+constexpr int kPoolDefault = 2000000;     // words in the dynamic area by default
+constexpr int kPoolWords = 2000141;       // words 1 .. 2,000,141
+constexpr int kCodenameWords = 140;       // the codename table
+constexpr int kFirstDynamic = 141;
+constexpr int kPageWords = 384;           // one ZELK.PLT record
+constexpr int kPageBytes = kPageWords * 4;
+constexpr int kMaxArrayWords = 32767;     // a control word 2 length field
+constexpr int kMaxPageRecords = 131071;   // a control word 2 record field
+
+// Codenames of the engine's arrays (the owning modules add theirs here).
+namespace cn {
+constexpr int body_force_vector = 7;
+constexpr int node_index = 9;              // external -> internal node
+constexpr int node_numbers = 11;           // internal -> external node
+constexpr int member_index = 13;           // external -> internal member
+constexpr int member_external_numbers = 15;
+constexpr int element_index = 17;          // external -> internal element
+constexpr int element_external_numbers = 19;
+constexpr int elimination_order = 21;
+constexpr int node_position = 23;
+constexpr int node_x = 25, node_y = 27, node_z = 29;
+constexpr int member_rows = 31;
+constexpr int element_rows = 33;
+constexpr int support_codes = 35;
+constexpr int fixed_node_flags = 37;
+constexpr int member_stiffness_rows = 43;
+constexpr int element_axes = 51;
+constexpr int member_transforms = 53;
+constexpr int member_releases = 55;
+constexpr int member_unreleased_matrices = 57;
+constexpr int member_end_forces = 65;
+constexpr int member_body_forces = 69;
+constexpr int nodal_stress_matrices = 79;
+constexpr int nodal_smoothing_matrices = 81;
+constexpr int node_element_counts = 83;
+constexpr int plot_strokes = 85;
+constexpr int plot_links = 87;
+constexpr int node_print_list = 91;
+constexpr int member_print_list = 93;
+constexpr int element_print_list = 95;
+constexpr int card_list = 97;
+constexpr int node_couplings = 99;
+constexpr int node_axes = 101;
+constexpr int member_eccentricities = 105;
+constexpr int node_areas = 107;
+constexpr int element_centroids = 111;
+constexpr int stream33 = 115;
+constexpr int stream45 = 117;
+constexpr int result_blocks = 119;         // also the combination table
+constexpr int section_library_names = 121;
+}  // namespace cn
+
+// Fields of an array's control word 1: its status (2 in memory at the
+// address in the low 24 bits, 3 paged out to the record in control word 2)
+// and the pointer-array bit.
+constexpr int kStatusInMemory = 2;
+constexpr int kStatusPagedOut = 3;
+inline int control_status(std::uint32_t cw) { return static_cast<int>((cw >> 27) & 7u); }
+inline bool control_is_pointer(std::uint32_t cw) { return (cw & (1u << 26)) != 0; }
+// The word before an in-memory array's first data word (its head word).
+inline int control_address(std::uint32_t cw) { return static_cast<int>(cw & 0x00FFFFFFu); }
+// Fields of control word 2: the length (15 bits) and the first record.
+inline int control_length(std::uint32_t cw2) { return static_cast<int>(cw2 & 0x7FFFu); }
+inline int control_record(std::uint32_t cw2) { return static_cast<int>(cw2 >> 15); }
+
+// The pool: word[k] is pool word k (word[0] unused).
+struct Mvpool {
+  i32 length;                 // words in the dynamic area
+  i32 word[kPoolWords + 1];
+};
+extern Mvpool mvpool;
+
+// Control record, in its word order.
+struct Mvcont {
+  i32 nlow;            // 1 first free word of the dynamic area
+  i32 ntop;            // 2 last word of the pool
+  i32 free_start;      // 3 lowest block released or erased since the last compaction
+  i32 reads;           // 4 paging reads
+  i32 writes;          // 5 paging writes
+  i32 rewrites;        // 6 paging rewrites
+  i32 reorganisations; // 7 compactions
+  i32 blocks;          // 8 block heads examined by compactions
+  i32 next_record;     // 9 next free ZELK.PLT record
+  i32 first_dynamic;   // 10 141
+  i32 init_switch;     // 11 0: mvinit sizes the pool
+  i32 w12;             // 12 cleared by the engine entry, used by nothing
+  i32 rounded_length;  // 13 informational
+};
+extern Mvcont mvcont;
+
+struct Mvecs {
+  i32 mark_mode;    // zero throughout
+  i32 save_errors;  // stays zero
+  i32 mark_copy;
+  i32 mark_bits;    // given to new arrays
+};
+extern Mvecs mvecs;
+
+// mvindx: word 3 saved-state record, word 4 reserved, word 5 save error count.
+struct Mvindx {
+  i32 w[5];
+};
+extern Mvindx mvindx;
+
+// Paging statistics by length class: <= 2, 4, ..., 4096, > 4096.
+struct Mvioct {
+  i32 count[13];
+};
+extern Mvioct mvioct;
+
+// ---- set-up and phase control ----------------------------------------------
+// Program-start state of the pool records (every call of zelk).
+void pool_reset_for_run();
+void mvaaaa();
+void mvinit(int ignored, int requested_total, int ignored2, int restart);
+void mvecon();
+void mvecof();
+void urarry(int flag);
+[[noreturn]] void uabnt();
+
+// ---- defining -----------------------------------------------------------------
+void mvdefn(int h, int length, int k);
+void mvdef0(int h, int n, int k);
+void mvdfbk(int h, int ncol, int nrows);
+void mvdfre(int h, int length, int k);
+void mvdfsd(int h, int k, const i32* buffer, int length);
+void mvarry(int h, int k, int& defined);
+
+// ---- queries --------------------------------------------------------------------
+i32 mvpoin(int h);
+int mvlgt(int h, int k);
+int mvscdf(int h, int k);
+int mvinot(int h, int k);
+int mvpntq(int h);
+int mv6add(int p);
+int mv1typ(int p);
+int mv1sta(int p);
+int mv1len(int p);
+int mv1rec(int p);
+int mv0loc();
+
+// ---- control words --------------------------------------------------------------
+void mvpnt1(int h);
+void mvptrs(int h, int k, int& p);
+void mvptr2(int h, int k, int& p);
+void mvdef1(int p, int length, int bring_back);
+
+// ---- element access ---------------------------------------------------------------
+i32 mvget(int h, int k, int i);
+double vmget(int h, int k, int i);
+void mvput(i32 value, int h, int k, int i);
+void vmiptx(i32 value, int h, int k, int i);
+void vmput(double value, int h, int k, int i);
+void vmputx(double value, int h, int k, int i);
+void mvput0(i32 value, int h, int k, int i, int mode);
+void vmput0(double value, int h, int k, int i, int mode);
+
+// ---- whole arrays and rows ---------------------------------------------------------
+void mvbrin(int h, int k, i32* buffer);
+void vmsend(int h, int k, const i32* buffer);
+void mvbkio(int h, int row, i32* buffer, int ncol, int nrows, int mode);
+void mvbkio(int h, int row, double* buffer, int ncol, int nrows, int mode);
+void mvstab(int h, int row, int& address, int modify, int ncol);
+// The address of a row-table row where it lies, as mvstab gives it; with
+// `modify` the row is also marked written, as mvbkio's write marks it (a
+// row of half a record or more is a secondary of its own and has no mark).
+// Valid until the next pool call that can make room.
+int mvstab_row(int h, int row, int ncol, bool modify);
+void mvstad(int h, int k, int& address, int modify);
+void mvscbi(int h, int row, double* buffer, int ncol, int& found);
+void mv0mov(const i32* from, i32* to, int n);
+void mv1mov(const i32* from, i32* to, int n);  // n 64-bit values (2n words)
+
+// ---- releasing and erasing ------------------------------------------------------------
+void mvrele(int h, int k);
+void mveras(int h, int k);
+
+// ---- diagnostics -------------------------------------------------------------------------
+[[noreturn]] void mvprer(int h, int m);
+void mvdump(std::string_view name6, int h, int k, int mode);
+void mviopr();
+// The 30-character text of pool message m (1-22).
+std::string_view pool_message(int m);
+
+// ---- compaction and paging policy ---------------------------------------------------------
+void mvroom(int h, int n);
+void mvreor(int n, int unused);
+void mvextd(int n);
+void mvondk(int p, const i32* data, int length);
+int mvbri1(int p, i32* buffer, int mode);
+void vmsfet();
+void mvrel0(int p);
+void mvrel1(int p);
+void mvrel2(int h, int k);
+void mvera1(int p);
+int mvaltq(i32 word);
+void mvaltr(int head);
+void mvupdt(int x);
+
+// ---- the paging file ZELK.PLT ---------------------------------------------------------------
+void mvopen(int restart);
+void vmwrit(const i32* data, int length, int& first_record);
+void vmrwrt(const i32* data, int length, int first_record);
+void vmread(i32* data, int length, int first_record);
+void vmclos();
+void vmretn();
+// New arrays paged out while a batch is open (one compaction) go to the
+// file together when it finishes; a batch left by a stop writes nothing.
+class PagingBatch {
+ public:
+  PagingBatch();
+  PagingBatch(const PagingBatch&) = delete;
+  PagingBatch& operator=(const PagingBatch&) = delete;
+  ~PagingBatch();
+  void finish();
+};
+// The stop of a failed paging-file transfer: " I/O ERROR, IOSTAT =" on the
+// status line, then the fatal stop with "  ERROR TRACE BACK".
+[[noreturn]] void paging_error(int code);
+
+// ---- typed face --------------------------------------------------------------------------------
+
+// Count of moves of the dynamic area (compactions and re-initialisations);
+// a span made before a move must not be used after it.
+std::uint64_t pool_epoch();
+// Span checks are on in debug builds; a test may switch them on anywhere.
+void set_pool_span_checks(bool on);
+
+// A run of 64-bit floats (or 32-bit words) inside the pool, 1-based like the
+// element routines.  Floats are copied in and out (pool words are only
+// 4-byte aligned).  A debug build checks every access against the pool
+// epoch, so a span kept across a compaction is caught at once (it throws
+// std::logic_error: a programming fault, not a stop of the run).
+class PoolSpan {
+ public:
+  int size() const { return n_; }
+  int first_word() const { return first_; }
+
+ protected:
+  PoolSpan(int first_word, int n);
+  void check(int i) const;
+  int first_;
+  int n_;
+  std::uint64_t epoch_;
+};
+
+class F64Span : public PoolSpan {
+ public:
+  F64Span(int first_word, int n) : PoolSpan(first_word, n) {}
+  double get(int i) const {
+    check(i);
+    double v;
+    std::memcpy(&v, &mvpool.word[first_ + 2 * (i - 1)], sizeof v);
+    return v;
+  }
+  void set(int i, double v) const {
+    check(i);
+    std::memcpy(&mvpool.word[first_ + 2 * (i - 1)], &v, sizeof v);
+  }
+  void add(int i, double v) const { set(i, get(i) + v); }
+};
+
+class I32Span : public PoolSpan {
+ public:
+  I32Span(int first_word, int n) : PoolSpan(first_word, n) {}
+  i32& operator()(int i) const {
+    check(i);
+    return mvpool.word[first_ + i - 1];
+  }
+};
+
+// The whole primary (k = 0) or secondary k of codename h, made present in
+// memory and marked altered when `modify` (mvdefn with length 0 semantics:
+// the array must be defined).  The array stays in memory and not released.
+F64Span pool_f64(int h, int k = 0, bool modify = true);
+I32Span pool_i32(int h, int k = 0, bool modify = true);
+
+// A row-block table of nrows rows of ncol 64-bit floats.
+struct RowTable {
+  int h;
+  int ncol;
+  int nrows;
+  void define() const { mvdfbk(h, ncol, nrows); }
+  void write(int row, const double* values) const { mvbkio(h, row, const_cast<double*>(values), ncol, nrows, 2); }
+  void read(int row, double* values) const { mvbkio(h, row, values, ncol, nrows, 1); }
+  // Direct address of the row's first data word (valid until room is made).
+  F64Span row(int r, bool modify = true) const;
+};
+
+// Pool word k as a reference (1-based), for owners that work on addresses.
+inline i32& pool_word(int k) { return mvpool.word[k]; }
+
+}  // namespace vk::engine

@@ -1,0 +1,93 @@
+// Engine system services: the status line, clock and date texts, PARAMS
+// option lookup, packing of bits, characters and fields, fatal stops and
+// traps, console prompting.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/records.hpp"
+
+namespace vk::engine {
+
+// ---- status line -----------------------------------------------------------
+
+// " ---" time "--- " then the first n characters of text (n at most 80),
+// 98 characters, to set_solution_status; nothing under option NOTIME.
+void remark(std::string_view text, int n);
+inline void remark(std::string_view text) { remark(text, static_cast<int>(text.size())); }
+// Text (at most 33 characters) in columns 1-33, value in I7 at 34-40.
+void displa(std::string_view text, int n, int value);
+// The last 98-character line remark passed on (for the outcome of a run).
+const std::string& last_remark();
+// Every line remark passed on since the last clear (zelk clears it at the
+// start of each run), for the outcome of a run and for tests.
+const std::vector<std::string>& remark_history();
+void clear_last_remark();
+
+// ---- clock and date --------------------------------------------------------
+
+// Broken-down local time the engine reads.
+struct ClockTime {
+  int year, month, day, hour, minute, second;
+};
+// Replace the system clock (tests); an empty function restores it.
+void set_engine_clock(std::function<ClockTime()> clock);
+
+std::string fgettm();  // 30 characters: "dd-MON-yy hh:mm:ss" blank-filled
+std::string pdate();   // 10 characters: date and a blank
+std::string ptime();   // 10 characters: HH:MM:SS and 2 blanks
+std::string ixtime();  // 10 characters: ptime (blanks, then ptime)
+float psecnd();        // seconds of the day, whole seconds
+double ixscnd(double start);  // psecnd() - start
+
+// ---- option lookup -----------------------------------------------------------
+
+// Position (1-20) of the first option slot whose first n characters equal
+// the word's; the search stops at the first blank slot; 0 when absent.
+int iparam(std::string_view word, int n);
+// The option word in slot k (10 characters).
+std::string_view option_slot(int k);
+
+// ---- packing -------------------------------------------------------------------
+
+int igtbit(const std::int32_t* a, int n);
+void putbt1(std::int32_t* a, int n);
+void putbt0(std::int32_t* a, int n);
+int iunpck(const std::int32_t* a, int n, int k);
+void stor(std::int32_t* a, int n, int k, int value);
+int igtcha(const std::int32_t* a, int n);
+void putcha(std::int32_t* a, int n, int code);
+int ibitm1(int n);
+void ithcha(int n, int& word, int& position);
+int inot6(int value);
+int ixor(int a, int b);
+int lindex(std::string_view text, int n, std::string_view sub, int m);
+int inumtc(int value, char text[4]);
+
+// ---- modes, hooks and traps ---------------------------------------------------
+
+int ijoc();
+bool itrcom();
+void sswtch(int which, int& state);
+void connec();
+void discon();
+void interact();
+[[noreturn]] void gotoer();
+// Fatal stop: remark of the message, qvendx, stop.
+[[noreturn]] void zsystem(int ignored, std::string_view message, int n);
+
+// ---- console prompting (interactive mode) ------------------------------------
+
+// Console channel 1 replies come from this source (tests); by default none.
+void set_console_input(std::function<bool(std::string&)> source);
+void jpromp(std::string_view prompt, int prompt_length, std::string_view dflt, int default_length,
+            std::string& reply, int reply_length);
+void jpread(std::string& reply80, int& status);
+void cprint(std::string_view text80);
+bool readst(std::string& line80);
+
+}  // namespace vk::engine

@@ -1,0 +1,122 @@
+// The global record qvdatas: the frame model of the current unit and the
+// results read back from the engine.
+//
+// The model part (counts, coordinates, members, properties, the deck's
+// loading count) is written by the model build; the results part (the local
+// load cases, the construction sub-cases, the pressure profiles, the
+// envelope of envelopes and the per-pass copies) by the listing reader and
+// the result stores.
+//
+// Result sign: moments and shears of stored cases are in the program's sign
+// (the engine's member-end sign negated); entry 1 of a pair is the minimum
+// and entry 2 the maximum.  Axial forces are the largest magnitude.  The
+// five case maxima are magnitudes, in the order horizontal deflection (mm),
+// vertical deflection (mm), axial force, shear, moment.
+#pragma once
+
+#include "base/arrayn.hpp"
+
+namespace vk {
+
+// Result points and nodes: 400 positions (a closed unit repeats node 1 at
+// n + 1 and stores one more repeat at NN + 1).
+inline constexpr int max_points = 400;
+// Local load-case slots: 25 cases, 15 the ultimate and 16 the
+// serviceability envelope, up to 30.
+inline constexpr int case_slots = 30;
+inline constexpr int cons_slots = 45;     // 9 stages x 5 sub-cases
+inline constexpr int earth_slots = 7;     // in service + 6 fill steps
+inline constexpr int traffic_slots = 12;  // 4 vehicles, 6 fill steps, W80, A160
+
+// Index of each of the five case maxima.
+enum CaseMax : int { max_hdefl = 1, max_vdefl = 2, max_axial = 3, max_shear = 4, max_moment = 5 };
+
+// One group of stored cases, K slots: moment and shear pairs, axial force
+// per point, then the five maxima per slot.
+template <int K>
+struct CaseGroup {
+  static constexpr int slots = K;
+  ArrayN<float, 2, max_points, K> moment;
+  ArrayN<float, 2, max_points, K> shear;
+  ArrayN<float, max_points, K> axial;
+  ArrayN<float, K, 5> maxima;  // (slot, CaseMax)
+
+  float& hdefl(int k) { return maxima(k, max_hdefl); }
+  float& vdefl(int k) { return maxima(k, max_vdefl); }
+  float& axial_max(int k) { return maxima(k, max_axial); }
+  float& shear_max(int k) { return maxima(k, max_shear); }
+  float& moment_max(int k) { return maxima(k, max_moment); }
+  float hdefl(int k) const { return maxima(k, max_hdefl); }
+  float vdefl(int k) const { return maxima(k, max_vdefl); }
+  float axial_max(int k) const { return maxima(k, max_axial); }
+  float shear_max(int k) const { return maxima(k, max_shear); }
+  float moment_max(int k) const { return maxima(k, max_moment); }
+};
+
+// The case being formed, in the engine's sign: (1,i) largest, (2,i)
+// smallest; displacements in m.  The axial force is the largest magnitude
+// of an enveloped case, or the signed sum (compression positive) while a
+// case is superposed from unit cases; storing the case keeps its magnitude.
+struct CurCase {
+  ArrayN<float, 2, max_points> dx;
+  ArrayN<float, 2, max_points> dy;
+  ArrayN<float, 2, max_points> moment;
+  ArrayN<float, 2, max_points> shear;
+  ArrayN<float, max_points> axial;
+};
+
+// Envelope of several envelopes: layer 1 the extreme, layer 2 the number of
+// the governing envelope (kept as a real).
+struct MultiEnv {
+  ArrayN<float, 2, max_points, 2> moment;
+  ArrayN<float, 2, max_points, 2> shear;
+  ArrayN<float, max_points, 2> axial;
+  ArrayN<float, 2, 5> maxima;  // (layer, CaseMax)
+};
+
+// Per-pass copies of a combined design (passes 1 to 3).
+struct PassStore {
+  CaseGroup<case_slots> cases[3];
+  MultiEnv multi_env[3];
+  CaseGroup<earth_slots> earth[3];
+  CaseGroup<traffic_slots> traffic[3];
+};
+
+struct Qvdatas {
+  // ---- model part ----
+  int node_count = 0;
+  ArrayN<float, 2, max_points> node_xy;
+  int member_count = 0;
+  ArrayN<int, 2, max_points> member_nodes;
+  ArrayN<float, 5, max_points> member_props;
+  ArrayN<int, 2, 4> side_members;
+  int loading_count = 0;
+  int total_cases = 0;
+  ArrayN<int, max_points> node_side;
+
+  // ---- results part ----
+  CurCase cur_case;
+  CaseGroup<case_slots> cases;  // group A: the local load cases
+  CaseGroup<cons_slots> cons_cases;
+  CaseGroup<earth_slots> earth_cases;
+  CaseGroup<traffic_slots> traffic_cases;
+  MultiEnv multi_env;
+  int result_node_count = 0;
+  PassStore pass_store;
+
+  // The Parts' names for group A.
+  ArrayN<float, 2, max_points, case_slots>& case_moment() { return cases.moment; }
+  ArrayN<float, 2, max_points, case_slots>& case_shear() { return cases.shear; }
+  ArrayN<float, max_points, case_slots>& case_axial() { return cases.axial; }
+  float& case_hdefl(int k) { return cases.hdefl(k); }
+  float& case_vdefl(int k) { return cases.vdefl(k); }
+  float& case_axial_max(int k) { return cases.axial_max(k); }
+  float& case_shear_max(int k) { return cases.shear_max(k); }
+  float& case_moment_max(int k) { return cases.moment_max(k); }
+};
+
+// One record for the whole run; defined here so that the model build and the
+// result reading share it without naming each other's libraries.
+inline Qvdatas qvdatas;
+
+}  // namespace vk

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/text.hpp"
+
+namespace vk {
+namespace {
+
+std::string field(std::string s, int n) {
+  s.resize(static_cast<std::size_t>(n), ' ');
+  return s;
+}
+
+TEST(Strip, LengthsAndFirstPositions) {
+  struct Case {
+    std::string text;
+    int n;
+    int last;
+    int first;
+  } cases[] = {
+      {field("", 80), 80, 1, 1},        // all blank: 1, never 0
+      {field("AB", 80), 80, 2, 1},
+      {field("   X", 80), 80, 4, 4},
+      {field("AB", 80), 0, 1, 1},       // n = 0
+      {field(" a b ", 5), 5, 4, 2},
+      {std::string("\tx"), 2, 2, 1},    // a tab is not a blank
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(strip(c.text.data(), c.n), c.last) << "[" << c.text << "]";
+    EXPECT_EQ(stripf(c.text.data(), c.n), c.first) << "[" << c.text << "]";
+  }
+}
+
+TEST(Search, FindsFromStart) {
+  const std::string t = "a,b,c";
+  EXPECT_EQ(search(t.data(), 5, 1, ','), 2);
+  EXPECT_EQ(search(t.data(), 5, 3, ','), 4);
+  EXPECT_EQ(search("abc", 3, 1, ','), 0);
+  EXPECT_EQ(search(t.data(), 5, 6, ','), 0);
+}
+
+TEST(Squeeze, CardImageAndFields) {
+  std::string card = field("  WORD    SECOND   ", 127);
+  card[99] = 'Z';  // past column 80: discarded
+  strbla(card.data());
+  EXPECT_EQ(card, field("WORD SECOND ", 127));
+
+  std::string t80 = field(" A  B", 80);
+  cstrbla(t80.data());
+  EXPECT_EQ(t80, field("A B", 80));
+
+  std::string t45 = field("   x   y   z", 45);
+  cstrbla45(t45.data());
+  EXPECT_EQ(t45, field("x y z", 45));
+
+  std::string nb = field(" a b  c ", 80);
+  noblank(nb.data());
+  EXPECT_EQ(nb, field("abc", 80));
+}
+
+TEST(Constr, UpperCasesLettersOnly) {
+  std::string s = "abZ 09-xy";
+  constr(s.data(), static_cast<int>(s.size()));
+  EXPECT_EQ(s, "ABZ 09-XY");
+  std::string t = "abc";
+  constr(t.data(), 0);
+  EXPECT_EQ(t, "abc");
+}
+
+TEST(Strzer, TrimsTrailingZerosAndKeepsPositionOne) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"  2.500", "  2.5  "},
+      {"  0.000", "  0.   "},
+      {"1.0E+08", "1.0E+08"},  // stops at the 8
+      {"0000", "0   "},        // position 1 is never examined
+      {"*****", "*    "},
+  };
+  for (auto c : cases) {
+    strzer(c.in.data(), static_cast<int>(c.in.size()));
+    EXPECT_EQ(c.in, c.out);
+  }
+}
+
+TEST(Real2String, PanelTexts) {
+  struct Case {
+    float x;
+    const char* text;
+  } cases[] = {
+      {0.0f, "0."},         {2.0f, "2."},         {2.5f, "2.5"},      {-2.0f, "-2."},
+      {0.005f, "0.005"},    {1.5e7f, "0.150E+08"}, {1.0e8f, "0.100E+09"}, {-2.0e6f, "*"},
+      {123.456f, "123.456"}, {-0.0f, "0."},        {9999999.0f, "9999999."},
+  };
+  for (const auto& c : cases) {
+    Ftext<45> t;
+    real2string(c.x, t);
+    EXPECT_EQ(t, Ftext<45>(c.text)) << c.x << " gave [" << t.rtrim() << "]";
+  }
+}
+
+TEST(Integer2String, LeftJustified) {
+  Ftext<45> t;
+  integer2string(-45, t);
+  EXPECT_EQ(t, Ftext<45>("-45"));
+  integer2string(0, t);
+  EXPECT_EQ(t, Ftext<45>("0"));
+  integer2string(2147483647, t);
+  EXPECT_EQ(t, Ftext<45>("2147483647"));
+}
+
+TEST(DateText, ElevenCharacters) {
+  EXPECT_EQ(date_text(5, 5, 2017).str(), "05 May   17");
+  EXPECT_EQ(date_text(1, 1, 2026).str(), "01 Jan   26");
+  Ftext<11> today;
+  setdate(today);
+  EXPECT_EQ(today.at1(3), ' ');
+  EXPECT_EQ(today.sub(7, 9), "   ");
+}
+
+TEST(Ftext, PadsTruncatesAndComparesWhole) {
+  Ftext<5> a("AB");
+  EXPECT_EQ(a.str(), "AB   ");
+  a = "ABCDEFG";
+  EXPECT_EQ(a.str(), "ABCDE");
+  EXPECT_TRUE(Ftext<5>("AB") == "AB");
+  EXPECT_TRUE(Ftext<5>("AB") == "AB      ");
+  EXPECT_FALSE(Ftext<5>("AB") == "ABC");
+  EXPECT_FALSE(Ftext<5>("AB") == Ftext<5>(" AB"));
+  EXPECT_EQ(Ftext<8>("  x y ").trimmed(), "x y");
+}
+
+}  // namespace
+}  // namespace vk
