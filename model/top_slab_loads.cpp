@@ -1,6 +1,7 @@
 #include "model/top_slab_loads.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "job/impacts.hpp"
@@ -89,26 +90,47 @@ void complod(Deck& deck, int member, float intensity, float start, float end, Ca
 
 void getceb(float Y, float X, float c, float x0, float dy, float y0) {
   auto& g = getpre;
+  const int na = g.axle_count, nt = g.wheel_count;
   const float H = vesrel.fill_depth, h2 = g.fill_square;
   const bool boussinesq = vesint.serviceability == 1 || vesint.design_standard == 1;
   const float h3 = H * H * H, h4671 = std::pow(H, 4.671f);
+  // What does not change along the span, laid out flat: the factored wheel
+  // loads and, per lateral point, each wheel's squared lateral distance.
+  std::array<float, 50 * 20> load{};
+  std::array<float, 5 * 50 * 20> lateral2{};
+  std::array<float, 50> along{};
+  int n = 0;
+  for (int j = 1; j <= na; ++j)
+    for (int w = 1; w <= nt; ++w) load[static_cast<std::size_t>(n++)] = g.wheel_load(w, j) * g.wheel_factor;
+  for (int k = 0; k < 5; ++k) {
+    const float yk = y0 + static_cast<float>(k) * dy;
+    std::size_t m = static_cast<std::size_t>(k * n);
+    for (int j = 1; j <= na; ++j)
+      for (int w = 1; w <= nt; ++w) {
+        const float d = yk - Y - g.wheel_offset(w, j);
+        lateral2[m++] = d * d;
+      }
+  }
   for (int i = 1; i <= 50; ++i) {
     const float xi = x0 + static_cast<float>(i - 1) * c;
+    for (int j = 1; j <= na; ++j) {
+      const float dx = xi - X + g.axle_spacing(j);
+      along[static_cast<std::size_t>(j - 1)] = dx * dx + h2;
+    }
     float sum = 0.0f;
-    for (int k = 1; k <= 5; ++k) {
-      const float yk = y0 + static_cast<float>(k - 1) * dy;
-      for (int j = 1; j <= g.axle_count; ++j) {
-        const float dx = xi - X + g.axle_spacing(j);
-        const float dx2h2 = dx * dx + h2;
-        for (int w = 1; w <= g.wheel_count; ++w) {
-          const float P = g.wheel_load(w, j) * g.wheel_factor;
-          if (P == 0.0f) continue;
-          const float dyw = yk - Y - g.wheel_offset(w, j);
-          const float r2 = dx2h2 + dyw * dyw;
+    for (int k = 0; k < 5; ++k) {
+      const float* l2 = &lateral2[static_cast<std::size_t>(k * n)];
+      for (int j = 0; j < na; ++j) {
+        const float a = along[static_cast<std::size_t>(j)];
+        const float* P = &load[static_cast<std::size_t>(j * nt)];
+        const float* d2 = l2 + j * nt;
+        for (int w = 0; w < nt; ++w) {
+          if (P[w] == 0.0f) continue;
+          const float r2 = a + d2[w];
           if (boussinesq)
-            sum += 3.0f * P * h3 / (6.28318f * (r2 * r2 * std::sqrt(r2)));
+            sum += 3.0f * P[w] * h3 / (6.28318f * (r2 * r2 * std::sqrt(r2)));
           else
-            sum += 4.671f * P * h4671 / (6.28318f * std::pow(r2, 3.3355f));
+            sum += 4.671f * P[w] * h4671 / (6.28318f * std::pow(r2, 3.3355f));
         }
       }
     }
