@@ -173,6 +173,9 @@ TEST_F(NullVehicle, GivesNoCardAndZeroPressuresNeverNaN) {
         else
           wheels::lodqvb(d, p, 1.0f, 1, impact);
         EXPECT_TRUE(cards(d).empty());
+        // A Boussinesq job without fill says how its wheels were spread.
+        const bool pyramid_note = d.joined().find("wheels spread by the pyramid rule") != std::string::npos;
+        EXPECT_EQ(pyramid_note, distribution == 2 && H == 0.0f);
       }
       Array1<float, 11> depths, q;
       for (int i = 1; i <= 11; ++i) depths(i) = 0.1f * static_cast<float>(i - 1);

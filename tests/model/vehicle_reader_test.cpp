@@ -176,6 +176,28 @@ TEST_F(VehicleReader, ZeroFillUnderBoussinesqSpreadsByThePyramidRule) {
   EXPECT_TRUE(std::isfinite(getpre.axle_load(1)));
 }
 
+// Boussinesq cells carry the impact and the load factor as the axle loads
+// of the other modes do: twice the load factor, twice every cell pressure.
+TEST_F(VehicleReader, BoussinesqCellsCarryTheImpactAndTheLoadFactor) {
+  vesint.ll_distribution = 2;
+  vesint.serviceability = 1;
+  vesrel.fill_depth = 1.0f;
+  const auto f = save("pair.lod", vehicle_file_text(*pair_of_axles()));
+  int point = 0;
+  float impact = 0;
+  ASSERT_EQ(read(f, 1.0f, point, impact), 0);
+  EXPECT_EQ(getpre.spread_mode, 3);
+  EXPECT_FLOAT_EQ(getpre.wheel_factor, impact);
+  EXPECT_GT(impact, 1.0f);
+  const auto once = getpre.critical_position;
+  ASSERT_EQ(read(f, 2.0f, point, impact), 0);
+  EXPECT_FLOAT_EQ(getpre.wheel_factor, 2.0f * impact);
+  for (int p = 1; p <= 3; ++p)
+    for (int i = 1; i <= 50; ++i)
+      EXPECT_NEAR(getpre.critical_position(p)(i), 2.0f * once(p)(i), 1e-5f * std::fabs(once(p)(i)) + 1e-12f);
+  EXPECT_GT(once(2)(25), 0.0f);
+}
+
 TEST(WheelsOnTheUnit, ByHand) {
   struct Case {
     std::vector<float> spacings;
