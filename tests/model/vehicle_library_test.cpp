@@ -5,6 +5,7 @@
 // as <name>.expected.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,12 @@
 #include <vector>
 
 #include "model/vehicle_file.hpp"
+#include "model/vehicle_reader.hpp"
+#include "records/getpre.hpp"
+#include "records/job.hpp"
+#include "tests/model/jobs.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vk {
 namespace {
@@ -138,6 +145,49 @@ TEST(VehicleLibrary, ShippedFilesReadBackAsTheirRecords) {
     opencvehicle(*back);
     EXPECT_EQ(vehicle_file_text(*back), vehicle_file_text(*record(v))) << v.file;
   }
+}
+
+// Every shipped vehicle reads for the analysis, found by its bare name in
+// the vehicle directory, as point loads, pyramid patches and Boussinesq
+// cells (serviceability: the Boussinesq form), with finite loads and
+// positions; the locomotive alone is one.
+TEST(VehicleLibrary, EveryVehicleReadsForTheAnalysisInEveryMode) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.install_data();
+  struct Mode {
+    int standard, distribution, spread_mode;
+  };
+  for (const Vehicle& v : library()) {
+    const bool wide = v.file.find("N2") != std::string::npos || v.file.find("N3") != std::string::npos ||
+                      v.file.find("N4") != std::string::npos;
+    for (const Mode& m : {Mode{1, 1, 1}, Mode{2, 1, 2}, Mode{2, 2, 3}}) {
+      if (wide && m.spread_mode == 3) continue;  // the widest group stands for them
+      test::crown_job();
+      getpre = Getpre{};
+      getpre.slab_span = 2.575f;
+      vesint.design_standard = m.standard;
+      vesint.ll_distribution = m.distribution;
+      vesrel.fill_cutoff_depth = 3.0f;
+      vesrel.spread_factor = vesrel.spread_factor_ultimate = 1.2f;
+      vesint.serviceability = 1;
+      vesrel.impact_max = 1.4f;  // the AUSTROADS impact of the default design data
+      vesrel.impact_min = 1.1f;
+      vesrel.impact_a = 0.2f;
+      vesrel.impact_b = 0.3f;
+      int status = -1, point = 0;
+      float impact = 0;
+      wheels::readlo(Ftext<255>(v.file), status, 1.0f, 0.0f, 0.0f, point, 1, impact);
+      EXPECT_GT(impact, 1.0f);
+      ASSERT_EQ(status, 0) << v.file << ": " << last_vehicle_error();
+      EXPECT_EQ(getpre.spread_mode, m.spread_mode) << v.file;
+      EXPECT_EQ(vesint.rail_vehicle, v.locomotive) << v.file;
+      for (int j = 1; j <= getpre.axle_count; ++j) EXPECT_TRUE(std::isfinite(getpre.axle_load(j))) << v.file;
+      for (int p = 1; p <= 3; ++p)
+        for (int i = 1; i <= 50; ++i) EXPECT_TRUE(std::isfinite(getpre.critical_position(p)(i))) << v.file;
+    }
+  }
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace
