@@ -220,6 +220,10 @@ void profilereadlo(const Ftext<255>& file, int& status, float load_factor, float
     } else {
       for (int j = 1; j <= getpre.axle_count; ++j) q = std::max(q, getpre.axle_load(j));
       if (used == 1) point_loads = 1;
+      // Spread patches carry kN per metre along the span over the unit
+      // length: over the unit length they are the mean pressure in kPa, as
+      // the Boussinesq cells average theirs across it.
+      if (used == 2) q /= vesrel.unit_length;
     }
     pressures(i) = q;
   }

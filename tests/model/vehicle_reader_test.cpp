@@ -198,6 +198,39 @@ TEST_F(VehicleReader, BoussinesqCellsCarryTheImpactAndTheLoadFactor) {
   EXPECT_GT(once(2)(25), 0.0f);
 }
 
+// The W80 wheel (80 kN, pad 0.4 m) under H = 1 m with k = 1.2 spreads over
+// 1.6 x 1.6 m: the pyramid profile is the mean pressure over the unit
+// length, 80 / 2.56 = 31.25 kPa times the impact, as the spread patch of
+// 80 x 1.2 / 1.6 kN over 1.6 m along the span gives per metre of length.
+TEST_F(VehicleReader, ProfilePressuresAreKilopascalsInEveryMode) {
+  auto w80 = std::make_unique<VehicleRecord>();
+  w80->description = "W80";
+  w80->vehicles = w80->axles = w80->wheels = 1;
+  w80->axle_loads(1) = 80.0f;
+  w80->increment = 0.2f;
+  w80->pad_width = w80->pad_widths(1) = w80->ult_pad_widths(1) = 0.4f;
+  w80->pad_length = w80->pad_lengths(1) = w80->ult_pad_lengths(1) = 0.4f;
+  w80->lane_factors(1) = 1.0f;
+  const auto f = save("w80.lod", vehicle_file_text(*w80));
+  vesrel.spread_factor_ultimate = 1.2f;
+  Array1<float, 11> depths, q;
+  depths.fill(1.0f);
+  depths(11) = 0.0f;
+  int status = -1, point = 0;
+  wheels::profilereadlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, 2);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(point, 0);
+  EXPECT_FLOAT_EQ(vesrel.fill_depth, 1.0f);  // the job's, kept
+  float I = 0;
+  impacts(I, 1);
+  EXPECT_NEAR(q(1), 31.25f * I, 1e-3f);
+  // At zero fill the pad itself: 80 / (0.4 x 0.4) over the unit length's
+  // share 0.4 / 1.2 of the width: 80 / (0.4 x 1.2).
+  vesrel.fill_depth = 0.0f;
+  impacts(I, 1);
+  EXPECT_NEAR(q(11), 80.0f / (0.4f * 1.2f) * I, 1e-2f);
+}
+
 TEST(WheelsOnTheUnit, ByHand) {
   struct Case {
     std::vector<float> spacings;
