@@ -34,6 +34,31 @@ const JobHooks& hooks() {
 
 void set_job_hooks(const JobHooks& h) { installed_hooks = h; }
 
+// A real in the fewest digits that read back as the same float.
+std::string real_text(float v) {
+  auto trimmed = [](const std::string& t) {
+    const std::size_t f = t.find_first_not_of(' ');
+    return f == std::string::npos ? std::string() : t.substr(f, t.find_last_not_of(' ') - f + 1);
+  };
+  const double a = std::fabs(static_cast<double>(v));
+  auto same = [v](const std::string& s) {
+    auto back = fio::parse_real(s);
+    return back && static_cast<float>(*back) == v;
+  };
+  if (a == 0.0) return "0.0";
+  if (a >= 1e-3 && a < 1e9) {
+    for (int d = 1; d <= 12; ++d) {
+      std::string s = trimmed(fio::f(v, 40, d));
+      if (same(s)) return s;
+    }
+  }
+  for (int d = 1; d <= 9; ++d) {
+    std::string s = trimmed(fio::e(v, 40, d));
+    if (same(s)) return s;
+  }
+  return trimmed(fio::e(v, 40, 9));
+}
+
 namespace {
 
 constexpr const char* kVersionLine = "\"TEMPORARY FILE for AUSTROADS SOLUTION\",2.50";
@@ -67,27 +92,6 @@ std::string trimmed(std::string s) {
   if (b == std::string::npos) return {};
   const std::size_t e = s.find_last_not_of(' ');
   return s.substr(b, e - b + 1);
-}
-
-// A real in the fewest digits that read back as the same float.
-std::string real_text(float v) {
-  const double a = std::fabs(static_cast<double>(v));
-  auto same = [v](const std::string& s) {
-    auto back = fio::parse_real(s);
-    return back && static_cast<float>(*back) == v;
-  };
-  if (a == 0.0) return "0.0";
-  if (a >= 1e-3 && a < 1e9) {
-    for (int d = 1; d <= 12; ++d) {
-      std::string s = trimmed(fio::f(v, 40, d));
-      if (same(s)) return s;
-    }
-  }
-  for (int d = 1; d <= 9; ++d) {
-    std::string s = trimmed(fio::e(v, 40, d));
-    if (same(s)) return s;
-  }
-  return trimmed(fio::e(v, 40, 9));
 }
 
 std::string int_text(long long v) { return trimmed(fio::i(v, 20)); }

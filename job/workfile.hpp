@@ -88,6 +88,10 @@ struct WorkFileError {
   bool unreadable = true;
 };
 
+// A real in the fewest digits that read back as the same float, as the
+// free-format records of the program's files write it.
+std::string real_text(float v);
+
 // One item of a free-format record: an integer or a real field.
 struct FieldRef {
   FieldRef(int& v) : i(&v) {}    // NOLINT: implicit by design

@@ -1,20 +1,55 @@
 // The vehicle currently read for the analysis with its three critical
 // positions.  The frame model sets the slab span; the vehicle reader fills
-// the rest.
+// the rest.  A failed read leaves the earlier vehicle's axles and loads in
+// place with the critical positions cleared.
 #pragma once
 
 #include "base/array1.hpp"
+#include "base/array2.hpp"
 
 namespace vk {
 
 struct Getpre {
+  // Spacing of axle j behind axle j - 1 (m); the searches make it the
+  // cumulative offset of axle j behind the lead axle.
+  Array1<float, 50> axle_spacing;
+  // The nt wheel-spacing values of axle 1 as read (m).
+  Array1<float, 20> wheel_spacing;
+  // Load of axle (group) j: kN for point loads, kN per metre along the span
+  // over the unit length for spread loads.
+  Array1<float, 50> axle_load;
+  Array1<float, 50> spread_length;  // m, along the span, of the patch of axle (group) j
+  Array2<float, 20, 50> wheel_load;  // kN, wheel w of axle j as read
+  float pad_width_1 = 0.0f;          // m, footprint of axle 1 as read
+  float pad_length_1 = 0.0f;
+  float increment = 0.0f;  // m, movement of the lead axle
   float slab_span = 0.0f;  // m, side distance of the end of the top slab
-  int axle_count = 0;
-  Array1<float, 50> axle_load;  // kN (point loads) or kN/m (spread loads)
+  int axle_count = 0;      // at most 50
+  int wheel_count = 0;     // wheels per axle over all vehicles of the group, at most 20
+  float wheel_set_width = 0.0f;  // m, sum of the wheel spacings of axle 1
+  float vehicle_length = 0.0f;   // m, sum of the axle spacings
+  Array1<float, 50> cell_load;   // the 50 cells along the span (kN/m for patches, kPa for Boussinesq)
+  Array1<float, 50> span_moment;  // simple-span moments at 0.02 k L, k = 1..49
   // Criterion p = 1 largest fixed-end moment, 2 largest simple-span moment,
   // 3 largest end shear: position of axle j from the left end of the span
-  // (point loads), or the lead-axle position in element 1 (spread loads).
+  // (point loads), the lead-axle position in element 1 (spread patches), or
+  // the cell pressure times the unit length of cell j (Boussinesq).
   Array1<Array1<float, 50>, 3> critical_position;
+  float fill_square = 0.0f;            // m2, H^2 of the Boussinesq search
+  Array2<float, 20, 50> wheel_offset;  // m, wheel spacing w of axle j; lateral positions after the search
+  Array1<float, 50> pad_width;         // m, footprint of axle j used for spreading
+  Array1<float, 50> pad_length;
+  Array1<float, 50> ult_pad_width;  // m, ultimate footprint of axle j
+  Array1<float, 50> ult_pad_length;
+  float special_impact = 0.0f;  // special dynamic load allowance of the file
+
+  // How the vehicle read last is applied: 1 axle point loads, 2 pyramid
+  // patches, 3 Boussinesq cells (0 nothing read).  A Boussinesq job at zero
+  // fill spreads by the pyramid rule, so the deck writer asks here.
+  int spread_mode = 0;
+  // Factor on the wheel loads of the Boussinesq cells: the impact times the
+  // load factor, as the other modes carry on their axle loads.
+  float wheel_factor = 1.0f;
 };
 
 extern Getpre getpre;

@@ -217,6 +217,8 @@ void railway_job() {
   common_job();
   vesint.rail_flag = 1;
   vesint.impact_option = 3;
+  // The railway vehicle: a locomotive of the AS 5100.2 300LA train.
+  vesstr.user_vehicle_file = "300LA.lod";
   // A new railway job takes the service spread for the ultimate state.
   vesrel.spread_factor_ultimate = vesrel.spread_factor;
   vesrel.spread_ultimate_second = 0;

@@ -1,0 +1,241 @@
+#include "model/top_slab_loads.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "job/impacts.hpp"
+#include "model/deck_loads.hpp"
+#include "model/vehicle_positions.hpp"
+#include "model/vehicle_reader.hpp"
+#include "records/getpre.hpp"
+#include "records/job.hpp"
+#include "records/vesnum.hpp"
+
+namespace vk {
+
+namespace {
+
+// Start and end of slab member m along the span: the first member starts
+// at 0.
+void slab_member(int m, int unit_type, float& a, float& b) {
+  a = m == vesnum.side_end(2) ? 0.0f : side_position(2, m, unit_type);
+  b = side_position(2, m + 1, unit_type);
+}
+
+// Pieces closer than this (m) touch.
+constexpr float kTouch = 0.0005f;
+
+void write_buffer(Deck& deck, const CardBuffer& b) {
+  const float end = b.end - 0.001f;
+  if (end > 0.001f && b.member != 0 && b.intensity != 0.0f && end - b.start > 0.005f)
+    trapezoid_card(deck, b.member, b.intensity, b.intensity, b.start, end);
+}
+
+// The lateral and along-span geometry of the Boussinesq search.
+struct CellGrid {
+  float c, x0, dy, y0;
+};
+
+CellGrid cell_grid() {
+  const float c = 0.02f * getpre.slab_span;
+  const float dy = vesrel.unit_length * 0.16666667f;
+  return {c, c / 2.0f, dy, dy / 2.0f};
+}
+
+// Makes the axle offsets and the wheels' lateral positions cumulative and
+// runs every (lead, lateral) position of the search.
+template <typename Visit>
+void boussinesq_positions(Visit visit) {
+  auto& g = getpre;
+  g.vehicle_length = cumulate_axle_offsets();
+  for (int j = 1; j <= g.axle_count; ++j)
+    for (int w = 2; w <= g.wheel_count; ++w) g.wheel_offset(w, j) += g.wheel_offset(w - 1, j);
+  g.fill_square = vesrel.fill_depth * vesrel.fill_depth;
+  const CellGrid grid = cell_grid();
+  const float inc = g.increment, wset = g.wheel_set_width;
+  const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f);
+  const int ny = static_cast<int>((vesrel.unit_length + wset) / (2.0f * inc) + 1.0f);
+  for (int i = 1; i <= nx; ++i) {
+    const float x = static_cast<float>(i - 1) * inc;
+    for (int m = 1; m <= ny; ++m) {
+      const float y = -wset + static_cast<float>(m - 1) * 2.0f * inc;
+      getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
+      visit(x);
+    }
+  }
+}
+
+}  // namespace
+
+void complod(Deck& deck, int member, float intensity, float start, float end, CardBuffer& buffer, bool flush) {
+  if (flush) {
+    if (buffer.filled) write_buffer(deck, buffer);
+    buffer = CardBuffer{};
+    return;
+  }
+  if (buffer.filled && member == buffer.member && intensity == buffer.intensity) {
+    if (std::fabs(start - buffer.end) <= kTouch) {
+      buffer.end = end;
+      return;
+    }
+    if (std::fabs(end - buffer.start) <= kTouch) {
+      buffer.start = start;
+      return;
+    }
+  }
+  if (buffer.filled) write_buffer(deck, buffer);
+  buffer = CardBuffer{member, intensity, start, end, true};
+}
+
+void getceb(float Y, float X, float c, float x0, float dy, float y0) {
+  auto& g = getpre;
+  const int na = g.axle_count, nt = g.wheel_count;
+  const float H = vesrel.fill_depth, h2 = g.fill_square;
+  const bool boussinesq = vesint.serviceability == 1 || vesint.design_standard == 1;
+  const float h3 = H * H * H, h4671 = std::pow(H, 4.671f);
+  // What does not change along the span, laid out flat: the factored wheel
+  // loads and, per lateral point, each wheel's squared lateral distance.
+  std::array<float, 50 * 20> load{};
+  std::array<float, 5 * 50 * 20> lateral2{};
+  std::array<float, 50> along{};
+  int n = 0;
+  for (int j = 1; j <= na; ++j)
+    for (int w = 1; w <= nt; ++w) load[static_cast<std::size_t>(n++)] = g.wheel_load(w, j) * g.wheel_factor;
+  for (int k = 0; k < 5; ++k) {
+    const float yk = y0 + static_cast<float>(k) * dy;
+    std::size_t m = static_cast<std::size_t>(k * n);
+    for (int j = 1; j <= na; ++j)
+      for (int w = 1; w <= nt; ++w) {
+        const float d = yk - Y - g.wheel_offset(w, j);
+        lateral2[m++] = d * d;
+      }
+  }
+  for (int i = 1; i <= 50; ++i) {
+    const float xi = x0 + static_cast<float>(i - 1) * c;
+    for (int j = 1; j <= na; ++j) {
+      const float dx = xi - X + g.axle_spacing(j);
+      along[static_cast<std::size_t>(j - 1)] = dx * dx + h2;
+    }
+    float sum = 0.0f;
+    for (int k = 0; k < 5; ++k) {
+      const float* l2 = &lateral2[static_cast<std::size_t>(k * n)];
+      for (int j = 0; j < na; ++j) {
+        const float a = along[static_cast<std::size_t>(j)];
+        const float* P = &load[static_cast<std::size_t>(j * nt)];
+        const float* d2 = l2 + j * nt;
+        for (int w = 0; w < nt; ++w) {
+          if (P[w] == 0.0f) continue;
+          const float r2 = a + d2[w];
+          if (boussinesq)
+            sum += 3.0f * P[w] * h3 / (6.28318f * (r2 * r2 * std::sqrt(r2)));
+          else
+            sum += 4.671f * P[w] * h4671 / (6.28318f * std::pow(r2, 3.3355f));
+        }
+      }
+    }
+    g.cell_load(i) = 0.2f * sum;
+  }
+}
+
+void bsqput(int p) {
+  for (int i = 1; i <= 50; ++i) getpre.critical_position(p)(i) = getpre.cell_load(i) * vesrel.unit_length;
+}
+
+void lodbsq() {
+  CriterionBests best;
+  boussinesq_positions([&](float x) {
+    float fem = 0, ssm = 0, shear = 0;
+    cheres(fem, ssm, shear);
+    const int changed = best.offer(fem, ssm, shear, x);
+    for (int p = 1; p <= 3; ++p)
+      if (changed & (1 << (p - 1))) bsqput(p);
+  });
+}
+
+void profilelodbsq(float& largest) {
+  largest = 0.0f;
+  boussinesq_positions([&](float) {
+    for (int i = 1; i <= 50; ++i) largest = std::max(largest, getpre.cell_load(i));
+  });
+}
+
+namespace wheels {
+
+void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, float impact) {
+  const int ut = std::abs(unit_type);
+  const auto& g = getpre;
+  CardBuffer buffer;
+  float unused = 0.0f;
+  impacts(unused, vehicle_kind);
+  deck.line("* Impact Factor " + Deck::f(impact, 5, 3, "impact factor"));
+  const float X = g.critical_position(p)(1);
+  deck.line("* Lead Wheel at " + Deck::f(X, 6, 2, "lead wheel position"));
+  deck.text("* Modified Axle Loads and spacings");
+  for (int j = 1; j <= g.axle_count; ++j)
+    deck.text("* " + std::to_string(j) + " " + Deck::free(g.axle_load(j), "axle load") + " " +
+              Deck::free(g.axle_spacing(j), "axle offset"));
+  for (int j = 1; j <= g.axle_count; ++j) {
+    const float h = g.spread_length(j) / 2.0f;
+    const float ps = X - g.axle_spacing(j) - h, pe = X - g.axle_spacing(j) + h;
+    const float w = -(factor * g.axle_load(j));
+    for (int m = vesnum.side_end(2); m <= vesnum.side_end(3) - 1; ++m) {
+      float a = 0, b = 0;
+      slab_member(m, ut, a, b);
+      if (!(a < pe && ps < b)) continue;
+      const float len = b - a, s = std::max(ps - a, 0.0f), e = std::min(pe - a, len);
+      if ((e - s) / len >= 0.01f) complod(deck, m, w, s, e, buffer, false);
+    }
+  }
+  complod(deck, 0, 0.0f, 0.0f, 0.0f, buffer, true);
+}
+
+void lodqvb(Deck& deck, int p, float factor, int unit_type, float impact) {
+  if (getpre.spread_mode == 2) {
+    deck.text("* No fill over the unit: wheels spread by the pyramid rule");
+    lodqve(deck, p, factor, unit_type, 1, impact);
+    return;
+  }
+  const int ut = std::abs(unit_type);
+  deck.line("* Impact Factor " + Deck::f(impact, 5, 3, "impact factor"));
+  const float c = 0.02f * vesnum.side_dist(vesnum.side_end(3));
+  // One uniform card per cell piece; touching pieces of equal intensity on
+  // one member share a card.
+  for (int m = vesnum.side_end(2); m <= vesnum.side_end(3) - 1; ++m) {
+    float a = 0, b = 0;
+    slab_member(m, ut, a, b);
+    const float len = b - a;
+    bool open = false;
+    float w0 = 0, s0 = 0, e0 = 0;
+    auto write = [&] {
+      if (!open) return;
+      // Only a card reaching the member end stops 1 mm short of it.
+      const float end = e0 >= len ? len - 0.001f : e0;
+      if (end > 0.001f && end > s0) trapezoid_card(deck, m, w0, w0, s0, end);
+      open = false;
+    };
+    for (int i = 1; i <= 50; ++i) {
+      const float q = getpre.critical_position(p)(i);
+      if (q == 0.0f) continue;
+      const float s = std::max(static_cast<float>(i - 1) * c - a, 0.0f);
+      if (!(s < len)) continue;
+      const float e = std::min(static_cast<float>(i) * c - a, len);
+      if (!(e > 0.0f) || (e - s) / len < 0.01f) continue;
+      const float w = -q * factor;
+      if (open && w == w0 && std::fabs(s - e0) <= kTouch) {
+        e0 = e;
+        continue;
+      }
+      write();
+      open = true;
+      w0 = w;
+      s0 = s;
+      e0 = e;
+    }
+    write();
+  }
+}
+
+}  // namespace wheels
+
+}  // namespace vk

@@ -1,0 +1,37 @@
+// A vehicle's spread wheels as member loads on the top slab: pyramid
+// patches of uniform intensity, and Boussinesq (or power-law) cell
+// pressures found at 50 cells along the span for every vehicle position.
+#pragma once
+
+#include "model/deck.hpp"
+
+namespace vk {
+
+// The one card held back by complod, to be joined with a touching piece of
+// the same intensity on the same member.
+struct CardBuffer {
+  int member = 0;
+  float intensity = 0.0f;
+  float start = 0.0f;
+  float end = 0.0f;
+  bool filled = false;
+};
+
+// Buffered writer of uniform trapezoidal cards: a piece on the buffered
+// member with the buffered intensity that touches the buffered piece joins
+// it; any other piece first writes the buffer.  flush writes the buffer.
+void complod(Deck& deck, int member, float intensity, float start, float end, CardBuffer& buffer, bool flush);
+
+// Boussinesq search over every lead and lateral position; the worst cell
+// pressures per criterion go to getpre.critical_position (kN/m).
+void lodbsq();
+// Cell pressures (kPa) of the vehicle at lateral position Y, lead X, into
+// getpre.cell_load: Boussinesq for serviceability analyses and AUSTROADS
+// jobs, the power law otherwise; each wheel load times getpre.wheel_factor.
+void getceb(float Y, float X, float c, float x0, float dy, float y0);
+// critical_position(p)(i) := cell_load(i) x unit length.
+void bsqput(int p);
+// The largest cell pressure (kPa) over every position of the search.
+void profilelodbsq(float& largest);
+
+}  // namespace vk

@@ -1,0 +1,105 @@
+// Vehicle files (.lod): the editor's vehicle record, the writer and the
+// editor's reader, and the parse of a file's lines that the analysis reader
+// shares.  The format, line by line: the description; the vehicles side by
+// side in the group; their accompanying lane factors; the increment and
+// the mean lane factor; axles and wheels over the group; per axle the group
+// load and the spacing; the pads and wheel spacings of axle 1; the
+// separations; the wheel loads; then an optional part with the wheel
+// spacings and pads of every further axle, the locomotive flag, the
+// ultimate pads and the special dynamic load allowance.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/array1.hpp"
+#include "base/array2.hpp"
+#include "base/ftext.hpp"
+
+namespace vk {
+
+// The editor's working copy of one vehicle (per vehicle of the group).
+struct VehicleRecord {
+  Ftext<255> file;
+  Ftext<80> description;
+  int vehicles = 0;  // nv, side by side
+  int axles = 0;     // na
+  Array1<float, 100> axle_loads;     // kN, one vehicle
+  Array1<float, 100> axle_spacings;  // m, axle j behind axle j - 1
+  int wheels = 0;                    // nw, per axle of one vehicle
+  Array1<float, 100> wheel_spacings_1;  // m, axle 1 (element 1 the reference offset 0)
+  float increment = 0.0f;               // m
+  float pad_width = 0.0f;               // m, axle 1
+  float pad_length = 0.0f;
+  Array1<float, 100> lane_factors;
+  Array1<float, 100> separations;  // m, from the previous vehicle (the first 0)
+  // Wheel spacing w of axle j (element 1: offset of the first wheel from
+  // the front wheel of axle 1).
+  Array2<float, 100, 100> wheel_spacings;
+  Array1<float, 100> pad_widths;  // m, service, per axle
+  Array1<float, 100> pad_lengths;
+  Array2<float, 100, 100> wheel_loads;  // kN, wheel w of axle j
+  int locomotive = 0;                   // 1: a railway locomotive
+  Array1<float, 100> ult_pad_widths;    // m, ultimate, per axle
+  Array1<float, 100> ult_pad_lengths;
+  float special_impact = 0.4f;
+};
+
+// The text savecvehicle writes for a record, every line ending in "\n".
+// Empty (with why in `refusal`) for a record no file can hold: fewer than
+// one vehicle, axle or wheel, more than 100 axles or 100 wheels per axle
+// over the group.
+std::string vehicle_file_text(const VehicleRecord& v, std::string* refusal = nullptr);
+
+// Writes the record's file.  save_mode 0 Save (asks before overwriting an
+// existing file; a blank name behaves as Save As), other Save As (the
+// save-file dialog in the vehicle directory).  The chosen name is kept in
+// v.file.
+void savecvehicle(VehicleRecord& v, int save_mode);
+
+// Reads v.file into the record for the editor.  A missing file blanks the
+// description and changes nothing else; an unreadable one is reported,
+// naming the file and line, and changes nothing.
+void opencvehicle(VehicleRecord& v);
+
+// A vehicle file's values as they stand in it, before any reader's
+// interpretation.  The optional part is kept as far as it could be read.
+struct VehicleFileData {
+  std::string description;
+  int vehicles = 0;
+  std::vector<float> lane_factors;
+  float increment = 0.0f;
+  float lane_reduction = 0.0f;
+  int axles = 0;
+  int wheels_total = 0;                  // nt over the group
+  std::vector<float> group_axle_loads;   // kN, the whole group
+  std::vector<float> axle_spacings;      // m
+  float pad_width = 0.0f, pad_length = 0.0f;
+  std::vector<float> wheel_spacings_1;   // nt values
+  std::vector<float> separations;        // nv values
+  std::vector<std::vector<float>> wheel_loads;  // per axle, nt values
+
+  // Optional part: how far it was read.
+  int offsets_read = 0;  // the last axle (from 2) whose nt wheel spacings were read
+  std::vector<std::vector<float>> wheel_spacings;  // per axle from 2, nt values
+  int pads_read = 0;  // the last axle (from 2) whose pads were read
+  std::vector<float> pad_widths, pad_lengths;      // per axle from 2
+  bool flag_read = false;
+  int locomotive = 0;
+  int ult_read = 0;  // the last axle whose ultimate pads were read
+  std::vector<float> ult_pad_widths, ult_pad_lengths;
+  bool special_read = false;
+  float special_impact = 0.0f;
+};
+
+// Parses a vehicle file's text.  False when the mandatory part cannot be
+// read, with `error` naming the line and what was expected; counts are
+// limited to 1..max_axles axles and 1..max_wheels wheels over the group.
+bool parse_vehicle_file(const std::string& text, VehicleFileData& out, std::string& error, int max_axles,
+                        int max_wheels);
+
+// The whole of a file, or nothing when it cannot be opened.
+bool read_whole_file(const std::string& host_path, std::string& text);
+
+}  // namespace vk

@@ -1,0 +1,65 @@
+// The three critical positions of a vehicle on the top slab: the largest
+// fixed-end moment, the largest simple-span moment and the largest end
+// shear, found by moving the lead axle across the span in the vehicle's
+// increment and evaluating each step on a single-span beam.  Everything
+// works on getpre (the slab span L is getpre.slab_span).
+#pragma once
+
+namespace vk {
+
+// Point-load search: start 0 searches, else evaluates the one lead
+// position.  Every axle's position per criterion goes to critical_position.
+void lodpoi(float start);
+// Spread-patch search: only the lead position per criterion is stored, in
+// critical_position(p)(1).
+void lodcon(float start);
+
+void zerres();  // clears critical_position
+void zertmp();  // clears span_moment
+// The largest of span_moment 1..49 (signed).
+void singet(float& result);
+void poiput(int p, float lead);
+void bscput(int p, float lead);
+
+// Point load P at a on a span L: fixed-end moments, fixed-end shears, and
+// the simple-span moments added into span_moment.
+void pmomget(float P, float a, float L, float& m1, float& m2);
+void pshrget(float P, float a, float L, float& q1, float& q2);
+void psinmov(float P, float a, float L);
+// Uniform load w over the length c from s on a span L.
+void getfmom(float w, float c, float s, float L, float& largest, float& m2, float& m1);
+void getshea(float w, float c, float s, float L, float& largest, float& q1, float& q2);
+void sinmov(float w, float c, float s, float L);
+
+// Cell loads of the spread patches for one lead position (cell length c).
+void getcel(float lead, float c);
+// The three criteria of the current cell loads.
+void cheres(float& fem, float& ssm, float& shear);
+
+// The best value of each criterion (fixed-end moment, simple-span moment,
+// end shear) and the lead position that gave it; the first position sets
+// all three, a later one only when strictly larger (ties keep the earlier).
+struct CriterionBests {
+  float value[3] = {0, 0, 0};
+  float lead[3] = {0, 0, 0};
+  bool first = true;
+  // Which criteria changed, as bits 1, 2, 4.
+  int offer(float fem, float ssm, float shear, float x) {
+    const float v[3] = {fem, ssm, shear};
+    int changed = 0;
+    for (int p = 0; p < 3; ++p)
+      if (first || v[p] > value[p]) {
+        value[p] = v[p];
+        lead[p] = x;
+        changed |= 1 << p;
+      }
+    first = false;
+    return changed;
+  }
+};
+
+// Turns the axle spacings into cumulative offsets behind the lead axle and
+// returns the last one.
+float cumulate_axle_offsets();
+
+}  // namespace vk

@@ -1,0 +1,124 @@
+#include "model/wheel_spread.hpp"
+
+#include <algorithm>
+
+#include "records/getpre.hpp"
+#include "records/job.hpp"
+
+namespace vk {
+
+void getwon(float& n) {
+  const auto& g = getpre;
+  const float L = vesrel.unit_length, w = g.pad_width_1;
+  const int nt = g.wheel_count;
+  if (nt < 2) {
+    n = std::min(L / w, 1.0f);
+    return;
+  }
+  n = 0.0f;
+  for (int s = 1; s <= nt - 1; ++s) {
+    float width = w, count = 0.0f;
+    for (int k = s; k <= nt; ++k) {
+      if (k > s) width += g.wheel_spacing(k);
+      if (width < L) {
+        count += 1.0f;
+        continue;
+      }
+      if (width - w < L) count += (w - (width - L)) / w;
+      break;
+    }
+    n = std::max(n, count);
+  }
+}
+
+void assemblepadz(const Array1<float, 50>& spacing, int na, const Array1<float, 50>& pad_length,
+                  Array1<float, 50>& pad_start, Array1<float, 50>& pad_span, float d) {
+  float c = 0.0f;
+  for (int j = 1; j <= na; ++j) {
+    c += spacing(j);
+    pad_start(j) = c - d / 2.0f - pad_length(j) / 2.0f;
+    pad_span(j) = pad_length(j) + d;
+  }
+}
+
+void padzgroup(const Array1<float, 50>& pad_start, const Array1<float, 50>& pad_span, int na,
+               const Array1<float, 50>& load, int& groups, Array1<float, 50>& group_start,
+               Array1<float, 50>& group_end, Array1<float, 50>& group_load) {
+  groups = 1;
+  group_start(1) = pad_start(1);
+  group_end(1) = pad_start(1) + pad_span(1);
+  group_load(1) = load(1);
+  for (int j = 2; j <= na; ++j) {
+    if (pad_start(j) < group_end(groups)) {
+      group_load(groups) += load(j);
+      group_end(groups) = pad_start(j) + pad_span(j);
+    } else {
+      ++groups;
+      group_start(groups) = pad_start(j);
+      group_end(groups) = pad_start(j) + pad_span(j);
+      group_load(groups) = load(j);
+    }
+  }
+}
+
+void reconwr(int& na, int nt, Array1<float, 50>& load, Array1<float, 50>& spacing,
+             const Array2<float, 20, 50>& offsets, float H, Array1<float, 50>& spread, float L, float k,
+             const Array1<float, 50>& pad_width, const Array1<float, 50>& pad_length) {
+  const float d = k * H;
+  if (na == 1 && nt == 1) {
+    // One wheel: a square patch of side s, of which the unit length takes
+    // at most L across.
+    const float s = d + pad_width(1);
+    spread(1) = s;
+    load(1) = s <= L ? load(1) / s : load(1) * L / (s * s);
+    return;
+  }
+  // Across the unit: the largest group of touching patches of each axle.
+  for (int j = 1; j <= na; ++j) {
+    const float sj = d + pad_width(j);
+    int best_n = 1, cur_n = 1;
+    float best_b = sj, cur_b = sj, smallest = 0.0f;
+    bool have_smallest = false;
+    for (int w = 2; w <= nt; ++w) {
+      const float off = offsets(w, j);
+      if (!have_smallest || off < smallest) smallest = off;
+      have_smallest = true;
+      if (off <= sj) {
+        ++cur_n;
+        cur_b += off;
+      } else {
+        cur_n = 1;
+        cur_b = sj;
+      }
+      if (cur_n > best_n) {
+        best_n = cur_n;
+        best_b = cur_b;
+      }
+    }
+    const float e = std::min(L, best_b);
+    float gj = 1.0f;
+    if (best_n == 1 && nt > 1 && smallest < L) gj = std::min((L - smallest + sj) / sj, static_cast<float>(nt));
+    load(j) = static_cast<float>(best_n) * load(j) * gj * e / (static_cast<float>(nt) * best_b);
+  }
+  // Along the span.
+  if (na == 1) {
+    spread(1) = d + pad_length(1);
+    load(1) = load(1) / (d + pad_length(1));
+    return;
+  }
+  Array1<float, 50> start, span, gs, ge, gl;
+  assemblepadz(spacing, na, pad_length, start, span, d);
+  int groups = 0;
+  padzgroup(start, span, na, load, groups, gs, ge, gl);
+  float previous_centre = 0.0f;
+  for (int g = 1; g <= groups; ++g) {
+    spread(g) = ge(g) - gs(g);
+    load(g) = gl(g) / spread(g);
+    const float centre = (gs(g) + ge(g)) / 2.0f;
+    spacing(g) = g == 1 ? centre : centre - previous_centre;
+    previous_centre = centre;
+  }
+  na = groups;
+}
+
+}  // namespace vk

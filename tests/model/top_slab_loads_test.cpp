@@ -1,0 +1,192 @@
+// Wheel loads on the top slab: the card writers of pyramid patches and
+// Boussinesq cells, and the cell pressures against the formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/deck.hpp"
+#include "model/top_slab_loads.hpp"
+#include "model/vehicle_file.hpp"
+#include "model/vehicle_reader.hpp"
+#include "records/getpre.hpp"
+#include "records/job.hpp"
+#include "records/vesnum.hpp"
+#include "tests/model/jobs.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vk {
+namespace {
+
+// A slab of three members on a 2 m span: nodes 5..8 at 0, 0.5, 1.5, 2.0.
+void slab() {
+  test::crown_job();
+  vesnum.side_end(2) = 5;
+  vesnum.side_end(3) = 8;
+  vesnum.side_dist(5) = 0.0f;
+  vesnum.side_dist(6) = 0.5f;
+  vesnum.side_dist(7) = 1.5f;
+  vesnum.side_dist(8) = 2.0f;
+  getpre = Getpre{};
+  getpre.slab_span = 2.0f;
+}
+
+std::vector<std::string> cards(const Deck& d) {
+  std::vector<std::string> out;
+  for (const auto& l : d.lines())
+    if (l.find("TRAPE") != std::string::npos) out.push_back(l);
+  return out;
+}
+
+std::string card(int m, float w, float s, float e) {
+  return " " + Deck::i(m, 4, "") + " FORCE Y TRAPE " + Deck::f(w, 10, 4, "") + " " + Deck::f(w, 10, 4, "") + " " +
+         Deck::f(s, 10, 4, "") + " " + Deck::f(e, 10, 4, "") + " ";
+}
+
+TEST(PatchCards, PiecesByTheOnePercentRuleAndTouchingJoins) {
+  struct Case {
+    const char* what;
+    float X;
+    std::vector<std::tuple<float, float, float>> axles;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"one patch over three members, a card each", 1.0f, {{10.0f, 0.0f, 2.0f}},
+       {card(5, -10.0f, 0.0f, 0.499f), card(6, -10.0f, 0.0f, 0.999f), card(7, -10.0f, 0.0f, 0.499f)}},
+      {"a sliver under 1 % of member 6 gives nothing there", 0.305f, {{10.0f, 0.0f, 0.4f}},
+       {card(5, -10.0f, 0.105f, 0.499f)}},
+      {"touching patches of equal intensity share a card", 1.2f, {{10.0f, 0.0f, 0.4f}, {10.0f, 0.4f, 0.4f}},
+       {card(6, -10.0f, 0.1f, 0.899f)}},
+      {"separate patches keep their cards", 1.2f, {{10.0f, 0.0f, 0.2f}, {10.0f, 0.5f, 0.2f}},
+       {card(6, -10.0f, 0.6f, 0.799f), card(6, -10.0f, 0.1f, 0.299f)}},
+      {"a far-off vehicle writes nothing", 9.0f, {{10.0f, 0.0f, 1.0f}}, {}},
+  };
+  for (const Case& c : cases) {
+    slab();
+    int j = 0;
+    for (const auto& [load, offset, length] : c.axles) {
+      ++j;
+      getpre.axle_load(j) = load;
+      getpre.axle_spacing(j) = offset;
+      getpre.spread_length(j) = length;
+    }
+    getpre.axle_count = j;
+    getpre.critical_position(1)(1) = c.X;
+    Deck d;
+    wheels::lodqve(d, 1, 1.0f, 1, 1, 1.25f);
+    EXPECT_EQ(cards(d), c.expected) << c.what;
+    EXPECT_EQ(d.lines()[0], "* Impact Factor 1.250");
+  }
+}
+
+TEST(CellCards, OneCardPerCellPieceAndEqualNeighboursShare) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> cells;  // cell, kN/m
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // Cells 0.04 m long: cells 14-16 lie on member 6 (0.5..1.5).
+      {"a peak between keeps its own card", {{14, 10.0f}, {15, 30.0f}, {16, 10.0f}},
+       {card(6, -10.0f, 0.02f, 0.06f), card(6, -30.0f, 0.06f, 0.1f), card(6, -10.0f, 0.1f, 0.14f)}},
+      {"equal neighbours share", {{14, 10.0f}, {15, 10.0f}}, {card(6, -10.0f, 0.02f, 0.1f)}},
+      {"a cell across a node splits, only the end piece stops 1 mm short", {{13, 10.0f}},
+       {card(5, -10.0f, 0.48f, 0.499f), card(6, -10.0f, 0.0f, 0.02f)}},
+      {"a far-off vehicle: no pressure, no card", {}, {}},
+  };
+  for (const Case& c : cases) {
+    slab();
+    for (const auto& [cell, q] : c.cells) getpre.critical_position(2)(cell) = q;
+    getpre.spread_mode = 3;
+    Deck d;
+    wheels::lodqvb(d, 2, 1.0f, 1, 1.3f);
+    EXPECT_EQ(cards(d), c.expected) << c.what;
+    EXPECT_EQ(d.lines()[0], "* Impact Factor 1.300") << c.what;
+  }
+}
+
+TEST(CellPressures, OneWheelByTheFormulas) {
+  // One 100 kN wheel at lateral 0.5 m on a 1.2 m unit (points at 0.1 ...
+  // 0.9 m), over cell 1 (centre 0.02 m) of a 2 m span, H = 1 m; the wheel
+  // factor 1.3 carries the impact.
+  struct Case {
+    int serviceability;
+    double exponent_n;  // q = n P H^n / (2 pi R^(n+2))
+  };
+  for (const Case& c : {Case{1, 3.0}, Case{0, 4.671}}) {
+    slab();
+    vesint.serviceability = c.serviceability;
+    vesrel.fill_depth = 1.0f;
+    getpre.fill_square = 1.0f;
+    getpre.axle_count = 1;
+    getpre.wheel_count = 1;
+    getpre.wheel_load(1, 1) = 100.0f;
+    getpre.wheel_factor = 1.3f;
+    getceb(0.5f, 0.02f, 0.04f, 0.02f, 0.2f, 0.1f);
+    double sum = 0;
+    for (double dy : {-0.4, -0.2, 0.0, 0.2, 0.4}) {
+      const double r2 = dy * dy + 1.0;
+      sum += c.exponent_n * 130.0 / (6.28318 * std::pow(r2, (c.exponent_n + 2.0) / 2.0));
+    }
+    EXPECT_NEAR(getpre.cell_load(1), 0.2 * sum, 1e-5 * sum) << "serviceability " << c.serviceability;
+    // Cell 50 lies 1.96 m away.
+    EXPECT_LT(getpre.cell_load(50), getpre.cell_load(1) / 10.0f);
+  }
+}
+
+class NullVehicle : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  test::ScriptedUi ui;
+};
+
+TEST_F(NullVehicle, GivesNoCardAndZeroPressuresNeverNaN) {
+  dir.write_system_file();
+  auto v = std::make_unique<VehicleRecord>();
+  v->description = "Null vehicle";
+  v->vehicles = 1;
+  v->axles = 1;
+  v->wheels = 1;
+  v->increment = 0.5f;
+  v->pad_width = v->pad_widths(1) = v->ult_pad_widths(1) = 0.5f;
+  v->pad_length = v->pad_lengths(1) = v->ult_pad_lengths(1) = 0.2f;
+  v->lane_factors(1) = 1.0f;
+  dir.write("null.lod", vehicle_file_text(*v));
+  const Ftext<255> f((dir.path() / "null.lod").string());
+  for (int distribution : {1, 2}) {
+    for (float H : {0.0f, 1.0f}) {
+      slab();
+      vesint.ll_distribution = distribution;
+      vesrel.fill_depth = H;
+      vesrel.spread_factor_ultimate = 1.2f;
+      int status = -1, point = 0;
+      float impact = 0;
+      wheels::readlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, impact);
+      ASSERT_EQ(status, 0) << last_vehicle_error();
+      for (int p = 1; p <= 3; ++p) {
+        Deck d;
+        if (distribution == 1)
+          wheels::lodqve(d, p, 1.0f, 1, 1, impact);
+        else
+          wheels::lodqvb(d, p, 1.0f, 1, impact);
+        EXPECT_TRUE(cards(d).empty());
+        // A Boussinesq job without fill says how its wheels were spread.
+        const bool pyramid_note = d.joined().find("wheels spread by the pyramid rule") != std::string::npos;
+        EXPECT_EQ(pyramid_note, distribution == 2 && H == 0.0f);
+      }
+      Array1<float, 11> depths, q;
+      for (int i = 1; i <= 11; ++i) depths(i) = 0.1f * static_cast<float>(i - 1);
+      q.fill(-1.0f);
+      wheels::profilereadlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, distribution == 1 ? 2 : 3);
+      ASSERT_EQ(status, 0);
+      for (int i = 1; i <= 11; ++i) EXPECT_EQ(q(i), 0.0f) << "level " << i;
+      EXPECT_FLOAT_EQ(vesrel.fill_depth, H);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,125 @@
+// Critical vehicle positions and the beam formulas they rest on, against
+// hand calculations on a 2 m span.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/vehicle_positions.hpp"
+#include "model/wheel_spread.hpp"
+#include "records/getpre.hpp"
+#include "records/job.hpp"
+
+namespace vk {
+namespace {
+
+void axles(std::initializer_list<std::pair<float, float>> load_spacing, float span, float increment) {
+  getpre = Getpre{};
+  getpre.slab_span = span;
+  getpre.increment = increment;
+  int j = 0;
+  for (const auto& [load, spacing] : load_spacing) {
+    ++j;
+    getpre.axle_load(j) = load;
+    getpre.axle_spacing(j) = spacing;
+    getpre.vehicle_length += spacing;
+  }
+  getpre.axle_count = j;
+}
+
+TEST(PointLoadSearch, OneAxleGivesTheQuarterMomentAtMidSpan) {
+  axles({{100.0f, 0.0f}}, 2.0f, 0.2f);
+  lodpoi(0.0f);
+  EXPECT_NEAR(getpre.critical_position(2)(1), 1.0f, 1e-5f);
+  // P L / 4 read at x = 0.5 L.
+  zertmp();
+  psinmov(100.0f, 1.0f, 2.0f);
+  float ssm = 0;
+  singet(ssm);
+  EXPECT_NEAR(ssm, 50.0f, 1e-4f);
+  EXPECT_NEAR(getpre.span_moment(25), 50.0f, 1e-4f);
+}
+
+// Axles of 100 kN (lead) and 50 kN 1 m behind on a 2 m span, lead at 0.5,
+// 1.0, ..., 3.5 m.  By hand: fixed-end moment 28.125 (X 0.5), 25 (1.0),
+// 32.8125 (1.5), 12.5 (2.0); simple-span moment 50 at X = 1.0 (the second
+// axle then stands at 0 and counts nothing); end shear 84.375 (0.5), 50
+// (1.0; 100 if the axle at 0 counted), 92.1875 (1.5), 42.1875 (2.5).
+TEST(PointLoadSearch, TwoUnequalAxlesByHand) {
+  axles({{100.0f, 0.0f}, {50.0f, 1.0f}}, 2.0f, 0.5f);
+  lodpoi(0.0f);
+  struct Expect {
+    int p;
+    float lead, second;
+  };
+  for (const Expect& e : {Expect{1, 1.5f, 0.5f}, Expect{2, 1.0f, 0.0f}, Expect{3, 1.5f, 0.5f}}) {
+    EXPECT_FLOAT_EQ(getpre.critical_position(e.p)(1), e.lead) << "criterion " << e.p;
+    EXPECT_FLOAT_EQ(getpre.critical_position(e.p)(2), e.second) << "criterion " << e.p;
+  }
+}
+
+TEST(PointLoadSearch, AGivenStartIsTheOnePositionOfEveryCriterion) {
+  axles({{100.0f, 0.0f}, {50.0f, 1.0f}}, 2.0f, 0.5f);
+  lodpoi(1.7f);
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_FLOAT_EQ(getpre.critical_position(p)(1), 1.7f);
+    EXPECT_NEAR(getpre.critical_position(p)(2), 0.7f, 1e-6f);
+  }
+}
+
+TEST(PointLoads, AnAxleAtEitherEndOfTheSpanCarriesNothing) {
+  for (float a : {0.0f, 2.0f}) {
+    float m1 = 1, m2 = 1;
+    pmomget(100.0f, a, 2.0f, m1, m2);
+    EXPECT_FLOAT_EQ(m1, 0.0f);
+    EXPECT_FLOAT_EQ(m2, 0.0f);
+  }
+  // The search: an axle exactly at an end is outside; here the lone axle
+  // at 2.0 and 4.0 gives nothing, so the first position stands.
+  axles({{100.0f, 0.0f}}, 2.0f, 2.0f);
+  lodpoi(0.0f);
+  for (int p = 1; p <= 3; ++p) EXPECT_FLOAT_EQ(getpre.critical_position(p)(1), 2.0f);
+}
+
+TEST(CellCriteria, AUniformLoadGivesTheClosedForms) {
+  struct Case {
+    float w, L;
+  };
+  for (const Case& c : {Case{10.0f, 2.0f}, Case{25.0f, 3.6f}}) {
+    getpre = Getpre{};
+    getpre.slab_span = c.L;
+    getpre.cell_load.fill(c.w);
+    float fem = 0, ssm = 0, shear = 0;
+    cheres(fem, ssm, shear);
+    EXPECT_NEAR(fem, c.w * c.L * c.L / 12.0f, 1e-4f * c.w * c.L * c.L);
+    EXPECT_NEAR(ssm, c.w * c.L * c.L / 8.0f, 1e-4f * c.w * c.L * c.L);
+    EXPECT_NEAR(shear, c.w * c.L / 2.0f, 1e-4f * c.w * c.L);
+  }
+}
+
+TEST(CellLoads, TheLowerNumberedAxleAloneLoadsASharedCell) {
+  // Patches 0.4 m long (0.04 m cells on a 2 m span): axle 1 centred at 1.0,
+  // axle 2 at 0.8 overlapping it.
+  axles({{10.0f, 0.0f}, {99.0f, 0.2f}}, 2.0f, 0.5f);
+  getpre.spread_length(1) = 0.4f;
+  getpre.spread_length(2) = 0.4f;
+  cumulate_axle_offsets();
+  getcel(1.0f, 0.04f);
+  EXPECT_NEAR(getpre.cell_load(21), 10.0f, 1e-4f);  // 0.80-0.84: both patches
+  EXPECT_NEAR(getpre.cell_load(17), 99.0f, 1e-3f);  // 0.64-0.68: axle 2 only
+  EXPECT_FLOAT_EQ(getpre.cell_load(40), 0.0f);
+}
+
+TEST(SpreadSearch, StepsUntilTheLastAxleHasLeftTheSpan) {
+  // A 3 m vehicle on a 2 m span in 1 m steps: (3 + 2) / 1 + 1 = 6 lead
+  // positions 0..5; a single uniform patch is worst at mid-span.
+  axles({{10.0f, 0.0f}, {10.0f, 3.0f}}, 2.0f, 1.0f);
+  getpre.spread_length(1) = 0.5f;
+  getpre.spread_length(2) = 0.5f;
+  lodcon(0.0f);
+  EXPECT_FLOAT_EQ(getpre.vehicle_length, 3.0f);
+  EXPECT_FLOAT_EQ(getpre.critical_position(2)(1), 1.0f);
+  EXPECT_FLOAT_EQ(getpre.critical_position(2)(2), 0.0f);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,338 @@
+// The vehicle reader of the analysis: factoring, refusals, wheels on the
+// unit and the pyramid rule, against hand calculations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "job/impacts.hpp"
+#include "model/vehicle_file.hpp"
+#include "model/vehicle_reader.hpp"
+#include "model/wheel_spread.hpp"
+#include "records/getpre.hpp"
+#include "records/job.hpp"
+#include "tests/model/jobs.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vk {
+namespace {
+
+// Two vehicles side by side (lane factors 1.0 and 0.8), one 100 kN axle of
+// two wheels 1.8 m apart, 1.2 m between the vehicles, pads 0.5 x 0.2 m.
+std::unique_ptr<VehicleRecord> pair_of_axles() {
+  auto v = std::make_unique<VehicleRecord>();
+  v->description = "Pair";
+  v->vehicles = 2;
+  v->axles = 1;
+  v->axle_loads(1) = 100.0f;
+  v->wheels = 2;
+  v->wheel_spacings_1(2) = 1.8f;
+  v->wheel_spacings(2, 1) = 1.8f;
+  v->increment = 0.1f;
+  v->pad_width = v->pad_widths(1) = v->ult_pad_widths(1) = 0.5f;
+  v->pad_length = v->pad_lengths(1) = v->ult_pad_lengths(1) = 0.2f;
+  v->lane_factors(1) = 1.0f;
+  v->lane_factors(2) = 0.8f;
+  v->separations(2) = 1.2f;
+  return v;
+}
+
+class VehicleReader : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  void SetUp() override {
+    dir.write_system_file();
+    test::crown_job();
+    getpre = Getpre{};
+    getpre.slab_span = 2.0f;
+  }
+  Ftext<255> save(const std::string& name, const std::string& text) {
+    dir.write(name, text);
+    return Ftext<255>((dir.path() / name).string());
+  }
+  int read(const Ftext<255>& f, float load_factor, int& point_loads, float& impact) {
+    int status = -1;
+    wheels::readlo(f, status, load_factor, 0.0f, 0.0f, point_loads, 1, impact);
+    return status;
+  }
+};
+
+// AUSTROADS under the cutoff: point loads.  The group load 200 kN times the
+// mean lane factor 0.9 is 180 kN; its four wheels (0, 1.8, 1.2, 1.8 m) on
+// L = 1.2 m: one wheel fits (getwon 1), divisor int(4 / 1) = 4; on L = 3.0
+// m two fit, divisor 2, and a serviceability analysis multiplies by
+// L / (1.45 H + 0.5 + 0.3 W) = 3.0 / 1.765.
+TEST_F(VehicleReader, PointLoadsAreFactoredByLaneMultiplierImpactAndWheelsOnTheUnit) {
+  struct Case {
+    float L;
+    int serviceability;
+    float load_factor, multiplier, divisor;
+  };
+  const Case cases[] = {{1.2f, 0, 1.0f, 1.0f, 4.0f},
+                        {1.2f, 0, 1.5f, 1.0f, 4.0f},
+                        {3.0f, 0, 1.0f, 1.0f, 2.0f},
+                        {3.0f, 1, 1.0f, 3.0f / 1.765f, 2.0f}};
+  const auto f = save("pair.lod", vehicle_file_text(*pair_of_axles()));
+  for (const Case& c : cases) {
+    vesint.design_standard = 1;
+    vesrel.fill_cutoff_depth = 3.0f;
+    vesrel.fill_depth = 0.5f;
+    vesrel.unit_length = c.L;
+    vesint.serviceability = c.serviceability;
+    int point = 0;
+    float impact = 0;
+    ASSERT_EQ(read(f, c.load_factor, point, impact), 0) << last_vehicle_error();
+    float I = 0;
+    impacts(I, 1);
+    EXPECT_FLOAT_EQ(impact, I);
+    EXPECT_EQ(point, 1);
+    EXPECT_EQ(getpre.spread_mode, 1);
+    EXPECT_NEAR(vesrel.effective_length_factor, c.multiplier, 1e-5f);
+    EXPECT_NEAR(getpre.axle_load(1), 180.0f * c.multiplier * I * c.load_factor / c.divisor, 1e-3f)
+        << "L " << c.L << " service " << c.serviceability;
+  }
+}
+
+TEST_F(VehicleReader, FilesThatCannotBeUsedAreRefusedNamingTheValue) {
+  auto good = vehicle_file_text(*pair_of_axles());
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  struct Case {
+    std::string text, message;
+  };
+  const Case cases[] = {
+      {replaced(" 0.1 0.9\n", " 0.0 0.9\n"), "movement increment 0"},
+      {replaced(" 0.1 0.9\n", " -1.0 0.9\n"), "movement increment -1"},
+      {replaced(" 0.1 0.9\n", " nan 0.9\n"), "line 7"},
+      {replaced(" 0.5 0.2\n", " 0.0 0.2\n"), "pad width of axle 1 0"},
+      {replaced(" 0.5 0.2\n", " 0.5 -0.2\n"), "pad length of axle 1 -0.2"},
+      {replaced(" 1 4\n", " 51 4\n"), "number of axles 51"},
+      {replaced(" 1 4\n", " 1 21\n"), "number of wheels per axle 21"},
+      {good.substr(0, good.find(" Individual wheel loads")), "wheel loads"},
+  };
+  for (const Case& c : cases) {
+    const auto f = save("bad.lod", c.text);
+    int point = 0;
+    float impact = 0;
+    getpre.critical_position(1)(1) = 7.0f;
+    EXPECT_EQ(read(f, 1.0f, point, impact), 1) << c.message;
+    EXPECT_NE(last_vehicle_error().find(c.message), std::string::npos) << last_vehicle_error();
+    EXPECT_NE(last_vehicle_error().find("bad.lod"), std::string::npos);
+    EXPECT_FLOAT_EQ(getpre.critical_position(1)(1), 0.0f);
+  }
+  int point = 0;
+  float impact = 0;
+  EXPECT_EQ(read(Ftext<255>((dir.path() / "none.lod").string()), 1.0f, point, impact), 1);
+  EXPECT_NE(last_vehicle_error().find("does not exist"), std::string::npos);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(VehicleReader, AFileEndingAfterTheWheelLoadsIsRead) {
+  std::string t = vehicle_file_text(*pair_of_axles());
+  const auto f = save("short.lod", t.substr(0, t.find(" Extra data")));
+  int point = 0;
+  float impact = 0;
+  vesint.rail_vehicle = 1;
+  EXPECT_EQ(read(f, 1.0f, point, impact), 0) << last_vehicle_error();
+  // No flag in the file: not a locomotive, whatever was read before.
+  EXPECT_EQ(vesint.rail_vehicle, 0);
+}
+
+TEST_F(VehicleReader, TheLocomotiveFlagDescribesTheFileJustRead) {
+  auto loco = pair_of_axles();
+  loco->locomotive = 1;
+  const auto f = save("loco.lod", vehicle_file_text(*loco));
+  int point = 0;
+  float impact = 0;
+  ASSERT_EQ(read(f, 1.0f, point, impact), 0);
+  EXPECT_EQ(vesint.rail_vehicle, 1);
+  const auto road = save("road.lod", vehicle_file_text(*pair_of_axles()));
+  ASSERT_EQ(read(road, 1.0f, point, impact), 0);
+  EXPECT_EQ(vesint.rail_vehicle, 0);
+}
+
+TEST_F(VehicleReader, ZeroFillUnderBoussinesqSpreadsByThePyramidRule) {
+  vesint.ll_distribution = 2;
+  vesrel.fill_depth = 0.0f;
+  vesrel.spread_factor_ultimate = 1.2f;
+  const auto f = save("pair.lod", vehicle_file_text(*pair_of_axles()));
+  int point = 0;
+  float impact = 0;
+  ASSERT_EQ(read(f, 1.0f, point, impact), 0);
+  EXPECT_EQ(point, 0);
+  EXPECT_EQ(getpre.spread_mode, 2);
+  // d = 0: pads 0.5 wide never touch (offsets 1.8, 1.2, 1.8); a single
+  // wheel group, smallest offset 1.2 >= L = 1.2: g = 1; 180 x 1 x 0.5 /
+  // (4 x 0.5) = 45 kN over 0.2 m along the span, times the impact.
+  float I = 0;
+  impacts(I, 1);
+  EXPECT_NEAR(getpre.axle_load(1), 45.0f / 0.2f * I, 1e-2f);
+  EXPECT_TRUE(std::isfinite(getpre.axle_load(1)));
+}
+
+// Boussinesq cells carry the impact and the load factor as the axle loads
+// of the other modes do: twice the load factor, twice every cell pressure.
+TEST_F(VehicleReader, BoussinesqCellsCarryTheImpactAndTheLoadFactor) {
+  vesint.ll_distribution = 2;
+  vesint.serviceability = 1;
+  vesrel.fill_depth = 1.0f;
+  const auto f = save("pair.lod", vehicle_file_text(*pair_of_axles()));
+  int point = 0;
+  float impact = 0;
+  ASSERT_EQ(read(f, 1.0f, point, impact), 0);
+  EXPECT_EQ(getpre.spread_mode, 3);
+  EXPECT_FLOAT_EQ(getpre.wheel_factor, impact);
+  EXPECT_GT(impact, 1.0f);
+  const auto once = getpre.critical_position;
+  ASSERT_EQ(read(f, 2.0f, point, impact), 0);
+  EXPECT_FLOAT_EQ(getpre.wheel_factor, 2.0f * impact);
+  for (int p = 1; p <= 3; ++p)
+    for (int i = 1; i <= 50; ++i)
+      EXPECT_NEAR(getpre.critical_position(p)(i), 2.0f * once(p)(i), 1e-5f * std::fabs(once(p)(i)) + 1e-12f);
+  EXPECT_GT(once(2)(25), 0.0f);
+}
+
+// The W80 wheel (80 kN, pad 0.4 m) under H = 1 m with k = 1.2 spreads over
+// 1.6 x 1.6 m: the pyramid profile is the mean pressure over the unit
+// length, 80 / 2.56 = 31.25 kPa times the impact, as the spread patch of
+// 80 x 1.2 / 1.6 kN over 1.6 m along the span gives per metre of length.
+TEST_F(VehicleReader, ProfilePressuresAreKilopascalsInEveryMode) {
+  auto w80 = std::make_unique<VehicleRecord>();
+  w80->description = "W80";
+  w80->vehicles = w80->axles = w80->wheels = 1;
+  w80->axle_loads(1) = 80.0f;
+  w80->increment = 0.2f;
+  w80->pad_width = w80->pad_widths(1) = w80->ult_pad_widths(1) = 0.4f;
+  w80->pad_length = w80->pad_lengths(1) = w80->ult_pad_lengths(1) = 0.4f;
+  w80->lane_factors(1) = 1.0f;
+  const auto f = save("w80.lod", vehicle_file_text(*w80));
+  vesrel.spread_factor_ultimate = 1.2f;
+  Array1<float, 11> depths, q;
+  depths.fill(1.0f);
+  depths(11) = 0.0f;
+  int status = -1, point = 0;
+  wheels::profilereadlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, 2);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(point, 0);
+  EXPECT_FLOAT_EQ(vesrel.fill_depth, 1.0f);  // the job's, kept
+  float I = 0;
+  impacts(I, 1);
+  EXPECT_NEAR(q(1), 31.25f * I, 1e-3f);
+  // At zero fill the pad itself: 80 / (0.4 x 0.4) over the unit length's
+  // share 0.4 / 1.2 of the width: 80 / (0.4 x 1.2).
+  vesrel.fill_depth = 0.0f;
+  impacts(I, 1);
+  EXPECT_NEAR(q(11), 80.0f / (0.4f * 1.2f) * I, 1e-2f);
+}
+
+TEST(WheelsOnTheUnit, ByHand) {
+  struct Case {
+    std::vector<float> spacings;
+    float pad, L, n;
+  };
+  const Case cases[] = {
+      {{0.0f, 1.8f}, 0.5f, 1.0f, 1.0f},              // the second wheel outside
+      {{0.0f}, 0.5f, 1.0f, 1.0f},                    // one wheel, narrower than L
+      {{0.0f}, 2.4f, 1.2f, 0.5f},                    // one wheel twice as wide as L
+      {{0.0f, 1.8f}, 0.5f, 2.0f, 1.0f + 0.2f / 0.5f},  // 0.2 m of the second wheel on the unit
+      {{0.0f, 0.3f, 0.3f, 0.3f}, 0.2f, 3.0f, 4.0f},  // all four
+      {{0.0f, 1.8f, 1.2f, 1.8f}, 0.5f, 3.0f, 2.0f},
+  };
+  for (const Case& c : cases) {
+    getpre = Getpre{};
+    vesrel.unit_length = c.L;
+    getpre.pad_width_1 = c.pad;
+    getpre.wheel_count = static_cast<int>(c.spacings.size());
+    for (std::size_t k = 0; k < c.spacings.size(); ++k) getpre.wheel_spacing(static_cast<int>(k) + 1) = c.spacings[k];
+    float n = 0;
+    getwon(n);
+    EXPECT_NEAR(n, c.n, 1e-5f) << "L " << c.L << " pad " << c.pad;
+  }
+}
+
+struct Pyramid {
+  int na = 1, nt = 1;
+  Array1<float, 50> load, spacing, spread, pw, pl;
+  Array2<float, 20, 50> offsets;
+};
+
+TEST(PyramidRule, TwoAxlesOverlappingAlongTheSpanBecomeOneGroup) {
+  // 1.2 m apart, pads 0.2 m long, d = 1.5 m: pads -0.85..0.85 and
+  // 0.35..2.05, one group 2.9 m long centred at 0.6 m.
+  Pyramid p;
+  p.na = 2;
+  p.nt = 2;
+  p.load(1) = p.load(2) = 100.0f;
+  p.spacing(2) = 1.2f;
+  p.offsets(2, 1) = p.offsets(2, 2) = 0.3f;  // touching across: one group of 2
+  p.pw.fill(0.5f);
+  p.pl.fill(0.2f);
+  reconwr(p.na, p.nt, p.load, p.spacing, p.offsets, 1.5f, p.spread, 10.0f, 1.0f, p.pw, p.pl);
+  EXPECT_EQ(p.na, 1);
+  EXPECT_NEAR(p.spread(1), 2.9f, 1e-5f);
+  EXPECT_NEAR(p.spacing(1), 0.6f, 1e-5f);
+  // Across: both wheels on the unit, 2 x 100 x 1 x 2.3 / (2 x 2.3) = 100
+  // per axle; along: 200 / 2.9.
+  EXPECT_NEAR(p.load(1), 200.0f / 2.9f, 1e-3f);
+}
+
+TEST(PyramidRule, OneWheelWiderThanTheUnitIsReducedByLOverS) {
+  for (float L : {2.0f, 1.0f}) {
+    Pyramid p;
+    p.load(1) = 80.0f;
+    p.pw(1) = 0.5f;
+    p.pl(1) = 0.2f;
+    reconwr(p.na, p.nt, p.load, p.spacing, p.offsets, 1.0f, p.spread, L, 1.0f, p.pw, p.pl);
+    const float s = 1.5f;
+    EXPECT_FLOAT_EQ(p.spread(1), s);
+    EXPECT_NEAR(p.load(1), s <= L ? 80.0f / s : 80.0f / s * (L / s), 1e-4f);
+  }
+}
+
+TEST(PyramidRule, TwoSeparateWheelsOnOneAxle) {
+  // Wheels 1.8 m apart, s = 1.0 m, L = 2.4 m: two groups of one wheel;
+  // m = 1.8 < L gives g = min((2.4 - 1.8 + 1.0) / 1.0, 2) = 1.6; the load
+  // 1 x P x 1.6 x 1.0 / (2 x 1.0) = 0.8 P, over d + 0.2 = 0.7 m along.
+  Pyramid p;
+  p.nt = 2;
+  p.load(1) = 100.0f;
+  p.offsets(2, 1) = 1.8f;
+  p.pw(1) = 0.5f;
+  p.pl(1) = 0.2f;
+  reconwr(p.na, p.nt, p.load, p.spacing, p.offsets, 0.5f, p.spread, 2.4f, 1.0f, p.pw, p.pl);
+  EXPECT_NEAR(p.load(1), 80.0f / 0.7f, 1e-3f);
+  EXPECT_NEAR(p.spread(1), 0.7f, 1e-6f);
+}
+
+TEST(PyramidRule, ATwoAxleTwoWheelVehicleByHand) {
+  // Axles 60 and 120 kN, 3.5 m apart, wheels 1.8 m apart, pads 0.4 x 0.2,
+  // H = 1, k = 1.2, L = 1.2: s = 1.6 < 1.8, two single-wheel groups;
+  // g = min((1.2 - 1.8 + 1.6) / 1.6 ... ) with m = 1.8 >= L: g = 1; load
+  // = P x 1.2 / (2 x 1.6) = 0.375 P.  Along: pads 1.4 m long at -0.7 and
+  // 2.8 m apart do not meet: two groups 1.4 m long, centres 0 and 3.5.
+  Pyramid p;
+  p.na = 2;
+  p.nt = 2;
+  p.load(1) = 60.0f;
+  p.load(2) = 120.0f;
+  p.spacing(2) = 3.5f;
+  p.offsets(2, 1) = p.offsets(2, 2) = 1.8f;
+  p.pw.fill(0.4f);
+  p.pl.fill(0.2f);
+  reconwr(p.na, p.nt, p.load, p.spacing, p.offsets, 1.0f, p.spread, 1.2f, 1.2f, p.pw, p.pl);
+  ASSERT_EQ(p.na, 2);
+  EXPECT_NEAR(p.load(1), 60.0f * 0.375f / 1.4f, 1e-4f);
+  EXPECT_NEAR(p.load(2), 120.0f * 0.375f / 1.4f, 1e-4f);
+  EXPECT_NEAR(p.spread(1), 1.4f, 1e-6f);
+  EXPECT_NEAR(p.spacing(1), 0.0f, 1e-6f);
+  EXPECT_NEAR(p.spacing(2), 3.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace vk
