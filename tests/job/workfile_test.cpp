@@ -233,16 +233,23 @@ void expect_same_job(const Job& a, const Job& b) {
   EXPECT_EQ(a.sway, b.sway);
 }
 
+// Save the job, read it back into cleared records, which must give the
+// job again; the text of the save back.
+std::string saved_and_read_back(const JobDir& d, const Job& job) {
+  job.install();
+  EXPECT_TRUE(baslodsave());
+  const std::string text = d.work();
+  clear_job();
+  EXPECT_TRUE(baslod(0, 0));
+  EXPECT_TRUE(d.ui.errors().empty());
+  expect_same_job(Job::current(), job);
+  return text;
+}
+
 TEST(WorkFile, RoundTripGivesBackEveryFieldAndASecondSaveIsByteIdentical) {
   JobDir d;
   const Job job = sample_job();
-  job.install();
-  ASSERT_TRUE(baslodsave());
-  const std::string first = d.work();
-  clear_job();
-  ASSERT_TRUE(baslod(0, 0));
-  EXPECT_TRUE(d.ui.errors().empty());
-  expect_same_job(Job::current(), job);
+  const std::string first = saved_and_read_back(d, job);
   EXPECT_EQ(vesint.design_type, 3);  // positive in memory
   EXPECT_EQ(vesnum.sway_restrained, 1);
   // A field in the middle of each block, spelled out for a clear message.
@@ -689,13 +696,7 @@ TEST(WorkFile, JobsReadBackAsWrittenAndSaveAgainByteIdentical) {
     JobDir d;
     Job job = sample_job();
     c.change(job);
-    job.install();
-    ASSERT_TRUE(baslodsave());
-    const std::string first = d.work();
-    clear_job();
-    ASSERT_TRUE(baslod(0, 0));
-    EXPECT_TRUE(d.ui.errors().empty());
-    expect_same_job(Job::current(), job);
+    const std::string first = saved_and_read_back(d, job);
     ASSERT_TRUE(baslodsave());
     EXPECT_EQ(d.work(), first);
   }
