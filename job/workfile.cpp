@@ -197,16 +197,7 @@ void WorkFileReader::skip(int lines) {
   for (int k = 0; k < lines; ++k) line();
 }
 
-void WorkFileReader::record(std::initializer_list<FieldRef> items) {
-  read_items(*this, r_, std::vector<FieldRef>(items));
-}
-
 void WorkFileReader::record(const std::vector<FieldRef>& items) { read_items(*this, r_, items); }
-
-void WorkFileReader::labelled(std::initializer_list<FieldRef> items) {
-  skip();
-  record(items);
-}
 
 JobImage JobImage::current() {
   return {vesint, vesrel, vesstr, zelkgenstr.job_ident, zelkgenstr.job_path, zelkgenstr.envelope_name, veslop,
@@ -334,6 +325,9 @@ void read_envelopes(WorkFileReader& in, JobImage& j, int v100) {
 
 // ---- the field table --------------------------------------------------------
 
+// Trailing blanks of a fixed-form text line: written, or dropped.
+enum class Blanks { kept, dropped };
+
 // One end of the work file: the writer, or a reader of a file of a given
 // format version.  Each method is one form of line: it writes the line
 // from its record fields, or reads the line into them.
@@ -407,9 +401,9 @@ class LineIo {
   // A fixed-form text line: the field whole, or without its trailing
   // blanks; read, the line's first N characters.
   template <int N>
-  void text(Ftext<N>& field, bool trailing_blanks = true) {
+  void text(Ftext<N>& field, Blanks blanks = Blanks::kept) {
     if (in_) in_->text(field);
-    else w_->fixed(trailing_blanks ? field.view() : field.rtrim());
+    else w_->fixed(blanks == Blanks::kept ? field.view() : field.rtrim());
   }
   // A plain label line and the text line after it.
   template <int N>
@@ -538,7 +532,7 @@ void mandatory_fields(LineIo& io, JobImage& j) {
   Vesrel& R = j.r;
   Vesstr& S = j.s;
   for (int k = 1; k <= 8; ++k) io.text(j.ident(k));
-  io.text(j.path, false);
+  io.text(j.path, Blanks::dropped);
 
   io.heading("GENERAL DATA");
   io.label_value("  Design standard  (1=AUSTROADS  2=SAA)   ", {I.design_standard});

@@ -104,10 +104,7 @@ class WorkFileReader {
   std::string line();
   void skip(int lines = 1);
   // One free-format record (it may run on over several lines).
-  void record(std::initializer_list<FieldRef> items);
   void record(const std::vector<FieldRef>& items);
-  // A plain label line, skipped, and the value line after it.
-  void labelled(std::initializer_list<FieldRef> items);
   // The next line as a fixed-form text field (its first N characters).
   template <int N>
   void text(Ftext<N>& field) {
@@ -124,7 +121,7 @@ class WorkFileReader {
 };
 
 // Read fields from the text after the first comma of a line (the whole
-// line when it has none).
+// line when it has none): how the field table reads a label-value line.
 void read_after_comma(WorkFileReader& in, const std::string& line, const std::vector<FieldRef>& items);
 
 // When heading is 1 skip one line; then from each of the next lines a
