@@ -63,24 +63,6 @@ namespace {
 
 constexpr const char* kVersionLine = "\"TEMPORARY FILE for AUSTROADS SOLUTION\",2.50";
 
-constexpr const char* kGeneralLabels[] = {
-    "  Design standard  (1=AUSTROADS  2=SAA)   ", "  Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)",
-    "  Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", "  Type of Struct (1=MONOLITHIC  2=DROPIN) ",
-    "  Number of design lanes                  ", "  Type of LL distrn (1=CODE 2=BOUSSINESQ) "};
-constexpr const char* kGeometryLabels[] = {
-    "  Veskaro height (base-u/s) m", "  Length (trans to traffic) m", "  Width  (inside of legs)   m",
-    "  Width at bottom of leg (mm)", "  Thickness of leg       (mm)", "  Width at top of leg    (mm)",
-    "  Thickness of top slab  (mm)", "  Thickns of dropin panel(mm)", "  Height of fillet       (mm)",
-    "  Width of fillet        (mm)", "  Height of leg haunch   (mm)", "  Width of leg haunch    (mm)"};
-constexpr const char* kSectionLabels[] = {"  Total number of sections   ", "  Number of nodes along base ",
-                                          "  Number of nodes along legs ", "  Number of nodes along slab "};
-constexpr const char* kMaterialLabels[] = {"  Depth of fill (m)          ", "  Density of fill  (kN/m3)   ",
-                                           "  Density of concrete (kN/m3)", "  Coeff of subgrade reaction ",
-                                           "  Earth pressure coef at rest"};
-constexpr const char* kImpactLabels[] = {"  Max. impact factor (Imax)          ", "  Min. impact factor                 ",
-                                         "  Other Impact Factors  I=Imax-a(H-b)"};
-constexpr const char* kLlsLabels[] = {"  Max. equiv. fill depth (m) ", "  Depth of constant fill (m) ",
-                                      "  Cut-off depth          (m) "};
 constexpr const char* kEnvelopeSetLabels[] = {
     "Envelope set for bending&shear design", "Envelope set for crack width design",
     "Envelope set for resostress design",    "Envelope set for fatigue design",
@@ -123,25 +105,11 @@ class Writer {
   void quoted(std::string_view label, std::string_view text) {
     free("\"" + std::string(label) + "\",\"" + std::string(text) + "\"");
   }
-  // A plain label followed by a value line.
-  void labelled(std::string_view label, const std::vector<std::string>& v) {
-    free(label);
-    values(v);
-  }
   const std::string& str() const { return s_; }
 
  private:
   std::string s_;
 };
-
-std::string flag_line(const int* flags, int n) {
-  std::string t;
-  for (int k = 0; k < n; ++k) {
-    t += static_cast<char>('0' + flags[k]);
-    t += ',';
-  }
-  return t;
-}
 
 // Flags of 13, 13 and 4 values, each a blank and one digit; factors the
 // same with a blank and an F7.3 field.
@@ -179,177 +147,6 @@ std::string unwritable() {
   if (vesint.test_load_count < 0 || vesint.test_load_count > 9)
     return "the number of test loads is " + std::to_string(vesint.test_load_count) + ", outside 0 to 9";
   return {};
-}
-
-std::string compose() {
-  Writer w;
-  const Vesint& I = vesint;
-  const Vesrel& R = vesrel;
-  const Vesstr& S = vesstr;
-  auto r = [](float v) { return real_text(v); };
-  auto n = [](long long v) { return int_text(v); };
-
-  w.fixed(kVersionLine);
-  for (int k = 1; k <= 8; ++k) w.fixed(zelkgenstr.job_ident(k).view());
-  w.fixed(zelkgenstr.job_path.rtrim());
-
-  w.heading("GENERAL DATA");
-  const int design_type = vesnum.sway_restrained == 1 ? -I.design_type : I.design_type;
-  const int general[] = {I.design_standard, I.unit_type, design_type, I.structure_type, I.design_lanes,
-                         I.ll_distribution};
-  for (int k = 0; k < 6; ++k) w.label_value(kGeneralLabels[k], {n(general[k])});
-
-  w.heading("GEOMETRY DATA");
-  const float geometry[] = {R.height, R.unit_length, R.width, R.leg_thickness_bottom, R.leg_thickness,
-                            R.leg_thickness_top - R.haunch_width, R.top_slab_thickness, R.base_slab_thickness,
-                            R.fillet_height, R.fillet_width, R.haunch_height, R.haunch_width};
-  for (int k = 0; k < 12; ++k) w.label_value(kGeometryLabels[k], {r(geometry[k])});
-
-  w.heading("SECTION DATA");
-  const int section[] = {I.total_nodes, I.nodes_base, I.nodes_legs, I.nodes_slab};
-  for (int k = 0; k < 4; ++k) w.label_value(kSectionLabels[k], {n(section[k])});
-
-  w.heading("MATERIAL PROPERTIES");
-  const float material[] = {R.fill_depth, R.fill_density, R.concrete_density, R.subgrade_modulus,
-                            R.earth_pressure_coefficient};
-  for (int k = 0; k < 5; ++k) w.label_value(kMaterialLabels[k], {r(material[k])});
-
-  w.heading("LOADING DATA");
-  w.label_value("  Number of basic load cases ", {n(10)});
-  w.label_value("  No. of constrn fill layers ", {n(I.construction_layers)});
-  w.quoted("  Name of constrn load file  ", S.construction_vehicle_file.rtrim());
-  w.quoted("  Name of HLP/USER load file ", S.user_vehicle_file.rtrim());
-  w.label_value("  Lateral compaction  (kPa)  ", {r(R.lateral_compaction)});
-  w.label_value("  Fill cutoff depth   (m)    ", {r(R.fill_cutoff_depth)});
-  w.label_value("  Pyramid spread factor      ", {r(R.spread_factor)});
-  w.heading("  Basic load cases & factors ");
-  for (int k = 1; k <= 10; ++k)
-    w.free("\"" + S.basic_case_name(k).str() + "\", " + r(R.basic_case_factor(k)));
-
-  w.heading("DYNAMIC IMPACT");
-  w.label_value("  Impact Opt (1=AUST 2=SAA 3=RAILWAY)", {n(I.impact_option)});
-  w.label_value(kImpactLabels[0], {r(R.impact_max)});
-  w.label_value(kImpactLabels[1], {r(R.impact_min)});
-  w.label_value(kImpactLabels[2], {r(R.impact_a), r(R.impact_b)});
-
-  w.heading("AUSTROADS LLS PROFILE");
-  w.label_value(kLlsLabels[0], {r(R.lls_max_fill)});
-  w.label_value(kLlsLabels[1], {r(R.lls_constant_fill)});
-  w.label_value(kLlsLabels[2], {r(R.lls_cutoff)});
-
-  w.heading("TEST LOAD DATA");
-  w.label_value("  Number of test loads       ", {n(I.test_load_count)});
-  w.label_value("  Include in analysis? 1=YES ", {n(I.test_loads_included)});
-  w.heading("  Test load (kN) & dist (m)  ");
-  for (int k = 1; k <= I.test_load_count; ++k)
-    w.values({n(k), r(R.test_load_force(k)), r(R.test_load_distance(k))});
-
-  int count = 0;
-  for (int node = 1; node <= 200; ++node) count += I.design_section(node) == 1 ? 1 : 0;
-  vesint.design_section_count = count;
-  w.labelled("Number 0f Design Sections", {n(count)});
-  for (int node = 1; node <= 200; ++node)
-    if (I.design_section(node) == 1)
-      w.values({n(node), n(I.bar_count(1, node)), r(I.bar_diameter(1, node)), n(I.bar_count(2, node)),
-                r(I.bar_diameter(2, node))});
-
-  auto profiles = [&](const char* label, int count, auto& table) {
-    w.labelled(label, {n(count)});
-    for (int p = 1; p <= count; ++p) {
-      w.values({r(table(1, p)), r(table(2, p)), r(table(3, p)), r(table(4, p))});
-      w.values({r(table(5, p)), r(table(6, p)), r(table(7, p)), r(table(8, p))});
-      w.values({r(table(9, p)), r(table(10, p)), r(table(11, p))});
-    }
-  };
-  profiles("Number of horizontal earth pressure profiles", 7, I.earth_profile);
-  profiles("Number of horizontal traffic pressure profiles", 10, I.traffic_profile);
-
-  w.labelled("Concrete Grade", {r(I.concrete_grade)});
-  w.labelled("Cover to reinforcement", {r(I.cover)});
-  w.labelled("Reinforcement Grade", {r(I.steel_grade)});
-
-  w.free("Stored envelopes (x100)");
-  for (int e = 1; e <= 100; ++e) {
-    w.fixed(zelkgenstr.envelope_name(e).view());
-    write_envelope_columns(w, I.envelope_case_flag.column(e), I.envelope_case_factor.column(e));
-  }
-
-  w.labelled("Session option listing (1=longlist,0=shortlist)", {n(I.long_listing)});
-  for (int k = 1; k <= 2; ++k) {
-    const std::string m = std::to_string(k);
-    w.labelled("Impact factor - lane component of vehicle+lane load " + m, {r(R.lane_impact(k))});
-    w.free("Name of Vehicle+lane load " + m + " vehicle");
-    w.fixed(S.lane_vehicle_name(k).view());
-    w.labelled("Value of lane load (kN/m) " + m, {r(R.lane_load(k))});
-  }
-  w.labelled("Moment capacity reduction factor", {r(R.phi_moment)});
-  w.labelled("Shear capacity reduction factor - AUSTROADS", {r(R.phi_shear(1))});
-  w.labelled("Shear code option", {n(I.shear_code)});
-  w.labelled("Minimum steel area permitted", {r(I.min_steel_area)});
-  w.labelled("Support for top slab (1=end of haunch, 2=top of leg)", {n(I.top_slab_support_location)});
-  w.labelled("Limit AUSTROADS shear to minimum of 0.17 sqrt(fdc)", {n(I.vuc_limit_flag)});
-  w.labelled("Shear capacity reduction factor - AS 1597.2(1996)", {r(R.phi_shear(2))});
-  w.labelled("Shear capacity reduction factor - AS 1597.2(2013)", {r(R.phi_shear(3))});
-  w.labelled("Shear capacity reduction factor - AASHTO LRFD", {r(R.phi_shear(4))});
-
-  // Records that older files lack.
-  w.labelled("Horizontal earth pressure factors", {r(R.earth_pressure_factor(1)), r(R.earth_pressure_factor(2))});
-  w.free("Multiple Test Loads");
-  for (int k = 1; k <= 10; ++k) {
-    w.fixed(S.test_group_name(k).view());
-    w.values({n(I.test_group_count(k))});
-    for (int j = 1; j <= 9; ++j) w.values({n(j), r(R.test_group_force(j, k)), r(R.test_group_distance(j, k))});
-  }
-  w.labelled("Distribution steel diameter", {r(I.distribution_bar_diameter)});
-  w.labelled("Distribution steel spacing", {r(I.distribution_bar_spacing)});
-  w.labelled("Minimum lap length", {r(I.min_lap_length)});
-  w.labelled("Bar C4 steel diameter", {r(I.fillet_bar_diameter)});
-  w.labelled("Bar C4 steel spacing", {r(I.fillet_bar_spacing)});
-  w.labelled("Bar Cutoff", {r(I.bar_cutoff)});
-  w.labelled("Maximum stress limit", {r(R.max_steel_stress)});
-  w.labelled("Maximum crack width", {r(R.max_crack_width)});
-  w.labelled("Cover in leg", {r(R.leg_cover)});
-  w.labelled("Alternate unit flag", {n(I.alternate_unit)});
-  w.labelled("Multiple fill flags (TOVRA only)", {n(veslop.multifill_flag), r(veslop.fill_lowest),
-                                                  r(veslop.fill_highest), r(veslop.fill_increment)});
-  w.labelled("Impact factor for HLP vehicles", {r(R.hlp_impact)});
-  hooks().place_critical_sections();
-  w.labelled("Critical locations", {r(R.critical_location(1)), r(R.critical_location(2)),
-                                    r(R.critical_location(3)), r(R.critical_location(4))});
-  w.values({r(R.critical_location(5)), r(R.critical_location(6))});
-  w.labelled("Suppress auto-calc of critical locations", {n(R.suppress_critical)});
-  w.labelled("Impact factors for HLP/User vehicle",
-             {r(R.user_impact_max), r(R.user_impact_min), r(R.user_impact_c), r(R.user_impact_d)});
-  w.values({n(R.user_impact_indicator), r(R.user_impact_fixed)});
-  w.free("Date job was last saved");
-  w.fixed(S.save_date.view());
-  w.labelled("Depth flag for Shear Calc, 1=max(.8D,d), 2=.8D 3=d", {n(I.shear_depth_option)});
-  w.labelled("Analysis flag for AS1597 (0=Ultimate, 1=Service)", {n(I.serviceability)});
-  w.labelled("Angle of internal friction (deg)", {r(R.friction_angle)});
-  w.labelled("Parameters related to trench installation", {n(I.installation), n(I.ground_type), r(R.trench_clearance)});
-  w.values({n(I.compacted_fill)});
-  w.labelled("Pyramid definitions for Ultimate", {r(R.spread_factor_ultimate), r(R.spread_ultimate_second)});
-  w.labelled("Rail Flag - 0=no, 1=single line, 2=multiline", {n(I.rail_flag)});
-  w.free("User vehicle #2");
-  w.fixed(S.user_vehicle2_file.view());
-  w.free("User vehicle #3");
-  w.fixed(S.user_vehicle3_file.view());
-  w.labelled("Fatigue variables - highway",
-             {n(I.fatigue_a160_per_day), n(I.fatigue_m16_per_day), n(I.route_factor_choice)});
-  w.labelled("Track categort - railway", {n(I.track_category)});
-  w.labelled("User route factor and stress base", {r(R.user_route_factor), r(R.basic_stress_range)});
-  w.labelled("Impact indicators for user vehicles 2 & 3", {n(R.user_impact_indicator2), n(R.user_impact_indicator3)});
-  w.labelled("Analysis type for fatigue shear (0=Ult,1=Serv)", {n(I.fatigue_shear_option)});
-  const EnvelopeSets& sets = I.envelope_set;
-  const int* set_data[] = {sets.bending_shear.data(), sets.crack_width.data(), sets.reinforcement_stress.data(),
-                           sets.fatigue.data(), sets.crack_control.data(), sets.recent_ultimate.data(),
-                           sets.recent_service.data()};
-  for (int k = 1; k <= EnvelopeSets::set_count; ++k) {
-    w.free(kEnvelopeSetLabels[k - 1]);
-    w.fixed(flag_line(set_data[k - 1], EnvelopeSets::size(k)));
-  }
-  w.labelled("Factor flag for AS3600 shear", {n(I.beta_option)});
-  return w.str();
 }
 
 // ---- reading ----------------------------------------------------------------
@@ -404,16 +201,7 @@ void WorkFileReader::skip(int lines) {
   for (int k = 0; k < lines; ++k) line();
 }
 
-void WorkFileReader::record(std::initializer_list<FieldRef> items) {
-  read_items(*this, r_, std::vector<FieldRef>(items));
-}
-
 void WorkFileReader::record(const std::vector<FieldRef>& items) { read_items(*this, r_, items); }
-
-void WorkFileReader::labelled(std::initializer_list<FieldRef> items) {
-  skip();
-  record(items);
-}
 
 JobImage JobImage::current() {
   return {vesint, vesrel, vesstr, zelkgenstr.job_ident, zelkgenstr.job_path, zelkgenstr.envelope_name, veslop,
@@ -431,20 +219,10 @@ void JobImage::install() const {
   vesnum.sway_restrained = sway;
 }
 
-void read_after_comma(WorkFileReader& in, const std::string& line, std::initializer_list<FieldRef> items) {
+void read_after_comma(WorkFileReader& in, const std::string& line, const std::vector<FieldRef>& items) {
   std::istringstream text(after_first_comma(line));
   fio::ListReader r(text);
-  read_items(in, r, std::vector<FieldRef>(items));
-}
-
-void basii(WorkFileReader& in, int heading, std::initializer_list<int*> values) {
-  if (heading == 1) in.skip();
-  for (int* v : values) read_after_comma(in, in.line(), {*v});
-}
-
-void basir(WorkFileReader& in, int heading, std::initializer_list<float*> values) {
-  if (heading == 1) in.skip();
-  for (float* v : values) read_after_comma(in, in.line(), {*v});
+  read_items(in, r, items);
 }
 
 void basis(WorkFileReader& in, int heading, std::initializer_list<Ftext<255>*> texts) {
@@ -477,12 +255,6 @@ void basid(WorkFileReader& in, int n, Array1<Ftext<32>, 10>& names, Array1<float
   }
   for (int k = 1; k <= 10; ++k)
     if (k != 5) values(k) = 1.0f;
-}
-
-void basit(WorkFileReader& in, float& a, float& b, float& c, float& d) {
-  read_after_comma(in, in.line(), {a});
-  read_after_comma(in, in.line(), {b});
-  read_after_comma(in, in.line(), {c, d});
 }
 
 void zeroprooflo_into(Vesstr& s, Vesint& i, Vesrel& r) {
@@ -555,21 +327,432 @@ void read_envelopes(WorkFileReader& in, JobImage& j, int v100) {
   }
 }
 
-template <int P>
-void read_profiles(WorkFileReader& in, Array2<float, 11, P>& table, const char* what) {
-  in.skip();
-  int count = 0;
-  in.record({count});
-  check_range(in, count, 0, P, std::string("the number of ") + what + " profiles");
-  for (int p = 1; p <= count; ++p) {
-    in.record({table(1, p), table(2, p), table(3, p), table(4, p)});
-    in.record({table(5, p), table(6, p), table(7, p), table(8, p)});
-    in.record({table(9, p), table(10, p), table(11, p)});
+// ---- the field table --------------------------------------------------------
+
+// Trailing blanks of a fixed-form text line: written, or dropped.
+enum class Blanks { kept, dropped };
+
+// One end of the work file: the writer, or a reader of a file of a given
+// format version.  Each method is one form of line: it writes the line
+// from its record fields, or reads the line into them.
+class LineIo {
+ public:
+  explicit LineIo(Writer& w) : w_(&w), version_(work_file_version) {}
+  LineIo(WorkFileReader& in, int version) : in_(&in), version_(version) {}
+
+  WorkFileReader* reader() const { return in_; }
+  Writer* writer() const { return w_; }
+  // The format version in hundredths (the writer's own when writing).
+  int version() const { return version_; }
+
+  // ` "text"`: a heading; a read passes over it.
+  void heading(std::string_view text) {
+    if (in_) in_->skip();
+    else w_->heading(text);
+  }
+  // ` text`: a plain label line; a read passes over it.
+  void label(std::string_view text) {
+    if (in_) in_->skip();
+    else w_->free(text);
+  }
+  // ` "label", v1 v2`: the values after the first comma of the line.
+  void label_value(std::string_view label, const std::vector<FieldRef>& items) {
+    if (in_) read_after_comma(*in_, in_->line(), items);
+    else w_->label_value(label, texts(items));
+  }
+  // ` "label","text"`: the text between the quotation marks after the
+  // first comma.
+  void quoted(std::string_view label, Ftext<255>& text) {
+    if (in_) basis(*in_, 0, {&text});
+    else w_->quoted(label, text.rtrim());
+  }
+  // ` v1 v2`: one free-format record (read, it may run on over lines).
+  void values(const std::vector<FieldRef>& items) {
+    if (in_) in_->record(items);
+    else w_->values(texts(items));
+  }
+  // A plain label line and the record after it.
+  void labelled(std::string_view text, const std::vector<FieldRef>& items) {
+    label(text);
+    values(items);
+  }
+  // A record led by its running number k, which a read passes over.
+  void numbered(int k, const std::vector<FieldRef>& items) {
+    if (in_) {
+      float index = 0;
+      std::vector<FieldRef> all{index};
+      all.insert(all.end(), items.begin(), items.end());
+      in_->record(all);
+      return;
+    }
+    std::vector<std::string> t{int_text(k)};
+    for (std::string& s : texts(items)) t.push_back(std::move(s));
+    w_->values(t);
+  }
+  // `0,1,0,`: single-digit flags, each with a comma, from column 1.
+  void flags(const std::vector<FieldRef>& items) {
+    if (in_) {
+      in_->record(items);
+      return;
+    }
+    std::string t;
+    for (const FieldRef& f : items) {
+      t += static_cast<char>('0' + *f.i);
+      t += ',';
+    }
+    w_->fixed(t);
+  }
+  // A fixed-form text line: the field whole, or without its trailing
+  // blanks; read, the line's first N characters.
+  template <int N>
+  void text(Ftext<N>& field, Blanks blanks = Blanks::kept) {
+    if (in_) in_->text(field);
+    else w_->fixed(blanks == Blanks::kept ? field.view() : field.rtrim());
+  }
+  // A plain label line and the text line after it.
+  template <int N>
+  void labelled_text(std::string_view label_text, Ftext<N>& field) {
+    label(label_text);
+    text(field);
+  }
+  // A read refuses a count or an index outside lo to hi (the writer's
+  // values were checked before it began).
+  void check(int v, int lo, int hi, const std::string& what) const {
+    if (in_) check_range(*in_, v, lo, hi, what);
+  }
+
+ private:
+  static std::vector<std::string> texts(const std::vector<FieldRef>& items) {
+    std::vector<std::string> t;
+    for (const FieldRef& f : items) t.push_back(f.i ? int_text(*f.i) : real_text(*f.f));
+    return t;
+  }
+
+  Writer* w_ = nullptr;
+  WorkFileReader* in_ = nullptr;
+  int version_ = 0;
+};
+
+// The stored envelopes: 100 in fixed columns when written; a read takes
+// the layout of its version and moves the older ones into place.
+void stored_envelopes(LineIo& io, JobImage& j) {
+  if (WorkFileReader* in = io.reader()) {
+    read_envelopes(*in, j, io.version());
+    return;
+  }
+  for (int e = 1; e <= 100; ++e) {
+    io.text(j.envelope_name(e));
+    write_envelope_columns(*io.writer(), j.i.envelope_case_flag.column(e), j.i.envelope_case_factor.column(e));
   }
 }
 
-// Line 1 up to the fourth shear capacity reduction factor.
-void read_mandatory(WorkFileReader& in, JobImage& j, int design_type, const Ftext<255>& null_vehicle) {
+// Ten lines of a basic load case each, its name in its full 32 characters
+// in quotation marks and its value; read by basid.
+void basic_cases(LineIo& io, JobImage& j) {
+  if (WorkFileReader* in = io.reader()) {
+    basid(*in, j.i.basic_case_count, j.s.basic_case_name, j.r.basic_case_factor);
+    return;
+  }
+  io.heading("  Basic load cases & factors ");
+  for (int k = 1; k <= j.i.basic_case_count; ++k)
+    io.writer()->free("\"" + j.s.basic_case_name(k).str() + "\", " + real_text(j.r.basic_case_factor(k)));
+}
+
+// The count, then a line per design section: its node, and the bars and
+// their diameter on each face.  Written in node order.
+void design_sections(LineIo& io, Vesint& I) {
+  io.labelled("Number 0f Design Sections", {I.design_section_count});
+  io.check(I.design_section_count, 0, 200, "the number of design sections");
+  int node = 0;
+  for (int k = 1; k <= I.design_section_count; ++k) {
+    int at = 0, count1 = 0, count2 = 0;
+    float dia1 = 0, dia2 = 0;
+    if (io.writer()) {
+      do ++node;
+      while (I.design_section(node) != 1);
+      at = node;
+      count1 = I.bar_count(1, node);
+      dia1 = I.bar_diameter(1, node);
+      count2 = I.bar_count(2, node);
+      dia2 = I.bar_diameter(2, node);
+    }
+    io.values({at, count1, dia1, count2, dia2});
+    if (io.reader()) {
+      io.check(at, 1, 200, "a design-section node");
+      I.design_section(at) = 1;
+      I.bar_count(1, at) = count1;
+      I.bar_diameter(1, at) = dia1;
+      I.bar_count(2, at) = count2;
+      I.bar_diameter(2, at) = dia2;
+    }
+  }
+}
+
+// The count of profiles (written: the first `written` of the table),
+// then three lines of 4, 4 and 3 depths per profile.
+template <int P>
+void profiles(LineIo& io, const char* label, int written, Array2<float, 11, P>& table, const char* what) {
+  int count = written;
+  io.labelled(label, {count});
+  io.check(count, 0, P, std::string("the number of ") + what + " profiles");
+  for (int p = 1; p <= count; ++p) {
+    io.values({table(1, p), table(2, p), table(3, p), table(4, p)});
+    io.values({table(5, p), table(6, p), table(7, p), table(8, p)});
+    io.values({table(9, p), table(10, p), table(11, p)});
+  }
+}
+
+// Envelope selection k: its label, then its flags.  Read into scratch, so
+// that a line that cannot be read leaves the selection as it was.
+void envelope_selection(LineIo& io, EnvelopeSets& sets, int k) {
+  Array1<int, 70> got;
+  std::vector<FieldRef> items;
+  for (int m = 1; m <= EnvelopeSets::size(k); ++m) {
+    got(m) = sets.flag(k, m);
+    items.emplace_back(got(m));
+  }
+  io.label(kEnvelopeSetLabels[k - 1]);
+  io.flags(items);
+  if (WorkFileReader* in = io.reader()) {
+    for (int m = 1; m <= EnvelopeSets::size(k); ++m) {
+      if (!digit_flag(got(m)))
+        in->fail(std::string("the envelope selection \"") + kEnvelopeSetLabels[k - 1] +
+                     "\" holds a flag that is not a single digit",
+                 false);
+      sets.flag(k, m) = got(m);
+    }
+  }
+}
+
+// Every line of the work file after the version line, in file order, each
+// named once with its label, its form and its record fields.  The writer
+// runs the table over the job in its file form (file_form), a reader over
+// a scratch job that it then brings to its memory form (memory_form).
+//
+// The mandatory part: the identification up to the fourth shear capacity
+// reduction factor.
+void mandatory_fields(LineIo& io, JobImage& j) {
+  Vesint& I = j.i;
+  Vesrel& R = j.r;
+  Vesstr& S = j.s;
+  for (int k = 1; k <= 8; ++k) io.text(j.ident(k));
+  io.text(j.path, Blanks::dropped);
+
+  io.heading("GENERAL DATA");
+  io.label_value("  Design standard  (1=AUSTROADS  2=SAA)   ", {I.design_standard});
+  io.label_value("  Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", {I.unit_type});
+  io.label_value("  Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", {I.design_type});
+  io.label_value("  Type of Struct (1=MONOLITHIC  2=DROPIN) ", {I.structure_type});
+  io.label_value("  Number of design lanes                  ", {I.design_lanes});
+  io.label_value("  Type of LL distrn (1=CODE 2=BOUSSINESQ) ", {I.ll_distribution});
+
+  io.heading("GEOMETRY DATA");
+  io.label_value("  Veskaro height (base-u/s) m", {R.height});
+  io.label_value("  Length (trans to traffic) m", {R.unit_length});
+  io.label_value("  Width  (inside of legs)   m", {R.width});
+  io.label_value("  Width at bottom of leg (mm)", {R.leg_thickness_bottom});
+  io.label_value("  Thickness of leg       (mm)", {R.leg_thickness});
+  io.label_value("  Width at top of leg    (mm)", {R.leg_thickness_top});
+  io.label_value("  Thickness of top slab  (mm)", {R.top_slab_thickness});
+  io.label_value("  Thickns of dropin panel(mm)", {R.base_slab_thickness});
+  io.label_value("  Height of fillet       (mm)", {R.fillet_height});
+  io.label_value("  Width of fillet        (mm)", {R.fillet_width});
+  io.label_value("  Height of leg haunch   (mm)", {R.haunch_height});
+  io.label_value("  Width of leg haunch    (mm)", {R.haunch_width});
+
+  io.heading("SECTION DATA");
+  io.label_value("  Total number of sections   ", {I.total_nodes});
+  io.label_value("  Number of nodes along base ", {I.nodes_base});
+  io.label_value("  Number of nodes along legs ", {I.nodes_legs});
+  io.label_value("  Number of nodes along slab ", {I.nodes_slab});
+
+  io.heading("MATERIAL PROPERTIES");
+  io.label_value("  Depth of fill (m)          ", {R.fill_depth});
+  io.label_value("  Density of fill  (kN/m3)   ", {R.fill_density});
+  io.label_value("  Density of concrete (kN/m3)", {R.concrete_density});
+  io.label_value("  Coeff of subgrade reaction ", {R.subgrade_modulus});
+  io.label_value("  Earth pressure coef at rest", {R.earth_pressure_coefficient});
+
+  io.heading("LOADING DATA");
+  io.label_value("  Number of basic load cases ", {I.basic_case_count});
+  io.check(I.basic_case_count, 0, 10, "the number of basic load cases");
+  io.label_value("  No. of constrn fill layers ", {I.construction_layers});
+  // Each construction layer has an earth profile and a traffic fill step.
+  io.check(I.construction_layers < 0 ? -I.construction_layers : I.construction_layers, 0, 5,
+           "the number of construction fill layers");
+  io.quoted("  Name of constrn load file  ", S.construction_vehicle_file);
+  io.quoted("  Name of HLP/USER load file ", S.user_vehicle_file);
+  io.label_value("  Lateral compaction  (kPa)  ", {R.lateral_compaction});
+  io.label_value("  Fill cutoff depth   (m)    ", {R.fill_cutoff_depth});
+  io.label_value("  Pyramid spread factor      ", {R.spread_factor});
+  basic_cases(io, j);
+
+  io.heading("DYNAMIC IMPACT");
+  io.label_value("  Impact Opt (1=AUST 2=SAA 3=RAILWAY)", {I.impact_option});
+  io.label_value("  Max. impact factor (Imax)          ", {R.impact_max});
+  io.label_value("  Min. impact factor                 ", {R.impact_min});
+  io.label_value("  Other Impact Factors  I=Imax-a(H-b)", {R.impact_a, R.impact_b});
+
+  io.heading("AUSTROADS LLS PROFILE");
+  io.label_value("  Max. equiv. fill depth (m) ", {R.lls_max_fill});
+  io.label_value("  Depth of constant fill (m) ", {R.lls_constant_fill});
+  io.label_value("  Cut-off depth          (m) ", {R.lls_cutoff});
+
+  io.heading("TEST LOAD DATA");
+  io.label_value("  Number of test loads       ", {I.test_load_count});
+  io.check(I.test_load_count, 0, 9, "the number of test loads");
+  io.label_value("  Include in analysis? 1=YES ", {I.test_loads_included});
+  io.heading("  Test load (kN) & dist (m)  ");
+  for (int k = 1; k <= I.test_load_count; ++k) io.numbered(k, {R.test_load_force(k), R.test_load_distance(k)});
+
+  design_sections(io, I);
+  profiles(io, "Number of horizontal earth pressure profiles", 7, I.earth_profile, "earth pressure");
+  profiles(io, "Number of horizontal traffic pressure profiles", 10, I.traffic_profile, "traffic pressure");
+
+  io.labelled("Concrete Grade", {I.concrete_grade});
+  io.labelled("Cover to reinforcement", {I.cover});
+  io.labelled("Reinforcement Grade", {I.steel_grade});
+
+  io.label("Stored envelopes (x100)");
+  stored_envelopes(io, j);
+
+  io.labelled("Session option listing (1=longlist,0=shortlist)", {I.long_listing});
+  for (int k = 1; k <= 2; ++k) {
+    const std::string m = std::to_string(k);
+    io.labelled("Impact factor - lane component of vehicle+lane load " + m, {R.lane_impact(k)});
+    io.labelled_text("Name of Vehicle+lane load " + m + " vehicle", S.lane_vehicle_name(k));
+    io.labelled("Value of lane load (kN/m) " + m, {R.lane_load(k)});
+  }
+  io.labelled("Moment capacity reduction factor", {R.phi_moment});
+  io.labelled("Shear capacity reduction factor - AUSTROADS", {R.phi_shear(1)});
+  io.labelled("Shear code option", {I.shear_code});
+  io.labelled("Minimum steel area permitted", {I.min_steel_area});
+  io.labelled("Support for top slab (1=end of haunch, 2=top of leg)", {I.top_slab_support_location});
+  io.labelled("Limit AUSTROADS shear to minimum of 0.17 sqrt(fdc)", {I.vuc_limit_flag});
+  io.labelled("Shear capacity reduction factor - AS 1597.2(1996)", {R.phi_shear(2)});
+  io.labelled("Shear capacity reduction factor - AS 1597.2(2013)", {R.phi_shear(3)});
+  io.labelled("Shear capacity reduction factor - AASHTO LRFD", {R.phi_shear(4)});
+}
+
+// The records that older files lack; a read keeps the defaults of those
+// it does not reach.
+void optional_fields(LineIo& io, JobImage& j) {
+  Vesint& I = j.i;
+  Vesrel& R = j.r;
+  Vesstr& S = j.s;
+  io.labelled("Horizontal earth pressure factors", {R.earth_pressure_factor(1), R.earth_pressure_factor(2)});
+  io.label("Multiple Test Loads");
+  for (int k = 1; k <= 10; ++k) {
+    io.text(S.test_group_name(k));
+    io.values({I.test_group_count(k)});
+    io.check(I.test_group_count(k), 0, 9, "the number of loads in test-load group " + std::to_string(k));
+    for (int t = 1; t <= 9; ++t) io.numbered(t, {R.test_group_force(t, k), R.test_group_distance(t, k)});
+  }
+  io.labelled("Distribution steel diameter", {I.distribution_bar_diameter});
+  io.labelled("Distribution steel spacing", {I.distribution_bar_spacing});
+  io.labelled("Minimum lap length", {I.min_lap_length});
+  io.labelled("Bar C4 steel diameter", {I.fillet_bar_diameter});
+  io.labelled("Bar C4 steel spacing", {I.fillet_bar_spacing});
+  io.labelled("Bar Cutoff", {I.bar_cutoff});
+  io.labelled("Maximum stress limit", {R.max_steel_stress});
+  io.labelled("Maximum crack width", {R.max_crack_width});
+  io.labelled("Cover in leg", {R.leg_cover});
+  io.labelled("Alternate unit flag", {I.alternate_unit});
+  io.labelled("Multiple fill flags (TOVRA only)",
+              {j.lop.multifill_flag, j.lop.fill_lowest, j.lop.fill_highest, j.lop.fill_increment});
+  io.labelled("Impact factor for HLP vehicles", {R.hlp_impact});
+  io.labelled("Critical locations",
+              {R.critical_location(1), R.critical_location(2), R.critical_location(3), R.critical_location(4)});
+  io.values({R.critical_location(5), R.critical_location(6)});
+  io.labelled("Suppress auto-calc of critical locations", {R.suppress_critical});
+  io.labelled("Impact factors for HLP/User vehicle",
+              {R.user_impact_max, R.user_impact_min, R.user_impact_c, R.user_impact_d});
+  io.values({R.user_impact_indicator, R.user_impact_fixed});
+  io.labelled_text("Date job was last saved", S.save_date);
+  io.labelled("Depth flag for Shear Calc, 1=max(.8D,d), 2=.8D 3=d", {I.shear_depth_option});
+  io.labelled("Analysis flag for AS1597 (0=Ultimate, 1=Service)", {I.serviceability});
+  io.labelled("Angle of internal friction (deg)", {R.friction_angle});
+  io.labelled("Parameters related to trench installation", {I.installation, I.ground_type, R.trench_clearance});
+  io.values({I.compacted_fill});
+  io.labelled("Pyramid definitions for Ultimate", {R.spread_factor_ultimate, R.spread_ultimate_second});
+  io.labelled("Rail Flag - 0=no, 1=single line, 2=multiline", {I.rail_flag});
+  // A railway job read takes the preselections of its project type; the
+  // selection lines below replace them where the file has them.
+  if (io.reader() && I.rail_flag != 0) hooks().preset_envelope_selections(I.envelope_set, I.rail_flag);
+  io.labelled_text("User vehicle #2", S.user_vehicle2_file);
+  io.labelled_text("User vehicle #3", S.user_vehicle3_file);
+  io.labelled("Fatigue variables - highway", {I.fatigue_a160_per_day, I.fatigue_m16_per_day, I.route_factor_choice});
+  io.labelled("Track categort - railway", {I.track_category});
+  io.labelled("User route factor and stress base", {R.user_route_factor, R.basic_stress_range});
+  io.labelled("Impact indicators for user vehicles 2 & 3", {R.user_impact_indicator2, R.user_impact_indicator3});
+  io.labelled("Analysis type for fatigue shear (0=Ult,1=Serv)", {I.fatigue_shear_option});
+  for (int k = 1; k <= EnvelopeSets::set_count; ++k) envelope_selection(io, I.envelope_set, k);
+  io.labelled("Factor flag for AS3600 shear", {I.beta_option});
+}
+
+// ---- the two forms of the job -----------------------------------------------
+//
+// A few fields are held in the file in another form than in memory, and
+// a read completes what an older version lacks.  file_form gives the job
+// as the table writes it; memory_form brings what the table read back.
+
+void file_form(JobImage& f) {
+  // The sway flag travels as the sign of the type of design.
+  if (f.sway == 1) f.i.design_type = -f.i.design_type;
+  // The width at the top of the leg is written without the haunch.
+  f.r.leg_thickness_top = f.r.leg_thickness_top - f.r.haunch_width;
+  f.i.basic_case_count = 10;
+  int count = 0;
+  for (int node = 1; node <= 200; ++node) count += f.i.design_section(node) == 1 ? 1 : 0;
+  f.i.design_section_count = count;
+}
+
+void memory_form(JobImage& j, int design_type, const Ftext<255>& null_vehicle) {
+  Vesint& I = j.i;
+  Vesrel& R = j.r;
+  Vesstr& S = j.s;
+  j.sway = I.design_type < 0 ? 1 : 0;
+  if (I.design_type < 0) I.design_type = -I.design_type;
+  if (design_type != 0) I.design_type = design_type;
+  R.leg_thickness_top = R.leg_thickness_top + R.haunch_width;
+  R.leg_thickness_bottom = R.leg_thickness;
+  R.fillet_height = std::max(R.fillet_height, 10.0f);
+  R.fillet_width = std::max(R.fillet_width, 10.0f);
+  I.pin_jointed = I.unit_type == 4 ? 1 : 0;
+
+  if (S.user_vehicle_file.is_blank()) S.user_vehicle_file = "T44N1.LOD";
+  S.user_vehicle2_file = null_vehicle;
+  S.user_vehicle3_file = null_vehicle;
+  if (I.basic_case_count < 9) {
+    // Older files lack the two vehicle-plus-lane cases.  Their values are
+    // 1.0 as every case but the fifth reads back, so that this job gives
+    // the same values on every later read.
+    S.basic_case_name(9) = "AUSTROADS M16";
+    S.basic_case_name(10) = "AUSTROADS S16";
+    R.basic_case_factor(9) = 1.0f;
+    R.basic_case_factor(10) = 1.0f;
+    I.basic_case_count = 10;
+  }
+  if (I.test_load_count == 0) I.test_load_count = 9;
+  R.leg_cover = I.cover;
+}
+
+std::string compose() {
+  hooks().place_critical_sections();
+  auto f = std::make_unique<JobImage>(JobImage::current());
+  file_form(*f);
+  vesint.design_section_count = f->i.design_section_count;
+  Writer w;
+  w.fixed(kVersionLine);
+  LineIo io(w);
+  mandatory_fields(io, *f);
+  optional_fields(io, *f);
+  return w.str();
+}
+
+// Line 1 up to the fourth shear capacity reduction factor; the format
+// version in hundredths back.
+int read_mandatory(WorkFileReader& in, JobImage& j, int design_type, const Ftext<255>& null_vehicle) {
   Vesint& I = j.i;
   Vesrel& R = j.r;
   Vesstr& S = j.s;
@@ -583,8 +766,10 @@ void read_mandatory(WorkFileReader& in, JobImage& j, int design_type, const Ftex
     fio::ListReader r(text);
     if (!r.read({&version})) in.fail("the format version cannot be read");
   }
-  const long long v100 = std::llround(version * 100.0);
+  const int v100 = static_cast<int>(std::clamp<long long>(std::llround(version * 100.0), -1, 100000));
 
+  // What the file may not hold is cleared, never kept from the job read
+  // before; the bar details that older files lack get their defaults.
   for (int k = 1; k <= 200; ++k) {
     I.design_section(k) = 0;
     I.bar_diameter(1, k) = I.bar_diameter(2, k) = 0.0f;
@@ -598,118 +783,19 @@ void read_mandatory(WorkFileReader& in, JobImage& j, int design_type, const Ftex
   I.bar_cutoff = 0.3f;
   R.max_steel_stress = 140;
   R.max_crack_width = 0.25f;
-
-  for (int k = 1; k <= 8; ++k) in.text(j.ident(k));
-  in.text(j.path);
-
-  basii(in, 1, {&I.design_standard, &I.unit_type, &I.design_type, &I.structure_type, &I.design_lanes,
-                &I.ll_distribution});
-  // The sway flag travels as the sign of the type of design.
-  j.sway = I.design_type < 0 ? 1 : 0;
-  if (I.design_type < 0) I.design_type = -I.design_type;
-  if (design_type != 0) I.design_type = design_type;
-
-  basir(in, 1, {&R.height, &R.unit_length, &R.width, &R.leg_thickness_bottom, &R.leg_thickness,
-                &R.leg_thickness_top, &R.top_slab_thickness, &R.base_slab_thickness, &R.fillet_height,
-                &R.fillet_width, &R.haunch_height, &R.haunch_width});
-  basii(in, 1, {&I.total_nodes, &I.nodes_base, &I.nodes_legs, &I.nodes_slab});
-  basir(in, 1, {&R.fill_depth, &R.fill_density, &R.concrete_density, &R.subgrade_modulus,
-                &R.earth_pressure_coefficient});
-  basii(in, 1, {&I.basic_case_count});
-  check_range(in, I.basic_case_count, 0, 10, "the number of basic load cases");
-  basii(in, 0, {&I.construction_layers});
-  // Each construction layer has an earth profile and a traffic fill step.
-  check_range(in, I.construction_layers < 0 ? -I.construction_layers : I.construction_layers, 0, 5,
-              "the number of construction fill layers");
-  basis(in, 0, {&S.construction_vehicle_file, &S.user_vehicle_file});
-  if (S.user_vehicle_file.is_blank()) S.user_vehicle_file = "T44N1.LOD";
-  S.user_vehicle2_file = null_vehicle;
-  S.user_vehicle3_file = null_vehicle;
-
-  basir(in, 0, {&R.lateral_compaction, &R.fill_cutoff_depth, &R.spread_factor});
   for (int k = 1; k <= 10; ++k) {
     S.basic_case_name(k).blank();
     R.basic_case_factor(k) = 0.0f;
   }
-  basid(in, I.basic_case_count, S.basic_case_name, R.basic_case_factor);
-  if (I.basic_case_count < 9) {
-    // Older files lack the two vehicle-plus-lane cases.  Their values are
-    // 1.0 as every case but the fifth reads back, so that this job gives
-    // the same values on every later read.
-    S.basic_case_name(9) = "AUSTROADS M16";
-    S.basic_case_name(10) = "AUSTROADS S16";
-    R.basic_case_factor(9) = 1.0f;
-    R.basic_case_factor(10) = 1.0f;
-    I.basic_case_count = 10;
-  }
-
-  basii(in, 1, {&I.impact_option});
-  basit(in, R.impact_max, R.impact_min, R.impact_a, R.impact_b);
-  basir(in, 1, {&R.lls_max_fill, &R.lls_constant_fill, &R.lls_cutoff});
-  basii(in, 1, {&I.test_load_count});
-  check_range(in, I.test_load_count, 0, 9, "the number of test loads");
-  basii(in, 0, {&I.test_loads_included});
-
-  in.skip();
   R.test_load_force.fill(0.0f);
   R.test_load_distance.fill(0.0f);
-  for (int k = 1; k <= I.test_load_count; ++k) {
-    float index = 0;
-    in.record({index, R.test_load_force(k), R.test_load_distance(k)});
-  }
-  if (I.test_load_count == 0) I.test_load_count = 9;
-
-  R.fillet_height = std::max(R.fillet_height, 10.0f);
-  R.fillet_width = std::max(R.fillet_width, 10.0f);
-  R.leg_thickness_bottom = R.leg_thickness;
-  R.leg_thickness_top = R.leg_thickness_top + R.haunch_width;
-  I.pin_jointed = I.unit_type == 4 ? 1 : 0;
-
-  in.labelled({I.design_section_count});
-  check_range(in, I.design_section_count, 0, 200, "the number of design sections");
-  for (int k = 1; k <= I.design_section_count; ++k) {
-    int node = 0, count1 = 0, count2 = 0;
-    float dia1 = 0, dia2 = 0;
-    in.record({node, count1, dia1, count2, dia2});
-    check_range(in, node, 1, 200, "a design-section node");
-    I.design_section(node) = 1;
-    I.bar_count(1, node) = count1;
-    I.bar_diameter(1, node) = dia1;
-    I.bar_count(2, node) = count2;
-    I.bar_diameter(2, node) = dia2;
-  }
-
-  // Profiles the file does not hold are cleared, never kept from the job
-  // read before.
   I.earth_profile.fill(0.0f);
   I.traffic_profile.fill(0.0f);
-  read_profiles(in, I.earth_profile, "earth pressure");
-  read_profiles(in, I.traffic_profile, "traffic pressure");
 
-  in.labelled({I.concrete_grade});
-  in.labelled({I.cover});
-  R.leg_cover = I.cover;
-  in.labelled({I.steel_grade});
-
-  in.skip();
-  read_envelopes(in, j, static_cast<int>(std::clamp<long long>(v100, -1, 100000)));
-
-  in.labelled({I.long_listing});
-  for (int k = 1; k <= 2; ++k) {
-    in.labelled({R.lane_impact(k)});
-    in.skip();
-    in.text(S.lane_vehicle_name(k));
-    in.labelled({R.lane_load(k)});
-  }
-  in.labelled({R.phi_moment});
-  in.labelled({R.phi_shear(1)});
-  in.labelled({I.shear_code});
-  in.labelled({I.min_steel_area});
-  in.labelled({I.top_slab_support_location});
-  in.labelled({I.vuc_limit_flag});
-  for (int k = 2; k <= 4; ++k) {
-    in.labelled({R.phi_shear(k)});
-  }
+  LineIo io(in, v100);
+  mandatory_fields(io, j);
+  memory_form(j, design_type, null_vehicle);
+  return v100;
 }
 
 void optional_defaults(JobImage& j) {
@@ -752,69 +838,9 @@ void optional_defaults(JobImage& j) {
 
 // The records that older files lack; the first that is missing or cannot
 // be read ends the reading, and later fields keep their defaults.
-void read_optional(WorkFileReader& in, JobImage& j) {
-  Vesint& I = j.i;
-  Vesrel& R = j.r;
-  Vesstr& S = j.s;
-  in.labelled({R.earth_pressure_factor(1), R.earth_pressure_factor(2)});
-  in.skip();
-  for (int k = 1; k <= 10; ++k) {
-    in.text(S.test_group_name(k));
-    in.record({I.test_group_count(k)});
-    check_range(in, I.test_group_count(k), 0, 9, "the number of loads in test-load group " + std::to_string(k));
-    for (int t = 1; t <= 9; ++t) {
-      float index = 0;
-      in.record({index, R.test_group_force(t, k), R.test_group_distance(t, k)});
-    }
-  }
-  float* reals[] = {&I.distribution_bar_diameter, &I.distribution_bar_spacing, &I.min_lap_length,
-                    &I.fillet_bar_diameter, &I.fillet_bar_spacing, &I.bar_cutoff, &R.max_steel_stress,
-                    &R.max_crack_width, &R.leg_cover};
-  for (float* v : reals) {
-    in.labelled({*v});
-  }
-  in.labelled({I.alternate_unit});
-  in.labelled({j.lop.multifill_flag, j.lop.fill_lowest, j.lop.fill_highest, j.lop.fill_increment});
-  in.labelled({R.hlp_impact});
-  in.labelled({R.critical_location(1), R.critical_location(2), R.critical_location(3), R.critical_location(4)});
-  in.record({R.critical_location(5), R.critical_location(6)});
-  in.labelled({R.suppress_critical});
-  in.labelled({R.user_impact_max, R.user_impact_min, R.user_impact_c, R.user_impact_d});
-  in.record({R.user_impact_indicator, R.user_impact_fixed});
-  in.skip();
-  in.text(S.save_date);
-  in.labelled({I.shear_depth_option});
-  in.labelled({I.serviceability});
-  in.labelled({R.friction_angle});
-  in.labelled({I.installation, I.ground_type, R.trench_clearance});
-  in.record({I.compacted_fill});
-  in.labelled({R.spread_factor_ultimate, R.spread_ultimate_second});
-  in.labelled({I.rail_flag});
-  if (I.rail_flag != 0) hooks().preset_envelope_selections(I.envelope_set, I.rail_flag);
-  in.skip();
-  in.text(S.user_vehicle2_file);
-  in.skip();
-  in.text(S.user_vehicle3_file);
-  in.labelled({I.fatigue_a160_per_day, I.fatigue_m16_per_day, I.route_factor_choice});
-  in.labelled({I.track_category});
-  in.labelled({R.user_route_factor, R.basic_stress_range});
-  in.labelled({R.user_impact_indicator2, R.user_impact_indicator3});
-  in.labelled({I.fatigue_shear_option});
-  for (int k = 1; k <= EnvelopeSets::set_count; ++k) {
-    in.skip();
-    // Read into scratch: a set line that cannot be read leaves the
-    // selection as it was.
-    Array1<int, 70> got;
-    std::vector<FieldRef> items;
-    for (int m = 1; m <= EnvelopeSets::size(k); ++m) items.emplace_back(got(m));
-    in.record(items);
-    for (int m = 1; m <= EnvelopeSets::size(k); ++m) {
-      if (!digit_flag(got(m)))
-        in.fail(std::string("the envelope selection \"") + kEnvelopeSetLabels[k - 1] + "\" holds a flag that is not a single digit", false);
-      I.envelope_set.flag(k, m) = got(m);
-    }
-  }
-  in.labelled({I.beta_option});
+void read_optional(WorkFileReader& in, JobImage& j, int v100) {
+  LineIo io(in, v100);
+  optional_fields(io, j);
 }
 
 void report(const std::string& path, const std::string& what) {
@@ -851,15 +877,16 @@ bool baslod(int design_type, int keep_fill) {
     return false;
   }
   WorkFileReader in(file, path);
+  int v100 = 0;
   try {
-    read_mandatory(in, *j, design_type, null_vehicle);
+    v100 = read_mandatory(in, *j, design_type, null_vehicle);
   } catch (const WorkFileError& e) {
     report(path, "line " + std::to_string(e.line) + ": " + e.what);
     return false;
   }
   optional_defaults(*j);
   try {
-    read_optional(in, *j);
+    read_optional(in, *j, v100);
   } catch (const WorkFileError& e) {
     if (!e.unreadable) {
       report(path, "line " + std::to_string(e.line) + ": " + e.what);

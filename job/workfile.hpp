@@ -108,10 +108,7 @@ class WorkFileReader {
   std::string line();
   void skip(int lines = 1);
   // One free-format record (it may run on over several lines).
-  void record(std::initializer_list<FieldRef> items);
   void record(const std::vector<FieldRef>& items);
-  // A plain label line, skipped, and the value line after it.
-  void labelled(std::initializer_list<FieldRef> items);
   // The next line as a fixed-form text field (its first N characters).
   template <int N>
   void text(Ftext<N>& field) {
@@ -128,22 +125,16 @@ class WorkFileReader {
 };
 
 // Read fields from the text after the first comma of a line (the whole
-// line when it has none).
-void read_after_comma(WorkFileReader& in, const std::string& line, std::initializer_list<FieldRef> items);
+// line when it has none): how the field table reads a label-value line.
+void read_after_comma(WorkFileReader& in, const std::string& line, const std::vector<FieldRef>& items);
 
-// When heading is 1 skip one line; then one integer from each of the next
-// lines, after its first comma.
-void basii(WorkFileReader& in, int heading, std::initializer_list<int*> values);
-// The same for reals.
-void basir(WorkFileReader& in, int heading, std::initializer_list<float*> values);
-// The same for quoted texts: the text between the quotation mark after the
-// first comma and the next one; blank when empty or unclosed.
+// When heading is 1 skip one line; then from each of the next lines a
+// quoted text: the text between the quotation mark after the first comma
+// and the next one; blank when empty or unclosed.
 void basis(WorkFileReader& in, int heading, std::initializer_list<Ftext<255>*> texts);
 // Skip a heading, then n basic-case lines: the name between the first
 // quotation mark and the one just before the first comma, the value after
 // that comma.  Afterwards every value but the fifth is 1.0.
 void basid(WorkFileReader& in, int n, Array1<Ftext<32>, 10>& names, Array1<float, 10>& values);
-// Three label-value lines: a, b, then c and d from the third.
-void basit(WorkFileReader& in, float& a, float& b, float& c, float& d);
 
 }  // namespace vk

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/runtime/pool.hpp"
 #include "engine/solver/fixed_end.hpp"
@@ -32,42 +35,94 @@ void near(double got, double want, double scale, const char* what) {
   EXPECT_NEAR(got, want, kRel * std::fabs(scale)) << what;
 }
 
-TEST(FrameSolution, CantileverTipLoad) {
-  const double L = 3.0, P = 12.0;
-  FrameBuilder b(2, 1);
-  b.node(1, 0, 0), b.node(2, L, 0);
-  b.member(1, 2, E, A, I);
-  b.fix(1);
-  b.add(1, nodal_load(2, {0, -P, 0}));
-  const test::Solved s = test::solved(b.build());
-  ASSERT_EQ(s.job_status, 0);
-  near(s.displacement(2, 1, 2), -P * L * L * L / (3 * EI), P * L * L * L / EI, "tip deflection");
-  near(s.displacement(2, 1, 3), -P * L * L / (2 * EI), P * L * L / EI, "tip rotation");
-  near(s.displacement(1, 1, 2), 0.0, 1e-12, "fixed node");
-  near(s.end_force(1, 1, 2), P, P, "shear at A");
-  near(s.end_force(1, 1, 3), P * L, P * L, "moment at A");
-  near(s.end_force(1, 1, 5), -P, P, "shear at B");
-  near(s.end_force(1, 1, 6), 0.0, P * L, "moment at B");
-  near(s.reaction(1, 1, 2), P, P, "vertical reaction");
-  near(s.reaction(1, 1, 3), P * L, P * L, "moment reaction");
+// A single member 1-2 along X, clamped at node 1: what node 2 is held in,
+// the member's releases, one load and the closed-form results.
+struct ClampedBeam {
+  const char* name;
+  double length;
+  std::uint32_t releases;
+  std::array<bool, 3> held;  // node 2 in X, Y, RZ
+  LoadingRecord load;
+  struct Check {
+    double (test::Solved::*of)(int, int, int) const;  // displacement, end_force or reaction
+    int at;                                           // node or member
+    int component;
+    double want;
+    double tolerance;
+    const char* what;
+  };
+  std::vector<Check> checks;
+};
+
+// The tolerance of a result of size scale.
+double rel(double scale) { return kRel * std::fabs(scale); }
+
+std::vector<ClampedBeam> clamped_beams() {
+  constexpr auto d = &test::Solved::displacement;
+  constexpr auto f = &test::Solved::end_force;
+  constexpr auto r = &test::Solved::reaction;
+  std::vector<ClampedBeam> cases;
+  {
+    const double L = 3.0, P = 12.0;
+    cases.push_back({"cantilever, tip load", L, 0, {false, false, false}, nodal_load(2, {0, -P, 0}),
+                     {{d, 2, 2, -P * L * L * L / (3 * EI), rel(P * L * L * L / EI), "tip deflection"},
+                      {d, 2, 3, -P * L * L / (2 * EI), rel(P * L * L / EI), "tip rotation"},
+                      {d, 1, 2, 0.0, rel(1e-12), "fixed node"},
+                      {f, 1, 2, P, rel(P), "shear at A"},
+                      {f, 1, 3, P * L, rel(P * L), "moment at A"},
+                      {f, 1, 5, -P, rel(P), "shear at B"},
+                      {f, 1, 6, 0.0, rel(P * L), "moment at B"},
+                      {r, 1, 2, P, rel(P), "vertical reaction"},
+                      {r, 1, 3, P * L, rel(P * L), "moment reaction"}}});
+  }
+  {
+    const double L = 5.0, w = 8.0;
+    cases.push_back({"propped cantilever, uniform load", L, 0, {false, true, false},
+                     member_load(1, load_force, 2, shape_uniform, -w, 0, 0, whole_length),
+                     {{r, 2, 2, 3 * w * L / 8, rel(w * L), "prop"},
+                      {r, 1, 2, 5 * w * L / 8, rel(w * L), "clamp force"},
+                      {r, 1, 3, w * L * L / 8, rel(w * L * L), "clamp moment"},
+                      {d, 2, 3, w * L * L * L / (48 * EI), rel(w * L * L * L / EI), "rotation at the prop"},
+                      {f, 1, 3, w * L * L / 8, rel(w * L * L), "member moment at A"},
+                      {f, 1, 6, 0.0, rel(w * L * L), "member moment at B"}}});
+  }
+  {
+    // The prop pulls the tip down: its reaction points the way of delta.
+    const double L = 4.0, delta = -0.01;
+    const double k3 = 3 * EI * std::fabs(delta);
+    cases.push_back({"prescribed settlement of a prop", L, 0, {false, true, false},
+                     nodal_load(2, {0, delta, 0}, true),
+                     {{d, 2, 2, delta, 1e-14, "the settlement"},
+                      {d, 2, 3, 1.5 * delta / L, rel(delta / L), "rotation at the prop"},
+                      {r, 2, 2, 3 * EI * delta / (L * L * L), rel(k3 / (L * L * L)), "prop force"},
+                      {r, 1, 3, -3 * EI * delta / (L * L), rel(k3 / (L * L)), "clamp moment"}}});
+  }
+  {
+    // The member's end-B moment is released and node 2 holds its rotation
+    // with RZS: the node is restrained, not unstable.
+    const double L = 3.0, P = 7.0;
+    cases.push_back({"released end moment held by a restraint", L, released(6), {false, false, true},
+                     nodal_load(2, {0, -P, 0}),
+                     {{d, 2, 2, -P * L * L * L / (3 * EI), rel(P * L * L * L / EI), "tip"},
+                      {d, 2, 3, 0.0, 0.0, "rotation held exactly"}}});
+  }
+  return cases;
 }
 
-TEST(FrameSolution, ProppedCantileverUniformLoad) {
-  const double L = 5.0, w = 8.0;
-  FrameBuilder b(2, 1);
-  b.node(1, 0, 0), b.node(2, L, 0);
-  b.member(1, 2, E, A, I);
-  b.fix(1);
-  b.restrain(2, false, true, false);
-  b.add(1, member_load(1, load_force, 2, shape_uniform, -w, 0, 0, whole_length));
-  const test::Solved s = test::solved(b.build());
-  ASSERT_EQ(s.job_status, 0);
-  near(s.reaction(2, 1, 2), 3 * w * L / 8, w * L, "prop");
-  near(s.reaction(1, 1, 2), 5 * w * L / 8, w * L, "clamp force");
-  near(s.reaction(1, 1, 3), w * L * L / 8, w * L * L, "clamp moment");
-  near(s.displacement(2, 1, 3), w * L * L * L / (48 * EI), w * L * L * L / EI, "rotation at the prop");
-  near(s.end_force(1, 1, 3), w * L * L / 8, w * L * L, "member moment at A");
-  near(s.end_force(1, 1, 6), 0.0, w * L * L, "member moment at B");
+TEST(FrameSolution, ClampedBeamsAgainstClosedForms) {
+  for (const ClampedBeam& c : clamped_beams()) {
+    SCOPED_TRACE(c.name);
+    FrameBuilder b(2, 1);
+    b.node(1, 0, 0), b.node(2, c.length, 0);
+    b.member(1, 2, E, A, I, c.releases);
+    b.fix(1);
+    b.restrain(2, c.held[0], c.held[1], c.held[2]);
+    b.add(1, c.load);
+    const test::Solved s = test::solved(b.build());
+    ASSERT_EQ(s.job_status, 0);
+    for (const ClampedBeam::Check& k : c.checks)
+      EXPECT_NEAR((s.*k.of)(k.at, 1, k.component), k.want, k.tolerance) << k.what;
+  }
 }
 
 TEST(FrameSolution, BeamOnTwoSprings) {
@@ -214,23 +269,6 @@ TEST(FrameSolution, TaperedCantileverAgainstTheExactIntegrals) {
     EXPECT_NEAR(s.displacement(2, 1, 2), -v, tol * v) << ratio;
     EXPECT_NEAR(s.displacement(2, 1, 3), -t, tol * t) << ratio;
   }
-}
-
-TEST(FrameSolution, PrescribedSettlementOfAProp) {
-  const double L = 4.0, delta = -0.01;
-  FrameBuilder b(2, 1);
-  b.node(1, 0, 0), b.node(2, L, 0);
-  b.member(1, 2, E, A, I);
-  b.fix(1);
-  b.restrain(2, false, true, false);
-  b.add(1, nodal_load(2, {0, delta, 0}, true));
-  const test::Solved s = test::solved(b.build());
-  ASSERT_EQ(s.job_status, 0);
-  EXPECT_NEAR(s.displacement(2, 1, 2), delta, 1e-14);
-  near(s.displacement(2, 1, 3), 1.5 * delta / L, std::fabs(delta / L), "rotation at the prop");
-  // The prop pulls the tip down: its reaction points the way of delta.
-  near(s.reaction(2, 1, 2), 3 * EI * delta / (L * L * L), 3 * EI * std::fabs(delta) / (L * L * L), "prop force");
-  near(s.reaction(1, 1, 3), -3 * EI * delta / (L * L), 3 * EI * std::fabs(delta) / (L * L), "clamp moment");
 }
 
 // Two equal cantilevers of length L meeting at coincident nodes 2 and 3,
@@ -388,22 +426,6 @@ TEST(FrameSolution, InclinedPinJointedChainIsUnstableNotGarbage) {
   b.add(1, nodal_load(2, {1, 0, 0}));
   const test::Solved s = test::solved(b.build());
   EXPECT_EQ(s.job_status, 7);
-}
-
-TEST(FrameSolution, ReleasedEndMomentHeldByARestraint) {
-  // The member's end-B moment is released and node 2 holds its rotation
-  // with RZS: the node is restrained, not unstable.
-  const double L = 3.0, P = 7.0;
-  FrameBuilder b(2, 1);
-  b.node(1, 0, 0), b.node(2, L, 0);
-  b.member(1, 2, E, A, I, released(6));
-  b.fix(1);
-  b.restrain(2, false, false, true);
-  b.add(1, nodal_load(2, {0, -P, 0}));
-  const test::Solved s = test::solved(b.build());
-  ASSERT_EQ(s.job_status, 0);
-  near(s.displacement(2, 1, 2), -P * L * L * L / (3 * EI), P * L * L * L / EI, "tip");
-  EXPECT_EQ(s.displacement(2, 1, 3), 0.0);
 }
 
 TEST(FrameSolution, SpringNodesWithoutMembersAndTheirReactions) {

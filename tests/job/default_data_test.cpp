@@ -12,6 +12,7 @@
 #include "job/workfile.hpp"
 #include "records/job.hpp"
 #include "records/vesnum.hpp"
+#include "tests/support/crown_unit.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -39,8 +40,9 @@ enum : int {
   USERH = 21, TABG4 = 24, A160 = 25
 };
 
-// What both starting jobs share: a crown unit of 2.4 m span and 1.5 m
-// height under 1 m of compacted fill in an embankment.
+// What both starting jobs share: the test crown unit as it is (a crown of
+// 2.4 m span and 1.5 m height under 1 m of compacted fill in an
+// embankment) and the values a new job starts with.
 void common_job() {
   JobImage{}.install();
   for (int k = 1; k <= 8; ++k) zelkgenstr.job_ident(k).blank();
@@ -53,37 +55,12 @@ void common_job() {
   Vesint& I = vesint;
   Vesrel& R = vesrel;
   Vesstr& S = vesstr;
-  I.design_standard = 2;  // AS1597.2 (2013)
-  I.unit_type = 1;        // crown unit
-  I.design_type = 1;      // single unit
-  I.structure_type = 1;   // monolithic
-  I.design_lanes = 1;
-  I.ll_distribution = 1;  // spread pyramids of the code
+  test::crown_unit(I, R);
+  I.structure_type = 1;  // monolithic
   vesnum.sway_restrained = 0;
-
-  R.height = 1.5f;
-  R.unit_length = 1.2f;
-  R.width = 2.4f;
-  R.leg_thickness = 175;
-  R.leg_thickness_bottom = 175;
-  R.leg_thickness_top = 175;
-  R.top_slab_thickness = 200;
-  R.base_slab_thickness = 150;
-  R.fillet_height = 150;
-  R.fillet_width = 150;
   R.haunch_height = 0;
   R.haunch_width = 0;
-
-  I.nodes_base = 5;
-  I.nodes_legs = 5;
-  I.nodes_slab = 7;
   I.total_nodes = 2 * 5 + 7 + 2 + 4;
-
-  R.fill_depth = 1.0f;
-  R.fill_density = 20.0f;
-  R.concrete_density = 25.0f;
-  R.subgrade_modulus = 20.0f;
-  R.earth_pressure_coefficient = 0.5f;
 
   I.basic_case_count = 10;
   I.construction_layers = 0;
@@ -95,11 +72,7 @@ void common_job() {
   const char* names[] = {"Dead load", "T44 and W80 vehicles", "Earth pressure", "HLP or user vehicle",
                          "Construction layer thickness (m)", "Compaction", "Transportation", "Test loads",
                          "AUSTROADS M16", "AUSTROADS S16"};
-  for (int k = 1; k <= 10; ++k) {
-    S.basic_case_name(k) = names[k - 1];
-    R.basic_case_factor(k) = 1.0f;
-  }
-  R.construction_layer_thickness() = 0.0f;
+  for (int k = 1; k <= 10; ++k) S.basic_case_name(k) = names[k - 1];
 
   I.impact_option = 2;
   R.impact_max = 1.4f;
@@ -123,7 +96,6 @@ void common_job() {
   I.design_section_count = 3;
 
   I.concrete_grade = 40;
-  I.cover = 30;
   I.steel_grade = 500;
   R.leg_cover = 30;
 
@@ -146,8 +118,6 @@ void common_job() {
   I.top_slab_support_location = 1;
   I.vuc_limit_flag = 0;
 
-  R.earth_pressure_factor(1) = 1.0f;
-  R.earth_pressure_factor(2) = 1.0f;
   zeroprooflo();
   I.distribution_bar_diameter = 12;
   I.distribution_bar_spacing = 300;
@@ -170,10 +140,6 @@ void common_job() {
   I.shear_depth_option = 1;
   I.serviceability = 0;
   R.friction_angle = 30;
-  I.installation = 1;
-  I.ground_type = 1;
-  R.trench_clearance = 0.15f;
-  I.compacted_fill = 1;
   R.spread_factor_ultimate = 1.15f;
   R.spread_ultimate_second = 0;
   S.user_vehicle2_file = ".\\vehicles\\Null_vehicle.lod";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -232,16 +233,23 @@ void expect_same_job(const Job& a, const Job& b) {
   EXPECT_EQ(a.sway, b.sway);
 }
 
+// Save the job, read it back into cleared records, which must give the
+// job again; the text of the save back.
+std::string saved_and_read_back(const JobDir& d, const Job& job) {
+  job.install();
+  EXPECT_TRUE(baslodsave());
+  const std::string text = d.work();
+  clear_job();
+  EXPECT_TRUE(baslod(0, 0));
+  EXPECT_TRUE(d.ui.errors().empty());
+  expect_same_job(Job::current(), job);
+  return text;
+}
+
 TEST(WorkFile, RoundTripGivesBackEveryFieldAndASecondSaveIsByteIdentical) {
   JobDir d;
   const Job job = sample_job();
-  job.install();
-  ASSERT_TRUE(baslodsave());
-  const std::string first = d.work();
-  clear_job();
-  ASSERT_TRUE(baslod(0, 0));
-  EXPECT_TRUE(d.ui.errors().empty());
-  expect_same_job(Job::current(), job);
+  const std::string first = saved_and_read_back(d, job);
   EXPECT_EQ(vesint.design_type, 3);  // positive in memory
   EXPECT_EQ(vesnum.sway_restrained, 1);
   // A field in the middle of each block, spelled out for a clear message.
@@ -642,6 +650,82 @@ TEST(WorkFile, ShorterSaveLeavesNoStaleLines) {
   d.write_work(good + tail + tail);
   ASSERT_TRUE(baslodsave());
   EXPECT_EQ(d.work(), good);
+}
+
+
+// Jobs in the form a read gives them back: each is written, read back to
+// the same records and written again to the same bytes.
+TEST(WorkFile, JobsReadBackAsWrittenAndSaveAgainByteIdentical) {
+  struct Case {
+    const char* what;
+    void (*change)(Job&);
+  } cases[] = {
+      {"the sample job", [](Job&) {}},
+      {"no sway, a pin-jointed unit of a multi-line railway project",
+       [](Job& j) {
+         j.sway = 0;
+         j.i.unit_type = 4;
+         j.i.pin_jointed = 1;
+         j.i.total_nodes = 15;  // as the numbering gives it
+         j.i.construction_layers = 2;
+         j.i.rail_flag = 2;
+       }},
+      {"long vehicle names, the largest factors, extreme reals",
+       [](Job& j) {
+         j.s.user_vehicle_file = "D:\\Vehicle library\\" + std::string(150, 'v');
+         j.s.construction_vehicle_file = std::string(200, 'c');
+         j.i.envelope_case_factor(1, 1) = 999.999f;
+         j.i.envelope_case_factor(2, 1) = -99.999f;
+         j.r.haunch_width = 0.1f;
+         j.r.leg_thickness_top = 1e-7f + 0.1f;
+         j.r.subgrade_modulus = 3.4e12f;
+       }},
+      {"no design sections, nine empty test loads",
+       [](Job& j) {
+         j.i.design_section.fill(0);
+         j.i.bar_count.fill(0);
+         j.i.bar_diameter.fill(0.0f);
+         j.i.design_section_count = 0;
+         j.i.test_load_count = 9;
+         j.r.test_load_force.fill(0.0f);
+         j.r.test_load_distance.fill(0.0f);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    JobDir d;
+    Job job = sample_job();
+    c.change(job);
+    const std::string first = saved_and_read_back(d, job);
+    ASSERT_TRUE(baslodsave());
+    EXPECT_EQ(d.work(), first);
+  }
+}
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::filesystem::path(VK_SOURCE_DIR) / "tests" / "job" / "workfiles" / name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files of older versions kept in tests/job/workfiles: version 1.0 (eleven
+// envelopes of 13 cases, no optional records) and 2.0 (36 envelopes of 30
+// cases).  Each reads to the records that the .saved.dat beside it holds,
+// and those read back unchanged.
+TEST(WorkFile, OlderVersionFilesReadToTheRecordsTheyAlwaysGave) {
+  for (const std::string name : {"version_1_00", "version_2_00"}) {
+    SCOPED_TRACE(name);
+    JobDir d;
+    d.write_work(fixture(name + ".dat"));
+    clear_job();
+    ASSERT_TRUE(baslod(0, 0));
+    EXPECT_TRUE(d.ui.errors().empty());
+    ASSERT_TRUE(baslodsave());
+    EXPECT_EQ(d.work(), fixture(name + ".saved.dat"));
+    const Job once = Job::current();
+    ASSERT_TRUE(baslod(0, 0));
+    expect_same_job(Job::current(), once);
+  }
 }
 
 }  // namespace

@@ -4,52 +4,35 @@
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "records/vesnum.hpp"
+#include "tests/support/crown_unit.hpp"
 
 namespace vk::test {
 
-// The crown of the worked examples: 1.8 m wide, 1.2 m high, 200 mm walls,
-// fillets 150 mm high and 100 mm wide, no haunch, 5 nodes per leg, 7 on the
-// slab, 40 mm cover and 12 mm bars everywhere.
+// The crown of the worked examples: the test crown unit 1.8 m wide and
+// 1.2 m high, 200 mm walls, fillets 150 mm high and 100 mm wide, no haunch,
+// 5 nodes per leg, 7 on the slab and the base, 40 mm cover and 12 mm bars
+// everywhere; nothing else of the job set.
 inline void crown_job() {
   vesint = Vesint{};
   vesrel = Vesrel{};
   vesstr = Vesstr{};
   vesnum = Vesnum{};
-  vesint.unit_type = 1;
-  vesint.design_standard = 2;
-  vesint.design_type = 1;
-  vesint.design_lanes = 1;
-  vesint.ll_distribution = 1;
-  vesint.nodes_legs = 5;
-  vesint.nodes_slab = 7;
+  crown_unit(vesint, vesrel);
   vesint.nodes_base = 7;
   vesint.cover = 40.0f;
-  vesint.installation = 1;
-  vesint.compacted_fill = 1;
-  vesint.ground_type = 1;
   for (int i = 1; i <= 200; ++i) {
     vesint.bar_diameter(1, i) = 12.0f;
     vesint.bar_diameter(2, i) = 12.0f;
   }
   vesrel.height = 1.2f;
   vesrel.width = 1.8f;
-  vesrel.unit_length = 1.2f;
   vesrel.leg_thickness_bottom = 200.0f;
   vesrel.leg_thickness = 200.0f;
   vesrel.leg_thickness_top = 200.0f;
-  vesrel.top_slab_thickness = 200.0f;
   vesrel.base_slab_thickness = 200.0f;
-  vesrel.fillet_height = 150.0f;
   vesrel.fillet_width = 100.0f;
-  vesrel.fill_depth = 1.0f;
-  vesrel.fill_density = 20.0f;
   vesrel.concrete_density = 24.0f;
   vesrel.subgrade_modulus = 50.0f;
-  vesrel.earth_pressure_coefficient = 0.5f;
-  vesrel.trench_clearance = 0.15f;
-  vesrel.basic_case_factor.fill(1.0f);
-  vesrel.construction_layer_thickness() = 0.0f;
-  vesrel.earth_pressure_factor.fill(1.0f);
   vesrel.effective_length_factor = 1.0f;
 }
 
