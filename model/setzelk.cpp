@@ -30,7 +30,7 @@
 #include "job/impacts.hpp"
 namespace vk {
 bool impact_factors_available() { return true; }
-static void impact_of(float& factor, int kind) { impacts(factor, kind); }
+static void impact_of(float& factor, int kind) { impacts(factor, kind, vesrel.fill_depth); }
 }  // namespace vk
 #else
 namespace vk {
@@ -209,7 +209,7 @@ void Writer::read_vehicle(Vehicle& v, bool reset_multiplier) {
   v.status = 1;
   v.point_loads = 0;
   v.impact = 1.0f;
-  if (v.included) readlo(v.file, v.status, 1.0f, 0.0f, 0.0f, v.point_loads, v.kind, v.impact);
+  if (v.included) readlo(v.file, v.status, 1.0f, 0.0f, 0.0f, v.point_loads, v.kind, vesrel.fill_depth, v.impact);
 }
 
 void Writer::not_applied_note(const Vehicle& v) {
@@ -271,7 +271,7 @@ void Writer::loadings() {
         deck_.text("* Factor fac = ", fac, "unit load factor");
         if (vesint.design_standard == 2) {
           float fe = 0.0f, ft = 0.0f;
-          getvepfact(fe, ft);
+          getvepfact(vesrel.fill_depth, fe, ft);
           if (vesint.installation == 1) {
             deck_.text("* Installation in an embankment");
             deck_.text(vesint.compacted_fill == 1 ? "* Compacted fill" : "* Un-compacted fill");
@@ -417,7 +417,7 @@ void Writer::loadings() {
         earth(earth_profile_column(s));
         break;
       case LoadingBlock::traffic_t44:
-        if (vesint.design_standard == 1) llssubstitute();
+        if (vesint.design_standard == 1) llssubstitute(vesrel.fill_depth);
         deck_.title(labelled("horizontal T44 traffic pressure"));
         traffic(1);
         break;
@@ -560,7 +560,7 @@ bool build_model_and_deck() {
   int& type = vesint.unit_type;
   if (!setnum(type) || !setcam(type) || !setpro(type)) return false;
   int cancel = 0;
-  dynamicprofile(cancel);
+  dynamicprofile(vesrel.fill_depth, cancel);
   if (cancel != 0) return false;
   return setzelk(type);
 }
