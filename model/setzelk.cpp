@@ -30,12 +30,12 @@
 #include "job/impacts.hpp"
 namespace vk {
 bool impact_factors_available() { return true; }
-static void impact_of(float& factor, int kind) { impacts(factor, kind, vesrel.fill_depth); }
+static void impact_of(float& factor, int kind, float depth) { impacts(factor, kind, depth); }
 }  // namespace vk
 #else
 namespace vk {
 bool impact_factors_available() { return false; }
-static void impact_of(float&, int) {
+static void impact_of(float&, int, float) {
   throw DeckValueError("The impact factors of the vehicles are not available in this build; the deck is not written.");
 }
 }  // namespace vk
@@ -69,21 +69,18 @@ struct Vehicle {
   bool read() const { return included && status == 0; }
 };
 
-// Restores the job's fill depth however the deck ends.
-struct FillGuard {
-  float fill = vesrel.fill_depth;
-  ~FillGuard() { vesrel.fill_depth = fill; }
-};
-
 class Writer {
  public:
-  Writer(Deck& deck, int unit_type) : deck_(deck), ut_(unit_type) { postdepths(levels_); }
+  Writer(Deck& deck, int unit_type, float fill_depth)
+      : deck_(deck), ut_(unit_type), fill_(fill_depth), plan_(construction_plan()) {
+    postdepths(levels_);
+  }
 
   void structure();
   void loadings();
 
  private:
-  void read_vehicle(Vehicle& v, bool reset_multiplier);
+  void read_vehicle(Vehicle& v, bool reset_multiplier, float depth);
   void not_applied_note(const Vehicle& v);
   void wheel_cards(const Vehicle& v, int p, float impact);
   void vehicle_block(const Vehicle& v, const std::string& base, int p, bool global_first);
@@ -116,7 +113,8 @@ class Writer {
   Profile11 levels_;
   int label_ = 24;
   Vehicle veh_;
-  float job_fill_ = vesrel.fill_depth;
+  float fill_;  // the depth of the run; a construction stage takes its share
+  ConstructionPlan plan_;
 };
 
 void Writer::structure() {
@@ -204,12 +202,12 @@ void Writer::structure() {
   deck_.line("");
 }
 
-void Writer::read_vehicle(Vehicle& v, bool reset_multiplier) {
+void Writer::read_vehicle(Vehicle& v, bool reset_multiplier, float depth) {
   if (reset_multiplier) vesrel.effective_length_factor = 1.0f;
   v.status = 1;
   v.point_loads = 0;
   v.impact = 1.0f;
-  if (v.included) readlo(v.file, v.status, 1.0f, 0.0f, 0.0f, v.point_loads, v.kind, vesrel.fill_depth, v.impact);
+  if (v.included) readlo(v.file, v.status, 1.0f, 0.0f, 0.0f, v.point_loads, v.kind, depth, v.impact);
 }
 
 void Writer::not_applied_note(const Vehicle& v) {
@@ -250,13 +248,8 @@ void Writer::vehicle_block(const Vehicle& v, const std::string& base, int p, boo
 }
 
 void Writer::loadings() {
-  const ConstructionPlan plan = construction_plan();
-  const int nl = plan.layer_count();
   const float L = vesrel.unit_length;
-  for (const LoadingSlot& s : engine_listing_order(plan)) {
-    const bool step_block = s.block == LoadingBlock::construction || s.block == LoadingBlock::earth_step ||
-                            s.block == LoadingBlock::traffic_step;
-    if (!step_block) vesrel.fill_depth = job_fill_;
+  for (const LoadingSlot& s : engine_listing_order(plan_)) {
     const bool first = s.index == 1;
     switch (s.block) {
       case LoadingBlock::dead_load:
@@ -271,7 +264,7 @@ void Writer::loadings() {
         deck_.text("* Factor fac = ", fac, "unit load factor");
         if (vesint.design_standard == 2) {
           float fe = 0.0f, ft = 0.0f;
-          getvepfact(vesrel.fill_depth, fe, ft);
+          getvepfact(fill_, fe, ft);
           if (vesint.installation == 1) {
             deck_.text("* Installation in an embankment");
             deck_.text(vesint.compacted_fill == 1 ? "* Compacted fill" : "* Un-compacted fill");
@@ -321,7 +314,7 @@ void Writer::loadings() {
           veh_.file = which == 0   ? standard_vehicle_file("T44N .LOD")
                       : which == 1 ? standard_vehicle_file("W80N .LOD")
                                    : vesstr.user_vehicle_file;
-          read_vehicle(veh_, true);
+          read_vehicle(veh_, true, fill_);
           deck_.line("");
         }
         vehicle_block(veh_, std::string("LOADING ") + names[which], s.index, false);
@@ -339,13 +332,13 @@ void Writer::loadings() {
         prooflo(deck_, ut_, s.index);
         break;
       case LoadingBlock::construction: {
+        const float depth = plan_.stage_depth(s.fill_layers, fill_);
         if (first) {
           if (s.pass == 1) {
-            if (plan.standard_pair) {
+            if (plan_.standard_pair) {
               vesstr.construction_vehicle_file = "T44N1.LOD";
               qvfiles(vesstr.construction_vehicle_file, kind_vehicles);
             }
-            vesrel.fill_depth = static_cast<float>(s.fill_layers) * (job_fill_ / static_cast<float>(nl > 1 ? nl : 1));
             veh_ = Vehicle{};
             veh_.name = "construction vehicle";
             veh_.file = vesstr.construction_vehicle_file;
@@ -357,10 +350,10 @@ void Writer::loadings() {
           }
           veh_.kind = 1;
           veh_.included = true;
-          read_vehicle(veh_, false);
+          read_vehicle(veh_, false, depth);
           deck_.line("");
         }
-        std::string t = labelled("Construction Load Fill ") + fill_text(vesrel.fill_depth);
+        std::string t = labelled("Construction Load Fill ") + fill_text(depth);
         deck_.title(with_position(t, 41, s.index));
         outitmulti(deck_);
         deck_.text("MEMBER LOADS GLOBAL");
@@ -369,7 +362,7 @@ void Writer::loadings() {
         if (s.pass == 2) deck_.text("* Using W80 Veh.");
         if (veh_.read()) {
           float impact = 1.0f;
-          impact_of(impact, 1);
+          impact_of(impact, 1, depth);
           wheel_cards(veh_, s.index, impact);
         } else {
           not_applied_note(veh_);
@@ -385,13 +378,13 @@ void Writer::loadings() {
           veh_.kind = v;
           veh_.included = vesrel.basic_case_factor(v == 1 ? 9 : 10) != 0.0f;
           veh_.file = standard_vehicle_file(v == 1 ? "M16N .LOD" : "S16N .LOD");
-          read_vehicle(veh_, true);
+          read_vehicle(veh_, true, fill_);
           deck_.line("");
         }
         Ftext<255> bare(v == 1 ? "M16N .LOD" : "S16N .LOD");
         bare.at1(5) = static_cast<char>('0' + vesint.design_lanes % 10);
         float impact = 1.0f;
-        impact_of(impact, v);
+        impact_of(impact, v, fill_);
         const float lane = vesrel.lane_load(v) * L * 0.33333334f;
         const float lane_impact = vesrel.lane_impact(v) != 0.0f ? vesrel.lane_impact(v) : impact;
         deck_.title(with_position("LOADING " + trimmed(bare), 29, s.index));
@@ -412,12 +405,11 @@ void Writer::loadings() {
         earth(1);
         break;
       case LoadingBlock::earth_step:
-        vesrel.fill_depth = static_cast<float>(s.fill_layers) * job_fill_ / static_cast<float>(nl > 1 ? nl : 1);
-        deck_.title(labelled("horizontal earth load Fill ") + fill_text(vesrel.fill_depth));
+        deck_.title(labelled("horizontal earth load Fill ") + fill_text(plan_.stage_depth(s.fill_layers, fill_)));
         earth(earth_profile_column(s));
         break;
       case LoadingBlock::traffic_t44:
-        if (vesint.design_standard == 1) llssubstitute(vesrel.fill_depth);
+        if (vesint.design_standard == 1) llssubstitute(fill_);
         deck_.title(labelled("horizontal T44 traffic pressure"));
         traffic(1);
         break;
@@ -434,8 +426,7 @@ void Writer::loadings() {
         traffic(4);
         break;
       case LoadingBlock::traffic_step:
-        vesrel.fill_depth = static_cast<float>(s.fill_layers) * job_fill_ / static_cast<float>(nl > 1 ? nl : 1);
-        deck_.title(labelled("horizontal traffic load Fill ") + fill_text(vesrel.fill_depth));
+        deck_.title(labelled("horizontal traffic load Fill ") + fill_text(plan_.stage_depth(s.fill_layers, fill_)));
         traffic(traffic_profile_column(s));
         break;
       case LoadingBlock::unit_segment:
@@ -453,7 +444,7 @@ void Writer::loadings() {
           veh_.file = two ? vesstr.user_vehicle2_file : vesstr.user_vehicle3_file;
           veh_.kind = 3;
           veh_.included = true;
-          read_vehicle(veh_, false);
+          read_vehicle(veh_, false, fill_);
           deck_.line("");
         }
         vehicle_block(veh_, two ? "LOADING - Extra vehicle #1" : "LOADING - Extra vehicle #2", s.index, false);
@@ -466,16 +457,16 @@ void Writer::loadings() {
           veh_.file = vesstr.user_vehicle_file;
           veh_.kind = 3;
           veh_.included = true;
-          read_vehicle(veh_, false);
+          read_vehicle(veh_, false, fill_);
           deck_.line("");
         }
         deck_.title(with_position("LOADING - Table G4", 29, s.index));
         outitmulti(deck_);
         deck_.text("MEMBER LOADS GLOBAL");
         deck_.text("* Using values from G4");
-        deck_.text("* using ", vesrel.fill_depth, "fill depth");
+        deck_.text("* using ", fill_, "fill depth");
         float q = 0.0f;
-        calctrrailone(vesrel.fill_depth, q);
+        calctrrailone(fill_, q);
         deck_.text("* G4 pressure ", q, "Table G4 pressure");
         lodqvt(deck_, ut_, 0, 2, L * q);
         break;
@@ -487,7 +478,7 @@ void Writer::loadings() {
           veh_.file = standard_vehicle_file("A16N .LOD");
           veh_.kind = 1;
           veh_.included = true;
-          read_vehicle(veh_, false);
+          read_vehicle(veh_, false, fill_);
           deck_.line("");
         }
         vehicle_block(veh_, "LOADING - A160 axle", s.index, true);
@@ -502,7 +493,6 @@ void Writer::loadings() {
         break;
     }
   }
-  vesrel.fill_depth = job_fill_;
   deck_.text("SOLVE");
   deck_.text("FINISH");
   deck_.line("");
@@ -512,11 +502,10 @@ void Writer::loadings() {
 
 const std::string& vehicles_not_applied() { return not_applied; }
 
-Deck write_deck(int unit_type) {
-  FillGuard guard;
+Deck write_deck(int unit_type, float fill_depth) {
   not_applied.clear();
   Deck deck;
-  Writer w(deck, std::abs(unit_type));
+  Writer w(deck, std::abs(unit_type), fill_depth);
   w.structure();
   w.loadings();
   if (deck.loading_lines() != qvdatas.loading_count)
@@ -525,10 +514,10 @@ Deck write_deck(int unit_type) {
   return deck;
 }
 
-bool setzelk(int& unit_type) {
+bool setzelk(int& unit_type, float fill_depth) {
   Deck deck;
   try {
-    deck = write_deck(unit_type);
+    deck = write_deck(unit_type, fill_depth);
   } catch (const DeckValueError& e) {
     errormessage("Engine deck", e.what());
     return false;
@@ -562,7 +551,7 @@ bool build_model_and_deck() {
   int cancel = 0;
   dynamicprofile(vesrel.fill_depth, cancel);
   if (cancel != 0) return false;
-  return setzelk(type);
+  return setzelk(type, vesrel.fill_depth);
 }
 
 }  // namespace vk

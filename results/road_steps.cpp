@@ -17,12 +17,12 @@ RoadSteps program_road_steps() {
   RoadSteps s;
   s.baslod = [](int pass, int multifill) { return baslod(pass, multifill); };
   s.build_model = [] { return setnum(vesint.unit_type) && setcam(vesint.unit_type) && setpro(vesint.unit_type); };
-  s.dynamicprofile = [] {
+  s.dynamicprofile = [](float depth) {
     int cancel = 0;
-    dynamicprofile(vesrel.fill_depth, cancel);
+    dynamicprofile(depth, cancel);
     return cancel == 0;
   };
-  s.setzelk = [] { return setzelk(vesint.unit_type); };
+  s.setzelk = [](float depth) { return setzelk(vesint.unit_type, depth); };
   s.zelk = [] {
     const ZelkOutcome out = zelk();
     EngineOutcome e;

@@ -71,8 +71,8 @@ std::vector<std::pair<std::string, std::string>> road_files(const Job& job) {
   vk::RoadSteps steps = vk::program_road_steps();
   int decks = 0, listings = 0;
   const auto write_deck = steps.setzelk;
-  steps.setzelk = [&] {
-    const bool ok = write_deck();
+  steps.setzelk = [&](float depth) {
+    const bool ok = write_deck(depth);
     const std::string deck = contents(vk::kind_path("VESKTEMP.ZEL", vk::kind_work));
     out.emplace_back("deck" + std::to_string(++decks), hex_fnv1a(deck));
     return ok;
