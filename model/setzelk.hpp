@@ -20,15 +20,6 @@ bool setzelk(int& unit_type, float fill_depth);
 // throws DeckValueError on a value that cannot be written.
 Deck write_deck(int unit_type, float fill_depth);
 
-// The model part of an analysis run, after the job was read: numbering,
-// geometry, properties, the pressure profiles and the deck.  False when a
-// step failed or was cancelled (its message has been shown).
-bool build_model_and_deck();
-
-// False in a build without the job layer's impact factors: no deck can be
-// written there.
-bool impact_factors_available();
-
 // Names of included vehicles whose loadings carry no wheel loads in the last
 // deck because the vehicle reader is not available.
 const std::string& vehicles_not_applied();

@@ -21,13 +21,7 @@
 namespace vk {
 namespace {
 
-// Every test here writes a deck, which needs the job layer's impact factors.
-class DeckCards : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!impact_factors_available()) GTEST_SKIP() << "impact factors not in this build";
-  }
-};
+class DeckCards : public testing::Test {};
 
 std::vector<std::string> build_deck() {
   EXPECT_TRUE(setnum(vesint.unit_type));
