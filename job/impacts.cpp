@@ -8,8 +8,8 @@
 
 namespace vk {
 
-void impacts(float& factor, int kind) {
-  const float h = vesrel.fill_depth;
+void impacts(float& factor, int kind, float fill_depth) {
+  const float h = fill_depth;
   if (kind == 3) {
     if (vesint.rail_vehicle == 1) {
       // Railway locomotives: the dynamic fraction falls to nothing at 2 m.

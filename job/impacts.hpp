@@ -3,10 +3,10 @@
 
 namespace vk {
 
-// The impact factor by which a vehicle's wheel loads are multiplied, for
-// the fill depth of the current job: kind 3 for the HLP, user and railway
-// vehicles, any other value for the standard road vehicles.
-void impacts(float& factor, int kind);
+// The impact factor by which a vehicle's wheel loads are multiplied under
+// the given fill depth (m): kind 3 for the HLP, user and railway vehicles,
+// any other value for the standard road vehicles.
+void impacts(float& factor, int kind, float fill_depth);
 
 // Vertical and horizontal proof test loads (kN) for a unit of the given
 // width and height (m) under the fill depth (m), interpolated in the

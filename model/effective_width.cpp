@@ -4,10 +4,10 @@
 
 namespace vk {
 
-void effectivemulti(float x) {
+void effectivemulti(float x, float fill_depth) {
   float factor = 1.0f;
   if (vesint.rail_vehicle != 1 && vesint.serviceability != 0) {
-    const float d = 1.45f * vesrel.fill_depth + x + 0.3f * vesrel.width;
+    const float d = 1.45f * fill_depth + x + 0.3f * vesrel.width;
     // A distribution length of zero (no fill, no footprint, no width) gives
     // no multiplier rather than a division by zero.
     factor = (d > vesrel.unit_length || !(d > 0.0f)) ? 1.0f : vesrel.unit_length / d;

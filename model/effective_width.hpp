@@ -6,9 +6,9 @@
 
 namespace vk {
 
-// x: footprint dimension of the vehicle (m).  Sets
-// vesrel.effective_length_factor (never below 1.0).
-void effectivemulti(float x);
+// x: footprint dimension of the vehicle (m), under the given fill depth
+// (m).  Sets vesrel.effective_length_factor (never below 1.0).
+void effectivemulti(float x, float fill_depth);
 // The deck comment carrying the multiplier, when it exceeds 1.0.
 void outitmulti(Deck& deck);
 

@@ -4,6 +4,7 @@
 // order and the count are decided.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 namespace vk {
@@ -41,8 +42,8 @@ struct LoadingSlot {
   LoadingBlock block;
   // Position 1..3 for vehicles; group or segment 1..10; otherwise 1.
   int index = 1;
-  // Construction, earth and traffic steps: layers of fill in place (0..n),
-  // so the fill over the unit is fill_layers x (fill depth / max(n, 1)).
+  // Construction, earth and traffic steps: layers of fill in place (0..n);
+  // the fill over the unit is ConstructionPlan::stage_depth of them.
   int fill_layers = 0;
   // Construction: 1 the construction vehicle, 2 the second vehicle of the
   // standard pair.
@@ -59,6 +60,12 @@ struct ConstructionPlan {
 
   int layer_count() const { return layers < 0 ? -layers : layers; }
   int first_vehicle_layer() const { return layers < 0 ? 1 : 0; }
+  // The fill over the unit at the stage with fill_layers layers in place,
+  // of a job under the given full depth: each layer a share of it.  Stage
+  // titles, profiles, impact factors and the stage cases all take it.
+  float stage_depth(int fill_layers, float full_depth) const {
+    return static_cast<float>(fill_layers) * (full_depth / static_cast<float>(std::max(layer_count(), 1)));
+  }
 };
 
 ConstructionPlan construction_plan();  // from the job records

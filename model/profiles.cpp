@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "model/leg_profiles.hpp"
+#include "model/loading_order.hpp"
 #include "model/vehicles.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
@@ -41,16 +41,10 @@ constexpr G4Row table_g4[36] = {
 
 int fill_step_count() { return vesint.construction_layers < 0 ? 0 : vesint.construction_layers + 1; }
 
-float fill_step_depth(int layers, float fill) {
-  const int n = std::abs(vesint.construction_layers);
-  return static_cast<float>(layers) * (fill / static_cast<float>(std::max(n, 1)));
-}
-
 bool traffic_profiles_kept() { return kept_traffic; }
 
-void dynamictrafficprofile(int& cancel) {
+void dynamictrafficprofile(float fill, int& cancel) {
   cancel = 0;
-  const float fill = vesrel.fill_depth;
   const int mode = vesint.ll_distribution == 1 ? 2 : 3;
   if (!vehicle_reader_available()) {
     kept_traffic = true;
@@ -65,26 +59,26 @@ void dynamictrafficprofile(int& cancel) {
     return status == 0;
   };
   bool ok = true;
+  const ConstructionPlan plan = construction_plan();
   for (int k = 1; k <= 4 && ok; ++k) ok = column(fill, k, (k >= 2) ? 2 : 1);
-  for (int i = 0; i < fill_step_count() && ok; ++i) ok = column(fill_step_depth(i, fill), 5 + i, 1);
+  for (int i = 0; i < fill_step_count() && ok; ++i) ok = column(plan.stage_depth(i, fill), 5 + i, 1);
   if (ok) ok = column(fill, 11, 1);
   if (ok) ok = column(fill, 12, 1);
   if (!ok) cancel = 1;
 }
 
-void dynamicearthprofile() {
-  const float fill = vesrel.fill_depth;
+void dynamicearthprofile(float fill) {
+  const ConstructionPlan plan = construction_plan();
   globalearthval(vesint.earth_profile, 1, fill, 1);
-  for (int i = 0; i < fill_step_count(); ++i)
-    globalearthval(vesint.earth_profile, 1, fill_step_depth(i, fill), 2 + i);
+  for (int i = 0; i < fill_step_count(); ++i) globalearthval(vesint.earth_profile, 1, plan.stage_depth(i, fill), 2 + i);
 }
 
-void dynamicprofile(int& cancel) {
+void dynamicprofile(float fill, int& cancel) {
   cancel = 0;
   kept_traffic = false;
   if (vesint.design_standard != 2) return;
-  dynamictrafficprofile(cancel);
-  dynamicearthprofile();
+  dynamictrafficprofile(fill, cancel);
+  dynamicearthprofile(fill);
 }
 
 void llscalctrprofile(Profile11& profile, float top_depth, float level_step, float ko, float, float fill_density,
@@ -112,11 +106,11 @@ void llsglobaltrafficval(float depth, int column) {
   for (int i = 1; i <= 11; ++i) vesint.traffic_profile(i, column) = p(i);
 }
 
-void llssubstitute() {
-  const float fill = vesrel.fill_depth;
+void llssubstitute(float fill) {
+  const ConstructionPlan plan = construction_plan();
   for (int k = 1; k <= 4; ++k) llsglobaltrafficval(fill, k);
-  if (vesrel.construction_layer_thickness() > 0.0f)
-    for (int i = 0; i < fill_step_count(); ++i) llsglobaltrafficval(fill_step_depth(i, fill), 5 + i);
+  if (plan.on)
+    for (int i = 0; i < fill_step_count(); ++i) llsglobaltrafficval(plan.stage_depth(i, fill), 5 + i);
 }
 
 void calcucd(int ground_type, float fill, float bd, float& cd) {
@@ -133,12 +127,12 @@ void calcucd(int ground_type, float fill, float bd, float& cd) {
   cd = (1.0f - std::pow(e, -two_ku * fill / bd)) / two_ku;
 }
 
-void getvepfact(float& fe, float& ft) {
+void getvepfact(float fill_depth, float& fe, float& ft) {
   const int type = vesint.unit_type;
   const float leg = (type == 1 || type == 2) ? vesrel.leg_thickness_top : vesrel.leg_thickness;
   const float bc = (2.0f * leg + 1000.0f * vesrel.width) / 1000.0f;
   const float bd = bc + 2.0f * vesrel.trench_clearance;
-  const float h = vesrel.fill_depth;
+  const float h = fill_depth;
   fe = 1.0f + 0.2f * h / bc;
   // Compacted fill (1) is capped at 1.15, uncompacted fill at 1.4.
   fe = std::min(fe, vesint.compacted_fill == 1 ? 1.15f : 1.4f);

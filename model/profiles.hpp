@@ -11,21 +11,24 @@ namespace vk {
 // 1 when a profile could not be computed and the run must stop.  When the
 // vehicle reader is not available the stored traffic profiles stay, and the
 // user is told so.
-void dynamicprofile(int& cancel);
-void dynamictrafficprofile(int& cancel);
-void dynamicearthprofile();
+// fill_depth is the depth of the run (m); the stages take their share of it.
+void dynamicprofile(float fill_depth, int& cancel);
+void dynamictrafficprofile(float fill_depth, int& cancel);
+void dynamicearthprofile(float fill_depth);
 // True when the last dynamicprofile kept the stored traffic profiles
 // because no vehicle reader is available.
 bool traffic_profiles_kept();
 
-// AUSTROADS: the traffic profiles become the live-load surcharge profile.
-void llssubstitute();
+// AUSTROADS: the traffic profiles become the live-load surcharge profile
+// under the given fill depth and its stages.
+void llssubstitute(float fill_depth);
 void llsglobaltrafficval(float depth, int column);
 void llscalctrprofile(Profile11& profile, float top_depth, float level_step, float ko, float unit_height,
                       float fill_density, float constant_fill, float max_fill, float cutoff);
 
-// Vertical earth pressure factor Fe (embankment) and trench factor Ft.
-void getvepfact(float& fe, float& ft);
+// Vertical earth pressure factor Fe (embankment) and trench factor Ft
+// under the given fill depth.
+void getvepfact(float fill_depth, float& fe, float& ft);
 void calcucd(int ground_type, float fill, float bd, float& cd);
 
 // Rail vertical pressure of Table G4 at a fill depth (kPa).
@@ -34,8 +37,8 @@ void railintensity(float depth, float& service_single, float& service_multi, flo
                    float& ultimate_multi);
 void calctrrail(const Profile11& depths, Profile11& pressures);
 
-// Fill depths of the construction steps: i x H / max(n, 1), i = 0..n.
+// Profiles of the construction steps: one per stage depth (i = 0..n layers,
+// ConstructionPlan::stage_depth), none when the count is negative.
 int fill_step_count();
-float fill_step_depth(int layers, float fill);
 
 }  // namespace vk

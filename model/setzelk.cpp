@@ -4,17 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <utility>
 
 #include "base/fortran.hpp"
 #include "job/files.hpp"
+#include "job/impacts.hpp"
 #include "model/deck_loads.hpp"
 #include "model/effective_width.hpp"
 #include "model/leg_profiles.hpp"
 #include "model/loading_order.hpp"
 #include "model/profiles.hpp"
-#include "model/setcam.hpp"
-#include "model/setnum.hpp"
-#include "model/setpro.hpp"
 #include "model/vehicles.hpp"
 #include "platform/host.hpp"
 #include "records/getpre.hpp"
@@ -22,24 +21,6 @@
 #include "records/qvdatas.hpp"
 #include "records/vesnum.hpp"
 #include "shell/services.hpp"
-
-// The impact factors belong to the job layer; a build without them cannot
-// write a deck (the lane loads and the point-load comments need them), and
-// says so rather than writing factors of its own.
-#if __has_include("job/impacts.hpp")
-#include "job/impacts.hpp"
-namespace vk {
-bool impact_factors_available() { return true; }
-static void impact_of(float& factor, int kind) { impacts(factor, kind); }
-}  // namespace vk
-#else
-namespace vk {
-bool impact_factors_available() { return false; }
-static void impact_of(float&, int) {
-  throw DeckValueError("The impact factors of the vehicles are not available in this build; the deck is not written.");
-}
-}  // namespace vk
-#endif
 
 namespace vk {
 
@@ -58,6 +39,12 @@ std::string with_position(std::string base, int column, int p) {
 
 std::string trimmed(const Ftext<255>& f) { return std::string(f.rtrim()); }
 
+float impact_factor(int kind, float depth) {
+  float factor = 1.0f;
+  impacts(factor, kind, depth);
+  return factor;
+}
+
 struct Vehicle {
   std::string name;  // for messages
   Ftext<255> file;
@@ -69,24 +56,45 @@ struct Vehicle {
   bool read() const { return included && status == 0; }
 };
 
-// Restores the job's fill depth however the deck ends.
-struct FillGuard {
-  float fill = vesrel.fill_depth;
-  ~FillGuard() { vesrel.fill_depth = fill; }
-};
-
 class Writer {
  public:
-  Writer(Deck& deck, int unit_type) : deck_(deck), ut_(unit_type) { postdepths(levels_); }
+  Writer(Deck& deck, int unit_type, float fill_depth)
+      : deck_(deck), ut_(unit_type), fill_(fill_depth), plan_(construction_plan()) {
+    postdepths(levels_);
+  }
 
   void structure();
+  // Every loading in the one order the listing reader shares, then the end
+  // of the deck.
   void loadings();
 
  private:
-  void read_vehicle(Vehicle& v, bool reset_multiplier);
+  void loading(const LoadingSlot& s);
+  // The loadings, one step each.
+  void dead_load();
+  void unit_top();
+  void unit_leg(const char* title, int triangle);
+  void road_vehicle(const LoadingSlot& s);  // T44, W80, HLP
+  void transportation();
+  void test_loads(int group);
+  void construction(const LoadingSlot& s);
+  void lane_vehicle(const LoadingSlot& s);  // M1600, S1600 with their lane load
+  void earth_pressure(const LoadingSlot& s);
+  void traffic_pressure(const LoadingSlot& s);
+  void unit_segment(int segment);
+  void extra_vehicle(const LoadingSlot& s);  // user vehicles 2 and 3
+  void table_g4(int p);
+  void a160(int p);
+
+  // The vehicle of the loadings that follow: read under the given depth,
+  // then a blank line.
+  void start_vehicle(Vehicle v, bool reset_multiplier, float depth);
+  void read_vehicle(Vehicle& v, bool reset_multiplier, float depth);
   void not_applied_note(const Vehicle& v);
   void wheel_cards(const Vehicle& v, int p, float impact);
   void vehicle_block(const Vehicle& v, const std::string& base, int p, bool global_first);
+  // The fill over the unit at the construction stage of a slot.
+  float stage_depth(const LoadingSlot& s) const { return plan_.stage_depth(s.fill_layers, fill_); }
   std::string labelled(std::string_view rest) {
     ++label_;
     return "LOADING " + Deck::i(label_, 2, "loading label") + " " + std::string(rest);
@@ -98,8 +106,10 @@ class Writer {
     if (four.find('*') == std::string::npos) return four + " ";
     return Deck::f(fill, 5, 2, "fill depth of a loading title");
   }
-  void earth(int column) { dumpearth(deck_, ut_, column_of(vesint.earth_profile, column), levels_); }
-  void traffic(int column) {
+  void earth_profile_cards(int column) {
+    dumpearth(deck_, ut_, column_of(vesint.earth_profile, column), levels_);
+  }
+  void traffic_profile_cards(int column) {
     if (traffic_profiles_kept())
       deck_.text("* Stored traffic pressure profile: not recomputed, no vehicle reader in this build");
     dumpearth(deck_, ut_, column_of(vesint.traffic_profile, column), levels_);
@@ -116,7 +126,8 @@ class Writer {
   Profile11 levels_;
   int label_ = 24;
   Vehicle veh_;
-  float job_fill_ = vesrel.fill_depth;
+  float fill_;  // the depth of the run; a construction stage takes its share
+  ConstructionPlan plan_;
 };
 
 void Writer::structure() {
@@ -204,12 +215,12 @@ void Writer::structure() {
   deck_.line("");
 }
 
-void Writer::read_vehicle(Vehicle& v, bool reset_multiplier) {
+void Writer::read_vehicle(Vehicle& v, bool reset_multiplier, float depth) {
   if (reset_multiplier) vesrel.effective_length_factor = 1.0f;
   v.status = 1;
   v.point_loads = 0;
   v.impact = 1.0f;
-  if (v.included) readlo(v.file, v.status, 1.0f, 0.0f, 0.0f, v.point_loads, v.kind, v.impact);
+  if (v.included) readlo(v.file, v.status, 1.0f, 0.0f, 0.0f, v.point_loads, v.kind, depth, v.impact);
 }
 
 void Writer::not_applied_note(const Vehicle& v) {
@@ -249,274 +260,260 @@ void Writer::vehicle_block(const Vehicle& v, const std::string& base, int p, boo
   }
 }
 
+void Writer::start_vehicle(Vehicle v, bool reset_multiplier, float depth) {
+  veh_ = std::move(v);
+  read_vehicle(veh_, reset_multiplier, depth);
+  deck_.line("");
+}
+
 void Writer::loadings() {
-  const ConstructionPlan plan = construction_plan();
-  const int nl = plan.layer_count();
-  const float L = vesrel.unit_length;
-  for (const LoadingSlot& s : engine_listing_order(plan)) {
-    const bool step_block = s.block == LoadingBlock::construction || s.block == LoadingBlock::earth_step ||
-                            s.block == LoadingBlock::traffic_step;
-    if (!step_block) vesrel.fill_depth = job_fill_;
-    const bool first = s.index == 1;
-    switch (s.block) {
-      case LoadingBlock::dead_load:
-        deck_.text("LOADING 1 Dead Load");
-        deck_.text("MEMBER LOADS GLOBAL");
-        bodyw(deck_, -vesrel.concrete_density, 'Y');
-        break;
-      case LoadingBlock::unit_top: {
-        deck_.text("LOADING 2 Unit Load on Top Factored by (wc+tleg)/wc");
-        const float W = vesrel.width;
-        float fac = (vesrel.leg_thickness / 1000.0f + W) / W;
-        deck_.text("* Factor fac = ", fac, "unit load factor");
-        if (vesint.design_standard == 2) {
-          float fe = 0.0f, ft = 0.0f;
-          getvepfact(fe, ft);
-          if (vesint.installation == 1) {
-            deck_.text("* Installation in an embankment");
-            deck_.text(vesint.compacted_fill == 1 ? "* Compacted fill" : "* Un-compacted fill");
-            deck_.text("* factor Fe = ", fe, "factor Fe");
-            fac *= fe;
-            deck_.text("* total factor (fac*Fe) = ", fac, "total factor");
-          } else {
-            deck_.text("* Installation in a trench");
-            static constexpr const char* ground[] = {"",
-                                                     "* Ground type = Granular (no cohesion)",
-                                                     "* Ground type = Sand & gravel",
-                                                     "* Ground type = Saturated top soil",
-                                                     "* Ground type = Clay",
-                                                     "* Ground type = Saturated clay"};
-            if (vesint.ground_type >= 1 && vesint.ground_type <= 5) deck_.text(ground[vesint.ground_type]);
-            deck_.text("* Clearance to trench (m) = ", vesrel.trench_clearance, "trench clearance");
-            deck_.text("* factor Ft = ", ft, "factor Ft");
-            fac *= ft;
-            deck_.text("* total factor (fac*Ft) = ", fac, "total factor");
-          }
-        }
-        deck_.text("MEMBER LOADS");
-        lodqvt(deck_, ut_, 0, 2, fac);
-        break;
-      }
-      case LoadingBlock::unit_triangle_left:
-        deck_.text("LOADING 3 Unit Triangle Load on Left Side");
-        deck_.text("MEMBER LOADS");
-        lodqvt(deck_, ut_, 1, 1, 1.0f);
-        break;
-      case LoadingBlock::unit_rectangle_left:
-        deck_.text("LOADING 4 Unit Rectangle Load on Left Side");
-        deck_.text("MEMBER LOADS");
-        lodqvt(deck_, ut_, 0, 1, 1.0f);
-        break;
-      case LoadingBlock::t44:
-      case LoadingBlock::w80:
-      case LoadingBlock::hlp: {
-        static constexpr const char* names[] = {"T44 Load", "W80 Load", "HLP Load"};
-        const int which = s.block == LoadingBlock::t44 ? 0 : s.block == LoadingBlock::w80 ? 1 : 2;
-        if (first) {
-          if (which == 0) vesint.fixed_impact = vesrel.user_impact_indicator;
-          veh_ = Vehicle{};
-          veh_.name = which == 0 ? "T44" : which == 1 ? "W80" : "HLP/user vehicle";
-          veh_.kind = which + 1;
-          veh_.included = vesrel.basic_case_factor(which == 2 ? 4 : 2) != 0.0f;
-          veh_.file = which == 0   ? standard_vehicle_file("T44N .LOD")
-                      : which == 1 ? standard_vehicle_file("W80N .LOD")
-                                   : vesstr.user_vehicle_file;
-          read_vehicle(veh_, true);
-          deck_.line("");
-        }
-        vehicle_block(veh_, std::string("LOADING ") + names[which], s.index, false);
-        break;
-      }
-      case LoadingBlock::transportation:
-        deck_.text("LOADING 14 Transportation Load");
-        deck_.text("MEMBER LOADS GLOBAL");
-        bodyw(deck_, vesrel.concrete_density, 'X');
-        break;
-      case LoadingBlock::test_group:
-        deck_.text("LOADING 15 Test Loads ", s.index);
-        deck_.text("MEMBER LOADS GLOBAL");
-        deck_.text("MEMBER LOADS");
-        prooflo(deck_, ut_, s.index);
-        break;
-      case LoadingBlock::construction: {
-        if (first) {
-          if (s.pass == 1) {
-            if (plan.standard_pair) {
-              vesstr.construction_vehicle_file = "T44N1.LOD";
-              qvfiles(vesstr.construction_vehicle_file, kind_vehicles);
-            }
-            vesrel.fill_depth = static_cast<float>(s.fill_layers) * (job_fill_ / static_cast<float>(nl > 1 ? nl : 1));
-            veh_ = Vehicle{};
-            veh_.name = "construction vehicle";
-            veh_.file = vesstr.construction_vehicle_file;
-          } else {
-            veh_ = Vehicle{};
-            veh_.name = "W8 construction vehicle";
-            veh_.file = "W8.LOD";
-            qvfiles(veh_.file, kind_vehicles);
-          }
-          veh_.kind = 1;
-          veh_.included = true;
-          read_vehicle(veh_, false);
-          deck_.line("");
-        }
-        std::string t = labelled("Construction Load Fill ") + fill_text(vesrel.fill_depth);
-        deck_.title(with_position(t, 41, s.index));
-        outitmulti(deck_);
-        deck_.text("MEMBER LOADS GLOBAL");
-        deck_.text("* " + trimmed(veh_.file).substr(0, 70));
-        deck_.text("* Optimised Position of Moving load");
-        if (s.pass == 2) deck_.text("* Using W80 Veh.");
-        if (veh_.read()) {
-          float impact = 1.0f;
-          impact_of(impact, 1);
-          wheel_cards(veh_, s.index, impact);
-        } else {
-          not_applied_note(veh_);
-        }
-        break;
-      }
-      case LoadingBlock::m1600:
-      case LoadingBlock::s1600: {
-        const int v = s.block == LoadingBlock::m1600 ? 1 : 2;
-        if (first) {
-          veh_ = Vehicle{};
-          veh_.name = v == 1 ? "M1600" : "S1600";
-          veh_.kind = v;
-          veh_.included = vesrel.basic_case_factor(v == 1 ? 9 : 10) != 0.0f;
-          veh_.file = standard_vehicle_file(v == 1 ? "M16N .LOD" : "S16N .LOD");
-          read_vehicle(veh_, true);
-          deck_.line("");
-        }
-        Ftext<255> bare(v == 1 ? "M16N .LOD" : "S16N .LOD");
-        bare.at1(5) = static_cast<char>('0' + vesint.design_lanes % 10);
-        float impact = 1.0f;
-        impact_of(impact, v);
-        const float lane = vesrel.lane_load(v) * L * 0.33333334f;
-        const float lane_impact = vesrel.lane_impact(v) != 0.0f ? vesrel.lane_impact(v) : impact;
-        deck_.title(with_position("LOADING " + trimmed(bare), 29, s.index));
-        outitmulti(deck_);
-        deck_.text("MEMBER LOADS GLOBAL");
-        deck_.text("* " + trimmed(veh_.file).substr(0, 70));
-        deck_.text("* Lane load factored for veskaro length");
-        lodqvt(deck_, ut_, 0, 2, lane * lane_impact);
-        deck_.text("* Optimised Position of Moving load");
-        if (veh_.read())
-          wheel_cards(veh_, s.index, impact);
-        else
-          not_applied_note(veh_);
-        break;
-      }
-      case LoadingBlock::earth_service:
-        deck_.title(labelled("horizontal earth pressure in service"));
-        earth(1);
-        break;
-      case LoadingBlock::earth_step:
-        vesrel.fill_depth = static_cast<float>(s.fill_layers) * job_fill_ / static_cast<float>(nl > 1 ? nl : 1);
-        deck_.title(labelled("horizontal earth load Fill ") + fill_text(vesrel.fill_depth));
-        earth(earth_profile_column(s));
-        break;
-      case LoadingBlock::traffic_t44:
-        if (vesint.design_standard == 1) llssubstitute();
-        deck_.title(labelled("horizontal T44 traffic pressure"));
-        traffic(1);
-        break;
-      case LoadingBlock::traffic_hlp:
-        deck_.title(labelled("horizontal HLP/U traffic pressure"));
-        traffic(2);
-        break;
-      case LoadingBlock::traffic_m1600:
-        deck_.title(labelled("horizontal M1600 traffic pressure"));
-        traffic(3);
-        break;
-      case LoadingBlock::traffic_s1600:
-        deck_.title(labelled("horizontal S1600 traffic pressure"));
-        traffic(4);
-        break;
-      case LoadingBlock::traffic_step:
-        vesrel.fill_depth = static_cast<float>(s.fill_layers) * job_fill_ / static_cast<float>(nl > 1 ? nl : 1);
-        deck_.title(labelled("horizontal traffic load Fill ") + fill_text(vesrel.fill_depth));
-        traffic(traffic_profile_column(s));
-        break;
-      case LoadingBlock::unit_segment:
-        deck_.title(labelled("Unit segment pressure"));
-        dumpunitpres(deck_, ut_, s.index, levels_);
-        break;
-      case LoadingBlock::user2:
-      case LoadingBlock::user3: {
-        const bool two = s.block == LoadingBlock::user2;
-        if (first) {
-          vesint.fixed_impact =
-              two ? vesrel.user_impact_indicator2 : vesrel.user_impact_indicator3;
-          veh_ = Vehicle{};
-          veh_.name = two ? "user vehicle 2" : "user vehicle 3";
-          veh_.file = two ? vesstr.user_vehicle2_file : vesstr.user_vehicle3_file;
-          veh_.kind = 3;
-          veh_.included = true;
-          read_vehicle(veh_, false);
-          deck_.line("");
-        }
-        vehicle_block(veh_, two ? "LOADING - Extra vehicle #1" : "LOADING - Extra vehicle #2", s.index, false);
-        break;
-      }
-      case LoadingBlock::table_g4: {
-        if (first) {
-          veh_ = Vehicle{};
-          veh_.name = "rail vehicle";
-          veh_.file = vesstr.user_vehicle_file;
-          veh_.kind = 3;
-          veh_.included = true;
-          read_vehicle(veh_, false);
-          deck_.line("");
-        }
-        deck_.title(with_position("LOADING - Table G4", 29, s.index));
-        outitmulti(deck_);
-        deck_.text("MEMBER LOADS GLOBAL");
-        deck_.text("* Using values from G4");
-        deck_.text("* using ", vesrel.fill_depth, "fill depth");
-        float q = 0.0f;
-        calctrrailone(vesrel.fill_depth, q);
-        deck_.text("* G4 pressure ", q, "Table G4 pressure");
-        lodqvt(deck_, ut_, 0, 2, L * q);
-        break;
-      }
-      case LoadingBlock::a160:
-        if (first) {
-          veh_ = Vehicle{};
-          veh_.name = "A160";
-          veh_.file = standard_vehicle_file("A16N .LOD");
-          veh_.kind = 1;
-          veh_.included = true;
-          read_vehicle(veh_, false);
-          deck_.line("");
-        }
-        vehicle_block(veh_, "LOADING - A160 axle", s.index, true);
-        break;
-      case LoadingBlock::traffic_w80:
-        deck_.title(labelled("horizontal W80 traffic pressure"));
-        traffic(11);
-        break;
-      case LoadingBlock::traffic_a160:
-        deck_.title(labelled("horizontal A160 traffic pressure"));
-        traffic(12);
-        break;
-    }
-  }
-  vesrel.fill_depth = job_fill_;
+  for (const LoadingSlot& s : engine_listing_order(plan_)) loading(s);
   deck_.text("SOLVE");
   deck_.text("FINISH");
   deck_.line("");
+}
+
+void Writer::loading(const LoadingSlot& s) {
+  switch (s.block) {
+    case LoadingBlock::dead_load: return dead_load();
+    case LoadingBlock::unit_top: return unit_top();
+    case LoadingBlock::unit_triangle_left: return unit_leg("LOADING 3 Unit Triangle Load on Left Side", 1);
+    case LoadingBlock::unit_rectangle_left: return unit_leg("LOADING 4 Unit Rectangle Load on Left Side", 0);
+    case LoadingBlock::t44:
+    case LoadingBlock::w80:
+    case LoadingBlock::hlp: return road_vehicle(s);
+    case LoadingBlock::transportation: return transportation();
+    case LoadingBlock::test_group: return test_loads(s.index);
+    case LoadingBlock::construction: return construction(s);
+    case LoadingBlock::m1600:
+    case LoadingBlock::s1600: return lane_vehicle(s);
+    case LoadingBlock::earth_service:
+    case LoadingBlock::earth_step: return earth_pressure(s);
+    case LoadingBlock::traffic_t44:
+    case LoadingBlock::traffic_hlp:
+    case LoadingBlock::traffic_m1600:
+    case LoadingBlock::traffic_s1600:
+    case LoadingBlock::traffic_step:
+    case LoadingBlock::traffic_w80:
+    case LoadingBlock::traffic_a160: return traffic_pressure(s);
+    case LoadingBlock::unit_segment: return unit_segment(s.index);
+    case LoadingBlock::user2:
+    case LoadingBlock::user3: return extra_vehicle(s);
+    case LoadingBlock::table_g4: return table_g4(s.index);
+    case LoadingBlock::a160: return a160(s.index);
+  }
+}
+
+void Writer::dead_load() {
+  deck_.text("LOADING 1 Dead Load");
+  deck_.text("MEMBER LOADS GLOBAL");
+  bodyw(deck_, -vesrel.concrete_density, 'Y');
+}
+
+// The unit load on top, factored by (wc + tleg) / wc and, under AS1597.2,
+// by the embankment or trench factor of the installation.
+void Writer::unit_top() {
+  deck_.text("LOADING 2 Unit Load on Top Factored by (wc+tleg)/wc");
+  const float W = vesrel.width;
+  float fac = (vesrel.leg_thickness / 1000.0f + W) / W;
+  deck_.text("* Factor fac = ", fac, "unit load factor");
+  if (vesint.design_standard == 2) {
+    float fe = 0.0f, ft = 0.0f;
+    getvepfact(fill_, fe, ft);
+    if (vesint.installation == 1) {
+      deck_.text("* Installation in an embankment");
+      deck_.text(vesint.compacted_fill == 1 ? "* Compacted fill" : "* Un-compacted fill");
+      deck_.text("* factor Fe = ", fe, "factor Fe");
+      fac *= fe;
+      deck_.text("* total factor (fac*Fe) = ", fac, "total factor");
+    } else {
+      deck_.text("* Installation in a trench");
+      static constexpr const char* ground[] = {"",
+                                               "* Ground type = Granular (no cohesion)",
+                                               "* Ground type = Sand & gravel",
+                                               "* Ground type = Saturated top soil",
+                                               "* Ground type = Clay",
+                                               "* Ground type = Saturated clay"};
+      if (vesint.ground_type >= 1 && vesint.ground_type <= 5) deck_.text(ground[vesint.ground_type]);
+      deck_.text("* Clearance to trench (m) = ", vesrel.trench_clearance, "trench clearance");
+      deck_.text("* factor Ft = ", ft, "factor Ft");
+      fac *= ft;
+      deck_.text("* total factor (fac*Ft) = ", fac, "total factor");
+    }
+  }
+  deck_.text("MEMBER LOADS");
+  lodqvt(deck_, ut_, 0, 2, fac);
+}
+
+void Writer::unit_leg(const char* title, int triangle) {
+  deck_.text(title);
+  deck_.text("MEMBER LOADS");
+  lodqvt(deck_, ut_, triangle, 1, 1.0f);
+}
+
+void Writer::road_vehicle(const LoadingSlot& s) {
+  static constexpr const char* names[] = {"T44 Load", "W80 Load", "HLP Load"};
+  const int which = s.block == LoadingBlock::t44 ? 0 : s.block == LoadingBlock::w80 ? 1 : 2;
+  if (s.index == 1) {
+    if (which == 0) vesint.fixed_impact = vesrel.user_impact_indicator;
+    start_vehicle({.name = which == 0 ? "T44" : which == 1 ? "W80" : "HLP/user vehicle",
+                   .file = which == 0   ? standard_vehicle_file("T44N .LOD")
+                           : which == 1 ? standard_vehicle_file("W80N .LOD")
+                                        : vesstr.user_vehicle_file,
+                   .kind = which + 1,
+                   .included = vesrel.basic_case_factor(which == 2 ? 4 : 2) != 0.0f},
+                  true, fill_);
+  }
+  vehicle_block(veh_, std::string("LOADING ") + names[which], s.index, false);
+}
+
+void Writer::transportation() {
+  deck_.text("LOADING 14 Transportation Load");
+  deck_.text("MEMBER LOADS GLOBAL");
+  bodyw(deck_, vesrel.concrete_density, 'X');
+}
+
+void Writer::test_loads(int group) {
+  deck_.text("LOADING 15 Test Loads ", group);
+  deck_.text("MEMBER LOADS GLOBAL");
+  deck_.text("MEMBER LOADS");
+  prooflo(deck_, ut_, group);
+}
+
+// A construction vehicle at a stage: the job's construction vehicle (the
+// T44 of the standard pair), then the W8 of the pair; both under the fill
+// of the stage.
+void Writer::construction(const LoadingSlot& s) {
+  const float depth = stage_depth(s);
+  if (s.index == 1) {
+    Vehicle v;
+    v.kind = 1;
+    v.included = true;
+    if (s.pass == 1) {
+      if (plan_.standard_pair) {
+        vesstr.construction_vehicle_file = "T44N1.LOD";
+        qvfiles(vesstr.construction_vehicle_file, kind_vehicles);
+      }
+      v.name = "construction vehicle";
+      v.file = vesstr.construction_vehicle_file;
+    } else {
+      v.name = "W8 construction vehicle";
+      v.file = "W8.LOD";
+      qvfiles(v.file, kind_vehicles);
+    }
+    start_vehicle(std::move(v), false, depth);
+  }
+  deck_.title(with_position(labelled("Construction Load Fill ") + fill_text(depth), 41, s.index));
+  outitmulti(deck_);
+  deck_.text("MEMBER LOADS GLOBAL");
+  deck_.text("* " + trimmed(veh_.file).substr(0, 70));
+  deck_.text("* Optimised Position of Moving load");
+  if (s.pass == 2) deck_.text("* Using W80 Veh.");
+  if (veh_.read())
+    wheel_cards(veh_, s.index, impact_factor(1, depth));
+  else
+    not_applied_note(veh_);
+}
+
+void Writer::lane_vehicle(const LoadingSlot& s) {
+  const int v = s.block == LoadingBlock::m1600 ? 1 : 2;
+  if (s.index == 1)
+    start_vehicle({.name = v == 1 ? "M1600" : "S1600",
+                   .file = standard_vehicle_file(v == 1 ? "M16N .LOD" : "S16N .LOD"),
+                   .kind = v,
+                   .included = vesrel.basic_case_factor(v == 1 ? 9 : 10) != 0.0f},
+                  true, fill_);
+  Ftext<255> bare(v == 1 ? "M16N .LOD" : "S16N .LOD");
+  bare.at1(5) = static_cast<char>('0' + vesint.design_lanes % 10);
+  const float impact = impact_factor(v, fill_);
+  const float lane = vesrel.lane_load(v) * vesrel.unit_length * 0.33333334f;
+  const float lane_impact = vesrel.lane_impact(v) != 0.0f ? vesrel.lane_impact(v) : impact;
+  deck_.title(with_position("LOADING " + trimmed(bare), 29, s.index));
+  outitmulti(deck_);
+  deck_.text("MEMBER LOADS GLOBAL");
+  deck_.text("* " + trimmed(veh_.file).substr(0, 70));
+  deck_.text("* Lane load factored for veskaro length");
+  lodqvt(deck_, ut_, 0, 2, lane * lane_impact);
+  deck_.text("* Optimised Position of Moving load");
+  if (veh_.read())
+    wheel_cards(veh_, s.index, impact);
+  else
+    not_applied_note(veh_);
+}
+
+void Writer::earth_pressure(const LoadingSlot& s) {
+  if (s.block == LoadingBlock::earth_step)
+    deck_.title(labelled("horizontal earth load Fill ") + fill_text(stage_depth(s)));
+  else
+    deck_.title(labelled("horizontal earth pressure in service"));
+  earth_profile_cards(earth_profile_column(s));
+}
+
+void Writer::traffic_pressure(const LoadingSlot& s) {
+  switch (s.block) {
+    case LoadingBlock::traffic_t44:
+      if (vesint.design_standard == 1) llssubstitute(fill_);
+      deck_.title(labelled("horizontal T44 traffic pressure"));
+      break;
+    case LoadingBlock::traffic_hlp: deck_.title(labelled("horizontal HLP/U traffic pressure")); break;
+    case LoadingBlock::traffic_m1600: deck_.title(labelled("horizontal M1600 traffic pressure")); break;
+    case LoadingBlock::traffic_s1600: deck_.title(labelled("horizontal S1600 traffic pressure")); break;
+    case LoadingBlock::traffic_w80: deck_.title(labelled("horizontal W80 traffic pressure")); break;
+    case LoadingBlock::traffic_a160: deck_.title(labelled("horizontal A160 traffic pressure")); break;
+    default: deck_.title(labelled("horizontal traffic load Fill ") + fill_text(stage_depth(s))); break;
+  }
+  traffic_profile_cards(traffic_profile_column(s));
+}
+
+void Writer::unit_segment(int segment) {
+  deck_.title(labelled("Unit segment pressure"));
+  dumpunitpres(deck_, ut_, segment, levels_);
+}
+
+void Writer::extra_vehicle(const LoadingSlot& s) {
+  const bool two = s.block == LoadingBlock::user2;
+  if (s.index == 1) {
+    vesint.fixed_impact = two ? vesrel.user_impact_indicator2 : vesrel.user_impact_indicator3;
+    start_vehicle({.name = two ? "user vehicle 2" : "user vehicle 3",
+                   .file = two ? vesstr.user_vehicle2_file : vesstr.user_vehicle3_file,
+                   .kind = 3,
+                   .included = true},
+                  false, fill_);
+  }
+  vehicle_block(veh_, two ? "LOADING - Extra vehicle #1" : "LOADING - Extra vehicle #2", s.index, false);
+}
+
+// The rail pressure of Table G4 under the run's fill, as a load on top.
+void Writer::table_g4(int p) {
+  if (p == 1)
+    start_vehicle({.name = "rail vehicle", .file = vesstr.user_vehicle_file, .kind = 3, .included = true}, false,
+                  fill_);
+  deck_.title(with_position("LOADING - Table G4", 29, p));
+  outitmulti(deck_);
+  deck_.text("MEMBER LOADS GLOBAL");
+  deck_.text("* Using values from G4");
+  deck_.text("* using ", fill_, "fill depth");
+  float q = 0.0f;
+  calctrrailone(fill_, q);
+  deck_.text("* G4 pressure ", q, "Table G4 pressure");
+  lodqvt(deck_, ut_, 0, 2, vesrel.unit_length * q);
+}
+
+void Writer::a160(int p) {
+  if (p == 1)
+    start_vehicle(
+        {.name = "A160", .file = standard_vehicle_file("A16N .LOD"), .kind = 1, .included = true}, false, fill_);
+  vehicle_block(veh_, "LOADING - A160 axle", p, true);
 }
 
 }  // namespace
 
 const std::string& vehicles_not_applied() { return not_applied; }
 
-Deck write_deck(int unit_type) {
-  FillGuard guard;
+Deck write_deck(int unit_type, float fill_depth) {
   not_applied.clear();
   Deck deck;
-  Writer w(deck, std::abs(unit_type));
+  Writer w(deck, std::abs(unit_type), fill_depth);
   w.structure();
   w.loadings();
   if (deck.loading_lines() != qvdatas.loading_count)
@@ -525,10 +522,10 @@ Deck write_deck(int unit_type) {
   return deck;
 }
 
-bool setzelk(int& unit_type) {
+bool setzelk(int& unit_type, float fill_depth) {
   Deck deck;
   try {
-    deck = write_deck(unit_type);
+    deck = write_deck(unit_type, fill_depth);
   } catch (const DeckValueError& e) {
     errormessage("Engine deck", e.what());
     return false;
@@ -554,15 +551,6 @@ bool setzelk(int& unit_type) {
                 "The vehicle reader is not available in this build: the loadings of " + not_applied +
                     " keep their titles and carry no wheel loads. The listing says so under each of them.");
   return true;
-}
-
-bool build_model_and_deck() {
-  int& type = vesint.unit_type;
-  if (!setnum(type) || !setcam(type) || !setpro(type)) return false;
-  int cancel = 0;
-  dynamicprofile(cancel);
-  if (cancel != 0) return false;
-  return setzelk(type);
 }
 
 }  // namespace vk

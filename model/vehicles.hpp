@@ -13,11 +13,12 @@ namespace vk {
 
 bool vehicle_reader_available();
 
-// Reads a vehicle file for the deck: status 0 read, 1 not read; point_loads
-// 1 when the vehicle is applied as axle point loads (0: spread wheels);
-// impact the vehicle's impact factor.
+// Reads a vehicle file for the deck loading under the given fill depth (m;
+// a construction stage's own): status 0 read, 1 not read; point_loads 1 when
+// the vehicle is applied as axle point loads (0: spread wheels); impact the
+// vehicle's impact factor.
 void readlo(const Ftext<255>& file, int& status, float load_factor, float unused1, float unused2,
-            int& point_loads, int vehicle_kind, float& impact);
+            int& point_loads, int vehicle_kind, float fill_depth, float& impact);
 
 // Vertical pressure (kPa) of a vehicle at the given depths in the fill.
 // status 0 computed, 1 the file does not exist, 2 the vehicle reader is not

@@ -7,7 +7,7 @@ namespace vk {
 
 bool vehicle_reader_available() { return false; }
 
-void readlo(const Ftext<255>&, int& status, float, float, float, int& point_loads, int, float& impact) {
+void readlo(const Ftext<255>&, int& status, float, float, float, int& point_loads, int, float, float& impact) {
   status = 1;
   point_loads = 0;
   impact = 1.0f;

@@ -477,10 +477,6 @@ bool analyse(Listing& lst, const Frame& f, int kind, const AnalyseJob& job, cons
     clear_cur_case();
     process(k, f, kind, factor, at);
   };
-  // Construction stages: the fill over the unit at each stage.
-  const int layers = std::abs(job.construction_layers);
-  const float step = job.fill_depth / static_cast<float>(std::max(1, layers));
-
   for (std::size_t pos = 0; pos < order.size();) {
     const LoadingSlot& s = order[pos];
     if (is_unit_case(s.block)) {
@@ -528,7 +524,7 @@ bool analyse(Listing& lst, const Frame& f, int kind, const AnalyseJob& job, cons
         (pos == order.size() || order[pos].block != LoadingBlock::construction ||
          order[pos].fill_layers != s.fill_layers)) {
       AnalyseJob stage = job;
-      stage.fill_depth = static_cast<float>(s.fill_layers) * step;
+      stage.fill_depth = job.construction.stage_depth(s.fill_layers, job.fill_depth);
       const float stage_impact = job.impact(stage.fill_depth);
       for (int k : {2, 3, 6}) {
         superpose(k, stage_impact, stage);

@@ -40,13 +40,13 @@ Frame current_frame() {
 
 std::string listing_path() { return kind_path(listing_name, 4); }
 
-AnalyseJob analyse_job(const RoadSteps& steps) {
+AnalyseJob analyse_job(const RoadSteps& steps, float depth) {
   AnalyseJob j;
   j.design_standard = vesint.design_standard;
   j.design_type = vesint.design_type;
   j.alternate_unit = vesint.alternate_unit;
-  j.construction_layers = vesint.construction_layers;
-  j.fill_depth = vesrel.fill_depth;
+  j.construction = construction_plan();
+  j.fill_depth = depth;
   j.fill_density = vesrel.fill_density;
   j.unit_length = vesrel.unit_length;
   j.height = vesrel.height;
@@ -64,7 +64,7 @@ AnalyseJob analyse_job(const RoadSteps& steps) {
   return j;
 }
 
-bool vesset(const RoadSteps& steps, int pass, int multifill) {
+bool vesset(const RoadSteps& steps, int pass, int multifill, float depth) {
   if (!steps.baslod(pass, multifill) || !steps.build_model()) return false;
   const std::string path = listing_path();
   std::ifstream in(path, std::ios::binary);
@@ -89,7 +89,7 @@ bool vesset(const RoadSteps& steps, int pass, int multifill) {
   }
   std::istringstream listing(text.str());
   Listing lst(listing, path);
-  if (!analyse(lst, f, reader_kind(), analyse_job(steps), order)) {
+  if (!analyse(lst, f, reader_kind(), analyse_job(steps, depth), order)) {
     read_failure(lst.failure());
     return false;
   }
@@ -105,29 +105,22 @@ bool analysis_road(const RoadSteps& steps) {
     veslop_stores.fill_count = 0;
     zeromultifill();
   }
-  const float h0 = vesrel.fill_depth;
   float depth = veslop.fill_lowest;
   // Leave the job as the work file has it: a pass number in the type of
-  // design or a depth of the run must not outlive the road.
+  // design must not outlive the road.
   const auto give_up = [&](bool reread = true) {
     if (reread) steps.baslod(0, 0);
-    vesrel.fill_depth = h0;
     return false;
   };
   for (;;) {
     int pass = std::abs(vesint.design_type) == 4 ? 1 : 0;
     for (;;) {
       if (!steps.baslod(pass, 0)) return give_up(false);  // the reader kept the job as it was
-      if (multifill) {
-        vesrel.fill_depth = depth;
-        veslop_stores.fill_count += 1;
-      }
+      const float run_depth = multifill ? depth : vesrel.fill_depth;
+      if (multifill) veslop_stores.fill_count += 1;
       if (!steps.build_model()) return give_up();
-      if (!steps.dynamicprofile()) {
-        give_up();
-        return false;
-      }
-      if (!steps.setzelk()) return give_up();
+      if (!steps.dynamicprofile(run_depth)) return give_up();
+      if (!steps.setzelk(run_depth)) return give_up();
       // A listing of an earlier run must never be read for this one.
       std::error_code ec;
       std::filesystem::remove(listing_path(), ec);
@@ -137,7 +130,7 @@ bool analysis_road(const RoadSteps& steps) {
                                              listing_path() + " says why.");
         return give_up();
       }
-      if (!vesset(steps, pass, multifill)) return give_up();
+      if (!vesset(steps, pass, multifill, run_depth)) return give_up();
       if (pass == 0) break;
       posttogax(pass);
       pass += 1;
@@ -158,7 +151,6 @@ bool analysis_road(const RoadSteps& steps) {
     depth = std::min(depth + veslop.fill_increment, veslop.fill_highest);
     posttofills(veslop_stores.fill_count);
   }
-  vesrel.fill_depth = h0;
   return true;
 }
 

@@ -32,10 +32,12 @@ struct RoadSteps {
   std::function<bool(int pass, int multifill)> baslod;
   // setnum, setcam, setpro with vesint.unit_type; false when refused.
   std::function<bool()> build_model;
-  // The pressure profiles of the run; false when cancelled.
-  std::function<bool()> dynamicprofile;
-  // Write the deck VESKTEMP.ZEL; false when it could not be written.
-  std::function<bool()> setzelk;
+  // The pressure profiles of the run under its fill depth; false when
+  // cancelled.
+  std::function<bool(float depth)> dynamicprofile;
+  // Write the deck VESKTEMP.ZEL under the run's fill depth; false when it
+  // could not be written.
+  std::function<bool(float depth)> setzelk;
   // Run the engine once on the deck.
   std::function<EngineOutcome()> zelk;
   // Impact factor of the standard vehicles at a fill depth.
@@ -51,17 +53,22 @@ RoadSteps program_road_steps();
 // The listing's host path (VESKTEMP.OUT in the working directory).
 std::string listing_path();
 
-// Read the listing of the run just made into anal and qvdatas (re-reading
-// the job and rebuilding the model first).  False, after an error box,
-// when the listing is missing or does not hold what the deck asked for.
-bool vesset(const RoadSteps& steps, int pass, int multifill);
+// Read the listing of the run just made under the fill depth `depth` into
+// anal and qvdatas (re-reading the job and rebuilding the model first).
+// False, after an error box, when the listing is missing or does not hold
+// what the deck asked for.
+bool vesset(const RoadSteps& steps, int pass, int multifill, float depth);
 
-// Run the road.  False when the command must end here: a message has been
-// shown (or the profile computation was cancelled), the job records hold
-// the job as the work file has it, and no result of the run may be used.
+// Run the road.  Each run's fill depth (the job's own, or one of a
+// multiple-fill job) is handed to the steps; the job records keep the job's
+// depth throughout.  False when the command must end here: a message has
+// been shown (or the profile computation was cancelled), the job records
+// hold the job as the work file has it, and no result of the run may be
+// used.
 bool analysis_road(const RoadSteps& steps);
 
-// The job values the listing reader superposes with, from the job records.
-AnalyseJob analyse_job(const RoadSteps& steps);
+// The job values the listing reader superposes with, from the job records,
+// for a run under the fill depth `depth`.
+AnalyseJob analyse_job(const RoadSteps& steps, float depth);
 
 }  // namespace vk

@@ -17,12 +17,12 @@ RoadSteps program_road_steps() {
   RoadSteps s;
   s.baslod = [](int pass, int multifill) { return baslod(pass, multifill); };
   s.build_model = [] { return setnum(vesint.unit_type) && setcam(vesint.unit_type) && setpro(vesint.unit_type); };
-  s.dynamicprofile = [] {
+  s.dynamicprofile = [](float depth) {
     int cancel = 0;
-    dynamicprofile(cancel);
+    dynamicprofile(depth, cancel);
     return cancel == 0;
   };
-  s.setzelk = [] { return setzelk(vesint.unit_type); };
+  s.setzelk = [](float depth) { return setzelk(vesint.unit_type, depth); };
   s.zelk = [] {
     const ZelkOutcome out = zelk();
     EngineOutcome e;
@@ -30,13 +30,9 @@ RoadSteps program_road_steps() {
     e.status = out.stop_text.empty() ? out.status : out.status + "; " + out.stop_text;
     return e;
   };
-  // The impact factor follows the fill depth held in the job records.
   s.impact = [](float depth) {
-    const float saved = vesrel.fill_depth;
-    vesrel.fill_depth = depth;
     float factor = 0.0f;
-    impacts(factor, 1);
-    vesrel.fill_depth = saved;
+    impacts(factor, 1, depth);
     return factor;
   };
   s.postdepths = [] {

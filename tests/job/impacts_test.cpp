@@ -30,6 +30,9 @@ TEST(Impacts, FactorsByStandardAndVehicle) {
   vesrel.user_impact_c = 0.2f;
   vesrel.user_impact_d = 0.3f;
   vesrel.user_impact_fixed = 1.25f;
+  // The depth is the one given, never the job's (a stage or a run of a
+  // multiple-fill job has its own).
+  vesrel.fill_depth = 7.0f;
   const ImpactCase cases[] = {
       // AUSTROADS: 1.4 - 0.2 (H - 0.3) within [1.1, 1.4].
       {1, 1, 0, 0, 0, 0.0f, 1.4f},
@@ -59,9 +62,8 @@ TEST(Impacts, FactorsByStandardAndVehicle) {
     vesint.rail_vehicle = c.rail_vehicle;
     vesint.half_rail_impact = c.half;
     vesint.fixed_impact = c.fixed;
-    vesrel.fill_depth = c.fill;
     float factor = -1.0f;
-    impacts(factor, c.kind);
+    impacts(factor, c.kind, c.fill);
     EXPECT_NEAR(factor, c.expected, 2e-6f);
   }
 }

@@ -21,20 +21,14 @@
 namespace vk {
 namespace {
 
-// Every test here writes a deck, which needs the job layer's impact factors.
-class DeckCards : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!impact_factors_available()) GTEST_SKIP() << "impact factors not in this build";
-  }
-};
+class DeckCards : public testing::Test {};
 
 std::vector<std::string> build_deck() {
   EXPECT_TRUE(setnum(vesint.unit_type));
   critilocset();
   EXPECT_TRUE(setcam(vesint.unit_type));
   EXPECT_TRUE(setpro(vesint.unit_type));
-  return write_deck(vesint.unit_type).lines();
+  return write_deck(vesint.unit_type, vesrel.fill_depth).lines();
 }
 
 bool has(const std::vector<std::string>& lines, const std::string& l) {
@@ -175,6 +169,28 @@ TEST_F(DeckCards, ConstructionStepsAndLabels) {
   }
 }
 
+// A stage's construction, earth and traffic loadings name one depth, the
+// one its profiles were computed for: 0.105 m in three layers puts the last
+// stage at 3 x (0.105 / 3), a hair above 0.105, so "0.11" in every title.
+TEST_F(DeckCards, EveryTitleOfAStageNamesTheStageDepth) {
+  test::crown_job();
+  vesrel.fill_depth = 0.105f;
+  vesrel.construction_layer_thickness() = 1.0f;
+  vesint.construction_layers = 3;
+  const auto t = titles(build_deck());
+  const auto named = [&](const std::string& what, const std::string& fill) {
+    return std::count_if(t.begin(), t.end(), [&](const std::string& l) {
+      return l.find(what + " Fill " + fill) != l.npos;
+    });
+  };
+  for (const char* fill : {"0.00", "0.04", "0.07", "0.11"}) {
+    SCOPED_TRACE(fill);
+    EXPECT_EQ(named("Construction Load", fill), 6);
+    EXPECT_EQ(named("horizontal earth load", fill), 1);
+    EXPECT_EQ(named("horizontal traffic load", fill), 1);
+  }
+}
+
 TEST_F(DeckCards, BoxSpringsCarryTheSubgradeOverTheBase) {
   test::box_job();
   const auto d = build_deck();
@@ -265,7 +281,7 @@ TEST_F(DeckCards, ValuesThatCannotBeWrittenStopTheDeck) {
     ASSERT_TRUE(setnum(vesint.unit_type));
     ASSERT_TRUE(setcam(vesint.unit_type));
     ASSERT_TRUE(setpro(vesint.unit_type));
-    EXPECT_FALSE(setzelk(vesint.unit_type));
+    EXPECT_FALSE(setzelk(vesint.unit_type, vesrel.fill_depth));
     ASSERT_EQ(ui.errors().size(), 1u);
     EXPECT_NE(ui.errors()[0].find(c.says), std::string::npos) << ui.errors()[0];
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "kind4" / "VESKTEMP.ZEL"));
@@ -276,7 +292,7 @@ TEST_F(DeckCards, ValuesThatCannotBeWrittenStopTheDeck) {
   ASSERT_TRUE(setnum(vesint.unit_type));
   ASSERT_TRUE(setcam(vesint.unit_type));
   ASSERT_TRUE(setpro(vesint.unit_type));
-  EXPECT_TRUE(setzelk(vesint.unit_type));
+  EXPECT_TRUE(setzelk(vesint.unit_type, vesrel.fill_depth));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "kind4" / "VESKTEMP.ZEL"));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, "info");

@@ -86,23 +86,20 @@ TEST(Profiles, EmbankmentAndTrenchFactors) {
   };
   for (const C c : {C{1, 2.2f, 1.15f}, C{0, 2.2f, 1.2f}, C{0, 22.0f, 1.4f}, C{1, 1.1f, 1.1f}}) {
     vesint.compacted_fill = c.installation_compacted;
-    vesrel.fill_depth = c.fill;
     float fe = 0, ft = 0;
-    getvepfact(fe, ft);
+    getvepfact(c.fill, fe, ft);
     EXPECT_NEAR(fe, c.fe, 1e-5) << c.fill;
   }
   // Trench, clay: Bd = 2.2 + 0.3 = 2.5; Cd = (1 - e^(-0.26 H / Bd)) / 0.26;
   // Ft = min(Fe, Cd Bd^2 / (Bc H)).
   vesint.compacted_fill = 0;
   vesint.ground_type = 4;
-  vesrel.fill_depth = 5.0f;
   float fe = 0, ft = 0;
-  getvepfact(fe, ft);
+  getvepfact(5.0f, fe, ft);
   const double cd = (1.0 - std::exp(-0.26 * 5.0 / 2.5)) / 0.26;
   EXPECT_NEAR(ft, std::min(1.4, cd * 2.5 * 2.5 / (2.2 * 5.0)), 1e-4);
   // Without fill the trench term is 0/0; the factor is its limit, Fe = 1.
-  vesrel.fill_depth = 0.0f;
-  getvepfact(fe, ft);
+  getvepfact(0.0f, fe, ft);
   EXPECT_FLOAT_EQ(fe, 1.0f);
   EXPECT_FLOAT_EQ(ft, 1.0f);
 }
@@ -126,18 +123,17 @@ TEST(Profiles, DynamicProfilesOnlyForAs1597) {
   vesint.earth_profile.fill(7.0f);
   vesint.traffic_profile.fill(5.0f);
   int cancel = 1;
-  dynamicprofile(cancel);
+  dynamicprofile(vesrel.fill_depth, cancel);
   EXPECT_EQ(cancel, 0);
   EXPECT_FLOAT_EQ(vesint.earth_profile(1, 1), 7.0f);
   EXPECT_TRUE(ui.messages.empty());
 
-  // AS1597.2 with 3 layers at 1.5 m: earth columns 1 (H) and 2..5 at 0,
-  // 0.5, 1.0, 1.5 m; the traffic columns stay as stored, and the user is
-  // told why.
+  // AS1597.2 with 3 layers, a run at 1.5 m (the job's own depth is 1.0 m):
+  // earth columns 1 (H) and 2..5 at 0, 0.5, 1.0, 1.5 m; the traffic columns
+  // stay as stored, and the user is told why.
   vesint.design_standard = 2;
   vesint.construction_layers = 3;
-  vesrel.fill_depth = 1.5f;
-  dynamicprofile(cancel);
+  dynamicprofile(1.5f, cancel);
   EXPECT_EQ(cancel, 0);
   const float ko_gamma = 0.5f * 20.0f;
   EXPECT_NEAR(vesint.earth_profile(11, 1), ko_gamma * (1.5f + 1.4f), 1e-4);

@@ -6,22 +6,29 @@
 #include <string>
 
 #include "jobs.hpp"
+#include "job/workfile.hpp"
+#include "model/profiles.hpp"
+#include "model/setcam.hpp"
+#include "model/setnum.hpp"
+#include "model/setpro.hpp"
 #include "model/setzelk.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
-#if __has_include("job/workfile.hpp")
-#include "job/workfile.hpp"
-#define VK_HAVE_WORKFILE 1
-#endif
-
 namespace vk {
 namespace {
 
+// The model steps of a run under the job's own depth: numbering, geometry,
+// properties, the pressure profiles and the deck.
+bool build_model_and_deck() {
+  int& type = vesint.unit_type;
+  if (!setnum(type) || !setcam(type) || !setpro(type)) return false;
+  int cancel = 0;
+  dynamicprofile(vesrel.fill_depth, cancel);
+  return cancel == 0 && setzelk(type, vesrel.fill_depth);
+}
+
 TEST(Road, EveryUnitTypeFromItsWorkFile) {
-#ifndef VK_HAVE_WORKFILE
-  GTEST_SKIP() << "the work file reader is not in this build";
-#else
   struct C {
     const char* name;
     void (*job)();
@@ -48,7 +55,6 @@ TEST(Road, EveryUnitTypeFromItsWorkFile) {
     EXPECT_NE(deck.find("\n SOLVE\n FINISH\n"), std::string::npos);
     for (const auto& e : ui.errors()) ADD_FAILURE() << e;
   }
-#endif
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST(Analyse, ConstructionStagesReadTheirVehiclesIntoTheirSubCases) {
   r.at(unit_top).members[1].ma = -2;  // fill on the unit: 2 x gamma L x stage depth
   r.plan = {true, 2, true};
   vk::AnalyseJob job = crown_job();
-  job.construction_layers = 2;
+  job.construction = r.plan;
   std::string why;
   ASSERT_TRUE(r.analyse(job, &why)) << why;
   const auto& c = vk::qvdatas.cons_cases;

@@ -22,6 +22,8 @@ struct Engine {
   vk::Vesint saved_int;  // the job as the work file has it
   vk::Vesrel saved_rel;
   std::vector<std::pair<float, int>> runs;  // fill depth and type of design per engine run
+  std::vector<float> job_depths;            // the job records' depth during each engine run
+  float deck_depth = 0;                     // the depth the last deck was written for
   int stop_at_run = 0;                      // the engine stops on this run
   int no_listing_at_run = 0;                // ends normally and writes nothing
   int short_listing_at_run = 0;             // one loading short
@@ -46,10 +48,14 @@ struct Engine {
       for (int k = 1; k <= 5; ++k) vk::vesnum.side_end(k) = f.se[static_cast<std::size_t>(k)];
       return true;
     };
-    s.dynamicprofile = [] { return true; };
-    s.setzelk = [] { return true; };
+    s.dynamicprofile = [](float) { return true; };
+    s.setzelk = [this](float depth) {
+      deck_depth = depth;
+      return true;
+    };
     s.zelk = [this] {
-      runs.emplace_back(vk::vesrel.fill_depth, vk::vesint.design_type);
+      runs.emplace_back(deck_depth, vk::vesint.design_type);
+      job_depths.push_back(vk::vesrel.fill_depth);
       const int run = static_cast<int>(runs.size());
       if (run == stop_at_run) return vk::EngineOutcome{false, "END OF DECK"};
       if (run == no_listing_at_run) return vk::EngineOutcome{true, ""};
@@ -57,7 +63,7 @@ struct Engine {
       std::vector<vk::test::LoadingTables> loadings(run == short_listing_at_run ? 58 : 59,
                                                     vk::test::zero_loading(f));
       const int pass = saved_int.design_type == 4 ? vk::vesint.design_type : 0;
-      loadings[0].members[11].ma = -(10.0 * vk::vesrel.fill_depth + pass);  // member 12 starts mid-slab
+      loadings[0].members[11].ma = -(10.0 * deck_depth + pass);  // member 12 starts mid-slab
       std::ofstream(vk::listing_path()) << vk::test::write_listing(loadings);
       return vk::EngineOutcome{true, "ZELK COMPLETED"};
     };
@@ -100,6 +106,8 @@ TEST_F(Road, MultipleFillsAnalyseEachDepthAndKeepTheLargest) {
   ASSERT_EQ(engine.runs.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(engine.runs[i].first, depths[i], 1e-5) << i;
   EXPECT_EQ(vk::veslop_stores.fill_count, 5);
+  // The depths go to the steps; the job records keep the job's throughout.
+  EXPECT_EQ(engine.job_depths, std::vector<float>(5, 0.8f));
   EXPECT_NEAR(mid_slab(1), 20.0f, 1e-4);
   EXPECT_NEAR(mid_slab(2), 20.0f, 1e-4);
   EXPECT_NEAR(vk::veslop_stores.fill_store[0].moment(1, 12, 1), 10.0f, 1e-4);
