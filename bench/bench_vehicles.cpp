@@ -36,6 +36,7 @@ void load_vehicle(int serviceability) {
   vk::vesrel.unit_length = 1.2f;
   auto& g = loaded;
   g = vk::Getpre{};
+  g.fill_depth = 1.0f;
   g.slab_span = 2.575f;
   g.increment = d.increment;
   g.axle_count = d.axles;
@@ -54,7 +55,7 @@ void load_vehicle(int serviceability) {
 // The cell pressures written plainly.
 void plain_getceb(float Y, float X, float c, float x0, float dy, float y0) {
   auto& g = getpre;
-  const float H = vk::vesrel.fill_depth;
+  const float H = vk::getpre.fill_depth;
   const bool boussinesq = vk::vesint.serviceability == 1 || vk::vesint.design_standard == 1;
   for (int i = 1; i <= 50; ++i) {
     const float xi = x0 + static_cast<float>(i - 1) * c;
@@ -81,7 +82,7 @@ void plain_lodbsq() {
   g.vehicle_length = vk::cumulate_axle_offsets();
   for (int j = 1; j <= g.axle_count; ++j)
     for (int w = 2; w <= g.wheel_count; ++w) g.wheel_offset(w, j) += g.wheel_offset(w - 1, j);
-  g.fill_square = vk::vesrel.fill_depth * vk::vesrel.fill_depth;
+  g.fill_square = g.fill_depth * g.fill_depth;
   const float c = 0.02f * g.slab_span, dy = vk::vesrel.unit_length * 0.16666667f;
   const float inc = g.increment, wset = g.wheel_set_width;
   const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f);
@@ -155,15 +156,14 @@ void BM_ProfileColumn(benchmark::State& state) {
   for (auto _ : state) {
     float top = 0.0f;
     for (int level = 0; level < 11; ++level) {
-      vk::vesrel.fill_depth = 1.0f + 0.15f * static_cast<float>(level);
       getpre = loaded;
+      getpre.fill_depth = 1.0f + 0.15f * static_cast<float>(level);
       float q = 0.0f;
       vk::profilelodbsq(q);
       top = std::max(top, q);
     }
     benchmark::DoNotOptimize(top);
   }
-  vk::vesrel.fill_depth = 1.0f;
 }
 BENCHMARK(BM_ProfileColumn)->Unit(benchmark::kMillisecond);
 

@@ -51,7 +51,7 @@ void boussinesq_positions(Visit visit) {
   g.vehicle_length = cumulate_axle_offsets();
   for (int j = 1; j <= g.axle_count; ++j)
     for (int w = 2; w <= g.wheel_count; ++w) g.wheel_offset(w, j) += g.wheel_offset(w - 1, j);
-  g.fill_square = vesrel.fill_depth * vesrel.fill_depth;
+  g.fill_square = g.fill_depth * g.fill_depth;
   const CellGrid grid = cell_grid();
   const float inc = g.increment, wset = g.wheel_set_width;
   const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f);
@@ -91,7 +91,7 @@ void complod(Deck& deck, int member, float intensity, float start, float end, Ca
 void getceb(float Y, float X, float c, float x0, float dy, float y0) {
   auto& g = getpre;
   const int na = g.axle_count, nt = g.wheel_count;
-  const float H = vesrel.fill_depth, h2 = g.fill_square;
+  const float H = g.fill_depth, h2 = g.fill_square;
   const bool boussinesq = vesint.serviceability == 1 || vesint.design_standard == 1;
   const float h3 = H * H * H, h4671 = std::pow(H, 4.671f);
   // What does not change along the span, laid out flat: the factored wheel
@@ -167,7 +167,7 @@ void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, fl
   const auto& g = getpre;
   CardBuffer buffer;
   float unused = 0.0f;
-  impacts(unused, vehicle_kind);
+  impacts(unused, vehicle_kind, g.fill_depth);
   deck.line("* Impact Factor " + Deck::f(impact, 5, 3, "impact factor"));
   const float X = g.critical_position(p)(1);
   deck.line("* Lead Wheel at " + Deck::f(X, 6, 2, "lead wheel position"));

@@ -35,8 +35,7 @@ bool positive(float v) { return std::isfinite(v) && v > 0.0f; }
 // mode themselves (0: the job's).  At zero fill the Boussinesq pressure is
 // zero everywhere but under a wheel, where it is 0/0: the wheels are spread
 // by the pyramid rule with d = 0 instead.
-int spread_mode(int profile_mode) {
-  const float H = vesrel.fill_depth;
+int spread_mode(int profile_mode, float H) {
   if (vesint.design_standard == 1 && H < vesrel.fill_cutoff_depth) return 1;
   const int mode = profile_mode != 0 ? profile_mode : (vesint.ll_distribution == 1 ? 2 : 3);
   return mode == 3 && !(H > 0.0f) ? 2 : mode;
@@ -49,7 +48,7 @@ float spread_factor() {
 
 // Reads the file into getpre as it stands (lane reduction and effective
 // width applied).  False with vehicle_error set when it cannot be used.
-bool read_vehicle(const Ftext<255>& file) {
+bool read_vehicle(const Ftext<255>& file, float fill_depth) {
   // A name without a directory is one of the vehicle library's.
   const std::string name(file.trimmed());
   const bool bare = name.find_first_of("\\/") == std::string::npos;
@@ -137,21 +136,23 @@ bool read_vehicle(const Ftext<255>& file) {
   }
   g.special_impact = d.special_read ? d.special_impact : 0.4f;
 
-  effectivemulti(widest);
+  effectivemulti(widest, fill_depth);
   if (vesrel.effective_length_factor > 1.0f)
     for (int j = 1; j <= na; ++j) g.axle_load(j) *= vesrel.effective_length_factor;
   return true;
 }
 
-// Reads and factors a vehicle for the current fill depth; returns the
-// spread mode (0 when the file could not be used) and the impact.
-int read_and_factor(const Ftext<255>& file, float load_factor, int kind, int profile_mode, bool profile,
+// Reads and factors a vehicle for the fill depth H (m); returns the spread
+// mode (0 when the file could not be used) and the impact.  The depth stays
+// in getpre for the searches that follow the read.
+int read_and_factor(const Ftext<255>& file, float load_factor, int kind, int profile_mode, bool profile, float H,
                     float& impact) {
   vehicle_error.clear();
   getpre.spread_mode = 0;
-  if (!read_vehicle(file)) return 0;
+  getpre.fill_depth = H;
+  if (!read_vehicle(file, H)) return 0;
   auto& g = getpre;
-  const int mode = spread_mode(profile_mode);
+  const int mode = spread_mode(profile_mode, H);
   float divisor = 1.0f;
   if (mode == 1) {
     if (profile) {
@@ -164,11 +165,11 @@ int read_and_factor(const Ftext<255>& file, float load_factor, int kind, int pro
       divisor = n > 0.0f ? std::max(1.0f, std::trunc(static_cast<float>(g.wheel_count) / n)) : 1.0f;
     }
   } else if (mode == 2) {
-    reconwr(g.axle_count, g.wheel_count, g.axle_load, g.axle_spacing, g.wheel_offset, vesrel.fill_depth,
+    reconwr(g.axle_count, g.wheel_count, g.axle_load, g.axle_spacing, g.wheel_offset, H,
             g.spread_length, vesrel.unit_length, spread_factor(), g.pad_width, g.pad_length);
   }
   float I = 1.0f;
-  impacts(I, kind);
+  impacts(I, kind, H);
   impact = I;
   for (int j = 1; j <= g.axle_count; ++j) g.axle_load(j) = I * load_factor * g.axle_load(j) / divisor;
   g.wheel_factor = I * load_factor;
@@ -183,12 +184,12 @@ const std::string& last_vehicle_error() { return vehicle_error; }
 namespace wheels {
 
 void readlo(const Ftext<255>& file, int& status, float load_factor, float, float start, int& point_loads,
-            int vehicle_kind, float& impact) {
+            int vehicle_kind, float fill_depth, float& impact) {
   zerres();
   status = 1;
   point_loads = 0;
   impact = 1.0f;
-  const int mode = read_and_factor(file, load_factor, vehicle_kind, 0, false, impact);
+  const int mode = read_and_factor(file, load_factor, vehicle_kind, 0, false, fill_depth, impact);
   if (mode == 0) return;
   if (mode == 1) {
     lodpoi(start);
@@ -203,17 +204,12 @@ void readlo(const Ftext<255>& file, int& status, float load_factor, float, float
 
 void profilereadlo(const Ftext<255>& file, int& status, float load_factor, float, float, int& point_loads,
                    int vehicle_kind, const Array1<float, 11>& depths, Array1<float, 11>& pressures, int mode) {
-  const float job_fill = vesrel.fill_depth;
   status = 1;
   point_loads = 0;
   for (int i = 1; i <= 11; ++i) {
-    vesrel.fill_depth = depths(i);
     float impact = 1.0f;
-    const int used = read_and_factor(file, load_factor, vehicle_kind, mode, true, impact);
-    if (used == 0) {
-      vesrel.fill_depth = job_fill;
-      return;
-    }
+    const int used = read_and_factor(file, load_factor, vehicle_kind, mode, true, depths(i), impact);
+    if (used == 0) return;
     float q = 0.0f;
     if (used == 3) {
       profilelodbsq(q);
@@ -227,7 +223,6 @@ void profilereadlo(const Ftext<255>& file, int& status, float load_factor, float
     }
     pressures(i) = q;
   }
-  vesrel.fill_depth = job_fill;
   status = 0;
 }
 

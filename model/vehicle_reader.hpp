@@ -16,13 +16,13 @@ namespace vk::wheels {
 
 // status 0 read, 1 not read (missing or unreadable: last_vehicle_error()
 // says why); point_loads 1 when applied as axle point loads; start 0
-// searches the critical positions, else the one lead position to use.
+// searches the critical positions, else the one lead position to use;
+// fill_depth the depth (m) of the run or stage the vehicle is read for.
 void readlo(const Ftext<255>& file, int& status, float load_factor, float unused, float start, int& point_loads,
-            int vehicle_kind, float& impact);
+            int vehicle_kind, float fill_depth, float& impact);
 
 // Vertical pressure (kPa) under the vehicle at each of the 11 depths: mode
 // 2 pyramid, 3 Boussinesq.  status 0 computed, 1 missing or unreadable.
-// The job's fill depth is kept.
 void profilereadlo(const Ftext<255>& file, int& status, float load_factor, float unused1, float unused2,
                    int& point_loads, int vehicle_kind, const Array1<float, 11>& depths, Array1<float, 11>& pressures, int mode);
 

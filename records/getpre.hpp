@@ -35,6 +35,7 @@ struct Getpre {
   // (point loads), the lead-axle position in element 1 (spread patches), or
   // the cell pressure times the unit length of cell j (Boussinesq).
   Array1<Array1<float, 50>, 3> critical_position;
+  float fill_depth = 0.0f;             // m, the fill depth H the vehicle was read for
   float fill_square = 0.0f;            // m2, H^2 of the Boussinesq search
   Array2<float, 20, 50> wheel_offset;  // m, wheel spacing w of axle j; lateral positions after the search
   Array1<float, 50> pad_width;         // m, footprint of axle j used for spreading

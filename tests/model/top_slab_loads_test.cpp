@@ -119,7 +119,7 @@ TEST(CellPressures, OneWheelByTheFormulas) {
   for (const Case& c : {Case{1, 3.0}, Case{0, 4.671}}) {
     slab();
     vesint.serviceability = c.serviceability;
-    vesrel.fill_depth = 1.0f;
+    getpre.fill_depth = 1.0f;
     getpre.fill_square = 1.0f;
     getpre.axle_count = 1;
     getpre.wheel_count = 1;
@@ -164,7 +164,7 @@ TEST_F(NullVehicle, GivesNoCardAndZeroPressuresNeverNaN) {
       vesrel.spread_factor_ultimate = 1.2f;
       int status = -1, point = 0;
       float impact = 0;
-      wheels::readlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, impact);
+      wheels::readlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, vesrel.fill_depth, impact);
       ASSERT_EQ(status, 0) << last_vehicle_error();
       for (int p = 1; p <= 3; ++p) {
         Deck d;

@@ -55,7 +55,7 @@ class VehicleReader : public ::testing::Test {
   }
   int read(const Ftext<255>& f, float load_factor, int& point_loads, float& impact) {
     int status = -1;
-    wheels::readlo(f, status, load_factor, 0.0f, 0.0f, point_loads, 1, impact);
+    wheels::readlo(f, status, load_factor, 0.0f, 0.0f, point_loads, 1, vesrel.fill_depth, impact);
     return status;
   }
 };
@@ -86,7 +86,7 @@ TEST_F(VehicleReader, PointLoadsAreFactoredByLaneMultiplierImpactAndWheelsOnTheU
     float impact = 0;
     ASSERT_EQ(read(f, c.load_factor, point, impact), 0) << last_vehicle_error();
     float I = 0;
-    impacts(I, 1);
+    impacts(I, 1, vesrel.fill_depth);
     EXPECT_FLOAT_EQ(impact, I);
     EXPECT_EQ(point, 1);
     EXPECT_EQ(getpre.spread_mode, 1);
@@ -171,7 +171,7 @@ TEST_F(VehicleReader, ZeroFillUnderBoussinesqSpreadsByThePyramidRule) {
   // wheel group, smallest offset 1.2 >= L = 1.2: g = 1; 180 x 1 x 0.5 /
   // (4 x 0.5) = 45 kN over 0.2 m along the span, times the impact.
   float I = 0;
-  impacts(I, 1);
+  impacts(I, 1, vesrel.fill_depth);
   EXPECT_NEAR(getpre.axle_load(1), 45.0f / 0.2f * I, 1e-2f);
   EXPECT_TRUE(std::isfinite(getpre.axle_load(1)));
 }
@@ -222,12 +222,12 @@ TEST_F(VehicleReader, ProfilePressuresAreKilopascalsInEveryMode) {
   EXPECT_EQ(point, 0);
   EXPECT_FLOAT_EQ(vesrel.fill_depth, 1.0f);  // the job's, kept
   float I = 0;
-  impacts(I, 1);
+  impacts(I, 1, vesrel.fill_depth);
   EXPECT_NEAR(q(1), 31.25f * I, 1e-3f);
   // At zero fill the pad itself: 80 / (0.4 x 0.4) over the unit length's
   // share 0.4 / 1.2 of the width: 80 / (0.4 x 1.2).
   vesrel.fill_depth = 0.0f;
-  impacts(I, 1);
+  impacts(I, 1, vesrel.fill_depth);
   EXPECT_NEAR(q(11), 80.0f / (0.4f * 1.2f) * I, 1e-2f);
 }
 
