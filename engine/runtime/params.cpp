@@ -1,5 +1,7 @@
 #include "engine/runtime/params.hpp"
 
+#include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "base/fortran.hpp"
@@ -220,6 +222,42 @@ void qvntcd() {
       ccparm.pool_words = pool;
     } else {
       set_text(iofile.name[n - 1], value);
+    }
+  }
+}
+
+void qvsame() {
+  struct Named {
+    const char* keyword;
+    std::string name;
+    int kind;
+  };
+  const Named files[] = {{"OUTPUT", trimmed(iofile.entry(1)), kind_work},
+                         {"INPUT", trimmed(iofile.entry(2)), kind_work},
+                         {"PLOT", trimmed(iofile.entry(3)), kind_work},
+                         {"PARAMS", "PARAMS", kind_work},
+                         {"ZELK.PLT", "ZELK.PLT", kind_work},
+                         {"LOADS.ZZZ", "LOADS.ZZZ", kind_settings},
+                         {"ORDERZZ.TMP", "ORDERZZ.TMP", kind_settings},
+                         {"ITERATES.SCR", "ITERATES.SCR", kind_settings}};
+  // Each name as the opener would resolve it, then without regard to case:
+  // the resolver matches every component so.
+  const auto resolved = [](const Named& f) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(kind_path(padded(f.name, 255), f.kind), ec);
+    std::string s = p.lexically_normal().string();
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  constexpr int n = sizeof files / sizeof files[0];
+  for (int a = 0; a < 3; ++a) {
+    if (files[a].name.empty()) continue;
+    const std::string pa = resolved(files[a]);
+    for (int b = 0; b < n; ++b) {
+      if (b == a || files[b].name.empty() || (b < a && b < 3)) continue;
+      if (resolved(files[b]) != pa) continue;
+      remark("ERROR IN PARAMS FILE DEFINITION:-", 33);
+      qvnerr(std::string(files[a].keyword) + " AND " + files[b].keyword + " NAME ONE FILE: " + files[a].name);
     }
   }
 }
