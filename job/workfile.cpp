@@ -814,7 +814,7 @@ void read_optional(WorkFileReader& in, JobImage& j) {
 }
 
 void report(const std::string& path, const std::string& what) {
-  errormessage("Job not read", path + ": " + what + ".  The job in memory is kept as it was.");
+  errormessage("Job not read", path + ": " + what + ".  Nothing was read from it.");
 }
 
 std::string work_file_path() {

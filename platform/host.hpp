@@ -31,4 +31,23 @@ bool spawn_detached(const std::vector<std::string>& argv, std::string* why);
 // Copy a file, replacing the target; false with a reason when it failed.
 bool copy_file_checked(const std::string& from, const std::string& to, std::string* why);
 
+// An exclusive advisory lock on a directory, held while the object lives:
+// one command at a time works in it.  refused() is true when another process
+// holds it; a directory that cannot be opened is not locked and not
+// refused (whatever then uses it says why).  Locks of one directory in one
+// process share the hold: a command that locks its directory may call a
+// step that locks it again.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& dir);
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  bool refused() const { return refused_; }
+
+ private:
+  std::string key_;  // the directory held, empty when none
+  bool refused_ = false;
+};
+
 }  // namespace vk

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "job/files.hpp"
+#include "platform/host.hpp"
 #include "model/loading_order.hpp"
 #include "records/job.hpp"
 #include "records/veslop.hpp"
@@ -20,9 +21,14 @@ namespace {
 
 constexpr const char* listing_name = "VESKTEMP.OUT";
 
-void read_failure(const std::string& why) {
-  errormessage("Error during read", "Error during read\n" + listing_path() + ": " + why);
+// A path as a person can open it from wherever the command was given.
+std::string shown_path(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
 }
+
+void read_failure(const std::string& why) { errormessage("Error during read", shown_path(listing_path()) + ": " + why); }
 
 // The unit's kind for the reader: a pin-jointed box reads as an open frame.
 int reader_kind() { return vesint.unit_type == 4 ? 1 : vesint.unit_type; }
@@ -97,6 +103,15 @@ bool vesset(const RoadSteps& steps, int pass, int multifill) {
 }
 
 bool analysis_road(const RoadSteps& steps) {
+  // One road at a time in the engine's directory: a second one would
+  // overwrite the deck and remove the listing the first is about to read.
+  const std::string dir = kind_path(".", 4);
+  const DirectoryLock lock(dir);
+  if (lock.refused()) {
+    errormessage("Analysis not started", "Another analysis is running in " + shown_path(dir) +
+                                             "; this one was not started and changed nothing there.");
+    return false;
+  }
   // Case 21 and the stage sub-cases are formed later or only in part: no
   // earlier job or run may show through them.
   clear_carried_cases();
@@ -118,6 +133,13 @@ bool analysis_road(const RoadSteps& steps) {
     int pass = std::abs(vesint.design_type) == 4 ? 1 : 0;
     for (;;) {
       if (!steps.baslod(pass, 0)) return give_up(false);  // the reader kept the job as it was
+      if (steps.check_job) {
+        const std::string bad = steps.check_job();
+        if (!bad.empty()) {
+          errormessage("Job not analysed", bad + ".  Nothing was analysed.");
+          return give_up();
+        }
+      }
       if (multifill) {
         vesrel.fill_depth = depth;
         veslop_stores.fill_count += 1;
@@ -133,8 +155,10 @@ bool analysis_road(const RoadSteps& steps) {
       std::filesystem::remove(listing_path(), ec);
       const EngineOutcome outcome = steps.zelk();
       if (!outcome.normal) {
-        errormessage("Analysis stopped", "The engine stopped: \"" + outcome.status + "\"\nNo results were read; the listing " +
-                                             listing_path() + " says why.");
+        std::string text = "The engine stopped: \"" + outcome.status + "\"\nNo results were read";
+        if (std::filesystem::exists(listing_path(), ec))
+          text += "; the listing " + shown_path(listing_path()) + " says why";
+        errormessage("Analysis stopped", text + ".");
         return give_up();
       }
       if (!vesset(steps, pass, multifill)) return give_up();

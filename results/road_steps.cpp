@@ -1,5 +1,9 @@
 // The program's own steps of the analysis road.
+#include <filesystem>
+
 #include "engine/zelk.hpp"
+#include "job/files.hpp"
+#include "job/ranges.hpp"
 #include "job/impacts.hpp"
 #include "job/workfile.hpp"
 #include "model/leg_profiles.hpp"
@@ -16,6 +20,7 @@ namespace vk {
 RoadSteps program_road_steps() {
   RoadSteps s;
   s.baslod = [](int pass, int multifill) { return baslod(pass, multifill); };
+  s.check_job = [] { return first_value_out_of_range(); };
   s.build_model = [] { return setnum(vesint.unit_type) && setcam(vesint.unit_type) && setpro(vesint.unit_type); };
   s.dynamicprofile = [] {
     int cancel = 0;
@@ -24,10 +29,26 @@ RoadSteps program_road_steps() {
   };
   s.setzelk = [] { return setzelk(vesint.unit_type); };
   s.zelk = [] {
-    const ZelkOutcome out = zelk();
     EngineOutcome e;
+    // Without PARAMS the engine would make an empty one and stop on a
+    // deck of no name.
+    const std::string params = kind_path("PARAMS", kind_work);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(params, ec)) {
+      const std::filesystem::path dir = std::filesystem::absolute(kind_path(".", kind_work), ec);
+      e.status = "PARAMS is missing from the working directory " + dir.lexically_normal().string();
+      return e;
+    }
+    const ZelkOutcome out = zelk();
     e.normal = out.normal;
-    e.status = out.stop_text.empty() ? out.status : out.status + "; " + out.stop_text;
+    // The status text without its time stamp (" ---hh:mm:ss  --- "); a
+    // stop text that is the status text itself is said once.
+    std::string status = out.status;
+    if (status.size() >= 18 && status.compare(0, 4, " ---") == 0 && status.compare(13, 5, " --- ") == 0)
+      status.erase(0, 18);
+    e.status = out.stop_text.empty() || status.find(out.stop_text) != std::string::npos
+                   ? status
+                   : status + "; " + out.stop_text;
     return e;
   };
   // The impact factor follows the fill depth held in the job records.
