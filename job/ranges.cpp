@@ -125,8 +125,10 @@ std::span<const FieldRange> job_field_ranges() { return kRanges; }
 std::string first_value_out_of_range() {
   for (const FieldRange& f : kRanges) {
     if (f.shown != nullptr && !f.shown()) continue;
+    // The dialogs compare in single precision: 0.4 typed is 0.4f stored,
+    // and must meet the end 0.4 of its range.
     const double v = f.value();
-    if (v >= f.lo && v <= f.hi) continue;
+    if (v >= static_cast<float>(f.lo) && v <= static_cast<float>(f.hi)) continue;
     return std::string(f.prompt) + " (" + f.member + ") is " + number(v) + "; its range is " + number(f.lo) +
            " to " + number(f.hi);
   }

@@ -377,6 +377,7 @@ TEST_F(LaidOut, MessagesSayWhatIsWrongOnceWithPathsThatOpen) {
   r = run_road();
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.find("in memory"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(work().string() + ": line "), std::string::npos) << r.err;
   put(work(), original);
 
   // A frame model that cannot be numbered is said once.
