@@ -104,7 +104,10 @@ void second_order(std::string_view key, std::string_view value) {
     s += trimmed(name) + " - RESOLUTION " + fio::i(-cycles, 3) + " %";
     remark(s, static_cast<int>(std::min<std::size_t>(s.size(), 80)));
   }
-  // The iterates of the cycles: a scratch file removed when the run ends.
+}
+
+// The iterates of the cycles: a scratch file removed when the run ends.
+void open_iterates() {
   EngineFile& f = channel(ch_scratch5);
   const int code = f.open(kind_path("ITERATES.SCR", kind_settings), true, true);
   if (code != 0) open_failed(ch_scratch5, "ITERATES.SCR", "SCR", "UNF", code);
@@ -181,6 +184,7 @@ void qvntcd() {
 
   int position = 1;           // next positional name (1 OUTPUT, 2 INPUT, 3 PLOT)
   bool option_words = false;  // plain lines now add option words
+  bool iterates = false;      // a second-order request needs ITERATES.SCR
   for (;;) {
     int kind = 0;
     qvgtpa(key, value, kind);
@@ -189,6 +193,7 @@ void qvntcd() {
       position = 4;
       option_words = false;
       second_order(key, value);
+      iterates = true;
       continue;
     }
     if (kind == 1) {
@@ -223,6 +228,11 @@ void qvntcd() {
     } else {
       set_text(iofile.name[n - 1], value);
     }
+  }
+  // Created (emptied) only once no name of PARAMS is known to be it.
+  if (iterates) {
+    qvsame();
+    open_iterates();
   }
 }
 

@@ -316,27 +316,29 @@ TEST_F(LaidOut, TwoRoadsStartedTogetherOneRefusedTheOtherComplete) {
 
 TEST(Zelk, OneFileNamedForTwoChannelsIsRefusedBeforeAnythingIsWritten) {
   struct Case {
+    std::string input;  // the deck's file
     std::string params;
     std::string message;
   };
   const Case cases[] = {
-      {"INPUT = DECK.ZEL\nOUTPUT = deck.zel\n", "OUTPUT AND INPUT NAME ONE FILE"},
-      {"INPUT = DECK.ZEL\nOUTPUT = .\\Deck.Zel\n", "OUTPUT AND INPUT NAME ONE FILE"},
-      {"INPUT = DECK.ZEL\nOUTPUT = params\n", "OUTPUT AND PARAMS NAME ONE FILE"},
-      {"INPUT = DECK.ZEL\nOUTPUT = DECK.OUT\nPLOT = DECK.ZEL\n", "INPUT AND PLOT NAME ONE FILE"},
-      {"INPUT = zelk.plt\nOUTPUT = DECK.OUT\n", "INPUT AND ZELK.PLT NAME ONE FILE"},
+      {"DECK.ZEL", "INPUT = DECK.ZEL\nOUTPUT = deck.zel\n", "OUTPUT AND INPUT NAME ONE FILE"},
+      {"DECK.ZEL", "INPUT = DECK.ZEL\nOUTPUT = .\\Deck.Zel\n", "OUTPUT AND INPUT NAME ONE FILE"},
+      {"DECK.ZEL", "INPUT = DECK.ZEL\nOUTPUT = params\n", "OUTPUT AND PARAMS NAME ONE FILE"},
+      {"DECK.ZEL", "INPUT = DECK.ZEL\nOUTPUT = DECK.OUT\nPLOT = DECK.ZEL\n", "INPUT AND PLOT NAME ONE FILE"},
+      {"zelk.plt", "INPUT = zelk.plt\nOUTPUT = DECK.OUT\n", "INPUT AND ZELK.PLT NAME ONE FILE"},
+      {"Iterates.Scr", "INPUT = Iterates.Scr\nOUTPUT = DECK.OUT\n2ND ORD = LOAD 1/2\n",
+       "INPUT AND ITERATES.SCR NAME ONE FILE"},
   };
   const std::string deck = frame_deck(6, kZeroLoads);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.params);
     vk::test::TempDir tmp;
-    const std::string input = c.params.find("zelk.plt") != std::string::npos ? "zelk.plt" : "DECK.ZEL";
-    put(tmp.path() / input, deck);
+    put(tmp.path() / c.input, deck);
     put(tmp.path() / "PARAMS", c.params);
     const Ran r = zelk(tmp.path());
     EXPECT_NE(r.status, 0);
     EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << r.out << r.err;
-    EXPECT_EQ(slurp(tmp.path() / input), deck);
+    EXPECT_EQ(slurp(tmp.path() / c.input), deck);
     EXPECT_EQ(slurp(tmp.path() / "PARAMS"), c.params);
   }
 }
