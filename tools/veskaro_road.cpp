@@ -135,7 +135,7 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
     fs::create_directories(fs::path(kdir), ec);
   }
   const std::string templ = type == "railway" ? "Default_Design_Data_Railway.def" : "Default_Design_Data_Highway.def";
-  const std::string from = vk::kind_path(templ, vk::kind_work);
+  const std::string from = absolute(vk::kind_path(templ, vk::kind_work));
   if (!fs::exists(from)) return fail("the default design data " + from + " is missing");
   if (!vk::copyfile(from, vk::kind_path("veskaro.dat", vk::kind_work)))
     return fail("cannot make the work file from " + from);
