@@ -816,10 +816,7 @@ void read_optional(WorkFileReader& in, JobImage& j) {
 void report(const std::string& path, const std::string& what) {
   // The path as it opens from anywhere: a command may have changed into
   // the start-in directory.
-  std::error_code ec;
-  const std::filesystem::path shown = std::filesystem::absolute(path, ec);
-  errormessage("Job not read", (ec ? path : shown.lexically_normal().string()) + ": " + what +
-                                   ".  Nothing was read from it.");
+  errormessage("Job not read", absolute_path(path) + ": " + what + ".  Nothing was read from it.");
 }
 
 std::string work_file_path() {

@@ -119,6 +119,12 @@ bool spawn_detached(const std::vector<std::string>& argv, std::string* why) {
   return true;
 }
 
+std::string absolute_path(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
+}
+
 bool copy_file_checked(const std::string& from, const std::string& to, std::string* why) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) {

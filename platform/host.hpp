@@ -20,6 +20,11 @@ std::string host_path(std::string_view stored);
 // The process's current directory, or "" when it cannot be had.
 std::string current_directory();
 
+// A host path as a person can open it from wherever a command was given:
+// absolute and without "." components (the path itself when it cannot be
+// made absolute).
+std::string absolute_path(const std::string& path);
+
 // True when path names an existing regular file that may be executed.
 bool is_executable_file(const std::string& path);
 

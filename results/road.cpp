@@ -21,14 +21,9 @@ namespace {
 
 constexpr const char* listing_name = "VESKTEMP.OUT";
 
-// A path as a person can open it from wherever the command was given.
-std::string shown_path(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path p = std::filesystem::absolute(path, ec);
-  return ec ? path : p.lexically_normal().string();
+void read_failure(const std::string& why) {
+  errormessage("Error during read", absolute_path(listing_path()) + ": " + why);
 }
-
-void read_failure(const std::string& why) { errormessage("Error during read", shown_path(listing_path()) + ": " + why); }
 
 // The unit's kind for the reader: a pin-jointed box reads as an open frame.
 int reader_kind() { return vesint.unit_type == 4 ? 1 : vesint.unit_type; }
@@ -108,7 +103,7 @@ bool analysis_road(const RoadSteps& steps) {
   const std::string dir = kind_path(".", 4);
   const DirectoryLock lock(dir);
   if (lock.refused()) {
-    errormessage("Analysis not started", "Another analysis is running in " + shown_path(dir) +
+    errormessage("Analysis not started", "Another analysis is running in " + absolute_path(dir) +
                                              "; this one was not started and changed nothing there.");
     return false;
   }
@@ -157,7 +152,7 @@ bool analysis_road(const RoadSteps& steps) {
       if (!outcome.normal) {
         std::string text = "The engine stopped: \"" + outcome.status + "\"\nNo results were read";
         if (std::filesystem::exists(listing_path(), ec))
-          text += "; the listing " + shown_path(listing_path()) + " says why";
+          text += "; the listing " + absolute_path(listing_path()) + " says why";
         errormessage("Analysis stopped", text + ".");
         return give_up();
       }

@@ -4,6 +4,7 @@
 #include "engine/zelk.hpp"
 #include "job/files.hpp"
 #include "job/ranges.hpp"
+#include "platform/host.hpp"
 #include "job/impacts.hpp"
 #include "job/workfile.hpp"
 #include "model/leg_profiles.hpp"
@@ -35,8 +36,7 @@ RoadSteps program_road_steps() {
     const std::string params = kind_path("PARAMS", kind_work);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(params, ec)) {
-      const std::filesystem::path dir = std::filesystem::absolute(kind_path(".", kind_work), ec);
-      e.status = "PARAMS is missing from the working directory " + dir.lexically_normal().string();
+      e.status = "PARAMS is missing from the working directory " + absolute_path(kind_path(".", kind_work));
       return e;
     }
     const ZelkOutcome out = zelk();

@@ -87,12 +87,6 @@ std::string excluding_setting(int k) {
   return "the job does not provide it";
 }
 
-std::string absolute(const std::string& path) {
-  std::error_code ec;
-  const fs::path p = fs::absolute(path, ec);
-  return ec ? path : p.lexically_normal().string();
-}
-
 // The work file a directory holds, as its system file names it (or in the
 // directory itself without one); empty when there is none.
 std::string existing_work_file(const fs::path& dir) {
@@ -105,7 +99,7 @@ std::string existing_work_file(const fs::path& dir) {
   vk::file_kinds().reset();
   const std::string path = vk::kind_path("veskaro.dat", vk::kind_work);
   vk::headless_ui().echo = true;
-  const std::string found = !path.empty() && fs::exists(path, ec) ? absolute(path) : std::string();
+  const std::string found = !path.empty() && fs::exists(path, ec) ? vk::absolute_path(path) : std::string();
   vk::file_kinds().reset();
   fs::current_path(here, ec);
   return found;
@@ -135,7 +129,7 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
     fs::create_directories(fs::path(kdir), ec);
   }
   const std::string templ = type == "railway" ? "Default_Design_Data_Railway.def" : "Default_Design_Data_Highway.def";
-  const std::string from = absolute(vk::kind_path(templ, vk::kind_work));
+  const std::string from = vk::absolute_path(vk::kind_path(templ, vk::kind_work));
   if (!fs::exists(from)) return fail("the default design data " + from + " is missing");
   if (!vk::copyfile(from, vk::kind_path("veskaro.dat", vk::kind_work)))
     return fail("cannot make the work file from " + from);
@@ -150,7 +144,7 @@ int road(const fs::path& dir, int k) {
   vk::file_kinds().reset();
   // The whole command holds the engine's directory: a second run there
   // must not write the deck, remove the listing or report.csv of this one.
-  const std::string engine_dir = absolute(vk::kind_path(".", vk::kind_work));
+  const std::string engine_dir = vk::absolute_path(vk::kind_path(".", vk::kind_work));
   const vk::DirectoryLock lock(engine_dir);
   if (lock.refused())
     return fail("another analysis is running in " + engine_dir + "; this run was not started and changed nothing");
@@ -158,7 +152,7 @@ int road(const fs::path& dir, int k) {
   // An earlier report.csv must not look like the result of this run.
   const auto failed = [&](const std::string& what) {
     std::string text = what;
-    if (fs::remove(csv, ec)) text += "; the earlier " + absolute(csv) + " was removed";
+    if (fs::remove(csv, ec)) text += "; the earlier " + vk::absolute_path(csv) + " was removed";
     return fail(text);
   };
   if (!vk::baslod(0, 0)) return failed("the work file could not be read");
@@ -167,18 +161,18 @@ int road(const fs::path& dir, int k) {
                   ") cannot be shown for this job: " + excluding_setting(k));
   if (!vk::analysis_road(vk::program_road_steps())) return failed("the analysis stopped; nothing was written");
   std::printf("veskaro-road: analysed %s: %d nodes, %d members, %d loadings per run",
-              absolute(vk::listing_path()).c_str(), vk::qvdatas.node_count, vk::qvdatas.member_count,
+              vk::absolute_path(vk::listing_path()).c_str(), vk::qvdatas.node_count, vk::qvdatas.member_count,
               vk::qvdatas.loading_count);
   if (vk::veslop.multifill_flag == 1) std::printf(", %d fill depths", vk::veslop_stores.fill_count);
   if (std::abs(vk::vesint.design_type) == 4) std::printf(", 3 passes each");
   std::printf("\n");
   std::ofstream out(csv, std::ios::trunc);
-  if (!out) return failed("cannot write " + absolute(csv));
+  if (!out) return failed("cannot write " + vk::absolute_path(csv));
   vk::savereportdata(out, k, vk::result_title(k), vk::Ftext<40>(), csv, 1);
   out.close();
-  if (!out) return failed("cannot write " + absolute(csv));
+  if (!out) return failed("cannot write " + vk::absolute_path(csv));
   std::printf("veskaro-road: case %d (%s) written to %s\n", k, std::string(vk::result_title(k).rtrim()).c_str(),
-              absolute(csv).c_str());
+              vk::absolute_path(csv).c_str());
   return 0;
 }
 
