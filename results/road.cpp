@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "job/files.hpp"
-#include "platform/host.hpp"
 #include "model/loading_order.hpp"
+#include "platform/host.hpp"
 #include "records/job.hpp"
 #include "records/veslop.hpp"
 #include "records/vesnum.hpp"

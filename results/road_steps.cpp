@@ -3,9 +3,8 @@
 
 #include "engine/zelk.hpp"
 #include "job/files.hpp"
-#include "job/ranges.hpp"
-#include "platform/host.hpp"
 #include "job/impacts.hpp"
+#include "job/ranges.hpp"
 #include "job/workfile.hpp"
 #include "model/leg_profiles.hpp"
 #include "model/profiles.hpp"
@@ -13,6 +12,7 @@
 #include "model/setnum.hpp"
 #include "model/setpro.hpp"
 #include "model/setzelk.hpp"
+#include "platform/host.hpp"
 #include "records/job.hpp"
 #include "results/road.hpp"
 
