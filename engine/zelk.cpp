@@ -34,6 +34,7 @@ void qvinit() {
     jpromp("OUTPUT FILE ?", 13, "OUTPUT", 6, reply, 20);
     set_text(iofile.name[0], reply);
   }
+  qvsame();
   qvopen(ch_deck, iofile.entry(2), "OLD", "FOR", kind_work);
   qvopen(ch_listing, iofile.entry(1), "UNK", "FOR", kind_work, true);
   channel(ch_deck).rewind();

@@ -844,7 +844,9 @@ void read_optional(WorkFileReader& in, JobImage& j, int v100) {
 }
 
 void report(const std::string& path, const std::string& what) {
-  errormessage("Job not read", path + ": " + what + ".  The job in memory is kept as it was.");
+  // The path as it opens from anywhere: a command may have changed into
+  // the start-in directory.
+  errormessage("Job not read", absolute_path(path) + ": " + what + ".  Nothing was read from it.");
 }
 
 std::string work_file_path() {

@@ -1,6 +1,8 @@
 #include "platform/host.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <strings.h>
 #include <thread>
 
@@ -116,6 +119,12 @@ bool spawn_detached(const std::vector<std::string>& argv, std::string* why) {
   return true;
 }
 
+std::string absolute_path(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
+}
+
 bool copy_file_checked(const std::string& from, const std::string& to, std::string* why) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) {
@@ -128,6 +137,54 @@ bool copy_file_checked(const std::string& from, const std::string& to, std::stri
     return false;
   }
   return true;
+}
+
+namespace {
+
+// The directories this process holds: the locked descriptor and how many
+// locks share it.
+struct Held {
+  int fd = -1;
+  int count = 0;
+};
+
+std::map<std::string, Held>& held_directories() {
+  static std::map<std::string, Held> held;
+  return held;
+}
+
+}  // namespace
+
+DirectoryLock::DirectoryLock(const std::string& dir) {
+  std::error_code ec;
+  key_ = fs::weakly_canonical(fs::absolute(dir, ec), ec).string();
+  if (ec) key_ = dir;
+  if (auto it = held_directories().find(key_); it != held_directories().end()) {
+    ++it->second.count;
+    return;
+  }
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    key_.clear();
+    return;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    key_.clear();
+    refused_ = true;
+    return;
+  }
+  held_directories()[key_] = Held{fd, 1};
+}
+
+DirectoryLock::~DirectoryLock() {
+  if (key_.empty()) return;
+  auto it = held_directories().find(key_);
+  if (it == held_directories().end() || --it->second.count > 0) return;
+  const int fd = it->second.fd;
+  held_directories().erase(it);
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
 }
 
 }  // namespace vk

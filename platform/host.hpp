@@ -20,6 +20,11 @@ std::string host_path(std::string_view stored);
 // The process's current directory, or "" when it cannot be had.
 std::string current_directory();
 
+// A host path as a person can open it from wherever a command was given:
+// absolute and without "." components (the path itself when it cannot be
+// made absolute).
+std::string absolute_path(const std::string& path);
+
 // True when path names an existing regular file that may be executed.
 bool is_executable_file(const std::string& path);
 
@@ -30,5 +35,24 @@ bool spawn_detached(const std::vector<std::string>& argv, std::string* why);
 
 // Copy a file, replacing the target; false with a reason when it failed.
 bool copy_file_checked(const std::string& from, const std::string& to, std::string* why);
+
+// An exclusive advisory lock on a directory, held while the object lives:
+// one command at a time works in it.  refused() is true when another process
+// holds it; a directory that cannot be opened is not locked and not
+// refused (whatever then uses it says why).  Locks of one directory in one
+// process share the hold: a command that locks its directory may call a
+// step that locks it again.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& dir);
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  bool refused() const { return refused_; }
+
+ private:
+  std::string key_;  // the directory held, empty when none
+  bool refused_ = false;
+};
 
 }  // namespace vk

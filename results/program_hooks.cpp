@@ -9,7 +9,9 @@ namespace vk {
 
 void install_program_hooks() {
   JobHooks h;
-  h.number_model = [](int& unit_type) { return setnum(unit_type); };
+  // Reading a job numbers its model silently: a model that cannot be
+  // numbered is said once, by the model build that needs it.
+  h.number_model = [](int& unit_type) { return model_limits_problem().empty() && setnum(unit_type); };
   h.place_critical_sections = [] { critilocset(); };
   h.clear_envelope_selections = [](EnvelopeSets& sets) { zeroions(sets); };
   h.preset_envelope_selections = [](EnvelopeSets& sets, int rail_flag) { return presetions(sets, rail_flag); };

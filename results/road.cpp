@@ -8,6 +8,7 @@
 
 #include "job/files.hpp"
 #include "model/loading_order.hpp"
+#include "platform/host.hpp"
 #include "records/job.hpp"
 #include "records/veslop.hpp"
 #include "records/vesnum.hpp"
@@ -21,7 +22,7 @@ namespace {
 constexpr const char* listing_name = "VESKTEMP.OUT";
 
 void read_failure(const std::string& why) {
-  errormessage("Error during read", "Error during read\n" + listing_path() + ": " + why);
+  errormessage("Error during read", absolute_path(listing_path()) + ": " + why);
 }
 
 // The unit's kind for the reader: a pin-jointed box reads as an open frame.
@@ -97,6 +98,15 @@ bool vesset(const RoadSteps& steps, int pass, int multifill, float depth) {
 }
 
 bool analysis_road(const RoadSteps& steps) {
+  // One road at a time in the engine's directory: a second one would
+  // overwrite the deck and remove the listing the first is about to read.
+  const std::string dir = kind_path(".", 4);
+  const DirectoryLock lock(dir);
+  if (lock.refused()) {
+    errormessage("Analysis not started", "Another analysis is running in " + absolute_path(dir) +
+                                             "; this one was not started and changed nothing there.");
+    return false;
+  }
   // Case 21 and the stage sub-cases are formed later or only in part: no
   // earlier job or run may show through them.
   clear_carried_cases();
@@ -116,6 +126,13 @@ bool analysis_road(const RoadSteps& steps) {
     int pass = std::abs(vesint.design_type) == 4 ? 1 : 0;
     for (;;) {
       if (!steps.baslod(pass, 0)) return give_up(false);  // the reader kept the job as it was
+      if (steps.check_job) {
+        const std::string bad = steps.check_job();
+        if (!bad.empty()) {
+          errormessage("Job not analysed", bad + ".  Nothing was analysed.");
+          return give_up();
+        }
+      }
       const float run_depth = multifill ? depth : vesrel.fill_depth;
       if (multifill) veslop_stores.fill_count += 1;
       if (!steps.build_model()) return give_up();
@@ -126,8 +143,10 @@ bool analysis_road(const RoadSteps& steps) {
       std::filesystem::remove(listing_path(), ec);
       const EngineOutcome outcome = steps.zelk();
       if (!outcome.normal) {
-        errormessage("Analysis stopped", "The engine stopped: \"" + outcome.status + "\"\nNo results were read; the listing " +
-                                             listing_path() + " says why.");
+        std::string text = "The engine stopped: \"" + outcome.status + "\"\nNo results were read";
+        if (std::filesystem::exists(listing_path(), ec))
+          text += "; the listing " + absolute_path(listing_path()) + " says why";
+        errormessage("Analysis stopped", text + ".");
         return give_up();
       }
       if (!vesset(steps, pass, multifill, run_depth)) return give_up();

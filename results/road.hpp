@@ -30,6 +30,9 @@ struct RoadSteps {
   // baslod(pass, multifill): re-read the job from the work file; false when
   // it could not be read (the reader has said why).
   std::function<bool(int pass, int multifill)> baslod;
+  // The job's values against their ranges (job/ranges.hpp), before any
+  // model is built: the refusal to show, or empty.  Optional.
+  std::function<std::string()> check_job;
   // setnum, setcam, setpro with vesint.unit_type; false when refused.
   std::function<bool()> build_model;
   // The pressure profiles of the run under its fill depth; false when

@@ -1,6 +1,10 @@
 // The program's own steps of the analysis road.
+#include <filesystem>
+
 #include "engine/zelk.hpp"
+#include "job/files.hpp"
 #include "job/impacts.hpp"
+#include "job/ranges.hpp"
 #include "job/workfile.hpp"
 #include "model/leg_profiles.hpp"
 #include "model/profiles.hpp"
@@ -8,6 +12,7 @@
 #include "model/setnum.hpp"
 #include "model/setpro.hpp"
 #include "model/setzelk.hpp"
+#include "platform/host.hpp"
 #include "records/job.hpp"
 #include "results/road.hpp"
 
@@ -16,6 +21,7 @@ namespace vk {
 RoadSteps program_road_steps() {
   RoadSteps s;
   s.baslod = [](int pass, int multifill) { return baslod(pass, multifill); };
+  s.check_job = [] { return first_value_out_of_range(); };
   s.build_model = [] { return setnum(vesint.unit_type) && setcam(vesint.unit_type) && setpro(vesint.unit_type); };
   s.dynamicprofile = [](float depth) {
     int cancel = 0;
@@ -24,10 +30,25 @@ RoadSteps program_road_steps() {
   };
   s.setzelk = [](float depth) { return setzelk(vesint.unit_type, depth); };
   s.zelk = [] {
-    const ZelkOutcome out = zelk();
     EngineOutcome e;
+    // Without PARAMS the engine would make an empty one and stop on a
+    // deck of no name.
+    const std::string params = kind_path("PARAMS", kind_work);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(params, ec)) {
+      e.status = "PARAMS is missing from the working directory " + absolute_path(kind_path(".", kind_work));
+      return e;
+    }
+    const ZelkOutcome out = zelk();
     e.normal = out.normal;
-    e.status = out.stop_text.empty() ? out.status : out.status + "; " + out.stop_text;
+    // The status text without its time stamp (" ---hh:mm:ss  --- "); a
+    // stop text that is the status text itself is said once.
+    std::string status = out.status;
+    if (status.size() >= 18 && status.compare(0, 4, " ---") == 0 && status.compare(13, 5, " --- ") == 0)
+      status.erase(0, 18);
+    e.status = out.stop_text.empty() || status.find(out.stop_text) != std::string::npos
+                   ? status
+                   : status + "; " + out.stop_text;
     return e;
   };
   s.impact = [](float depth) {

@@ -3,10 +3,15 @@
 // the engine's last status text; exits 0 on a normal end, otherwise with
 // the engine's stop code (1 for a stop without one).
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/runtime/channels.hpp"
 #include "engine/zelk.hpp"
+#include "job/files.hpp"
+#include "platform/host.hpp"
+#include "platform/ui_port.hpp"
 
 int main(int argc, char** argv) {
   if (argc > 1) {
@@ -17,8 +22,20 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
+  // Without a system file the engine's files are those of the working
+  // directory: not worth a word unless one of them cannot be opened.
+  std::error_code ec;
+  const bool no_system_file = !std::filesystem::exists(vk::host_path("VESKARO.SYS"), ec);
+  vk::headless_ui().echo = !no_system_file;
+  vk::file_kinds().load();
+  vk::headless_ui().echo = true;
   const vk::ZelkOutcome out = vk::zelk();
-  for (const std::string& l : vk::engine::console_lines()) std::fprintf(stderr, "%s\n", l.c_str());
+  for (const std::string& l : vk::engine::console_lines()) {
+    std::fprintf(stderr, "%s\n", l.c_str());
+    if (no_system_file && l.rfind("OPEN ERROR", 0) == 0)
+      std::fprintf(stderr, "zelk: no VESKARO.SYS here; file names are looked for in %s\n",
+                   std::filesystem::current_path(ec).c_str());
+  }
   std::printf("%s\n", out.status.c_str());
   if (!out.normal) {
     if (out.stop_code != 0)

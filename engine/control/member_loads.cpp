@@ -196,6 +196,10 @@ void member_loads_card() {
     if (igblk.load_axes < 0) {
       const double f = projection_factor(row.coord(1, 2) - row.coord(1, 1),
                                          row.coord(2, 2) - row.coord(2, 1), direction);
+      // A member whose projection is a point carries none of a projected
+      // load; its positions along the member cannot be found from the
+      // projected ones.
+      if (f == 0 && shape != 4) continue;
       load.w *= f;
       load.wb *= f;
       load.la = f != 0 ? load.la / f : 0.0;

@@ -1,5 +1,7 @@
 #include "engine/runtime/params.hpp"
 
+#include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "base/fortran.hpp"
@@ -102,7 +104,10 @@ void second_order(std::string_view key, std::string_view value) {
     s += trimmed(name) + " - RESOLUTION " + fio::i(-cycles, 3) + " %";
     remark(s, static_cast<int>(std::min<std::size_t>(s.size(), 80)));
   }
-  // The iterates of the cycles: a scratch file removed when the run ends.
+}
+
+// The iterates of the cycles: a scratch file removed when the run ends.
+void open_iterates() {
   EngineFile& f = channel(ch_scratch5);
   const int code = f.open(kind_path("ITERATES.SCR", kind_settings), true, true);
   if (code != 0) open_failed(ch_scratch5, "ITERATES.SCR", "SCR", "UNF", code);
@@ -179,6 +184,7 @@ void qvntcd() {
 
   int position = 1;           // next positional name (1 OUTPUT, 2 INPUT, 3 PLOT)
   bool option_words = false;  // plain lines now add option words
+  bool iterates = false;      // a second-order request needs ITERATES.SCR
   for (;;) {
     int kind = 0;
     qvgtpa(key, value, kind);
@@ -187,6 +193,7 @@ void qvntcd() {
       position = 4;
       option_words = false;
       second_order(key, value);
+      iterates = true;
       continue;
     }
     if (kind == 1) {
@@ -220,6 +227,47 @@ void qvntcd() {
       ccparm.pool_words = pool;
     } else {
       set_text(iofile.name[n - 1], value);
+    }
+  }
+  // Created (emptied) only once no name of PARAMS is known to be it.
+  if (iterates) {
+    qvsame();
+    open_iterates();
+  }
+}
+
+void qvsame() {
+  struct Named {
+    const char* keyword;
+    std::string name;
+    int kind;
+  };
+  const Named files[] = {{"OUTPUT", trimmed(iofile.entry(1)), kind_work},
+                         {"INPUT", trimmed(iofile.entry(2)), kind_work},
+                         {"PLOT", trimmed(iofile.entry(3)), kind_work},
+                         {"PARAMS", "PARAMS", kind_work},
+                         {"ZELK.PLT", "ZELK.PLT", kind_work},
+                         {"LOADS.ZZZ", "LOADS.ZZZ", kind_settings},
+                         {"ORDERZZ.TMP", "ORDERZZ.TMP", kind_settings},
+                         {"ITERATES.SCR", "ITERATES.SCR", kind_settings}};
+  // Each name as the opener would resolve it, then without regard to case:
+  // the resolver matches every component so.
+  const auto resolved = [](const Named& f) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(kind_path(padded(f.name, 255), f.kind), ec);
+    std::string s = p.lexically_normal().string();
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  constexpr int n = sizeof files / sizeof files[0];
+  for (int a = 0; a < 3; ++a) {
+    if (files[a].name.empty()) continue;
+    const std::string pa = resolved(files[a]);
+    for (int b = 0; b < n; ++b) {
+      if (b == a || files[b].name.empty() || (b < a && b < 3)) continue;
+      if (resolved(files[b]) != pa) continue;
+      remark("ERROR IN PARAMS FILE DEFINITION:-", 33);
+      qvnerr(std::string(files[a].keyword) + " AND " + files[b].keyword + " NAME ONE FILE: " + files[a].name);
     }
   }
 }

@@ -18,6 +18,14 @@ void qvpars(std::string_view word, int& count);
 // Octal POOL value; a character outside 0-7 is a PARAMS stop.
 void qvoctp(std::string_view value20, int& result);
 
+// Refuse PARAMS naming one file for two of the engine's files (the deck,
+// the listing, the plot file, PARAMS itself and the scratch files), as the
+// opener resolves the names: a listing written over the deck destroys it.
+// Called before anything is opened for writing (by qvntcd before it makes
+// ITERATES.SCR, and by qvinit before the deck and the listing); a clash is
+// a PARAMS stop naming both keywords.
+void qvsame();
+
 // Open a channel: status "OLD" (must exist), "UNK" (created when missing),
 // "SCR" (scratch, opened like UNK and rewound when already open), form "FOR"
 // or "UNF"; the 20-character name is resolved for the file kind.  A deck

@@ -209,6 +209,9 @@ EndLoads f1mmld(const MemberView& m, int kind, int direction, int shape, double 
   const int n = 2 * d;
   const double length = row.length;
   if (lb == whole_length) lb = length;
+  // A load over no length (a start at the member's end with no end given)
+  // is no load; its trapezoid would be found by dividing by lb - la.
+  if (shape != shape_concentrated && lb == la) return out;
   const bool tapered = row.kind == section_tapered;
 
   bool low_bits = false;

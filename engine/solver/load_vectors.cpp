@@ -159,6 +159,9 @@ struct Phase {
     const int direction = ml.direction;
     const int shape = ml.shape;
     const double w1 = ml.w, w2 = ml.wb, la = ml.la, lb = ml.lb;
+    // A zero load is no load; below, its split into member axes would be
+    // found by dividing by its own magnitude.
+    if (w1 == 0.0 && w2 == 0.0) return;
     if (!ml.global || !td) {
       member_load(m, kind, direction, shape, w1, w2, la, lb, l);
       return;

@@ -88,6 +88,14 @@ TEST(FixedEnd, ConcentratedAndTrapezoidalLoads) {
   // Axial uniform load: half to each end.
   const double ax[6] = {W * L / 2, 0, 0, W * L / 2, 0, 0};
   expect_e(f1mmld(f.view, load_force, 1, shape_uniform, W, 0.0, 0.0, whole_length), ax, W * L);
+  // A load over no length (starting at the member's end, no end given) is
+  // no load, whatever its shape and released ends.
+  const double none[6] = {0, 0, 0, 0, 0, 0};
+  for (const std::uint32_t releases : {0u, 1u << (32 - 3)}) {
+    Fixture g(1, releases);
+    expect_e(f1mmld(g.view, load_force, 2, shape_trapezoidal, W, 2 * W, L, whole_length), none, W * L);
+    expect_e(f1mmld(g.view, load_force, 2, shape_uniform, W, 0.0, L, whole_length), none, W * L);
+  }
 }
 
 TEST(FixedEnd, InclinedMemberGivesGlobalNodeLoads) {

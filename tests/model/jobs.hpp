@@ -34,6 +34,21 @@ inline void crown_job() {
   vesrel.concrete_density = 24.0f;
   vesrel.subgrade_modulus = 50.0f;
   vesrel.effective_length_factor = 1.0f;
+  // Design values, within the ranges their dialogs allow; the model does
+  // not read them.
+  vesint.concrete_grade = 40.0f;
+  vesint.steel_grade = 500.0f;
+  vesrel.leg_cover = 40.0f;
+  vesrel.phi_moment = 0.8f;
+  vesrel.phi_shear.fill(0.7f);
+  vesint.min_lap_length = 350.0f;
+  vesint.distribution_bar_spacing = 300.0f;
+  vesint.fillet_bar_spacing = 300.0f;
+  vesint.bar_cutoff = 0.3f;
+  vesrel.spread_factor = 1.2f;
+  vesrel.spread_factor_ultimate = 1.2f;
+  vesrel.friction_angle = 30.0f;
+  vesrel.hlp_impact = 1.1f;
 }
 
 inline void box_job() {

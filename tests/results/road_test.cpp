@@ -25,6 +25,7 @@ struct Engine {
   std::vector<float> job_depths;            // the job records' depth during each engine run
   float deck_depth = 0;                     // the depth the last deck was written for
   int stop_at_run = 0;                      // the engine stops on this run
+  bool listing_on_stop = false;             // and has written a listing before it stopped
   int no_listing_at_run = 0;                // ends normally and writes nothing
   int short_listing_at_run = 0;             // one loading short
   int current_pass = 0;
@@ -57,7 +58,10 @@ struct Engine {
       runs.emplace_back(deck_depth, vk::vesint.design_type);
       job_depths.push_back(vk::vesrel.fill_depth);
       const int run = static_cast<int>(runs.size());
-      if (run == stop_at_run) return vk::EngineOutcome{false, "END OF DECK"};
+      if (run == stop_at_run) {
+        if (listing_on_stop) std::ofstream(vk::listing_path()) << " END OF DECK\n";
+        return vk::EngineOutcome{false, "END OF DECK"};
+      }
       if (run == no_listing_at_run) return vk::EngineOutcome{true, ""};
       const vk::Frame f = vk::test::crown23();
       std::vector<vk::test::LoadingTables> loadings(run == short_listing_at_run ? 58 : 59,
@@ -144,15 +148,25 @@ TEST_F(Road, CombinedDesignRunsThreePassesPerDepthIntoOneSlot) {
 }
 
 TEST_F(Road, AnEngineStopEndsTheRunNamingTheListingAndLeavesTheJob) {
-  vk::vesint.design_type = 4;
-  job_saved();
-  engine.stop_at_run = 2;
-  EXPECT_FALSE(vk::analysis_road(engine.steps()));
-  ASSERT_EQ(ui.errors().size(), 1u);
-  EXPECT_NE(ui.errors()[0].find("\"END OF DECK\""), std::string::npos) << ui.errors()[0];
-  EXPECT_NE(ui.errors()[0].find(vk::listing_path()), std::string::npos) << ui.errors()[0];
-  EXPECT_EQ(vk::vesint.design_type, 4);
-  EXPECT_EQ(vk::vesrel.fill_depth, 0.8f);
+  // The listing is named (by a path that opens from anywhere) only when the
+  // stopped engine wrote one.
+  const std::string listing = std::filesystem::absolute(vk::listing_path()).lexically_normal().string();
+  for (const bool written : {true, false}) {
+    SCOPED_TRACE(written);
+    vk::vesint.design_type = 4;
+    job_saved();
+    engine.runs.clear();
+    engine.stop_at_run = 2;
+    engine.listing_on_stop = written;
+    ui.messages.clear();
+    EXPECT_FALSE(vk::analysis_road(engine.steps()));
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_NE(ui.errors()[0].find("\"END OF DECK\""), std::string::npos) << ui.errors()[0];
+    EXPECT_EQ(ui.errors()[0].find(listing) != std::string::npos, written) << ui.errors()[0];
+    EXPECT_EQ(ui.errors()[0].find("says why") != std::string::npos, written) << ui.errors()[0];
+    EXPECT_EQ(vk::vesint.design_type, 4);
+    EXPECT_EQ(vk::vesrel.fill_depth, 0.8f);
+  }
 }
 
 TEST_F(Road, AListingFromAnEarlierRunIsNeverRead) {
@@ -162,7 +176,9 @@ TEST_F(Road, AListingFromAnEarlierRunIsNeverRead) {
   engine.no_listing_at_run = 2;
   EXPECT_FALSE(vk::analysis_road(engine.steps()));
   ASSERT_EQ(ui.errors().size(), 1u);
-  EXPECT_NE(ui.errors()[0].find("Error during read"), std::string::npos);
+  // Said once: the caption, not the caption again in the text.
+  EXPECT_EQ(ui.messages.back().caption, "Error during read");
+  EXPECT_EQ(ui.errors()[0].find("Error during read"), std::string::npos) << ui.errors()[0];
   EXPECT_NE(ui.errors()[0].find("the engine wrote no listing"), std::string::npos);
 }
 

@@ -1,0 +1,141 @@
+#include "job/ranges.hpp"
+
+#include <sstream>
+
+#include "records/job.hpp"
+
+namespace vk {
+
+namespace {
+
+bool legs_with_fillet() { return vesint.unit_type == 1 || vesint.unit_type == 2; }
+bool u_unit() { return vesint.unit_type == 2; }
+bool on_subgrade() { return vesint.unit_type == 2 || vesint.unit_type == 3; }
+bool pyramids() { return vesint.ll_distribution == 1; }
+bool multiple_fills() { return veslop.multifill_flag == 1; }
+bool trench() { return vesint.installation != 1; }
+
+#define VK_REAL(rec, m) [] { return static_cast<double>(rec.m); }
+#define VK_ELEM(rec, m, k) [] { return static_cast<double>(rec.m(k)); }
+
+const FieldRange kRanges[] = {
+    // Model information.
+    {"Design Standard", "vesint.design_standard", 1, 3, VK_REAL(vesint, design_standard), nullptr},
+    {"Live Load Distribution", "vesint.ll_distribution", 1, 2, VK_REAL(vesint, ll_distribution), nullptr},
+    {"Type of Design", "vesint.design_type", 1, 4, VK_REAL(vesint, design_type), nullptr},
+    {"Type of Unit", "vesint.unit_type", 1, 4, VK_REAL(vesint, unit_type), nullptr},
+    {"% horizontal pressure applied to left leg (as a fraction)", "vesrel.earth_pressure_factor(1)", 0, 1,
+     VK_ELEM(vesrel, earth_pressure_factor, 1), nullptr},
+    // Unit dimensions.
+    {"Height (base to u/s) (m)", "vesrel.height", 0.1, 100, VK_REAL(vesrel, height), nullptr},
+    {"Width between fillets (m)", "vesrel.width", 0.1, 100, VK_REAL(vesrel, width), nullptr},
+    {"Length (transverse to traffic) (m)", "vesrel.unit_length", 0.1, 100, VK_REAL(vesrel, unit_length), nullptr},
+    {"Leg thickness at fillet (mm)", "vesrel.leg_thickness_top", 1, 1000, VK_REAL(vesrel, leg_thickness_top),
+     legs_with_fillet},
+    {"Leg thickness (mm)", "vesrel.leg_thickness_bottom", 1, 1000, VK_REAL(vesrel, leg_thickness_bottom), nullptr},
+    {"Top slab thickness (mm)", "vesrel.top_slab_thickness", 1, 1000, VK_REAL(vesrel, top_slab_thickness), nullptr},
+    {"Base slab thickness (mm)", "vesrel.base_slab_thickness", 0, 1000, VK_REAL(vesrel, base_slab_thickness), u_unit},
+    {"Fillet height (mm)", "vesrel.fillet_height", 0, 1000, VK_REAL(vesrel, fillet_height), nullptr},
+    {"Fillet width (mm)", "vesrel.fillet_width", 0, 1000, VK_REAL(vesrel, fillet_width), nullptr},
+    {"Leg haunch height (mm)", "vesrel.haunch_height", 0, 1000, VK_REAL(vesrel, haunch_height), nullptr},
+    {"Leg haunch width (mm)", "vesrel.haunch_width", 0, 1000, VK_REAL(vesrel, haunch_width), nullptr},
+    // Section locations.
+    {"Number of nodes along base", "vesint.nodes_base", 1, 100, VK_REAL(vesint, nodes_base), nullptr},
+    {"Number of nodes along legs", "vesint.nodes_legs", 1, 100, VK_REAL(vesint, nodes_legs), nullptr},
+    {"Number of nodes along slab", "vesint.nodes_slab", 1, 100, VK_REAL(vesint, nodes_slab), nullptr},
+    // Material and capacity reduction factors.
+    {"Density of concrete (kN/m3)", "vesrel.concrete_density", 0, 100, VK_REAL(vesrel, concrete_density), nullptr},
+    {"Coeff. of subgrade reaction (kPa/mm)", "vesrel.subgrade_modulus", 1, 1000000, VK_REAL(vesrel, subgrade_modulus),
+     on_subgrade},
+    {"Concrete grade (MPa)", "vesint.concrete_grade", 10, 80, VK_REAL(vesint, concrete_grade), nullptr},
+    {"Cover to reinforcement (mm)", "vesint.cover", 10, 300, VK_REAL(vesint, cover), nullptr},
+    {"Leg cover (mm)", "vesrel.leg_cover", 10, 300, VK_REAL(vesrel, leg_cover), nullptr},
+    {"Reinforcement grade (MPa)", "vesint.steel_grade", 230, 500, VK_REAL(vesint, steel_grade), nullptr},
+    {"Minimum steel area (mm2/m)", "vesint.min_steel_area", 0, 1000000, VK_REAL(vesint, min_steel_area), nullptr},
+    {"Maximum steel stress (MPa)", "vesrel.max_steel_stress", 0, 1000000, VK_REAL(vesrel, max_steel_stress), nullptr},
+    {"Maximum crack width (mm)", "vesrel.max_crack_width", 0, 1000000, VK_REAL(vesrel, max_crack_width), nullptr},
+    {"Capacity reduction factor: Moment", "vesrel.phi_moment", 0.1, 1, VK_REAL(vesrel, phi_moment), nullptr},
+    {"Capacity reduction factor: Shear - AS3600 Cl 8.2.7", "vesrel.phi_shear(1)", 0.1, 1,
+     VK_ELEM(vesrel, phi_shear, 1), nullptr},
+    {"Capacity reduction factor: Shear - AS1597.2(1996)", "vesrel.phi_shear(2)", 0.1, 1, VK_ELEM(vesrel, phi_shear, 2),
+     nullptr},
+    {"Capacity reduction factor: Shear - AS1597.2(2013)AppH", "vesrel.phi_shear(3)", 0.1, 1,
+     VK_ELEM(vesrel, phi_shear, 3), nullptr},
+    {"Capacity reduction factor: Shear - AASHTO LRFD", "vesrel.phi_shear(4)", 0.1, 1, VK_ELEM(vesrel, phi_shear, 4),
+     nullptr},
+    // Impact and live-load surcharge.
+    {"Maximum impact factor (Imax)", "vesrel.impact_max", 0, 100, VK_REAL(vesrel, impact_max), nullptr},
+    {"Minimum impact factor (Imin)", "vesrel.impact_min", 0, 100, VK_REAL(vesrel, impact_min), nullptr},
+    {"Other impact factor \"a\"", "vesrel.impact_a", 0, 100, VK_REAL(vesrel, impact_a), nullptr},
+    {"Other impact factor \"b\"", "vesrel.impact_b", 0, 100, VK_REAL(vesrel, impact_b), nullptr},
+    {"Fixed impact factor", "vesrel.user_impact_fixed", 0, 100, VK_REAL(vesrel, user_impact_fixed), nullptr},
+    {"Maximum impact factor (Ihmax)", "vesrel.user_impact_max", 0, 100, VK_REAL(vesrel, user_impact_max), nullptr},
+    {"Minimum impact factor (Ihmin)", "vesrel.user_impact_min", 0, 100, VK_REAL(vesrel, user_impact_min), nullptr},
+    {"Other impact factor \"c\"", "vesrel.user_impact_c", 0, 100, VK_REAL(vesrel, user_impact_c), nullptr},
+    {"Other impact factor \"d\"", "vesrel.user_impact_d", 0, 100, VK_REAL(vesrel, user_impact_d), nullptr},
+    {"Impact factor for lane load #1", "vesrel.lane_impact(1)", 0, 2, VK_ELEM(vesrel, lane_impact, 1), nullptr},
+    {"Impact factor for lane load #2", "vesrel.lane_impact(2)", 0, 2, VK_ELEM(vesrel, lane_impact, 2), nullptr},
+    {"Maximum equivalent fill depth", "vesrel.lls_max_fill", 0, 100, VK_REAL(vesrel, lls_max_fill), nullptr},
+    {"Depth of constant fill", "vesrel.lls_constant_fill", 0, 100, VK_REAL(vesrel, lls_constant_fill), nullptr},
+    {"Cut-off depth", "vesrel.lls_cutoff", 0, 100, VK_REAL(vesrel, lls_cutoff), nullptr},
+    // Loading options.
+    {"Number of design lanes", "vesint.design_lanes", 1, 5, VK_REAL(vesint, design_lanes), nullptr},
+    {"Lateral compaction (kPa)", "vesrel.lateral_compaction", 0, 100, VK_REAL(vesrel, lateral_compaction), nullptr},
+    {"Fill cutoff depth (m)", "vesrel.fill_cutoff_depth", 0, 100, VK_REAL(vesrel, fill_cutoff_depth), pyramids},
+    {"Load spread factor (service)", "vesrel.spread_factor", 0.1, 10, VK_REAL(vesrel, spread_factor), pyramids},
+    {"Load spread factor (ultimate)", "vesrel.spread_factor_ultimate", 0.01, 10,
+     VK_REAL(vesrel, spread_factor_ultimate), pyramids},
+    // Fill, installation and trench.
+    {"Depth of fill (m)", "vesrel.fill_depth", 0, 100, VK_REAL(vesrel, fill_depth), nullptr},
+    {"Density of fill (kN/m3)", "vesrel.fill_density", 0, 100, VK_REAL(vesrel, fill_density), nullptr},
+    {"Internal friction angle phi (deg)", "vesrel.friction_angle", 5, 80, VK_REAL(vesrel, friction_angle), nullptr},
+    {"Pressure coefficient at rest (ko)", "vesrel.earth_pressure_coefficient", 0.000001, 1000000,
+     VK_REAL(vesrel, earth_pressure_coefficient), nullptr},
+    // The dialog offers 0 to 5, but a stored negative count is a job of its
+    // own: |n| layers without the stage at no fill, which the deck writer
+    // and the listing reader both form.  Only more than five is impossible.
+    {"Number of construction layers", "vesint.construction_layers", -5, 5, VK_REAL(vesint, construction_layers),
+     nullptr},
+    {"Lowest fill depth (m)", "veslop.fill_lowest", 0, 100, VK_REAL(veslop, fill_lowest), multiple_fills},
+    {"Highest fill depth (m)", "veslop.fill_highest", 0, 100, VK_REAL(veslop, fill_highest), multiple_fills},
+    {"Fill depth increment (m)", "veslop.fill_increment", 0.01, 100, VK_REAL(veslop, fill_increment),
+     multiple_fills},
+    {"Clearance to trench (m)", "vesrel.trench_clearance", 0, 800, VK_REAL(vesrel, trench_clearance), trench},
+    // Lane loads, HLP impact, miscellaneous reinforcement.
+    {"Lane load #1 (kN/m)", "vesrel.lane_load(1)", 0, 1000, VK_ELEM(vesrel, lane_load, 1), nullptr},
+    {"Lane load #2 (kN/m)", "vesrel.lane_load(2)", 0, 1000, VK_ELEM(vesrel, lane_load, 2), nullptr},
+    {"Impact factor for HLP", "vesrel.hlp_impact", 1, 100, VK_REAL(vesrel, hlp_impact), nullptr},
+    {"Minimum Lap Length", "vesint.min_lap_length", 1, 1000, VK_REAL(vesint, min_lap_length), nullptr},
+    {"Distribution Bar Spacing", "vesint.distribution_bar_spacing", 1, 1000,
+     VK_REAL(vesint, distribution_bar_spacing), nullptr},
+    {"Fillet Bar Spacing", "vesint.fillet_bar_spacing", 1, 1000, VK_REAL(vesint, fillet_bar_spacing), nullptr},
+    {"Bar C3 cut-off (fraction of span)", "vesint.bar_cutoff", 0.1, 0.4, VK_REAL(vesint, bar_cutoff), nullptr},
+};
+
+#undef VK_REAL
+#undef VK_ELEM
+
+std::string number(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+}  // namespace
+
+std::span<const FieldRange> job_field_ranges() { return kRanges; }
+
+std::string first_value_out_of_range() {
+  for (const FieldRange& f : kRanges) {
+    if (f.shown != nullptr && !f.shown()) continue;
+    // The dialogs compare in single precision: 0.4 typed is 0.4f stored,
+    // and must meet the end 0.4 of its range.
+    const double v = f.value();
+    if (v >= static_cast<float>(f.lo) && v <= static_cast<float>(f.hi)) continue;
+    return std::string(f.prompt) + " (" + f.member + ") is " + number(v) + "; its range is " + number(f.lo) +
+           " to " + number(f.hi);
+  }
+  return {};
+}
+
+}  // namespace vk

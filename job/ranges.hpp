@@ -1,0 +1,29 @@
+// The ranges of the job's values, one table for every place that checks
+// them: the input dialogs read each answer back against its range, and the
+// analysis road refuses a job (a hand-edited or damaged work file) holding
+// a value no dialog would have accepted, before any model is built.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace vk {
+
+struct FieldRange {
+  const char* prompt;  // the dialog's prompt, as the user knows the field
+  const char* member;  // the record member, e.g. "vesrel.height"
+  double lo;           // the range, both ends allowed
+  double hi;
+  double (*value)();   // the member's value in the job records
+  bool (*shown)();     // whether the job's dialogs ask for it (nullptr: always)
+};
+
+// Every range-checked field, in the order of the dialogs.
+std::span<const FieldRange> job_field_ranges();
+
+// "<prompt> (<member>) is <value>; its range is <lo> to <hi>": the first
+// field of the job records that its dialog would refuse (a NaN is outside
+// every range); empty when every value lies in its range.
+std::string first_value_out_of_range();
+
+}  // namespace vk

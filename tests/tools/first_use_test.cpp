@@ -1,0 +1,425 @@
+// The command-line tools as a new user meets them: zelk on a deck in a
+// directory of its own, veskaro-road on a laid-out job, edited, damaged or
+// run twice at once.  Each case runs the built commands as processes.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ran {
+  int status = -1;  // exit status, or -1 when the process did not exit
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void put(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// Start a command in a directory, its output into files beside `logs`; the
+// child waits until `gate` (a pipe's read end, or -1) is closed.
+pid_t start(const std::vector<std::string>& argv, const fs::path& cwd, const fs::path& logs, int gate = -1,
+            int gate_writer = -1) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (gate >= 0) {
+    ::close(gate_writer);
+    char c;
+    while (::read(gate, &c, 1) > 0) {
+    }
+  }
+  if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+  const int o = ::open((logs.string() + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int e = ::open((logs.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(o, 1);
+  ::dup2(e, 2);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  ::execv(args[0], args.data());
+  ::_exit(127);
+}
+
+Ran finish(pid_t pid, const fs::path& logs) {
+  Ran r;
+  int st = 0;
+  if (::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+  r.out = slurp(logs.string() + ".out");
+  r.err = slurp(logs.string() + ".err");
+  return r;
+}
+
+Ran run(const std::vector<std::string>& argv, const fs::path& cwd) {
+  const fs::path logs = fs::temp_directory_path() / ("vk_first_use_" + std::to_string(::getpid()));
+  Ran r = finish(start(argv, cwd, logs), logs);
+  fs::remove(logs.string() + ".out");
+  fs::remove(logs.string() + ".err");
+  return r;
+}
+
+Ran zelk(const fs::path& dir) { return run({VK_ZELK_BIN}, dir); }
+Ran road(const std::vector<std::string>& args, const fs::path& cwd) {
+  std::vector<std::string> argv{VK_ROAD_BIN};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run(argv, cwd);
+}
+
+// A two-member frame: a vertical member from (0,0) to (0,1) and a
+// horizontal one to (1,1), pinned at both ends, with the given loadings.
+std::string frame_deck(int loadings, const std::string& loads) {
+  return " HEADING - ZERO LOADS\n"
+         " TYPE PLANE FRAME\n"
+         " UNITS FORCE KN LENGTH M\n"
+         " NUMBER OF NODES      3\n"
+         " NUMBER OF MEMBERS      2\n"
+         " PRINTER PAGE EJECT SUPPRESSED\n"
+         " PRINTER PLOT SUPPRESSED\n"
+         " NUMBER OF LOADINGS " +
+         std::to_string(loadings) + " TOTAL CASES " + std::to_string(loadings) +
+         "\n"
+         " NODE COORDINATES\n"
+         "   1  0.0000  0.0000\n"
+         "   2  0.0000  1.0000\n"
+         "   3  1.0000  1.0000\n"
+         " SUPPORTS\n"
+         "    1 XS YS\n"
+         "    3 XS YS\n"
+         " MEMBER INCIDENCE\n"
+         "    1   1   2 PRISMATIC AX  0.200E+00 IZ  0.100E-02 E 30E6\n"
+         "    2   2   3 PRISMATIC AX  0.200E+00 IZ  0.100E-02\n" +
+         loads + " SOLVE\n FINISH\n";
+}
+
+// The loadings with zero loads in them, and the same loadings without them.
+// A projected load on the vertical member (a projection of no length) and
+// a load over no length are zero loads too.
+const char* const kZeroLoads =
+    " LOADING 1 A\n MEMBER LOADS GLOBAL\n    1 FORCE Y TRAPE 0 0 0 0.5\n"
+    " LOADING 2 B\n MEMBER LOADS GLOBAL\n    2 FORCE Y TRAPE 0 0 0 0.5\n"
+    " LOADING 3 C\n MEMBER LOADS GLOBAL\n    1 TO 2 FORCE Y BODYFORCE 0.0\n"
+    " LOADING 4 D\n MEMBER LOADS GLOBAL\n    1 TO 2 FORCE Y BODYFORCE -25\n    1 FORCE Y TRAPE 0 0 0 0.5\n"
+    " LOADING 5 E\n MEMBER LOADS GLOBAL PROJECTED\n    1 TO 2 FORCE Y UNIFORM -10 0.0 1.0\n"
+    " LOADING 6 F\n MEMBER LOADS\n    1 FORCE Y TRAPE -5 -10 1.0\n    2 FORCE X UNIFORM 4\n";
+const char* const kWithoutThem =
+    " LOADING 1 A\n"
+    " LOADING 2 B\n"
+    " LOADING 3 C\n"
+    " LOADING 4 D\n MEMBER LOADS GLOBAL\n    1 TO 2 FORCE Y BODYFORCE -25\n"
+    " LOADING 5 E\n MEMBER LOADS GLOBAL PROJECTED\n    2 FORCE Y UNIFORM -10 0.0 1.0\n"
+    " LOADING 6 F\n MEMBER LOADS\n    2 FORCE X UNIFORM 4\n";
+
+// The result tables of a listing: every line after the input echo, without
+// the echo of each loading's loads, the times and blank lines.
+std::vector<std::string> result_lines(const std::string& listing) {
+  std::vector<std::string> out;
+  std::istringstream in(listing);
+  std::string line;
+  bool results = false;
+  bool echo = false;  // the echo of a loading's loads
+  while (std::getline(in, line)) {
+    if (line.find("ERROR(S)/") != std::string::npos) results = true;
+    if (line.rfind("   LOADING ", 0) == 0) echo = false;
+    if (line.find("MEMBER LOADS  (") != std::string::npos) echo = true;
+    if (!results || echo || line.find_first_not_of(' ') == std::string::npos ||
+        line.find("---") != std::string::npos || line.find("TIME") != std::string::npos)
+      continue;
+    out.push_back(line);
+  }
+  return out;
+}
+
+fs::path zero_load_dir(const vk::test::TempDir& tmp, const std::string& name, const std::string& deck) {
+  const fs::path d = tmp.path() / name;
+  put(d / "VESKTEMP.ZEL", deck);
+  put(d / "PARAMS", "INPUT = VESKTEMP.ZEL\nOUTPUT = VESKTEMP.OUT\n");
+  return d;
+}
+
+TEST(ZeroLoads, SolveLikeTheDeckWithoutThemAndPrintOnlyNumbers) {
+  vk::test::TempDir tmp;
+  const fs::path with = zero_load_dir(tmp, "with", frame_deck(6, kZeroLoads));
+  const fs::path without = zero_load_dir(tmp, "without", frame_deck(6, kWithoutThem));
+  const Ran a = zelk(with);
+  const Ran b = zelk(without);
+  ASSERT_EQ(a.status, 0) << a.out << a.err;
+  ASSERT_EQ(b.status, 0) << b.out << b.err;
+  // No system file here: a run that finds its files says nothing of it.
+  EXPECT_EQ(a.err.find("ERROR"), std::string::npos) << a.err;
+  const std::vector<std::string> got = result_lines(slurp(with / "VESKTEMP.OUT"));
+  const std::vector<std::string> want = result_lines(slurp(without / "VESKTEMP.OUT"));
+  ASSERT_GT(want.size(), 60u);
+  EXPECT_EQ(got, want);
+  int numbers = 0;
+  for (const std::string& l : got) {
+    if (l.find("ERROR(S)/") != std::string::npos) continue;
+    EXPECT_EQ(l.find('*'), std::string::npos) << l;
+    std::istringstream words(l);
+    std::string w;
+    while (words >> w) {
+      char* end = nullptr;
+      const double v = std::strtod(w.c_str(), &end);
+      if (end == w.c_str() || *end != '\0') continue;
+      EXPECT_TRUE(std::isfinite(v)) << l;
+      ++numbers;
+    }
+  }
+  EXPECT_GT(numbers, 100);
+}
+
+// The work file's value after a label, replaced.
+void set_job_value(const fs::path& work, const std::string& label, const std::string& value) {
+  std::istringstream in(slurp(work));
+  std::string out, line;
+  bool found = false;
+  while (std::getline(in, line)) {
+    if (!found && line.find(label) != std::string::npos) {
+      line = line.substr(0, line.rfind(',') + 1) + " " + value;
+      found = true;
+    }
+    out += line + "\n";
+  }
+  ASSERT_TRUE(found) << label;
+  put(work, out);
+}
+
+class LaidOut : public ::testing::Test {
+ protected:
+  LaidOut() {
+    const Ran r = road({"--setup", dir.string(), "highway"}, tmp.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+  fs::path work() const { return dir / "veskaro.dat"; }
+  fs::path csv() const { return dir / "jobs" / "report.csv"; }
+  Ran run_road(const std::vector<std::string>& extra = {}) const {
+    std::vector<std::string> args{"job"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return road(args, tmp.path());
+  }
+
+  vk::test::TempDir tmp;
+  fs::path dir = tmp.path() / "job";
+};
+
+TEST_F(LaidOut, AJobWithoutConcreteWeightIsAnalysedToFiniteNumbers) {
+  set_job_value(work(), "Density of concrete", "0.0");
+  const Ran r = run_road();
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string report = slurp(csv());
+  ASSERT_FALSE(report.empty());
+  for (const char* bad : {"nan", "NaN", "inf", "*"}) EXPECT_EQ(report.find(bad), std::string::npos) << bad;
+}
+
+TEST_F(LaidOut, SetupRefusesADirectoryHoldingAJobUnlessAskedToReplaceIt) {
+  put(work(), "an edited job\n");
+  put(dir / "PARAMS", "INPUT = MINE.ZEL\nOUTPUT = MINE.OUT\n");
+  const Ran refused = road({"--setup", dir.string(), "railway"}, tmp.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find(work().string()), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--replace"), std::string::npos) << refused.err;
+  EXPECT_EQ(slurp(work()), "an edited job\n");
+  EXPECT_EQ(slurp(dir / "PARAMS"), "INPUT = MINE.ZEL\nOUTPUT = MINE.OUT\n");
+
+  const Ran replaced = road({"--setup", dir.string(), "railway", "--replace"}, tmp.path());
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(slurp(work()), slurp(fs::path(VK_SOURCE_DIR) / "data" / "Default_Design_Data_Railway.def"));
+}
+
+TEST_F(LaidOut, ImpossibleValuesStopTheRoadNamingFieldValueAndRange) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> edits;  // label, value
+    std::string message;
+  };
+  const Case cases[] = {
+      {{{"Veskaro height", "0.0"}}, "(vesrel.height) is 0; its range is 0.1 to 100"},
+      {{{"Veskaro height", "-1.5"}}, "(vesrel.height) is -1.5; its range is 0.1 to 100"},
+      {{{"Width  (inside of legs)", "-2.4"}}, "(vesrel.width) is -2.4; its range is 0.1 to 100"},
+      {{{"Number of nodes along base", "-5"}}, "(vesint.nodes_base) is -5; its range is 1 to 100"},
+      {{{"Type of Design", "7"}}, "(vesint.design_type) is 7; its range is 1 to 4"},
+      {{{"Depth of fill (m)", "-1.0"}}, "(vesrel.fill_depth) is -1; its range is 0 to 100"},
+      {{{"Type of unit", "3"}, {"Coeff of subgrade reaction", "-20.0"}},
+       "(vesrel.subgrade_modulus) is -20; its range is 1 to 1e+06"},
+      {{{"No. of constrn fill layers", "7"}}, "the number of construction fill layers is 7"},
+      {{{"Thickness of top slab", "0.0"}}, "(vesrel.top_slab_thickness) is 0; its range is 1 to 1000"},
+      {{{"Thickness of leg ", "-175.0"}}, "(vesrel.leg_thickness_bottom) is -175; its range is 1 to 1000"},
+      {{{"Density of concrete", "-25.0"}}, "(vesrel.concrete_density) is -25; its range is 0 to 100"},
+  };
+  const std::string original = slurp(work());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    put(work(), original);
+    for (const auto& [label, value] : c.edits) set_job_value(work(), label, value);
+    const Ran r = run_road();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    // Nothing was run: no deck, no listing, no report.
+    EXPECT_FALSE(fs::exists(dir / "VESKTEMP.ZEL"));
+    EXPECT_FALSE(fs::exists(dir / "VESKTEMP.OUT"));
+    EXPECT_FALSE(fs::exists(csv()));
+  }
+}
+
+TEST_F(LaidOut, TwoRoadsStartedTogetherOneRefusedTheOtherComplete) {
+  ASSERT_EQ(run_road({"--case", "2"}).status, 0);
+  const std::string complete = slurp(csv());
+  ASSERT_FALSE(complete.empty());
+  int refusals = 0;
+  for (int trial = 0; trial < 10; ++trial) {
+    SCOPED_TRACE(trial);
+    fs::remove(csv());
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    const fs::path logs[2] = {tmp.path() / "a", tmp.path() / "b"};
+    pid_t pid[2];
+    for (int i = 0; i < 2; ++i)
+      pid[i] = start({VK_ROAD_BIN, "job", "--case", "2"}, tmp.path(), logs[i], gate[0], gate[1]);
+    ::close(gate[0]);
+    ::close(gate[1]);  // both start now
+    const Ran r[2] = {finish(pid[0], logs[0]), finish(pid[1], logs[1])};
+    int refused = 0, done = 0;
+    for (const Ran& x : r) {
+      if (x.status == 0) ++done;
+      if (x.status == 1 && x.err.find("another analysis is running in") != std::string::npos) ++refused;
+    }
+    // Both succeed only when one ended before the other began; never does
+    // a run fail for the other's sake.
+    EXPECT_GE(done, 1) << r[0].err << r[1].err;
+    EXPECT_EQ(refused + done, 2) << r[0].err << r[1].err;
+    refusals += refused;
+    // The report of the run that went through, complete (after its time).
+    const std::string report = slurp(csv());
+    EXPECT_EQ(report.substr(report.find('\n')), complete.substr(complete.find('\n')));
+  }
+  EXPECT_GT(refusals, 0);
+}
+
+TEST(Zelk, OneFileNamedForTwoChannelsIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    std::string input;  // the deck's file
+    std::string params;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"DECK.ZEL", "INPUT = DECK.ZEL\nOUTPUT = deck.zel\n", "OUTPUT AND INPUT NAME ONE FILE"},
+      {"DECK.ZEL", "INPUT = DECK.ZEL\nOUTPUT = .\\Deck.Zel\n", "OUTPUT AND INPUT NAME ONE FILE"},
+      {"DECK.ZEL", "INPUT = DECK.ZEL\nOUTPUT = params\n", "OUTPUT AND PARAMS NAME ONE FILE"},
+      {"DECK.ZEL", "INPUT = DECK.ZEL\nOUTPUT = DECK.OUT\nPLOT = DECK.ZEL\n", "INPUT AND PLOT NAME ONE FILE"},
+      {"zelk.plt", "INPUT = zelk.plt\nOUTPUT = DECK.OUT\n", "INPUT AND ZELK.PLT NAME ONE FILE"},
+      {"Iterates.Scr", "INPUT = Iterates.Scr\nOUTPUT = DECK.OUT\n2ND ORD = LOAD 1/2\n",
+       "INPUT AND ITERATES.SCR NAME ONE FILE"},
+  };
+  const std::string deck = frame_deck(6, kZeroLoads);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    vk::test::TempDir tmp;
+    put(tmp.path() / c.input, deck);
+    put(tmp.path() / "PARAMS", c.params);
+    const Ran r = zelk(tmp.path());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(slurp(tmp.path() / c.input), deck);
+    EXPECT_EQ(slurp(tmp.path() / "PARAMS"), c.params);
+  }
+}
+
+TEST(Zelk, WithoutSystemFileAFileNotFoundIsSaidOnce) {
+  vk::test::TempDir tmp;
+  put(tmp.path() / "PARAMS", "INPUT = NONE.ZEL\nOUTPUT = NONE.OUT\n");
+  const Ran r = zelk(tmp.path());
+  EXPECT_NE(r.status, 0);
+  const std::string said = "no VESKARO.SYS here; file names are looked for in";
+  const std::size_t at = r.err.find(said);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("ERROR VESKARO.SYS"), std::string::npos) << r.err;
+}
+
+TEST_F(LaidOut, MessagesSayWhatIsWrongOnceWithPathsThatOpen) {
+  // PARAMS missing: said, and no listing pointed at.
+  fs::remove(dir / "PARAMS");
+  Ran r = run_road();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("PARAMS is missing from the working directory " + dir.string()), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("says why"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "PARAMS"));
+  fs::copy_file(fs::path(VK_SOURCE_DIR) / "data" / "PARAMS", dir / "PARAMS");
+
+  // A stop said once, not "X; X"; the listing named by a path that opens.
+  put(dir / "PARAMS", "INPUT = VESKTEMP.ZEL\nOUTPUT = VESKTEMP.OUT\nFROB = 1\n");
+  r = run_road();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\"FROB   =1"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("; FROB"), std::string::npos) << r.err;
+  fs::copy_file(fs::path(VK_SOURCE_DIR) / "data" / "PARAMS", dir / "PARAMS", fs::copy_options::overwrite_existing);
+
+  // A work file that cannot be read: no talk of a job in memory.
+  const std::string original = slurp(work());
+  put(work(), "\"TEMPORARY FILE\",2.50\n");
+  r = run_road();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.find("in memory"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(work().string() + ": line "), std::string::npos) << r.err;
+  put(work(), original);
+
+  // A frame model that cannot be numbered is said once.
+  set_job_value(work(), "Number of nodes along legs", "1");
+  r = run_road();
+  EXPECT_EQ(r.status, 1);
+  const std::string model = "ERROR Frame model";
+  const std::size_t at = r.err.find(model);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(model, at + 1), std::string::npos) << r.err;
+  put(work(), original);
+
+  // The paths printed open from where the command was typed.
+  r = run_road();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("analysed " + (dir / "VESKTEMP.OUT").string()), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("written to " + csv().string()), std::string::npos) << r.out;
+}
+
+TEST_F(LaidOut, CasesTheRoadCannotShowSayWhyAndLeaveNoStaleReport) {
+  const Ran help = road({"--help"}, tmp.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find(" 2  Fill (DL soil on top)"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("25  A160 Loading (Inc. Impact)"), std::string::npos) << help.out;
+
+  Ran r = run_road({"--case", "15"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("case 15 needs the pressure chooser"), std::string::npos) << r.err;
+  r = run_road({"--case", "40"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("no local load case 40"), std::string::npos) << r.err;
+
+  // The highway default job uses design standard 2: case 3 is the
+  // Australian code's earth pressure.
+  ASSERT_EQ(run_road().status, 0);
+  ASSERT_TRUE(fs::exists(csv()));
+  r = run_road({"--case", "3"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("design standard (vesint.design_standard) is 2"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(csv()));
+}
+
+}  // namespace
