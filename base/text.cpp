@@ -10,6 +10,19 @@
 
 namespace vk {
 
+std::string padded(std::string_view s, std::size_t n) {
+  std::string out(s.substr(0, std::min(n, s.size())));
+  out.resize(n, ' ');
+  return out;
+}
+
+std::string trimmed(std::string_view s) {
+  const std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  const std::size_t e = s.find_last_not_of(' ');
+  return std::string(s.substr(b, e - b + 1));
+}
+
 int strip(const char* text, int n) {
   for (int p = n; p >= 1; --p)
     if (text[p - 1] != ' ') return p;
@@ -61,7 +74,7 @@ void noblank(char* text80) {
 
 void constr(char* text, int n) {
   for (int k = 0; k < n; ++k)
-    if (text[k] >= 'a' && text[k] <= 'z') text[k] = static_cast<char>(text[k] - 'a' + 'A');
+    text[k] = upper_case(text[k]);
 }
 
 void strzer(char* text, int n) {

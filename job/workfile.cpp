@@ -62,13 +62,6 @@ constexpr const char* kEnvelopeSetLabels[] = {
     "Envelope set for crack control design", "Most recent ultimate envelope",
     "Most recent serv envelope"};
 
-std::string trimmed(std::string s) {
-  const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  const std::size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-
 // A real in the fewest digits that read back as the same float.
 std::string real_text(float v) {
   const double a = std::fabs(static_cast<double>(v));

@@ -27,12 +27,6 @@ ClockTime system_clock_now() {
 
 std::string two_digits(int v) { return fio::i(v, 2, 2); }
 
-std::string padded(std::string_view s, std::size_t n) {
-  std::string out(s.substr(0, n));
-  out.resize(n, ' ');
-  return out;
-}
-
 }  // namespace
 
 // ---- status line ---------------------------------------------------------------
