@@ -43,12 +43,14 @@ void remark(std::string_view text, int n) {
   set_solution_status(line.data(), 98);
 }
 
+std::string status_with_number(std::string_view text, long long value) {
+  return padded(text, 33) + fio::i(value, 7);
+}
+
 void displa(std::string_view text, int n, int value) {
   if (n < 0) n = 0;
   if (n > 33) n = 33;
-  std::string line = padded(text.substr(0, std::min<std::size_t>(static_cast<std::size_t>(n), text.size())), 33);
-  line += fio::i(value, 7);
-  remark(line, 40);
+  remark(status_with_number(text.substr(0, static_cast<std::size_t>(n)), value), 40);
 }
 
 const std::string& last_remark() { return g_last_remark; }
