@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <ctime>
 #include <string>
 
+#include "base/clock.hpp"
 #include "base/fortran.hpp"
 
 namespace vk {
@@ -114,17 +114,13 @@ void integer2string(int i, Ftext<45>& text) {
 }
 
 Ftext<11> date_text(int day, int month, int year) {
-  static const char* const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::string s = fio::i(day, 2, 2) + " " + months[(month - 1) % 12] + "   " + fio::i(year % 100, 2, 2);
+  std::string s = fio::i(day, 2, 2) + " " + std::string(month_name(month)) + "   " + fio::i(year % 100, 2, 2);
   return Ftext<11>(s);
 }
 
 void setdate(Ftext<11>& text) {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  text = date_text(tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+  const ClockTime now = now_clock();
+  text = date_text(now.day, now.month, now.year);
 }
 
 }  // namespace vk

@@ -54,7 +54,7 @@ void strzer(char* text, int n);
 void real2string(float x, Ftext<45>& text);
 void integer2string(int i, Ftext<45>& text);
 
-// Today's date as "dd Mon   yy" (11 characters).
+// Today's date by the clock (base/clock.hpp) as "dd Mon   yy" (11 characters).
 void setdate(Ftext<11>& text);
 // The same for a given day, so the layout can be checked on any date.
 Ftext<11> date_text(int day, int month, int year);

@@ -34,13 +34,7 @@ void clear_last_remark();
 
 // ---- clock and date --------------------------------------------------------
 
-// Broken-down local time the engine reads.
-struct ClockTime {
-  int year, month, day, hour, minute, second;
-};
-// Replace the system clock (tests); an empty function restores it.
-void set_engine_clock(std::function<ClockTime()> clock);
-
+// The date and time texts of the one clock (base/clock.hpp: set_clock).
 std::string fgettm();  // 30 characters: "dd-MON-yy hh:mm:ss" blank-filled
 std::string pdate();   // 10 characters: date and a blank
 std::string ptime();   // 10 characters: HH:MM:SS and 2 blanks

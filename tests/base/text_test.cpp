@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/clock.hpp"
+#include "base/fortran.hpp"
 #include "base/text.hpp"
 
 namespace vk {
@@ -112,6 +114,22 @@ TEST(DateText, ElevenCharacters) {
   setdate(today);
   EXPECT_EQ(today.at1(3), ' ');
   EXPECT_EQ(today.sub(7, 9), "   ");
+  // The work file's save date reads the program's clock.
+  set_clock([] { return ClockTime{2031, 12, 9, 23, 0, 0}; });
+  setdate(today);
+  set_clock({});
+  EXPECT_EQ(today.str(), "09 Dec   31");
+}
+
+// The one month table serves both date forms: "Mon" and "MON".
+TEST(Clock, MonthTableAndTexts) {
+  const char* const caps[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  for (int m = 1; m <= 12; ++m) {
+    const ClockTime t{2000 + m, m, m, m, 2 * m, 59};
+    EXPECT_EQ(date_dd_mon_yy(t), fio::i(m, 2, 2) + "-" + caps[m - 1] + "-" + fio::i(m, 2, 2)) << m;
+    EXPECT_EQ(date_text(m, m, 2000 + m).sub(4, 6), month_name(m)) << m;
+  }
+  EXPECT_EQ(time_hh_mm_ss(ClockTime{2026, 1, 1, 0, 7, 5}), "00:07:05");
 }
 
 // padded fits a text to a field (cut or blank-filled); trimmed drops the
