@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/text.hpp"
+
 namespace vk::fio {
 namespace {
 
@@ -179,7 +181,7 @@ std::string e(double v, int w, int d, int exp_digits) {
       std::snprintf(buf, sizeof buf, "%.*e", d, ax);  // d+1 digits, exact
       k = std::atoi(std::strchr(buf, 'e') + 1);
       for (char* p = buf; *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') digits += *p;
+        if (is_digit(*p)) digits += *p;
       digits.pop_back();
       if (bump(digits)) {
         digits.insert(digits.begin(), '1');
@@ -190,7 +192,7 @@ std::string e(double v, int w, int d, int exp_digits) {
       std::snprintf(buf, sizeof buf, "%.*e", d - 1, ax);
       k = std::atoi(std::strchr(buf, 'e') + 1);
       for (char* p = buf; *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') digits += *p;
+        if (is_digit(*p)) digits += *p;
     }
     mant = digits;
     expo = k + 1;
@@ -224,7 +226,6 @@ std::string a(std::string_view s, int w) {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Validate a real token and rewrite it in the form strtod takes.
 std::optional<std::string> normal_real(std::string_view t) {
@@ -491,7 +492,7 @@ class FormatParser {
   static constexpr int kMostCount = 1000000;
 
   bool at(char c) const { return p_ < s_.size() && s_[p_] == c; }
-  bool digit() const { return p_ < s_.size() && s_[p_] >= '0' && s_[p_] <= '9'; }
+  bool digit() const { return p_ < s_.size() && is_digit(s_[p_]); }
   bool fail(const std::string& why) {
     if (error_.empty()) error_ = why;
     return false;
@@ -661,7 +662,7 @@ std::optional<Format> Format::parse(std::string_view text, std::string* error) {
   std::string s;
   for (char c : text) {
     if (c == ' ' || c == '\t') continue;
-    s += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    s += upper_case(c);
   }
   FormatParser parser(s);
   Format f;

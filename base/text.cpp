@@ -3,12 +3,25 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <ctime>
 #include <string>
 
+#include "base/clock.hpp"
 #include "base/fortran.hpp"
 
 namespace vk {
+
+std::string padded(std::string_view s, std::size_t n) {
+  std::string out(s.substr(0, std::min(n, s.size())));
+  out.resize(n, ' ');
+  return out;
+}
+
+std::string trimmed(std::string_view s) {
+  const std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  const std::size_t e = s.find_last_not_of(' ');
+  return std::string(s.substr(b, e - b + 1));
+}
 
 int strip(const char* text, int n) {
   for (int p = n; p >= 1; --p)
@@ -61,7 +74,7 @@ void noblank(char* text80) {
 
 void constr(char* text, int n) {
   for (int k = 0; k < n; ++k)
-    if (text[k] >= 'a' && text[k] <= 'z') text[k] = static_cast<char>(text[k] - 'a' + 'A');
+    text[k] = upper_case(text[k]);
 }
 
 void strzer(char* text, int n) {
@@ -101,17 +114,13 @@ void integer2string(int i, Ftext<45>& text) {
 }
 
 Ftext<11> date_text(int day, int month, int year) {
-  static const char* const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::string s = fio::i(day, 2, 2) + " " + months[(month - 1) % 12] + "   " + fio::i(year % 100, 2, 2);
+  std::string s = fio::i(day, 2, 2) + " " + std::string(month_name(month)) + "   " + fio::i(year % 100, 2, 2);
   return Ftext<11>(s);
 }
 
 void setdate(Ftext<11>& text) {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  text = date_text(tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+  const ClockTime now = now_clock();
+  text = date_text(now.day, now.month, now.year);
 }
 
 }  // namespace vk

@@ -5,12 +5,27 @@
 // application (Ftext fields) share one implementation.  Positions are 1-based.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "base/ftext.hpp"
 
 namespace vk {
+
+// ---- texts of any length ---------------------------------------------------
+
+// The first n characters of s, blank-padded to n: s fitted to a field of
+// width n (longer texts are cut, shorter ones padded on the right).
+std::string padded(std::string_view s, std::size_t n);
+// s without its leading and trailing blanks (only ' ' counts as blank).
+std::string trimmed(std::string_view s);
+// A decimal digit 0-9.
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// The letter upper-cased when it is one of a-z; any other character as it is.
+constexpr char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// ---- blank-padded buffers --------------------------------------------------
 
 // Position of the last non-blank character of text(1:n); 1 when the text is
 // all blank or n <= 0, so callers always get a usable length.
@@ -39,7 +54,7 @@ void strzer(char* text, int n);
 void real2string(float x, Ftext<45>& text);
 void integer2string(int i, Ftext<45>& text);
 
-// Today's date as "dd Mon   yy" (11 characters).
+// Today's date by the clock (base/clock.hpp) as "dd Mon   yy" (11 characters).
 void setdate(Ftext<11>& text);
 // The same for a given day, so the layout can be checked on any date.
 Ftext<11> date_text(int day, int month, int year);

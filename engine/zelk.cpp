@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "engine/control/valid.hpp"
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/params.hpp"
@@ -45,7 +46,7 @@ void qvinit() {
     const auto digit = [](int slot, i32& into) {
       if (slot > 20) return;
       const char c = option_slot(slot)[0];
-      if (c >= '0' && c <= '9') into = c - '0';
+      if (is_digit(c)) into = c - '0';
     };
     digit(k + 1, lenwd.bits_per_char);
     digit(k + 2, lenwd.chars_per_word);

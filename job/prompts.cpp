@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
@@ -16,7 +17,7 @@ std::optional<double> first_number(std::string_view t) {
   while (p < t.size() && t[p] != ' ' && t[p] != ',') ++p;
   if (b == p) return std::nullopt;
   // "1,5" is a decimal comma, not the two values 1 and 5.
-  if (p + 1 < t.size() && t[p] == ',' && t[p + 1] >= '0' && t[p + 1] <= '9') return std::nullopt;
+  if (p + 1 < t.size() && t[p] == ',' && is_digit(t[p + 1])) return std::nullopt;
   return fio::parse_real(t.substr(b, p - b));
 }
 

@@ -36,10 +36,6 @@ void set_job_hooks(const JobHooks& h) { installed_hooks = h; }
 
 // A real in the fewest digits that read back as the same float.
 std::string real_text(float v) {
-  auto trimmed = [](const std::string& t) {
-    const std::size_t f = t.find_first_not_of(' ');
-    return f == std::string::npos ? std::string() : t.substr(f, t.find_last_not_of(' ') - f + 1);
-  };
   const double a = std::fabs(static_cast<double>(v));
   auto same = [v](const std::string& s) {
     auto back = fio::parse_real(s);
@@ -68,13 +64,6 @@ constexpr const char* kEnvelopeSetLabels[] = {
     "Envelope set for resostress design",    "Envelope set for fatigue design",
     "Envelope set for crack control design", "Most recent ultimate envelope",
     "Most recent serv envelope"};
-
-std::string trimmed(std::string s) {
-  const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  const std::size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
 
 std::string int_text(long long v) { return trimmed(fio::i(v, 20)); }
 

@@ -37,8 +37,6 @@ std::string with_position(std::string base, int column, int p) {
   return base + std::string(position_text[p]);
 }
 
-std::string trimmed(const Ftext<255>& f) { return std::string(f.rtrim()); }
-
 float impact_factor(int kind, float depth) {
   float factor = 1.0f;
   impacts(factor, kind, depth);
@@ -252,7 +250,7 @@ void Writer::vehicle_block(const Vehicle& v, const std::string& base, int p, boo
     deck_.text("MEMBER LOADS GLOBAL");
   }
   if (v.read()) {
-    deck_.text("* " + trimmed(v.file).substr(0, 70));
+    deck_.text("* " + std::string(v.file.rtrim()).substr(0, 70));
     deck_.text("* Optimised Position of Moving load");
     wheel_cards(v, p, v.impact);
   } else {
@@ -406,7 +404,7 @@ void Writer::construction(const LoadingSlot& s) {
   deck_.title(with_position(labelled("Construction Load Fill ") + fill_text(depth), 41, s.index));
   outitmulti(deck_);
   deck_.text("MEMBER LOADS GLOBAL");
-  deck_.text("* " + trimmed(veh_.file).substr(0, 70));
+  deck_.text("* " + std::string(veh_.file.rtrim()).substr(0, 70));
   deck_.text("* Optimised Position of Moving load");
   if (s.pass == 2) deck_.text("* Using W80 Veh.");
   if (veh_.read())
@@ -428,10 +426,10 @@ void Writer::lane_vehicle(const LoadingSlot& s) {
   const float impact = impact_factor(v, fill_);
   const float lane = vesrel.lane_load(v) * vesrel.unit_length * 0.33333334f;
   const float lane_impact = vesrel.lane_impact(v) != 0.0f ? vesrel.lane_impact(v) : impact;
-  deck_.title(with_position("LOADING " + trimmed(bare), 29, s.index));
+  deck_.title(with_position("LOADING " + std::string(bare.rtrim()), 29, s.index));
   outitmulti(deck_);
   deck_.text("MEMBER LOADS GLOBAL");
-  deck_.text("* " + trimmed(veh_.file).substr(0, 70));
+  deck_.text("* " + std::string(veh_.file.rtrim()).substr(0, 70));
   deck_.text("* Lane load factored for veskaro length");
   lodqvt(deck_, ut_, 0, 2, lane * lane_impact);
   deck_.text("* Optimised Position of Moving load");

@@ -23,6 +23,8 @@ inline constexpr int unit_slots = 26;
 // One unit-case slot.
 using UnitCase = ArrayN<float, unit_values, max_points>;
 
+static_assert(sizeof(UnitCase) == unit_values * max_points * sizeof(float));
+
 // Slots: 1 dead load, 2 unit load on the top slab, 3 left triangle,
 // 4 left rectangle, 5 and 6 their mirror images (right side), 7 to 16 the
 // ten surcharge slices of the left leg (top first), 17 to 26 their images.

@@ -17,6 +17,8 @@
 // accessor for its second name.
 #pragma once
 
+#include <type_traits>
+
 #include "base/array1.hpp"
 #include "base/array2.hpp"
 #include "base/ftext.hpp"
@@ -237,6 +239,13 @@ struct Veslop {
 
   friend bool operator==(const Veslop&, const Veslop&) = default;
 };
+
+// The work file reader fills scratch copies of these records and takes them
+// over whole, and the arrays in them are plain runs of their elements.
+static_assert(std::is_trivially_copyable_v<Masfil> && std::is_trivially_copyable_v<Zelkgenstr> &&
+              std::is_trivially_copyable_v<Vesint> && std::is_trivially_copyable_v<Vesrel> &&
+              std::is_trivially_copyable_v<Vesstr> && std::is_trivially_copyable_v<Veslop>);
+static_assert(sizeof(EnvelopeSets) == (2 * 70 + 5 * 30) * sizeof(int));
 
 extern Masfil masfil;
 extern Zelkgenstr zelkgenstr;

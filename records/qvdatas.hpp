@@ -104,7 +104,8 @@ struct Qvdatas {
   int result_node_count = 0;
   PassStore pass_store;
 
-  // The Parts' names for group A.
+  // Group A (the stored cases) under the flat names the result routines
+  // use: case_moment for cases.moment, case_hdefl(k) for cases.hdefl(k) ...
   ArrayN<float, 2, max_points, case_slots>& case_moment() { return cases.moment; }
   ArrayN<float, 2, max_points, case_slots>& case_shear() { return cases.shear; }
   ArrayN<float, max_points, case_slots>& case_axial() { return cases.axial; }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <ctime>
 #include <fstream>
 
+#include "base/clock.hpp"
 #include "base/fortran.hpp"
 #include "platform/host.hpp"
 #include "records/job.hpp"
@@ -29,14 +29,8 @@ std::string number(float v) {
 }  // namespace
 
 std::string report_date_time() {
-  static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  std::string s = fio::i(t.tm_mday, 2, 2) + "-" + months[t.tm_mon] + "-" + fio::i(t.tm_year % 100, 2, 2) + " ";
-  s += "    " + fio::i(t.tm_hour, 2, 2) + ":" + fio::i(t.tm_min, 2, 2) + ":" + fio::i(t.tm_sec, 2, 2);
-  return s;
+  const ClockTime t = now_clock();
+  return date_dd_mon_yy(t) + "     " + time_hh_mm_ss(t);
 }
 
 void saveheading(std::ostream& out) {

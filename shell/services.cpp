@@ -1,18 +1,12 @@
 #include "shell/services.hpp"
 
+#include "base/text.hpp"
 #include "platform/host.hpp"
 #include "platform/ui_port.hpp"
 
 namespace vk {
 namespace {
 std::string g_analysis_type = "Ultimate";
-
-std::string trimmed(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
 
 void draw0(const char* op, std::vector<double> args = {}) { ui().draw(DrawCall{op, std::move(args)}); }
 }  // namespace

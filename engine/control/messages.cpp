@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "engine/control/cards.hpp"
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/records.hpp"
@@ -94,12 +95,6 @@ const std::array<const char*, kMessageCount> kMessages = {
 // console; no problem or run resets it.
 bool g_first_message_echoed = false;
 
-std::string pad50(std::string_view t) {
-  std::string s(t.substr(0, 50));
-  s.resize(50, ' ');
-  return s;
-}
-
 }  // namespace
 
 std::string message_text(int n) {
@@ -117,7 +112,7 @@ std::string marker_line(int column) {
 }
 
 std::string message_line(int n, int column) {
-  return fio::x(10) + pad50(message_text(n)) + " (LAST COL SCANNED=" + fio::i(column, 2) + ")";
+  return fio::x(10) + padded(message_text(n), 50) + " (LAST COL SCANNED=" + fio::i(column, 2) + ")";
 }
 
 std::string limit_line(int limit) {
@@ -160,7 +155,7 @@ void jerror(int code) {
     g_first_message_echoed = true;
     console_line(std::string(pckqz.card, static_cast<std::size_t>(pckqz1.card_length)));
     console_line(marker.substr(0, 78));
-    console_line(fio::x(5) + pad50(message_text(code)) + " (INPUT LINE = " + fio::i(pckqz1.line_number, 5) +
+    console_line(fio::x(5) + padded(message_text(code), 50) + " (INPUT LINE = " + fio::i(pckqz1.line_number, 5) +
                  ")");
     interact();
   }

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "base/text.hpp"
+
 namespace vk::engine {
 namespace {
 
 bool is_separator(char c) { return c == ' ' || c == ','; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_word_char(char c) {
   return c == '*' || c == '(' || c == ')' || c == '/' || c == '$' || c == '=';

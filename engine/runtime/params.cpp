@@ -18,19 +18,6 @@
 namespace vk::engine {
 namespace {
 
-std::string padded(std::string_view s, std::size_t n) {
-  std::string out(s.substr(0, std::min(n, s.size())));
-  out.resize(n, ' ');
-  return out;
-}
-
-std::string trimmed(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  const std::size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
-
 // The seven switches and the name keywords, in their table order.
 const std::string_view kSwitches[7] = {"SOLVE  ", "PRPLOT ", "CCPLOT ", "ASPLOT ", "SYPLOT ", "XYPLOT ", "HPPLOT "};
 const std::string_view kNames[9] = {"OUTPUT ", "INPUT  ", "PLOT   ", "PARAMS ", "POOL   ",

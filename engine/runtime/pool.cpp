@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/stop.hpp"
@@ -163,12 +164,6 @@ const char* const kMessages[23] = {
     "TRY TO DEFINE 0 LENGTH ARRAY",
     "ZERO LENGTH ARRAY IN MVREOR",
 };
-
-std::string padded(std::string_view s, std::size_t n) {
-  std::string out(s.substr(0, std::min(n, s.size())));
-  out.resize(n, ' ');
-  return out;
-}
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "engine/runtime/services.hpp"
 
-#include <ctime>
 #include <string>
 
+#include "base/clock.hpp"
 #include "base/fortran.hpp"
 #include "base/text.hpp"
 #include "engine/runtime/channels.hpp"
@@ -13,25 +13,9 @@
 namespace vk::engine {
 namespace {
 
-std::function<ClockTime()> g_clock;
 std::function<bool(std::string&)> g_console_in;
 std::string g_last_remark;
 std::vector<std::string> g_remarks;
-
-ClockTime system_clock_now() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
-std::string two_digits(int v) { return fio::i(v, 2, 2); }
-
-std::string padded(std::string_view s, std::size_t n) {
-  std::string out(s.substr(0, n));
-  out.resize(n, ' ');
-  return out;
-}
 
 }  // namespace
 
@@ -49,12 +33,14 @@ void remark(std::string_view text, int n) {
   set_solution_status(line.data(), 98);
 }
 
+std::string status_with_number(std::string_view text, long long value) {
+  return padded(text, 33) + fio::i(value, 7);
+}
+
 void displa(std::string_view text, int n, int value) {
   if (n < 0) n = 0;
   if (n > 33) n = 33;
-  std::string line = padded(text.substr(0, std::min<std::size_t>(static_cast<std::size_t>(n), text.size())), 33);
-  line += fio::i(value, 7);
-  remark(line, 40);
+  remark(status_with_number(text.substr(0, static_cast<std::size_t>(n)), value), 40);
 }
 
 const std::string& last_remark() { return g_last_remark; }
@@ -66,16 +52,9 @@ const std::vector<std::string>& remark_history() { return g_remarks; }
 
 // ---- clock and date -------------------------------------------------------------
 
-void set_engine_clock(std::function<ClockTime()> clock) { g_clock = std::move(clock); }
-
 std::string fgettm() {
-  static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const ClockTime c = g_clock ? g_clock() : system_clock_now();
-  std::string s = two_digits(c.day) + "-" + months[(c.month + 11) % 12] + "-" + two_digits(c.year % 100) + " " +
-                  two_digits(c.hour) + ":" + two_digits(c.minute) + ":" + two_digits(c.second);
-  s.resize(30, ' ');
-  return s;
+  const ClockTime c = now_clock();
+  return padded(date_dd_mon_yy(c) + " " + time_hh_mm_ss(c), 30);
 }
 
 std::string pdate() { return fgettm().substr(0, 10); }

@@ -19,7 +19,11 @@ namespace vk::engine {
 // 98 characters, to set_solution_status; nothing under option NOTIME.
 void remark(std::string_view text, int n);
 inline void remark(std::string_view text) { remark(text, static_cast<int>(text.size())); }
-// Text (at most 33 characters) in columns 1-33, value in I7 at 34-40.
+// A status line with a number: the text fitted to columns 1-33, the value
+// in I7 at 34-40.  The solver's progress lines and displa both build it here.
+std::string status_with_number(std::string_view text, long long value);
+// The first n characters of text (n at most 33) and the value as
+// status_with_number, passed to remark.
 void displa(std::string_view text, int n, int value);
 // The last 98-character line remark passed on (for the outcome of a run).
 const std::string& last_remark();
@@ -30,13 +34,7 @@ void clear_last_remark();
 
 // ---- clock and date --------------------------------------------------------
 
-// Broken-down local time the engine reads.
-struct ClockTime {
-  int year, month, day, hour, minute, second;
-};
-// Replace the system clock (tests); an empty function restores it.
-void set_engine_clock(std::function<ClockTime()> clock);
-
+// The date and time texts of the one clock (base/clock.hpp: set_clock).
 std::string fgettm();  // 30 characters: "dd-MON-yy hh:mm:ss" blank-filled
 std::string pdate();   // 10 characters: date and a blank
 std::string ptime();   // 10 characters: HH:MM:SS and 2 blanks

@@ -12,12 +12,6 @@
 
 namespace vk::engine {
 
-std::string status_with_number(std::string_view text, long long value) {
-  std::string s(text.substr(0, std::min<std::size_t>(text.size(), 33)));
-  s.resize(33, ' ');
-  return s + fio::i(value, 7);
-}
-
 namespace {
 
 

@@ -15,9 +15,6 @@ inline constexpr double support_penalty = static_cast<double>(1.0e16f);
 // stiffness is rounding, not stiffness: the node has nothing holding it.
 inline constexpr double relative_pivot_limit = 1.0e-12;
 
-// The text of a status message with a number (33 columns, then 7).
-std::string status_with_number(std::string_view text, long long value);
-
 void s2coup(const FrameModel& model, FrameSolution& sol);
 void supprt(const FrameModel& model, FrameSolution& sol);
 // The whole phase; sets sol.job_status to 7 on an unstable node.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
@@ -18,12 +19,6 @@ namespace {
 ResultArrays* g_arrays = nullptr;
 std::function<double(int)> g_member_length;
 double g_measure = 0.0;  // the largest translation of the previous cycle
-
-std::string padded(std::string_view s, std::size_t n) {
-  std::string out(s.substr(0, std::min(n, s.size())));
-  out.resize(n, ' ');
-  return out;
-}
 
 // Record stream 45, as the result phase reads it.
 class Stream45 : public LoadingStream {

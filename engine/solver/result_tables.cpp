@@ -24,12 +24,6 @@ void r1comb(const std::vector<double>& row, int n, const std::vector<double>& fa
 
 namespace {
 
-std::string fit(std::string_view s, std::size_t n) {
-  std::string out(s.substr(0, std::min(n, s.size())));
-  out.resize(n, ' ');
-  return out;
-}
-
 // A column head right-aligned in 16 columns.
 std::string head16(std::string_view h) { return fio::a(h, 16); }
 
@@ -38,7 +32,7 @@ std::string caption_line(const std::vector<std::string_view>& caps) {
   std::string l(12, ' ');
   for (std::size_t k = 0; k < caps.size(); ++k) {
     if (k > 0) l += std::string(6, ' ');
-    l += fit(caps[k], 10);
+    l += padded(caps[k], 10);
   }
   return l;
 }
@@ -54,7 +48,7 @@ std::string ResultPage::second_order_line() const {
   std::memset(line, ' ', sizeof line);
   const std::string lead = " SECOND ORDER ANALYSIS OF";
   std::memcpy(line, lead.data(), lead.size());
-  const std::string name = fit(s_.target_name, 20);
+  const std::string name = padded(s_.target_name, 20);
   std::memcpy(line + 26, name.data(), 20);
   const std::string tail = "- RESULTS AFTER " + fio::i(s_.cycle, 3) + " CYCLES";
   std::memcpy(line + 47, tail.data(), tail.size());
@@ -63,9 +57,9 @@ std::string ResultPage::second_order_line() const {
 }
 
 std::string ResultPage::load_title_line() const {
-  std::string l = "  " + fit(s_.load_title, 80);
+  std::string l = "  " + padded(s_.load_title, 80);
   if (blank(litmt.force_caption))
-    l += std::string(10, ' ') + "( UNITS = " + fit(s_.length_word, 4) + ", " + fit(s_.force_word, 4) + " )";
+    l += std::string(10, ' ') + "( UNITS = " + padded(s_.length_word, 4) + ", " + padded(s_.force_word, 4) + " )";
   return l;
 }
 
@@ -77,25 +71,25 @@ void ResultPage::title_block() {
 
 void ResultPage::new_page() {
   ++page_number_;
-  std::string prline = fit("  " + fit(s_.program_line, 72), 105) + fit(s_.date, 9);
-  out_("\f" + fit(prline, 126));
+  std::string prline = padded("  " + padded(s_.program_line, 72), 105) + padded(s_.date, 9);
+  out_("\f" + padded(prline, 126));
   if (s_.second_order) out_(second_order_line());
   out_("");
-  const std::string time = s_.time_text ? fit(s_.time_text(), 10) : std::string(10, ' ');
-  out_("  " + fit(s_.heading, 80) + std::string(4, ' ') + time + "  " + " RESULT PAGE" + fio::i(page_number_, 4));
-  out_("  Job Name" + fit(fit(s_.job, 80).substr(8), 71));
+  const std::string time = s_.time_text ? padded(s_.time_text(), 10) : std::string(10, ' ');
+  out_("  " + padded(s_.heading, 80) + std::string(4, ' ') + time + "  " + " RESULT PAGE" + fio::i(page_number_, 4));
+  out_("  Job Name" + padded(padded(s_.job, 80).substr(8), 71));
   out_("");
   title_block();
 }
 
 void ResultPage::sub_header() {
   for (int k = 0; k < 4; ++k) out_("");
-  out_(fit("  " + fit(s_.program_line, 72), 105) + fit(s_.date, 9));
+  out_(padded("  " + padded(s_.program_line, 72), 105) + padded(s_.date, 9));
   if (s_.second_order) out_(second_order_line());
   out_("");
-  const std::string time = s_.time_text ? fit(s_.time_text(), 10) : std::string(10, ' ');
-  out_("  " + fit(s_.heading, 80) + std::string(23, ' ') + time);
-  out_("  Job Name" + fit(fit(s_.job, 80).substr(8), 71));
+  const std::string time = s_.time_text ? padded(s_.time_text(), 10) : std::string(10, ' ');
+  out_("  " + padded(s_.heading, 80) + std::string(23, ' ') + time);
+  out_("  Job Name" + padded(padded(s_.job, 80).substr(8), 71));
   out_("");
   title_block();
 }
@@ -228,25 +222,25 @@ std::vector<std::string> ResultPage::heading_lines(int kind) const {
         caps += six;
         const std::string_view c1 = F;
         const std::string_view c2 = kind == 32 ? F : M;
-        for (std::string_view c : {c1, c2, M}) caps += six + fit(c, 10);
+        for (std::string_view c : {c1, c2, M}) caps += six + padded(c, 10);
       }
       h.push_back(caps);
     } else if (kind == 34) {
       h.push_back(heads("  MEMB  NODE", {"AXIAL FORCE", "SHEAR Y", "SHEAR Z", "TORSIONAL MT.", "BENDING MT. Y",
                                          "BENDING MT. Z"}));
-      h.push_back(std::string(18, ' ') + fit(F, 10) + six + fit(F, 10) + six + fit(F, 10) + six + fit(M, 10) + six +
-                  fit(M, 10) + six + fit(M, 10));
+      h.push_back(std::string(18, ' ') + padded(F, 10) + six + padded(F, 10) + six + padded(F, 10) + six + padded(M, 10) + six +
+                  padded(M, 10) + six + padded(M, 10));
     } else {
       h.push_back("  MEMB  NODE     AXIAL FORCE  NODE     AXIAL FORCE");
-      h.push_back(six + six + six + fit(F, 10) + six + six + fit(F, 10));
+      h.push_back(six + six + six + padded(F, 10) + six + six + padded(F, 10));
     }
   } else if (kind >= 40 && kind <= 49) {
     h = {"  REACTIONS AT SUPPORTS( GLOBAL REF. SYSTEM )", ""};
     force_columns(kind - 40);
   } else if (kind >= 70 && kind <= 79) {
     if (!blank(litmt.force_caption))
-      h.push_back("  MEMBER LOADS  ( LENGTH UNIT = " + fit(s_.length_word, 4) + ", FORCE UNIT = " +
-                  fit(s_.force_word, 4) + " )");
+      h.push_back("  MEMBER LOADS  ( LENGTH UNIT = " + padded(s_.length_word, 4) + ", FORCE UNIT = " +
+                  padded(s_.force_word, 4) + " )");
     else
       h.push_back("  MEMBER LOADS");
     h.push_back("");
@@ -255,7 +249,7 @@ std::vector<std::string> ResultPage::heading_lines(int kind) const {
     h.push_back("");
   } else if (kind >= 60 && kind <= 69) {
     h = {"  ELMT LOADS", "", "  ELMT    REF SYS    FORCE    SHAPE      INTENSITY OF LOADING",
-         std::string(45, ' ') + fit(litmt.stress_caption.view(), 10)};
+         std::string(45, ' ') + padded(litmt.stress_caption.view(), 10)};
   } else if (kind >= 50 && kind <= 54) {
     h = {"  INITIAL MEMBER DISTORTIONS", ""};
     std::vector<std::string_view> cols;
@@ -266,7 +260,7 @@ std::vector<std::string> ResultPage::heading_lines(int kind) const {
       default: cols = {"AXIAL EXTENSION"}; break;
     }
     h.push_back(heads("  MEMB" + std::string(12, ' '), cols));
-    h.push_back(std::string(24, ' ') + fit(Lc, 10));
+    h.push_back(std::string(24, ' ') + padded(Lc, 10));
   }
   return h;
 }

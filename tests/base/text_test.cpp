@@ -2,15 +2,12 @@
 
 #include <string>
 
+#include "base/clock.hpp"
+#include "base/fortran.hpp"
 #include "base/text.hpp"
 
 namespace vk {
 namespace {
-
-std::string field(std::string s, int n) {
-  s.resize(static_cast<std::size_t>(n), ' ');
-  return s;
-}
 
 TEST(Strip, LengthsAndFirstPositions) {
   struct Case {
@@ -19,11 +16,11 @@ TEST(Strip, LengthsAndFirstPositions) {
     int last;
     int first;
   } cases[] = {
-      {field("", 80), 80, 1, 1},        // all blank: 1, never 0
-      {field("AB", 80), 80, 2, 1},
-      {field("   X", 80), 80, 4, 4},
-      {field("AB", 80), 0, 1, 1},       // n = 0
-      {field(" a b ", 5), 5, 4, 2},
+      {padded("", 80), 80, 1, 1},        // all blank: 1, never 0
+      {padded("AB", 80), 80, 2, 1},
+      {padded("   X", 80), 80, 4, 4},
+      {padded("AB", 80), 0, 1, 1},       // n = 0
+      {padded(" a b ", 5), 5, 4, 2},
       {std::string("\tx"), 2, 2, 1},    // a tab is not a blank
   };
   for (const auto& c : cases) {
@@ -41,22 +38,22 @@ TEST(Search, FindsFromStart) {
 }
 
 TEST(Squeeze, CardImageAndFields) {
-  std::string card = field("  WORD    SECOND   ", 127);
+  std::string card = padded("  WORD    SECOND   ", 127);
   card[99] = 'Z';  // past column 80: discarded
   strbla(card.data());
-  EXPECT_EQ(card, field("WORD SECOND ", 127));
+  EXPECT_EQ(card, padded("WORD SECOND ", 127));
 
-  std::string t80 = field(" A  B", 80);
+  std::string t80 = padded(" A  B", 80);
   cstrbla(t80.data());
-  EXPECT_EQ(t80, field("A B", 80));
+  EXPECT_EQ(t80, padded("A B", 80));
 
-  std::string t45 = field("   x   y   z", 45);
+  std::string t45 = padded("   x   y   z", 45);
   cstrbla45(t45.data());
-  EXPECT_EQ(t45, field("x y z", 45));
+  EXPECT_EQ(t45, padded("x y z", 45));
 
-  std::string nb = field(" a b  c ", 80);
+  std::string nb = padded(" a b  c ", 80);
   noblank(nb.data());
-  EXPECT_EQ(nb, field("abc", 80));
+  EXPECT_EQ(nb, padded("abc", 80));
 }
 
 TEST(Constr, UpperCasesLettersOnly) {
@@ -117,6 +114,36 @@ TEST(DateText, ElevenCharacters) {
   setdate(today);
   EXPECT_EQ(today.at1(3), ' ');
   EXPECT_EQ(today.sub(7, 9), "   ");
+  // The work file's save date reads the program's clock.
+  set_clock([] { return ClockTime{2031, 12, 9, 23, 0, 0}; });
+  setdate(today);
+  set_clock({});
+  EXPECT_EQ(today.str(), "09 Dec   31");
+}
+
+// The one month table serves both date forms: "Mon" and "MON".
+TEST(Clock, MonthTableAndTexts) {
+  const char* const caps[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  for (int m = 1; m <= 12; ++m) {
+    const ClockTime t{2000 + m, m, m, m, 2 * m, 59};
+    EXPECT_EQ(date_dd_mon_yy(t), fio::i(m, 2, 2) + "-" + caps[m - 1] + "-" + fio::i(m, 2, 2)) << m;
+    EXPECT_EQ(date_text(m, m, 2000 + m).sub(4, 6), month_name(m)) << m;
+  }
+  EXPECT_EQ(time_hh_mm_ss(ClockTime{2026, 1, 1, 0, 7, 5}), "00:07:05");
+}
+
+// padded fits a text to a field (cut or blank-filled); trimmed drops the
+// blanks at both ends and keeps the inner ones and any other white space.
+TEST(Text, PaddedAndTrimmed) {
+  EXPECT_EQ(padded("ABC", 5), "ABC  ");
+  EXPECT_EQ(padded("ABCDEFG", 4), "ABCD");
+  EXPECT_EQ(padded("", 2), "  ");
+  EXPECT_EQ(trimmed("  A B  "), "A B");
+  EXPECT_EQ(trimmed("    "), "");
+  EXPECT_EQ(trimmed("\tA "), "\tA");
+  EXPECT_TRUE(is_digit('0') && is_digit('9') && !is_digit('a') && !is_digit(' '));
+  EXPECT_EQ(upper_case('z'), 'Z');
+  EXPECT_EQ(upper_case('1'), '1');
 }
 
 TEST(Ftext, PadsTruncatesAndComparesWhole) {

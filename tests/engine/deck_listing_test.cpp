@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.hpp"
 #include "base/fortran.hpp"
 #include "engine/runtime/services.hpp"
 #include "engine/solver/frame_solution.hpp"
@@ -95,9 +96,9 @@ class DeckListing : public ::testing::Test {
   vk::test::TempDir dir;
   void SetUp() override {
     dir.write_system_file();
-    set_engine_clock([] { return ClockTime{2026, 12, 14, 10, 15, 0}; });
+    vk::set_clock([] { return vk::ClockTime{2026, 12, 14, 10, 15, 0}; });
   }
-  void TearDown() override { set_engine_clock({}); }
+  void TearDown() override { vk::set_clock({}); }
 
   std::string run(const std::string& deck, const std::string& more_params = "") {
     dir.write("kind4/PARAMS", "INPUT = VESKTEMP.ZEL\nOUTPUT = VESKTEMP.OUT\n" + more_params);
@@ -172,7 +173,7 @@ TEST_F(DeckListing, TheTablesHoldTheClosedForms) {
 // other only in the units in words on the loading-title lines.  A golden
 // file is rewritten only after its changed lines were checked the same way.
 TEST_F(DeckListing, GoldenListings) {
-  set_engine_clock({});
+  vk::set_clock({});
   const struct {
     std::string deck;
     const char* golden;

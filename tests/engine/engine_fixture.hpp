@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/clock.hpp"
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/services.hpp"
@@ -22,12 +23,12 @@ class EngineDir : public ::testing::Test {
  protected:
   EngineDir() {
     dir.write_system_file();
-    engine::set_engine_clock([] { return engine::ClockTime{2026, 12, 14, 9, 30, 5}; });
+    vk::set_clock([] { return vk::ClockTime{2026, 12, 14, 9, 30, 5}; });
     engine::clear_console_lines();
   }
   ~EngineDir() override {
     engine::close_all_channels();
-    engine::set_engine_clock({});
+    vk::set_clock({});
   }
 
   void params(const std::string& text) const { dir.write("kind4/PARAMS", text); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.hpp"
 #include "base/fortran.hpp"
 #include "engine/control/cards.hpp"
 #include "engine/control/messages.hpp"
@@ -41,11 +42,11 @@ class Deck : public ::testing::Test {
  protected:
   Deck() {
     dir.write_system_file();
-    set_engine_clock([] { return ClockTime{2026, 12, 14, 9, 30, 0}; });
+    vk::set_clock([] { return vk::ClockTime{2026, 12, 14, 9, 30, 0}; });
     reset_first_message_echo();
     clear_console_lines();
   }
-  ~Deck() override { set_engine_clock({}); }
+  ~Deck() override { vk::set_clock({}); }
 
   vk::ZelkOutcome run(const std::string& deck, const std::string& params = kParams) {
     dir.write("kind4/PARAMS", params);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/saved_state.hpp"
 #include "engine/runtime/services.hpp"
@@ -38,9 +39,9 @@ class Restart : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.write_system_file();
-    set_engine_clock([] { return ClockTime{2026, 12, 14, 11, 0, 0}; });
+    vk::set_clock([] { return vk::ClockTime{2026, 12, 14, 11, 0, 0}; });
   }
-  void TearDown() override { set_engine_clock({}); }
+  void TearDown() override { vk::set_clock({}); }
 
   ZelkOutcome run(const std::string& deck, const std::string& params = kParams) {
     dir.write("kind4/PARAMS", params);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "engine/solver/frame_results.hpp"
 #include "engine/solver/frame_solution.hpp"
 #include "engine/solver/pool_results.hpp"
@@ -23,16 +24,11 @@ using test::FrameBuilder;
 using test::member_load;
 using test::released;
 
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 // A header and its two title records as the loading file keeps them: the
 // title in 4-character pieces, one piece per slot (count, data field 1, the
 // first words of data field 2's slots, then the next records' code words).
 std::vector<LoadingRecord> titled(int code, const std::string& text) {
-  const std::string t = pad(text, 80);
+  const std::string t = padded(text, 80);
   std::int32_t piece[20];
   for (int p = 0; p < 20; ++p) std::memcpy(&piece[p], t.data() + 4 * p, 4);
   LoadingRecord a, b, c;
@@ -94,8 +90,8 @@ struct Listed {
     PoolResultArrays arrays;
     ModelLoadingStream stream(frame.loadings);
     PageSetup setup;
-    setup.heading = pad("PORTAL WITH A SPRING", 80);
-    setup.job = pad("", 80);
+    setup.heading = padded("PORTAL WITH A SPRING", 80);
+    setup.job = padded("", 80);
     setup.length_word = length;
     setup.force_word = force;
     setup.eject_off = true;
@@ -176,7 +172,7 @@ TEST(ResultListing, UnitCaptionVariants) {
     std::size_t at = 0;
     while (at < l.lines.size() && l.lines[at].rfind("  NODAL", 0) != 0) ++at;
     ASSERT_LT(at + 3, l.lines.size());
-    EXPECT_EQ(l.lines[at - 2], "  " + pad("LOADING 1 BEAM UDL", 80) + c.title_tail) << c.length;
+    EXPECT_EQ(l.lines[at - 2], "  " + padded("LOADING 1 BEAM UDL", 80) + c.title_tail) << c.length;
     EXPECT_EQ(l.lines[at + 3], c.displacement_captions) << c.length;
     while (at < l.lines.size() && l.lines[at].rfind("  INTER", 0) != 0) ++at;
     ASSERT_LT(at + 3, l.lines.size());
@@ -197,7 +193,7 @@ TEST(ResultListing, UnitCaptionVariants) {
 TEST(ResultListing, TitlesRoundTrip) {
   const auto r = titled(1, "LOADING 12 EARTH PRESSURE LEFT SIDE, TRIANGULAR, FULL HEIGHT OF THE LEG AND MORE");
   EXPECT_EQ(loading_title(r[0], r[1], r[2]),
-            pad("LOADING 12 EARTH PRESSURE LEFT SIDE, TRIANGULAR, FULL HEIGHT OF THE LEG AND MORE", 80));
+            padded("LOADING 12 EARTH PRESSURE LEFT SIDE, TRIANGULAR, FULL HEIGHT OF THE LEG AND MORE", 80));
 }
 
 }  // namespace

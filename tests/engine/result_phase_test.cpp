@@ -6,16 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/text.hpp"
 #include "engine/solver/result_formats.hpp"
 #include "tests/engine/hand_results.hpp"
 
 namespace vk::engine {
 namespace {
-
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 struct HandStream : LoadingStream {
   std::vector<StreamRecord> recs;
@@ -29,7 +25,7 @@ struct HandStream : LoadingStream {
   void header(int code, const std::string& title) {
     StreamRecord r;
     r.record.set_word(1, code);
-    r.title = pad(title, 80);
+    r.title = padded(title, 80);
     recs.push_back(r);
   }
   void add(const LoadingRecord& rec) { recs.push_back(StreamRecord{rec, ""}); }
@@ -80,8 +76,8 @@ struct PhaseRun {
   std::vector<std::vector<double>> table;
 
   PhaseRun() {
-    setup.heading = pad("PORTAL", 80);
-    setup.job = pad("", 80);
+    setup.heading = padded("PORTAL", 80);
+    setup.job = padded("", 80);
     setup.length_word = "M    ";
     setup.force_word = "KN   ";
     setup.eject_off = true;
@@ -125,7 +121,7 @@ TEST(ResultPhase, LoadingsAndCombinationInTheirOrder) {
   const std::vector<std::string> head = {
       "",
       "",
-      "  " + pad("LOADING 1 DEAD LOAD", 80),
+      "  " + padded("LOADING 1 DEAD LOAD", 80),
       "",
       "  MEMBER LOADS  ( LENGTH UNIT = M   , FORCE UNIT = KN   )",
       "",
@@ -137,7 +133,7 @@ TEST(ResultPhase, LoadingsAndCombinationInTheirOrder) {
       "",
       "",
       "",
-      "  " + pad("LOADING 1 DEAD LOAD", 80),
+      "  " + padded("LOADING 1 DEAD LOAD", 80),
       "",
       "  NODAL DISTORTIONS  ( GLOBAL REF. SYSTEM )",
   };
@@ -150,7 +146,7 @@ TEST(ResultPhase, CombinationEchoAndValues) {
   std::size_t at = 0;
   while (at < r.lines.size() && r.lines[at].rfind("  COMBINATION IS", 0) != 0) ++at;
   ASSERT_LT(at + 3, r.lines.size());
-  EXPECT_EQ(r.lines[at - 2], "  " + pad("COMBINATION 1 ULTIMATE", 80));
+  EXPECT_EQ(r.lines[at - 2], "  " + padded("COMBINATION 1 ULTIMATE", 80));
   EXPECT_EQ(r.lines[at], "  COMBINATION IS -    LOADING      FACTOR");
   EXPECT_EQ(r.lines[at + 2], "                            1      1.4000");
   EXPECT_EQ(r.lines[at + 3], "                            2      1.7000");

@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "engine/solver/result_formats.hpp"
 #include "tests/engine/hand_results.hpp"
 #include "tests/engine/listing_reader.hpp"
 
 namespace vk::engine {
 namespace {
-
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 struct Listing {
   PageSetup setup;
@@ -29,12 +25,12 @@ struct Listing {
   ResultPage page{setup, line_count, page_number, [this](std::string_view l) { lines.emplace_back(l); }};
 
   explicit Listing(const char* length = "M    ", const char* force = "KN   ") {
-    setup.heading = pad("PORTAL FRAME TEST", 80);
-    setup.job = pad("JOB     PORTAL-1", 80);
-    setup.program_line = pad("ZELK 1.0        - Veskaro", 72);
+    setup.heading = padded("PORTAL FRAME TEST", 80);
+    setup.job = padded("JOB     PORTAL-1", 80);
+    setup.program_line = padded("ZELK 1.0        - Veskaro", 72);
     setup.date = "14 DEC 26 ";
     setup.time_text = [] { return std::string("10.15.00  "); };
-    setup.load_title = pad("LOADING 1 DEAD LOAD", 80);
+    setup.load_title = padded("LOADING 1 DEAD LOAD", 80);
     setup.length_word = length;
     setup.force_word = force;
     setup.eject_off = true;
@@ -43,7 +39,7 @@ struct Listing {
   }
 };
 
-const std::string kTitle = "  " + pad("LOADING 1 DEAD LOAD", 80);
+const std::string kTitle = "  " + padded("LOADING 1 DEAD LOAD", 80);
 
 TEST(ResultTables, DisplacementTableAsTheApplicationReadsIt) {
   HandResults r;
@@ -171,9 +167,9 @@ TEST(ResultTables, PagesWithEjects) {
   r1disp(1, r, TableShape{}, l.page);
   // A new table that does not fit starts a page: form feed and page line.
   ASSERT_GE(l.lines.size(), 10u);
-  EXPECT_EQ(l.lines[2], "\f" + pad(pad("  ZELK 1.0        - Veskaro", 105) + "14 DEC 26", 126));
-  EXPECT_EQ(l.lines[4], "  " + pad("PORTAL FRAME TEST", 80) + "    10.15.00     RESULT PAGE   1");
-  EXPECT_EQ(l.lines[5], "  Job Name" + pad("PORTAL-1", 71));
+  EXPECT_EQ(l.lines[2], "\f" + padded(padded("  ZELK 1.0        - Veskaro", 105) + "14 DEC 26", 126));
+  EXPECT_EQ(l.lines[4], "  " + padded("PORTAL FRAME TEST", 80) + "    10.15.00     RESULT PAGE   1");
+  EXPECT_EQ(l.lines[5], "  Job Name" + padded("PORTAL-1", 71));
   EXPECT_EQ(l.lines[7], kTitle);
   EXPECT_EQ(l.lines[9], "  NODAL DISTORTIONS  ( GLOBAL REF. SYSTEM )");
   // Rows go on until the page is full, then the header, the title and the
@@ -238,7 +234,7 @@ TEST(ResultTables, SecondOrderLine) {
   l.setup.second_order = true;
   l.setup.target_name = "LOAD 1";
   l.setup.cycle = 3;
-  EXPECT_EQ(l.page.second_order_line(), " " + pad("SECOND ORDER ANALYSIS OF LOAD 1 - RESULTS AFTER 3 CYCLES", 66));
+  EXPECT_EQ(l.page.second_order_line(), " " + padded("SECOND ORDER ANALYSIS OF LOAD 1 - RESULTS AFTER 3 CYCLES", 66));
 }
 
 TEST(ResultTables, ApplicationReaderRecoversTheNumbers) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/clock.hpp"
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
@@ -57,7 +58,7 @@ bool same_words(const R& a, const R& b, int n) {
 TEST(SavedState, SaveThenReloadRestoresTheAreasAndTheArrays) {
   vk::test::TempDir dir;
   dir.write_system_file();
-  set_engine_clock([] { return ClockTime{2026, 12, 14, 10, 0, 0}; });
+  vk::set_clock([] { return vk::ClockTime{2026, 12, 14, 10, 0, 0}; });
   reset_for_run();
   mvinit(0, 4000, 0, 0);  // a small pool: the reload gets the default one
 
@@ -110,5 +111,5 @@ TEST(SavedState, SaveThenReloadRestoresTheAreasAndTheArrays) {
 
   vmretn();
   close_all_channels();
-  set_engine_clock({});
+  vk::set_clock({});
 }

@@ -2,6 +2,7 @@
 // the phase timing lines with the page eject.
 #include <string>
 
+#include "base/clock.hpp"
 #include "engine/runtime/params.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/timing.hpp"
@@ -36,14 +37,14 @@ TEST_F(Services, StatusLineAndNotime) {
 }
 
 TEST_F(Services, ClockTexts) {
-  set_engine_clock([] { return ClockTime{2026, 3, 7, 23, 59, 58}; });
+  vk::set_clock([] { return vk::ClockTime{2026, 3, 7, 23, 59, 58}; });
   EXPECT_EQ(fgettm(), "07-MAR-26 23:59:58" + std::string(12, ' '));
   EXPECT_EQ(pdate(), "07-MAR-26 ");
   EXPECT_EQ(ptime(), "23:59:58  ");
   EXPECT_EQ(ixtime(), "23:59:58  ");
   EXPECT_EQ(psecnd(), 86398.0f);
   const double start = ixscnd(0.0);
-  set_engine_clock([] { return ClockTime{2026, 3, 8, 0, 0, 2}; });
+  vk::set_clock([] { return vk::ClockTime{2026, 3, 8, 0, 0, 2}; });
   EXPECT_EQ(ixscnd(start), 2.0 - 86398.0);  // across midnight: negative
 }
 

@@ -1,4 +1,5 @@
-// The result records keep the layouts the Parts give them.
+// The result records: 1-based, bounds-checked case groups and unit slots,
+// with group A reachable under its flat names.
 #include <gtest/gtest.h>
 
 #include "records/anal.hpp"

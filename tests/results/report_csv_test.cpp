@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "base/clock.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "results/report_csv.hpp"
@@ -56,6 +57,18 @@ TEST(ReportCsv, ServiceEnvelopeWritesCaseFifteenAtEveryPoint) {
   EXPECT_EQ(l[8], " Section,Moment(-ve)(kNm),Moment(+ve)(kNm),Shear(-ve)(kN),Shear(+ve)(kN)");
   EXPECT_EQ(l[9], " 1,-1.5,0.125,0,0.00001");
   EXPECT_EQ(l[13], " 5,-7.5,0.125,0,0.00001");  // the last is point NN, the repeat of node 1
+}
+
+// The date line reads the program's clock: a fixed clock fixes it, down to
+// the zero-filled day and hour.
+TEST(ReportCsv, DateLineReadsTheClock) {
+  closed_unit_with_envelope();
+  vk::set_clock([] { return vk::ClockTime{2026, 3, 7, 9, 5, 58}; });
+  std::ostringstream out;
+  const bool saved = vk::savereportdata(out, 16, vk::Ftext<30>("Service  envelope [ 3]"), vk::Ftext<40>(), "r.csv", 1);
+  vk::set_clock({});
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(lines(out.str())[0], " \"07-MAR-26     09:05:58\"");
 }
 
 // A local case above 16 (ABCD earth or surcharge on one leg, the second

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/runtime/services.hpp"
+#include "base/clock.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "records/job.hpp"
@@ -98,7 +98,7 @@ std::vector<std::string> road_files(const Job& job) {
 }
 
 TEST(RoadFiles, EveryDeckListingWorkFileAndReportAsBefore) {
-  vk::engine::set_engine_clock([] { return vk::engine::ClockTime{2026, 12, 14, 9, 30, 5}; });
+  vk::set_clock([] { return vk::ClockTime{2026, 12, 14, 9, 30, 5}; });
   // Highway: a combined design over the depths 0.5, 0.85, 1.2 and 1.25 m
   // (twelve runs), three stages of the standard pair.  Highway under the
   // Austroads standard: five stages under 2.35 m.  Railway over five depths
@@ -133,7 +133,7 @@ TEST(RoadFiles, EveryDeckListingWorkFileAndReportAsBefore) {
     if (!line.empty() && line[0] != '#') pinned.push_back(line);
   ASSERT_FALSE(pinned.empty()) << "golden/road_files.txt not found";
   EXPECT_EQ(files, pinned);
-  vk::engine::set_engine_clock({});
+  vk::set_clock({});
 }
 
 }  // namespace
