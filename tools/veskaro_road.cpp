@@ -24,6 +24,7 @@
 #include <system_error>
 
 #include "base/fortran.hpp"
+#include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "platform/ui_port.hpp"
@@ -92,11 +93,11 @@ int road(const fs::path& dir, int k) {
   if (std::abs(vk::vesint.design_type) == 4) std::printf(", 3 passes each");
   std::printf("\n");
   const std::string csv = vk::kind_path("report.csv", vk::kind_jobs);
-  std::ofstream out(csv, std::ios::trunc);
-  if (!out) return fail("cannot write " + csv);
-  vk::savereportdata(out, k, vk::result_title(k), vk::Ftext<40>(), csv, 1);
-  out.close();
-  if (!out) return fail("cannot write " + csv);
+  const vk::Replaced written = vk::replace_file(csv, [&](std::ostream& out) {
+    vk::savereportdata(out, k, vk::result_title(k), vk::Ftext<40>(), csv, 1);
+    return true;
+  });
+  if (!written) return fail("cannot write " + csv + ": " + written.reason);
   std::printf("veskaro-road: case %d (%s) written to %s\n", k, std::string(vk::result_title(k).rtrim()).c_str(),
               csv.c_str());
   return 0;
