@@ -28,6 +28,8 @@ RoadSteps program_road_steps() {
     EngineOutcome e;
     e.normal = out.normal;
     e.status = out.stop_text.empty() ? out.status : out.status + "; " + out.stop_text;
+    // The stop's own reason (a full disk, a file that cannot be opened).
+    if (!out.normal && !out.reason.empty()) e.status += "; " + out.reason;
     return e;
   };
   // The impact factor follows the fill depth held in the job records.
