@@ -193,6 +193,7 @@ ZelkOutcome zelk() {
     out.normal = false;
     out.stop_text = text;
     out.status = text;
+    out.reason = "another zelk is running in this directory; wait for it to end";
     return out;
   }
   clear_last_remark();
@@ -204,11 +205,21 @@ ZelkOutcome zelk() {
       out.normal = false;
       out.stop_code = stop.code;
       out.stop_text = stop.text;
+      out.reason = stop.reason;
     }
   }
   std::string s = last_remark();
   while (!s.empty() && s.back() == ' ') s.pop_back();
   if (!out.normal || out.status.empty()) out.status = s;
+  if (!out.normal && out.reason.empty()) {
+    // The stop's own text, and where the rest of the story is.
+    std::string t = out.stop_text;
+    t.erase(0, t.find_first_not_of(' '));
+    out.reason = t.empty() ? "the engine stopped" : t;
+    std::string listing(engine::iofile.entry(1));
+    listing.erase(listing.find_last_not_of(' ') + 1);
+    if (!listing.empty()) out.reason += " (see the listing " + listing + ")";
+  }
   return out;
 }
 

@@ -29,6 +29,7 @@ struct ZelkOutcome {
   int stop_code = 0;       // the stop code of a fatal stop, 0 when it had none
   std::string stop_text;   // the stop message of a fatal stop
   std::string status;      // the last status-line text the engine showed
+  std::string reason;      // a stop's one line a person can act on
 
   // Exit status for a command: 0 on a normal end; the stop code when it
   // fits a process status (a larger one is taken modulo 256, never 0);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/replace_file.hpp"
 #include "base/text.hpp"
 #include "job/files.hpp"
 #include "platform/host.hpp"
@@ -903,27 +904,13 @@ bool baslodsave() {
   }
   const std::string text = compose();
 
-  // Write beside the work file and rename over it, so that a failed or
+  // Written beside the work file and renamed over it, so that a failed or
   // shorter save never leaves a half-written file or stale lines.
-  const std::string scratch = path + ".new";
-  bool ok = false;
-  {
-    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      out.close();
-      ok = !out.fail();
-    }
-  }
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(scratch, path, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    std::filesystem::remove(scratch, ec);
-    errormessage("Job not saved", path + ": the work file could not be written.  It is left as it was.");
-  }
+  const Replaced saved = replace_file(path, text);
+  const bool ok = saved.written;
+  if (!ok)
+    errormessage("Job not saved", path + ": the work file could not be written (" + saved.reason +
+                                      ").  It is left as it was.");
   return ok;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/fortran.hpp"
+#include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "job/impacts.hpp"
 #include "model/deck_loads.hpp"
@@ -531,18 +532,9 @@ bool setzelk(int& unit_type, float fill_depth) {
   // Written beside the deck and renamed over it, so that a failed write
   // never leaves a half deck for the engine.
   const std::string path = kind_path("VESKTEMP.ZEL", kind_work);
-  const std::string side = path + ".new";
-  {
-    std::ofstream out(side, std::ios::binary | std::ios::trunc);
-    out << deck.joined();
-    out.close();
-    std::error_code ec;
-    if (out) std::filesystem::rename(side, path, ec);
-    if (!out || ec) {
-      std::filesystem::remove(side, ec);
-      errormessage("Engine deck", "The engine deck " + path + " could not be written.");
-      return false;
-    }
+  if (const Replaced r = replace_file(path, deck.joined()); !r) {
+    errormessage("Engine deck", "The engine deck " + path + " could not be written: " + r.reason + ".");
+    return false;
   }
   if (!not_applied.empty())
     infomessage("Vehicle loads not applied",

@@ -6,6 +6,7 @@
 
 #include "base/clock.hpp"
 #include "base/fortran.hpp"
+#include "base/replace_file.hpp"
 #include "platform/host.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -85,15 +86,17 @@ void savereport(int k, const Ftext<30>& title, const Ftext<40>& extra, int all) 
   if (ok != 1 || name.is_blank()) return;
   const std::string stored(name.rtrim());
   const std::string path = host_path(stored);
-  std::ofstream out(path, std::ios::trunc);
-  if (!out) {
-    errormessage("Results file", "Could not open " + stored + " for writing");
-    return;
-  }
-  const bool wrote = savereportdata(out, k, title, extra, stored, all);
-  out.close();
-  if (!out) {
-    errormessage("Results file", "Could not write " + stored);
+  // Written beside the file and renamed over it: a failed write leaves
+  // the report that was there.  A report without design sections (after
+  // its message) writes nothing.
+  bool composed = false, wrote = false;
+  const Replaced r = replace_file(path, [&](std::ostream& out) {
+    composed = true;
+    wrote = savereportdata(out, k, title, extra, stored, all);
+    return wrote;
+  });
+  if (!r && (wrote || !composed)) {
+    errormessage("Results file", "Could not write " + stored + ": " + r.reason);
     return;
   }
   if (wrote) infomessage(name.view().substr(0, 80), "Data saved to file");

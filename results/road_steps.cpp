@@ -49,6 +49,9 @@ RoadSteps program_road_steps() {
     e.status = out.stop_text.empty() || status.find(out.stop_text) != std::string::npos
                    ? status
                    : status + "; " + out.stop_text;
+    // The stop's own reason (a full disk, a file that cannot be opened).
+    if (!out.normal && !out.reason.empty() && e.status.find(out.reason) == std::string::npos)
+      e.status += "; " + out.reason;
     return e;
   };
   s.impact = [](float depth) {

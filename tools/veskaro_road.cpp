@@ -30,6 +30,7 @@
 #include <system_error>
 
 #include "base/fortran.hpp"
+#include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "platform/host.hpp"
@@ -166,11 +167,11 @@ int road(const fs::path& dir, int k) {
   if (vk::veslop.multifill_flag == 1) std::printf(", %d fill depths", vk::veslop_stores.fill_count);
   if (std::abs(vk::vesint.design_type) == 4) std::printf(", 3 passes each");
   std::printf("\n");
-  std::ofstream out(csv, std::ios::trunc);
-  if (!out) return failed("cannot write " + vk::absolute_path(csv));
-  vk::savereportdata(out, k, vk::result_title(k), vk::Ftext<40>(), csv, 1);
-  out.close();
-  if (!out) return failed("cannot write " + vk::absolute_path(csv));
+  const vk::Replaced written = vk::replace_file(csv, [&](std::ostream& out) {
+    vk::savereportdata(out, k, vk::result_title(k), vk::Ftext<40>(), csv, 1);
+    return true;
+  });
+  if (!written) return failed("cannot write " + vk::absolute_path(csv) + ": " + written.reason);
   std::printf("veskaro-road: case %d (%s) written to %s\n", k, std::string(vk::result_title(k).rtrim()).c_str(),
               vk::absolute_path(csv).c_str());
   return 0;

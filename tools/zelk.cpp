@@ -1,7 +1,8 @@
 // zelk: run the analysis engine once in the current directory, exactly as
 // the program does: PARAMS there names the deck and the listing.  Prints
 // the engine's last status text; exits 0 on a normal end, otherwise with
-// the engine's stop code (1 for a stop without one).
+// the engine's stop code (1 for a stop without one), and after a stop its
+// last line is the stop's reason ("zelk: cannot open ...").
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "STOP %04d %s\n", out.stop_code, out.stop_text.c_str());
     else
       std::fprintf(stderr, "STOP %s\n", out.stop_text.c_str());
+    // Last, the one line to act on.
+    std::fprintf(stderr, "zelk: %s\n", out.reason.c_str());
   }
   return out.exit_code();
 }

@@ -53,21 +53,33 @@ void clear_section_sets() {
     for (double& v : set) v = 0.0;
 }
 
+// A size derived from the counts: the NUMBER card keeps each count in its
+// range, and the product is checked before it is formed all the same, so
+// that no count can make it overflow (message 10, size 0).
+int size_product(int a, int b) {
+  int p = 0;
+  if (a < 0 || b < 0 || __builtin_mul_overflow(a, b, &p) || p > 0x7FFFFFFF - 2) {
+    jerror(10);
+    return 0;
+  }
+  return p;
+}
+
 // Derived sizes of `two` once the control section is complete.
 void derived_sizes() {
   const int d = one.dof_per_node;
   const int k = one.element_type < 4 ? 3 : 6;
   const bool three = one.dimension == 3;
   two.packed_block_length = d * (d + 1) / 2;
-  two.load_row_length = d * one.loading_count;
-  two.load_row_length2 = 2 * two.load_row_length;
-  two.stress_row_length = k * one.loading_count;
+  two.load_row_length = size_product(d, one.loading_count);
+  two.load_row_length2 = size_product(2, two.load_row_length);
+  two.stress_row_length = size_product(k, one.loading_count);
   two.transform_words = three ? 36 : 9;
-  two.node_freedoms = d * one.node_count;
+  two.node_freedoms = size_product(d, one.node_count);
   two.stress_components = k;
-  two.member_freedoms = d * one.member_count;
-  two.element_freedoms = d * one.element_count;
-  two.member_force_length = two.end_vector_length * one.loading_count;
+  two.member_freedoms = size_product(d, one.member_count);
+  two.element_freedoms = size_product(d, one.element_count);
+  two.member_force_length = size_product(two.end_vector_length, one.loading_count);
   two.member_force_row_length = two.member_force_length + 2;
   two.element_row_length = three ? (one.element_type == 5 ? 90 : 42) : 34;
   two.member_row_length = kMemberRowColumns;

@@ -510,6 +510,12 @@ void v1numb() {
   if (failed) return;
   const int n = pckqz1.integer;
 
+  // A count is never negative: below zero it is refused like one above
+  // its limit, before anything is sized from it.
+  if (n < 0) {
+    jerror(10);
+    return;
+  }
   if (noun == 4) {
     one.loading_count = n;
     const int f = seg.section_given[0] == 1 ? one.dof_per_node : 0;
@@ -529,6 +535,10 @@ void v1numb() {
     if (failed) return;
     jgtpar(type, kind_integer, failed);
     if (failed) return;
+    if (pckqz1.integer < 0) {
+      jerror(10);
+      return;
+    }
     aenblk.total_cases = pckqz1.integer;
     return;
   }
@@ -550,7 +560,7 @@ void v1numb() {
       if (!failed) jgtpar(type, kind_integer, failed);
       if (!failed) {
         const int m = pckqz1.integer;
-        if (m > kLargestLimit) {
+        if (m < 0 || m > kLargestLimit) {
           jerror(10);
         } else {
           largest = m > n ? m : n;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "base/fortran.hpp"
+#include "engine/runtime/stop.hpp"
 
 namespace vk::engine {
 namespace fs = std::filesystem;
@@ -53,6 +54,7 @@ void EngineFile::close() {
   host_.clear();
   name.clear();
   form.clear();
+  error_ = 0;
 }
 
 void EngineFile::close_delete() {
@@ -65,7 +67,7 @@ void EngineFile::close_delete() {
 }
 
 void EngineFile::rewind() {
-  leave_direct();
+  flush();  // what was written must be on the file before it is read back
   if (!f_.is_open()) return;
   f_.clear();
   f_.seekg(0);
@@ -83,11 +85,32 @@ bool EngineFile::read_line(std::string& out) {
   return true;
 }
 
+std::string EngineFile::label() const {
+  if (!name.empty()) return name;
+  return fs::path(host_).filename().string();
+}
+
+bool EngineFile::stream_failed(int saved_errno) {
+  if (f_) return false;
+  if (error_ == 0) error_ = saved_errno != 0 ? saved_errno : EIO;
+  return true;
+}
+
 void EngineFile::write_line(std::string_view text) {
   leave_direct();
-  if (!f_.is_open()) return;
+  if (!f_.is_open() || error_ != 0) return;
+  errno = 0;
   f_.write(text.data(), static_cast<std::streamsize>(text.size()));
   f_.put('\n');
+  if (stream_failed(errno)) qvwerr(label(), error_);
+}
+
+void EngineFile::flush() {
+  leave_direct();
+  if (!f_.is_open() || error_ != 0) return;
+  errno = 0;
+  f_.flush();
+  if (stream_failed(errno)) qvwerr(label(), error_);
 }
 
 bool EngineFile::read_words(std::int32_t* w, std::size_t n) {
@@ -103,9 +126,11 @@ bool EngineFile::read_words(std::int32_t* w, std::size_t n) {
 
 bool EngineFile::write_words(const std::int32_t* w, std::size_t n) {
   leave_direct();
-  if (!f_.is_open()) return false;
+  if (!f_.is_open() || error_ != 0) return false;
+  errno = 0;
   f_.write(reinterpret_cast<const char*>(w), static_cast<std::streamsize>(n * 4));
-  return static_cast<bool>(f_);
+  if (stream_failed(errno)) qvwerr(label(), error_);
+  return true;
 }
 
 bool EngineFile::enter_direct() {
@@ -142,7 +167,11 @@ bool EngineFile::write_record(long rec, long record_bytes, const std::int32_t* w
 }
 
 bool EngineFile::write_records(long rec, long record_bytes, const Words* parts, std::size_t count) {
-  if (rec < 1 || !writable_ || !enter_direct()) return false;
+  if (rec < 1) return false;
+  if (!writable_ || !enter_direct()) {
+    if (error_ == 0) error_ = !writable_ ? EACCES : errno != 0 ? errno : EIO;
+    return false;
+  }
   const long long first = static_cast<long long>(rec - 1) * record_bytes;
   std::vector<iovec> io;
   io.reserve(std::min<std::size_t>(count, IOV_MAX));
@@ -164,6 +193,7 @@ bool EngineFile::write_records(long rec, long record_bytes, const Words* parts, 
       const ssize_t put = ::pwritev(fd_, &io[v], static_cast<int>(io.size() - v), static_cast<off_t>(pos));
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
+        if (error_ == 0) error_ = put < 0 ? errno : ENOSPC;
         chunks_.clear();
         return false;
       }

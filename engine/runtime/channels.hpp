@@ -52,9 +52,22 @@ class EngineFile {
 
   // Text: one line, trailing CR removed; false at end of file.
   bool read_line(std::string& out);
+  // A line that cannot be written is the write stop (qvwerr); after it the
+  // file takes no more lines, so the stop's own lines cannot fail again.
   void write_line(std::string_view text);
+  // Everything written so far to the disk; a failure is the write stop.
+  void flush();
 
-  // Sequential binary words; false at end of file or on a short read.
+  // The system's reason (errno) of the first failed write, 0 while none
+  // failed.  Sequential writes (lines, words) and flushing (also the one
+  // before a rewind) stop with qvwerr; direct-access writes return false
+  // and leave the stop to their caller.
+  int error() const { return error_; }
+  // The name for messages: the logical name, else the host file's name.
+  std::string label() const;
+
+  // Sequential binary words; reads give false at end of file or on a short
+  // read, writes false only on a file that is not open.
   bool read_words(std::int32_t* w, std::size_t n);
   bool write_words(const std::int32_t* w, std::size_t n);
 
@@ -106,6 +119,9 @@ class EngineFile {
   std::string host_;
   bool writable_ = false;
   int fd_ = -1;
+  int error_ = 0;
+  // Record the failure of the stream's last write (errno, else EIO).
+  bool stream_failed(int saved_errno);
 };
 
 // The channel table.

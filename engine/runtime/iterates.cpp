@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/runtime/channels.hpp"
+#include "engine/runtime/stop.hpp"
 
 namespace vk::engine {
 
@@ -35,8 +36,12 @@ bool IterateChannel::read(int node, int dimension, IterateRecord& r) {
 bool IterateChannel::write(int node, int dimension, const IterateRecord& r) {
   std::vector<double> v = r.values(dimension);
   v.resize(kIterateRecordBytes / sizeof(double), 0.0);
-  return channel(ch_scratch5).write_record(node, kIterateRecordBytes,
-                                           reinterpret_cast<const std::int32_t*>(v.data()), 2 * v.size());
+  EngineFile& f = channel(ch_scratch5);
+  if (!f.write_record(node, kIterateRecordBytes, reinterpret_cast<const std::int32_t*>(v.data()), 2 * v.size())) {
+    if (f.error() != 0) qvwerr(f.label(), f.error());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vk::engine

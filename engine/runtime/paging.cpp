@@ -29,6 +29,14 @@ std::string paging_path() { return kind_path("ZELK.PLT", kind_work); }
   engine_stop("ERROR ON OPENING ZELK.PLT");
 }
 
+// A write to the paging file that failed: the file goes (written in part,
+// it holds nothing a later run could resume), then the write stop.
+[[noreturn]] void write_failed() {
+  const int error = channel(ch_paging).error();
+  vmretn();
+  qvwerr("ZELK.PLT", error);
+}
+
 int size_class(int length) {
   int c = 0;
   for (int size = 2; c < 12; ++c, size *= 2)
@@ -39,8 +47,8 @@ int size_class(int length) {
 // Transfer `length` words from record `first` on: the records of an array
 // follow one another on the file, so the whole run is one transfer.
 template <class Op>
-void by_records(int length, int first, Op op) {
-  if (!op(first, 0, length)) paging_error(5);
+bool by_records(int length, int first, Op op) {
+  return op(first, 0, length);
 }
 
 // Arrays written while a batch is open (one compaction: arrays paged out
@@ -83,7 +91,7 @@ void flush_behind() {
       ok = ok && f.write_record(g.first, kPageBytes, &g_behind.words[g.at], static_cast<std::size_t>(g.length));
     a.clear();
     g_behind.used = 0;
-    if (!ok) paging_error(5);
+    if (!ok) write_failed();
     return;
   }
   std::vector<EngineFile::Words> parts;
@@ -102,7 +110,7 @@ void flush_behind() {
   }
   a.clear();
   g_behind.used = 0;
-  if (!ok) paging_error(5);
+  if (!ok) write_failed();
 }
 
 // Adds an array to the open batch.
@@ -178,33 +186,36 @@ void vmwrit(const i32* data, int length, int& first_record) {
   ++mvioct.count[size_class(length)];
   if (g_behind.open) return gather(data, length, first_record);
   EngineFile& f = channel(ch_paging);
-  by_records(length, first_record, [&](int rec, int off, int n) {
-    return f.write_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
-  });
+  if (!by_records(length, first_record, [&](int rec, int off, int n) {
+        return f.write_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
+      }))
+    write_failed();
 }
 
 void vmrwrt(const i32* data, int length, int first_record) {
   ++mvcont.rewrites;
   if (g_behind.open) return gather(data, length, first_record);
   EngineFile& f = channel(ch_paging);
-  by_records(length, first_record, [&](int rec, int off, int n) {
-    return f.write_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
-  });
+  if (!by_records(length, first_record, [&](int rec, int off, int n) {
+        return f.write_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
+      }))
+    write_failed();
 }
 
 void vmread(i32* data, int length, int first_record) {
   ++mvcont.reads;
   flush_behind();
   EngineFile& f = channel(ch_paging);
-  by_records(length, first_record, [&](int rec, int off, int n) {
-    return f.read_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
-  });
+  if (!by_records(length, first_record, [&](int rec, int off, int n) {
+        return f.read_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
+      }))
+    paging_error(5);
 }
 
 void vmclos() {
   EngineFile& f = channel(ch_paging);
   const i32 header[3] = {mvcont.next_record, mvindx.w[2], mvindx.w[3]};
-  if (!f.write_record(1, kPageBytes, header, 3)) paging_error(5);
+  if (!f.write_record(1, kPageBytes, header, 3)) write_failed();
   f.close();
 }
 

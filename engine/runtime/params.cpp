@@ -1,6 +1,7 @@
 #include "engine/runtime/params.hpp"
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -36,7 +37,7 @@ const std::string_view kSwitchWords[18] = {"INTCOM ", "DEBUG  ", "SAVPLT ", "SAV
   console_line("LOGICAL UNIT = " + fio::i(ch, 4));
   console_line("FILE NAME = " + name);
   console_line("STATUS = " + padded(status, 3));
-  qvnerr("FORMAT = " + padded(form, 3));
+  qvnerr("FORMAT = " + padded(form, 3), "cannot open " + trimmed(name) + ": " + std::strerror(code));
 }
 
 // Status and form of the previous qvopen call.
@@ -44,7 +45,8 @@ std::string g_last_status = "UNK", g_last_form = "FOR";
 
 [[noreturn]] void params_error(std::string_view keyword7, std::string_view value20) {
   remark("ERROR IN PARAMS FILE DEFINITION:-", 33);
-  qvnerr(std::string(keyword7) + "=" + std::string(value20));
+  qvnerr(std::string(keyword7) + "=" + std::string(value20),
+         "PARAMS line in error: " + trimmed(keyword7) + " = " + trimmed(value20));
 }
 
 // A free-format integer from a piece of text; false when it does not read.
@@ -291,13 +293,13 @@ void qvopen_reset() {
   g_last_form = "FOR";
 }
 
-void qvnerr(std::string_view message60) {
+void qvnerr(std::string_view message60, std::string_view reason) {
   const std::string m = padded(message60, 60);
   remark(m, 60);
   trace_line(" " + m);
   qvendx();
   interact();
-  engine_stop(trimmed(m));
+  engine_stop(trimmed(m), 0, reason);
 }
 
 void qvbann() {

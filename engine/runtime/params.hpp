@@ -36,7 +36,9 @@ void qvopen(int channel, std::string_view name20, std::string_view status, std::
 // Forget the status and form of the previous call (every run starts afresh).
 void qvopen_reset();
 // Fatal start-up stop: status line, trace file c.trb, qvendx, stop.
-[[noreturn]] void qvnerr(std::string_view message60);
+// `reason` is the line a person can act on when the message alone is not
+// it (the file and the system's reason of a failed open).
+[[noreturn]] void qvnerr(std::string_view message60, std::string_view reason = {});
 
 void qvbann();
 void v7lupd();

@@ -1,6 +1,7 @@
 // The paged array pool: control words, define, access, release, erase.
 #include "engine/runtime/pool.hpp"
 
+#include <cctype>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -234,6 +235,16 @@ void uabnt() {
   zsystem(0, " ERROR TRACE-BACK", 17);
 }
 
+void uabnt(std::string_view reason) {
+  std::string upper(reason);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string text = " ERROR TRACE-BACK: " + upper;
+  listing_line("0" + text);
+  vmretn();
+  qvendx();
+  zsystem(0, text, static_cast<int>(text.size()));
+}
+
 // ---- defining -----------------------------------------------------------------------
 
 void mvdefn(int h, int length, int k) {
@@ -459,7 +470,7 @@ void mvbkio(int h, int row, i32* buffer, int ncol, int nrows, int mode) {
       mvdfre(h, nw, ir);
     return;
   }
-  if (mvpool.word[h] == 0) uabnt();
+  if (mvpool.word[h] == 0) uabnt("row transfer of an undefined array");
   const int b = (ir - 1) / r + 1, j = (ir - 1) % r;
   const int last = (nrows * slot - 1) / (r * slot) + 1;
   const int length = b == last ? (nrows - (b - 1) * r) * slot : r * slot;

@@ -145,6 +145,9 @@ void mvecon();
 void mvecof();
 void urarry(int flag);
 [[noreturn]] void uabnt();
+// The same stop with the reason a kernel gave: the reason on the listing,
+// and after "ERROR TRACE-BACK" on the status line and in the stop text.
+[[noreturn]] void uabnt(std::string_view reason);
 
 // ---- defining -----------------------------------------------------------------
 void mvdefn(int h, int length, int k);

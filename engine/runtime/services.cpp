@@ -134,7 +134,7 @@ int lindex(std::string_view text, int n, std::string_view sub, int m) {
 }
 
 int inumtc(int value, char text[4]) {
-  if (value < 0 || value > 9999) uabnt();
+  if (value < 0 || value > 9999) uabnt("number outside 0 to 9999 for a text");
   const std::string d = std::to_string(value);
   for (int i = 0; i < 4; ++i) text[i] = i < static_cast<int>(d.size()) ? d[static_cast<std::size_t>(i)] : ' ';
   return static_cast<int>(d.size());
@@ -148,7 +148,7 @@ void sswtch(int, int& state) { state = 0; }
 void connec() {}
 void discon() {}
 void interact() {}
-void gotoer() { uabnt(); }
+void gotoer() { uabnt("computed branch out of range"); }
 
 void zsystem(int, std::string_view message, int n) {
   if (n < 0) n = 0;
@@ -199,7 +199,7 @@ void jpromp(std::string_view prompt, int prompt_length, std::string_view dflt, i
   std::string r;
   int status = 0;
   jpread(r, status);
-  if (status != 0) uabnt();
+  if (status != 0) uabnt("console input ended at a prompt");
   if (r.find_first_not_of(' ') == std::string::npos) r = padded(d, 80);
   reply = r.substr(0, static_cast<std::size_t>(std::max(0, reply_length)));
 }

@@ -1,15 +1,34 @@
 // The fatal stop, the engine defaults and the end of a run.
 #include "engine/runtime/stop.hpp"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/params.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/services.hpp"
+#include "shell/trace.hpp"
 
 namespace vk::engine {
 
-void engine_stop(std::string_view text, int code) { throw EngineStop{std::string(text), code}; }
+void engine_stop(std::string_view text, int code, std::string_view reason) {
+  throw EngineStop{std::string(text), code, std::string(reason)};
+}
+
+void qvwerr(std::string_view file, int error) {
+  const std::string reason = std::strerror(error != 0 ? error : EIO);
+  const std::string text = "WRITE ERROR ON " + std::string(file) + ": " + reason;
+  remark(text);
+  listing_line("0 " + text);
+  console_line("WRITE ERROR, FILE = " + std::string(file));
+  console_line("REASON = " + reason);
+  trace_line(" " + text);
+  qvendx();
+  interact();
+  engine_stop(text, 0, "cannot write " + std::string(file) + ": " + reason);
+}
 
 void bureau() {}
 void qvstat() {}
@@ -40,6 +59,8 @@ void qvendx() {
   mviopr();
   bureau();
   channel(ch_deck).close();
+  // The listing's last lines reach the disk here: a failure is a stop.
+  channel(ch_listing).flush();
   channel(ch_listing).close();
 }
 

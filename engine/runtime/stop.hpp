@@ -17,11 +17,17 @@ namespace vk::engine {
 struct EngineStop {
   std::string text;  // the stop message (" ERROR TRACE-BACK", a qvnerr text ...)
   int code = 0;      // the stop code ("1010" -> 1010), 0 when the stop has none
+  std::string reason;  // one line a person can act on, when the text alone is not it
 };
 
 // Throw the stop.  The caller has already written its message and closed
 // what it must (qvendx and so on), exactly as the stop site requires.
-[[noreturn]] void engine_stop(std::string_view text, int code = 0);
+[[noreturn]] void engine_stop(std::string_view text, int code = 0, std::string_view reason = {});
+
+// The stop of a failed write: the file (its logical name) and the system's
+// reason (errno) on the status line, the listing (while it can still be
+// written), the console and the trace file; then qvendx and the stop.
+[[noreturn]] void qvwerr(std::string_view file, int error);
 
 // Engine defaults, the end of a run, and the three empty hooks.
 void qvdata();

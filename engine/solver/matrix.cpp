@@ -145,7 +145,7 @@ void matpmu(const double* p, int n, const double* b, int m, double* c) {
 
 namespace {
 void add_into(int mode, int m, int n, const double* d, int ldd, int first_word) {
-  if (mode < 0 || mode > 2) uabnt();
+  if (mode < 0 || mode > 2) uabnt("matrix kit mode outside 0 to 2");
   F64Span t(first_word, m * n);
   for (int j = 1; j <= n; ++j)
     for (int i = 1; i <= m; ++i) {
@@ -159,14 +159,14 @@ void add_into(int mode, int m, int n, const double* d, int ldd, int first_word) 
 }  // namespace
 
 void matadb(int mode, int m, int n, const double* d, int ldd, int h, int row, int offset, int ncol) {
-  if (mode < 0 || mode > 2) uabnt();
+  if (mode < 0 || mode > 2) uabnt("matrix kit mode outside 0 to 2");
   int a = 0;
   mvstab(h, row, a, 1, ncol);
   add_into(mode, m, n, d, ldd, a + offset);
 }
 
 void matadp(int mode, int m, int n, const double* d, int ldd, int h, int k, int offset) {
-  if (mode < 0 || mode > 2) uabnt();
+  if (mode < 0 || mode > 2) uabnt("matrix kit mode outside 0 to 2");
   int a = 0;
   mvstad(h, k, a, 1);
   add_into(mode, m, n, d, ldd, a + offset);
@@ -259,7 +259,7 @@ void matin3(double* a, double& det) {
   c[2][1] = A(1, 3) * A(2, 1) - A(1, 1) * A(2, 3);
   c[2][2] = A(1, 1) * A(2, 2) - A(1, 2) * A(2, 1);
   det = A(1, 1) * c[0][0] + A(1, 2) * c[0][1] + A(1, 3) * c[0][2];
-  if (std::fabs(det) < kTiny) uabnt();
+  if (std::fabs(det) < kTiny) uabnt("singular 3 by 3 matrix");
   const double inv = 1.0 / det;
   // The inverse is the transposed cofactor matrix over the determinant.
   for (int i = 1; i <= 3; ++i)

@@ -94,8 +94,8 @@ template <typename F>
 void run_kernel(F&& f) {
   try {
     f();
-  } catch (const AbnormalEnd&) {
-    uabnt();
+  } catch (const AbnormalEnd& e) {
+    uabnt(e.what());
   }
 }
 

@@ -286,6 +286,48 @@ TEST_F(Deck, CountsAndValuesThatCannotBeHeld) {
   EXPECT_EQ(two.largest_member, 502);
 }
 
+// Counts read from a deck are checked from below as well as above: a
+// negative count (down to the smallest integer a card can hold) is message
+// 10 and leaves the count unset, so nothing is ever sized from it.
+TEST_F(Deck, NegativeAndHugeCountsOneCardEach) {
+  struct Row {
+    const char* card;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"NUMBER OF LOADINGS -2147483648", "NUMBER USED IS OUT OF ALLOWABLE RANGE"},
+      {"NUMBER OF LOADINGS -1", "NUMBER USED IS OUT OF ALLOWABLE RANGE"},
+      {"NUMBER OF LOADINGS 2147483647", "VALUE SPECIFIED IS INVALID"},
+      {"NUMBER OF LOADINGS 900000000", "NO. OF LOADGS LIMITED TO 3000/DOF (500 TYPE UNKN.)"},
+      {"NUMBER OF LOADINGS 2 TOTAL CASES -5", "NUMBER USED IS OUT OF ALLOWABLE RANGE"},
+      {"NUMBER OF NODES -700000000", "NUMBER USED IS OUT OF ALLOWABLE RANGE"},
+      {"NUMBER OF NODES -2147483648", "NUMBER USED IS OUT OF ALLOWABLE RANGE"},
+      {"NUMBER OF NODES 2147483647", "VALUE SPECIFIED IS INVALID"},
+      {"NUMBER OF NODES 900000000", "NUMBER USED IS OUT OF ALLOWABLE RANGE"},
+      {"NUMBER OF MEMBERS -700000000", "NUMBER USED IS OUT OF ALLOWABLE RANGE"},
+      {"NUMBER OF MEMBERS 900000000", "NUMBER USED IS OUT OF ALLOWABLE RANGE"},
+      {"NUMBER OF MEMBERS 3 LARGEST NUMBER -9", "NUMBER USED IS OUT OF ALLOWABLE RANGE"},
+      {"NUMBER OF ELEMENTS -700000000", "NUMBER USED IS OUT OF ALLOWABLE RANGE"},
+      {"NUMBER OF ELEMENTS -1", "NUMBER USED IS OUT OF ALLOWABLE RANGE"},
+  };
+  for (const Row& r : rows) {
+    run(std::string("HEADING T\nTYPE PLANE FRAME\n") + r.card + "\nFINISH\n");
+    EXPECT_MESSAGES(r.card, r.message);
+    EXPECT_GE(one.loading_count, 0) << r.card;
+    EXPECT_GE(one.node_count, 0) << r.card;
+    EXPECT_GE(one.member_count, 0) << r.card;
+    EXPECT_GE(one.element_count, 0) << r.card;
+    EXPECT_GE(two.largest_member, 0) << r.card;
+    EXPECT_GE(two.load_row_length, 0) << r.card;
+    EXPECT_GE(two.node_freedoms, 0) << r.card;
+  }
+  // A count of 2 with a total given keeps both.
+  run("HEADING T\nTYPE PLANE FRAME\nNUMBER OF LOADINGS 2 TOTAL CASES 5\nFINISH\n");
+  EXPECT_MESSAGES("NUMBER OF LOADINGS 2 TOTAL CASES 5");
+  EXPECT_EQ(one.loading_count, 2);
+  EXPECT_EQ(aenblk.total_cases, 5);
+}
+
 TEST_F(Deck, TypeCommandTable) {
   struct Row {
     const char* card;
