@@ -69,9 +69,14 @@ int jcomp4(std::string_view word4);
 // The current word's first 4 characters.
 std::string_view current_key();
 
+// How a list of numbers ended: at the end of the statement, at a word that
+// is not part of the list (it stays current for the caller), or refused
+// with a message.
+enum class ListEnd : int { statement_ended = -1, word_current = 0, failed = 1 };
+
 // A list of numbers into pool array `list_code` (one word per entry, its
 // length the capacity), see the card reader's list rules.
-void jgtlst(int mode, int list_code, int highest, int& count, int map_code, int largest, int& failed);
+ListEnd jgtlst(int mode, int list_code, int highest, int& count, int map_code, int largest);
 void jchkto(int range_start, int& range_end, int& step, int extra_count, int* extras, int largest,
             int& failed);
 

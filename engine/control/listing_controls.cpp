@@ -64,9 +64,8 @@ void print_list(int which) {
   v0enda();
   seg.section_state = g.state;
   seg.print_list_state = g.state;
-  int count = 0, failed = 0;
-  jgtlst(0, g.list, *g.count, count, g.map, *g.largest, failed);
-  if (failed != 1) countr.print_list_count[which] = count;
+  int count = 0;
+  if (jgtlst(0, g.list, *g.count, count, g.map, *g.largest) != ListEnd::failed) countr.print_list_count[which] = count;
 }
 
 }  // namespace

@@ -553,9 +553,8 @@ void v4mdat(int& mode) {
 }
 
 void v4mprp() {
-  int place = 0, count = 0, failed = 0;
-  v0glst(1, place, one.member_count, count, cn::member_index, two.largest_member, failed);
-  if (failed != 0) return;
+  int place = 0, count = 0;
+  if (v0glst(1, place, one.member_count, count, cn::member_index, two.largest_member) != ListEnd::word_current) return;
   std::vector<int> list(static_cast<std::size_t>(count));
   for (int k = 1; k <= count; ++k) list[static_cast<std::size_t>(k - 1)] = mvget(cn::card_list, 0, k);
   for (int k = 0; k < count; ++k) {

@@ -173,8 +173,7 @@ void v1ndat() {
   }
 
   int place = 0, count = 0;
-  v0glst(3, place, one.node_count, count, cn::node_index, -two.largest_node, failed);
-  if (failed > 0) return;
+  if (v0glst(3, place, one.node_count, count, cn::node_index, -two.largest_node) == ListEnd::failed) return;
   std::vector<int> list(static_cast<std::size_t>(count));
   for (int k = 1; k <= count; ++k) list[static_cast<std::size_t>(k - 1)] = mvget(cn::card_list, 0, k);
 

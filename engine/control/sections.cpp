@@ -266,21 +266,21 @@ void v0cks3(int p, int a, int b, int node) {
   incidence_list.node[i] = internal;
 }
 
-void v0glst(int mode, int& list_place, int highest, int& count, int map_code, int limit, int& failed) {
+ListEnd v0glst(int mode, int& list_place, int highest, int& count, int map_code, int limit) {
   count = 0;
   if (mvpoin(cn::card_list) == 0 || mvpoin(map_code) == 0) {
     jerror(17);
-    failed = 1;
-    return;
+    return ListEnd::failed;
   }
   mvdefn(cn::card_list, 0, 0);
   mvdefn(map_code, 0, 0);
   int address = 0;
   mvstad(cn::card_list, 0, address, 1);
   list_place = address;
-  jgtlst(mode, cn::card_list, highest, count, map_code, limit < 0 ? -limit : limit, failed);
-  if (failed == -1 && limit >= 0) jerror(6);
+  const ListEnd end = jgtlst(mode, cn::card_list, highest, count, map_code, limit < 0 ? -limit : limit);
+  if (end == ListEnd::statement_ended && limit >= 0) jerror(6);
   mvrele(cn::card_list, 0);
+  return end;
 }
 
 void v0pua(int& per_unit_area, int& failed) {

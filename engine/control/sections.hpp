@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "engine/control/cards.hpp"
+
 namespace vk::engine {
 
 // The section commands; flag = 1 when the control commands are incomplete
@@ -24,7 +26,7 @@ void v0ckst(int& position, int map_code, int node);
 void v0cks1(int& position, int map_code, int number);
 void v0cks2(int& defined, int map_code, int number);
 void v0cks3(int p, int a, int b, int node);
-void v0glst(int mode, int& list_place, int highest, int& count, int map_code, int limit, int& failed);
+ListEnd v0glst(int mode, int& list_place, int highest, int& count, int map_code, int limit);
 void v0pua(int& per_unit_area, int& failed);
 void v0sarr(int value, int n, int code);
 
