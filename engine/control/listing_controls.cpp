@@ -50,9 +50,9 @@ void print_list(int which) {
     i32* largest;
   };
   const Target t[3] = {
-      {cn::node_index, cn::node_print_list, 15, &one.node_count, &two.largest_node},
-      {cn::member_index, cn::member_print_list, 16, &one.member_count, &two.largest_member},
-      {cn::element_index, cn::element_print_list, 17, &one.element_count, &two.largest_element},
+      {cn::node_index, cn::node_print_list, section_node_print_list, &one.node_count, &two.largest_node},
+      {cn::member_index, cn::member_print_list, section_member_print_list, &one.member_count, &two.largest_member},
+      {cn::element_index, cn::element_print_list, section_element_print_list, &one.element_count, &two.largest_element},
   };
   const Target& g = t[which];
   if (mvpoin(g.map) == 0 || *g.count < 1) {
