@@ -13,7 +13,7 @@
 namespace vk::engine {
 
 void v7init() {
-  mvinit(0, ccparm.pool_words, 0, 0);
+  mvinit(ccparm.pool_words, 0);
   reset_for_problem(pckqz.card_view());
   trt33();
   trt45();

@@ -82,7 +82,7 @@ void v3mrel() {
           }
           once = true;
         }
-        code |= release_bit(at_end ? f + p : p);
+        code |= release_mask(at_end ? f + p : p);
         if (!next_word(ended, bad) && bad) return;
       }
       if (ended) break;

@@ -140,7 +140,7 @@ PagingBatch::~PagingBatch() {
 
 void paging_error(int code) {
   remark(" I/O ERROR, IOSTAT =" + fio::i(code, 6));
-  zsystem(0, "  ERROR TRACE BACK", 18);
+  zsystem("  ERROR TRACE BACK", 18);
 }
 
 void mvopen(int restart) {

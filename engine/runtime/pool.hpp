@@ -140,7 +140,7 @@ extern Mvioct mvioct;
 // Program-start state of the pool records (every call of zelk).
 void pool_reset_for_run();
 void mvaaaa();
-void mvinit(int ignored, int requested_total, int ignored2, int restart);
+void mvinit(int requested_total, int restart);
 void mvecon();
 void mvecof();
 void urarry(int flag);
@@ -212,7 +212,7 @@ std::string_view pool_message(int m);
 
 // ---- compaction and paging policy ---------------------------------------------------------
 void mvroom(int h, int n);
-void mvreor(int n, int unused);
+void mvreor();
 void mvextd(int n);
 void mvondk(int p, const i32* data, int length);
 int mvbri1(int p, i32* buffer, int mode);

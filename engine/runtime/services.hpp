@@ -78,7 +78,7 @@ void discon();
 void interact();
 [[noreturn]] void gotoer();
 // Fatal stop: remark of the message, qvendx, stop.
-[[noreturn]] void zsystem(int ignored, std::string_view message, int n);
+[[noreturn]] void zsystem(std::string_view message, int n);
 
 // ---- console prompting (interactive mode) ------------------------------------
 

@@ -70,7 +70,7 @@ namespace {
 // least degree in a scan (a node outside the graph at once; among several
 // of degree 1 the scan keeps the last one unless it may stop).
 void o1fmin(int n, const I32Span& degree, int last, const std::vector<int>& list, int& node, int& best) {
-  best = 30000;
+  best = degree_search_start;
   node = 0;
   if (!list.empty()) {
     node = list[0];
@@ -167,7 +167,7 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
         }
       }
     }
-    vmiptx(31000, node_degree, 0, p);
+    vmiptx(eliminated_mark, node_degree, 0, p);
     mvput(p, cn::elimination_order, 0, k);
   }
 
@@ -182,7 +182,7 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
   if (n > 0) {
     mvdef0(store_cn::offdiagonal_store, n, 0);
     const I32Span degree = pool_i32(node_degree, 0, false);
-    for (int j = 1; j <= n; ++j) out.max.max_row_blocks = std::max(out.max.max_row_blocks, degree(j) - 31001);
+    for (int j = 1; j <= n; ++j) out.max.max_row_blocks = std::max(out.max.max_row_blocks, degree(j) - eliminated_row_base);
   }
   if (amap && n > 0) {
     mvdump("JRENUM", cn::elimination_order, 0, 0);
@@ -200,7 +200,7 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
   std::vector<i32> slots;
   for (int k = 1; k <= n; ++k) {
     const int node = mvget(cn::elimination_order, 0, k);
-    const int m = mvget(node_degree, 0, node) - 31001;
+    const int m = mvget(node_degree, 0, node) - eliminated_row_base;
     const long long words = static_cast<long long>(m) * sw;
     if (words > max_row_buffer_words || words > max_store_row_words) {
       out.ok = false;
@@ -222,7 +222,7 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
       for (int t = 0; t < m; ++t) {
         const int q = record[static_cast<std::size_t>(t)];
         cols[static_cast<std::size_t>(t)] = pool_word(position + q);
-        sum += pool_word(degree + q) - 31001;
+        sum += pool_word(degree + q) - eliminated_row_base;
       }
     }
     out.max.max_active_blocks = std::max(out.max.max_active_blocks, sum);

@@ -23,7 +23,7 @@ class CardReader : public ::testing::Test {
   CardReader() {
     dir.write_system_file();
     reset_for_run();
-    mvinit(0, 0, 0, 0);
+    mvinit(0, 0);
     one.error_limit = 200;
     jstdel(';');
   }
