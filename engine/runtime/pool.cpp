@@ -9,6 +9,7 @@
 
 #include "base/fortran.hpp"
 #include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool_internal.hpp"
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/stop.hpp"
 

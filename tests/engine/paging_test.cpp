@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/runtime/params.hpp"
-#include "engine/runtime/pool.hpp"
+#include "engine/runtime/pool_internal.hpp"
 #include "tests/engine/engine_fixture.hpp"
 
 namespace vk::test {
