@@ -12,6 +12,8 @@
 
 namespace vk::engine {
 
+using dense::ColMajor;
+
 std::string status_with_number(std::string_view text, long long value) {
   std::string s(text.substr(0, std::min<std::size_t>(text.size(), 33)));
   s.resize(33, ' ');
@@ -38,10 +40,11 @@ void s2coup(const FrameModel& model, FrameSolution& sol) {
   sol.listing.push_back("  PROCESSING COUPLED NODES");
   double largest[6] = {};
   double diag[36];
+  const ColMajor diagv{diag, d};
   for (int k = 1; k <= n; ++k) {
     store.read_diagonal(k, diag);
     for (int j = 0; j < d; ++j)
-      if (diag[j + d * j] > largest[j]) largest[j] = diag[j + d * j];
+      if (diagv(j, j) > largest[j]) largest[j] = diagv(j, j);
   }
   double c[6];
   for (int j = 0; j < d; ++j) {
@@ -72,13 +75,13 @@ void s2coup(const FrameModel& model, FrameSolution& sol) {
       const int mb = store.read_diagonal(b, db);
       const int mm = store.read_diagonal(m, dm);
       row.get(slot, blk);
+      const ColMajor bv{db, d}, mv{dm, d}, kv{blk, d};
       for (int t = 1; t <= d; ++t) {
         if (!release_bit(w, t)) continue;
-        const int q = (t - 1) + d * (t - 1);
-        db[q] += c[t - 1];
-        dm[q] += c[t - 1];
+        bv(t - 1, t - 1) += c[t - 1];
+        mv(t - 1, t - 1) += c[t - 1];
         // The coupling term joins whatever the members put there.
-        blk[q] += -c[t - 1];
+        kv(t - 1, t - 1) += -c[t - 1];
       }
       row.put(slot, blk);
       store.send(row);
@@ -97,6 +100,8 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
   double diag[36];
   std::vector<double> row(static_cast<std::size_t>(sol.load_row_length));
   double* f = row.data();
+  const ColMajor dv{diag, d};
+  const ColMajor fv{f, d};  // a column of d values per loading
   for (int i = 1; i <= model.node_count; ++i) {
     if (model.fixed(i)) continue;
     const int code = model.support_code(i);
@@ -108,10 +113,10 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
     for (int j = 1; j <= d; ++j) {
       if (!code_restrains(code, j)) continue;
       any = true;
-      double& djj = diag[(j - 1) + d * (j - 1)];
+      double& djj = dv(j - 1, j - 1);
       // A restrained freedom that nothing else stiffens is held all the same.
       djj = djj == 0.0 ? support_penalty : djj * support_penalty;
-      for (int l = 1; l <= nl; ++l) f[(l - 1) * d + (j - 1)] *= djj;
+      for (int l = 1; l <= nl; ++l) fv(j - 1, l - 1) *= djj;
       largest = std::max(largest, djj);
     }
     if (any) marker = stiffened(marker);
@@ -136,12 +141,14 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
     if (turn) {
       matmul(d, d, d, ax->t.data(), d, diag, d, tmp, d, 2);
       double tt[36];
+      const ColMajor ttv{tt, d};
+      const ColMajor tv{ax->t.data(), d};
       for (int a = 0; a < d; ++a)
-        for (int b = 0; b < d; ++b) tt[a + d * b] = ax->t[static_cast<std::size_t>(b + d * a)];
+        for (int b = 0; b < d; ++b) ttv(a, b) = tv(b, a);
       matmul(d, d, d, tmp, d, tt, d, diag, d, 2);
     }
     for (int j = 0; j < d; ++j)
-      if (s.k[static_cast<std::size_t>(j)] != 0.0) diag[j + d * j] += s.k[static_cast<std::size_t>(j)];
+      if (s.k[static_cast<std::size_t>(j)] != 0.0) dv(j, j) += s.k[static_cast<std::size_t>(j)];
     if (turn) {
       mattmu(d, d, d, ax->t.data(), d, diag, d, tmp, d);
       matmul(d, d, d, tmp, d, ax->t.data(), d, w, d, 2);
@@ -185,14 +192,16 @@ struct Kernels {
     double t[36];
     std::memcpy(x, x_words, sizeof(double) * static_cast<std::size_t>(d * d));
     std::memcpy(t, t_words, sizeof(double) * static_cast<std::size_t>(d * d));
+    const ColMajor wv{w, d}, xv{static_cast<const double*>(x), d};
+    const ColMajor tv{t, d};
 #pragma GCC unroll 6
     for (int j = 0; j < d; ++j)
 #pragma GCC unroll 6
       for (int i = 0; i < d; ++i) {
         double sum = 0.0;
 #pragma GCC unroll 6
-        for (int q = 0; q < d; ++q) sum += w[q * d + i] * x[j * d + q];
-        t[j * d + i] -= sum;
+        for (int q = 0; q < d; ++q) sum += wv(i, q) * xv(q, j);
+        tv(i, j) -= sum;
       }
     std::memcpy(t_words, t, sizeof(double) * static_cast<std::size_t>(d * d));
   }
@@ -205,13 +214,14 @@ struct Kernels {
     const int np = d * (d + 1) / 2;
     double p[21];
     std::memcpy(p, p_words, sizeof(double) * static_cast<std::size_t>(np));
+    const ColMajor wv{w, d}, bv{b, d};
 #pragma GCC unroll 6
     for (int j = 0; j < d; ++j)
 #pragma GCC unroll 6
       for (int i = j; i < d; ++i) {
         double sum = 0.0;
 #pragma GCC unroll 6
-        for (int q = 0; q < d; ++q) sum += w[q * d + i] * b[j * d + q];
+        for (int q = 0; q < d; ++q) sum += wv(i, q) * bv(q, j);
         p[packed_index(d, i + 1, j + 1) - 1] -= sum;
       }
     std::memcpy(p_words, p, sizeof(double) * static_cast<std::size_t>(np));
@@ -220,13 +230,14 @@ struct Kernels {
   // F -= W G over nl columns of d: F in pool words, G in memory.
   static void subtract_columns(int dyn, int nl, const double* w, const double* g, i32* f_words) {
     const int d = D > 0 ? D : dyn;
+    const ColMajor wv{w, d}, gv{g, d};
     for (int j = 0; j < nl; ++j) {
       double f[6];
       i32* at = f_words + 2 * j * d;
       std::memcpy(f, at, sizeof(double) * static_cast<std::size_t>(d));
       for (int i = 0; i < d; ++i) {
         double sum = 0.0;
-        for (int q = 0; q < d; ++q) sum += w[q * d + i] * g[j * d + q];
+        for (int q = 0; q < d; ++q) sum += wv(i, q) * gv(q, j);
         f[i] -= sum;
       }
       std::memcpy(at, f, sizeof(double) * static_cast<std::size_t>(d));
@@ -236,13 +247,15 @@ struct Kernels {
   // S += B X over nl columns of d: B a block in memory, X in pool words.
   static void add_columns(int dyn, int nl, const double* b, const i32* x_words, double* s) {
     const int d = D > 0 ? D : dyn;
+    const ColMajor bv{b, d};
+    const ColMajor sv{s, d};
     for (int j = 0; j < nl; ++j) {
       double x[6];
       std::memcpy(x, x_words + 2 * j * d, sizeof(double) * static_cast<std::size_t>(d));
       for (int i = 0; i < d; ++i) {
         double sum = 0.0;
-        for (int q = 0; q < d; ++q) sum += b[q * d + i] * x[q];
-        s[j * d + i] += sum;
+        for (int q = 0; q < d; ++q) sum += bv(i, q) * x[q];
+        sv(i, j) += sum;
       }
     }
   }
@@ -316,9 +329,10 @@ void solve(const FrameModel& model, FrameSolution& sol) {
   // Each freedom's assembled stiffness, the yardstick of its pivot.
   std::vector<double> reference(static_cast<std::size_t>(n) * d);
   double dk[36];
+  const ColMajor dkv{dk, d};
   for (int k = 1; k <= n; ++k) {
     store.read_diagonal(k, dk);
-    for (int j = 0; j < d; ++j) reference[static_cast<std::size_t>(k - 1) * d + j] = dk[j + d * j];
+    for (int j = 0; j < d; ++j) reference[static_cast<std::size_t>(k - 1) * d + j] = dkv(j, j);
   }
 
   double inv[36];
