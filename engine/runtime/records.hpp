@@ -122,26 +122,15 @@ static_assert(sizeof(Two) == 24 * 4);
 // language expects.  The node print list shares its value with ENVELOPE;
 // `seg.print_list_state` tells them apart.
 enum SectionState : i32 {
-  section_control = 1,
-  section_nodes = 2,
-  section_element_incidences = 3,
-  section_member_incidences = 4,
-  section_unopened = 5,  // no command opens it; its cards go to the stiffness reader
-  section_releases = 6,
-  section_nodal_loads = 7,
-  section_element_loads = 8,
-  section_member_loads = 9,
-  section_member_distortions = 10,
-  section_supports = 11,
-  section_element_properties = 12,
-  section_member_properties = 13,
-  section_combinations = 14,
-  section_envelopes = 15,
-  section_node_print_list = 15,
-  section_member_print_list = 16,
-  section_element_print_list = 17,
+  section_control = 1, section_nodes, section_element_incidences, section_member_incidences,
+  section_unopened,  // 5: no command opens it; its cards go to the stiffness reader
+  section_releases, section_nodal_loads, section_element_loads, section_member_loads, section_member_distortions,
+  section_supports, section_element_properties, section_member_properties, section_combinations,
+  section_envelopes, section_member_print_list, section_element_print_list,
+  section_node_print_list = section_envelopes,
   section_loading_opened = 999,  // LOADING given, no load section yet
 };
+static_assert(section_member_properties == 13 && section_element_print_list == 17);
 
 // `seg`: section state of the input language, 244 words.
 struct Seg {
