@@ -162,20 +162,59 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
 
 namespace {
 
-void unstable(const FrameModel& model, FrameSolution& sol, int position) {
-  if (model.debug) throw AbnormalEnd("unstable node");
-  const int node = sol.ordering.elimination_order[static_cast<std::size_t>(position - 1)];
-  const int ext = model.external_node(node);
-  sol.listing.push_back("");
-  sol.listing.push_back("");
-  sol.listing.push_back("  NODE NUMBER" + fio::i(ext, 5) + " UNSTABLE");
-  sol.status.push_back(status_with_number(" ** ERROR ** UNSTABLE NODE =", ext));
-  if (model.member_count() > 0) {
-    sol.listing.push_back("");
-    sol.listing.push_back("  POSSIBLY TOO MANY RELEASES AT THE NODE.");
+// The solution's listing and status lines, and nothing else writes them:
+// the positions to process and, every tenth of them (from 200 positions
+// on), the count done with the time used (a restart point); the end of
+// the forward sweep; an unstable node.
+class Progress {
+ public:
+  Progress(const FrameModel& model, FrameSolution& sol, int n)
+      : model_(model), sol_(sol), step_(n > 199 ? n / 10 : 0) {
+    if (step_ != 0) sol_.status.push_back(status_with_number(" TOTAL NODES TO BE PROCESSED =", n));
   }
-  sol.job_status = 7;
-}
+
+  // Before position k is eliminated.
+  void before(int k) {
+    if (step_ == 0 || k == 1 || k % step_ != 0) return;
+    sol_.status.push_back(status_with_number("                  NODES DONE =", k - 1));
+    if (model_.messages_on && model_.cpu_seconds) {
+      sol_.listing.push_back("");
+      sol_.listing.push_back("  TIME USED AFTER SOLVING " + fio::i(k - 1, 5) + " NODES " +
+                             fio::f(model_.cpu_seconds(), 11, 3) + " SEC.");
+    }
+    sol_.restart_position = k;
+  }
+
+  void forward_sweep_done() {
+    sol_.status.push_back("FORWARD SWEEP OF SOLUTION PHASE COMPLETE");
+    if (step_ != 0 && model_.messages_on && model_.cpu_seconds) {
+      sol_.listing.push_back("");
+      sol_.listing.push_back("  TIME USED FOR FORWARD SWEEP" + fio::x(7) + fio::f(model_.cpu_seconds(), 11, 3) +
+                             " SEC.");
+    }
+  }
+
+  // The node at `position` has no stiffness to hold it: job status 7.
+  void unstable(int position) {
+    if (model_.debug) throw AbnormalEnd("unstable node");
+    const int node = sol_.ordering.elimination_order[static_cast<std::size_t>(position - 1)];
+    const int ext = model_.external_node(node);
+    sol_.listing.push_back("");
+    sol_.listing.push_back("");
+    sol_.listing.push_back("  NODE NUMBER" + fio::i(ext, 5) + " UNSTABLE");
+    sol_.status.push_back(status_with_number(" ** ERROR ** UNSTABLE NODE =", ext));
+    if (model_.member_count() > 0) {
+      sol_.listing.push_back("");
+      sol_.listing.push_back("  POSSIBLY TOO MANY RELEASES AT THE NODE.");
+    }
+    sol_.job_status = 7;
+  }
+
+ private:
+  const FrameModel& model_;
+  FrameSolution& sol_;
+  int step_;
+};
 
 // The products of the elimination, formed entry by entry exactly as the
 // matrix kit's product forms them (each sum starts from 0.0 and takes the
@@ -313,19 +352,14 @@ ColumnsStep columns_step(int d) {
   return Kernels<0>::add_columns;
 }
 
-}  // namespace
-
-void solve(const FrameModel& model, FrameSolution& sol) {
+// Forward sweep: reads diagonal_store (1), offdiagonal_store (3) and
+// load_vectors (5); leaves the inverted pivots in diagonal_store and the
+// reduced loads in load_vectors, erases nothing.  False on an unstable node.
+bool forward_sweep(const FrameModel& model, FrameSolution& sol, Progress& progress) {
   const BlockStore& store = sol.store;
   const int d = store.dof();
   const int n = store.positions();
   const int nl = model.loading_count;
-  if (model.has_couplings()) s2coup(model, sol);
-  supprt(model, sol);
-  const int step = n > 199 ? n / 10 : 0;
-  if (step != 0) sol.status.push_back(status_with_number(" TOTAL NODES TO BE PROCESSED =", n));
-  if (model.dump_store) s2dump(store, sol.listing);
-
   // Each freedom's assembled stiffness, the yardstick of its pivot.
   std::vector<double> reference(static_cast<std::size_t>(n) * d);
   double dk[36];
@@ -340,22 +374,14 @@ void solve(const FrameModel& model, FrameSolution& sol) {
   std::vector<int> deferred;
   const SlotStep eliminate = slot_step(d);
   for (int k = 1; k <= n - 1; ++k) {
-    if (step != 0 && k != 1 && k % step == 0) {
-      sol.status.push_back(status_with_number("                  NODES DONE =", k - 1));
-      if (model.messages_on && model.cpu_seconds) {
-        sol.listing.push_back("");
-        sol.listing.push_back("  TIME USED AFTER SOLVING " + fio::i(k - 1, 5) + " NODES " +
-                              fio::f(model.cpu_seconds(), 11, 3) + " SEC.");
-      }
-      sol.restart_position = k;
-    }
+    progress.before(k);
     const int marker = store.read_diagonal(k, dk);
     if (marker < 0) continue;
     std::copy(dk, dk + d * d, inv);
     if (!dense::invert_checked(d, inv, d, &reference[static_cast<std::size_t>(k - 1) * d], relative_pivot_limit)) {
-      unstable(model, sol, k);
+      progress.unstable(k);
       if (model.dump_store) s2dump(store, sol.listing);
-      return;
+      return false;
     }
     if (marker > 0) {
       // The row in hand is what is used: its pool copy may go.
@@ -386,22 +412,27 @@ void solve(const FrameModel& model, FrameSolution& sol) {
     if (!zero) {
       std::copy(dk, dk + d * d, inv);
       if (!dense::invert_checked(d, inv, d, &reference[static_cast<std::size_t>(n - 1) * d], relative_pivot_limit)) {
-        unstable(model, sol, n);
+        progress.unstable(n);
         if (model.dump_store) s2dump(store, sol.listing);
-        return;
+        return false;
       }
       dense::mirror_lower(d, inv, d);
       store.write_diagonal(n, stiffened(marker), inv);
       if (model.dump_store) s2dump(store, sol.listing);
-      sol.status.push_back("FORWARD SWEEP OF SOLUTION PHASE COMPLETE");
-      if (step != 0 && model.messages_on && model.cpu_seconds) {
-        sol.listing.push_back("");
-        sol.listing.push_back("  TIME USED FOR FORWARD SWEEP" + fio::x(7) + fio::f(model.cpu_seconds(), 11, 3) +
-                              " SEC.");
-      }
+      progress.forward_sweep_done();
     }
   }
+  return true;
+}
 
+// Back-substitution: reads the inverted pivots of diagonal_store (1),
+// offdiagonal_store (3) and the reduced load_vectors (5); leaves the
+// displacements in load_vectors, erases nothing.
+void back_substitution(const FrameModel& model, FrameSolution& sol) {
+  const BlockStore& store = sol.store;
+  const int d = store.dof();
+  const int n = store.positions();
+  const int nl = model.loading_count;
   std::vector<double> rhs(static_cast<std::size_t>(d) * nl);
   std::vector<double> sum(static_cast<std::size_t>(d) * nl);
   double g[36];
@@ -425,6 +456,18 @@ void solve(const FrameModel& model, FrameSolution& sol) {
     matmul(d, d, nl, g, d, rhs.data(), d, ff.data(), d, 2);
     sol.write_load_row(f, ff.data());
   }
+}
+
+}  // namespace
+
+void solve(const FrameModel& model, FrameSolution& sol) {
+  const BlockStore& store = sol.store;
+  if (model.has_couplings()) s2coup(model, sol);
+  supprt(model, sol);
+  Progress progress(model, sol, store.positions());
+  if (model.dump_store) s2dump(store, sol.listing);
+  if (!forward_sweep(model, sol, progress)) return;
+  back_substitution(model, sol);
   store.release();
   mvrele(FrameSolution::load_vectors_codename, 0);
   sol.restart_position = 99999;
