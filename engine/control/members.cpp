@@ -482,7 +482,7 @@ bool enter_member(Incidence& in, int external) {
     jerror(33);
     return false;
   }
-  if (mvget(cn::member_index, 0, external) != kUndefinedNumber) {
+  if (member_map.defined(external)) {
     jerror(39);
     in.member = mvget(cn::member_index, 0, external);
     return true;
@@ -610,7 +610,7 @@ void v4mdsi(int& mode) {
       jerror(10);
       continue;
     }
-    if (mvget(cn::member_index, 0, rec[0]) != kUndefinedNumber) {
+    if (member_map.defined(rec[0])) {
       jerror(39);
       continue;
     }

@@ -112,6 +112,8 @@ void v0sarr(int value, int n, int code) {
   for (int i = 1; i <= n; ++i) mvput(value, code, 0, i);
 }
 
+void NumberMap::clear(int largest) const { v0sarr(kUndefinedNumber, largest, code); }
+
 void v0enda() {
   const int state = seg.section_state;
   switch (state) {
@@ -224,7 +226,7 @@ void v0ckcc(int& flag) {
 }
 
 void v0cks2(int& defined, int map_code, int number) {
-  defined = mvget(map_code, 0, number) != kUndefinedNumber ? 1 : 0;
+  defined = NumberMap{map_code}.defined(number) ? 1 : 0;
 }
 
 void v0cks1(int& position, int map_code, int number) {
@@ -350,7 +352,7 @@ void node_offset() {
       jerror(10);
       break;
     }
-    if (mvget(cn::node_index, 0, number) != kUndefinedNumber) {
+    if (node_map.defined(number)) {
       jerror(37);
       continue;
     }
@@ -460,7 +462,7 @@ void vnode(int& flag) {
       mvdefn(cn::node_x, 2 * n, 0);
       mvdefn(cn::node_y, 2 * n, 0);
       if (one.dimension == 3) mvdefn(cn::node_z, 2 * n, 0);
-      v0sarr(kUndefinedNumber, two.largest_node, cn::node_index);
+      node_map.clear(two.largest_node);
       mvdefn(cn::node_numbers, n, 0);
       mvdefn(cn::fixed_node_flags, n, 0);
       mvdefn(cn::node_element_counts, n, 0);
@@ -537,7 +539,7 @@ void velmnt(int& flag) {
       seg.section_state = section_element_incidences;
       space1.properties_in_force[0] = 0.0;  // temperature
       if (seg.section_given[1] != 1) return;  // no nodes: nothing to number against
-      v0sarr(kUndefinedNumber, two.largest_element, cn::element_index);
+      element_map.clear(two.largest_element);
       mvdfbk(cn::element_rows, two.element_row_length, one.element_count);
       if (one.element_type == 3 || one.element_type == 4) {
         mvdefn(cn::node_areas, 2 * one.node_count, 0);
@@ -612,7 +614,7 @@ void member_offset() {
       jerror(10);
       break;
     }
-    if (mvget(cn::member_index, 0, number) != kUndefinedNumber) {
+    if (member_map.defined(number)) {
       jerror(39);
       continue;
     }
@@ -696,7 +698,7 @@ void vmmbr(int& flag) {
       v0sarr(0, n, cn::member_releases);
       mvrele(cn::member_releases, 0);
       mvdefn(cn::member_external_numbers, n, 0);
-      v0sarr(kUndefinedNumber, two.largest_member, cn::member_index);
+      member_map.clear(two.largest_member);
       mvdfbk(cn::member_rows, two.member_row_length, n);
       clear_section_sets();
       reset_member_values_in_force();
