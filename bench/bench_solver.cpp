@@ -33,7 +33,7 @@ void pool() { static test::SolverPool p; }
 // as the readers store a problem.
 FrameModel fresh_pool(const test::Frame& f) {
   pool();
-  mvinit(0, 0, 0, 0);
+  mvinit(0, 0);
   return test::store(f);
 }
 

@@ -37,6 +37,16 @@ bool word_is(std::string_view key) {
   return std::string_view(pckqz.word, key.size()) == key;
 }
 
+// A rejected item: its message under the card, and the caller's failure.
+void reject(int message, int& failed) {
+  jerror(message);
+  failed = 1;
+}
+void reject(int message, ListEnd& end) {
+  jerror(message);
+  end = ListEnd::failed;
+}
+
 }  // namespace
 
 std::string card_image(std::string_view line) {
@@ -146,29 +156,25 @@ void jgtpar(int& type, int kind, int& failed) {
     switch (type) {
       case item_word:
         if (wants_number) {
-          jerror(5);
-          failed = 1;
+          reject(5, failed);
           return;
         }
         if (std::string_view(pckqz.word, 20).substr(0, 2) == "$ ") {
           type = item_end;
           pckqz1.statement_ended = 1;
           if (required) {
-            jerror(5);
-            failed = 1;
+            reject(5, failed);
             pckqz1.statement_ended = 0;
           }
         }
         return;
       case item_number:
         if (g_overflow) {  // never converted
-          jerror(19);
-          failed = 1;
+          reject(19, failed);
           return;
         }
         if (kind == kind_word || kind == kind_optional_word) {
-          jerror(5);
-          failed = 1;
+          reject(5, failed);
           return;
         }
         if (kind == kind_integer || kind == kind_optional_integer) {
@@ -179,24 +185,20 @@ void jgtpar(int& type, int kind, int& failed) {
         }
         return;
       case item_bad_number:
-        jerror(4);
-        failed = 1;
+        reject(4, failed);
         return;
       case item_bad_word:
-        jerror(3);
-        failed = 1;
+        reject(3, failed);
         return;
       case item_end:
         if (required) {
-          jerror(5);
-          failed = 1;
+          reject(5, failed);
           pckqz1.statement_ended = 0;
         }
         return;
       case item_continuation: {
         if (jpckup() != item_end) {
-          jerror(8);
-          failed = 1;
+          reject(8, failed);
           return;
         }
         jnwcrd();
@@ -204,8 +206,7 @@ void jgtpar(int& type, int kind, int& failed) {
         continue;
       }
       default:  // the delimiter: no reader takes it as an item
-        jerror(3);
-        failed = 1;
+        reject(3, failed);
         return;
     }
   }
@@ -229,8 +230,7 @@ void jchkto(int range_start, int& range_end, int& step, int extra_count, int* ex
   if (failed) return;
   range_end = pckqz1.integer;
   if (range_end < 1 || range_end > largest) {
-    jerror(10);
-    failed = 1;
+    reject(10, failed);
     return;
   }
   pckqz1.saved_column = pckqz1.column;
@@ -241,15 +241,13 @@ void jchkto(int range_start, int& range_end, int& step, int extra_count, int* ex
     if (failed) return;
     const int s = pckqz1.integer;
     if (s == 0) {
-      jerror(9);
-      failed = 1;
+      reject(9, failed);
       return;
     }
     const long long distance = static_cast<long long>(range_end) - range_start;
     if ((s > 0 && range_end <= range_start) || (s < 0 && range_start <= range_end) ||
         distance % s != 0) {
-      jerror(7);
-      failed = 1;
+      reject(7, failed);
       return;
     }
     step = s;
@@ -296,16 +294,15 @@ struct PoolList {
 
 }  // namespace
 
-void jgtlst(int mode, int list_code, int highest, int& count, int map_code, int largest, int& failed) {
+ListEnd jgtlst(int mode, int list_code, int highest, int& count, int map_code, int largest) {
   const bool raw = mode == 3 || mode == -3;
   count = 0;
-  failed = 0;
+  ListEnd end = ListEnd::word_current;
   // The arrays must exist: defining them here with length 0 would stop the
   // pool.
   if (mvpoin(list_code) == 0 || (!raw && mvpoin(map_code) == 0)) {
-    jerror(17);
-    failed = 1;
-    return;
+    reject(17, end);
+    return end;
   }
   if (!raw) mvdefn(map_code, 0, 0);
   const int map_length = raw ? 0 : mvlgt(map_code, 0);
@@ -328,46 +325,42 @@ void jgtlst(int mode, int list_code, int highest, int& count, int map_code, int 
     } else {
       jgtpar(type, kind_any, f);
       if (f) {
-        failed = 1;
+        end = ListEnd::failed;
         break;
       }
     }
     if (type == item_number) {
       if (mode == 2 && !first) break;
       if (!jckint()) {
-        jerror(4);
-        failed = 1;
+        reject(4, end);
         break;
       }
       const int n = pckqz1.integer;
       if (n < 1 || n > top) {
-        jerror(10);
-        failed = 1;
+        reject(10, end);
         break;
       }
       const int v = raw ? n : internal_of(n);
       if (!raw && !defined(v)) {
-        jerror(10);
-        failed = 1;
+        reject(10, end);
         break;
       }
       if (exclude) {
         list.remove(v);
       } else if (!list.append(v)) {
-        failed = 1;
+        end = ListEnd::failed;
         break;
       }
       range_start = n;
       continue;
     }
     if (type != item_word) {  // end of statement
-      if (!failed) failed = -1;
+      if (end == ListEnd::word_current) end = ListEnd::statement_ended;
       break;
     }
     if (word_is("ALL")) {
       if (mode == 2 || raw) {
-        jerror(5);
-        failed = 1;
+        reject(5, end);
         break;
       }
       // Every defined number in ascending external order.
@@ -382,45 +375,42 @@ void jgtlst(int mode, int list_code, int highest, int& count, int map_code, int 
       }
       if (ok && k < highest) jerror(10);  // fewer numbers defined than counted
       if (!ok || k < highest) {
-        failed = 1;
+        end = ListEnd::failed;
         break;
       }
       exclude = true;
       range_start = 0;
       jgtpar(type, kind_any, f);
       if (f) {
-        failed = 1;
+        end = ListEnd::failed;
         break;
       }
       if (type == item_word && word_is("BUT")) continue;
       if (type == item_number) {  // a list cannot go on after ALL without BUT
-        jerror(5);
-        failed = 1;
+        reject(5, end);
       } else {
-        failed = type == item_end ? -1 : 0;
+        end = type == item_end ? ListEnd::statement_ended : ListEnd::word_current;
       }
       break;
     }
     if (word_is("TO")) {
       if (range_start == 0) {
-        jerror(5);
-        failed = 1;
+        reject(5, end);
         break;
       }
-      int end = 0, step = 1;
-      jchkto(range_start, end, step, 0, nullptr, top, f);
+      int range_end = 0, step = 1;
+      jchkto(range_start, range_end, step, 0, nullptr, top, f);
       if (f) {
-        failed = 1;
+        end = ListEnd::failed;
         break;
       }
-      if (!raw && !defined(internal_of(end))) {
-        jerror(2);
-        failed = 1;
+      if (!raw && !defined(internal_of(range_end))) {
+        reject(2, end);
         break;
       }
       bool ok = true;
       for (long long x = static_cast<long long>(range_start) + step;
-           ok && (step > 0 ? x <= end : x >= end); x += step) {
+           ok && (step > 0 ? x <= range_end : x >= range_end); x += step) {
         const int v = raw ? static_cast<int>(x) : internal_of(static_cast<int>(x));
         if (!raw && !defined(v)) continue;
         if (exclude) {
@@ -430,20 +420,18 @@ void jgtlst(int mode, int list_code, int highest, int& count, int map_code, int 
         }
       }
       if (!ok) {
-        failed = 1;
+        end = ListEnd::failed;
         break;
       }
       range_start = 0;
       continue;
     }
-    failed = 0;  // any other word ends the list and stays current
+    end = ListEnd::word_current;  // any other word ends the list and stays current
     break;
   }
-  if (failed != 1 && count == 0) {
-    jerror(5);
-    failed = 1;
-  }
+  if (end != ListEnd::failed && count == 0) reject(5, end);
   if (!raw) mvrele(map_code, 0);
+  return end;
 }
 
 }  // namespace vk::engine

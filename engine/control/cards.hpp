@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/control/scanner.hpp"
+#include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/timing.hpp"  // jcline, used with every card echo
 
@@ -53,6 +54,21 @@ enum ItemKind : int {
 
 constexpr int kUndefinedNumber = 99999;
 
+// An external-to-internal number map in the pool (`node_index`,
+// `element_index`, `member_index`): an external number without an internal
+// one holds kUndefinedNumber.  Every read goes to the pool.
+struct NumberMap {
+  int code;
+  // The internal number of external `n`; kUndefinedNumber when it has none.
+  int internal(int n) const { return mvget(code, 0, n); }
+  bool defined(int n) const { return internal(n) != kUndefinedNumber; }
+  // Defines the map for external numbers 1..largest, none of them defined.
+  void clear(int largest) const;
+};
+inline constexpr NumberMap node_map{cn::node_index};
+inline constexpr NumberMap element_map{cn::element_index};
+inline constexpr NumberMap member_map{cn::member_index};
+
 void jstdel(char delimiter);
 void jstend(char terminator);
 // Next card without echo; the end of the deck ends the run (fatal stop).
@@ -69,9 +85,14 @@ int jcomp4(std::string_view word4);
 // The current word's first 4 characters.
 std::string_view current_key();
 
+// How a list of numbers ended: at the end of the statement, at a word that
+// is not part of the list (it stays current for the caller), or refused
+// with a message.
+enum class ListEnd : int { statement_ended = -1, word_current = 0, failed = 1 };
+
 // A list of numbers into pool array `list_code` (one word per entry, its
 // length the capacity), see the card reader's list rules.
-void jgtlst(int mode, int list_code, int highest, int& count, int map_code, int largest, int& failed);
+ListEnd jgtlst(int mode, int list_code, int highest, int& count, int map_code, int largest);
 void jchkto(int range_start, int& range_end, int& step, int extra_count, int* extras, int largest,
             int& failed);
 

@@ -25,13 +25,13 @@ int freedom_mask() {
   static const char* const words[6] = {"X   ", "Y   ", "Z   ", "RX  ", "RY  ", "RZ  "};
   if (key("ALL ")) {
     int m = 0;
-    for (int j = 1; j <= 6; ++j) m |= static_cast<int>(release_bit(j));
+    for (int j = 1; j <= 6; ++j) m |= static_cast<int>(release_mask(j));
     return m;
   }
   for (int k = 1; k <= 6; ++k) {
     if (!key(words[k - 1])) continue;
     const int j = freedom_position(two.structure_code, k);
-    return j == 0 ? 0 : static_cast<int>(release_bit(j));
+    return j == 0 ? 0 : static_cast<int>(release_mask(j));
   }
   return -1;
 }

@@ -19,9 +19,9 @@ int member_direction_position(int member_type, int kind, int direction);
 inline int support_bit(int p) { return 1 << (6 - p); }
 int complete_support_code(int code, int dof);
 
-// Value of bit n of a 32-bit word counted from the most significant bit
+// The mask of release bit n of a 32-bit word, counted from the most significant bit
 // (bit 1 = 2^31), as the release codes number them.
-inline unsigned release_bit(int n) { return 1u << (32 - n); }
+inline unsigned release_mask(int n) { return 1u << (32 - n); }
 // The member-loads flag shares the release word: its least significant bit.
 inline constexpr unsigned kMemberLoadsFlag = 1u;
 // The release bits of a word, without the member-loads flag.

@@ -13,7 +13,7 @@
 namespace vk::engine {
 
 void v7init() {
-  mvinit(0, ccparm.pool_words, 0, 0);
+  mvinit(ccparm.pool_words, 0);
   reset_for_problem(pckqz.card_view());
   trt33();
   trt45();
@@ -50,9 +50,9 @@ void print_list(int which) {
     i32* largest;
   };
   const Target t[3] = {
-      {cn::node_index, cn::node_print_list, 15, &one.node_count, &two.largest_node},
-      {cn::member_index, cn::member_print_list, 16, &one.member_count, &two.largest_member},
-      {cn::element_index, cn::element_print_list, 17, &one.element_count, &two.largest_element},
+      {cn::node_index, cn::node_print_list, section_node_print_list, &one.node_count, &two.largest_node},
+      {cn::member_index, cn::member_print_list, section_member_print_list, &one.member_count, &two.largest_member},
+      {cn::element_index, cn::element_print_list, section_element_print_list, &one.element_count, &two.largest_element},
   };
   const Target& g = t[which];
   if (mvpoin(g.map) == 0 || *g.count < 1) {
@@ -64,9 +64,8 @@ void print_list(int which) {
   v0enda();
   seg.section_state = g.state;
   seg.print_list_state = g.state;
-  int count = 0, failed = 0;
-  jgtlst(0, g.list, *g.count, count, g.map, *g.largest, failed);
-  if (failed != 1) countr.print_list_count[which] = count;
+  int count = 0;
+  if (jgtlst(0, g.list, *g.count, count, g.map, *g.largest) != ListEnd::failed) countr.print_list_count[which] = count;
 }
 
 }  // namespace

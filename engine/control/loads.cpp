@@ -42,7 +42,7 @@ void v3letc(int command) {
   switch (command) {
     case 1: {
       v0enda();
-      seg.section_state = 999;
+      seg.section_state = section_loading_opened;
       if (seg.loading_number > 0 && one.job_status == 0) write_loading_end();
       if (one.loading_count < 1 && seg.loading_number < 1) jerror(28);
       if (seg.loading_number < 0) seg.loading_number = 0;
@@ -80,8 +80,8 @@ void v3letc(int command) {
           if (failed == 0) one.nodal_per_unit_area = per;
         }
       }
-      if (seg.section_state != 7) v0enda();
-      seg.section_state = 7;
+      if (seg.section_state != section_nodal_loads) v0enda();
+      seg.section_state = section_nodal_loads;
       if (mvpoin(cn::support_codes) != 0) mvdfre(cn::support_codes, 0, 0);
       if (mvpoin(cn::fixed_node_flags) != 0) mvdfre(cn::fixed_node_flags, 0, 0);
       return;
@@ -111,7 +111,7 @@ void v3letc(int command) {
 }
 
 void v3comb() {
-  const bool envelope = seg.section_state == 15;
+  const bool envelope = seg.section_state == section_envelopes;
   const int code = envelope ? kEnvelopePairs : kCombinationPairs;
   int loading[4] = {};
   double factor[4] = {};

@@ -22,9 +22,8 @@ namespace {
 
 // The members of the card, as internal numbers.
 bool read_members(std::vector<int>& list) {
-  int place = 0, count = 0, failed = 0;
-  v0glst(1, place, one.member_count, count, cn::member_index, two.largest_member, failed);
-  if (failed != 0) return false;
+  int place = 0, count = 0;
+  if (v0glst(1, place, one.member_count, count, cn::member_index, two.largest_member) != ListEnd::word_current) return false;
   list.resize(static_cast<std::size_t>(count));
   for (int k = 1; k <= count; ++k) list[static_cast<std::size_t>(k - 1)] = mvget(cn::card_list, 0, k);
   return true;

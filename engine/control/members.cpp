@@ -58,7 +58,10 @@ struct Incidence {
   bool storable = true;
 };
 
-enum class ClauseEnd { stored, failed };
+// What a clause reader made of the card: its clause read (go on with the
+// next word), not its clause word, the card ended (store what there is),
+// the word of the next clause already current, or the card abandoned.
+enum class Clause { read, not_mine, card_ended, next_current, failed };
 
 double* current_set() { return space1.current_end == 2 ? end_set() : start_set(); }
 
@@ -73,28 +76,28 @@ bool value_ok(int kind, double v) {
   return !bad;
 }
 
-// Reads the number after a clause word.  Returns 1 read, 0 the card ended
-// (warning 5: store what there is), -1 failed.
-int clause_number(double& v) {
+// Reads the number after a clause word: read, card_ended (warning 5) or
+// failed.
+Clause clause_number(double& v) {
   int type = 0, failed = 0;
   jgtpar(type, kind_optional_number, failed);
-  if (failed != 0) return -1;
+  if (failed != 0) return Clause::failed;
   if (type != item_number) {
     jerror(-5);
-    return 0;
+    return Clause::card_ended;
   }
   v = pckqz1.number;
-  return 1;
+  return Clause::read;
 }
 
-// v4pipe: DIA x or T x.  0 not a pipe word, -1 taken, 1 value missing.
-int v4pipe_clause() {
+// v4pipe: DIA x or T x: read, not_mine, or failed (the value missing or
+// not one a section may carry).
+Clause v4pipe_clause() {
   const bool dia = key("DIA ");
-  if (!dia && !key("T   ")) return 0;
+  if (!dia && !key("T   ")) return Clause::not_mine;
   double v = 0;
-  const int r = clause_number(v);
-  if (r != 1) return 1;
-  if (!value_ok(1, v)) return 1;
+  if (clause_number(v) != Clause::read) return Clause::failed;
+  if (!value_ok(1, v)) return Clause::failed;
   (dia ? mc().pipe_dia : mc().pipe_wall) = v;
   if (mc().pipe_dia != 0 && mc().pipe_wall != 0) {
     const SectionSet p = pipe_section(mc().pipe_dia, mc().pipe_wall);
@@ -102,7 +105,7 @@ int v4pipe_clause() {
     const auto vals = p.values();
     for (int i = 0; i < 6; ++i) set[i] = vals[static_cast<std::size_t>(i)];
   }
-  return -1;
+  return Clause::read;
 }
 
 SectionSet start_section() {
@@ -111,16 +114,16 @@ SectionSet start_section() {
   return s;
 }
 
-// v4setv: a standard shape with its dimension pairs.  -1 not a shape word,
-// 0 taken, 1 error.
-int v4setv_clause() {
+// v4setv: a standard shape with its dimension pairs: read, not_mine or
+// failed.
+Clause v4setv_clause() {
   const ShapeKind shape = shape_of_word(pckqz.word);
-  if (shape == ShapeKind::none) return -1;
+  if (shape == ShapeKind::none) return Clause::not_mine;
   ShapeDims d;
   for (int n = 0; n < shape_pair_count(shape); ++n) {
     int type = 0, failed = 0;
     jgtpar(type, kind_word, failed);
-    if (failed != 0) return 1;
+    if (failed != 0) return Clause::failed;
     double* slot = nullptr;
     const bool has_wt = shape == ShapeKind::tee || shape == ShapeKind::i;
     const bool has_d = shape != ShapeKind::tplate && shape != ShapeKind::bplate;
@@ -131,23 +134,23 @@ int v4setv_clause() {
     if (key("WT  ") && has_wt) slot = &d.wt;
     if (slot == nullptr) {
       jerror(9);
-      return 1;
+      return Clause::failed;
     }
     jgtpar(type, kind_number, failed);
-    if (failed != 0) return 1;
+    if (failed != 0) return Clause::failed;
     if (!(pckqz1.number > 0) || !std::isfinite(pckqz1.number)) {
       jerror(9);
-      return 1;
+      return Clause::failed;
     }
     *slot = pckqz1.number;
   }
   SectionSet s = start_section();
   if (!v4cscv(shape, d, s, mc().centroid, mc().depth)) {
     jerror(9);  // a degenerate section: no finite constants
-    return 1;
+    return Clause::failed;
   }
   for (int i = 1; i <= 6; ++i) start_set()[i - 1] = s.at(i);
-  return 0;
+  return Clause::read;
 }
 
 // The FROM clause of a three-dimensional member, worked out for it.
@@ -164,65 +167,65 @@ bool beta_from_point(const Incidence& in) {
   return true;
 }
 
-// v4beta: 0 go on with the next word, 1 the card ended, 2 a word of the
-// next clause is current, 3 failure.  A FROM clause in three dimensions is
+// v4beta: read (go on with the next word), card_ended, next_current or
+// failed.  A FROM clause in three dimensions is
 // worked out at once for the member of the card (whose ends are known
 // unless the card already failed on them).
-int v4beta_clause(const Incidence& in) {
+Clause v4beta_clause(const Incidence& in) {
   beta.member = in.member;
   int type = 0, failed = 0;
   jgtpar(type, kind_any, failed);
-  if (failed != 0) return 3;
+  if (failed != 0) return Clause::failed;
   if (type == item_number) {
     mc().beta_angle = pckqz1.number * kDegToRad;
     beta.from_kind = 0;
-    return 0;
+    return Clause::read;
   }
   if (type != item_word || !key("FROM")) {
     jerror(9);
-    return 3;
+    return Clause::failed;
   }
   jgtpar(type, kind_word, failed);
-  if (failed != 0) return 3;
+  if (failed != 0) return Clause::failed;
   if (key("NODE")) {
     jgtpar(type, kind_integer, failed);
-    if (failed != 0) return 3;
+    if (failed != 0) return Clause::failed;
     const int n = pckqz1.integer;
     int internal = 0;
-    if (!check_node_number(n, 3, internal)) return 3;
+    if (!check_node_number(n, 3, internal)) return Clause::failed;
     node_coordinates(internal, beta.point);
     beta.from_kind = 1;
     beta.from_node = n;
   } else if (key("POIN")) {
     for (int i = 0; i < 3; ++i) {
       jgtpar(type, kind_number, failed);
-      if (failed != 0) return 3;
+      if (failed != 0) return Clause::failed;
       beta.point[i] = pckqz1.number;
     }
     beta.from_kind = 2;
   } else {
     jerror(9);
-    return 3;
+    return Clause::failed;
   }
   beta.alpha = 0;
   jgtpar(type, kind_any, failed);
-  if (failed != 0) return 3;
-  int result = 1;
+  if (failed != 0) return Clause::failed;
+  Clause result = Clause::card_ended;
   if (type == item_word) {
     if (key("ALPH")) {
       jgtpar(type, kind_number, failed);
-      if (failed != 0) return 3;
+      if (failed != 0) return Clause::failed;
       beta.alpha = pckqz1.number;
-      result = 0;
+      result = Clause::read;
     } else {
-      result = 2;
+      result = Clause::next_current;
     }
   } else if (type != item_end) {
     jerror(9);
-    return 3;
+    return Clause::failed;
   }
   mc().beta_angle = 0;
-  if (in.storable && !beta_from_point(in)) return 3;
+  if (in.storable && !beta_from_point(in)) return Clause::failed;
   return result;
 }
 
@@ -256,7 +259,7 @@ void body_force_clause(int k) {
     }
   }
   double v = 0;
-  if (clause_number(v) != 1) return;
+  if (clause_number(v) != Clause::read) return;
   const int type = one.member_type;
   if ((k == 3 && (type == 1 || type == 2)) || (k != 3 && type == 3)) {
     jerror(52);
@@ -373,9 +376,9 @@ bool read_clauses(int mode, Incidence& in, Generation* gen, bool at_end) {
       const bool typm = key("TYPM"), temp = key("TEMP"), e = key("E   "), u = key("U   ");
       if (p != 0 || typm || temp || e || u) {
         double v = 0;
-        const int r = clause_number(v);
-        if (r < 0) return false;
-        if (r == 0) return true;
+        const Clause r = clause_number(v);
+        if (r == Clause::failed) return false;
+        if (r == Clause::card_ended) return true;
         if (p != 0) {
           if (!value_ok(1, v)) return false;
           current_set()[p - 1] = v;
@@ -391,10 +394,10 @@ bool read_clauses(int mode, Incidence& in, Generation* gen, bool at_end) {
           clause_u() = v;
         }
       } else if (key("BETA")) {
-        const int r = v4beta_clause(in);
-        if (r == 3) return false;
-        if (r == 1) return true;
-        if (r == 2) next_is_current = true;
+        const Clause r = v4beta_clause(in);
+        if (r == Clause::failed) return false;
+        if (r == Clause::card_ended) return true;
+        if (r == Clause::next_current) next_is_current = true;
       } else if (key("BFX ") || key("BFY ") || key("BFZ ")) {
         body_force_clause(key("BFX ") ? 1 : key("BFY ") ? 2 : 3);
         if (space1.card_error_marked != 0 && one.job_status != 0) return false;
@@ -407,17 +410,17 @@ bool read_clauses(int mode, Incidence& in, Generation* gen, bool at_end) {
           return false;
         }
         double v = 0;
-        const int r = clause_number(v);
-        if (r < 0) return false;
-        if (r == 0) return true;
+        const Clause r = clause_number(v);
+        if (r == Clause::failed) return false;
+        if (r == Clause::card_ended) return true;
         eccentricities()[(pckqz.word[3] - '1') * 3 + (pckqz.word[0] - 'X')] = -v;
       } else {
-        const int pipe = v4pipe_clause();
-        if (pipe == 1) return false;
-        if (pipe == 0) {
-          const int shape = v4setv_clause();
-          if (shape == 1) return false;
-          if (shape < 0) {
+        const Clause pipe = v4pipe_clause();
+        if (pipe == Clause::failed) return false;
+        if (pipe == Clause::not_mine) {
+          const Clause shape = v4setv_clause();
+          if (shape == Clause::failed) return false;
+          if (shape == Clause::not_mine) {
             if (key("TO  ") && mode == 0 && gen != nullptr && !gen->given) {
               int failed = 0;
               gen->given = true;
@@ -479,7 +482,7 @@ bool enter_member(Incidence& in, int external) {
     jerror(33);
     return false;
   }
-  if (mvget(cn::member_index, 0, external) != kUndefinedNumber) {
+  if (member_map.defined(external)) {
     jerror(39);
     in.member = mvget(cn::member_index, 0, external);
     return true;
@@ -553,9 +556,8 @@ void v4mdat(int& mode) {
 }
 
 void v4mprp() {
-  int place = 0, count = 0, failed = 0;
-  v0glst(1, place, one.member_count, count, cn::member_index, two.largest_member, failed);
-  if (failed != 0) return;
+  int place = 0, count = 0;
+  if (v0glst(1, place, one.member_count, count, cn::member_index, two.largest_member) != ListEnd::word_current) return;
   std::vector<int> list(static_cast<std::size_t>(count));
   for (int k = 1; k <= count; ++k) list[static_cast<std::size_t>(k - 1)] = mvget(cn::card_list, 0, k);
   for (int k = 0; k < count; ++k) {
@@ -608,7 +610,7 @@ void v4mdsi(int& mode) {
       jerror(10);
       continue;
     }
-    if (mvget(cn::member_index, 0, rec[0]) != kUndefinedNumber) {
+    if (member_map.defined(rec[0])) {
       jerror(39);
       continue;
     }

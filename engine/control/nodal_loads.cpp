@@ -84,8 +84,7 @@ void v3nlod() {
   v3ccrd(look, "TO  ");
   const bool named = look == 2;
   int place = 0, count = 0, failed = 0;
-  v0glst(named ? 1 : 2, place, one.node_count, count, cn::node_index, two.largest_node, failed);
-  if (failed > 0) return;
+  if (v0glst(named ? 1 : 2, place, one.node_count, count, cn::node_index, two.largest_node) == ListEnd::failed) return;
   std::vector<int> nodes(static_cast<std::size_t>(count));
   for (int k = 1; k <= count; ++k) nodes[static_cast<std::size_t>(k - 1)] = mvget(cn::card_list, 0, k);
 

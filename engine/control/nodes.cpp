@@ -60,7 +60,7 @@ void store_node_coordinates(int internal, const double* in, bool always_list) {
 
 void v1nddf(int& defined, int node, int& failed) {
   failed = 0;
-  defined = mvget(cn::node_index, 0, node) != kUndefinedNumber ? 1 : 0;
+  defined = node_map.defined(node) ? 1 : 0;
   if (defined == 0) return;
   for (;;) {
     int type = 0, f = 0;
@@ -173,8 +173,7 @@ void v1ndat() {
   }
 
   int place = 0, count = 0;
-  v0glst(3, place, one.node_count, count, cn::node_index, -two.largest_node, failed);
-  if (failed > 0) return;
+  if (v0glst(3, place, one.node_count, count, cn::node_index, -two.largest_node) == ListEnd::failed) return;
   std::vector<int> list(static_cast<std::size_t>(count));
   for (int k = 1; k <= count; ++k) list[static_cast<std::size_t>(k - 1)] = mvget(cn::card_list, 0, k);
 
@@ -201,7 +200,7 @@ void v1ndat() {
   bool starred = false;
   for (int k = first_generated; k < count; ++k) {
     const int n = list[static_cast<std::size_t>(k - 1)];
-    if (mvget(cn::node_index, 0, n) != kUndefinedNumber) {
+    if (node_map.defined(n)) {
       if (!starred) jerrms(1, 0);
       starred = true;
       jerrms(2, n);

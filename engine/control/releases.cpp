@@ -34,9 +34,8 @@ void v3mrel() {
   }
   const int f = one.dof_per_node;
   // The member numbers as written: they are mapped one by one below.
-  int place = 0, count = 0, failed = 0;
-  v0glst(3, place, one.member_count, count, cn::member_index, two.largest_member, failed);
-  if (failed != 0) return;
+  int place = 0, count = 0;
+  if (v0glst(3, place, one.member_count, count, cn::member_index, two.largest_member) != ListEnd::word_current) return;
   std::vector<int> list(static_cast<std::size_t>(count));
   for (int k = 1; k <= count; ++k) list[static_cast<std::size_t>(k - 1)] = mvget(cn::card_list, 0, k);
 
@@ -83,7 +82,7 @@ void v3mrel() {
           }
           once = true;
         }
-        code |= release_bit(at_end ? f + p : p);
+        code |= release_mask(at_end ? f + p : p);
         if (!next_word(ended, bad) && bad) return;
       }
       if (ended) break;

@@ -124,84 +124,88 @@ void v0sarr(int value, int n, int code) {
   for (int i = 1; i <= n; ++i) mvput(value, code, 0, i);
 }
 
+void NumberMap::clear(int largest) const { v0sarr(kUndefinedNumber, largest, code); }
+
 void v0enda() {
   const int state = seg.section_state;
   switch (state) {
-    case 1:
+    case section_control:
       derived_sizes();
       [[fallthrough]];
-    case 2:
-      if (state == 2) ndtote.w[0] = space1.items_defined;
+    case section_nodes:
+      if (state == section_nodes) ndtote.w[0] = space1.items_defined;
       mvrele(cn::fixed_node_flags, 0);
       mvrele(cn::support_codes, 0);
       mvrele(cn::stream33, 0);
       break;
-    case 3:
+    case section_element_incidences:
       count_check(one.element_count, 32, 5);
       mvrele(cn::element_index, 0);
       mvrele(cn::element_rows, 0);
       mvrele(cn::element_centroids, 0);
       mvrele(cn::node_areas, 0);
       break;
-    case 4:
+    case section_member_incidences:
       count_check(one.member_count, 33, 6);
       mvrele(cn::member_index, 0);
       mvrele(cn::member_rows, 0);
       mvrele(cn::section_library_names, 0);
       break;
-    case 6:
+    case section_releases:
       mvrele(cn::member_releases, 0);
       break;
-    case 7:
+    case section_nodal_loads:
       mvrele(cn::support_codes, 0);
       mvrele(cn::fixed_node_flags, 0);
       loadings_check();
       break;
-    case 8:
+    case section_element_loads:
       mvrele(cn::element_index, 0);
       mvrele(cn::element_rows, 0);
       loadings_check();
       break;
-    case 9:
-    case 10:
+    case section_member_loads:
+    case section_member_distortions:
       mvrele(cn::member_releases, 0);
       mvrele(cn::member_index, 0);
       loadings_check();
       break;
-    case 11:
+    case section_supports:
       mvrele(cn::support_codes, 0);
       mvrele(cn::fixed_node_flags, 0);
       mvrele(cn::stream33, 0);
       break;
-    case 12:
+    case section_element_properties:
       mvrele(cn::element_index, 0);
       mvrele(cn::element_rows, 0);
       break;
-    case 13:
+    case section_member_properties:
       mvrele(cn::member_index, 0);
       mvrele(cn::member_rows, 0);
       mvrele(cn::section_library_names, 0);
       break;
-    case 14:
+    case section_combinations:
       // The closing record of kind 2 carries the TABULATE selection like
       // any other: written as 0 it would switch off every table of the
       // combination.
       write_loading_end();
       seg.loading_number = -999;
       break;
-    case 15:
+    case section_node_print_list:
       mvrele(cn::node_print_list, 0);
       break;
-    case 16:
+    case section_member_print_list:
       mvrele(cn::member_print_list, 0);
       break;
-    case 17:
+    case section_element_print_list:
       mvrele(cn::element_print_list, 0);
       break;
     default:
       break;
   }
-  if ((state >= 1 && state <= 4) || state == 6 || state == 12 || state == 13) space1.items_defined = 0;
+  if ((state >= section_control && state <= section_member_incidences) || state == section_releases ||
+      state == section_element_properties || state == section_member_properties)
+    space1.items_defined = 0;
   seg.print_list_state = 0;
 }
 
@@ -234,7 +238,7 @@ void v0ckcc(int& flag) {
 }
 
 void v0cks2(int& defined, int map_code, int number) {
-  defined = mvget(map_code, 0, number) != kUndefinedNumber ? 1 : 0;
+  defined = NumberMap{map_code}.defined(number) ? 1 : 0;
 }
 
 void v0cks1(int& position, int map_code, int number) {
@@ -278,21 +282,21 @@ void v0cks3(int p, int a, int b, int node) {
   incidence_list.node[i] = internal;
 }
 
-void v0glst(int mode, int& list_place, int highest, int& count, int map_code, int limit, int& failed) {
+ListEnd v0glst(int mode, int& list_place, int highest, int& count, int map_code, int limit) {
   count = 0;
   if (mvpoin(cn::card_list) == 0 || mvpoin(map_code) == 0) {
     jerror(17);
-    failed = 1;
-    return;
+    return ListEnd::failed;
   }
   mvdefn(cn::card_list, 0, 0);
   mvdefn(map_code, 0, 0);
   int address = 0;
   mvstad(cn::card_list, 0, address, 1);
   list_place = address;
-  jgtlst(mode, cn::card_list, highest, count, map_code, limit < 0 ? -limit : limit, failed);
-  if (failed == -1 && limit >= 0) jerror(6);
+  const ListEnd end = jgtlst(mode, cn::card_list, highest, count, map_code, limit < 0 ? -limit : limit);
+  if (end == ListEnd::statement_ended && limit >= 0) jerror(6);
   mvrele(cn::card_list, 0);
+  return end;
 }
 
 void v0pua(int& per_unit_area, int& failed) {
@@ -360,7 +364,7 @@ void node_offset() {
       jerror(10);
       break;
     }
-    if (mvget(cn::node_index, 0, number) != kUndefinedNumber) {
+    if (node_map.defined(number)) {
       jerror(37);
       continue;
     }
@@ -462,15 +466,15 @@ void vnode(int& flag) {
       space1.partition_start = 1;
       const int state = seg.section_state;
       v0enda();
-      if (state != 1) jerror(12);
+      if (state != section_control) jerror(12);
       if (seg.section_given[1] == 1) jerror(16);
-      seg.section_state = 2;
+      seg.section_state = section_nodes;
       seg.section_given[1] = 1;
       const int n = one.node_count;
       mvdefn(cn::node_x, 2 * n, 0);
       mvdefn(cn::node_y, 2 * n, 0);
       if (one.dimension == 3) mvdefn(cn::node_z, 2 * n, 0);
-      v0sarr(kUndefinedNumber, two.largest_node, cn::node_index);
+      node_map.clear(two.largest_node);
       mvdefn(cn::node_numbers, n, 0);
       mvdefn(cn::fixed_node_flags, n, 0);
       mvdefn(cn::node_element_counts, n, 0);
@@ -484,7 +488,7 @@ void vnode(int& flag) {
       return;
     case 3:
     case 4:
-      partition_command(2, key == 3 ? node_offset : nullptr);
+      partition_command(section_nodes, key == 3 ? node_offset : nullptr);
       return;
     default:
       jerror(9);
@@ -516,7 +520,7 @@ void velmnt(int& flag) {
           return;
         }
       }
-      seg.section_state = 8;
+      seg.section_state = section_element_loads;
       if (seg.loading_number <= 0) {
         jerror(12);
       } else if (mvpoin(cn::element_index) != 0) {
@@ -531,7 +535,7 @@ void velmnt(int& flag) {
         return;
       }
       v0enda();
-      seg.section_state = 12;
+      seg.section_state = section_element_properties;
       bring_back(cn::element_rows);
       bring_back(cn::element_index);
       reset_element_values_in_force();
@@ -544,10 +548,10 @@ void velmnt(int& flag) {
       if (seg.section_given[1] != 1) jerror(12);
       if (seg.section_given[2] == 1) jerror(16);
       seg.section_given[2] = 1;
-      seg.section_state = 3;
+      seg.section_state = section_element_incidences;
       space1.properties_in_force[0] = 0.0;  // temperature
       if (seg.section_given[1] != 1) return;  // no nodes: nothing to number against
-      v0sarr(kUndefinedNumber, two.largest_element, cn::element_index);
+      element_map.clear(two.largest_element);
       mvdfbk(cn::element_rows, two.element_row_length, one.element_count);
       if (one.element_type == 3 || one.element_type == 4) {
         mvdefn(cn::node_areas, 2 * one.node_count, 0);
@@ -622,7 +626,7 @@ void member_offset() {
       jerror(10);
       break;
     }
-    if (mvget(cn::member_index, 0, number) != kUndefinedNumber) {
+    if (member_map.defined(number)) {
       jerror(39);
       continue;
     }
@@ -698,7 +702,7 @@ void vmmbr(int& flag) {
       if (seg.section_given[1] != 1) jerror(12);
       if (seg.section_given[3] == 1) jerror(16);
       seg.section_given[3] = 1;
-      seg.section_state = 4;
+      seg.section_state = section_member_incidences;
       space1.property_form = 0;
       space1.properties_in_force[0] = 0.0;
       space1.partition_start = 1;
@@ -706,7 +710,7 @@ void vmmbr(int& flag) {
       v0sarr(0, n, cn::member_releases);
       mvrele(cn::member_releases, 0);
       mvdefn(cn::member_external_numbers, n, 0);
-      v0sarr(kUndefinedNumber, two.largest_member, cn::member_index);
+      member_map.clear(two.largest_member);
       mvdfbk(cn::member_rows, two.member_row_length, n);
       clear_section_sets();
       reset_member_values_in_force();
@@ -714,7 +718,7 @@ void vmmbr(int& flag) {
     }
     case 2:
       v0enda();
-      seg.section_state = 6;
+      seg.section_state = section_releases;
       // Releases need the members: before MEMBER INCIDENCES there is
       // nothing to release.
       if (seg.section_given[3] != 1) {
@@ -727,14 +731,14 @@ void vmmbr(int& flag) {
     case 3:
       v0enda();
       igblk.distortion_axes = 0;
-      seg.section_state = 10;
+      seg.section_state = section_member_distortions;
       member_axes(false);
       return;
     case 4:
       v0enda();
       if (one.member_type == 1 || one.member_type == 5) jerror(62);
       igblk.load_axes = 0;
-      seg.section_state = 9;
+      seg.section_state = section_member_loads;
       member_axes(true);
       return;
     case 5:
@@ -743,7 +747,7 @@ void vmmbr(int& flag) {
         return;
       }
       v0enda();
-      seg.section_state = 13;
+      seg.section_state = section_member_properties;
       bring_back(cn::member_rows);
       bring_back(cn::member_index);
       reset_member_values_in_force();
@@ -757,7 +761,7 @@ void vmmbr(int& flag) {
       return;
     case 11:
     case 12:
-      partition_command(4, key == 11 ? member_offset : nullptr);
+      partition_command(section_member_incidences, key == 11 ? member_offset : nullptr);
       return;
     default:
       jerror(9);
@@ -767,7 +771,7 @@ void vmmbr(int& flag) {
 // ---- READ and SECTION ------------------------------------------------------
 
 void vread(int section_state) {
-  if (section_state < 2 || section_state > 4) {
+  if (section_state < section_nodes || section_state > section_member_incidences) {
     jerror(12);
     return;
   }
@@ -792,8 +796,8 @@ void vread(int section_state) {
   qvopen(ch_read_data, name20, "OLD", formatted ? "FOR" : "UNF", 4);
   int mode = formatted;
   switch (section_state) {
-    case 2: v1ndsi(mode); break;
-    case 3: v2edsi(mode); break;
+    case section_nodes: v1ndsi(mode); break;
+    case section_element_incidences: v2edsi(mode); break;
     default: v4mdsi(mode); break;
   }
 }

@@ -200,9 +200,8 @@ void v1sups(int node, int mode) {
 }
 
 void v1nsup() {
-  int place = 0, count = 0, failed = 0;
-  v0glst(1, place, one.node_count, count, cn::node_index, two.largest_node, failed);
-  if (failed != 0) return;  // no list, or no conditions after it
+  int place = 0, count = 0;
+  if (v0glst(1, place, one.node_count, count, cn::node_index, two.largest_node) != ListEnd::word_current) return;  // no list, or no conditions after it
   std::vector<int> list(static_cast<std::size_t>(count));
   for (int k = 1; k <= count; ++k) list[static_cast<std::size_t>(k - 1)] = mvget(cn::card_list, 0, k);
   for (int k = 0; k < count; ++k) {

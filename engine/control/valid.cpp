@@ -28,9 +28,12 @@ namespace {
 // than handed to a reader that would read an undefined array.
 int section_map(int state) {
   switch (state) {
-    case 2: case 7: case 11: return cn::node_index;
-    case 3: case 8: case 12: return cn::element_index;
-    case 4: case 6: case 9: case 10: case 13: return cn::member_index;
+    case section_nodes: case section_nodal_loads: case section_supports: return cn::node_index;
+    case section_element_incidences: case section_element_loads: case section_element_properties:
+      return cn::element_index;
+    case section_member_incidences: case section_releases: case section_member_loads:
+    case section_member_distortions: case section_member_properties:
+      return cn::member_index;
     default: return 0;
   }
 }
@@ -68,7 +71,7 @@ void data_print_list(int&) { jerror(20); }
 
 using DataReader = void (*)(int& loading_flag);
 
-// The dispatch table by section state.
+// The dispatch table by section state (SectionState).
 constexpr DataReader kDataReaders[] = {
     data_control,             // 0
     data_control,             // 1 control commands
@@ -89,6 +92,7 @@ constexpr DataReader kDataReaders[] = {
     data_print_list,          // 16 member print list
     data_print_list,          // 17 element print list
 };
+static_assert(std::size(kDataReaders) == section_element_print_list + 1);
 
 // ---- commands --------------------------------------------------------------
 
@@ -164,7 +168,7 @@ void plot_command() {
 
 void supports_command() {
   v0enda();
-  seg.section_state = 11;
+  seg.section_state = section_supports;
   if (seg.section_given[1] != 1) {
     jerror(12);
     return;
@@ -176,7 +180,7 @@ void supports_command() {
 void combination_command(bool envelope) {
   if (!envelope) ++one.summary_combination_count;
   v0enda();
-  seg.section_state = envelope ? 15 : 14;
+  seg.section_state = envelope ? section_envelopes : section_combinations;
   if (seg.loading_number == 0) {
     jerror(12);
     return;
@@ -214,7 +218,7 @@ Next command(int first, int second) {
     case 14:
       v0enda();
       v8type();
-      if (seg.section_state != 1) jerror(12);
+      if (seg.section_state != section_control) jerror(12);
       return Next::card;
     case 15: {
       int scratch = 0;
@@ -326,14 +330,14 @@ void vunits() {
 
 void vdata(int& loading_flag) {
   const int state = seg.section_state;
-  if (state == 999) {
+  if (state == section_loading_opened) {
     if (loading_flag != seg.loading_number) {
       jerror(61);
       loading_flag = seg.loading_number;
     }
     return;
   }
-  if (state >= 15 && state <= 17 && seg.print_list_state == state) {
+  if (state >= section_node_print_list && state <= section_element_print_list && seg.print_list_state == state) {
     jerror(20);
     return;
   }
@@ -399,7 +403,7 @@ void vhead(int& problem_open, int& section_state, int& continue_flag) {
       one.summary_combination_count = 1;
       one.summary_loadings = 2;
       mveras(cn::result_blocks, 0);
-      section_state = 13 + choice;
+      section_state = choice == 1 ? section_combinations : section_envelopes;
       seg.section_state = section_state;
       irstrt.restart_code = 99;
       continue_flag = 1;
@@ -429,7 +433,7 @@ void valid() {
       int section_state = 0, continue_flag = 0;
       vhead(one.problem_open, section_state, continue_flag);
       if (continue_flag == 1) {
-        v3letc(section_state - 3);
+        v3letc(section_state == section_combinations ? 11 : 12);
         step = Step::cards;
       } else if (irstrt.restart_code != 0) {
         return;
@@ -491,9 +495,9 @@ void valid() {
 // ---- NUMBER ----------------------------------------------------------------
 
 void v1numb() {
-  if (seg.section_state != 1) jerror(12);
+  if (seg.section_state != section_control) jerror(12);
   v0enda();
-  seg.section_state = 1;
+  seg.section_state = section_control;
   constexpr std::string_view kNouns[] = {"NODE", "ELEM", "MEMB", "LOAD", "MODE"};
   int type = 0, failed = 0;
   do {

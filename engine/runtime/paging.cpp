@@ -8,7 +8,7 @@
 
 #include "base/fortran.hpp"
 #include "engine/runtime/channels.hpp"
-#include "engine/runtime/pool.hpp"
+#include "engine/runtime/pool_internal.hpp"
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/stop.hpp"
 #include "job/files.hpp"
@@ -148,7 +148,7 @@ PagingBatch::~PagingBatch() {
 
 void paging_error(int code) {
   remark(" I/O ERROR, IOSTAT =" + fio::i(code, 6));
-  zsystem(0, "  ERROR TRACE BACK", 18);
+  zsystem("  ERROR TRACE BACK", 18);
 }
 
 void mvopen(int restart) {

@@ -11,6 +11,7 @@
 #include "base/fortran.hpp"
 #include "base/text.hpp"
 #include "engine/runtime/channels.hpp"
+#include "engine/runtime/pool_internal.hpp"
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/stop.hpp"
 
@@ -195,7 +196,7 @@ void mvaaaa() {
   mvcont.free_start = 1;
 }
 
-void mvinit(int, int requested_total, int, int restart) {
+void mvinit(int requested_total, int restart) {
   mvaaaa();
   if (restart == 0) vmretn();
   mvopen(restart);
@@ -232,7 +233,7 @@ void urarry(int flag) {
 void uabnt() {
   vmretn();
   qvendx();
-  zsystem(0, " ERROR TRACE-BACK", 17);
+  zsystem(" ERROR TRACE-BACK", 17);
 }
 
 void uabnt(std::string_view reason) {
@@ -528,7 +529,7 @@ int mvstab_row(int h, int row, int ncol, bool modify) {
 }
 
 void mvstad(int h, int k, int& address, int modify) {
-  if (k < 0) zsystem(0, "MVSTAD CALLED WITH NON-DYNAMIC ARRAY", 36);
+  if (k < 0) zsystem("MVSTAD CALLED WITH NON-DYNAMIC ARRAY", 36);
   const int st = status_of(uw(h));
   if (uw(h) == 0 || (st != kInMemory && st != kPagedOut)) mvprer(h, 18);
   if (st == kPagedOut) mvprer(h, 19);
@@ -638,7 +639,7 @@ void mvprer(int h, int m) {
     remark(l, 40);
   }
   vmretn();
-  zsystem(0, "  ERROR TRACE-BACK", 18);
+  zsystem("  ERROR TRACE-BACK", 18);
 }
 
 void mvdump(std::string_view name6, int h, int k, int mode) {
@@ -684,7 +685,7 @@ void mviopr() {
 
 void mvroom(int h, int n) {
   if (!fits(n)) {
-    mvreor(n, 0);
+    mvreor();
     if (!fits(n)) mvextd(n);
   }
   if (n == 0) mvprer(h, 21);
@@ -693,12 +694,12 @@ void mvroom(int h, int n) {
 void mvextd(int n) {
   urarry(-1);
   remark("NO ROOM, RELEASING SECONDARY ARRAYS");
-  mvreor(n, 0);
+  mvreor();
   if (!fits(n)) mvprer(0, 9);
   vmsfet();
 }
 
-void mvreor(int, int) {
+void mvreor() {
   clear_caches();
   ++g_epoch;
   const int old_top = mvcont.nlow;

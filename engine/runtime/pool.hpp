@@ -10,7 +10,11 @@
 // array.  Indices, ordinals and lengths are 1-based as the engine counts.
 //
 // Misuse never returns to the caller: the pool writes its report (mvprer)
-// and stops the run (EngineStop, see engine/control/zelk.hpp).
+// and stops the run (EngineStop, see engine/runtime/stop.hpp).
+//
+// This header is what the engine uses; the routines the pool and its
+// paging file use among themselves (and their tests) are declared in
+// pool_internal.hpp.
 //
 // Released arrays stay in memory until room is needed; compaction then
 // writes them to ZELK.PLT and the next access reads them back.  Addresses
@@ -130,17 +134,11 @@ struct Mvindx {
 };
 extern Mvindx mvindx;
 
-// Paging statistics by length class: <= 2, 4, ..., 4096, > 4096.
-struct Mvioct {
-  i32 count[13];
-};
-extern Mvioct mvioct;
-
 // ---- set-up and phase control ----------------------------------------------
 // Program-start state of the pool records (every call of zelk).
 void pool_reset_for_run();
 void mvaaaa();
-void mvinit(int ignored, int requested_total, int ignored2, int restart);
+void mvinit(int requested_total, int restart);
 void mvecon();
 void mvecof();
 void urarry(int flag);
@@ -155,26 +153,12 @@ void mvdef0(int h, int n, int k);
 void mvdfbk(int h, int ncol, int nrows);
 void mvdfre(int h, int length, int k);
 void mvdfsd(int h, int k, const i32* buffer, int length);
-void mvarry(int h, int k, int& defined);
 
 // ---- queries --------------------------------------------------------------------
 i32 mvpoin(int h);
 int mvlgt(int h, int k);
 int mvscdf(int h, int k);
 int mvinot(int h, int k);
-int mvpntq(int h);
-int mv6add(int p);
-int mv1typ(int p);
-int mv1sta(int p);
-int mv1len(int p);
-int mv1rec(int p);
-int mv0loc();
-
-// ---- control words --------------------------------------------------------------
-void mvpnt1(int h);
-void mvptrs(int h, int k, int& p);
-void mvptr2(int h, int k, int& p);
-void mvdef1(int p, int length, int bring_back);
 
 // ---- element access ---------------------------------------------------------------
 i32 mvget(int h, int k, int i);
@@ -183,8 +167,6 @@ void mvput(i32 value, int h, int k, int i);
 void vmiptx(i32 value, int h, int k, int i);
 void vmput(double value, int h, int k, int i);
 void vmputx(double value, int h, int k, int i);
-void mvput0(i32 value, int h, int k, int i, int mode);
-void vmput0(double value, int h, int k, int i, int mode);
 
 // ---- whole arrays and rows ---------------------------------------------------------
 void mvbrin(int h, int k, i32* buffer);
@@ -198,62 +180,29 @@ void mvstab(int h, int row, int& address, int modify, int ncol);
 // Valid until the next pool call that can make room.
 int mvstab_row(int h, int row, int ncol, bool modify);
 void mvstad(int h, int k, int& address, int modify);
-void mvscbi(int h, int row, double* buffer, int ncol, int& found);
-void mv0mov(const i32* from, i32* to, int n);
-void mv1mov(const i32* from, i32* to, int n);  // n 64-bit values (2n words)
 
 // ---- releasing and erasing ------------------------------------------------------------
 void mvrele(int h, int k);
 void mveras(int h, int k);
 
 // ---- diagnostics -------------------------------------------------------------------------
-[[noreturn]] void mvprer(int h, int m);
 void mvdump(std::string_view name6, int h, int k, int mode);
 void mviopr();
-// The 30-character text of pool message m (1-22).
-std::string_view pool_message(int m);
 
-// ---- compaction and paging policy ---------------------------------------------------------
-void mvroom(int h, int n);
-void mvreor(int n, int unused);
-void mvextd(int n);
-void mvondk(int p, const i32* data, int length);
-int mvbri1(int p, i32* buffer, int mode);
-void vmsfet();
-void mvrel0(int p);
-void mvrel1(int p);
-void mvrel2(int h, int k);
-void mvera1(int p);
-int mvaltq(i32 word);
-void mvaltr(int head);
-void mvupdt(int x);
+// ---- compaction ------------------------------------------------------------------------------
+void mvreor();
 
 // ---- the paging file ZELK.PLT ---------------------------------------------------------------
-void mvopen(int restart);
 void vmwrit(const i32* data, int length, int& first_record);
-void vmrwrt(const i32* data, int length, int first_record);
 void vmread(i32* data, int length, int first_record);
 void vmclos();
 void vmretn();
-// New arrays paged out while a batch is open (one compaction) go to the
-// file together when it finishes; a batch left by a stop writes nothing.
-class PagingBatch {
- public:
-  PagingBatch();
-  PagingBatch(const PagingBatch&) = delete;
-  PagingBatch& operator=(const PagingBatch&) = delete;
-  ~PagingBatch();
-  void finish();
-};
 // The stop of a failed paging-file transfer: " I/O ERROR, IOSTAT =" on the
 // status line, then the fatal stop with "  ERROR TRACE BACK".
 [[noreturn]] void paging_error(int code);
 
 // ---- typed face --------------------------------------------------------------------------------
 
-// Count of moves of the dynamic area (compactions and re-initialisations);
-// a span made before a move must not be used after it.
-std::uint64_t pool_epoch();
 // Span checks are on in debug builds; a test may switch them on anywhere.
 void set_pool_span_checks(bool on);
 
@@ -300,10 +249,10 @@ class I32Span : public PoolSpan {
   }
 };
 
-// The whole primary (k = 0) or secondary k of codename h, made present in
-// memory and marked altered when `modify` (mvdefn with length 0 semantics:
-// the array must be defined).  The array stays in memory and not released.
-F64Span pool_f64(int h, int k = 0, bool modify = true);
+// The whole primary (k = 0) or secondary k of codename h as 32-bit words,
+// made present in memory and marked altered when `modify` (mvdefn with
+// length 0 semantics: the array must be defined).  The array stays in
+// memory and not released.
 I32Span pool_i32(int h, int k = 0, bool modify = true);
 
 // A row-block table of nrows rows of ncol 64-bit floats.

@@ -128,7 +128,7 @@ void reset_for_problem(std::string_view heading_card) {
   clear(seg1a);
   seg1a.coordinate_system = 1;
 
-  seg.section_state = 1;
+  seg.section_state = section_control;
   line.line_count = 3;
   seg.tabulate_items = -1;
   for (i32& g : seg.section_given) g = -99;

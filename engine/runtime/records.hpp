@@ -118,10 +118,24 @@ struct Two {
 };
 static_assert(sizeof(Two) == 24 * 4);
 
+// Values of `seg.section_state`: the section whose data cards the input
+// language expects.  The node print list shares its value with ENVELOPE;
+// `seg.print_list_state` tells them apart.
+enum SectionState : i32 {
+  section_control = 1, section_nodes, section_element_incidences, section_member_incidences,
+  section_unopened,  // 5: no command opens it; its cards go to the stiffness reader
+  section_releases, section_nodal_loads, section_element_loads, section_member_loads, section_member_distortions,
+  section_supports, section_element_properties, section_member_properties, section_combinations,
+  section_envelopes, section_member_print_list, section_element_print_list,
+  section_node_print_list = section_envelopes,
+  section_loading_opened = 999,  // LOADING given, no load section yet
+};
+static_assert(section_member_properties == 13 && section_element_print_list == 17);
+
 // `seg`: section state of the input language, 244 words.
 struct Seg {
   i32 section_given[5];  // 1 TYPE, 2 node coordinates, 3 element incidences, 4 member incidences, 5 spare; -99 not given
-  i32 section_state;     // word 6: 1 control section ...
+  i32 section_state;     // word 6: a SectionState
   i32 loading_number;    // word 7
   i32 prescribed;
   i32 element_properties;

@@ -159,7 +159,7 @@ void usavf() {
   qvsta2();
   time.at(1) = ixscnd(time.at(10));
   urarry(0);
-  mvreor(0, 0);
+  mvreor();
   mvindx.w[4] = mvecs.save_errors;
   usavf1(1);
   remark("*** ALL COMMON BLOCKS SAVED");
@@ -167,7 +167,7 @@ void usavf() {
 }
 
 void urload() {
-  mvinit(0, 0, 0, 1);
+  mvinit(0, 1);
   usavf1(2);
   line.line_count = 3;
   std::memset(title.text + 80, ' ', 80);

@@ -150,7 +150,7 @@ void discon() {}
 void interact() {}
 void gotoer() { uabnt("computed branch out of range"); }
 
-void zsystem(int, std::string_view message, int n) {
+void zsystem(std::string_view message, int n) {
   if (n < 0) n = 0;
   const std::string_view m = message.substr(0, std::min<std::size_t>(static_cast<std::size_t>(n), message.size()));
   remark(m, static_cast<int>(m.size()));

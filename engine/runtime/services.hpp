@@ -52,18 +52,32 @@ std::string_view option_slot(int k);
 
 // ---- packing -------------------------------------------------------------------
 
+// Fields are numbered from 1, each word filled from its most significant bit.
+// Bit n of the bit string at a.
 int igtbit(const std::int32_t* a, int n);
+// Sets bit n of the bit string at a.
 void putbt1(std::int32_t* a, int n);
+// Clears bit n of the bit string at a.
 void putbt0(std::int32_t* a, int n);
+// Field n of k bits (32 / k fields a word) of the string at a.
 int iunpck(const std::int32_t* a, int n, int k);
+// Stores the low k bits of `value` as field n of k bits of the string at a.
 void stor(std::int32_t* a, int n, int k, int value);
+// The 6-bit code of character n (8-bit fields, the code in their top 6 bits).
 int igtcha(const std::int32_t* a, int n);
+// Stores the 6-bit `code` as character n, as igtcha reads it.
 void putcha(std::int32_t* a, int n, int code);
+// The bit offset of character n.
 int ibitm1(int n);
+// The word and the position in it (1-based) of character n.
 void ithcha(int n, int& word, int& position);
+// The low 26 bits of `value`.
 int inot6(int value);
+// a exclusive-or b.
 int ixor(int a, int b);
+// Position (1-based) of the first m characters of `sub` in the first n of `text`; 0 when absent.
 int lindex(std::string_view text, int n, std::string_view sub, int m);
+// `value` (0-9999) left-justified in 4 characters; returns its digit count.
 int inumtc(int value, char text[4]);
 
 // ---- modes, hooks and traps ---------------------------------------------------
@@ -76,7 +90,7 @@ void discon();
 void interact();
 [[noreturn]] void gotoer();
 // Fatal stop: remark of the message, qvendx, stop.
-[[noreturn]] void zsystem(int ignored, std::string_view message, int n);
+[[noreturn]] void zsystem(std::string_view message, int n);
 
 // ---- console prompting (interactive mode) ------------------------------------
 

@@ -9,7 +9,7 @@ namespace vk::engine::dense {
 
 bool inverse(int n, double* a, int lda) {
   double det = -1.0;
-  matinv(n, n, 0, a, lda, det);
+  matinv(n, n, a, lda, det);
   return det != 0.0;
 }
 

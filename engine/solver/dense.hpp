@@ -7,6 +7,17 @@
 
 namespace vk::engine::dense {
 
+// A column-major matrix with leading dimension ld, indexed from 0: (i, j)
+// is a[i + ld * j].  A view only, inlined to the same address arithmetic.
+template <class T>
+struct ColMajor {
+  T* a;
+  int ld;
+  T& operator()(int i, int j) const { return a[i + ld * j]; }
+};
+template <class T>
+ColMajor(T*, int) -> ColMajor<T>;
+
 // The matrix kit's singularity limit: 1.0E-20 held as a 32-bit float.
 inline constexpr double singular_limit = static_cast<double>(1.0e-20f);
 

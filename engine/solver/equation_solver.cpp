@@ -12,6 +12,8 @@
 
 namespace vk::engine {
 
+using dense::ColMajor;
+
 namespace {
 
 
@@ -32,10 +34,11 @@ void s2coup(const FrameModel& model, FrameSolution& sol) {
   sol.listing.push_back("  PROCESSING COUPLED NODES");
   double largest[6] = {};
   double diag[36];
+  const ColMajor diagv{diag, d};
   for (int k = 1; k <= n; ++k) {
     store.read_diagonal(k, diag);
     for (int j = 0; j < d; ++j)
-      if (diag[j + d * j] > largest[j]) largest[j] = diag[j + d * j];
+      if (diagv(j, j) > largest[j]) largest[j] = diagv(j, j);
   }
   double c[6];
   for (int j = 0; j < d; ++j) {
@@ -66,13 +69,13 @@ void s2coup(const FrameModel& model, FrameSolution& sol) {
       const int mb = store.read_diagonal(b, db);
       const int mm = store.read_diagonal(m, dm);
       row.get(slot, blk);
+      const ColMajor bv{db, d}, mv{dm, d}, kv{blk, d};
       for (int t = 1; t <= d; ++t) {
         if (!release_bit(w, t)) continue;
-        const int q = (t - 1) + d * (t - 1);
-        db[q] += c[t - 1];
-        dm[q] += c[t - 1];
+        bv(t - 1, t - 1) += c[t - 1];
+        mv(t - 1, t - 1) += c[t - 1];
         // The coupling term joins whatever the members put there.
-        blk[q] += -c[t - 1];
+        kv(t - 1, t - 1) += -c[t - 1];
       }
       row.put(slot, blk);
       store.send(row);
@@ -91,6 +94,8 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
   double diag[36];
   std::vector<double> row(static_cast<std::size_t>(sol.load_row_length));
   double* f = row.data();
+  const ColMajor dv{diag, d};
+  const ColMajor fv{f, d};  // a column of d values per loading
   for (int i = 1; i <= model.node_count; ++i) {
     if (model.fixed(i)) continue;
     const int code = model.support_code(i);
@@ -102,10 +107,10 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
     for (int j = 1; j <= d; ++j) {
       if (!code_restrains(code, j)) continue;
       any = true;
-      double& djj = diag[(j - 1) + d * (j - 1)];
+      double& djj = dv(j - 1, j - 1);
       // A restrained freedom that nothing else stiffens is held all the same.
       djj = djj == 0.0 ? support_penalty : djj * support_penalty;
-      for (int l = 1; l <= nl; ++l) f[(l - 1) * d + (j - 1)] *= djj;
+      for (int l = 1; l <= nl; ++l) fv(j - 1, l - 1) *= djj;
       largest = std::max(largest, djj);
     }
     if (any) marker = stiffened(marker);
@@ -130,12 +135,14 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
     if (turn) {
       matmul(d, d, d, ax->t.data(), d, diag, d, tmp, d, 2);
       double tt[36];
+      const ColMajor ttv{tt, d};
+      const ColMajor tv{ax->t.data(), d};
       for (int a = 0; a < d; ++a)
-        for (int b = 0; b < d; ++b) tt[a + d * b] = ax->t[static_cast<std::size_t>(b + d * a)];
+        for (int b = 0; b < d; ++b) ttv(a, b) = tv(b, a);
       matmul(d, d, d, tmp, d, tt, d, diag, d, 2);
     }
     for (int j = 0; j < d; ++j)
-      if (s.k[static_cast<std::size_t>(j)] != 0.0) diag[j + d * j] += s.k[static_cast<std::size_t>(j)];
+      if (s.k[static_cast<std::size_t>(j)] != 0.0) dv(j, j) += s.k[static_cast<std::size_t>(j)];
     if (turn) {
       mattmu(d, d, d, ax->t.data(), d, diag, d, tmp, d);
       matmul(d, d, d, tmp, d, ax->t.data(), d, w, d, 2);
@@ -149,20 +156,59 @@ void supprt(const FrameModel& model, FrameSolution& sol) {
 
 namespace {
 
-void unstable(const FrameModel& model, FrameSolution& sol, int position) {
-  if (model.debug) throw AbnormalEnd("unstable node");
-  const int node = sol.ordering.elimination_order[static_cast<std::size_t>(position - 1)];
-  const int ext = model.external_node(node);
-  sol.listing.push_back("");
-  sol.listing.push_back("");
-  sol.listing.push_back("  NODE NUMBER" + fio::i(ext, 5) + " UNSTABLE");
-  sol.status.push_back(status_with_number(" ** ERROR ** UNSTABLE NODE =", ext));
-  if (model.member_count() > 0) {
-    sol.listing.push_back("");
-    sol.listing.push_back("  POSSIBLY TOO MANY RELEASES AT THE NODE.");
+// The solution's listing and status lines, and nothing else writes them:
+// the positions to process and, every tenth of them (from 200 positions
+// on), the count done with the time used (a restart point); the end of
+// the forward sweep; an unstable node.
+class Progress {
+ public:
+  Progress(const FrameModel& model, FrameSolution& sol, int n)
+      : model_(model), sol_(sol), step_(n > 199 ? n / 10 : 0) {
+    if (step_ != 0) sol_.status.push_back(status_with_number(" TOTAL NODES TO BE PROCESSED =", n));
   }
-  sol.job_status = 7;
-}
+
+  // Before position k is eliminated.
+  void before(int k) {
+    if (step_ == 0 || k == 1 || k % step_ != 0) return;
+    sol_.status.push_back(status_with_number("                  NODES DONE =", k - 1));
+    if (model_.messages_on && model_.cpu_seconds) {
+      sol_.listing.push_back("");
+      sol_.listing.push_back("  TIME USED AFTER SOLVING " + fio::i(k - 1, 5) + " NODES " +
+                             fio::f(model_.cpu_seconds(), 11, 3) + " SEC.");
+    }
+    sol_.restart_position = k;
+  }
+
+  void forward_sweep_done() {
+    sol_.status.push_back("FORWARD SWEEP OF SOLUTION PHASE COMPLETE");
+    if (step_ != 0 && model_.messages_on && model_.cpu_seconds) {
+      sol_.listing.push_back("");
+      sol_.listing.push_back("  TIME USED FOR FORWARD SWEEP" + fio::x(7) + fio::f(model_.cpu_seconds(), 11, 3) +
+                             " SEC.");
+    }
+  }
+
+  // The node at `position` has no stiffness to hold it: job status 7.
+  void unstable(int position) {
+    if (model_.debug) throw AbnormalEnd("unstable node");
+    const int node = sol_.ordering.elimination_order[static_cast<std::size_t>(position - 1)];
+    const int ext = model_.external_node(node);
+    sol_.listing.push_back("");
+    sol_.listing.push_back("");
+    sol_.listing.push_back("  NODE NUMBER" + fio::i(ext, 5) + " UNSTABLE");
+    sol_.status.push_back(status_with_number(" ** ERROR ** UNSTABLE NODE =", ext));
+    if (model_.member_count() > 0) {
+      sol_.listing.push_back("");
+      sol_.listing.push_back("  POSSIBLY TOO MANY RELEASES AT THE NODE.");
+    }
+    sol_.job_status = 7;
+  }
+
+ private:
+  const FrameModel& model_;
+  FrameSolution& sol_;
+  int step_;
+};
 
 // The products of the elimination, formed entry by entry exactly as the
 // matrix kit's product forms them (each sum starts from 0.0 and takes the
@@ -179,14 +225,16 @@ struct Kernels {
     double t[36];
     std::memcpy(x, x_words, sizeof(double) * static_cast<std::size_t>(d * d));
     std::memcpy(t, t_words, sizeof(double) * static_cast<std::size_t>(d * d));
+    const ColMajor wv{w, d}, xv{static_cast<const double*>(x), d};
+    const ColMajor tv{t, d};
 #pragma GCC unroll 6
     for (int j = 0; j < d; ++j)
 #pragma GCC unroll 6
       for (int i = 0; i < d; ++i) {
         double sum = 0.0;
 #pragma GCC unroll 6
-        for (int q = 0; q < d; ++q) sum += w[q * d + i] * x[j * d + q];
-        t[j * d + i] -= sum;
+        for (int q = 0; q < d; ++q) sum += wv(i, q) * xv(q, j);
+        tv(i, j) -= sum;
       }
     std::memcpy(t_words, t, sizeof(double) * static_cast<std::size_t>(d * d));
   }
@@ -199,13 +247,14 @@ struct Kernels {
     const int np = d * (d + 1) / 2;
     double p[21];
     std::memcpy(p, p_words, sizeof(double) * static_cast<std::size_t>(np));
+    const ColMajor wv{w, d}, bv{b, d};
 #pragma GCC unroll 6
     for (int j = 0; j < d; ++j)
 #pragma GCC unroll 6
       for (int i = j; i < d; ++i) {
         double sum = 0.0;
 #pragma GCC unroll 6
-        for (int q = 0; q < d; ++q) sum += w[q * d + i] * b[j * d + q];
+        for (int q = 0; q < d; ++q) sum += wv(i, q) * bv(q, j);
         p[packed_index(d, i + 1, j + 1) - 1] -= sum;
       }
     std::memcpy(p_words, p, sizeof(double) * static_cast<std::size_t>(np));
@@ -214,13 +263,14 @@ struct Kernels {
   // F -= W G over nl columns of d: F in pool words, G in memory.
   static void subtract_columns(int dyn, int nl, const double* w, const double* g, i32* f_words) {
     const int d = D > 0 ? D : dyn;
+    const ColMajor wv{w, d}, gv{g, d};
     for (int j = 0; j < nl; ++j) {
       double f[6];
       i32* at = f_words + 2 * j * d;
       std::memcpy(f, at, sizeof(double) * static_cast<std::size_t>(d));
       for (int i = 0; i < d; ++i) {
         double sum = 0.0;
-        for (int q = 0; q < d; ++q) sum += w[q * d + i] * g[j * d + q];
+        for (int q = 0; q < d; ++q) sum += wv(i, q) * gv(q, j);
         f[i] -= sum;
       }
       std::memcpy(at, f, sizeof(double) * static_cast<std::size_t>(d));
@@ -230,13 +280,15 @@ struct Kernels {
   // S += B X over nl columns of d: B a block in memory, X in pool words.
   static void add_columns(int dyn, int nl, const double* b, const i32* x_words, double* s) {
     const int d = D > 0 ? D : dyn;
+    const ColMajor bv{b, d};
+    const ColMajor sv{s, d};
     for (int j = 0; j < nl; ++j) {
       double x[6];
       std::memcpy(x, x_words + 2 * j * d, sizeof(double) * static_cast<std::size_t>(d));
       for (int i = 0; i < d; ++i) {
         double sum = 0.0;
-        for (int q = 0; q < d; ++q) sum += b[q * d + i] * x[q];
-        s[j * d + i] += sum;
+        for (int q = 0; q < d; ++q) sum += bv(i, q) * x[q];
+        sv(i, j) += sum;
       }
     }
   }
@@ -294,25 +346,21 @@ ColumnsStep columns_step(int d) {
   return Kernels<0>::add_columns;
 }
 
-}  // namespace
-
-void solve(const FrameModel& model, FrameSolution& sol) {
+// Forward sweep: reads diagonal_store (1), offdiagonal_store (3) and
+// load_vectors (5); leaves the inverted pivots in diagonal_store and the
+// reduced loads in load_vectors, erases nothing.  False on an unstable node.
+bool forward_sweep(const FrameModel& model, FrameSolution& sol, Progress& progress) {
   const BlockStore& store = sol.store;
   const int d = store.dof();
   const int n = store.positions();
   const int nl = model.loading_count;
-  if (model.has_couplings()) s2coup(model, sol);
-  supprt(model, sol);
-  const int step = n > 199 ? n / 10 : 0;
-  if (step != 0) sol.status.push_back(status_with_number(" TOTAL NODES TO BE PROCESSED =", n));
-  if (model.dump_store) s2dump(store, sol.listing);
-
   // Each freedom's assembled stiffness, the yardstick of its pivot.
   std::vector<double> reference(static_cast<std::size_t>(n) * d);
   double dk[36];
+  const ColMajor dkv{dk, d};
   for (int k = 1; k <= n; ++k) {
     store.read_diagonal(k, dk);
-    for (int j = 0; j < d; ++j) reference[static_cast<std::size_t>(k - 1) * d + j] = dk[j + d * j];
+    for (int j = 0; j < d; ++j) reference[static_cast<std::size_t>(k - 1) * d + j] = dkv(j, j);
   }
 
   double inv[36];
@@ -320,22 +368,14 @@ void solve(const FrameModel& model, FrameSolution& sol) {
   std::vector<int> deferred;
   const SlotStep eliminate = slot_step(d);
   for (int k = 1; k <= n - 1; ++k) {
-    if (step != 0 && k != 1 && k % step == 0) {
-      sol.status.push_back(status_with_number("                  NODES DONE =", k - 1));
-      if (model.messages_on && model.cpu_seconds) {
-        sol.listing.push_back("");
-        sol.listing.push_back("  TIME USED AFTER SOLVING " + fio::i(k - 1, 5) + " NODES " +
-                              fio::f(model.cpu_seconds(), 11, 3) + " SEC.");
-      }
-      sol.restart_position = k;
-    }
+    progress.before(k);
     const int marker = store.read_diagonal(k, dk);
     if (marker < 0) continue;
     std::copy(dk, dk + d * d, inv);
     if (!dense::invert_checked(d, inv, d, &reference[static_cast<std::size_t>(k - 1) * d], relative_pivot_limit)) {
-      unstable(model, sol, k);
+      progress.unstable(k);
       if (model.dump_store) s2dump(store, sol.listing);
-      return;
+      return false;
     }
     if (marker > 0) {
       // The row in hand is what is used: its pool copy may go.
@@ -366,22 +406,27 @@ void solve(const FrameModel& model, FrameSolution& sol) {
     if (!zero) {
       std::copy(dk, dk + d * d, inv);
       if (!dense::invert_checked(d, inv, d, &reference[static_cast<std::size_t>(n - 1) * d], relative_pivot_limit)) {
-        unstable(model, sol, n);
+        progress.unstable(n);
         if (model.dump_store) s2dump(store, sol.listing);
-        return;
+        return false;
       }
       dense::mirror_lower(d, inv, d);
       store.write_diagonal(n, stiffened(marker), inv);
       if (model.dump_store) s2dump(store, sol.listing);
-      sol.status.push_back("FORWARD SWEEP OF SOLUTION PHASE COMPLETE");
-      if (step != 0 && model.messages_on && model.cpu_seconds) {
-        sol.listing.push_back("");
-        sol.listing.push_back("  TIME USED FOR FORWARD SWEEP" + fio::x(7) + fio::f(model.cpu_seconds(), 11, 3) +
-                              " SEC.");
-      }
+      progress.forward_sweep_done();
     }
   }
+  return true;
+}
 
+// Back-substitution: reads the inverted pivots of diagonal_store (1),
+// offdiagonal_store (3) and the reduced load_vectors (5); leaves the
+// displacements in load_vectors, erases nothing.
+void back_substitution(const FrameModel& model, FrameSolution& sol) {
+  const BlockStore& store = sol.store;
+  const int d = store.dof();
+  const int n = store.positions();
+  const int nl = model.loading_count;
   std::vector<double> rhs(static_cast<std::size_t>(d) * nl);
   std::vector<double> sum(static_cast<std::size_t>(d) * nl);
   double g[36];
@@ -405,6 +450,18 @@ void solve(const FrameModel& model, FrameSolution& sol) {
     matmul(d, d, nl, g, d, rhs.data(), d, ff.data(), d, 2);
     sol.write_load_row(f, ff.data());
   }
+}
+
+}  // namespace
+
+void solve(const FrameModel& model, FrameSolution& sol) {
+  const BlockStore& store = sol.store;
+  if (model.has_couplings()) s2coup(model, sol);
+  supprt(model, sol);
+  Progress progress(model, sol, store.positions());
+  if (model.dump_store) s2dump(store, sol.listing);
+  if (!forward_sweep(model, sol, progress)) return;
+  back_substitution(model, sol);
   store.release();
   mvrele(FrameSolution::load_vectors_codename, 0);
   sol.restart_position = 99999;

@@ -6,6 +6,8 @@
 
 namespace vk::engine {
 
+using dense::ColMajor;
+
 ClampReaction f1cant(int load_case, double p, double a, int direction) {
   ClampReaction r;
   bool rule = false;
@@ -42,28 +44,31 @@ namespace {
 
 // Member-axis vector of one end (d values) into global axes: R' v.
 void to_global(const double* td, int d, const double* v, double* out) {
+  const ColMajor t{td, d};
   for (int i = 0; i < d; ++i) {
     double s = 0.0;
-    for (int k = 0; k < d; ++k) s += td[k + d * i] * v[k];
+    for (int k = 0; k < d; ++k) s += t(k, i) * v[k];
     out[i] = s;
   }
 }
 
 void to_member(const double* td, int d, const double* v, double* out) {
+  const ColMajor t{td, d};
   for (int i = 0; i < d; ++i) {
     double s = 0.0;
-    for (int k = 0; k < d; ++k) s += td[i + d * k] * v[k];
+    for (int k = 0; k < d; ++k) s += t(i, k) * v[k];
     out[i] = s;
   }
 }
 
 // y = T x, or with transpose y = T' x; with negate, T is the transfer of
 // the opposite offset (its off-diagonal part negated), which is T^-1.
-void transfer(const double* t, int d, const double* x, double* y, bool transpose, bool negate) {
+void transfer(const double* td, int d, const double* x, double* y, bool transpose, bool negate) {
+  const ColMajor t{td, d};
   for (int i = 0; i < d; ++i) {
     double s = 0.0;
     for (int k = 0; k < d; ++k) {
-      double v = transpose ? t[k + d * i] : t[i + d * k];
+      double v = transpose ? t(k, i) : t(i, k);
       if (negate && i != k) v = -v;
       s += v * x[k];
     }
@@ -166,9 +171,11 @@ void f1thbk(const MemberView& m, int d, const double* h, double* u, double* c) {
     if (release_bit(m.release_word, i)) set[s++] = i - 1;
   double kr[144];
   double zr[12];
+  const ColMajor krm{kr, s};
+  const ColMajor k0m{k0, n};
   for (int i = 0; i < s; ++i) {
     zr[i] = z[set[i]];
-    for (int j = 0; j < s; ++j) kr[i + s * j] = k0[set[i] + n * set[j]];
+    for (int j = 0; j < s; ++j) krm(i, j) = k0m(set[i], set[j]);
   }
   double y[12];
   if (s == 1) {

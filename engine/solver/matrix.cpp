@@ -96,12 +96,12 @@ void mattmu(int l, int m, int n, const double* a, int lda, const double* b, int 
   }
 }
 
-void matadd(int m, int n, int, const double* a, int lda, const double* b, int ldb, double* c, int ldc) {
+void matadd(int m, int n, const double* a, int lda, const double* b, int ldb, double* c, int ldc) {
   for (int j = 1; j <= n; ++j)
     for (int i = 1; i <= m; ++i) el(c, ldc, i, j) = el(a, lda, i, j) + el(b, ldb, i, j);
 }
 
-void matsub(int m, int n, int, const double* a, int lda, const double* b, int ldb, double* c, int ldc) {
+void matsub(int m, int n, const double* a, int lda, const double* b, int ldb, double* c, int ldc) {
   for (int j = 1; j <= n; ++j)
     for (int i = 1; i <= m; ++i) el(c, ldc, i, j) = el(a, lda, i, j) - el(b, ldb, i, j);
 }
@@ -111,7 +111,7 @@ void matmov(int m, int n, double* a, int lda, const double* b, int ldb) {
     for (int i = 1; i <= m; ++i) el(a, lda, i, j) = el(b, ldb, i, j);
 }
 
-void mattra(int m, int n, int, const double* a, int lda, double* b, int ldb) {
+void mattra(int m, int n, const double* a, int lda, double* b, int ldb) {
   for (int j = 1; j <= n; ++j)
     for (int i = 1; i <= m; ++i) el(b, ldb, j, i) = el(a, lda, i, j);
 }
@@ -240,7 +240,7 @@ void matin1(double* a, int n, double* b, int c, double& det, int& status, int ld
   status = 0;
 }
 
-void matinv(int n, int m, int, double* a, int lda, double& det) {
+void matinv(int n, int m, double* a, int lda, double& det) {
   int status = det == -1.0 ? -1 : 0;
   matin1(a, n, a + n * lda, m - n, det, status, lda);
   if (status != 0) det = 0.0;

@@ -10,6 +10,8 @@
 
 namespace vk::engine {
 
+using dense::ColMajor;
+
 int member_dof(int member_type) {
   switch (member_type) {
     case member_plane_truss: return 2;
@@ -98,19 +100,20 @@ Mat3 k1tran(const MemberRow& row, int member_type, int dimension) {
 
 void k1trnx_transfer(double* out, int kind, const double a[3]) {
   const int order = kind >= 3 ? 6 : 3;
+  const ColMajor t{out, order};
   for (int i = 0; i < order * order; ++i) out[i] = 0.0;
-  for (int i = 0; i < order; ++i) out[i + i * order] = 1.0;
+  for (int i = 0; i < order; ++i) t(i, i) = 1.0;
   if (order == 6) {
     // Lower-left block [[0, a3, -a2], [-a3, 0, a1], [a2, -a1, 0]].
     const double blk[3][3] = {{0.0, a[2], -a[1]}, {-a[2], 0.0, a[0]}, {a[1], -a[0], 0.0}};
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) out[(3 + i) + j * 6] = blk[i][j];
+      for (int j = 0; j < 3; ++j) t(3 + i, j) = blk[i][j];
   } else if (kind == 1) {
-    out[2 + 0 * 3] = a[1];
-    out[2 + 1 * 3] = -a[0];
+    t(2, 0) = a[1];
+    t(2, 1) = -a[0];
   } else {
-    out[1 + 0 * 3] = -a[1];
-    out[2 + 0 * 3] = a[0];
+    t(1, 0) = -a[1];
+    t(2, 0) = a[0];
   }
 }
 
@@ -119,10 +122,12 @@ namespace {
 // T6 = blockdiag(R, R), reduced to the member type's components.
 void transform_d(const Mat3& r, int member_type, MatD& td) {
   double t6[36] = {};
+  const ColMajor t{t6, 6};
+  const ColMajor rm{r.data(), 3};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
-      t6[i + 6 * j] = r[i + 3 * j];
-      t6[(i + 3) + 6 * (j + 3)] = r[i + 3 * j];
+      t(i, j) = rm(i, j);
+      t(i + 3, j + 3) = rm(i, j);
     }
   const int d = member_dof(member_type);
   int comp[6];
@@ -131,14 +136,16 @@ void transform_d(const Mat3& r, int member_type, MatD& td) {
   } else {
     member_components(member_type, comp);
   }
+  const ColMajor out{td.data(), d};
   for (int i = 0; i < d; ++i)
-    for (int j = 0; j < d; ++j) td[i + d * j] = t6[(comp[i] - 1) + 6 * (comp[j] - 1)];
+    for (int j = 0; j < d; ++j) out(i, j) = t(comp[i] - 1, comp[j] - 1);
 }
 
-bool is_identity(const MatD& t, int d) {
+bool is_identity(const MatD& td, int d) {
+  const ColMajor t{td.data(), d};
   for (int i = 0; i < d; ++i)
     for (int j = 0; j < d; ++j)
-      if (t[i + d * j] != (i == j ? 1.0 : 0.0)) return false;
+      if (t(i, j) != (i == j ? 1.0 : 0.0)) return false;
   return true;
 }
 
@@ -154,11 +161,13 @@ bool k1mrel(double* k, int n, std::uint32_t release_word) {
     if (release_bit(release_word, i + 1)) perm[i] = next--;
   const int nr = n - nk;
   double a[144];
+  const ColMajor km{k, n}, am{a, n};
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) a[perm[i] + n * perm[j]] = k[i + n * j];
+    for (int j = 0; j < n; ++j) am(perm[i], perm[j]) = km(i, j);
   double rinv[144];
+  const ColMajor rm{rinv, nr};
   for (int i = 0; i < nr; ++i)
-    for (int j = 0; j < nr; ++j) rinv[i + nr * j] = a[(nk + i) + n * (nk + j)];
+    for (int j = 0; j < nr; ++j) rm(i, j) = am(nk + i, nk + j);
   if (nr == 1) {
     if (rinv[0] == 0.0) throw AbnormalEnd("released freedom without stiffness");
     rinv[0] = 1.0 / rinv[0];
@@ -169,17 +178,18 @@ bool k1mrel(double* k, int n, std::uint32_t release_word) {
   double t[144];
   matmul(nk, nr, nr, a + n * nk, n, rinv, nr, t, nk, 2);
   double kkk[144];
+  const ColMajor tm{t, nk}, kkm{kkk, nk};
   for (int j = 0; j < nk; ++j)
     for (int i = 0; i < nk; ++i) {
       double s = 0.0;
-      for (int r = 0; r < nr; ++r) s += t[i + nk * r] * a[(nk + r) + n * j];
-      kkk[i + nk * j] = a[i + n * j] - s;
+      for (int r = 0; r < nr; ++r) s += tm(i, r) * am(nk + r, j);
+      kkm(i, j) = am(i, j) - s;
     }
   for (int i = 0; i < n * n; ++i) a[i] = 0.0;
   for (int j = 0; j < nk; ++j)
-    for (int i = 0; i < nk; ++i) a[i + n * j] = kkk[i + nk * j];
+    for (int i = 0; i < nk; ++i) am(i, j) = kkm(i, j);
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) k[i + n * j] = a[perm[i] + n * perm[j]];
+    for (int j = 0; j < n; ++j) km(i, j) = am(perm[i], perm[j]);
   return true;
 }
 
@@ -220,18 +230,20 @@ MemberMatrices k1stek(const MemberRow& in, std::uint32_t release_word, int membe
   kk.fill(0.0);
   if (truss) {
     const double s = 1.0 / b[1];
-    kk[0] = s;
-    kk[d + n * d] = s;
-    kk[0 + n * d] = -s;
-    kk[d + n * 0] = -s;
+    const ColMajor km{kk.data(), n};
+    km(0, 0) = s;
+    km(d, d) = s;
+    km(0, d) = -s;
+    km(d, 0) = -s;
   } else {
     double f6[36] = {};
     auto F = [&](int i, int j) -> double& { return f6[(i - 1) + 6 * (j - 1)]; };
     F(1, 1) = b[1], F(2, 2) = b[2], F(3, 3) = b[3], F(4, 4) = c[4], F(5, 5) = c[5], F(6, 6) = c[6];
     F(2, 6) = c[2], F(6, 2) = b[6], F(3, 5) = c[3], F(5, 3) = b[5];
     double kbb[36];
+    const ColMajor kbm{kbb, d};
     for (int i = 0; i < d; ++i)
-      for (int j = 0; j < d; ++j) kbb[i + d * j] = F(comp[i], comp[j]);
+      for (int j = 0; j < d; ++j) kbm(i, j) = F(comp[i], comp[j]);
     if (!dense::inverse(d, kbb, d)) throw AbnormalEnd("singular member flexibility");
     double h[36];
     const double a[3] = {-row.length, 0.0, 0.0};
@@ -239,16 +251,18 @@ MemberMatrices k1stek(const MemberRow& in, std::uint32_t release_word, int membe
     double hk[36];
     matmul(d, d, d, h, d, kbb, d, hk, d, 2);
     double ht[36];
+    const ColMajor hm{h, d}, htm{ht, d};
     for (int i = 0; i < d; ++i)
-      for (int j = 0; j < d; ++j) ht[i + d * j] = h[j + d * i];
+      for (int j = 0; j < d; ++j) htm(i, j) = hm(j, i);
     double kaa[36];
     matmul(d, d, d, hk, d, ht, d, kaa, d, 2);
+    const ColMajor km{kk.data(), n}, kam{kaa, d}, hkm{hk, d};
     for (int i = 0; i < d; ++i)
       for (int j = 0; j < d; ++j) {
-        kk[i + n * j] = kaa[i + d * j];
-        kk[i + n * (d + j)] = -hk[i + d * j];
-        kk[(d + j) + n * i] = -hk[i + d * j];
-        kk[(d + i) + n * (d + j)] = kbb[i + d * j];
+        km(i, j) = kam(i, j);
+        km(i, d + j) = -hkm(i, j);
+        km(d + j, i) = -hkm(i, j);
+        km(d + i, d + j) = kbm(i, j);
       }
   }
 
@@ -277,10 +291,12 @@ MemberMatrices k1stek(const MemberRow& in, std::uint32_t release_word, int membe
     out.rotated = true;
     double kt[144];
     double tb[144] = {};
+    const ColMajor tbm{tb, n};
+    const ColMajor tdm{out.td.data(), d};
     for (int i = 0; i < d; ++i)
       for (int j = 0; j < d; ++j) {
-        tb[i + n * j] = out.td[i + d * j];
-        tb[(d + i) + n * (d + j)] = out.td[i + d * j];
+        tbm(i, j) = tdm(i, j);
+        tbm(d + i, d + j) = tdm(i, j);
       }
     matmul(n, n, n, kk.data(), n, tb, n, kt, n, 2);
     mattmu(n, n, n, tb, n, kt, n, kk.data(), n);
@@ -302,16 +318,19 @@ void k1mecc(double* k, int member_type, bool global_axes, double a_a[3], double 
   k1trnx_transfer(t_a.data(), member_type - 1, a_a);
   k1trnx_transfer(t_b.data(), member_type - 1, a_b);
   double tb[144] = {};
+  const ColMajor tbm{tb, n};
+  const ColMajor tam{t_a.data(), d}, tbb{t_b.data(), d};
   for (int i = 0; i < d; ++i)
     for (int j = 0; j < d; ++j) {
-      tb[i + n * j] = t_a[i + d * j];
-      tb[(d + i) + n * (d + j)] = t_b[i + d * j];
+      tbm(i, j) = tam(i, j);
+      tbm(d + i, d + j) = tbb(i, j);
     }
   double tk[144];
   matmul(n, n, n, tb, n, k, n, tk, n, 2);
   double tbt[144];
+  const ColMajor tbtm{tbt, n};
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) tbt[i + n * j] = tb[j + n * i];
+    for (int j = 0; j < n; ++j) tbtm(i, j) = tbm(j, i);
   matmul(n, n, n, tk, n, tbt, n, k, n, 2);
 }
 

@@ -70,7 +70,7 @@ namespace {
 // least degree in a scan (a node outside the graph at once; among several
 // of degree 1 the scan keeps the last one unless it may stop).
 void o1fmin(int n, const I32Span& degree, int last, const std::vector<int>& list, int& node, int& best) {
-  best = 30000;
+  best = degree_search_start;
   node = 0;
   if (!list.empty()) {
     node = list[0];
@@ -99,16 +99,11 @@ void o1fmin(int n, const I32Span& degree, int last, const std::vector<int>& list
 
 }  // namespace
 
-NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
-  NodeOrdering out;
-  const int n = graph.node_count();
-  const int w = graph.words();
-  out.submatrix_words = 2 * d * d + 1;
-  EngineFile& scratch = channel(ch_order);
-  qvopen(ch_order, "ORDERZZ.TMP", "SCR", "UNF", kind_settings, true);
-  scratch.rewind();
+namespace {
 
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
+// Degrees: reads adjacency_rows (39); leaves node_degree (41), each node's
+// set bits, its own included; erases the node_degree of any earlier graph.
+void count_degrees(int n, int w, std::vector<std::uint32_t>& row) {
   mveras(node_degree, 0);
   mvdefn(node_degree, n > 0 ? n : 1, 0);
   for (int i = 1; i <= n; ++i) {
@@ -117,7 +112,11 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
     for (int k = 0; k < w; ++k) c += std::popcount(row[static_cast<std::size_t>(k)]);
     mvput(c, node_degree, 0, i);
   }
+}
 
+// Elimination: reads adjacency_rows and node_degree (filled in, degrees marked); leaves
+// elimination_order (21) and ORDERZZ.TMP's lists; erases earlier 21 and node_position (23).
+void eliminate_nodes(int n, int w, std::vector<std::uint32_t>& row, EngineFile& scratch) {
   mveras(cn::elimination_order, 0);
   mveras(cn::node_position, 0);
   if (n > 0) mvdefn(cn::elimination_order, n, 0);
@@ -167,45 +166,38 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
         }
       }
     }
-    vmiptx(31000, node_degree, 0, p);
+    vmiptx(eliminated_mark, node_degree, 0, p);
     mvput(p, cn::elimination_order, 0, k);
   }
+}
 
-  if (n > 0) {
-    mvdefn(cn::node_position, n, 0);
-    const I32Span order = pool_i32(cn::elimination_order, 0, false);
-    const I32Span position = pool_i32(cn::node_position);
-    for (int k = 1; k <= n; ++k) position(order(k)) = k;
-  }
+// Positions: reads elimination_order (21); leaves node_position (23), its
+// inverse; erases nothing.
+void place_positions(int n) {
+  if (n <= 0) return;
+  mvdefn(cn::node_position, n, 0);
+  const I32Span order = pool_i32(cn::elimination_order, 0, false);
+  const I32Span position = pool_i32(cn::node_position);
+  for (int k = 1; k <= n; ++k) position(order(k)) = k;
+}
 
-  mveras(store_cn::offdiagonal_store, 0);
-  if (n > 0) {
-    mvdef0(store_cn::offdiagonal_store, n, 0);
-    const I32Span degree = pool_i32(node_degree, 0, false);
-    for (int j = 1; j <= n; ++j) out.max.max_row_blocks = std::max(out.max.max_row_blocks, degree(j) - 31001);
-  }
-  if (amap && n > 0) {
-    mvdump("JRENUM", cn::elimination_order, 0, 0);
-    mvdump("LEN   ", node_degree, 0, 0);
-    for (int i = 1; i <= n; ++i) mvdump("AMAP  ", adjacency_rows, i, 0);
-  }
-  out.max.max_row_words = out.max.max_row_blocks * out.submatrix_words + 1;
-  mveras(adjacency_rows, 0);
-  scratch.rewind();
-
+// Row layout: reads ORDERZZ.TMP, elimination_order, node_degree, node_position; leaves
+// the rows of offdiagonal_store (3) with their columns; erases nothing.  False: too big.
+bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
   // Each row read back from the scratch file: neighbours to positions,
   // ascending, the last negated; the row goes to the pool released (it may
   // go straight to the paging file).
   const int sw = out.submatrix_words;
+  std::vector<i32> record;
   std::vector<i32> slots;
   for (int k = 1; k <= n; ++k) {
     const int node = mvget(cn::elimination_order, 0, k);
-    const int m = mvget(node_degree, 0, node) - 31001;
+    const int m = mvget(node_degree, 0, node) - eliminated_row_base;
     const long long words = static_cast<long long>(m) * sw;
     if (words > max_row_buffer_words || words > max_store_row_words) {
       out.ok = false;
       out.listing = {"", "", "  JOB TOO BIG, RUN ABORTED"};
-      return out;
+      return false;
     }
     if (words <= 0) continue;
     record.resize(static_cast<std::size_t>(m));
@@ -222,7 +214,7 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
       for (int t = 0; t < m; ++t) {
         const int q = record[static_cast<std::size_t>(t)];
         cols[static_cast<std::size_t>(t)] = pool_word(position + q);
-        sum += pool_word(degree + q) - 31001;
+        sum += pool_word(degree + q) - eliminated_row_base;
       }
     }
     out.max.max_active_blocks = std::max(out.max.max_active_blocks, sum);
@@ -234,6 +226,42 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
     mvdfsd(store_cn::offdiagonal_store, -k, slots.data(), static_cast<int>(words));
     out.block_count += m;
   }
+  return true;
+}
+
+}  // namespace
+
+NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
+  NodeOrdering out;
+  const int n = graph.node_count();
+  const int w = graph.words();
+  out.submatrix_words = 2 * d * d + 1;
+  EngineFile& scratch = channel(ch_order);
+  qvopen(ch_order, "ORDERZZ.TMP", "SCR", "UNF", kind_settings, true);
+  scratch.rewind();
+
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
+  count_degrees(n, w, row);
+  eliminate_nodes(n, w, row, scratch);
+  place_positions(n);
+
+  mveras(store_cn::offdiagonal_store, 0);
+  if (n > 0) {
+    mvdef0(store_cn::offdiagonal_store, n, 0);
+    const I32Span degree = pool_i32(node_degree, 0, false);
+    for (int j = 1; j <= n; ++j)
+      out.max.max_row_blocks = std::max(out.max.max_row_blocks, degree(j) - eliminated_row_base);
+  }
+  if (amap && n > 0) {
+    mvdump("JRENUM", cn::elimination_order, 0, 0);
+    mvdump("LEN   ", node_degree, 0, 0);
+    for (int i = 1; i <= n; ++i) mvdump("AMAP  ", adjacency_rows, i, 0);
+  }
+  out.max.max_row_words = out.max.max_row_blocks * out.submatrix_words + 1;
+  mveras(adjacency_rows, 0);
+  scratch.rewind();
+
+  if (!lay_out_rows(out, n, scratch)) return out;
   mveras(node_degree, 0);
   if (n > 0) {
     mvrele(store_cn::offdiagonal_store, 0);

@@ -17,8 +17,17 @@ namespace vk::engine {
 // Pool codenames of the ordering's work arrays.
 namespace ordering_cn {
 constexpr int adjacency_rows = 39;  // pointer array: node i's bit row
-constexpr int node_degree = 41;     // degree, + 31000 once eliminated
+constexpr int node_degree = 41;     // degree, + eliminated_mark once eliminated
 }  // namespace ordering_cn
+
+// Marks in `node_degree`.  A node's degree counts its own bit; once it is
+// eliminated its entry is that degree plus `eliminated_mark`, so the blocks
+// of its row are the entry less `eliminated_row_base`, and no search for
+// the least degree, which starts above every degree (`degree_search_start`),
+// takes it again.
+inline constexpr int degree_search_start = 30000;
+inline constexpr int eliminated_mark = 31000;
+inline constexpr int eliminated_row_base = eliminated_mark + 1;
 
 // The node graph as bit rows in the pool (`adjacency_rows`): bit j of row i
 // set = node j adjacent to node i (own bit included).  Rows are sized from
@@ -58,6 +67,7 @@ inline constexpr int max_row_buffer_words = 40000;
 inline constexpr int max_store_row_words = 32767;
 // Largest node count of the ordering (its bit rows).
 inline constexpr int max_ordering_nodes = 6400;
+static_assert(degree_search_start > max_ordering_nodes);
 
 // A node-sized array the ordering leaves in the pool: `elimination_order`
 // (codename 21, entry k = the node eliminated at step k) or `node_position`

@@ -23,7 +23,7 @@ class CardReader : public ::testing::Test {
   CardReader() {
     dir.write_system_file();
     reset_for_run();
-    mvinit(0, 0, 0, 0);
+    mvinit(0, 0);
     one.error_limit = 200;
     jstdel(';');
   }
@@ -69,7 +69,7 @@ struct ListCase {
   const char* text;
   int mode;
   std::vector<int> list;  // expected list (internal numbers)
-  int failed;             // -1 end of statement, 0 ended at a word, 1 failed
+  ListEnd end;
   int errors;
 };
 
@@ -123,31 +123,30 @@ TEST_F(CardReader, RangesAndLists) {
   make_map(kMap, 20, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   mvdefn(kList, 12, 0);
   const ListCase cases[] = {
-      {"1 TO 13 STEP 4", -3, {1, 5, 9, 13}, -1, 0},
-      {"10 TO 1 STEP -3", -3, {10, 7, 4, 1}, -1, 0},
-      {"10 TO 1", -3, {10}, -1, 0},
-      {"1 TO 10 STEP 4", -3, {}, 1, 1},  // 7
-      {"1 TO 5 STEP 0", -3, {}, 1, 1},   // 9
-      {"ALL BUT 3 5 TO 9", 0, {1, 2, 4, 10}, -1, 0},
-      {"2 4 6 X", 0, {2, 4, 6}, 0, 0},
-      {"12", 0, {}, 1, 1},               // 10: not defined
-      {"21", 0, {}, 1, 1},               // 10: past the largest number
-      {"3 TO 15", 0, {}, 1, 1},          // 2: range end not defined
-      {"1 1 1 1 1 1 1 1 1 1 1 1 1", 0, {}, 1, 1},  // 36: the list array holds 12
-      {"1 TO 13", -3, {}, 1, 1},                    // 36 within a range
-      {"1 TO 10 1 2 3", 0, {}, 1, 1},               // 36 after a range
-      {"3 ;", 0, {}, 1, 1},              // 3
-      {"TO 5", 0, {}, 1, 1},             // 5: no range start
-      {"X", 0, {}, 1, 1},                // 5: empty list
+      {"1 TO 13 STEP 4", -3, {1, 5, 9, 13}, ListEnd::statement_ended, 0},
+      {"10 TO 1 STEP -3", -3, {10, 7, 4, 1}, ListEnd::statement_ended, 0},
+      {"10 TO 1", -3, {10}, ListEnd::statement_ended, 0},
+      {"1 TO 10 STEP 4", -3, {}, ListEnd::failed, 1},  // 7
+      {"1 TO 5 STEP 0", -3, {}, ListEnd::failed, 1},   // 9
+      {"ALL BUT 3 5 TO 9", 0, {1, 2, 4, 10}, ListEnd::statement_ended, 0},
+      {"2 4 6 X", 0, {2, 4, 6}, ListEnd::word_current, 0},
+      {"12", 0, {}, ListEnd::failed, 1},               // 10: not defined
+      {"21", 0, {}, ListEnd::failed, 1},               // 10: past the largest number
+      {"3 TO 15", 0, {}, ListEnd::failed, 1},          // 2: range end not defined
+      {"1 1 1 1 1 1 1 1 1 1 1 1 1", 0, {}, ListEnd::failed, 1},  // 36: the list array holds 12
+      {"1 TO 13", -3, {}, ListEnd::failed, 1},                    // 36 within a range
+      {"1 TO 10 1 2 3", 0, {}, ListEnd::failed, 1},               // 36 after a range
+      {"3 ;", 0, {}, ListEnd::failed, 1},              // 3
+      {"TO 5", 0, {}, ListEnd::failed, 1},             // 5: no range start
+      {"X", 0, {}, ListEnd::failed, 1},                // 5: empty list
   };
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.text);
     card(c.text);
-    int count = 0, failed = 0;
-    jgtlst(c.mode, kList, 10, count, kMap, 20, failed);
-    EXPECT_EQ(failed, c.failed);
+    int count = 0;
+    EXPECT_EQ(jgtlst(c.mode, kList, 10, count, kMap, 20), c.end);
     EXPECT_EQ(one.error_count, c.errors);
-    if (c.failed != 1) {
+    if (c.end != ListEnd::failed) {
       EXPECT_EQ(list_of(kList, count), c.list);
     }
   }
@@ -157,27 +156,23 @@ TEST_F(CardReader, AllNeedsEveryCountedNumberDefined) {
   make_map(kMap, 20, {2, 4});
   mvdefn(kList, 5, 0);
   card("ALL");
-  int count = 0, failed = 0;
-  jgtlst(0, kList, 5, count, kMap, 20, failed);  // five counted, two defined
-  EXPECT_EQ(failed, 1);
+  int count = 0;
+  EXPECT_EQ(jgtlst(0, kList, 5, count, kMap, 20), ListEnd::failed);  // five counted, two defined
   EXPECT_EQ(one.error_count, 1);
   card("ALL");
-  jgtlst(0, kList, 2, count, kMap, 20, failed);
-  EXPECT_EQ(failed, -1);
+  EXPECT_EQ(jgtlst(0, kList, 2, count, kMap, 20), ListEnd::statement_ended);
   EXPECT_EQ(list_of(kList, count), (std::vector<int>{1, 2}));
   // ALL over more numbers than the list array holds: message 36.
   make_map(kMap, 20, {1, 2, 3, 4, 5, 6, 7});
   card("ALL");
-  jgtlst(0, kList, 7, count, kMap, 20, failed);
-  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(jgtlst(0, kList, 7, count, kMap, 20), ListEnd::failed);
   EXPECT_EQ(one.error_count, 1);
 }
 
 TEST_F(CardReader, ListIntoArraysThatDoNotExistIsRefused) {
   card("1 2 3");
-  int count = 0, failed = 0;
-  jgtlst(0, kList, 3, count, kMap, 20, failed);  // neither array defined
-  EXPECT_EQ(failed, 1);
+  int count = 0;
+  EXPECT_EQ(jgtlst(0, kList, 3, count, kMap, 20), ListEnd::failed);  // neither array defined
   EXPECT_EQ(one.error_count, 1);
   EXPECT_EQ(mvpoin(kList), 0);
 }

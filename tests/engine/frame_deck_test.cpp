@@ -158,7 +158,7 @@ TEST_F(FrameDeck, ApplicationFormValidatesWithTheExactLoadingRecords) {
   }
   EXPECT_EQ(springs, 2);
   // START MOMENT Z of member 1, beside the flag of its member loads.
-  EXPECT_EQ(static_cast<unsigned>(mvget(cn::member_releases, 0, 1)), release_bit(3) | kMemberLoadsFlag);
+  EXPECT_EQ(static_cast<unsigned>(mvget(cn::member_releases, 0, 1)), release_mask(3) | kMemberLoadsFlag);
   EXPECT_EQ(static_cast<unsigned>(mvget(cn::member_releases, 0, 4)), kMemberLoadsFlag);
   // The tapered leg carries E 30E6 to every later member, G = E/2.5.
   const StoredMemberRow m6 = read_member_row(6);
@@ -227,7 +227,7 @@ TEST_F(FrameDeck, ReleasesAfterMemberLoadsAndDefFormSupports) {
   d.insert_after("+", "    1 START MOMENT Z");
   DeckRun r = run(d);
   EXPECT_TRUE(r.messages().empty());
-  EXPECT_EQ(static_cast<unsigned>(mvget(cn::member_releases, 0, 1)), release_bit(3) | kMemberLoadsFlag);
+  EXPECT_EQ(static_cast<unsigned>(mvget(cn::member_releases, 0, 1)), release_mask(3) | kMemberLoadsFlag);
 
   // A DEF-form card with a support clause supports the node it names.
   d = box_deck();

@@ -275,7 +275,7 @@ class SolverPool {
   explicit SolverPool(int total = 0) {
     dir_.write_system_file();
     pool_reset_for_run();
-    mvinit(0, total, 0, 0);
+    mvinit(total, 0);
   }
   ~SolverPool() {
     vmretn();

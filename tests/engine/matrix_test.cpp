@@ -32,13 +32,13 @@ TEST(Matrix, InverseOfOrder30AndARightHandSide) {
   for (int i = 1; i <= n; ++i) at(b, ld, i, n + 1) = 1.0;
 
   double det = 0.0;
-  matinv(n, n, 0, a.data(), ld, det);
+  matinv(n, n, a.data(), ld, det);
   EXPECT_NEAR(det, n + 1.0, 1e-9);  // det of tridiag(-1, 2, -1) is n + 1
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) EXPECT_NEAR(at(a, ld, i, j), second_difference_inverse(n, i, j), 1e-12);
 
   det = 0.0;
-  matinv(n, n + 1, 0, b.data(), ld, det);
+  matinv(n, n + 1, b.data(), ld, det);
   for (int i = 1; i <= n; ++i) EXPECT_NEAR(at(b, ld, i, n + 1), i * (n + 1.0 - i) / 2.0, 1e-11);
 }
 
@@ -48,7 +48,7 @@ TEST(Matrix, Order31IsRefusedAndLeftAlone) {
   for (int i = 1; i <= n; ++i) at(a, n, i, i) = 2.0;
   const Mat before = a;
   double det = 5.0;
-  matinv(n, n, 0, a.data(), n, det);
+  matinv(n, n, a.data(), n, det);
   EXPECT_EQ(det, 0.0);
   EXPECT_EQ(a, before);
 }
@@ -57,13 +57,13 @@ TEST(Matrix, PivotingOffTheDiagonal) {
   // [[1, 3], [2, 1]]: the largest element is off the diagonal.
   Mat a = {1.0, 2.0, 3.0, 1.0};
   double det = 0.0;
-  matinv(2, 2, 0, a.data(), 2, det);
+  matinv(2, 2, a.data(), 2, det);
   EXPECT_NEAR(det, -5.0, 1e-15);
   const Mat inverse = {-0.2, 0.4, 0.6, -0.2};
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(a[static_cast<std::size_t>(k)], inverse[static_cast<std::size_t>(k)], 1e-15);
 
   Mat tiny = {1e-21, 0.0, 0.0, 1e-21};
-  matinv(2, 2, 0, tiny.data(), 2, det);
+  matinv(2, 2, tiny.data(), 2, det);
   EXPECT_EQ(det, 0.0);
 }
 
@@ -107,11 +107,11 @@ TEST(Matrix, ProductsSumsAndTransposes) {
   mattmu(2, 3, 3, a.data(), 2, a.data(), 2, at_b.data(), 3);
   EXPECT_EQ(at_b, (Mat{17, 22, 27, 22, 29, 36, 27, 36, 45}));
   Mat t(6);
-  mattra(2, 3, 0, a.data(), 2, t.data(), 3);
+  mattra(2, 3, a.data(), 2, t.data(), 3);
   EXPECT_EQ(t, (Mat{1, 2, 3, 4, 5, 6}));
   Mat sum(6), diff(6);
-  matadd(2, 3, 0, a.data(), 2, a.data(), 2, sum.data(), 2);
-  matsub(2, 3, 0, sum.data(), 2, a.data(), 2, diff.data(), 2);
+  matadd(2, 3, a.data(), 2, a.data(), 2, sum.data(), 2);
+  matsub(2, 3, sum.data(), 2, a.data(), 2, diff.data(), 2);
   EXPECT_EQ(diff, a);
 }
 

@@ -20,10 +20,10 @@ TEST(Freedoms, PositionsAndCodes) {
   EXPECT_EQ(complete_support_code(0, 3), 0);
   EXPECT_EQ(complete_support_code(support_bit(1) | support_bit(2) | support_bit(3), 3), 63);
   // START MOMENT Z is bit 3, END MOMENT Z bit 6 (three freedoms a node).
-  EXPECT_EQ(release_bit(3), 1u << 29);
-  EXPECT_EQ(release_bit(3 + 3), 1u << 26);
+  EXPECT_EQ(release_mask(3), 1u << 29);
+  EXPECT_EQ(release_mask(3 + 3), 1u << 26);
   EXPECT_EQ(release_bits(kMemberLoadsFlag), 0u);
-  EXPECT_EQ(release_bits(release_bit(3) | kMemberLoadsFlag), release_bit(3));
+  EXPECT_EQ(release_bits(release_mask(3) | kMemberLoadsFlag), release_mask(3));
 }
 
 TEST(FinishLines, TotalsAndEssentialProperties) {

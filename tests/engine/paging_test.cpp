@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/runtime/params.hpp"
-#include "engine/runtime/pool.hpp"
+#include "engine/runtime/pool_internal.hpp"
 #include "tests/engine/engine_fixture.hpp"
 
 namespace vk::test {
@@ -82,7 +82,7 @@ TEST_F(Paging, CachedReadsSeeEveryWriteAndTheEndOfTheFile) {
 // A compaction's writes (first copies and write-backs, gathered and sorted)
 // leave the file as one transfer per array does.
 TEST_F(Paging, GatheredWritesLeaveTheFileAsSingleTransfers) {
-  mvinit(0, 0, 0, 0);
+  mvinit(0, 0);
   auto words = [](int n, int seed) {
     std::vector<i32> w(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) w[static_cast<std::size_t>(i)] = seed * 1000 + i + 1;
@@ -120,7 +120,7 @@ TEST_F(Paging, GatheredWritesLeaveTheFileAsSingleTransfers) {
 }
 
 TEST_F(Paging, CopiesTakeWholeRecords) {
-  mvinit(0, 0, 0, 0);
+  mvinit(0, 0);
   std::vector<i32> a(385), back(385);
   for (int i = 0; i < 385; ++i) a[static_cast<std::size_t>(i)] = i * 7 - 1000;
   int first = 0, second = 0;
@@ -139,7 +139,7 @@ TEST_F(Paging, CopiesTakeWholeRecords) {
 
 TEST_F(Paging, AFreshProblemRemovesALeftoverFileAndARestartReadsTheHeader) {
   dir.write("kind4/ZELK.PLT", std::string(3 * kPageBytes, 'x'));
-  mvinit(0, 0, 0, 0);
+  mvinit(0, 0);
   EXPECT_EQ(plt_size(), 0u);
   EXPECT_EQ(mvcont.next_record, 2);
   int first = 0;
@@ -147,7 +147,7 @@ TEST_F(Paging, AFreshProblemRemovesALeftoverFileAndARestartReadsTheHeader) {
   vmwrit(w, 3, first);
   mvindx.w[2] = 77;  // a saved-state record
   vmclos();
-  mvinit(0, 0, 0, 1);
+  mvinit(0, 1);
   EXPECT_EQ(mvcont.next_record, 3);
   EXPECT_EQ(mvindx.w[2], 77);
   i32 back[3] = {};
@@ -156,7 +156,7 @@ TEST_F(Paging, AFreshProblemRemovesALeftoverFileAndARestartReadsTheHeader) {
   close_all_channels();
   std::filesystem::remove(dir.path() / "kind4" / "ZELK.PLT");
   // A restart without a file opens an empty one.
-  mvinit(0, 0, 0, 1);
+  mvinit(0, 1);
   EXPECT_EQ(mvcont.next_record, 2);
   EXPECT_EQ(mvindx.w[2], 0);
 }
@@ -164,7 +164,7 @@ TEST_F(Paging, AFreshProblemRemovesALeftoverFileAndARestartReadsTheHeader) {
 TEST_F(Paging, AFileThatCannotBeRemovedStops) {
   std::filesystem::create_directories(dir.path() / "kind4" / "ZELK.PLT");
   try {
-    mvinit(0, 0, 0, 0);
+    mvinit(0, 0);
     ADD_FAILURE() << "no stop";
   } catch (const EngineStop&) {
   }

@@ -113,7 +113,7 @@ TEST_F(Params, PoolIsOctalAndItsSizeFollowsTheRequest) {
   for (const Case c : {Case{0, 2000000}, Case{140, 2000000}, Case{141, 1}, Case{1000, 860},
                        Case{2000139, 1999999}, Case{2000140, 2000000}}) {
     engine::reset_for_run();
-    engine::mvinit(0, c.total, 0, 0);
+    engine::mvinit(c.total, 0);
     EXPECT_EQ(engine::mvpool.length, c.length) << c.total;
     EXPECT_EQ(engine::mvcont.ntop, c.length + 140);
     EXPECT_EQ(engine::mvcont.nlow, 141);

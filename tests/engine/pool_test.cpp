@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/runtime/params.hpp"
-#include "engine/runtime/pool.hpp"
+#include "engine/runtime/pool_internal.hpp"
 #include "tests/engine/engine_fixture.hpp"
 
 namespace vk::test {
@@ -24,7 +24,7 @@ class Pool : public EngineDir {
     engine::reset_for_run();
     params("INPUT = VESKTEMP.ZEL\nOUTPUT = VESKTEMP.OUT\n");
     qvopen(ch_listing, "VESKTEMP.OUT", "UNK", "FOR", 4, true);
-    mvinit(0, total, 0, 0);
+    mvinit(total, 0);
   }
   // Run f, which must stop with pool message m.
   void expect_message(const std::function<void()>& f, int m) {

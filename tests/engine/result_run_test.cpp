@@ -26,7 +26,7 @@ void write(const LoadingRecord& r) { tw45(r.code(), r.count(), &r.w[2], &r.w[4])
 // record streams, as the per-problem initialisation leaves it.
 void problem() {
   reset_for_run();
-  mvinit(0, 0, 0, 0);
+  mvinit(0, 0);
   reset_for_problem("HEADING PORTAL");
   trt33();
   trt45();

@@ -60,7 +60,7 @@ TEST(SavedState, SaveThenReloadRestoresTheAreasAndTheArrays) {
   dir.write_system_file();
   vk::set_clock([] { return vk::ClockTime{2026, 12, 14, 10, 0, 0}; });
   reset_for_run();
-  mvinit(0, 4000, 0, 0);  // a small pool: the reload gets the default one
+  mvinit(4000, 0);  // a small pool: the reload gets the default one
 
   for (int k = 1; k <= 60; ++k) words(one)[static_cast<std::size_t>(k - 1)] = 1000 + k;
   for (int k = 1; k <= 24; ++k) words(two)[static_cast<std::size_t>(k - 1)] = 2000 + k;

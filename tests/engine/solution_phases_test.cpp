@@ -28,7 +28,7 @@ TEST(SolutionPhases, ProppedCantileverThroughThePool) {
   dir.write_system_file();
   reset_for_run();
   pool_reset_for_run();
-  mvinit(0, 0, 0, 0);
+  mvinit(0, 0);
   one.node_count = 2;
   one.member_count = 1;
   one.loading_count = 1;

@@ -16,7 +16,7 @@ class Streams : public EngineDir {
  protected:
   void SetUp() override {
     engine::reset_for_run();
-    mvinit(0, 0, 0, 0);
+    mvinit(0, 0);
     trt33();
     trt45();
   }

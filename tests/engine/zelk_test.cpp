@@ -89,7 +89,7 @@ TEST_F(EngineDir, AStopUnwindsClosesTheFilesAndKeepsTheListing) {
   ZelkOutcome out;
   try {
     engine::qvinit();
-    engine::mvinit(0, 0, 0, 0);
+    engine::mvinit(0, 0);
     engine::mvget(9, 0, 1);
     ADD_FAILURE() << "the pool returned from an undefined array";
   } catch (const engine::EngineStop& s) {
