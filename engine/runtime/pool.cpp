@@ -243,7 +243,7 @@ void uabnt(std::string_view reason) {
   listing_line("0" + text);
   vmretn();
   qvendx();
-  zsystem(0, text, static_cast<int>(text.size()));
+  zsystem(text, static_cast<int>(text.size()));
 }
 
 // ---- defining -----------------------------------------------------------------------

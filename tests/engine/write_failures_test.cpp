@@ -74,7 +74,7 @@ TEST_F(EngineDir, ASequentialScratchFileOnAFullDiskStops) {
 
 TEST_F(EngineDir, TheSavedStateAndThePagingFileOnAFullDiskStopAndGo) {
   reset_for_run();
-  mvinit(0, 4000, 0, 0);
+  mvinit(4000, 0);
   mvdefn(cn::node_x, 2 * 500, 0);
   for (int i = 1; i <= 500; ++i) vmput(0.5 * i, cn::node_x, 0, i);
   mvdefn(cn::node_index, 700, 0);
