@@ -242,13 +242,14 @@ void v0cks2(int& defined, int map_code, int number) {
 }
 
 void v0cks1(int& position, int map_code, int number) {
-  if (number < 1 || number > mvlgt(map_code, 0)) {
+  const NumberMap map{map_code};
+  if (number < 1 || number > map.largest()) {
     jerror(10);
     position = 0;
     return;
   }
-  const int internal = mvget(map_code, 0, number);
-  if (internal == kUndefinedNumber) {
+  const int internal = map.internal(number);
+  if (!NumberMap::defined_internal(internal)) {
     jerror(2);
     position = 0;
     return;
