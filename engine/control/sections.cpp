@@ -124,8 +124,6 @@ void v0sarr(int value, int n, int code) {
   for (int i = 1; i <= n; ++i) mvput(value, code, 0, i);
 }
 
-void NumberMap::clear(int largest) const { v0sarr(kUndefinedNumber, largest, code); }
-
 void v0enda() {
   const int state = seg.section_state;
   switch (state) {
