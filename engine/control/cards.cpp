@@ -305,10 +305,11 @@ ListEnd jgtlst(int mode, int list_code, int highest, int& count, int map_code, i
     return end;
   }
   if (!raw) mvdefn(map_code, 0, 0);
-  const int map_length = raw ? 0 : mvlgt(map_code, 0);
+  const NumberMap map{map_code};
+  const int map_length = raw ? 0 : map.largest();
   const int top = raw ? largest : std::min(largest, map_length);
   PoolList list{list_code, mvlgt(list_code, 0), count};
-  auto internal_of = [&](int ext) { return mvget(map_code, 0, ext); };
+  auto internal_of = [&](int ext) { return map.internal(ext); };
   auto defined = [&](int internal) { return internal >= 1 && internal <= highest; };
 
   bool exclude = false;
@@ -369,7 +370,7 @@ ListEnd jgtlst(int mode, int list_code, int highest, int& count, int map_code, i
       bool ok = true;
       for (int ext = 1; ext <= map_length && k < highest; ++ext) {
         const int v = internal_of(ext);
-        if (v == kUndefinedNumber) continue;
+        if (!NumberMap::defined_internal(v)) continue;
         ++k;
         if (!(ok = list.append(v))) break;
       }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/control/scanner.hpp"
+#include "engine/runtime/number_maps.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/timing.hpp"  // jcline, used with every card echo
@@ -52,22 +53,6 @@ enum ItemKind : int {
   kind_optional_word = 4,
 };
 
-constexpr int kUndefinedNumber = 99999;
-
-// An external-to-internal number map in the pool (`node_index`,
-// `element_index`, `member_index`): an external number without an internal
-// one holds kUndefinedNumber.  Every read goes to the pool.
-struct NumberMap {
-  int code;
-  // The internal number of external `n`; kUndefinedNumber when it has none.
-  int internal(int n) const { return mvget(code, 0, n); }
-  bool defined(int n) const { return internal(n) != kUndefinedNumber; }
-  // Defines the map for external numbers 1..largest, none of them defined.
-  void clear(int largest) const;
-};
-inline constexpr NumberMap node_map{cn::node_index};
-inline constexpr NumberMap element_map{cn::element_index};
-inline constexpr NumberMap member_map{cn::member_index};
 
 void jstdel(char delimiter);
 void jstend(char terminator);

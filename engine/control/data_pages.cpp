@@ -89,10 +89,10 @@ void v5prnd() {
   v5prhd(1, 0);
   const int f = one.dof_per_node;
   const int row = one.element_type != 0 ? one.element_type : one.member_type;
-  const int largest = mvlgt(cn::node_index, 0);
+  const int largest = node_map.largest();
   for (int ext = 1; ext <= largest; ++ext) {
-    const int n = mvget(cn::node_index, 0, ext);
-    if (n == kUndefinedNumber || n < 1) continue;
+    const int n = node_map.internal(ext);
+    if (!NumberMap::defined_internal(n) || n < 1) continue;
     if (!ejects_off()) v5prhd(1, 1);
     double xyz[3] = {vmget(cn::node_x, 0, n), vmget(cn::node_y, 0, n), 0};
     if (one.dimension == 3) xyz[2] = vmget(cn::node_z, 0, n);
@@ -136,10 +136,10 @@ void v5prmm() {
     onea.value[i + 1] = member_scales[i].scale;
   }
   v5prhd(3, 0);
-  const int largest = mvlgt(cn::member_index, 0);
+  const int largest = member_map.largest();
   for (int ext = 1; ext <= largest; ++ext) {
-    const int m = mvget(cn::member_index, 0, ext);
-    if (m == kUndefinedNumber || m < 1) continue;
+    const int m = member_map.internal(ext);
+    if (!NumberMap::defined_internal(m) || m < 1) continue;
     StoredMemberRow r = read_member_row(m);
     MemberPageRow p{};
     p.member = ext;
@@ -166,7 +166,7 @@ void v5prmm() {
 
 void v5prel() {
   v5prhd(4, 0);
-  const int largest = mvlgt(cn::element_index, 0);
+  const int largest = element_map.largest();
   const int len = seg.element_row_length;
   const RowTable rows{cn::element_rows, len, one.element_count};
   std::vector<double> row(static_cast<std::size_t>(len));
@@ -176,8 +176,8 @@ void v5prel() {
     return v;
   };
   for (int ext = 1; ext <= largest; ++ext) {
-    const int e = mvget(cn::element_index, 0, ext);
-    if (e == kUndefinedNumber || e < 1) continue;
+    const int e = element_map.internal(ext);
+    if (!NumberMap::defined_internal(e) || e < 1) continue;
     rows.read(e, row.data());
     const int k = int_slot(2);
     const int d = one.dimension;

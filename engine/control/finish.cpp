@@ -37,11 +37,11 @@ std::pair<int, int> first_missing(const StoredMemberRow& r) {
 
 }  // namespace
 
-void v5sntl(int external_map, int internal_map, int count) {
-  const int n = mvlgt(external_map, 0);
+void v5sntl(NumberMap external_map, int internal_map, int count) {
+  const int n = external_map.largest();
   for (int e = 1; e <= n; ++e) {
-    const int i = mvget(external_map, 0, e);
-    if (i != kUndefinedNumber && i >= 1 && i <= count) mvput(e, internal_map, 0, i);
+    const int i = external_map.internal(e);
+    if (NumberMap::defined_internal(i) && i >= 1 && i <= count) mvput(e, internal_map, 0, i);
   }
 }
 
@@ -159,13 +159,13 @@ void v5fini() {
     if (!held) jerror(18);
   }
   if (one.job_status == 0) {
-    v5sntl(cn::node_index, cn::node_numbers, one.node_count);
+    v5sntl(node_map, cn::node_numbers, one.node_count);
     mvrele(cn::support_codes, 0);
     mvrele(cn::fixed_node_flags, 0);
     if (one.element_type != 0)
-      v5sntl(cn::element_index, cn::element_external_numbers, one.element_count);
+      v5sntl(element_map, cn::element_external_numbers, one.element_count);
     if (one.member_type != 0)
-      v5sntl(cn::member_index, cn::member_external_numbers, one.member_count);
+      v5sntl(member_map, cn::member_external_numbers, one.member_count);
     v5sinc();
     v5knda();
     mvrele(cn::node_x, 0);

@@ -3,6 +3,7 @@
 // PRINT DATA it prints the input data pages.
 #pragma once
 
+#include "engine/control/cards.hpp"
 #include "engine/control/readers.hpp"
 
 namespace vk::engine {
@@ -10,7 +11,7 @@ namespace vk::engine {
 void v5fini();
 // The internal-to-external map of `count` words from the external-to-
 // internal one.
-void v5sntl(int external_map, int internal_map, int count);
+void v5sntl(NumberMap external_map, int internal_map, int count);
 void v5sinc();
 void v5knda();
 

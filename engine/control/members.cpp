@@ -484,7 +484,7 @@ bool enter_member(Incidence& in, int external) {
   }
   if (member_map.defined(external)) {
     jerror(39);
-    in.member = mvget(cn::member_index, 0, external);
+    in.member = member_map.internal(external);
     return true;
   }
   ++space1.items_defined;

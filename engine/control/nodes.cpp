@@ -113,7 +113,7 @@ bool read_end(int node, double* xyz, int& existed) {
   v1nddf(existed, node, failed);
   if (failed != 0) return false;
   if (existed != 0) {
-    node_coordinates(mvget(cn::node_index, 0, node), xyz);
+    node_coordinates(node_map.internal(node), xyz);
     return true;
   }
   if (space1.card_error_marked != 0 && one.job_status != 0) return false;
@@ -143,7 +143,7 @@ void v1ndat() {
   int first_internal;
   if (existed != 0) {
     --space1.items_defined;
-    first_internal = mvget(cn::node_index, 0, first);
+    first_internal = node_map.internal(first);
     node_coordinates(first_internal, start);
   } else {
     if (space1.card_error_marked != 0 && one.job_status != 0) return;

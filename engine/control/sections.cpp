@@ -124,8 +124,6 @@ void v0sarr(int value, int n, int code) {
   for (int i = 1; i <= n; ++i) mvput(value, code, 0, i);
 }
 
-void NumberMap::clear(int largest) const { v0sarr(kUndefinedNumber, largest, code); }
-
 void v0enda() {
   const int state = seg.section_state;
   switch (state) {
@@ -242,13 +240,14 @@ void v0cks2(int& defined, int map_code, int number) {
 }
 
 void v0cks1(int& position, int map_code, int number) {
-  if (number < 1 || number > mvlgt(map_code, 0)) {
+  const NumberMap map{map_code};
+  if (number < 1 || number > map.largest()) {
     jerror(10);
     position = 0;
     return;
   }
-  const int internal = mvget(map_code, 0, number);
-  if (internal == kUndefinedNumber) {
+  const int internal = map.internal(number);
+  if (!NumberMap::defined_internal(internal)) {
     jerror(2);
     position = 0;
     return;

@@ -115,6 +115,8 @@ void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, c
   const int big_n = nn * d;
   double diag[36];
   double blk[36];
+  const dense::ColMajor km{k, big_n};
+  const dense::ColMajor dg{diag, d}, bk{blk, d};
   for (int i = 0; i < nn; ++i) {
     const int a = nodes[i];
     if (node_fixed(a)) continue;
@@ -122,7 +124,7 @@ void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, c
     int marker = store.read_diagonal(r, diag);
     // The lower triangle of the node's block is what the store keeps.
     for (int q = 0; q < d; ++q)
-      for (int p = q; p < d; ++p) diag[p + d * q] += k[(i * d + p) + big_n * (i * d + q)];
+      for (int p = q; p < d; ++p) dg(p, q) += km(i * d + p, i * d + q);
     dense::mirror_lower(d, diag, d);
     if (marker <= 0) {
       store.write_diagonal(r, 0, diag);
@@ -141,7 +143,7 @@ void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, c
       if (slot < 0) throw AbnormalEnd("stiffness block outside the laid-out store");
       row.get(slot, blk);
       for (int q = 0; q < d; ++q)
-        for (int p = 0; p < d; ++p) blk[p + d * q] += k[(i * d + p) + big_n * (j * d + q)];
+        for (int p = 0; p < d; ++p) bk(p, q) += km(i * d + p, j * d + q);
       row.put(slot, blk);
     }
     if (in_hand) {
@@ -153,6 +155,7 @@ void k0put(const BlockStore& store, const double* k, const int* nodes, int nn, c
 void k0supe(const int* nodes, int nn, int d, double* k) {
   if (mvpoin(cn::node_axes) == 0) return;
   const int big_n = nn * d;
+  const dense::ColMajor km{k, big_n};
   // The listed nodes' axes brought into hand.
   std::vector<NodeAxes> axes(static_cast<std::size_t>(nn));
   for (int e = 0; e < nn; ++e) read_node_axes(nodes[e], d, axes[static_cast<std::size_t>(e)]);
@@ -178,29 +181,30 @@ void k0supe(const int* nodes, int nn, int d, double* k) {
     if (group.empty()) return;
     // K := Gb K Gb' with Gb = blockdiag of nn copies of G (or its inverse).
     auto rotate = [&](bool forward) {
+      const dense::ColMajor gm{g, d};
       for (int s = 0; s < nn; ++s)
         for (int row = 0; row < big_n; ++row) {
           for (int j = 0; j < d; ++j) {
             double sum = 0.0;
             for (int t = 0; t < d; ++t) {
-              const double gv = forward ? g[j + d * t] : g[t + d * j];  // (K G')(row,j) or (K G)(row,j)
-              sum += k[row + big_n * (s * d + t)] * gv;
+              const double gv = forward ? gm(j, t) : gm(t, j);  // (K G')(row,j) or (K G)(row,j)
+              sum += km(row, s * d + t) * gv;
             }
             work[static_cast<std::size_t>(j)] = sum;
           }
-          for (int j = 0; j < d; ++j) k[row + big_n * (s * d + j)] = work[static_cast<std::size_t>(j)];
+          for (int j = 0; j < d; ++j) km(row, s * d + j) = work[static_cast<std::size_t>(j)];
         }
       for (int s = 0; s < nn; ++s)
         for (int col = 0; col < big_n; ++col) {
           for (int i = 0; i < d; ++i) {
             double sum = 0.0;
             for (int t = 0; t < d; ++t) {
-              const double gv = forward ? g[i + d * t] : g[t + d * i];  // (G K) or (G' K)
-              sum += gv * k[(s * d + t) + big_n * col];
+              const double gv = forward ? gm(i, t) : gm(t, i);  // (G K) or (G' K)
+              sum += gv * km(s * d + t, col);
             }
             work[static_cast<std::size_t>(i)] = sum;
           }
-          for (int i = 0; i < d; ++i) k[(s * d + i) + big_n * col] = work[static_cast<std::size_t>(i)];
+          for (int i = 0; i < d; ++i) km(s * d + i, col) = work[static_cast<std::size_t>(i)];
         }
     };
     rotate(true);
@@ -211,8 +215,8 @@ void k0supe(const int* nodes, int nn, int d, double* k) {
         const int idx = e * d + f - 1;
         for (int t = 0; t < big_n; ++t) {
           if (t == idx) continue;
-          k[idx + big_n * t] = 0.0;
-          k[t + big_n * idx] = 0.0;
+          km(idx, t) = 0.0;
+          km(t, idx) = 0.0;
         }
       }
     }

@@ -18,7 +18,7 @@ bool invert_checked(int n, double* a, int lda, const double* reference, double r
   int pivots[30] = {};
   int prow[30];
   int pcol[30];
-  auto at = [&](int i, int j) -> double& { return a[i + j * lda]; };
+  const ColMajor at{a, lda};
   for (int step = 0; step < n; ++step) {
     double amax = 0.0;
     int ir = 0;
@@ -63,8 +63,9 @@ bool invert_checked(int n, double* a, int lda, const double* reference, double r
 }
 
 void mirror_lower(int n, double* a, int lda) {
+  const ColMajor am{a, lda};
   for (int j = 1; j < n; ++j)
-    for (int i = 0; i < j; ++i) a[i + j * lda] = a[j + i * lda];
+    for (int i = 0; i < j; ++i) am(i, j) = am(j, i);
 }
 
 }  // namespace vk::engine::dense

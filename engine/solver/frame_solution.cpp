@@ -116,7 +116,7 @@ double FrameSolution::displacement(int node, int l, int j) const {
   const int d = store.dof();
   std::vector<double> row(static_cast<std::size_t>(load_row_length));
   read_load_row(p, row.data());
-  return row[static_cast<std::size_t>((l - 1) * d + j - 1)];
+  return dense::ColMajor{row.data(), d}(j - 1, l - 1);
 }
 
 double FrameSolution::end_force(int member, int l, int c) const {
@@ -124,14 +124,15 @@ double FrameSolution::end_force(int member, int l, int c) const {
   const int nl = load_row_length / d;
   std::vector<double> row(static_cast<std::size_t>(2 * d * nl + 2));
   read_end_force_row(member, row.data());
-  return row[static_cast<std::size_t>(2 + (l - 1) * 2 * d + c - 1)];
+  // Two words of end nodes, then a column of 2d end forces per loading.
+  return dense::ColMajor{row.data() + 2, 2 * d}(c - 1, l - 1);
 }
 
 double FrameSolution::reaction(int node, int l, int j) const {
   const int d = store.dof();
   std::vector<double> row(static_cast<std::size_t>(load_row_length));
   read_support_row(node, row.data());
-  return row[static_cast<std::size_t>((l - 1) * d + j - 1)];
+  return dense::ColMajor{row.data(), d}(j - 1, l - 1);
 }
 
 void FrameSolution::read_support_row(int node, double* row) const {
@@ -200,9 +201,10 @@ namespace {
 // row by row.
 void trace_matrix(std::vector<std::string>& out, const std::string& label, const double* a, int rows, int cols) {
   if (!label.empty()) out.push_back(label);
+  const dense::ColMajor am{a, rows};
   for (int r = 0; r < rows; ++r) {
     std::string line = "  ";
-    for (int c = 0; c < cols; ++c) line += fio::e(a[r + rows * c], 13, 5);
+    for (int c = 0; c < cols; ++c) line += fio::e(am(r, c), 13, 5);
     out.push_back(line);
   }
 }
@@ -289,6 +291,8 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
   std::vector<double> ef(static_cast<std::size_t>(2 * ldl + 2));
   const int h_applied = FrameSolution::applied_nodal_loads_codename;
   std::vector<double> applied(static_cast<std::size_t>(ldl));
+  // Load, support and displacement rows hold a column of d values per loading.
+  const dense::ColMajor srv{sr.data(), d}, appliedv{applied.data(), d};
   for (int i = 1; i <= model.node_count; ++i) {
     if (!sol.springs[static_cast<std::size_t>(i - 1)] || mvpoin(h_applied) == 0 || mvscdf(h_applied, i) == 0) continue;
     mvbrin(h_applied, i, reinterpret_cast<i32*>(applied.data()));
@@ -299,7 +303,7 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
     for (int l = 0; l < nl; ++l)
       for (int j = 1; j <= d; ++j) {
         if (code_restrains(code, j)) continue;
-        sr[static_cast<std::size_t>(l * d + j - 1)] -= applied[static_cast<std::size_t>(l * d + j - 1)];
+        srv(j - 1, l) -= appliedv(j - 1, l);
       }
     sol.write_support_row(i, sr.data());
   }
@@ -309,6 +313,8 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
   MatD td{};
   std::array<MatD, 2> t_ends{};
   std::vector<double> x(static_cast<std::size_t>(ldl));
+  // The member's end values: a column of 2d per loading.
+  const dense::ColMajor uv{u.data(), n2}, pv{p.data(), n2}, xv{x.data(), d};
   for (int m = 1; m <= model.member_count(); ++m) {
     const MemberRow row = model.member(m);
     const int ends[2] = {row.node_a, row.node_b};
@@ -316,14 +322,14 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
       const int pos = sol.ordering.node_position[static_cast<std::size_t>(ends[e] - 1)];
       sol.read_load_row(pos, x.data());
       for (int l = 0; l < nl; ++l)
-        for (int j = 0; j < d; ++j) u[static_cast<std::size_t>(l * n2 + e * d + j)] = x[static_cast<std::size_t>(l * d + j)];
+        for (int j = 0; j < d; ++j) uv(e * d + j, l) = xv(j, l);
     }
     sol.members.read_stiffness(m, k.data());
     matmul(n2, n2, nl, k.data(), n2, u.data(), n2, p.data(), n2, 2);
     for (int e = 0; e < 2; ++e) {
       sol.read_support_row(ends[e], sr.data());
       for (int l = 0; l < nl; ++l)
-        for (int j = 0; j < d; ++j) sr[static_cast<std::size_t>(l * d + j)] += p[static_cast<std::size_t>(l * n2 + e * d + j)];
+        for (int j = 0; j < d; ++j) srv(j, l) += pv(e * d + j, l);
       sol.write_support_row(ends[e], sr.data());
     }
     double tmp[6];
@@ -331,12 +337,12 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
       // Node actions back to the member ends: the transfer of the opposite
       // offset, T(-a) = T(a)^-1.
       for (int e = 0; e < 2; ++e) {
-        const double* t = t_ends[static_cast<std::size_t>(e)].data();
+        const dense::ColMajor tm{t_ends[static_cast<std::size_t>(e)].data(), d};
         for (int l = 0; l < nl; ++l) {
-          double* col = p.data() + static_cast<std::size_t>(l * n2 + e * d);
+          double* col = &pv(e * d, l);
           for (int i = 0; i < d; ++i) {
             double s = 0.0;
-            for (int k = 0; k < d; ++k) s += (i == k ? t[i + d * k] : -t[i + d * k]) * col[k];
+            for (int k = 0; k < d; ++k) s += (i == k ? tm(i, k) : -tm(i, k)) * col[k];
             tmp[i] = s;
           }
           for (int i = 0; i < d; ++i) col[i] = tmp[i];

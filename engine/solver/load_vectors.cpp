@@ -225,12 +225,13 @@ struct Phase {
           e[d + i] = tapered ? b[i] * ab * row.length * 0.5 : b[i] * aa * row.length * 0.5;
         }
         double em[12];
+        const dense::ColMajor ev{e, d}, emv{em, d};  // a column of d per end
         MatD td_in_hand{};
         const double* td = sol.members.transform(m, td_in_hand.data()) ? td_in_hand.data() : nullptr;
         for (int end = 0; end < 2; ++end) {
-          if (td) matmul(d, d, 1, td, d, e + end * d, d, em + end * d, d, 2);
+          if (td) matmul(d, d, 1, td, d, &ev(0, end), d, &emv(0, end), d, 2);
           else
-            for (int j = 0; j < d; ++j) em[end * d + j] = e[end * d + j];
+            for (int j = 0; j < d; ++j) emv(j, end) = ev(j, end);
         }
         add(e, em);
         continue;
@@ -322,11 +323,12 @@ struct Phase {
       sol.read_load_row(position_of(i), row_in_hand.data());
       double* row = row_in_hand.data();
       std::vector<double> x(static_cast<std::size_t>(d) * nl);
+      const dense::ColMajor xv{x.data(), d}, rowv{row, d};  // a column of d per loading
       matmul(d, d, nl, ax->t.data(), d, row, d, x.data(), d, 2);
       for (int j = 1; j <= d; ++j)
         if (code_restrains(ax->mask, j))
-          for (int l = 0; l < nl; ++l) x[static_cast<std::size_t>(l * d + j - 1)] = 0.0;
-      for (int l = 0; l < nl; ++l) mattmu(d, d, 1, ax->t.data(), d, x.data() + l * d, d, row + l * d, d);
+          for (int l = 0; l < nl; ++l) xv(j - 1, l) = 0.0;
+      for (int l = 0; l < nl; ++l) mattmu(d, d, 1, ax->t.data(), d, &xv(0, l), d, &rowv(0, l), d);
       sol.write_load_row(position_of(i), row);
     }
   }

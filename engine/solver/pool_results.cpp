@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/runtime/number_maps.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/services.hpp"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int cn_load_vectors = 5;
 constexpr int cn_support_loads = 67;
-constexpr int kNotInUse = 99999;
 
 // Internal -> external numbers from a map array, or the internal numbers
 // themselves when the problem has no map.
@@ -26,7 +26,7 @@ std::vector<int> external_numbers(int h, int count) {
 std::vector<int> inverse(const std::vector<int>& external) {
   int largest = 0;
   for (int e : external) largest = std::max(largest, e);
-  std::vector<int> index(static_cast<std::size_t>(largest), kNotInUse);
+  std::vector<int> index(static_cast<std::size_t>(largest), kUndefinedNumber);
   for (std::size_t i = 0; i < external.size(); ++i)
     if (external[i] >= 1) index[static_cast<std::size_t>(external[i] - 1)] = static_cast<int>(i) + 1;
   return index;
@@ -40,7 +40,7 @@ std::vector<int> print_list(int h, int count) {
 
 int lookup(const std::vector<int>& index, int external) {
   return external >= 1 && external <= static_cast<int>(index.size()) ? index[static_cast<std::size_t>(external - 1)]
-                                                                      : kNotInUse;
+                                                                      : kUndefinedNumber;
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class PoolResultArrays : public ResultArrays {
 
  private:
   std::vector<int> node_external_, member_external_;
-  std::vector<int> node_index_, member_index_;  // external -> internal, 99999 not in use
+  std::vector<int> node_index_, member_index_;  // external -> internal, kUndefinedNumber not in use
   std::vector<int> node_print_, member_print_;
   bool node_list_ = false, member_list_ = false;
   std::vector<bool> reacts_;

@@ -6,6 +6,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "engine/runtime/number_maps.hpp"
 #include "engine/solver/result_formats.hpp"
 
 namespace vk::engine {
@@ -285,7 +286,7 @@ void each_entity(int count, bool sorted, int print_count, const std::function<in
     int printed = 0;
     for (int k = 1; k <= largest && printed < count; ++k) {
       const int internal = internal_of(k);
-      if (internal == 99999 || internal <= 0) continue;
+      if (!NumberMap::defined_internal(internal) || internal <= 0) continue;
       ++printed;
       fn(internal, k);
     }

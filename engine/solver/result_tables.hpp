@@ -41,7 +41,7 @@ class ResultArrays {
   virtual int dof() = 0;
   virtual int largest_node() = 0;
   virtual int largest_member() = 0;
-  // Number maps; 99999 marks an external number that is not in use.
+  // Number maps; kUndefinedNumber marks an external number that is not in use.
   virtual int external_node(int internal) = 0;
   virtual int internal_node(int external) = 0;
   virtual int external_member(int internal) = 0;

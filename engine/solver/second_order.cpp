@@ -5,6 +5,7 @@
 
 #include "base/fortran.hpp"
 #include "engine/runtime/channels.hpp"
+#include "engine/solver/dense.hpp"
 
 namespace vk::engine {
 
@@ -22,7 +23,7 @@ double r1subs(int target, const std::vector<double>& factor, ResultArrays& a, in
       r1comb(row, d, factor, slot.data());
     } else {
       for (int j = 0; j < d; ++j)
-        slot[static_cast<std::size_t>(j)] = row[static_cast<std::size_t>((loading - 1) * d + j)];
+        slot[static_cast<std::size_t>(j)] = dense::ColMajor{row.data(), d}(j, loading - 1);
     }
     IterateRecord rec;
     file.read(i, dimension, rec);
