@@ -5,7 +5,9 @@
 
 #include "dialogs/panels.hpp"
 #include "job/files.hpp"
-#include "model/vehicles.hpp"
+#include "model/loading_order.hpp"
+#include "model/vehicle_reader.hpp"
+#include "shell/services.hpp"
 
 namespace vk {
 
@@ -73,11 +75,11 @@ void calctrprofilen(Profile11& column, float depth, float step, float ko, const 
   for (int i = 1; i <= 11; ++i) depths(i) = depth + static_cast<float>(i - 1) * step;
   int point_loads = 0;
   profilereadlo(file, status, 1.0f, 0.0f, 0.0f, point_loads, kind, depths, q, mode);
-  if (status == 1) {
+  if (status != 0) {
     novehiclemessage(Ftext<80>(category), Ftext<80>(file.sub(1, 80)));
+    errormessage("Vehicle undefined", std::string(category) + " could not be read: " + last_vehicle_error() + ".");
     return;
   }
-  if (status != 0) return;
   for (int i = 1; i <= 11; ++i) column(i) = ko * (q(i) + lane_load);
 }
 
@@ -121,10 +123,25 @@ void calctrprofile(Profile11& column, float depth, int k, int mode, int& status)
       calctrprofilen(column, depth, step, ko, standard_vehicle_file("A16N .LOD"), "A16 load file", 1, mode, 0.0f,
                      status);
       return;
-    default:
-      calctrprofilen(column, depth, step, ko, vesstr.construction_vehicle_file, "Construction load file", 1, mode,
-                     0.0f, status);
+    default: {
+      if (!construction_plan().standard_pair) {
+        calctrprofilen(column, depth, step, ko, vesstr.construction_vehicle_file, "Construction load file", 1, mode,
+                       0.0f, status);
+        return;
+      }
+      // The standard pair: each stage is loaded by the T44 and by the W80
+      // wheel in turn, so its profile is the larger of the two.
+      std::array<Profile11, 2> each{column, column};
+      const char* names[] = {"T44N1.LOD", "W8.LOD"};
+      for (std::size_t v = 0; v < 2; ++v) {
+        Ftext<255> file(names[v]);
+        qvfiles(file, kind_vehicles);
+        calctrprofilen(each[v], depth, step, ko, file, "Construction load file", 1, mode, 0.0f, status);
+        if (status != 0) return;
+      }
+      for (int i = 1; i <= 11; ++i) column(i) = std::max(each[0](i), each[1](i));
       return;
+    }
   }
 }
 

@@ -26,8 +26,10 @@ void calceaprofile(Profile11& column, float depth, float step, float ko, float g
 void globalearthval(Array2<float, 11, 7>& profiles, int flag, float depth, int column);
 
 // Traffic column k at fill depth D: status 0 done, 1 a vehicle file is
-// missing (the "Vehicle undefined" panel was shown), 2 the vehicle reader
-// is not available.  The column keeps its values unless status is 0.
+// missing or unreadable (the "Vehicle undefined" panel and an error saying
+// why were shown).  The column keeps its values unless status is 0.  The
+// construction columns (5..10) under the standard pair (code 1.0) take the
+// larger of T44N1.LOD and W8.LOD, the pair the deck loads.
 void calctrprofile(Profile11& column, float depth, int k, int mode, int& status);
 // Recomputes traffic column k (1..12) of the profiles (the job's
 // vesint.traffic_profile, or a copy); the set code is not read.

@@ -5,15 +5,12 @@
 
 #include "model/leg_profiles.hpp"
 #include "model/loading_order.hpp"
-#include "model/vehicles.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
 
 namespace {
-
-bool kept_traffic = false;
 
 struct G4Row {
   float depth, service_single, service_multi, ultimate_single, ultimate_multi;
@@ -41,18 +38,9 @@ constexpr G4Row table_g4[36] = {
 
 int fill_step_count() { return vesint.construction_layers < 0 ? 0 : vesint.construction_layers + 1; }
 
-bool traffic_profiles_kept() { return kept_traffic; }
-
 void dynamictrafficprofile(float fill, int& cancel) {
   cancel = 0;
   const int mode = vesint.ll_distribution == 1 ? 2 : 3;
-  if (!vehicle_reader_available()) {
-    kept_traffic = true;
-    infomessage("Traffic pressure profiles",
-                "The traffic pressure profiles were not recomputed: the vehicle reader is not available in this "
-                "build. The stored profiles are used.");
-    return;
-  }
   int status = 0;
   auto column = [&](float depth, int k, int set_code) {
     globaltrafficval(vesint.traffic_profile, depth, k, set_code, mode, status);
@@ -61,7 +49,10 @@ void dynamictrafficprofile(float fill, int& cancel) {
   bool ok = true;
   const ConstructionPlan plan = construction_plan();
   for (int k = 1; k <= 4 && ok; ++k) ok = column(fill, k, (k >= 2) ? 2 : 1);
-  for (int i = 0; i < fill_step_count() && ok; ++i) ok = column(plan.stage_depth(i, fill), 5 + i, 1);
+  // The stage profiles serve the construction loadings alone: a job
+  // without construction names no construction vehicle to read.
+  if (plan.on)
+    for (int i = 0; i < fill_step_count() && ok; ++i) ok = column(plan.stage_depth(i, fill), 5 + i, 1);
   if (ok) ok = column(fill, 11, 1);
   if (ok) ok = column(fill, 12, 1);
   if (!ok) cancel = 1;
@@ -75,8 +66,14 @@ void dynamicearthprofile(float fill) {
 
 void dynamicprofile(float fill, int& cancel) {
   cancel = 0;
-  kept_traffic = false;
   if (vesint.design_standard != 2) return;
+  // Every vehicle is read at every level: the user is asked to wait.
+  struct Wait {
+    Wait() { waitmessageon(); }
+    ~Wait() { waitmessageoff(); }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+  } wait;
   dynamictrafficprofile(fill, cancel);
   dynamicearthprofile(fill);
 }

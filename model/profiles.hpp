@@ -8,16 +8,13 @@
 namespace vk {
 
 // AS1597.2 jobs only: recomputes every traffic and earth profile.  cancel =
-// 1 when a profile could not be computed and the run must stop.  When the
-// vehicle reader is not available the stored traffic profiles stay, and the
-// user is told so.
+// 1 when a profile could not be computed and the run must stop.  The
+// construction stage columns are computed only with construction on.  The
+// please-wait message is shown meanwhile.
 // fill_depth is the depth of the run (m); the stages take their share of it.
 void dynamicprofile(float fill_depth, int& cancel);
 void dynamictrafficprofile(float fill_depth, int& cancel);
 void dynamicearthprofile(float fill_depth);
-// True when the last dynamicprofile kept the stored traffic profiles
-// because no vehicle reader is available.
-bool traffic_profiles_kept();
 
 // AUSTROADS: the traffic profiles become the live-load surcharge profile
 // under the given fill depth and its stages.

@@ -15,7 +15,8 @@
 #include "model/leg_profiles.hpp"
 #include "model/loading_order.hpp"
 #include "model/profiles.hpp"
-#include "model/vehicles.hpp"
+#include "model/top_slab_loads.hpp"
+#include "model/vehicle_reader.hpp"
 #include "platform/host.hpp"
 #include "records/getpre.hpp"
 #include "records/job.hpp"
@@ -26,8 +27,6 @@
 namespace vk {
 
 namespace {
-
-std::string not_applied;
 
 constexpr std::string_view position_text[4] = {"", "Positioned for Max F.E.M", "Positioned for Max S.S.M",
                                                 "Positioned for Max SHEAR"};
@@ -49,6 +48,9 @@ struct Vehicle {
   Ftext<255> file;
   int kind = 1;
   bool included = false;
+  // False only where the file is read for its flags alone (Table G4 loads
+  // no wheels): a missing file then stops nothing.
+  bool carries_wheels = true;
   int status = 1;
   int point_loads = 0;
   float impact = 1.0f;
@@ -89,7 +91,6 @@ class Writer {
   // then a blank line.
   void start_vehicle(Vehicle v, bool reset_multiplier, float depth);
   void read_vehicle(Vehicle& v, bool reset_multiplier, float depth);
-  void not_applied_note(const Vehicle& v);
   void wheel_cards(const Vehicle& v, int p, float impact);
   void vehicle_block(const Vehicle& v, const std::string& base, int p, bool global_first);
   // The fill over the unit at the construction stage of a slot.
@@ -109,8 +110,6 @@ class Writer {
     dumpearth(deck_, ut_, column_of(vesint.earth_profile, column), levels_);
   }
   void traffic_profile_cards(int column) {
-    if (traffic_profiles_kept())
-      deck_.text("* Stored traffic pressure profile: not recomputed, no vehicle reader in this build");
     dumpearth(deck_, ut_, column_of(vesint.traffic_profile, column), levels_);
   }
   template <typename Table>
@@ -219,13 +218,10 @@ void Writer::read_vehicle(Vehicle& v, bool reset_multiplier, float depth) {
   v.status = 1;
   v.point_loads = 0;
   v.impact = 1.0f;
-  if (v.included) readlo(v.file, v.status, 1.0f, 0.0f, 0.0f, v.point_loads, v.kind, depth, v.impact);
-}
-
-void Writer::not_applied_note(const Vehicle& v) {
-  if (!v.included || v.status == 0 || vehicle_reader_available()) return;
-  deck_.text("* Vehicle loads not applied: no vehicle reader in this build");
-  if (not_applied.find(v.name) == std::string::npos) not_applied += (not_applied.empty() ? "" : ", ") + v.name;
+  if (!v.included) return;
+  readlo(v.file, v.status, 1.0f, 0.0f, 0.0f, v.point_loads, v.kind, depth, v.impact);
+  // Loadings without their wheels would be a silent zero live load.
+  if (v.status != 0 && v.carries_wheels) throw VehicleUnreadable(v.name, std::string(v.file.trimmed()), last_vehicle_error());
 }
 
 void Writer::wheel_cards(const Vehicle& v, int p, float impact) {
@@ -233,7 +229,7 @@ void Writer::wheel_cards(const Vehicle& v, int p, float impact) {
     if (vesint.ll_distribution == 1)
       lodqve(deck_, p, 1.0f, ut_, v.kind, v.impact);
     else
-      lodqvb(deck_, p, 1.0f, ut_);
+      lodqvb(deck_, p, 1.0f, ut_, v.impact);
     return;
   }
   deck_.line("* Impact Factor " + Deck::f(impact, 5, 3, "impact factor"));
@@ -254,8 +250,6 @@ void Writer::vehicle_block(const Vehicle& v, const std::string& base, int p, boo
     deck_.text("* " + std::string(v.file.rtrim()).substr(0, 70));
     deck_.text("* Optimised Position of Moving load");
     wheel_cards(v, p, v.impact);
-  } else {
-    not_applied_note(v);
   }
 }
 
@@ -408,10 +402,7 @@ void Writer::construction(const LoadingSlot& s) {
   deck_.text("* " + std::string(veh_.file.rtrim()).substr(0, 70));
   deck_.text("* Optimised Position of Moving load");
   if (s.pass == 2) deck_.text("* Using W80 Veh.");
-  if (veh_.read())
-    wheel_cards(veh_, s.index, impact_factor(1, depth));
-  else
-    not_applied_note(veh_);
+  if (veh_.read()) wheel_cards(veh_, s.index, impact_factor(1, depth));
 }
 
 void Writer::lane_vehicle(const LoadingSlot& s) {
@@ -434,10 +425,7 @@ void Writer::lane_vehicle(const LoadingSlot& s) {
   deck_.text("* Lane load factored for veskaro length");
   lodqvt(deck_, ut_, 0, 2, lane * lane_impact);
   deck_.text("* Optimised Position of Moving load");
-  if (veh_.read())
-    wheel_cards(veh_, s.index, impact);
-  else
-    not_applied_note(veh_);
+  if (veh_.read()) wheel_cards(veh_, s.index, impact);
 }
 
 void Writer::earth_pressure(const LoadingSlot& s) {
@@ -485,8 +473,12 @@ void Writer::extra_vehicle(const LoadingSlot& s) {
 // The rail pressure of Table G4 under the run's fill, as a load on top.
 void Writer::table_g4(int p) {
   if (p == 1)
-    start_vehicle({.name = "rail vehicle", .file = vesstr.user_vehicle_file, .kind = 3, .included = true}, false,
-                  fill_);
+    start_vehicle({.name = "rail vehicle",
+                   .file = vesstr.user_vehicle_file,
+                   .kind = 3,
+                   .included = true,
+                   .carries_wheels = false},
+                  false, fill_);
   deck_.title(with_position("LOADING - Table G4", 29, p));
   outitmulti(deck_);
   deck_.text("MEMBER LOADS GLOBAL");
@@ -507,10 +499,7 @@ void Writer::a160(int p) {
 
 }  // namespace
 
-const std::string& vehicles_not_applied() { return not_applied; }
-
 Deck write_deck(int unit_type, float fill_depth) {
-  not_applied.clear();
   Deck deck;
   Writer w(deck, std::abs(unit_type), fill_depth);
   w.structure();
@@ -528,6 +517,10 @@ bool setzelk(int& unit_type, float fill_depth) {
   } catch (const DeckValueError& e) {
     errormessage("Engine deck", e.what());
     return false;
+  } catch (const VehicleUnreadable& e) {
+    novehiclemessage(Ftext<80>(e.vehicle), Ftext<80>(e.file));
+    errormessage("Vehicle undefined", e.what());
+    return false;
   }
   // Written beside the deck and renamed over it, so that a failed write
   // never leaves a half deck for the engine.
@@ -536,10 +529,6 @@ bool setzelk(int& unit_type, float fill_depth) {
     errormessage("Engine deck", "The engine deck " + path + " could not be written: " + r.reason + ".");
     return false;
   }
-  if (!not_applied.empty())
-    infomessage("Vehicle loads not applied",
-                "The vehicle reader is not available in this build: the loadings of " + not_applied +
-                    " keep their titles and carry no wheel loads. The listing says so under each of them.");
   return true;
 }
 

@@ -2,7 +2,9 @@
 // analysis, in the one loading order the listing reader shares.
 #pragma once
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "model/deck.hpp"
 
@@ -12,16 +14,27 @@ namespace vk {
 // dynamicprofile into the working directory, its loadings under the fill
 // depth of the run (m; the job's own, or one depth of a multiple-fill job;
 // the construction stages take their share of it).  False, after a message,
-// when a value cannot be written or the file cannot be made; no deck file is
-// left half written.
+// when a value cannot be written, the file cannot be made or a vehicle whose
+// loadings carry wheels cannot be read; no deck file is left half written.
 bool setzelk(int& unit_type, float fill_depth);
 
 // The deck's lines without writing the file (the model must be built);
-// throws DeckValueError on a value that cannot be written.
+// throws DeckValueError on a value that cannot be written, VehicleUnreadable
+// on a vehicle file that cannot be read.
 Deck write_deck(int unit_type, float fill_depth);
 
-// Names of included vehicles whose loadings carry no wheel loads in the last
-// deck because the vehicle reader is not available.
-const std::string& vehicles_not_applied();
+// A vehicle whose loadings carry wheels could not be read: the deck would
+// hold a silent zero live load, so none is written.  what() names the
+// loading's vehicle and says why the file was refused.
+struct VehicleUnreadable : std::runtime_error {
+  VehicleUnreadable(std::string name, std::string file_name, const std::string& why)
+      : std::runtime_error("The loadings of the " + name + " carry wheels, but their vehicle file could not be read (" +
+                           (file_name.empty() ? std::string("no file is named") : why) +
+                           "). Nothing was analysed."),
+        vehicle(std::move(name)),
+        file(std::move(file_name)) {}
+  std::string vehicle;
+  std::string file;
+};
 
 }  // namespace vk

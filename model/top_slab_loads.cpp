@@ -160,8 +160,6 @@ void profilelodbsq(float& largest) {
   });
 }
 
-namespace wheels {
-
 void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, float impact) {
   const int ut = std::abs(unit_type);
   const auto& g = getpre;
@@ -235,7 +233,5 @@ void lodqvb(Deck& deck, int p, float factor, int unit_type, float impact) {
     write();
   }
 }
-
-}  // namespace wheels
 
 }  // namespace vk

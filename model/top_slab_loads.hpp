@@ -22,6 +22,12 @@ struct CardBuffer {
 // it; any other piece first writes the buffer.  flush writes the buffer.
 void complod(Deck& deck, int member, float intensity, float start, float end, CardBuffer& buffer, bool flush);
 
+// Spread wheel loads of criterion p as trapezoidal cards.
+void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, float impact);
+// Boussinesq cells, with the impact comment; a vehicle read at zero fill
+// was spread by the pyramid rule and is written as its patches.
+void lodqvb(Deck& deck, int p, float factor, int unit_type, float impact);
+
 // Boussinesq search over every lead and lateral position; the worst cell
 // pressures per criterion go to getpre.critical_position (kN/m).
 void lodbsq();

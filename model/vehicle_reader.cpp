@@ -181,8 +181,6 @@ int read_and_factor(const Ftext<255>& file, float load_factor, int kind, int pro
 
 const std::string& last_vehicle_error() { return vehicle_error; }
 
-namespace wheels {
-
 void readlo(const Ftext<255>& file, int& status, float load_factor, float, float start, int& point_loads,
             int vehicle_kind, float fill_depth, float& impact) {
   zerres();
@@ -225,7 +223,5 @@ void profilereadlo(const Ftext<255>& file, int& status, float load_factor, float
   }
   status = 0;
 }
-
-}  // namespace wheels
 
 }  // namespace vk

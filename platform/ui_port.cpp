@@ -53,4 +53,8 @@ void HeadlessUi::caption(std::string_view text) { window_caption = std::string(t
 
 void HeadlessUi::draw(const DrawCall& call) { drawing.push_back(call); }
 
+void HeadlessUi::please_wait(bool open, std::string_view text) {
+  log.push_back(open ? "WAIT " + std::string(text) : std::string("WAIT off"));
+}
+
 }  // namespace vk

@@ -65,6 +65,10 @@ class UiPort {
 
   // Drawing calls (recorded by the headless port, painted by a window).
   virtual void draw(const DrawCall& call) = 0;
+
+  // The modeless please-wait message over a long loop: shown with its text,
+  // closed when open is false.  It cancels nothing: the loop runs on.
+  virtual void please_wait(bool open, std::string_view text) = 0;
 };
 
 // The port in force; the headless port until another is installed.
@@ -85,6 +89,8 @@ class HeadlessUi : public UiPort {
   void status(int field, std::string_view text) override;
   void caption(std::string_view text) override;
   void draw(const DrawCall& call) override;
+  // Logged as "WAIT text" and "WAIT off".
+  void please_wait(bool open, std::string_view text) override;
 
   // What the headless port has shown, one line per message.
   std::vector<std::string> log;

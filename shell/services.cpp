@@ -20,6 +20,10 @@ bool jyesno(std::string_view text, std::string_view default_answer, std::string_
   return ui().yes_no(caption, text, yes);
 }
 
+void waitmessageon() { ui().please_wait(true, "Please wait - bousinessque data is being updated"); }
+
+void waitmessageoff() { ui().please_wait(false, ""); }
+
 bool copyfile(std::string_view from, std::string_view to) {
   const std::string f = host_path(from), t = host_path(to);
   std::string why;

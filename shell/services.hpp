@@ -30,6 +30,11 @@ bool spawned(const std::vector<std::string>& argv);
 void get_input_file(Ftext<255>& name, std::string_view pattern, int& ok, std::string_view directory);
 void get_output_file(Ftext<255>& name, std::string_view pattern, int& ok, std::string_view directory);
 
+// The please-wait message of the profile updates, and its closing (nothing
+// when none is open).  Nothing waits for an answer.
+void waitmessageon();
+void waitmessageoff();
+
 // Status bar: field 3 units, field 4 title, field 5 analysis type; and the
 // main window's caption.
 void set_zelk_status(std::string_view units, std::string_view file_base, std::string_view title,

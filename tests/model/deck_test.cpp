@@ -21,9 +21,16 @@
 namespace vk {
 namespace {
 
-class DeckCards : public testing::Test {};
+// Every deck is written in a start-in directory holding the vehicle
+// library, as the program runs.
+class DeckCards : public testing::Test {
+ protected:
+  DeckCards() { dir.install_data(); }
+  test::TempDir dir;
+};
 
 std::vector<std::string> build_deck() {
+  test::library_vehicles();
   EXPECT_TRUE(setnum(vesint.unit_type));
   critilocset();
   EXPECT_TRUE(setcam(vesint.unit_type));
@@ -91,11 +98,17 @@ TEST_F(DeckCards, CrownOfTheWorkedExample) {
   EXPECT_EQ(m1->substr(13, 18), " TAPERED START AX ");
   EXPECT_EQ((m1 + 2)->substr(0, 31), std::string(24, ' ') + "E 30E6 ");
 
-  // No wheel cards while the vehicle reader is missing, and the deck says so.
-  const auto t44 = loading(d, " LOADING T44 Load            Positioned for Max F.E.M");
-  EXPECT_TRUE(has(t44, " MEMBER LOADS GLOBAL"));
-  EXPECT_TRUE(has(t44, " * Vehicle loads not applied: no vehicle reader in this build"));
-  EXPECT_FALSE(vehicles_not_applied().empty());
+  // Every vehicle loading names its file and carries its wheel cards.
+  for (const char* title : {" LOADING T44 Load            Positioned for Max F.E.M",
+                            " LOADING W80 Load            Positioned for Max SHEAR"}) {
+    SCOPED_TRACE(title);
+    const auto v = loading(d, title);
+    EXPECT_TRUE(has(v, " MEMBER LOADS GLOBAL"));
+    EXPECT_TRUE(has(v, " * Optimised Position of Moving load"));
+    EXPECT_GT(std::count_if(v.begin(), v.end(), [](const std::string& l) { return l.find("TRAPE") != l.npos; }),
+              0);
+    for (const auto& l : v) EXPECT_EQ(l.find("not applied"), std::string::npos) << l;
+  }
 }
 
 TEST_F(DeckCards, LoadingOrderWithoutConstruction) {
@@ -263,6 +276,7 @@ TEST_F(DeckCards, TestLoadsLandOnTheMemberThatHoldsThem) {
 TEST_F(DeckCards, ValuesThatCannotBeWrittenStopTheDeck) {
   test::TempDir dir;
   dir.write_system_file();
+  std::filesystem::copy(std::filesystem::path(VK_SOURCE_DIR) / "data" / "vehicles", dir.path() / "kind2");
   struct C {
     const char* name;
     void (*spoil)();
@@ -277,6 +291,7 @@ TEST_F(DeckCards, ValuesThatCannotBeWrittenStopTheDeck) {
     SCOPED_TRACE(c.name);
     test::ScriptedUi ui;
     test::box_job();
+    test::library_vehicles();
     c.spoil();
     ASSERT_TRUE(setnum(vesint.unit_type));
     ASSERT_TRUE(setcam(vesint.unit_type));
@@ -286,17 +301,40 @@ TEST_F(DeckCards, ValuesThatCannotBeWrittenStopTheDeck) {
     EXPECT_NE(ui.errors()[0].find(c.says), std::string::npos) << ui.errors()[0];
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "kind4" / "VESKTEMP.ZEL"));
   }
-  // A sound job writes its deck and tells the user the vehicles are missing.
+  // A vehicle whose loadings carry wheels and whose file is missing stops
+  // the deck: the "Vehicle undefined" panel, an error naming the file, no
+  // deck.  An excluded vehicle stops nothing.
+  {
+    test::ScriptedUi ui;
+    test::box_job();
+    test::library_vehicles();
+    vesstr.user_vehicle_file = "NoSuchTruck.lod";
+    ASSERT_TRUE(setnum(vesint.unit_type));
+    ASSERT_TRUE(setcam(vesint.unit_type));
+    ASSERT_TRUE(setpro(vesint.unit_type));
+    ui.panel(14);
+    EXPECT_FALSE(setzelk(vesint.unit_type, vesrel.fill_depth));
+    ASSERT_EQ(ui.panels.size(), 1u);
+    EXPECT_EQ(ui.panels[0].title, "Vehicle undefined");
+    EXPECT_EQ(ui.panels[0].prompts[8].substr(0, 15), "NoSuchTruck.lod");
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_NE(ui.errors()[0].find("HLP/user vehicle"), std::string::npos) << ui.errors()[0];
+    EXPECT_NE(ui.errors()[0].find("NoSuchTruck.lod: the vehicle file does not exist"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "kind4" / "VESKTEMP.ZEL"));
+    vesrel.basic_case_factor(4) = 0.0f;  // HLP excluded
+    EXPECT_TRUE(setzelk(vesint.unit_type, vesrel.fill_depth));
+    EXPECT_TRUE(std::filesystem::remove(dir.path() / "kind4" / "VESKTEMP.ZEL"));
+  }
+  // A sound job writes its deck and says nothing.
   test::ScriptedUi ui;
   test::box_job();
+  test::library_vehicles();
   ASSERT_TRUE(setnum(vesint.unit_type));
   ASSERT_TRUE(setcam(vesint.unit_type));
   ASSERT_TRUE(setpro(vesint.unit_type));
   EXPECT_TRUE(setzelk(vesint.unit_type, vesrel.fill_depth));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "kind4" / "VESKTEMP.ZEL"));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].kind, "info");
-  EXPECT_NE(ui.messages[0].text.find("T44"), std::string::npos);
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

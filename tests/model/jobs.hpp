@@ -51,6 +51,17 @@ inline void crown_job() {
   vesrel.hlp_impact = 1.1f;
 }
 
+// Names the vehicles a job's loadings always read, where the job names
+// none: the HLP/user vehicle a truck of the library, the two extra
+// vehicles the zero-load vehicle (as in the starting jobs), the
+// construction vehicle outside the standard pair the W80 wheel.
+inline void library_vehicles() {
+  if (vesstr.user_vehicle_file.is_blank()) vesstr.user_vehicle_file = "T44N1.LOD";
+  if (vesstr.user_vehicle2_file.is_blank()) vesstr.user_vehicle2_file = "Null_vehicle.lod";
+  if (vesstr.user_vehicle3_file.is_blank()) vesstr.user_vehicle3_file = "Null_vehicle.lod";
+  if (vesstr.construction_vehicle_file.is_blank()) vesstr.construction_vehicle_file = "W8.LOD";
+}
+
 inline void box_job() {
   crown_job();
   vesint.unit_type = 3;

@@ -11,6 +11,7 @@
 #include "model/setcam.hpp"
 #include "model/setnum.hpp"
 #include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vk {
 namespace {
@@ -130,20 +131,67 @@ TEST(Profiles, DynamicProfilesOnlyForAs1597) {
 
   // AS1597.2 with 3 layers, a run at 1.5 m (the job's own depth is 1.0 m):
   // earth columns 1 (H) and 2..5 at 0, 0.5, 1.0, 1.5 m; the traffic columns
-  // stay as stored, and the user is told why.
+  // of the vehicles are computed from the library under the please-wait
+  // message, those of the stages only with construction on.
+  test::TempDir dir;
+  dir.install_data();
+  vesstr.user_vehicle_file = "T44N1.LOD";
+  vesstr.user_vehicle2_file = vesstr.user_vehicle3_file = "Null_vehicle.lod";
+  vesint.fixed_impact = 1;  // the user vehicles' impact factor as given
+  vesrel.user_impact_fixed = 1.2f;
   vesint.design_standard = 2;
   vesint.construction_layers = 3;
   dynamicprofile(1.5f, cancel);
   EXPECT_EQ(cancel, 0);
+  EXPECT_EQ(ui.waits, (std::vector<std::string>{"on: Please wait - bousinessque data is being updated", "off"}));
   const float ko_gamma = 0.5f * 20.0f;
   EXPECT_NEAR(vesint.earth_profile(11, 1), ko_gamma * (1.5f + 1.4f), 1e-4);
   for (int i = 0; i <= 3; ++i)
     EXPECT_NEAR(vesint.earth_profile(11, 2 + i), ko_gamma * (0.5f * static_cast<float>(i) + 1.4f), 1e-4) << i;
   EXPECT_FLOAT_EQ(vesint.earth_profile(1, 6), 7.0f);
-  EXPECT_FLOAT_EQ(vesint.traffic_profile(1, 1), 5.0f);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].kind, "info");
-  EXPECT_TRUE(traffic_profiles_kept());
+  for (int k : {1, 2, 3, 4, 11, 12}) {
+    EXPECT_NE(vesint.traffic_profile(1, k), 5.0f) << k;
+    EXPECT_GT(vesint.traffic_profile(1, k), 0.0f) << k;
+  }
+  for (int k = 5; k <= 8; ++k) EXPECT_EQ(vesint.traffic_profile(1, k), 5.0f) << k;
+  EXPECT_TRUE(ui.messages.empty());
+
+  // The standard pair (code 1.0) names no construction vehicle: each stage
+  // takes the larger of the T44 and the W80 wheel, level by level.
+  auto stage_column = [&](const char* vehicle, float code) {
+    vesstr.construction_vehicle_file = vehicle;
+    vesrel.construction_layer_thickness() = code;
+    Profile11 p;
+    int status = -1;
+    calctrprofile(p, 0.5f, 6, 3, status);
+    EXPECT_EQ(status, 0) << vehicle;
+    return p;
+  };
+  const Profile11 t44 = stage_column("T44N1.LOD", 2.0f), w8 = stage_column("W8.LOD", 2.0f);
+  const Profile11 pair = stage_column("", 1.0f);
+  bool t44_larger = false, w8_larger = false;
+  for (int i = 1; i <= 11; ++i) {
+    EXPECT_EQ(pair(i), std::max(t44(i), w8(i))) << i;
+    t44_larger = t44_larger || t44(i) > w8(i);
+    w8_larger = w8_larger || w8(i) > t44(i);
+  }
+  EXPECT_TRUE(t44_larger || w8_larger);
+  ui.waits.clear();
+  dynamicprofile(1.5f, cancel);
+  EXPECT_EQ(cancel, 0);
+  EXPECT_NE(vesint.traffic_profile(1, 5), 5.0f);
+  EXPECT_TRUE(ui.messages.empty());
+
+  // A missing vehicle stops the profiles: its panel and an error naming it;
+  // the please-wait message still closes.
+  vesstr.user_vehicle2_file = "Gone.lod";
+  ui.waits.clear();
+  ui.panel(14);
+  dynamicprofile(1.5f, cancel);
+  EXPECT_EQ(cancel, 1);
+  ASSERT_EQ(ui.errors().size(), 1u);
+  EXPECT_NE(ui.errors()[0].find("Gone.lod: the vehicle file does not exist"), std::string::npos) << ui.errors()[0];
+  EXPECT_EQ(ui.waits.back(), "off");
 }
 
 TEST(Profiles, LegPressureAndUnitSegmentCards) {

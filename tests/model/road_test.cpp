@@ -45,6 +45,7 @@ TEST(Road, EveryUnitTypeFromItsWorkFile) {
     dir.install_data();
     test::ScriptedUi ui;
     c.job();
+    test::library_vehicles();
     ASSERT_TRUE(baslodsave());
     vesint = Vesint{};
     ASSERT_TRUE(baslod(0, 0));

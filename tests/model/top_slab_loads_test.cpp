@@ -76,7 +76,7 @@ TEST(PatchCards, PiecesByTheOnePercentRuleAndTouchingJoins) {
     getpre.axle_count = j;
     getpre.critical_position(1)(1) = c.X;
     Deck d;
-    wheels::lodqve(d, 1, 1.0f, 1, 1, 1.25f);
+    lodqve(d, 1, 1.0f, 1, 1, 1.25f);
     EXPECT_EQ(cards(d), c.expected) << c.what;
     EXPECT_EQ(d.lines()[0], "* Impact Factor 1.250");
   }
@@ -102,7 +102,7 @@ TEST(CellCards, OneCardPerCellPieceAndEqualNeighboursShare) {
     for (const auto& [cell, q] : c.cells) getpre.critical_position(2)(cell) = q;
     getpre.spread_mode = 3;
     Deck d;
-    wheels::lodqvb(d, 2, 1.0f, 1, 1.3f);
+    lodqvb(d, 2, 1.0f, 1, 1.3f);
     EXPECT_EQ(cards(d), c.expected) << c.what;
     EXPECT_EQ(d.lines()[0], "* Impact Factor 1.300") << c.what;
   }
@@ -164,14 +164,14 @@ TEST_F(NullVehicle, GivesNoCardAndZeroPressuresNeverNaN) {
       vesrel.spread_factor_ultimate = 1.2f;
       int status = -1, point = 0;
       float impact = 0;
-      wheels::readlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, vesrel.fill_depth, impact);
+      readlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, vesrel.fill_depth, impact);
       ASSERT_EQ(status, 0) << last_vehicle_error();
       for (int p = 1; p <= 3; ++p) {
         Deck d;
         if (distribution == 1)
-          wheels::lodqve(d, p, 1.0f, 1, 1, impact);
+          lodqve(d, p, 1.0f, 1, 1, impact);
         else
-          wheels::lodqvb(d, p, 1.0f, 1, impact);
+          lodqvb(d, p, 1.0f, 1, impact);
         EXPECT_TRUE(cards(d).empty());
         // A Boussinesq job without fill says how its wheels were spread.
         const bool pyramid_note = d.joined().find("wheels spread by the pyramid rule") != std::string::npos;
@@ -180,7 +180,7 @@ TEST_F(NullVehicle, GivesNoCardAndZeroPressuresNeverNaN) {
       Array1<float, 11> depths, q;
       for (int i = 1; i <= 11; ++i) depths(i) = 0.1f * static_cast<float>(i - 1);
       q.fill(-1.0f);
-      wheels::profilereadlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, distribution == 1 ? 2 : 3);
+      profilereadlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, distribution == 1 ? 2 : 3);
       ASSERT_EQ(status, 0);
       for (int i = 1; i <= 11; ++i) EXPECT_EQ(q(i), 0.0f) << "level " << i;
       EXPECT_FLOAT_EQ(vesrel.fill_depth, H);

@@ -177,7 +177,7 @@ TEST(VehicleLibrary, EveryVehicleReadsForTheAnalysisInEveryMode) {
       vesrel.impact_b = 0.3f;
       int status = -1, point = 0;
       float impact = 0;
-      wheels::readlo(Ftext<255>(v.file), status, 1.0f, 0.0f, 0.0f, point, 1, vesrel.fill_depth, impact);
+      readlo(Ftext<255>(v.file), status, 1.0f, 0.0f, 0.0f, point, 1, vesrel.fill_depth, impact);
       EXPECT_GT(impact, 1.0f);
       ASSERT_EQ(status, 0) << v.file << ": " << last_vehicle_error();
       EXPECT_EQ(getpre.spread_mode, m.spread_mode) << v.file;

@@ -55,7 +55,7 @@ class VehicleReader : public ::testing::Test {
   }
   int read(const Ftext<255>& f, float load_factor, int& point_loads, float& impact) {
     int status = -1;
-    wheels::readlo(f, status, load_factor, 0.0f, 0.0f, point_loads, 1, vesrel.fill_depth, impact);
+    readlo(f, status, load_factor, 0.0f, 0.0f, point_loads, 1, vesrel.fill_depth, impact);
     return status;
   }
 };
@@ -217,7 +217,7 @@ TEST_F(VehicleReader, ProfilePressuresAreKilopascalsInEveryMode) {
   depths.fill(1.0f);
   depths(11) = 0.0f;
   int status = -1, point = 0;
-  wheels::profilereadlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, 2);
+  profilereadlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, 2);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(point, 0);
   EXPECT_FLOAT_EQ(vesrel.fill_depth, 1.0f);  // the job's, kept

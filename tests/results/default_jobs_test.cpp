@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -465,6 +466,129 @@ TEST(DefaultJobs, EachProjectTypeThroughTheEngineSatisfiesStaticsAndReportsWhatI
   // permanent loads give the same cases.
   ASSERT_FALSE(values[0].empty());
   EXPECT_EQ(values[0], values[1]);
+}
+
+// A vehicle loading of a deck: its title, the number of its load cards and
+// the vertical force they put on the frame (kN, up positive).
+struct VehicleLoading {
+  int position = 0;  // in the deck
+  std::string title;
+  int cards = 0;
+  double vertical = 0;
+};
+
+// Every loading of a vehicle in the deck, with the total of its cards: a
+// trapezoid of w1 to w2 over [s1, s2] gives (w1 + w2) (s2 - s1) / 2, a point
+// load its P.  The cards lie on the top slab, whose members run level, so
+// global and member axes agree; the test asserts that.
+std::vector<VehicleLoading> vehicle_loadings(const std::string& path, const Deck& d) {
+  static const char* const vehicles[] = {"T44 Load", "W80 Load",       "HLP Load",   "Construction Load",
+                                         "LOADING M16N", "LOADING S16N", "Extra vehicle", "A160 axle"};
+  std::ifstream in(path);
+  std::vector<VehicleLoading> out;
+  int position = 0;
+  bool in_vehicle = false;
+  for (std::string l; std::getline(in, l);) {
+    vk::fio::chomp_cr(l);
+    const auto t = tokens(l);
+    if (t.empty() || t[0] == "*") continue;
+    if (t[0] == "LOADING") {
+      ++position;
+      in_vehicle = std::any_of(std::begin(vehicles), std::end(vehicles),
+                               [&](const char* v) { return l.find(v) != std::string::npos; });
+      if (in_vehicle) out.push_back({position, l, 0, 0});
+      continue;
+    }
+    if (!in_vehicle || t.size() < 6 || t[1] != "FORCE" || t[2] != "Y") continue;
+    const int j = static_cast<int>(real(t[0]));
+    EXPECT_NEAR(d.axis(j)[1], 0.0, 1e-9) << "a vehicle card off the level slab: " << l;
+    VehicleLoading& v = out.back();
+    if (t[3] == "TRAPE" && t.size() == 8) {
+      v.vertical += 0.5 * (real(t[4]) + real(t[5])) * (real(t[7]) - real(t[6]));
+    } else if (t[3] == "CONCE" && t.size() == 6) {
+      v.vertical += real(t[4]);
+    } else {
+      ADD_FAILURE() << "unexpected card in a vehicle loading: " << l;
+      continue;
+    }
+    ++v.cards;
+  }
+  return out;
+}
+
+// The vertical reaction sums of the listing, one per loading in deck order:
+// the FORCE Y column of each SUM row under the support reactions.
+std::vector<double> reaction_sums(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<double> out;
+  bool reactions = false;
+  for (std::string l; std::getline(in, l);) {
+    if (l.find("REACTIONS AT SUPPORTS") != std::string::npos) reactions = true;
+    if (reactions && l.rfind("   SUM", 0) == 0) {
+      const auto t = tokens(l);
+      out.push_back(t.size() >= 3 ? real(t[2]) : std::nan(""));
+      reactions = false;
+    }
+  }
+  return out;
+}
+
+// Each starting job through the engine: every included vehicle loading
+// carries its wheel cards (the zero-load extra vehicles none), and the
+// engine's supports carry exactly the cards' total, loading by loading.
+TEST(DefaultJobs, VehicleLoadingsCarryTheirWheelsAndTheSupportsCarryThem) {
+  for (const char* file : {"Default_Design_Data_Highway.def", "Default_Design_Data_Railway.def"}) {
+    SCOPED_TRACE(file);
+    StartingJob job(file);
+    ASSERT_TRUE(vk::baslod(0, 0));
+    ASSERT_TRUE(job.road());
+    const std::string deck_path = vk::kind_path("VESKTEMP.ZEL", vk::kind_work);
+    const Deck d = read_deck(deck_path);
+    const auto vehicles = vehicle_loadings(deck_path, d);
+    const auto sums = reaction_sums(vk::listing_path());
+    ASSERT_EQ(static_cast<int>(sums.size()), q.loading_count);
+    // T44, W80, HLP, M1600, S1600, the two extra vehicles and the A160,
+    // three positions each.
+    ASSERT_EQ(vehicles.size(), 24u);
+    for (const VehicleLoading& v : vehicles) {
+      SCOPED_TRACE(v.title);
+      const bool null_vehicle = v.title.find("Extra vehicle") != std::string::npos;
+      const double reaction = sums[static_cast<std::size_t>(v.position - 1)];
+      EXPECT_NEAR(reaction, -v.vertical, 0.01 + 2e-5 * std::abs(v.vertical));
+      if (null_vehicle) {
+        EXPECT_EQ(v.cards, 0);
+      } else {
+        EXPECT_GT(v.cards, 0);
+        EXPECT_GT(reaction, 1.0);
+      }
+    }
+  }
+}
+
+// A missing vehicle stops the road before the engine, under both codes:
+// AS1597.2 at its traffic profiles, Austroads (no profiles) at the deck.
+// Each time the panel and an error name the file, and the work file is as
+// it was.
+TEST(DefaultJobs, AMissingVehicleStopsTheRoadNamingItAndLeavesTheWorkFile) {
+  for (const int standard : {2, 1}) {
+    SCOPED_TRACE(standard);
+    StartingJob job("Default_Design_Data_Highway.def");
+    ASSERT_TRUE(vk::baslod(0, 0));
+    vk::vesint.design_standard = standard;
+    vk::vesstr.user_vehicle_file = "Gone.LOD";
+    ASSERT_TRUE(vk::baslodsave());
+    const std::string work = job.dir.read("veskaro.dat");
+    job.ui.panel(14);
+    EXPECT_FALSE(vk::analysis_road(vk::program_road_steps()));
+    ASSERT_EQ(job.ui.panels.size(), 1u);
+    EXPECT_EQ(job.ui.panels[0].title, "Vehicle undefined");
+    ASSERT_EQ(job.ui.errors().size(), 1u);
+    EXPECT_NE(job.ui.errors()[0].find("Gone.LOD: the vehicle file does not exist"), std::string::npos)
+        << job.ui.errors()[0];
+    EXPECT_EQ(job.dir.read("veskaro.dat"), work);
+    EXPECT_FALSE(std::filesystem::exists(vk::kind_path("VESKTEMP.ZEL", vk::kind_work)));
+    EXPECT_FALSE(std::filesystem::exists(vk::listing_path()));
+  }
 }
 
 }  // namespace

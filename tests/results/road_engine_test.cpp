@@ -26,6 +26,7 @@ TEST(RoadEngine, EveryUnitTypeThroughTheEngine) {
     dir.install_data();
     vk::test::ScriptedUi ui;
     c.job();
+    vk::test::library_vehicles();
     ASSERT_TRUE(vk::baslodsave());
     ASSERT_TRUE(vk::baslod(0, 0));
     const bool ok = vk::analysis_road(vk::program_road_steps());

@@ -4,12 +4,14 @@
 // another: several fill depths, the three passes of a combined design,
 // construction stages (the stage depths in titles, impact factors and
 // earth profiles), the Austroads surcharge and the railway's Table G4.
-// The digests in golden/road_files.txt were taken from the program before
-// the fill depth became an argument of the deck writer and the profiles; a
-// change that moves one byte of any file fails here and names the file.
+// The digests in golden/road_files.txt were taken when the vehicle
+// loadings first carried their wheels (every other loading checked
+// unchanged); a change that moves one byte of any file fails here and
+// names the file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,8 +64,13 @@ std::vector<std::string> road_files(const Job& job) {
   dir.install_data();
   dir.write("veskaro.dat", dir.read(job.starting_job));
   std::vector<std::string> out;
+  // VK_ROAD_FILES_KEEP=DIR keeps every file under DIR/<job>-<file>, so that
+  // a change of digest can be read as a diff.
+  const char* keep = std::getenv("VK_ROAD_FILES_KEEP");
   const auto add = [&](const std::string& file, std::string_view bytes) {
     out.push_back(std::string(job.key) + " " + file + " " + hex_fnv1a(bytes));
+    if (keep != nullptr && *keep != '\0')
+      std::ofstream(std::string(keep) + "/" + job.key + "-" + file, std::ios::binary) << bytes;
   };
   if (!vk::baslod(0, 0)) return out;
   job.edit();
@@ -115,11 +122,14 @@ TEST(RoadFiles, EveryDeckListingWorkFileAndReportAsBefore) {
          vk::vesint.design_standard = 1;
          vk::vesrel.fill_depth = 2.35f;
          stages(5, 0.3f);
+         // Stages outside the standard pair load the job's own vehicle.
+         vk::vesstr.construction_vehicle_file = "T44N1.LOD";
        }},
       {"railway", "Default_Design_Data_Railway.def",
        [] {
          vk::veslop = {1, 0.4f, 3.0f, 0.65f};
          stages(-2, 0.5f);
+         vk::vesstr.construction_vehicle_file = "T44N1.LOD";
        }},
   };
   std::vector<std::string> files;

@@ -58,6 +58,9 @@ void ScriptedUi::status(int field, std::string_view text) {
 }
 void ScriptedUi::caption(std::string_view text) { window_caption = std::string(text); }
 void ScriptedUi::draw(const DrawCall& call) { drawing.push_back(call); }
+void ScriptedUi::please_wait(bool open, std::string_view text) {
+  waits.push_back(open ? "on: " + std::string(text) : std::string("off"));
+}
 
 std::vector<std::string> ScriptedUi::errors() const {
   std::vector<std::string> out;

@@ -42,6 +42,7 @@ class ScriptedUi : public UiPort {
   void status(int field, std::string_view text) override;
   void caption(std::string_view text) override;
   void draw(const DrawCall& call) override;
+  void please_wait(bool open, std::string_view text) override;
 
   // Records.
   struct Message {
@@ -53,6 +54,7 @@ class ScriptedUi : public UiPort {
   std::vector<PanelCall> panels;
   std::vector<FileDialogCall> file_dialogs;
   std::vector<DrawCall> drawing;
+  std::vector<std::string> waits;  // "on: text" and "off", in order
   std::string status_fields[6];
   std::string window_caption;
 

@@ -399,6 +399,33 @@ TEST_F(LaidOut, MessagesSayWhatIsWrongOnceWithPathsThatOpen) {
   EXPECT_NE(r.out.find("written to " + csv().string()), std::string::npos) << r.out;
 }
 
+TEST_F(LaidOut, AVehicleCaseIsReportedAndAMissingVehicleStopsTheRoadNamingIt) {
+  // A missing HLP/user vehicle: the run stops before the engine, naming the
+  // file, and leaves the job as it was.
+  const std::string original = slurp(work());
+  set_job_value(work(), "Name of HLP/USER load file", "\"Missing.LOD\"");
+  const std::string edited = slurp(work());
+  Ran r = run_road({"--case", "4"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Missing.LOD: the vehicle file does not exist"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(work()), edited);
+  EXPECT_FALSE(fs::exists(dir / "VESKTEMP.ZEL"));
+  EXPECT_FALSE(fs::exists(dir / "VESKTEMP.OUT"));
+  EXPECT_FALSE(fs::exists(csv()));
+
+  // The job's own vehicles: the vehicle case is written, in finite numbers,
+  // and the deck and listing stay in the job directory.
+  put(work(), original);
+  r = run_road({"--case", "4"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(fs::exists(dir / "VESKTEMP.ZEL"));
+  EXPECT_TRUE(fs::exists(dir / "VESKTEMP.OUT"));
+  const std::string report = slurp(csv());
+  ASSERT_FALSE(report.empty());
+  for (const char* bad : {"nan", "NaN", "inf", "*"}) EXPECT_EQ(report.find(bad), std::string::npos) << bad;
+  EXPECT_NE(slurp(dir / "VESKTEMP.ZEL").find("FORCE Y TRAPE"), std::string::npos);
+}
+
 TEST_F(LaidOut, CasesTheRoadCannotShowSayWhyAndLeaveNoStaleReport) {
   const Ran help = road({"--help"}, tmp.path());
   EXPECT_EQ(help.status, 0);
