@@ -106,8 +106,10 @@ void common_job() {
   R.lane_impact(2) = 1.0f;
   S.lane_vehicle_name(1) = "M1600.lod";
   S.lane_vehicle_name(2) = "S1600.lod";
-  R.lane_load(1) = 6.0f;
-  R.lane_load(2) = 6.0f;
+  // The lane-load panel gives no uniform lane load under AS1597 (6 kN/m with
+  // M1600 and 24 kN/m with S1600 under the other standards).
+  R.lane_load(1) = 0.0f;
+  R.lane_load(2) = 0.0f;
   R.phi_moment = 0.8f;
   R.phi_shear(1) = 0.7f;
   R.phi_shear(2) = 0.7f;
