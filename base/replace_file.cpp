@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <streambuf>
 
 #include <fcntl.h>
@@ -92,6 +94,15 @@ Replaced replace_file(const std::string& target, std::string_view contents) {
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     return true;
   });
+}
+
+bool read_whole_file(const std::string& host_path, std::string& text) {
+  std::ifstream in(host_path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
 }
 
 }  // namespace vk

@@ -1,3 +1,5 @@
+// Whole files: the one file writer and its reading counterpart.
+//
 // The one file writer: whatever the program writes as a whole file (the
 // work file, the deck, report.csv ...) goes through replace_file.
 //
@@ -27,5 +29,9 @@ Replaced replace_file(const std::string& target, std::string_view contents);
 // Streamed: `compose` writes the contents on the stream and returns true;
 // when it returns false (or throws) nothing replaces the target.
 Replaced replace_file(const std::string& target, const std::function<bool(std::ostream&)>& compose);
+
+// The whole of a file into text; false (text untouched) when it cannot be
+// opened.
+bool read_whole_file(const std::string& host_path, std::string& text);
 
 }  // namespace vk

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/replace_file.hpp"
 #include "model/top_slab_loads.hpp"
 #include "model/vehicle_file.hpp"
 #include "model/vehicle_positions.hpp"

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "base/fortran.hpp"
+#include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "platform/host.hpp"
@@ -142,19 +143,8 @@ void savecvehicle(VehicleRecord& v, int save_mode) {
     return;
   }
   const std::string path = host_path(v.file.rtrim());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) errormessage("Vehicle not saved", "cannot write " + path);
-}
-
-bool read_whole_file(const std::string& host_path, std::string& text) {
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+  if (const Replaced written = replace_file(path, text); !written)
+    errormessage("Vehicle not saved", "cannot write " + path + ": " + written.reason);
 }
 
 namespace {

@@ -99,7 +99,5 @@ struct VehicleFileData {
 bool parse_vehicle_file(const std::string& text, VehicleFileData& out, std::string& error, int max_axles,
                         int max_wheels);
 
-// The whole of a file, or nothing when it cannot be opened.
-bool read_whole_file(const std::string& host_path, std::string& text);
 
 }  // namespace vk

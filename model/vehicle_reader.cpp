@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "job/impacts.hpp"
 #include "model/effective_width.hpp"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "model/loading_order.hpp"
 #include "platform/host.hpp"
@@ -68,13 +68,11 @@ AnalyseJob analyse_job(const RoadSteps& steps, float depth) {
 bool vesset(const RoadSteps& steps, int pass, int multifill, float depth) {
   if (!steps.baslod(pass, multifill) || !steps.build_model()) return false;
   const std::string path = listing_path();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!read_whole_file(path, text)) {
     read_failure("the engine wrote no listing");
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   const Frame f = current_frame();
   const std::vector<LoadingSlot> order = engine_listing_order(construction_plan());
   const int loadings = static_cast<int>(order.size());
@@ -84,11 +82,11 @@ bool vesset(const RoadSteps& steps, int pass, int multifill, float depth) {
     return false;
   }
   std::string why;
-  if (!check_listing_tables(text.str(), f, loadings, why)) {
+  if (!check_listing_tables(text, f, loadings, why)) {
     read_failure(why);
     return false;
   }
-  std::istringstream listing(text.str());
+  std::istringstream listing(text);
   Listing lst(listing, path);
   if (!analyse(lst, f, reader_kind(), analyse_job(steps, depth), order)) {
     read_failure(lst.failure());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/replace_file.hpp"
 #include "model/vehicle_file.hpp"
 #include "model/vehicle_reader.hpp"
 #include "records/getpre.hpp"
