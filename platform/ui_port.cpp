@@ -57,4 +57,11 @@ void HeadlessUi::please_wait(bool open, std::string_view text) {
   log.push_back(open ? "WAIT " + std::string(text) : std::string("WAIT off"));
 }
 
+bool HeadlessUi::start_printing() {
+  log.push_back("PRINT cancelled");
+  return false;
+}
+
+void HeadlessUi::print(const PrintCall& call) { printing.push_back(call); }
+
 }  // namespace vk

@@ -43,6 +43,16 @@ struct DrawCall {
   std::vector<double> args;
 };
 
+// One call of a text print job: "printtext" (text at x, y as fractions
+// of the page, in a style), "ejectpage" or "endprinting".
+struct PrintCall {
+  std::string op;
+  std::string text;
+  double x = 0.0;
+  double y = 0.0;
+  int style = 0;
+};
+
 class UiPort {
  public:
   virtual ~UiPort() = default;
@@ -69,6 +79,11 @@ class UiPort {
   // The modeless please-wait message over a long loop: shown with its text,
   // closed when open is false.  It cancels nothing: the loop runs on.
   virtual void please_wait(bool open, std::string_view text) = 0;
+
+  // Text printing: the printer and font dialogs of a portrait print job
+  // (true when both were accepted), then the job's calls.
+  virtual bool start_printing() = 0;
+  virtual void print(const PrintCall& call) = 0;
 };
 
 // The port in force; the headless port until another is installed.
@@ -91,10 +106,14 @@ class HeadlessUi : public UiPort {
   void draw(const DrawCall& call) override;
   // Logged as "WAIT text" and "WAIT off".
   void please_wait(bool open, std::string_view text) override;
+  // No printer: the dialog answers as cancelled ("PRINT cancelled").
+  bool start_printing() override;
+  void print(const PrintCall& call) override;
 
   // What the headless port has shown, one line per message.
   std::vector<std::string> log;
   std::vector<DrawCall> drawing;
+  std::vector<PrintCall> printing;
   std::string status_fields[6];
   std::string window_caption;
   // Echo messages to standard error (the command-line tools want this).

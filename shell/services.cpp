@@ -88,6 +88,18 @@ void draw_plot(float x, float y, int pen_code) { draw0("draw_plot", {x, y, stati
 void set_newpen(int style) { draw0("set_newpen", {static_cast<double>(style)}); }
 void qvgpen(int pen_index) { draw0("qvgpen", {static_cast<double>(pen_index)}); }
 
+void startprinting(int& ok) { ok = ui().start_printing() ? 1 : 0; }
+
+void printtext(std::string_view text, int n, float x, float y, int style) {
+  std::string_view t = text.substr(0, n < 0 ? 0 : static_cast<std::size_t>(n));
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  ui().print(PrintCall{"printtext", std::string(t), x, y, style});
+}
+
+void ejectpage() { ui().print(PrintCall{"ejectpage", {}, 0.0, 0.0, 0}); }
+
+void endprinting() { ui().print(PrintCall{"endprinting", {}, 0.0, 0.0, 0}); }
+
 void storecolors(int set) { draw0("storecolors", {static_cast<double>(set)}); }
 void getcolors(int set) { draw0("getcolors", {static_cast<double>(set)}); }
 void newback1() { draw0("newback1"); }

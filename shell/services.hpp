@@ -57,6 +57,16 @@ void draw_plot(float x, float y, int pen_code);
 void set_newpen(int style);
 void qvgpen(int pen_index);
 
+// Printing of text pages: startprinting runs the printer and font dialogs
+// of a portrait job (ok 1 when both were accepted, else 0 and no job);
+// printtext prints text(1:n) without its trailing blanks at (x, y),
+// fractions of the page (styles 0-5 fixed fonts, any other the current
+// font); ejectpage starts the next page; endprinting sends the last page.
+void startprinting(int& ok);
+void printtext(std::string_view text, int n, float x, float y, int style);
+void ejectpage();
+void endprinting();
+
 // Colours and line styles.
 void storecolors(int set);
 void getcolors(int set);

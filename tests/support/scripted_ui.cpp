@@ -14,6 +14,7 @@ void ScriptedUi::panel(int option, std::map<int, std::string> values) {
 void ScriptedUi::menu(int choice) { steps_.push_back({Step::Kind::menu, false, choice, {}, {}, false}); }
 void ScriptedUi::file(std::string name) { steps_.push_back({Step::Kind::file, false, 0, {}, std::move(name), true}); }
 void ScriptedUi::cancel_file() { steps_.push_back({Step::Kind::file, false, 0, {}, {}, false}); }
+void ScriptedUi::printer(bool accept) { steps_.push_back({Step::Kind::printer, accept, 0, {}, {}, false}); }
 
 ScriptedUi::Step ScriptedUi::take(Step::Kind kind, const std::string& what) {
   if (steps_.empty()) {
@@ -61,6 +62,13 @@ void ScriptedUi::draw(const DrawCall& call) { drawing.push_back(call); }
 void ScriptedUi::please_wait(bool open, std::string_view text) {
   waits.push_back(open ? "on: " + std::string(text) : std::string("off"));
 }
+
+bool ScriptedUi::start_printing() {
+  const bool ok = take(Step::Kind::printer, "printer dialog").yes;
+  if (ok) printing.push_back(PrintCall{"startprinting", {}, 0.0, 0.0, 0});
+  return ok;
+}
+void ScriptedUi::print(const PrintCall& call) { printing.push_back(call); }
 
 std::vector<std::string> ScriptedUi::errors() const {
   std::vector<std::string> out;

@@ -31,6 +31,7 @@ class ScriptedUi : public UiPort {
   void menu(int choice);
   void file(std::string name);  // a chosen file
   void cancel_file();
+  void printer(bool accept);  // the printer and font dialogs of a print job
 
   // UiPort
   void error_box(std::string_view caption, std::string_view text) override;
@@ -43,6 +44,8 @@ class ScriptedUi : public UiPort {
   void caption(std::string_view text) override;
   void draw(const DrawCall& call) override;
   void please_wait(bool open, std::string_view text) override;
+  bool start_printing() override;
+  void print(const PrintCall& call) override;
 
   // Records.
   struct Message {
@@ -54,6 +57,7 @@ class ScriptedUi : public UiPort {
   std::vector<PanelCall> panels;
   std::vector<FileDialogCall> file_dialogs;
   std::vector<DrawCall> drawing;
+  std::vector<PrintCall> printing;  // "startprinting" when accepted, then the job's calls
   std::vector<std::string> waits;  // "on: text" and "off", in order
   std::string status_fields[6];
   std::string window_caption;
@@ -63,7 +67,7 @@ class ScriptedUi : public UiPort {
 
  private:
   struct Step {
-    enum class Kind { yes_no, panel, menu, file } kind;
+    enum class Kind { yes_no, panel, menu, file, printer } kind;
     bool yes = false;
     int option = 0;
     std::map<int, std::string> values;
