@@ -1,0 +1,120 @@
+#include "design/report/report_printer.hpp"
+
+#include <fstream>
+#include <string>
+
+#include "base/fortran.hpp"
+#include "base/text.hpp"
+#include "job/files.hpp"
+#include "records/job.hpp"
+#include "shell/services.hpp"
+
+namespace vk {
+namespace {
+
+struct ReportFile {
+  std::string_view file;
+  std::string_view page_title;
+};
+
+// By print kind.  A page is headed by the title of the file it prints,
+// whichever list the file is reached from.
+constexpr ReportFile kReports[] = {
+    {"Bending-Report.txt", "BENDING REPORT"},
+    {"Shear-Report.txt", "SHEAR REPORT"},
+    {"Crack-Width-Report.txt", "CRACK WIDTH REPORT"},
+    {"Reo-Stress-Report.txt", "REINFORCEMENT STRESS"},
+    {"Fatigue-Report.txt", "FATIGUE REPORT"},
+    {"Crack-Control-Report.txt", "CRACK CONTROL REPORT"},
+    {"Fatigue-Report-Shear.txt", "FATIGUE REPORT- ULTIMATE"},
+    {"envelope-descriptions.txt", "ENVELOPE DESCRIPTION DATA"},
+};
+
+// The order of print-all.
+constexpr std::string_view kPrintAllOrder[] = {
+    "Bending-Report.txt",  "Shear-Report.txt",         "Crack-Width-Report.txt",  "Reo-Stress-Report.txt",
+    "Fatigue-Report.txt",  "Fatigue-Report-Shear.txt", "Crack-Control-Report.txt",
+};
+
+constexpr float kLineStep = 0.02f;
+
+// Prints one line of a report below the last (A120: its first 120
+// characters).
+void print_line(std::string_view line, float& y, int& page, int kind) {
+  printqvinc(y, page, 1, kind);
+  printtext(padded(line, 120), 120, 0.0f, y, 7);
+}
+
+// Every line of the file; a file that cannot be opened prints one line
+// naming it instead.
+void print_file(int kind, float& y, int& page) {
+  const std::string_view name = report_file_name(kind);
+  std::ifstream in(kind_path(name, kind_work));
+  if (!in) {
+    print_line("Report file not found: " + std::string(name), y, page, kind);
+    return;
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    fio::chomp_cr(line);
+    print_line(line, y, page, kind);
+  }
+}
+
+}  // namespace
+
+std::string_view report_file_name(int kind) {
+  return kind >= 1 && kind <= 8 ? kReports[kind - 1].file : std::string_view();
+}
+
+std::string_view report_page_title(int kind) {
+  return kind >= 1 && kind <= 8 ? kReports[kind - 1].page_title : std::string_view();
+}
+
+int report_kind_of_file(std::string_view file) {
+  for (int k = 1; k <= 8; ++k)
+    if (kReports[k - 1].file == file) return k;
+  return 0;
+}
+
+void printqvinc(float& y, int& page, int eject, int kind) {
+  y = y + kLineStep;
+  if (!(y > 0.9f)) return;
+  if (eject == 1) ejectpage();
+  page = page + 1;
+  std::string head = padded(report_page_title(kind), 25) + std::string(4, ' ') + "- Page " + fio::i(page, 4);
+  printtext(head, 40, 0.0f, 0.0f, 7);
+  y = 0.04f;
+  printtext(zelkgenstr.job_path.sub(1, 80), 80, 0.0f, 0.98f, 7);
+  printtext(zelkgenstr.run_date().sub(1, 20), 20, 0.87f, 0.98f, 7);
+}
+
+void printviewreport(int kind) {
+  int ok = 0;
+  startprinting(ok);
+  if (ok != 1) return;
+  int page = 0;
+  float y = 99.0f;
+  printqvinc(y, page, 0, kind);
+  y = y + kLineStep;
+  print_file(kind, y, page);
+  endprinting();
+}
+
+void printallreports() {
+  int ok = 0;
+  startprinting(ok);
+  if (ok != 1) return;
+  int page = 0;
+  float y = 99.0f;
+  printqvinc(y, page, 0, report_kind_of_file(kPrintAllOrder[0]));
+  y = y + kLineStep;
+  for (std::string_view file : kPrintAllOrder) {
+    const int kind = report_kind_of_file(file);
+    print_line(std::string(80, '*'), y, page, kind);
+    print_file(kind, y, page);
+  }
+  endprinting();
+}
+
+}  // namespace vk

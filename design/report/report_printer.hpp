@@ -1,0 +1,31 @@
+// Printing of the report text files.
+//
+// A page is printed line by line, 0.02 of the page apart: a page head (the
+// report's page title and "- Page n"), the lines from 0.04 down to at most
+// 0.9, and a footer of the job path and run date.  The position is kept in
+// a float, as the page arithmetic was designed in single precision: 42
+// lines fill the first page (0.08 to 0.9) and the 43rd heads page 2.
+#pragma once
+
+#include <string_view>
+
+namespace vk {
+
+// The report files with their print kinds: 1 bending, 2 shear, 3 crack
+// width, 4 reinforcement stress, 5 fatigue (steel and concrete stress),
+// 6 crack control, 7 fatigue (concrete shear), 8 envelope descriptions.
+std::string_view report_file_name(int kind);
+std::string_view report_page_title(int kind);
+// The print kind of a report file by its name; 0 for none.
+int report_kind_of_file(std::string_view file);
+
+// One line further down; a new page (with eject 1 the current one is ended
+// first) when the position passes 0.9.
+void printqvinc(float& y, int& page, int eject, int kind);
+// Prints the report file of the kind, after the printer dialogs.
+void printviewreport(int kind);
+// Prints the seven design reports in one job, each after a line of
+// asterisks, without forcing a page between them.
+void printallreports();
+
+}  // namespace vk

@@ -1,0 +1,110 @@
+// The shipped value list and template: every key the checks and the job
+// summary post has a slot of its own, and the template expands cleanly.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "design/report/summary_report.hpp"
+#include "design/report/value_store.hpp"
+#include "records/job.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vk {
+namespace {
+
+const char* const kFamilies[] = {"V*SM",   "oVu",    "Node",   "M*SMin", "oMuin",  "RFdMin", "NbMSin", "M*SMou",
+                                 "oMuou",  "RFdMou", "NbMSou", "DcrVM",  "fccfin", "fssfin", "fccfou", "fssfou",
+                                 "Vfatin", "Vpfin",  "Vfatou", "Vpfou",  "RFacin", "RFcmin", "RFcrin", "RFcmax",
+                                 "fstcin", "fstmcn", "RFacou", "RFcmou", "RFcrou", "RFmxou", "fstcou", "fstmcu"};
+const char* const kSingles[] = {"CHeight",  "CLength",  "CSpan",    "ConcGrde", "DensConc", "DensFill", "Dfill",
+                                "Dfill1",   "Dfill2",   "Dincr",    "Hheight",  "Hwidth",   "IFactC",   "IFactD",
+                                "IFactFix", "IFactMax", "IFactMin", "NumLanes", "RtFactor", "RFcover",  "RFgrade",
+                                "Tbase",    "TLegbot",  "TLegtop",  "Tslab",    "RFminAs",  "Fsmax",    "Fssrange",
+                                "NumAvehs", "NumMvehs", "NoAcycls", "NoMcycls", "FspAfatg", "FspMfatg", "Fcmax",
+                                "NumDesgn"};
+const char* const kTexts[] = {"Version$", "Client$",  "Comnt1$",  "Comnt2$",  "DesCode$", "Desgner$", "InstTyp$",
+                              "JobName$", "MultFil$", "Project$", "RunDate$", "FileNme$", "IFctUV1$", "IFctUV2$",
+                              "IFctUV3$", "TypeDes$", "TypUnit$", "UsrVeh1$", "UsrVeh2$", "UsrVeh3$", "NumAveh$",
+                              "NumMveh$", "RtFactr$", "Fssrang$", "TrakCat$", "NCycleA$", "NCycleM$", "FsA160$",
+                              "FsM1600$", "NoMcycl$", "FspMfat$", "FspAfat$", "Fcmax$",   "MVenv$",   "Cwenv$",
+                              "Reoenv$",  "Ftgenv$",  "Cconenv$"};
+
+struct InstalledData : ::testing::Test {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  void SetUp() override {
+    reset_report_store();
+    dir.install_data();
+    int flag = 1;
+    readvaluelist(flag);
+    ASSERT_EQ(flag, 0);
+  }
+  void TearDown() override { reset_report_store(); }
+};
+
+TEST_F(InstalledData, EveryPostedKeyHasASlotOfItsOwn) {
+  std::set<int> numbers, texts;
+  for (const char* stem : kFamilies)
+    for (int r = 1; r <= 20; ++r) {
+      const std::string key = stem + index_text(r);
+      const int s = igsp(key);
+      EXPECT_GT(s, 1) << key;
+      EXPECT_TRUE(numbers.insert(s).second) << key;
+    }
+  for (const char* key : kSingles) {
+    EXPECT_GT(igsp(key), 1) << key;
+    EXPECT_TRUE(numbers.insert(igsp(key)).second) << key;
+  }
+  for (const char* key : kTexts) {
+    EXPECT_GT(tigsp(key), 1) << key;
+    EXPECT_TRUE(texts.insert(tigsp(key)).second) << key;
+  }
+  EXPECT_EQ(igsp("Node21"), 1);
+  EXPECT_TRUE(psextender.text(1).is_blank());
+}
+
+TEST_F(InstalledData, TemplateExpandsEveryKeyAndOneRowPerSection) {
+  vesint.unit_type = 1;
+  for (int r = 1; r <= 20; ++r) putigspn("Node" + index_text(r), 0.0f);
+  const int nodes[] = {1, 5, 12};
+  for (int r = 1; r <= 3; ++r) {
+    putigspn("Node" + index_text(r), static_cast<float>(nodes[r - 1]));
+    putigspn("M*SMin" + index_text(r), 20.0f * static_cast<float>(r));
+    putigspn("oMuin" + index_text(r), 45.0f);
+  }
+  ipsextender.red_flag(igsp("M*SMin03")) = 1;
+  putigspn("DcrVM02", 0.25f);
+  putigspn("CSpan", 2.4f);
+  tputigsp("Project$", "Culverts <north> & \"south\"");
+  const std::string out = fill_report_template(2);
+  ASSERT_FALSE(out.empty());
+  const std::string html = dir.read("Summary Output Report.htm");
+  EXPECT_NE(html.find("Culverts &lt;north&gt; &amp; &quot;south&quot;"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"n\">2.400</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"n\"><FONT COLOR=\"FF0000\">60.0</FONT></td>"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"n\">250</td>"), std::string::npos);  // 0.25 m in mm
+  EXPECT_EQ(html.find("LOOP"), std::string::npos);
+  // Every table of the five sheets has three rows: node 12 opens a row five
+  // times, node 13 never.
+  std::size_t rows = 0;
+  for (std::size_t at = html.find("<tr><td class=\"n\">12</td>"); at != std::string::npos;
+       at = html.find("<tr><td class=\"n\">12</td>", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 5u);
+  // No key is left: a brace pair on one line would be one.
+  std::size_t start = 0;
+  while (start < html.size()) {
+    const std::size_t end = html.find('\n', start);
+    const std::string l = html.substr(start, end - start);
+    const std::size_t open = l.find('{');
+    EXPECT_TRUE(open == std::string::npos || l.find('}', open) == std::string::npos) << l;
+    start = end + 1;
+  }
+  vesint.unit_type = 0;
+}
+
+}  // namespace
+}  // namespace vk

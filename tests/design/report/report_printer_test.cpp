@@ -1,0 +1,150 @@
+#include "design/report/report_printer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "records/job.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vk {
+namespace {
+
+struct Printing : ::testing::Test {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  void SetUp() override {
+    dir.write_system_file();
+    zelkgenstr.job_path = "C:\\jobs\\culvert.ves";
+    zelkgenstr.run_date() = "14 Dec 2026 and the rest of the date line";
+  }
+  void TearDown() override {
+    zelkgenstr.job_path.blank();
+    zelkgenstr.run_date().blank();
+  }
+  void report(const std::string& file, int lines) {
+    std::string text;
+    for (int k = 1; k <= lines; ++k) text += " line " + std::to_string(k) + "\r\n";
+    dir.write("kind4/" + file, text);
+  }
+  // The page heads printed, in order.
+  std::vector<std::string> heads() const {
+    std::vector<std::string> h;
+    for (const PrintCall& c : ui.printing)
+      if (c.op == "printtext" && c.y == 0.0) h.push_back(c.text);
+    return h;
+  }
+  // The body lines printed (neither heads nor footers), with their y.
+  std::vector<const PrintCall*> body() const {
+    std::vector<const PrintCall*> b;
+    for (const PrintCall& c : ui.printing)
+      if (c.op == "printtext" && c.y != 0.0 && c.y < 0.95) b.push_back(&c);
+    return b;
+  }
+  int count(const std::string& op) const {
+    int n = 0;
+    for (const PrintCall& c : ui.printing) n += c.op == op;
+    return n;
+  }
+};
+
+TEST_F(Printing, FortyTwoLinesFillTheFirstPage) {
+  report("Bending-Report.txt", 42);
+  ui.printer(true);
+  printviewreport(1);
+  ASSERT_GE(ui.printing.size(), 4u);
+  EXPECT_EQ(ui.printing[0].op, "startprinting");
+  EXPECT_EQ(ui.printing[1].text, "BENDING REPORT               - Page    1");
+  EXPECT_EQ(ui.printing[2].text, "C:\\jobs\\culvert.ves");
+  EXPECT_FLOAT_EQ(static_cast<float>(ui.printing[2].y), 0.98f);
+  EXPECT_EQ(ui.printing[3].text, "14 Dec 2026 and the");  // its first 20 characters
+  EXPECT_FLOAT_EQ(static_cast<float>(ui.printing[3].x), 0.87f);
+  const auto b = body();
+  ASSERT_EQ(b.size(), 42u);
+  EXPECT_EQ(b[0]->text, " line 1");
+  EXPECT_FLOAT_EQ(static_cast<float>(b[0]->y), 0.08f);
+  EXPECT_EQ(b[0]->style, 7);
+  EXPECT_NEAR(b[41]->y, 0.9, 1e-6);
+  EXPECT_EQ(count("ejectpage"), 0);
+  EXPECT_EQ(ui.printing.back().op, "endprinting");
+  EXPECT_TRUE(ui.script_done());
+}
+
+TEST_F(Printing, TheFortyThirdLineHeadsPageTwo) {
+  report("Bending-Report.txt", 43);
+  ui.printer(true);
+  printviewreport(1);
+  EXPECT_EQ(count("ejectpage"), 1);
+  ASSERT_EQ(heads().size(), 2u);
+  const std::string head = heads()[1];
+  ASSERT_EQ(head.size(), 40u);
+  EXPECT_EQ(head.substr(0, 25), "BENDING REPORT           ");
+  EXPECT_EQ(head.substr(29, 7), "- Page ");
+  EXPECT_EQ(head.substr(36, 4), "   2");  // columns 37-40
+  const auto b = body();
+  ASSERT_EQ(b.size(), 43u);
+  EXPECT_EQ(b[42]->text, " line 43");
+  EXPECT_FLOAT_EQ(static_cast<float>(b[42]->y), 0.04f);
+}
+
+TEST_F(Printing, LinesAreCutTo120AndPageTitlesKeepTheirSpelling) {
+  dir.write("kind4/Fatigue-Report-Shear.txt", std::string(150, 'w') + "\n");
+  ui.printer(true);
+  printviewreport(7);
+  EXPECT_EQ(heads()[0], "FATIGUE REPORT- ULTIMATE     - Page    1");
+  ASSERT_EQ(body().size(), 1u);
+  EXPECT_EQ(body()[0]->text, std::string(120, 'w'));
+}
+
+TEST_F(Printing, CancelPrintsNothing) {
+  report("Bending-Report.txt", 3);
+  ui.printer(false);
+  printviewreport(1);
+  ui.printer(false);
+  printallreports();
+  EXPECT_TRUE(ui.printing.empty());
+  EXPECT_TRUE(ui.script_done());
+}
+
+TEST_F(Printing, PrintAllRunsTheReportsOnWithoutAForcedPage) {
+  report("Bending-Report.txt", 3);
+  report("Shear-Report.txt", 2);
+  ui.printer(true);
+  printallreports();
+  EXPECT_EQ(count("ejectpage"), 0);
+  EXPECT_EQ(heads(), std::vector<std::string>{"BENDING REPORT               - Page    1"});
+  std::vector<std::string> texts;
+  for (const PrintCall* c : body()) texts.push_back(c->text);
+  const std::string stars(80, '*');
+  const std::vector<std::string> expected = {
+      stars, " line 1", " line 2", " line 3", stars, " line 1", " line 2",
+      stars, "Report file not found: Crack-Width-Report.txt",
+      stars, "Report file not found: Reo-Stress-Report.txt",
+      stars, "Report file not found: Fatigue-Report.txt",
+      stars, "Report file not found: Fatigue-Report-Shear.txt",
+      stars, "Report file not found: Crack-Control-Report.txt"};
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(count("endprinting"), 1);
+}
+
+TEST_F(Printing, PrintAllTitlesPagesByTheFileOnThem) {
+  report("Fatigue-Report-Shear.txt", 50);
+  report("Crack-Control-Report.txt", 50);
+  for (int run = 0; run < 2; ++run) {  // a second print-all titles alike
+    ui.printing.clear();
+    ui.printer(true);
+    printallreports();
+    const std::vector<std::string> h = heads();
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[0].substr(0, 25), "BENDING REPORT           ");
+    EXPECT_EQ(h[1], "FATIGUE REPORT- ULTIMATE     - Page    2");
+    EXPECT_EQ(h[2], "CRACK CONTROL REPORT         - Page    3");
+  }
+  EXPECT_EQ(report_kind_of_file("Fatigue-Report-Shear.txt"), 7);
+  EXPECT_EQ(report_kind_of_file("Crack-Control-Report.txt"), 6);
+}
+
+}  // namespace
+}  // namespace vk
