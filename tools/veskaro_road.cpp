@@ -17,6 +17,10 @@
 //       directory.  One run at a time in a directory: a second is refused
 //       and touches nothing.  A run that writes no report.csv removes one
 //       left by an earlier run.
+//   veskaro-road DIR [--case K] --report
+//       the same, then the summary report command as the menu runs it,
+//       without a browser: "Summary Output Report.htm" in the working
+//       directory from the template there, and its path printed;
 //   veskaro-road --help
 //       the usage and the local load cases with their titles.
 //
@@ -31,6 +35,7 @@
 
 #include "base/fortran.hpp"
 #include "base/replace_file.hpp"
+#include "design/report/summary_report.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "platform/host.hpp"
@@ -55,7 +60,7 @@ int fail(const std::string& what) {
 
 constexpr const char* usage_text =
     "usage: veskaro-road --setup DIR [highway|railway] [--data DATA] [--replace]\n"
-    "       veskaro-road DIR [--case K]   (K = 1-13 or 17-25; default 1)\n"
+    "       veskaro-road DIR [--case K] [--report]   (K = 1-13 or 17-25; default 1)\n"
     "       veskaro-road --help\n";
 
 int usage(const std::string& why = {}) {
@@ -138,7 +143,7 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
   return 0;
 }
 
-int road(const fs::path& dir, int k) {
+int road(const fs::path& dir, int k, bool report) {
   std::error_code ec;
   fs::current_path(dir, ec);
   if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
@@ -174,6 +179,11 @@ int road(const fs::path& dir, int k) {
   if (!written) return failed("cannot write " + vk::absolute_path(csv) + ": " + written.reason);
   std::printf("veskaro-road: case %d (%s) written to %s\n", k, std::string(vk::result_title(k).rtrim()).c_str(),
               vk::absolute_path(csv).c_str());
+  if (report) {
+    const std::string html = vk::htmreport(false);
+    if (html.empty()) return fail("the summary report was not written");
+    std::printf("veskaro-road: summary report written to %s\n", vk::absolute_path(html).c_str());
+  }
   return 0;
 }
 
@@ -200,6 +210,15 @@ int main(int argc, char** argv) {
     }
     return setup(fs::absolute(argv[2]).lexically_normal(), type, fs::absolute(data).lexically_normal(), replace);
   }
+  // --report anywhere after DIR adds the summary report to the road.
+  bool report = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::string(argv[i]) != "--report") continue;
+    report = true;
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
   if ((argc == 2 || argc == 4) && argv[1][0] != '-') {
     int k = 1;
     if (argc == 4) {
@@ -213,7 +232,7 @@ int main(int argc, char** argv) {
         return usage("there is no local load case " + std::to_string(*v) + "; --help lists them");
       k = *v;
     }
-    return road(fs::absolute(argv[1]).lexically_normal(), k);
+    return road(fs::absolute(argv[1]).lexically_normal(), k, report);
   }
   return usage();
 }

@@ -44,7 +44,8 @@ TEST_F(ListFixture, ListLinesBecomeRowsAsTheirFieldsSay) {
        "Ten,10,1E-3,E4,ten,\r\n"
        "\n"
        "Big,2001,,,outside the table,\n"
-       "Word,x7,,,not a number,\n");
+       "Word,x7,,,not a number,\n"
+       "Far$,151,,,outside the texts,\n");
   EXPECT_EQ(listvalue.num_count, 10);
   EXPECT_EQ(listvalue.text_count, 2);
   // slot 3: key, scale 1000, two decimals, description, the "(-)" mark
@@ -66,6 +67,7 @@ TEST_F(ListFixture, ListLinesBecomeRowsAsTheirFieldsSay) {
   EXPECT_EQ(listvalue.num_row(10).sub(10, 11), "5d");  // CR dropped, E4 scientific
   EXPECT_EQ(igsp("Big"), 1);                           // outside 1-2000: skipped
   EXPECT_EQ(igsp("Word"), 1);                          // not a slot: skipped
+  EXPECT_EQ(tigsp("Far$"), 1);                         // outside 1-150: skipped
 }
 
 TEST_F(ListFixture, ValuesAreStoredRawAndReadScaled) {
