@@ -70,6 +70,17 @@ TEST_F(ListFixture, ListLinesBecomeRowsAsTheirFieldsSay) {
   EXPECT_EQ(tigsp("Far$"), 1);                         // outside 1-150: skipped
 }
 
+TEST_F(ListFixture, SlotsBetweenDefinedOnesAreBlankRows) {
+  list("A,1,,,,\nB,2,,,,\nC,3,,,,\nD,10,,,,\n");
+  EXPECT_EQ(listvalue.num_count, 10);
+  for (int s = 4; s <= 9; ++s) EXPECT_TRUE(listvalue.num_row(s).is_blank()) << s;
+  EXPECT_EQ(igsp("D"), 10);
+  // A read of another list starts afresh.
+  list("E,2,,,,\n");
+  EXPECT_EQ(listvalue.num_count, 2);
+  EXPECT_EQ(igsp("D"), 1);
+}
+
 TEST_F(ListFixture, ValuesAreStoredRawAndReadScaled) {
   list("Unused,1,,,,\nCSpan,3,1E03,D2,span,\nTslab,4,,,top slab,\n");
   putigspn("CSpan", 2.5f);
