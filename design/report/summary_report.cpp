@@ -383,12 +383,16 @@ std::string htmreport(bool show_in_browser) {
   int flag = 0;
   readvaluelist(flag);
   if (flag != 0) return {};
-  vesint.html_mode = 1;
+  // Posting is on from the checks to the end of the template, and off
+  // afterwards however the command ends.
+  struct PostingOn {
+    PostingOn() { vesint.html_mode = 1; }
+    ~PostingOn() { vesint.html_mode = 0; }
+  } posting;
   if (g_steps.run_checks) g_steps.run_checks();
   if (g_steps.post_job_summary) g_steps.post_job_summary();
   const std::string output = fill_report_template(2);
   if (!output.empty() && show_in_browser) browsehtmfile(kSummaryReportOutput, kind_work);
-  vesint.html_mode = 0;
   return output;
 }
 
