@@ -156,3 +156,26 @@ for kk in range(5):
             R=math.sqrt(dx*dx+dyw*dyw+H*H); q=3*Pw*H**3/(6.28318*R**5); tot+=q
             if q>0.5: print("   y %.1f axle %d wheel %d P %.0f R %.5f q %.5f"%(yk,j+1,wv+1,Pw,R,q))
 print("   sum %.5f  x 0.2 x L = %.5f"%(tot, 0.2*tot*UNIT))
+
+# The same cell with each pad taken as a uniformly loaded rectangle (the
+# closed form for the corner of a rectangle, superposed): the point loads
+# of the cells lie about 3 % above it here.
+def corner(B, Lr, z, q):
+    m = B / z; n = Lr / z; V = m * m + n * n + 1; V1 = (m * n) ** 2
+    return q / (4 * math.pi) * (2 * m * n * math.sqrt(V) / (V + V1) * (V + 1) / V
+                                + math.atan2(2 * m * n * math.sqrt(V), V - V1))
+def rectangle(xc, yc, x, y, z, q):
+    x1, x2 = xc - PADL / 2 - x, xc + PADL / 2 - x
+    y1, y2 = yc - PADW / 2 - y, yc + PADW / 2 - y
+    def part(a, b):
+        if a == 0 or b == 0: return 0.0
+        return (1 if a > 0 else -1) * (1 if b > 0 else -1) * corner(abs(a), abs(b), z, q)
+    return part(x2, y2) - part(x1, y2) - part(x2, y1) + part(x1, y1)
+tot = 0.0
+for kk in range(5):
+    yk = UNIT / 12 * (2 * kk + 1)
+    for j in range(2):
+        for wv in range(2):
+            Pw = wheels[j][wv] * IMPACT
+            tot += rectangle(X - SP[j], Y + laty[wv], xi, yk, H, Pw / (PADW * PADL))
+print("   as rectangles: %.5f" % (0.2 * tot * UNIT))
