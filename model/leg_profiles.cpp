@@ -103,9 +103,14 @@ void calctrprofile(Profile11& column, float depth, int k, int mode, int& status)
     case 2: {
       const Ftext<255>* files[] = {&vesstr.user_vehicle_file, &vesstr.user_vehicle2_file,
                                    &vesstr.user_vehicle3_file};
+      // Each vehicle's impact follows its own indicator, as in the deck,
+      // never the one an earlier deck left behind.
+      const int indicators[] = {vesrel.user_impact_indicator, vesrel.user_impact_indicator2,
+                                vesrel.user_impact_indicator3};
       std::array<Profile11, 3> each;
       for (int v = 0; v < 3; ++v) {
         each[static_cast<std::size_t>(v)] = column;
+        vesint.fixed_impact = indicators[v];
         // User vehicles 2 and 3 are always loaded, the first with its case.
         calctrprofilen(each[static_cast<std::size_t>(v)], depth, step, ko, *files[v], "HLP/User vehicle", 3, mode,
                        0.0f, status, v != 0 || vesrel.basic_case_factor(4) != 0.0f);

@@ -266,6 +266,47 @@ TEST(Profiles, AnExcludedVehicleWithoutItsFileStopsNothing) {
   }
 }
 
+// The HLP/user column takes each user vehicle's impact from its own
+// indicator, whatever an earlier deck left in vesint.fixed_impact: the
+// pressures scale with the fixed factor (all three vehicles the same file
+// here), and the formula gives Ihmax - c (z - d) level by level.
+TEST(Profiles, EachUserVehicleTakesItsOwnImpact) {
+  test::ScriptedUi ui;
+  test::TempDir dir;
+  dir.install_data();
+  test::crown_job();
+  vesstr.user_vehicle_file = vesstr.user_vehicle2_file = vesstr.user_vehicle3_file = "W8.LOD";
+  test::library_vehicles();
+  vesrel.user_impact_max = 1.644f;
+  vesrel.user_impact_min = 1.1f;
+  vesrel.user_impact_c = 0.2f;
+  vesrel.user_impact_d = 0.3f;
+  auto column2 = [&](int indicator, float fixed, int left_behind) {
+    vesrel.user_impact_indicator = vesrel.user_impact_indicator2 = vesrel.user_impact_indicator3 = indicator;
+    vesrel.user_impact_fixed = fixed;
+    vesint.fixed_impact = left_behind;
+    int cancel = -1;
+    dynamicprofile(vesrel.fill_depth, cancel);
+    EXPECT_EQ(cancel, 0);
+    Profile11 p;
+    for (int i = 1; i <= 11; ++i) p(i) = vesint.traffic_profile(i, 2);
+    return p;
+  };
+  const Profile11 fixed1 = column2(1, 1.0f, 0), fixed2 = column2(1, 2.0f, 0), fixed2_left = column2(1, 2.0f, 2);
+  const Profile11 formula = column2(2, 1.0f, 1);
+  // Levels from the fill depth 1.0 m down the 1.4 m leg in tenths.
+  for (int i = 1; i <= 11; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_GT(fixed1(i), 0.0f);
+    EXPECT_NEAR(fixed2(i) / fixed1(i), 2.0f, 1e-5f);
+    EXPECT_EQ(fixed2_left(i), fixed2(i));
+    const float z = 1.0f + 0.14f * static_cast<float>(i - 1);
+    const float I = std::min(1.644f, std::max(1.1f, 1.644f - 0.2f * (z - 0.3f)));
+    EXPECT_NEAR(formula(i) / fixed1(i), I, 1e-5f);
+  }
+  EXPECT_TRUE(ui.errors().empty());
+}
+
 TEST(Profiles, LegPressureAndUnitSegmentCards) {
   test::crown_job();
   vesrel.critical_location.fill(0.0f);
