@@ -114,6 +114,7 @@ print("== Boussinesq, AS1597.2 serviceability, H 1.0")
 H=1.0
 wheels=[[a/2,a/2] for a in AX]   # wheel loads as the file gives them
 laty=[0.0,TRACK]
+POWER = False  # the power law of ultimate analyses instead
 def ceb(Y,X):
     dy=UNIT/6; y0=dy/2; x0=c/2
     out=[]
@@ -126,25 +127,33 @@ def ceb(Y,X):
                     Pw=wheels[j][wv]*IMPACT
                     dx=xi-X+SP[j]; dyw=yk-Y-laty[wv]
                     R2=dx*dx+dyw*dyw+H*H
-                    s+=3*Pw*H**3/(6.28318*R2**2.5)
+                    if POWER: s+=4.671*Pw*H**4.671/(6.28318*R2**3.3355)
+                    else: s+=3*Pw*H**3/(6.28318*R2**2.5)
         out.append(0.2*s)
     return out
 nx=int((SPAN+1.2)/INC+1); ny=int((UNIT+TRACK)/(2*INC)+1)
 print(" nx",nx,"ny",ny)
-allv=[]
-for i in range(nx):
-    X=i*INC
-    for mm in range(ny):
-        Y=-TRACK+mm*2*INC
-        cl=ceb(Y,X); allv.append(((X,Y),cheres(cl),cl))
-for p in range(3):
-    bi=0
-    for n,(xy,v,cl) in enumerate(allv):
-        if v[p]>allv[bi][1][p]: bi=n
-    others=sorted([v[p] for n,(xy,v,cl) in enumerate(allv) if n!=bi],reverse=True)
-    xy,v,cl=allv[bi]
-    print(" crit",p+1,"X,Y",xy,"value %.5f"%v[p],"margin %.2e"%((v[p]-others[0])/v[p]))
-    print("   cell*L:", " ".join("%d:%.5f"%(i+1,q*UNIT) for i,q in enumerate(cl)))
+def boussinesq_search():
+  allv=[]
+  for i in range(nx):
+      X=i*INC
+      for mm in range(ny):
+          Y=-TRACK+mm*2*INC
+          cl=ceb(Y,X); allv.append(((X,Y),cheres(cl),cl))
+  for p in range(3):
+      bi=0
+      for n,(xy,v,cl) in enumerate(allv):
+          if v[p]>allv[bi][1][p]: bi=n
+      others=sorted([v[p] for n,(xy,v,cl) in enumerate(allv) if n!=bi],reverse=True)
+      xy,v,cl=allv[bi]
+      print(" crit",p+1,"X,Y",xy,"value %.5f"%v[p],"margin %.2e"%((v[p]-others[0])/v[p]))
+      print("   cell*L:", " ".join("%d:%.5f"%(i+1,q*UNIT) for i,q in enumerate(cl)))
+
+boussinesq_search()
+print("== power law, AS1597.2 ultimate, H 1.0")
+POWER = True
+boussinesq_search()
+POWER = False
 
 print("== one cell by hand: criterion 2 (lead 1.2, wheels at y = -1.2 and 0.6), cell 30, centre 1.18 m")
 X,Y=1.2,-1.2; xi=0.02*SPAN*29.5; tot=0.0

@@ -207,16 +207,21 @@ TEST_F(TestVehicleDeck, WithoutAnImpactOfItsOwnTheStandardFactorAndTheDeckSaysSo
 // 0.7 m (R = 1.00519 m), 19.229 under 0.3 and 0.9, 13.655 under 0.1; with
 // the far wheels the sum is 110.788 kPa, and 1.2 x 0.2 x 110.788 = 26.589
 // kN/m.
-TEST_F(TestVehicleDeck, As1597BoussinesqCellsAtTheCriticalPositions) {
+// An ultimate analysis spreads the same wheels by the power law 4.671 P
+// H^4.671 / (2 pi R^6.671) instead; the worst positions stay the same.
+struct Cell {
+  int member;
+  float start, end, w;
+};
+
+class TestVehicleCells : public TestVehicleDeck, public testing::WithParamInterface<int> {};
+
+TEST_P(TestVehicleCells, As1597BoussinesqCellsAtTheCriticalPositions) {
   vesint.ll_distribution = 2;
-  vesint.serviceability = 1;
-  struct Cell {
-    int member;
-    float start, end, w;
-  };
+  vesint.serviceability = GetParam();
   // Cells 1, 10, 30 and 50 ([0, 0.04], [0.36, 0.40], [1.16, 1.20] and
   // [1.96, 2.0] m) of each criterion.
-  const std::vector<Cell> expected[3] = {
+  const std::vector<Cell> boussinesq[3] = {
       {{7, 0.0f, 0.04f, 14.46897f}, {10, 0.006f, 0.046f, 16.61594f}, {12, 0.16f, 0.2f, 25.74864f},
        {16, 0.06f, 0.099f, 12.12073f}},
       {{7, 0.0f, 0.04f, 15.89053f}, {10, 0.006f, 0.046f, 16.92953f}, {12, 0.16f, 0.2f, 26.58912f},
@@ -224,6 +229,15 @@ TEST_F(TestVehicleDeck, As1597BoussinesqCellsAtTheCriticalPositions) {
       {{7, 0.0f, 0.04f, 9.80548f}, {10, 0.006f, 0.046f, 15.14215f}, {12, 0.16f, 0.2f, 20.55886f},
        {16, 0.06f, 0.099f, 20.50506f}},
   };
+  const std::vector<Cell> power_law[3] = {
+      {{7, 0.0f, 0.04f, 18.39701f}, {10, 0.006f, 0.046f, 19.70468f}, {12, 0.16f, 0.2f, 34.45337f},
+       {16, 0.06f, 0.099f, 12.80520f}},
+      {{7, 0.0f, 0.04f, 20.13716f}, {10, 0.006f, 0.046f, 18.92519f}, {12, 0.16f, 0.2f, 36.71203f},
+       {16, 0.06f, 0.099f, 8.27084f}},
+      {{7, 0.0f, 0.04f, 11.15619f}, {10, 0.006f, 0.046f, 19.32524f}, {12, 0.16f, 0.2f, 23.89296f},
+       {16, 0.06f, 0.099f, 26.25173f}},
+  };
+  const auto& expected = GetParam() == 1 ? boussinesq : power_law;
   for (int p = 1; p <= 3; ++p) {
     SCOPED_TRACE(p);
     const auto lines = hlp(p);
@@ -246,6 +260,8 @@ TEST_F(TestVehicleDeck, As1597BoussinesqCellsAtTheCriticalPositions) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ServiceAndUltimate, TestVehicleCells, testing::Values(1, 0));
 
 }  // namespace
 }  // namespace vk
