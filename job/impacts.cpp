@@ -8,6 +8,36 @@
 
 namespace vk {
 
+namespace {
+
+// The factor of the standard road vehicles under the job's design code.
+float standard_impact(float h) {
+  if (vesint.design_standard == 2) return 1.0f + std::max(0.1f, (2.0f - h) * 0.3f * 0.5f);
+  float t = vesrel.impact_max - (h - vesrel.impact_b) * vesrel.impact_a;
+  if (t < vesrel.impact_min) t = vesrel.impact_min;
+  if (t > vesrel.impact_max) t = vesrel.impact_max;
+  return t;
+}
+
+// The factor the job's own HLP and user-vehicle settings give; 0 or less
+// when the settings in force (fixed factor, or Ihmax of the formula) are
+// not set.
+float user_settings_impact(float h) {
+  if (vesint.fixed_impact == 1) return vesrel.user_impact_fixed;
+  float t = vesrel.user_impact_max - (h - vesrel.user_impact_d) * vesrel.user_impact_c;
+  if (t < vesrel.user_impact_min) t = vesrel.user_impact_min;
+  if (t > vesrel.user_impact_max) t = vesrel.user_impact_max;
+  return t;
+}
+
+}  // namespace
+
+bool user_impact_given(float fill_depth) {
+  if (vesint.rail_vehicle == 1) return true;
+  const float t = user_settings_impact(fill_depth);
+  return std::isfinite(t) && t > 0.0f;
+}
+
 void impacts(float& factor, int kind, float fill_depth) {
   const float h = fill_depth;
   if (kind == 3) {
@@ -21,24 +51,14 @@ void impacts(float& factor, int kind, float fill_depth) {
       factor = vesint.half_rail_impact != 0 ? 1.0f + 0.5f * i : 1.0f + i;
       return;
     }
-    if (vesint.fixed_impact == 1) {
-      factor = vesrel.user_impact_fixed;
-      return;
-    }
-    float t = vesrel.user_impact_max - (h - vesrel.user_impact_d) * vesrel.user_impact_c;
-    if (t < vesrel.user_impact_min) t = vesrel.user_impact_min;
-    if (t > vesrel.user_impact_max) t = vesrel.user_impact_max;
-    factor = t;
+    // A factor of nothing would load the vehicle with nothing and the
+    // design would pass against no live load: without settings of its
+    // own the vehicle takes the standard vehicles' factor, never less
+    // than its static load.
+    factor = user_impact_given(h) ? user_settings_impact(h) : std::max(1.0f, standard_impact(h));
     return;
   }
-  if (vesint.design_standard == 2) {
-    factor = 1.0f + std::max(0.1f, (2.0f - h) * 0.3f * 0.5f);
-    return;
-  }
-  float t = vesrel.impact_max - (h - vesrel.impact_b) * vesrel.impact_a;
-  if (t < vesrel.impact_min) t = vesrel.impact_min;
-  if (t > vesrel.impact_max) t = vesrel.impact_max;
-  factor = t;
+  factor = standard_impact(h);
 }
 
 namespace {

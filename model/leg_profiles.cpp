@@ -68,13 +68,19 @@ void novehiclemessage(const Ftext<80>& category, const Ftext<80>& file_name) {
 
 namespace {
 
-// One vehicle file into one column: Ko (q + w) at each level.
+// One vehicle file into one column: Ko (q + w) at each level.  A vehicle
+// the job excludes loads nothing: when its file cannot be read it adds no
+// pressure (the lane load stays) instead of stopping the analysis.
 void calctrprofilen(Profile11& column, float depth, float step, float ko, const Ftext<255>& file,
-                    const char* category, int kind, int mode, float lane_load, int& status) {
+                    const char* category, int kind, int mode, float lane_load, int& status, bool included = true) {
   Profile11 depths, q;
   for (int i = 1; i <= 11; ++i) depths(i) = depth + static_cast<float>(i - 1) * step;
   int point_loads = 0;
   profilereadlo(file, status, 1.0f, 0.0f, 0.0f, point_loads, kind, depths, q, mode);
+  if (status != 0 && !included) {
+    q.fill(0.0f);
+    status = 0;
+  }
   if (status != 0) {
     novehiclemessage(Ftext<80>(category), Ftext<80>(file.sub(1, 80)));
     errormessage("Vehicle undefined", std::string(category) + " could not be read: " + last_vehicle_error() + ".");
@@ -92,16 +98,22 @@ void calctrprofile(Profile11& column, float depth, int k, int mode, int& status)
   switch (k) {
     case 1:
       calctrprofilen(column, depth, step, ko, standard_vehicle_file("T44N .LOD"), "T44 load file", 1, mode, 0.0f,
-                     status);
+                     status, vesrel.basic_case_factor(2) != 0.0f);
       return;
     case 2: {
       const Ftext<255>* files[] = {&vesstr.user_vehicle_file, &vesstr.user_vehicle2_file,
                                    &vesstr.user_vehicle3_file};
+      // Each vehicle's impact follows its own indicator, as in the deck,
+      // never the one an earlier deck left behind.
+      const int indicators[] = {vesrel.user_impact_indicator, vesrel.user_impact_indicator2,
+                                vesrel.user_impact_indicator3};
       std::array<Profile11, 3> each;
       for (int v = 0; v < 3; ++v) {
         each[static_cast<std::size_t>(v)] = column;
+        vesint.fixed_impact = indicators[v];
+        // User vehicles 2 and 3 are always loaded, the first with its case.
         calctrprofilen(each[static_cast<std::size_t>(v)], depth, step, ko, *files[v], "HLP/User vehicle", 3, mode,
-                       0.0f, status);
+                       0.0f, status, v != 0 || vesrel.basic_case_factor(4) != 0.0f);
         if (status != 0) return;
       }
       for (int i = 1; i <= 11; ++i) column(i) = std::max({each[0](i), each[1](i), each[2](i)});
@@ -109,15 +121,15 @@ void calctrprofile(Profile11& column, float depth, int k, int mode, int& status)
     }
     case 3:
       calctrprofilen(column, depth, step, ko, standard_vehicle_file("M16N .LOD"), "M16 load file", 1, mode,
-                     vesrel.lane_load(1), status);
+                     vesrel.lane_load(1), status, vesrel.basic_case_factor(9) != 0.0f);
       return;
     case 4:
       calctrprofilen(column, depth, step, ko, standard_vehicle_file("S16N .LOD"), "S16 load file", 1, mode,
-                     vesrel.lane_load(2), status);
+                     vesrel.lane_load(2), status, vesrel.basic_case_factor(10) != 0.0f);
       return;
     case 11:
       calctrprofilen(column, depth, step, ko, standard_vehicle_file("W80N .LOD"), "W80 load file", 1, mode, 0.0f,
-                     status);
+                     status, vesrel.basic_case_factor(2) != 0.0f);
       return;
     case 12:
       calctrprofilen(column, depth, step, ko, standard_vehicle_file("A16N .LOD"), "A16 load file", 1, mode, 0.0f,

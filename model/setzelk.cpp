@@ -249,6 +249,8 @@ void Writer::vehicle_block(const Vehicle& v, const std::string& base, int p, boo
   if (v.read()) {
     deck_.text("* " + std::string(v.file.rtrim()).substr(0, 70));
     deck_.text("* Optimised Position of Moving load");
+    if (v.kind == 3 && !user_impact_given(fill_))
+      deck_.text("* No impact factor set for this vehicle: the standard vehicles' factor is used");
     wheel_cards(v, p, v.impact);
   }
 }

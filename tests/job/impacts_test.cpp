@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "job/impacts.hpp"
 #include "records/job.hpp"
 
@@ -66,6 +68,56 @@ TEST(Impacts, FactorsByStandardAndVehicle) {
     impacts(factor, c.kind, c.fill);
     EXPECT_NEAR(factor, c.expected, 2e-6f);
   }
+}
+
+// An HLP or user vehicle whose settings give no factor (the fixed factor or
+// Ihmax left at 0) would be loaded with nothing: it takes the standard
+// vehicles' factor at the same depth, never less than 1.  Settings of its
+// own and a locomotive keep theirs.
+TEST(Impacts, AUserVehicleWithoutSettingsTakesTheStandardFactor) {
+  struct Case {
+    const char* what;
+    int standard, fixed;
+    float user_fixed, user_max, standard_max, fill;
+    bool given;
+    float expected;
+  };
+  const Case cases[] = {
+      {"fixed factor 0, AS1597.2: 1 + 0.15 (2 - 1)", 2, 1, 0.0f, 1.644f, 1.4f, 1.0f, false, 1.15f},
+      {"fixed factor 0, AS1597.2 deep: 1.1", 2, 1, 0.0f, 1.644f, 1.4f, 3.0f, false, 1.1f},
+      {"formula with Ihmax 0, AUSTROADS: 1.4 - 0.2 (1.3 - 0.3)", 1, 2, 1.1f, 0.0f, 1.4f, 1.3f, false, 1.2f},
+      {"nothing set anywhere: the static load", 1, 1, 0.0f, 0.0f, 0.0f, 1.0f, false, 1.0f},
+      {"a fixed factor of its own", 2, 1, 1.25f, 0.0f, 1.4f, 1.0f, true, 1.25f},
+      {"a formula of its own: 1.644 - 0.2 (1.3 - 0.3)", 2, 2, 0.0f, 1.644f, 1.4f, 1.3f, true, 1.444f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vesrel = Vesrel{};
+    vesint = Vesint{};
+    vesint.design_standard = c.standard;
+    vesint.fixed_impact = c.fixed;
+    vesrel.user_impact_fixed = c.user_fixed;
+    vesrel.user_impact_max = c.user_max;
+    vesrel.user_impact_min = c.user_max == 0.0f ? 0.0f : 1.1f;
+    vesrel.user_impact_c = 0.2f;
+    vesrel.user_impact_d = 0.3f;
+    vesrel.impact_max = c.standard_max;
+    vesrel.impact_min = c.standard_max == 0.0f ? 0.0f : 1.1f;
+    vesrel.impact_a = 0.2f;
+    vesrel.impact_b = 0.3f;
+    EXPECT_EQ(user_impact_given(c.fill), c.given);
+    float factor = -1.0f;
+    impacts(factor, 3, c.fill);
+    EXPECT_NEAR(factor, c.expected, 2e-6f);
+  }
+  // A locomotive has its railway factor whatever the user settings hold.
+  vesint.rail_vehicle = 1;
+  vesint.fixed_impact = 1;
+  vesrel.user_impact_fixed = 0.0f;
+  EXPECT_TRUE(user_impact_given(1.0f));
+  float factor = 0.0f;
+  impacts(factor, 3, 1.0f);
+  EXPECT_NEAR(factor, 1.5882353f, 2e-6f);
 }
 
 TEST(ProofTestLoads, TableCornersAndInterpolation) {

@@ -2,7 +2,11 @@
 // pressure and unit-segment cards built from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "jobs.hpp"
 #include "model/deck_loads.hpp"
@@ -192,6 +196,115 @@ TEST(Profiles, DynamicProfilesOnlyForAs1597) {
   ASSERT_EQ(ui.errors().size(), 1u);
   EXPECT_NE(ui.errors()[0].find("Gone.lod: the vehicle file does not exist"), std::string::npos) << ui.errors()[0];
   EXPECT_EQ(ui.waits.back(), "off");
+}
+
+// A vehicle the job excludes is never applied: when its file is missing
+// the traffic profiles go on without it (its column carries no vehicle
+// pressure, only the lane load of a lane vehicle).  A vehicle that is
+// always applied, or included, still stops them, naming its file.
+TEST(Profiles, AnExcludedVehicleWithoutItsFileStopsNothing) {
+  struct Case {
+    const char* what;
+    const char* removed;   // from the vehicle library, or the user vehicle's name
+    int excluded_case;     // basic load case set to 0 (0: none)
+    int cancel;
+    std::vector<int> zero_columns;  // their vehicle pressure is 0
+  };
+  const Case cases[] = {
+      {"HLP excluded, its file missing", "user:Gone.lod", 4, 0, {2}},
+      {"HLP included, its file missing", "user:Gone.lod", 0, 1, {}},
+      {"T44 and W80 excluded, both files missing", "T44N1.LOD W80N1.LOD", 2, 0, {1, 11}},
+      {"T44 included, its file missing", "T44N1.LOD", 0, 1, {}},
+      {"M1600 excluded, its file missing", "M16N1.LOD", 9, 0, {3}},
+      {"S1600 excluded, its file missing", "S16N1.LOD", 10, 0, {4}},
+      {"A160, always applied, its file missing", "A16N1.LOD", 0, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    dir.install_data();
+    test::crown_job();
+    vesstr.user_vehicle_file = "W8.LOD";  // not one of the files removed
+    test::library_vehicles();
+    vesrel.lane_load(1) = 6.0f;
+    vesrel.lane_load(2) = 24.0f;
+    vesint.ll_distribution = 1;
+    vesint.traffic_profile.fill(5.0f);
+    const std::string removed = c.removed;
+    if (removed.rfind("user:", 0) == 0) {
+      vesstr.user_vehicle_file = removed.substr(5);
+    } else {
+      for (std::size_t at = 0; at < removed.size();) {
+        const std::size_t end = std::min(removed.find(' ', at), removed.size());
+        ASSERT_TRUE(std::filesystem::remove(dir.path() / "vehicles" / removed.substr(at, end - at)));
+        at = end + 1;
+      }
+    }
+    if (c.excluded_case != 0) vesrel.basic_case_factor(c.excluded_case) = 0.0f;
+    if (c.cancel == 1) ui.panel(14);
+    int cancel = -1;
+    dynamicprofile(vesrel.fill_depth, cancel);
+    EXPECT_EQ(cancel, c.cancel);
+    if (c.cancel == 1) {
+      ASSERT_EQ(ui.errors().size(), 1u);
+      EXPECT_EQ(ui.panels.size(), 1u);
+      continue;
+    }
+    EXPECT_TRUE(ui.errors().empty());
+    EXPECT_TRUE(ui.panels.empty());
+    // Ko (q + w) with q = 0: the lane load alone for M1600 (6 kN/m) and
+    // S1600 (24 kN/m), nothing for the others.
+    for (int k : c.zero_columns)
+      for (int i = 1; i <= 11; ++i)
+        EXPECT_FLOAT_EQ(vesint.traffic_profile(i, k), k == 3 ? 3.0f : k == 4 ? 12.0f : 0.0f) << k << " " << i;
+    // The vehicles that are there are computed as ever.
+    for (int k : {1, 2, 3, 4, 11, 12}) {
+      if (std::find(c.zero_columns.begin(), c.zero_columns.end(), k) != c.zero_columns.end()) continue;
+      EXPECT_GT(vesint.traffic_profile(1, k), k == 4 ? 12.0f : k == 3 ? 3.0f : 0.0f) << k;
+    }
+  }
+}
+
+// The HLP/user column takes each user vehicle's impact from its own
+// indicator, whatever an earlier deck left in vesint.fixed_impact: the
+// pressures scale with the fixed factor (all three vehicles the same file
+// here), and the formula gives Ihmax - c (z - d) level by level.
+TEST(Profiles, EachUserVehicleTakesItsOwnImpact) {
+  test::ScriptedUi ui;
+  test::TempDir dir;
+  dir.install_data();
+  test::crown_job();
+  vesstr.user_vehicle_file = vesstr.user_vehicle2_file = vesstr.user_vehicle3_file = "W8.LOD";
+  test::library_vehicles();
+  vesrel.user_impact_max = 1.644f;
+  vesrel.user_impact_min = 1.1f;
+  vesrel.user_impact_c = 0.2f;
+  vesrel.user_impact_d = 0.3f;
+  auto column2 = [&](int indicator, float fixed, int left_behind) {
+    vesrel.user_impact_indicator = vesrel.user_impact_indicator2 = vesrel.user_impact_indicator3 = indicator;
+    vesrel.user_impact_fixed = fixed;
+    vesint.fixed_impact = left_behind;
+    int cancel = -1;
+    dynamicprofile(vesrel.fill_depth, cancel);
+    EXPECT_EQ(cancel, 0);
+    Profile11 p;
+    for (int i = 1; i <= 11; ++i) p(i) = vesint.traffic_profile(i, 2);
+    return p;
+  };
+  const Profile11 fixed1 = column2(1, 1.0f, 0), fixed2 = column2(1, 2.0f, 0), fixed2_left = column2(1, 2.0f, 2);
+  const Profile11 formula = column2(2, 1.0f, 1);
+  // Levels from the fill depth 1.0 m down the 1.4 m leg in tenths.
+  for (int i = 1; i <= 11; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_GT(fixed1(i), 0.0f);
+    EXPECT_NEAR(fixed2(i) / fixed1(i), 2.0f, 1e-5f);
+    EXPECT_EQ(fixed2_left(i), fixed2(i));
+    const float z = 1.0f + 0.14f * static_cast<float>(i - 1);
+    const float I = std::min(1.644f, std::max(1.1f, 1.644f - 0.2f * (z - 0.3f)));
+    EXPECT_NEAR(formula(i) / fixed1(i), I, 1e-5f);
+  }
+  EXPECT_TRUE(ui.errors().empty());
 }
 
 TEST(Profiles, LegPressureAndUnitSegmentCards) {
