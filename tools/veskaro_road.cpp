@@ -78,12 +78,9 @@ int fail(const std::string& what) {
 
 constexpr const char* usage_text =
     "usage: veskaro-road --setup DIR [highway|railway] [--data DATA] [--replace]\n"
-    "       veskaro-road DIR [--case K] [--report]   (K = 1-13 or 17-25; default 1)
-"
-    "       veskaro-road DIR --case 15|16 --envelope N|all [--report]   (N = 1-70 for 15, 1-30 for 16)
-"
-    "       veskaro-road DIR --envelope-descriptions
-"
+    "       veskaro-road DIR [--case K] [--report]   (K = 1-13 or 17-25; default 1)\n"
+    "       veskaro-road DIR --case 15|16 --envelope N|all [--report]   (N = 1-70 for 15, 1-30 for 16)\n"
+    "       veskaro-road DIR --envelope-descriptions\n"
     "       veskaro-road --help\n";
 
 int usage(const std::string& why = {}) {
