@@ -269,6 +269,9 @@ void advance_clock(std::int64_t ms);
 bool screenshot(const std::string& file, HWND window = {});
 // The virtual screen.
 SIZE screen_size();
+// Receives each line of the call log as well (tests); an empty function
+// stops it.
+void set_call_log_sink(std::function<void(const std::string&)> sink);
 // Current key state (VK_SHIFT, VK_CONTROL ...): high bit set while down.
 short GetKeyState(int vk);
 

@@ -140,6 +140,7 @@ void log_call(const std::string& line) {
     std::fputc('\n', p.call_log);
     std::fflush(p.call_log);
   }
+  if (p.call_sink) p.call_sink(line);
 }
 
 }  // namespace detail
@@ -1076,6 +1077,7 @@ void advance_clock(std::int64_t ms) {
   }
 }
 SIZE screen_size() { return P().screen; }
+void set_call_log_sink(std::function<void(const std::string&)> sink) { P().call_sink = std::move(sink); }
 short GetKeyState(int vk) { return static_cast<short>(P().keys[vk & 255] ? 0x8000 : 0); }
 
 bool screenshot(const std::string& file, HWND h) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/win_internal.hpp"
@@ -317,7 +318,15 @@ FcConfig* font_config() {
   if (s.fonts == nullptr) {
     FcInit();
     s.fonts = FcConfigCreate();
-    for (const char* dir : kFontDirs) FcConfigAppFontAddDir(s.fonts, reinterpret_cast<const FcChar8*>(dir));
+    // Files one by one: no font cache is read or written.
+    for (const char* dir : kFontDirs) {
+      std::error_code ec;
+      for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string path = entry.path().string();
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ttf") == 0)
+          FcConfigAppFontAddFile(s.fonts, reinterpret_cast<const FcChar8*>(path.c_str()));
+      }
+    }
   }
   return s.fonts;
 }

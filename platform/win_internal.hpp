@@ -113,6 +113,7 @@ struct Platform {
   std::uint64_t activity = 0;  // grows with every post and invalidation
   HandleTable<int> menus;
   std::FILE* call_log = nullptr;
+  std::function<void(const std::string&)> call_sink;
 };
 
 Platform& P();
