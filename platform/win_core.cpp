@@ -783,8 +783,9 @@ void bad_step(const std::string& line) {
 
 void take_step() {
   Platform& p = P();
-  const std::string line = p.script.front();
-  p.script.pop_front();
+  std::deque<std::string>& from = p.queued.empty() ? p.script : p.queued;
+  const std::string line = from.front();
+  from.pop_front();
   std::istringstream in(line);
   std::string op;
   in >> op;
@@ -871,7 +872,7 @@ bool GetMessageA(MSG& m, HWND filter) {
       if (p.activity != before) continue;
       if (!p.queue.empty() || p.quit_pending) continue;
     }
-    if (!p.script.empty()) {
+    if (!p.queued.empty() || !p.script.empty()) {
       take_step();
       continue;
     }
@@ -1054,7 +1055,7 @@ void set_input_script(const std::vector<std::string>& steps) {
   P().script.assign(steps.begin(), steps.end());
 }
 void queue_input_step(std::string_view step) {
-  P().script.push_front(std::string(step));
+  P().queued.push_back(std::string(step));
   ++P().activity;
 }
 void set_idle_hook(std::function<void(HWND)> hook) { P().idle_hook = std::move(hook); }

@@ -108,6 +108,7 @@ struct Platform {
   HWND focus, capture, active;
   std::uint8_t keys[256] = {};
   std::deque<std::string> script;
+  std::deque<std::string> queued;  // steps queued at once, taken first, in order
   std::function<void(HWND)> idle_hook;
   std::function<void(std::string_view)> exhausted_hook;
   std::uint64_t activity = 0;  // grows with every post and invalidation
