@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "tests/toolkit/toolkit_fixture.hpp"
 #include "toolkit/windows/services.hpp"
 
@@ -185,6 +187,36 @@ TEST_F(Errors, SmallServices) {
   char msg[30];
   io_status_message(5, msg, 30);
   EXPECT_EQ(std::string(msg, 30), "I/O Error. IOSTAT = 5         ");
+}
+
+}  // namespace
+}  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// A stream the program keeps open for its whole run (as the trace file is).
+std::ofstream& kept_open() {
+  static std::ofstream s;
+  return s;
+}
+
+TEST(ErrorsDeath, TheProgramsEndFlushesAndClosesItsFiles) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string file = (std::filesystem::temp_directory_path() / "vk_end_program_test.txt").string();
+  EXPECT_EXIT(
+      {
+        ts::set_exit_hook({});
+        kept_open().open(file);
+        kept_open() << "last line, not yet flushed\n";
+        ts::end_program(4);
+      },
+      ::testing::ExitedWithCode(4), "");
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "last line, not yet flushed");
+  std::filesystem::remove(file);
 }
 
 }  // namespace

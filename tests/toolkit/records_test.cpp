@@ -186,6 +186,23 @@ TEST_F(Records, WindowOperations) {
   EXPECT_EQ(stat, kInvalidArgument);
 }
 
+TEST_F(Records, AdoptedWindowRunsTheToolkitProcedure) {
+  const HWND w = plain("foreign");
+  int stat = 0;
+  EXPECT_TRUE(TS_IMPORT_WINDOW(w, &stat) == nullptr);  // the plain class had none
+  ASSERT_NE(FindWindowData(w), nullptr);
+  EXPECT_EQ(FindWindowData(w)->flags & 0x80, 0x80u);
+  std::vector<int> codes;
+  set_ts_control([&](int code, HWND, std::uintptr_t, std::intptr_t) {
+    codes.push_back(code);
+    return true;
+  });
+  win::SendMessageA(w, win::WM_KEYUP, 'A', 0);
+  EXPECT_EQ(codes, std::vector<int>{0x4101});
+  TS_IMPORT_WINDOW(HWND{999}, &stat);
+  EXPECT_EQ(stat, kInvalidArgument);
+}
+
 TEST_F(Records, ClosingTheMainWindowEndsTheLoop) {
   tessel::WindowArgs a;
   a.title = "Main";
