@@ -905,9 +905,9 @@ LRESULT DispatchMessageA(const MSG& m) {
   const bool input = (m.message >= WM_KEYDOWN && m.message <= 0x0108) ||
                      (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONDBLCLK);
   if (input) {
+    if (m.message == WM_KEYUP) p.keys[m.wParam & 255] = 0;  // released even when the key goes nowhere
     const HWND top = top_level(m.hwnd);
     if (!IsWindowEnabled(m.hwnd) || !IsWindowEnabled(top)) return 0;
-    if (m.message == WM_KEYUP) p.keys[m.wParam & 255] = 0;
   }
   if (m.message == WM_PAINT && !w->has_invalid) return 0;
   return call_proc(m.hwnd, m.message, m.wParam, m.lParam);

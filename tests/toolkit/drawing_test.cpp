@@ -1,6 +1,7 @@
 // Drawing primitives on the call log and in pixels, the recording of
 // drawing calls and its replay, fonts, and the coordinate conversions.
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "tests/toolkit/toolkit_fixture.hpp"
@@ -359,6 +360,10 @@ TEST_F(Drawing, Conversions) {
   Reference zero;
   zero.ups = &empty_area;
   EXPECT_EQ(x_pixel_to_portion(10, zero), 0.0f);  // a zero extent gives 0
+  // Conversions to whole pixels saturate; NaN gives 0.
+  EXPECT_EQ(x_portion_to_pixel(std::nanf(""), by_ups), 0);
+  EXPECT_EQ(x_portion_to_pixel(1e30f, by_ups), INT_MAX);
+  EXPECT_EQ(x_portion_to_pixel(-1e30f, by_ups), INT_MIN);
   EXPECT_EQ(x_inches_to_pixel(1.5f), 144);
   EXPECT_EQ(y_millimeters_to_pixel(25.4f), 96);
   EXPECT_FLOAT_EQ(x_pixel_to_inches(48), 0.5f);
