@@ -28,6 +28,7 @@
 #include "toolkit/tessel.hpp"
 #include "toolkit/toolkit.hpp"
 #include "toolkit/windows/autopaint.hpp"
+#include "toolkit/windows/services.hpp"
 #include "toolkit/windows/window_data.hpp"
 
 namespace {
@@ -461,6 +462,59 @@ std::map<std::string, Op> operations() {
     r.ups = oups(a, "ups"); r.window = owin(a, "window"); r.bitmap = ou32(a, "bitmap").value_or(0);
     return i(ts::y_portion_to_pixel(oreal(a, "y").value_or(0), r, obool(a, "length_only").value_or(false), s));
   };
+  auto arc = [](bool chord) {
+    return [chord](const Args& a, int* s) -> Result {
+      ts::ArcArgs r;
+      r.x1 = oreal(a, "x1"); r.y1 = oreal(a, "y1"); r.x2 = oreal(a, "x2"); r.y2 = oreal(a, "y2");
+      r.x3 = oreal(a, "x3"); r.y3 = oreal(a, "y3"); r.x4 = oreal(a, "x4"); r.y4 = oreal(a, "y4");
+      r.pixel_x1 = oint(a, "pixel_x1"); r.pixel_y1 = oint(a, "pixel_y1"); r.pixel_x2 = oint(a, "pixel_x2");
+      r.pixel_y2 = oint(a, "pixel_y2"); r.pixel_x3 = oint(a, "pixel_x3"); r.pixel_y3 = oint(a, "pixel_y3");
+      r.pixel_x4 = oint(a, "pixel_x4"); r.pixel_y4 = oint(a, "pixel_y4");
+      std::array<int, 4> b{};
+      std::array<int, 2> st{}, en{};
+      r.bounds = oref_ints(a, "bounds", b);
+      r.start = oref_ints(a, "start", st);
+      r.end = oref_ints(a, "end", en);
+      if (ts::Ups* u = oups(a, "ups")) chord ? ts::draw_chord(*u, r, s) : ts::draw_arc(*u, r, s);
+      if (r.bounds) store_ints(a, "bounds", b);
+      if (r.start) store_ints(a, "start", st);
+      if (r.end) store_ints(a, "end", en);
+      return {};
+    };
+  };
+  ops["draw_arc"] = arc(false);
+  ops["draw_chord"] = arc(true);
+  ops["move_to"] = [](const Args& a, int* s) -> Result {
+    if (ts::Ups* u = oups(a, "ups")) ts::c_move_to(*u, oreal(a, "x"), oreal(a, "y"), oint(a, "pixel_x"), oint(a, "pixel_y"), s);
+    return {};
+  };
+  ops["restart_autopaint"] = [](const Args& a, int* s) -> Result {
+    if (ts::Ups* u = oups(a, "ups")) ts::restart_autopaint(owin(a, "window"), ou32(a, "box").value_or(0), *u, s);
+    return {};
+  };
+  ops["get_text_extent"] = [](const Args& a, int* s) -> Result {
+    std::array<float, 2> extent{};
+    std::array<int, 2> size{};
+    if (ts::Ups* u = oups(a, "ups")) ts::get_text_extent(*u, otext(a, "text").value_or(""), ou32(a, "font"), &extent, &size, s);
+    store_ints(a, "size", size);
+    return {};
+  };
+  ops["set_output_fit"] = [](const Args& a, int* s) -> Result {
+    ts::FitArgs f;
+    f.window = owin(a, "window"); f.fit = oint(a, "fit");
+    f.x1 = oreal(a, "x1"); f.y1 = oreal(a, "y1"); f.x2 = oreal(a, "x2"); f.y2 = oreal(a, "y2");
+    f.pixel_x1 = oint(a, "pixel_x1"); f.pixel_y1 = oint(a, "pixel_y1"); f.pixel_x2 = oint(a, "pixel_x2"); f.pixel_y2 = oint(a, "pixel_y2");
+    if (ts::Ups* u = oups(a, "ups")) ts::set_output_fit(*u, f, s);
+    return {};
+  };
+  ops["delete_object"] = [](const Args& a, int* s) -> Result { return ts::delete_object(ou32(a, "object").value_or(0), s) ? "true" : "false"; };
+  ops["create_brush"] = [](const Args& a, int* s) -> Result { return i(ts::create_brush(ou32(a, "colour"), oint(a, "style"), oint(a, "hatch"), s)); };
+  ops["point_in_rect"] = [](const Args& a, int*) -> Result {
+    auto r = oints(a, "rect").value_or(std::vector<int>{0, 0, 0, 0});
+    auto p = oints(a, "point").value_or(std::vector<int>{0, 0});
+    return tessel::point_in_rect({r[0], r[1], r[2], r[3]}, {p[0], p[1]}) ? "true" : "false";
+  };
+  ops["send_command"] = [](const Args& a, int*) -> Result { return i(tessel::send_command(oint(a, "command").value_or(0), owin(a, "window"))); };
   return ops;
 }
 

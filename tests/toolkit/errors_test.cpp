@@ -221,3 +221,44 @@ TEST(ErrorsDeath, TheProgramsEndFlushesAndClosesItsFiles) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+class Wrappers : public ToolkitTest {};
+
+TEST_F(Wrappers, BrushesCursorsMetricsFiles) {
+  int stat = -1;
+  const std::uint32_t brush = ts::create_brush({}, {}, {}, &stat);
+  EXPECT_EQ(stat, 0);
+  win::LOGBRUSH lb;
+  ASSERT_TRUE(win::GetLogBrush(win::HGDIOBJ{brush}, lb));
+  EXPECT_EQ(lb.lbColor, 0xFFFFFFu);
+  EXPECT_EQ(lb.lbStyle, static_cast<unsigned>(win::BS_SOLID));
+  ASSERT_NE(ts::FindObjectData(brush), nullptr);
+  EXPECT_EQ(ts::FindObjectData(brush)->type, win::OBJ_BRUSH);
+
+  EXPECT_EQ(ts::low_load_cursor({}, {}, &stat), 0u);
+  EXPECT_EQ(stat, ts::kInvalidArgument);
+  EXPECT_EQ(ts::get_system_metrics(win::SM_CYCAPTION, &stat), 0);  // the window manager's
+  EXPECT_EQ(stat, ts::kInvalidArgument);
+  EXPECT_EQ(ts::get_system_metrics(win::SM_CXSCREEN, &stat), 1280);
+  EXPECT_EQ(stat, 0);
+
+  const auto dir = std::filesystem::temp_directory_path() / ("vk_wrappers_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string a = (dir / "a.txt").string(), b = (dir / "b.txt").string();
+  std::ofstream(a) << "new";
+  std::ofstream(b) << "old";
+  EXPECT_TRUE(ts::copy_file(a + "   ", b, {}, &stat));  // no overwrite argument: replaced
+  EXPECT_EQ(stat, 0);
+  EXPECT_FALSE(ts::copy_file(a, b, false, &stat));
+  EXPECT_EQ(stat, static_cast<int>(win::ERROR_FILE_EXISTS));
+  EXPECT_FALSE(ts::delete_file((dir / "missing").string(), &stat));
+  EXPECT_EQ(stat, static_cast<int>(win::ERROR_FILE_NOT_FOUND));
+  EXPECT_TRUE(ts::delete_file(b, &stat));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vk::test
