@@ -1,0 +1,116 @@
+// tessel-scene as a process: a scene's printed results, its screenshot,
+// and a scene whose input runs out stopping at once with exit code 3.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Ran scene(const fs::path& dir, const std::string& text) {
+  std::ofstream(dir / "s.scene") << text;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::unsetenv("TESSEL_SCRIPT");
+    ::unsetenv("TESSEL_CALL_LOG");
+    ::setenv("TESSEL_BACKEND", "headless", 1);
+    const int o = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    ::execl(VK_SCENE_BIN, VK_SCENE_BIN, "s.scene", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  Ran r;
+  int st = 0;
+  if (::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+  r.out = slurp(dir / "out.txt");
+  r.err = slurp(dir / "err.txt");
+  return r;
+}
+
+TEST(TesselScene, CallsResultsAndChangedValues) {
+  vk::test::TempDir dir;
+  const Ran r = scene(dir.path(),
+                      "w = call create_main_window title=\"Scene\" pixel_width=200 pixel_height=100\n"
+                      "var u ups\n"
+                      "var n int\n"
+                      "var t text8 = \"Mixed\"\n"
+                      "start_autopaint window=w ups=u\n"
+                      "write_text ups=u text=\"Hello\" pixel_x=10 pixel_y=10 count=n\n"
+                      "end_autopaint ups=u stat=?\n"
+                      "call rgb red=300 green=0 blue=0 exact=true\n"
+                      "upper_case text=t\n"
+                      "input key n\n"
+                      "call message_box text=\"Save \\\"it\\\"?\" title=\"VESKARO\" style=36\n"
+                      "input shot shot.png\n"
+                      "input key F2\n"
+                      "input close\n"
+                      "loop\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string expected =
+      "> w = call create_main_window title=\"Scene\" pixel_width=200 pixel_height=100\n"
+      "= 65537\n"
+      "w = 65537\n"
+      "> var u ups\n"
+      "> var n int\n"
+      "> var t text8 = \"Mixed\"\n"
+      "> start_autopaint window=w ups=u\n"
+      "u.autopaint_mode = 1\n"
+      "u.type_tag = 1414745170\n"
+      "u.window = 65537\n"
+      "> write_text ups=u text=\"Hello\" pixel_x=10 pixel_y=10 count=n\n"  // recorded: no count
+      "> end_autopaint ups=u stat=?\n"
+      "stat = 0\n"
+      "u.autopaint_mode = 0\n"
+      "u.type_tag = 0\n"
+      "> call rgb red=300 green=0 blue=0 exact=true\n"
+      "= 255\n"
+      "> upper_case text=t\n"
+      "t = \"MIXED\"\n"
+      "> input key n\n"
+      "> call message_box text=\"Save \\\"it\\\"?\" title=\"VESKARO\" style=36\n"
+      "= 7\n"
+      "> input shot shot.png\n"
+      "> input key F2\n"
+      "> input close\n"
+      "> loop\n"
+      "ts_control code=16640 wparam=113\n"
+      "ts_control code=16641 wparam=113\n";
+  EXPECT_EQ(r.out, expected);
+  const std::string png = slurp(dir.path() / "shot.png");
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST(TesselScene, ExhaustedInputStopsWithCode3) {
+  vk::test::TempDir dir;
+  const Ran r = scene(dir.path(), "call message_box text=\"Waiting\" title=\"Question Box\" style=36\n");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "tessel: input script exhausted while waiting in Question Box\n");
+}
+
+}  // namespace

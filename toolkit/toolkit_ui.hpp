@@ -1,0 +1,20 @@
+// The windowed program's port: boxes and questions in the toolkit's
+// message box, the caption on the main window; panels, menus, file
+// dialogs, status fields, drawing calls and the please-wait message are
+// logged as the headless port does until the toolkit has them.
+#pragma once
+
+#include "platform/ui_port.hpp"
+
+namespace vk::tessel {
+
+class ToolkitUi : public HeadlessUi {
+ public:
+  ToolkitUi() { echo = false; }
+  void error_box(std::string_view caption, std::string_view text) override;
+  void info_box(std::string_view caption, std::string_view text) override;
+  bool yes_no(std::string_view caption, std::string_view text, bool default_yes) override;
+  void caption(std::string_view text) override;
+};
+
+}  // namespace vk::tessel

@@ -1,0 +1,211 @@
+// The toolkit's record of each window it manages, the boxes of a window,
+// the table of drawing objects it made, the message units, the one-time
+// set-up of the system values and the top-level window operations.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win.hpp"
+#include "toolkit/windows/ups.hpp"
+
+namespace vk::ts {
+
+using vk::win::HWND;
+
+using PaintProcedure = std::function<void(Ups&)>;
+using CloseProcedure = std::function<bool(HWND)>;
+using ScrollProcedure = std::function<int(HWND, int, int, int)>;
+using WindowProcedure = std::function<void(HWND, unsigned, std::uintptr_t, std::intptr_t)>;
+using MouseProcedure = std::function<void(HWND, int, int, int)>;
+
+struct ScrollView {
+  std::string name;
+  std::uint32_t flags = 0;  // 0x10 reset, 0x20 scratch, 0x40 proportional font
+  int input_unit = 0, output_unit = 0;
+  int line_count = 0, longest_line = 0, visible_lines = 0, visible_columns = 0;
+  int first_line = 0, first_column = 0;
+};
+
+struct WindowData {
+  std::uint32_t window = 0;  // 0: a free record
+  std::uint32_t first_box = 0;
+  std::uint32_t bitmap = 0;
+  std::uint32_t palette = 0;
+  std::uint32_t flags = 0;  // 0x1 help, 0x4 ignore sizes, 0x10 owns bitmap, 0x40 spreadsheet, 0x80 adopted
+  std::uint32_t paint_state = 0;  // 0x1 painting, 0x2 status strip, 0x4 paint refused
+  int dialog_item_count = 0;
+  int paint_code = 0;
+  std::uint32_t drag_cursor = 0;
+  std::uint32_t mouse_mask = 0;
+  std::uint32_t background_colour = 0xFFFFFF;
+  std::uint32_t background_brush = 0;
+  std::uint32_t text_colour = 0;
+  std::uint32_t font = 0;
+  int char_width = 0, line_height = 0;
+  vk::win::RECT client;
+  ScrollView scroll;
+  AutopaintRecord autopaint;
+  bool status_bar = false;
+  std::uint32_t toolbar = 0;
+  PaintProcedure paint_procedure;
+  CloseProcedure close_procedure;
+  MouseProcedure mouse_procedure;
+  WindowProcedure window_procedure;
+  ScrollProcedure scroll_procedure;
+  vk::win::WNDPROC previous_class_procedure;
+  bool dialog = false;
+  WindowData* next = nullptr;
+};
+
+// A box: a child area of a window.  Its handle is an id.
+struct BoxData {
+  std::uint32_t next = 0;
+  std::uint32_t window = 0;
+  std::uint32_t bitmap = 0;
+  float x = 0, y = 0, width = 0, height = 0;
+  int pixel_x = -1, pixel_y = -1, pixel_width = -1, pixel_height = -1;
+  int paint_code = 0;
+  std::uint32_t background_brush = 0, background_colour = 0xFFFFFF, text_colour = 0, font = 0;
+  std::uint32_t border_brush = 0;
+  int has_border = 0;
+  int char_width = 0, line_height = 0;
+  ScrollView scroll;
+  AutopaintRecord autopaint;
+  vk::win::RECT outer, inner;
+  PaintProcedure paint_procedure;
+  ScrollProcedure scroll_procedure;
+  std::int32_t type_tag = kRecordTypeTag;
+};
+std::uint32_t new_box(BoxData box);
+BoxData* find_box(std::uint32_t id);
+bool free_box(std::uint32_t id);
+
+// ---- window records -------------------------------------------------------
+
+struct WindowDataArgs {
+  PaintProcedure paint_procedure;
+  std::optional<int> paint_code;
+  std::optional<std::string> scroll_file;
+  std::optional<std::uint32_t> text_colour;
+  std::uint32_t font = 0;
+  std::optional<std::uint32_t> background_brush;
+  std::optional<std::string> title;
+  CloseProcedure close_procedure;
+  ScrollProcedure scroll_procedure;
+  WindowProcedure window_procedure;
+  std::uint32_t bitmap = 0;
+  std::optional<bool> status_bar;
+};
+WindowData* c_set_window_data(HWND window, const WindowDataArgs& args, int* stat = nullptr);
+WindowData* NewWindowData(HWND window, int* stat = nullptr);
+void DeleteWindowData(HWND window);
+WindowData* FindWindowData(HWND window);
+WindowData* FirstWindowData();
+WindowData* NextWindowData(WindowData* record);
+void SetWindowBitmap(WindowData& record, std::uint32_t bitmap);
+// The chain's blocks (tests): how many blocks of 16 have been made.
+int window_data_blocks();
+
+WindowData& GetMainWindowData();
+HWND get_main_hwnd();
+std::string main_window_name();
+
+// Box lists: head is a record's first-box word.
+void AppendToList(std::uint32_t& head, std::uint32_t box);
+int DeleteFromList(std::uint32_t& head, std::uint32_t box);
+
+// ---- object table ---------------------------------------------------------------
+
+struct ObjectData {
+  std::uint32_t handle = 0;  // 0: a free entry
+  int type = 0;
+  std::uint32_t data = 0;    // a bitmap's palette record id
+  std::uint32_t signature = 0;
+};
+ObjectData* NewObjectData(std::uint32_t handle, int type);
+ObjectData* FindObjectData(std::uint32_t handle);
+void FreeObjectData(ObjectData* entry);
+ObjectData* DeleteObjectData(std::uint32_t handle);
+void SET_OBJECT_SIGNATURE(std::uint32_t value);
+int GET_OBJECT_COUNT();
+int c_get_object_data(std::uint32_t* words, int max);
+int object_table_entries();
+
+// ---- message units ----------------------------------------------------------------
+
+struct MessageUnitData {
+  int unit = 0;
+  int reserved = 0;
+  std::string title;
+};
+MessageUnitData* NewMessageUnitData(int unit);
+MessageUnitData* FindMessageUnitData(int unit);
+MessageUnitData* DeleteMessageUnitData(int unit);
+ScrollView* FindScrollInputUnit(int unit, HWND* window, std::uint32_t* box);
+ScrollView* FindScrollOutputUnit(int unit, HWND* window, std::uint32_t* box);
+
+// ---- the system values and the window classes ------------------------------
+
+struct SystemValues {
+  bool need_palette = false;
+  int log_pixels_x = 96, log_pixels_y = 96;
+  vk::win::RECT screen;
+  int system_font_height = 16;
+  float mm_pixels_x = 0, mm_pixels_y = 0;
+  int base_unit_x = 8, base_unit_y = 16;
+};
+void InitTSSystem();
+const SystemValues& system_values();
+
+bool register_main_class(std::string_view class_name, std::uint32_t icon, std::uint32_t cursor,
+                         std::uint32_t background_brush, int* stat = nullptr);
+// A blank name becomes the first free "TESSEL_CLASS%i"; the name used is
+// written back.
+bool register_class(std::string& class_name, std::uint32_t icon, std::uint32_t cursor,
+                    std::uint32_t background_brush, int* stat = nullptr);
+
+struct RedefineArgs {
+  std::optional<std::string> title;
+  std::optional<int> paint_code;
+  std::optional<float> x, y, width, height;
+  std::optional<int> pixel_x, pixel_y, pixel_width, pixel_height;
+  std::optional<std::uint32_t> text_colour, font, cursor, background_brush;
+  PaintProcedure paint_procedure;
+  ScrollProcedure scroll_procedure;
+  WindowProcedure window_procedure;
+  std::optional<std::uint32_t> bitmap, menu;
+  std::optional<int> show;
+  std::optional<bool> repaint, drop_paint_procedure, drop_scroll_procedure, drop_window_procedure;
+};
+void c_redefine_window(HWND window, const RedefineArgs& args, int* stat = nullptr);
+vk::win::WNDPROC TS_IMPORT_WINDOW(HWND window, int* stat = nullptr);
+void c_fix_window_size(HWND window, int width, int height);
+bool destroy_window(HWND window, int* stat = nullptr);
+bool update_window(HWND window, bool erase = true, const vk::win::RECT* rect = nullptr, int* stat = nullptr);
+bool window_exists(HWND window);
+bool box_exists(std::uint32_t box);
+bool menu_exists(std::uint32_t menu);
+int get_windows_instance();
+// How many MoveWindow calls c_fix_window_size has made (tests).
+int fix_window_size_calls();
+
+// The one window procedure of every toolkit window.
+std::intptr_t TesselProc(HWND window, unsigned message, std::uintptr_t w, std::intptr_t l);
+
+// The application's command routine: code, window, wparam, lparam; true
+// when it handled the code.  None installed: the toolkit's defaults.
+using ControlHook = std::function<bool(int, HWND, std::uintptr_t, std::intptr_t)>;
+void set_ts_control(ControlHook hook);
+bool ts_control(int code, HWND window, std::uintptr_t w, std::intptr_t l);
+
+// Everything back to the state before start-up (tests).
+void reset_toolkit_lower();
+
+}  // namespace vk::ts

@@ -1,0 +1,663 @@
+// tessel-scene FILE: runs toolkit calls under the headless backend, one a
+// line, and prints what each call gave back.
+//
+//   var NAME TYPE [N] [= v,...]     declares a record (ups) or int, real,
+//                                   double, textN, optionally an array
+//   [NAME =] call OP name=value ... a toolkit operation; its result kept
+//   OP name=value ...               the same without keeping the result
+//   input STEP                      queues an input-script step at once
+//   loop                            runs the message loop to its end
+//
+// Values: numbers, "texts" (\" escaped), short arrays 16,15, a declared
+// name (passed by reference: out-arguments land there), an element
+// items(3) or a slice m(2:3); stat=? passes a status word.  After each
+// call: "= result", "stat = N" and every variable or field that changed.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/win.hpp"
+#include "toolkit/tessel.hpp"
+#include "toolkit/toolkit.hpp"
+#include "toolkit/windows/autopaint.hpp"
+#include "toolkit/windows/services.hpp"
+#include "toolkit/windows/window_data.hpp"
+
+namespace {
+
+using namespace vk;
+
+struct Var {
+  enum Kind { Int, Real, Double, Text, Ups } kind = Int;
+  int width = 0;  // textN
+  std::vector<std::int32_t> ints;
+  std::vector<float> reals;
+  std::vector<double> doubles;
+  std::vector<std::string> texts;
+  std::vector<ts::Ups> ups;
+  std::size_t size() const {
+    switch (kind) {
+      case Int: return ints.size();
+      case Real: return reals.size();
+      case Double: return doubles.size();
+      case Text: return texts.size();
+      default: return ups.size();
+    }
+  }
+};
+
+std::map<std::string, Var> vars;
+std::vector<std::string> var_order;
+
+std::string num(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+std::string quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : rtrim(s)) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// Each printed line of a variable's state: "name = value".
+std::vector<std::pair<std::string, std::string>> render(const std::string& name, const Var& v) {
+  std::vector<std::pair<std::string, std::string>> out;
+  const bool array = v.size() != 1;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const std::string n = array ? name + "(" + std::to_string(i + 1) + ")" : name;
+    switch (v.kind) {
+      case Var::Int: out.emplace_back(n, std::to_string(v.ints[i])); break;
+      case Var::Real: out.emplace_back(n, num(v.reals[i])); break;
+      case Var::Double: out.emplace_back(n, num(v.doubles[i])); break;
+      case Var::Text: out.emplace_back(n, quote(v.texts[i])); break;
+      case Var::Ups: {
+        const ts::Ups& u = v.ups[i];
+        const std::pair<const char*, std::int64_t> f[] = {
+            {"window", u.window}, {"device_context", u.device_context}, {"box", u.box}, {"bitmap", u.bitmap},
+            {"pen", u.pen}, {"brush", u.brush}, {"font", u.font}, {"draw_left", u.draw_left},
+            {"draw_top", u.draw_top}, {"draw_right", u.draw_right}, {"draw_bottom", u.draw_bottom},
+            {"flags", u.flags}, {"current_x", u.current_x}, {"current_y", u.current_y}, {"line_x", u.line_x},
+            {"line_y", u.line_y}, {"pixels_per_inch_y", u.pixels_per_inch_y},
+            {"pixels_per_inch_x", u.pixels_per_inch_x}, {"autopaint_mode", u.autopaint_mode},
+            {"type_tag", u.type_tag}};
+        for (const auto& [field, value] : f) out.emplace_back(n + "." + field, std::to_string(value));
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::map<std::string, std::string> snapshot() {
+  std::map<std::string, std::string> s;
+  for (const auto& [name, v] : vars)
+    for (auto& [k, val] : render(name, v)) s[k] = val;
+  return s;
+}
+
+// ---- argument access ---------------------------------------------------------------
+
+struct Args {
+  std::map<std::string, std::string> raw;
+  bool has(const std::string& k) const { return raw.count(k) != 0; }
+  const std::string* get(const std::string& k) const {
+    auto it = raw.find(k);
+    return it == raw.end() ? nullptr : &it->second;
+  }
+};
+
+std::string unquote(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+    if (s[i] == '\\' && i + 2 < s.size()) ++i;
+    out += s[i];
+  }
+  return out;
+}
+
+// A reference NAME, NAME(i) or NAME(i:j): the variable and the 0-based range.
+Var* ref(const std::string& token, std::size_t& first, std::size_t& count) {
+  std::string name = token;
+  first = 0;
+  const auto p = token.find('(');
+  std::size_t last = 0;
+  if (p != std::string::npos) {
+    name = token.substr(0, p);
+    const std::string inside = token.substr(p + 1, token.size() - p - 2);
+    const auto colon = inside.find(':');
+    first = std::stoul(inside.substr(0, colon)) - 1;
+    last = colon == std::string::npos ? first : std::stoul(inside.substr(colon + 1)) - 1;
+  }
+  auto it = vars.find(name);
+  if (it == vars.end()) return nullptr;
+  if (p == std::string::npos) last = it->second.size() - 1;
+  count = last - first + 1;
+  if (last >= it->second.size()) return nullptr;
+  return &it->second;
+}
+
+std::vector<double> numbers(const std::string& s) {
+  std::vector<double> out;
+  std::stringstream in(s);
+  std::string item;
+  while (std::getline(in, item, ',')) out.push_back(std::stod(item));
+  return out;
+}
+
+std::optional<double> number(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return {};
+  std::size_t f, n;
+  if (Var* r = ref(*v, f, n)) {
+    if (r->kind == Var::Int) return r->ints[f];
+    if (r->kind == Var::Real) return r->reals[f];
+    if (r->kind == Var::Double) return r->doubles[f];
+    return {};
+  }
+  if (*v == "true") return 1;
+  if (*v == "false") return 0;
+  return std::stod(*v);
+}
+std::optional<int> oint(const Args& a, const std::string& k) {
+  auto v = number(a, k);
+  return v ? std::optional<int>(static_cast<int>(static_cast<long long>(*v))) : std::nullopt;
+}
+std::optional<std::uint32_t> ou32(const Args& a, const std::string& k) {
+  auto v = number(a, k);
+  return v ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(static_cast<long long>(*v))) : std::nullopt;
+}
+std::optional<float> oreal(const Args& a, const std::string& k) {
+  auto v = number(a, k);
+  return v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt;
+}
+std::optional<bool> obool(const Args& a, const std::string& k) {
+  auto v = number(a, k);
+  return v ? std::optional<bool>(*v != 0) : std::nullopt;
+}
+std::optional<std::string> otext(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return {};
+  if (!v->empty() && (*v)[0] == '"') return unquote(*v);
+  std::size_t f, n;
+  if (Var* r = ref(*v, f, n); r && r->kind == Var::Text) return r->texts[f];
+  return *v;
+}
+ts::Ups* oups(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return nullptr;
+  std::size_t f, n;
+  Var* r = ref(*v, f, n);
+  return r && r->kind == Var::Ups ? &r->ups[f] : nullptr;
+}
+int* oref_int(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return nullptr;
+  std::size_t f, n;
+  Var* r = ref(*v, f, n);
+  return r && r->kind == Var::Int ? &r->ints[f] : nullptr;
+}
+template <std::size_t N>
+std::array<int, N>* oref_ints(const Args& a, const std::string& k, std::array<int, N>& scratch) {
+  return oref_int(a, k) ? &scratch : nullptr;
+}
+template <std::size_t N>
+void store_ints(const Args& a, const std::string& k, const std::array<int, N>& values) {
+  if (int* p = oref_int(a, k)) {
+    std::size_t f, n;
+    Var* r = ref(*a.get(k), f, n);
+    for (std::size_t i = 0; i < N && f + i < r->ints.size(); ++i) p[i] = values[i];
+  }
+}
+std::optional<std::vector<float>> oreals(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return {};
+  std::size_t f, n;
+  if (Var* r = ref(*v, f, n)) {
+    std::vector<float> out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(r->kind == Var::Real ? r->reals[f + i] : static_cast<float>(r->ints[f + i]));
+    return out;
+  }
+  std::vector<float> out;
+  for (double d : numbers(*v)) out.push_back(static_cast<float>(d));
+  return out;
+}
+std::optional<std::vector<int>> oints(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return {};
+  std::size_t f, n;
+  if (Var* r = ref(*v, f, n)) return std::vector<int>(r->ints.begin() + static_cast<long>(f), r->ints.begin() + static_cast<long>(f + n));
+  std::vector<int> out;
+  for (double d : numbers(*v)) out.push_back(static_cast<int>(d));
+  return out;
+}
+win::HWND owin(const Args& a, const std::string& k) { return win::HWND{ou32(a, k).value_or(0)}; }
+
+bool logged_close(win::HWND h) {
+  std::cout << "close_procedure window=" << h.id << "\n";
+  return true;
+}
+
+using Result = std::optional<std::string>;
+using Op = std::function<Result(const Args&, int*)>;
+
+std::string i(long long v) { return std::to_string(v); }
+
+std::map<std::string, Op> operations() {
+  std::map<std::string, Op> ops;
+  auto window_args = [](const Args& a) {
+    tessel::WindowArgs w;
+    w.title = otext(a, "title");
+    w.class_name = otext(a, "class_name");
+    w.style = oint(a, "style");
+    w.x = oreal(a, "x"); w.y = oreal(a, "y"); w.width = oreal(a, "width"); w.height = oreal(a, "height");
+    w.pixel_width = oint(a, "pixel_width"); w.pixel_height = oint(a, "pixel_height");
+    w.paint_code = oint(a, "paint_code");
+    w.scroll_file = otext(a, "scroll_file");
+    w.text_colour = ou32(a, "text_colour"); w.font = ou32(a, "font"); w.icon = ou32(a, "icon");
+    w.cursor = ou32(a, "cursor"); w.background_brush = ou32(a, "background_brush");
+    w.parent = owin(a, "parent");
+    w.show = oint(a, "show");
+    w.bitmap = ou32(a, "bitmap");
+    if (a.has("close_procedure")) w.close_procedure = logged_close;
+    if (a.has("paint_procedure")) w.paint_procedure = [](ts::Ups&) { std::cout << "paint_procedure\n"; };
+    return w;
+  };
+  ops["create_main_window"] = [=](const Args& a, int* s) -> Result { return i(tessel::create_main_window(window_args(a), s).id); };
+  ops["create_window"] = [=](const Args& a, int* s) -> Result { return i(tessel::create_window(window_args(a), s).id); };
+  ops["redefine_window"] = [](const Args& a, int* s) -> Result {
+    ts::RedefineArgs r;
+    r.title = otext(a, "title"); r.paint_code = oint(a, "paint_code");
+    r.x = oreal(a, "x"); r.y = oreal(a, "y"); r.width = oreal(a, "width"); r.height = oreal(a, "height");
+    r.pixel_x = oint(a, "pixel_x"); r.pixel_y = oint(a, "pixel_y");
+    r.pixel_width = oint(a, "pixel_width"); r.pixel_height = oint(a, "pixel_height");
+    r.text_colour = ou32(a, "text_colour"); r.font = ou32(a, "font"); r.cursor = ou32(a, "cursor");
+    r.background_brush = ou32(a, "background_brush"); r.bitmap = ou32(a, "bitmap");
+    r.show = oint(a, "show"); r.repaint = obool(a, "repaint");
+    r.drop_paint_procedure = obool(a, "drop_paint_procedure");
+    r.drop_scroll_procedure = obool(a, "drop_scroll_procedure");
+    r.drop_window_procedure = obool(a, "drop_window_procedure");
+    tessel::redefine_window(owin(a, "window"), r, s);
+    return {};
+  };
+  ops["destroy_window"] = [](const Args& a, int* s) -> Result { return ts::destroy_window(owin(a, "window"), s) ? "true" : "false"; };
+  ops["update_window"] = [](const Args& a, int* s) -> Result {
+    return ts::update_window(owin(a, "window"), obool(a, "erase").value_or(true), nullptr, s) ? "true" : "false";
+  };
+  ops["message_box"] = [](const Args& a, int* s) -> Result {
+    tessel::MessageBoxArgs m;
+    m.title = otext(a, "title");
+    m.style = oint(a, "style");
+    m.window = owin(a, "window");
+    return i(tessel::message_box(otext(a, "text").value_or(""), m, s));
+  };
+  ops["rgb"] = [](const Args& a, int*) -> Result {
+    tessel::RgbArgs r;
+    r.exact = obool(a, "exact");
+    r.high_byte = oint(a, "high_byte");
+    return i(tessel::rgb(oint(a, "red").value_or(0), oint(a, "green").value_or(0), oint(a, "blue").value_or(0), r));
+  };
+  ops["darken"] = [](const Args& a, int*) -> Result { return i(tessel::darken(ou32(a, "colour").value_or(0), oint(a, "percent").value_or(0))); };
+  ops["get_default_back_brush"] = [](const Args&, int*) -> Result { return i(tessel::get_default_back_brush()); };
+  ops["select_font"] = [](const Args& a, int* s) -> Result {
+    tessel::SelectFontArgs f;
+    f.ups = oups(a, "ups");
+    f.name = otext(a, "name"); f.points = oint(a, "points");
+    f.italic = obool(a, "italic"); f.underline = obool(a, "underline");
+    f.strikeout = obool(a, "strikeout"); f.bold = obool(a, "bold");
+    f.angle = oreal(a, "angle"); f.width_divisor = oint(a, "width_divisor");
+    return i(tessel::select_font(f, s));
+  };
+  auto poly = [](void (*draw)(ts::Ups&, const tessel::PolygonArgs&, int*)) {
+    return [draw](const Args& a, int* s) -> Result {
+      tessel::PolygonArgs p;
+      p.points = oreals(a, "points"); p.pixel_points = oints(a, "pixel_points");
+      p.x_low = oreal(a, "x_low"); p.y_low = oreal(a, "y_low"); p.x_high = oreal(a, "x_high"); p.y_high = oreal(a, "y_high");
+      if (ts::Ups* u = oups(a, "ups")) draw(*u, p, s);
+      return {};
+    };
+  };
+  ops["draw_polygon"] = poly(tessel::draw_polygon);
+  ops["draw_polyline"] = poly(tessel::draw_polyline);
+  ops["draw_poly_bezier"] = poly(tessel::draw_poly_bezier);
+  ops["julian_day"] = [](const Args& a, int*) -> Result {
+    auto d = oints(a, "date").value_or(std::vector<int>{0, 0, 0});
+    return i(tessel::julian_day({d[0], d[1], d[2]}));
+  };
+  ops["day_difference"] = [](const Args& a, int*) -> Result {
+    auto f = oints(a, "from").value_or(std::vector<int>{0, 0, 0}), t = oints(a, "to").value_or(std::vector<int>{0, 0, 0});
+    return i(tessel::day_difference({f[0], f[1], f[2]}, {t[0], t[1], t[2]}));
+  };
+  ops["left_integer_text"] = [](const Args& a, int*) -> Result { return quote(tessel::left_integer_text(oint(a, "value").value_or(0))); };
+  ops["hiword"] = [](const Args& a, int*) -> Result { return i(tessel::hiword(oint(a, "value").value_or(0))); };
+  ops["loword"] = [](const Args& a, int*) -> Result { return i(tessel::loword(oint(a, "value").value_or(0))); };
+  auto casing = [](bool upper) {
+    return [upper](const Args& a, int*) -> Result {
+      const std::string* v = a.get("text");
+      std::size_t f, n;
+      Var* r = v ? ref(*v, f, n) : nullptr;
+      if (r && r->kind == Var::Text) {
+        std::string& t = r->texts[f];
+        upper ? tessel::upper_case(t.data(), t.size()) : tessel::lower_case(t.data(), t.size());
+      }
+      return {};
+    };
+  };
+  ops["upper_case"] = casing(true);
+  ops["lower_case"] = casing(false);
+  ops["tessel_knows_command"] = [](const Args& a, int*) -> Result { return tessel::tessel_knows_command(oint(a, "command").value_or(0)) ? "true" : "false"; };
+  ops["start_autopaint"] = [](const Args& a, int* s) -> Result {
+    if (ts::Ups* u = oups(a, "ups")) ts::start_autopaint(owin(a, "window"), ou32(a, "box").value_or(0), *u, s);
+    return {};
+  };
+  ops["end_autopaint"] = [](const Args& a, int* s) -> Result {
+    if (ts::Ups* u = oups(a, "ups")) ts::end_autopaint(*u, s);
+    return {};
+  };
+  ops["write_text"] = [](const Args& a, int* s) -> Result {
+    ts::WriteTextArgs w;
+    w.x = oreal(a, "x"); w.y = oreal(a, "y"); w.pixel_x = oint(a, "pixel_x"); w.pixel_y = oint(a, "pixel_y");
+    w.colour = ou32(a, "colour"); w.background = oint(a, "background"); w.font = ou32(a, "font");
+    w.continue_line = obool(a, "continue_line"); w.format = oint(a, "format"); w.tab = oint(a, "tab");
+    w.left_margin = oint(a, "left_margin"); w.right_margin = oint(a, "right_margin"); w.angle = oreal(a, "angle");
+    std::array<int, 2> pos{}, end{};
+    w.position = oref_ints(a, "position", pos);
+    w.end_position = oref_ints(a, "end_position", end);
+    w.lines = oref_int(a, "lines");
+    w.count = oref_int(a, "count");
+    if (ts::Ups* u = oups(a, "ups")) ts::write_text(*u, otext(a, "text").value_or(""), w, s);
+    if (w.position) store_ints(a, "position", pos);
+    if (w.end_position) store_ints(a, "end_position", end);
+    return {};
+  };
+  ops["new_pen"] = [](const Args& a, int* s) -> Result {
+    ts::PenArgs p;
+    p.colour = ou32(a, "colour"); p.style = oint(a, "style"); p.width = oreal(a, "width");
+    p.pixel_width = oint(a, "pixel_width"); p.width_inches = oreal(a, "width_inches"); p.width_mm = oreal(a, "width_mm");
+    if (ts::Ups* u = oups(a, "ups")) ts::new_pen(*u, p, s);
+    return {};
+  };
+  ops["new_brush"] = [](const Args& a, int* s) -> Result {
+    ts::BrushArgs b;
+    b.colour = ou32(a, "colour"); b.style = oint(a, "style"); b.hatch = oint(a, "hatch");
+    if (ts::Ups* u = oups(a, "ups")) ts::new_brush(*u, b, s);
+    return {};
+  };
+  ops["new_font"] = [](const Args& a, int* s) -> Result {
+    ts::FontArgs f;
+    f.name = otext(a, "name"); f.points = oint(a, "points"); f.italic = obool(a, "italic");
+    f.underline = obool(a, "underline"); f.strikeout = obool(a, "strikeout"); f.bold = obool(a, "bold");
+    f.angle = oreal(a, "angle"); f.chars_per_inch = oint(a, "chars_per_inch");
+    if (ts::Ups* u = oups(a, "ups")) ts::new_font(*u, f, s);
+    return {};
+  };
+  ops["draw_line"] = [](const Args& a, int* s) -> Result {
+    ts::LineArgs l;
+    l.x = oreal(a, "x"); l.y = oreal(a, "y"); l.from_x = oreal(a, "from_x"); l.from_y = oreal(a, "from_y");
+    l.pixel_x = oint(a, "pixel_x"); l.pixel_y = oint(a, "pixel_y");
+    l.pixel_from_x = oint(a, "pixel_from_x"); l.pixel_from_y = oint(a, "pixel_from_y");
+    std::array<int, 2> from{}, to{};
+    l.from_point = oref_ints(a, "from_point", from);
+    l.to_point = oref_ints(a, "to_point", to);
+    if (ts::Ups* u = oups(a, "ups")) ts::draw_line(*u, l, s);
+    if (l.from_point) store_ints(a, "from_point", from);
+    if (l.to_point) store_ints(a, "to_point", to);
+    return {};
+  };
+  ops["draw_circle"] = [](const Args& a, int* s) -> Result {
+    ts::CircleArgs c;
+    c.x = oreal(a, "x"); c.y = oreal(a, "y"); c.radius = oreal(a, "radius");
+    c.pixel_x = oint(a, "pixel_x"); c.pixel_y = oint(a, "pixel_y"); c.pixel_radius = oint(a, "pixel_radius");
+    std::array<int, 4> b{};
+    c.bounds = oref_ints(a, "bounds", b);
+    if (ts::Ups* u = oups(a, "ups")) ts::draw_circle(*u, c, s);
+    if (c.bounds) store_ints(a, "bounds", b);
+    return {};
+  };
+  auto rect = [](bool ellipse) {
+    return [ellipse](const Args& a, int* s) -> Result {
+      ts::RectArgs r;
+      r.x1 = oreal(a, "x1"); r.y1 = oreal(a, "y1"); r.x2 = oreal(a, "x2"); r.y2 = oreal(a, "y2");
+      r.corner = oreal(a, "corner");
+      r.pixel_x1 = oint(a, "pixel_x1"); r.pixel_y1 = oint(a, "pixel_y1"); r.pixel_x2 = oint(a, "pixel_x2");
+      r.pixel_y2 = oint(a, "pixel_y2"); r.pixel_corner = oint(a, "pixel_corner");
+      std::array<int, 4> b{};
+      r.bounds = oref_ints(a, "bounds", b);
+      if (ts::Ups* u = oups(a, "ups")) ellipse ? ts::draw_ellipse(*u, r, s) : ts::draw_rectangle(*u, r, s);
+      if (r.bounds) store_ints(a, "bounds", b);
+      return {};
+    };
+  };
+  ops["draw_rectangle"] = rect(false);
+  ops["draw_ellipse"] = rect(true);
+  ops["set_pixel"] = [](const Args& a, int* s) -> Result {
+    ts::PixelArgs p;
+    p.x = oreal(a, "x"); p.y = oreal(a, "y"); p.colour = ou32(a, "colour");
+    p.pixel_x = oint(a, "pixel_x"); p.pixel_y = oint(a, "pixel_y");
+    if (ts::Ups* u = oups(a, "ups")) ts::set_pixel(*u, p, s);
+    return {};
+  };
+  ops["x_portion_to_pixel"] = [](const Args& a, int* s) -> Result {
+    ts::Reference r;
+    r.ups = oups(a, "ups"); r.window = owin(a, "window"); r.bitmap = ou32(a, "bitmap").value_or(0);
+    return i(ts::x_portion_to_pixel(oreal(a, "x").value_or(0), r, obool(a, "length_only").value_or(false), s));
+  };
+  ops["y_portion_to_pixel"] = [](const Args& a, int* s) -> Result {
+    ts::Reference r;
+    r.ups = oups(a, "ups"); r.window = owin(a, "window"); r.bitmap = ou32(a, "bitmap").value_or(0);
+    return i(ts::y_portion_to_pixel(oreal(a, "y").value_or(0), r, obool(a, "length_only").value_or(false), s));
+  };
+  auto arc = [](bool chord) {
+    return [chord](const Args& a, int* s) -> Result {
+      ts::ArcArgs r;
+      r.x1 = oreal(a, "x1"); r.y1 = oreal(a, "y1"); r.x2 = oreal(a, "x2"); r.y2 = oreal(a, "y2");
+      r.x3 = oreal(a, "x3"); r.y3 = oreal(a, "y3"); r.x4 = oreal(a, "x4"); r.y4 = oreal(a, "y4");
+      r.pixel_x1 = oint(a, "pixel_x1"); r.pixel_y1 = oint(a, "pixel_y1"); r.pixel_x2 = oint(a, "pixel_x2");
+      r.pixel_y2 = oint(a, "pixel_y2"); r.pixel_x3 = oint(a, "pixel_x3"); r.pixel_y3 = oint(a, "pixel_y3");
+      r.pixel_x4 = oint(a, "pixel_x4"); r.pixel_y4 = oint(a, "pixel_y4");
+      std::array<int, 4> b{};
+      std::array<int, 2> st{}, en{};
+      r.bounds = oref_ints(a, "bounds", b);
+      r.start = oref_ints(a, "start", st);
+      r.end = oref_ints(a, "end", en);
+      if (ts::Ups* u = oups(a, "ups")) chord ? ts::draw_chord(*u, r, s) : ts::draw_arc(*u, r, s);
+      if (r.bounds) store_ints(a, "bounds", b);
+      if (r.start) store_ints(a, "start", st);
+      if (r.end) store_ints(a, "end", en);
+      return {};
+    };
+  };
+  ops["draw_arc"] = arc(false);
+  ops["draw_chord"] = arc(true);
+  ops["move_to"] = [](const Args& a, int* s) -> Result {
+    if (ts::Ups* u = oups(a, "ups")) ts::c_move_to(*u, oreal(a, "x"), oreal(a, "y"), oint(a, "pixel_x"), oint(a, "pixel_y"), s);
+    return {};
+  };
+  ops["restart_autopaint"] = [](const Args& a, int* s) -> Result {
+    if (ts::Ups* u = oups(a, "ups")) ts::restart_autopaint(owin(a, "window"), ou32(a, "box").value_or(0), *u, s);
+    return {};
+  };
+  ops["get_text_extent"] = [](const Args& a, int* s) -> Result {
+    std::array<float, 2> extent{};
+    std::array<int, 2> size{};
+    if (ts::Ups* u = oups(a, "ups")) ts::get_text_extent(*u, otext(a, "text").value_or(""), ou32(a, "font"), &extent, &size, s);
+    store_ints(a, "size", size);
+    return {};
+  };
+  ops["set_output_fit"] = [](const Args& a, int* s) -> Result {
+    ts::FitArgs f;
+    f.window = owin(a, "window"); f.fit = oint(a, "fit");
+    f.x1 = oreal(a, "x1"); f.y1 = oreal(a, "y1"); f.x2 = oreal(a, "x2"); f.y2 = oreal(a, "y2");
+    f.pixel_x1 = oint(a, "pixel_x1"); f.pixel_y1 = oint(a, "pixel_y1"); f.pixel_x2 = oint(a, "pixel_x2"); f.pixel_y2 = oint(a, "pixel_y2");
+    if (ts::Ups* u = oups(a, "ups")) ts::set_output_fit(*u, f, s);
+    return {};
+  };
+  ops["delete_object"] = [](const Args& a, int* s) -> Result { return ts::delete_object(ou32(a, "object").value_or(0), s) ? "true" : "false"; };
+  ops["create_brush"] = [](const Args& a, int* s) -> Result { return i(ts::create_brush(ou32(a, "colour"), oint(a, "style"), oint(a, "hatch"), s)); };
+  ops["point_in_rect"] = [](const Args& a, int*) -> Result {
+    auto r = oints(a, "rect").value_or(std::vector<int>{0, 0, 0, 0});
+    auto p = oints(a, "point").value_or(std::vector<int>{0, 0});
+    return tessel::point_in_rect({r[0], r[1], r[2], r[3]}, {p[0], p[1]}) ? "true" : "false";
+  };
+  ops["send_command"] = [](const Args& a, int*) -> Result { return i(tessel::send_command(oint(a, "command").value_or(0), owin(a, "window"))); };
+  return ops;
+}
+
+// Splits a line into words, keeping quoted texts whole.
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool in_quote = false;
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    const char c = line[k];
+    if (in_quote) {
+      cur += c;
+      if (c == '\\' && k + 1 < line.size()) cur += line[++k];
+      else if (c == '"') in_quote = false;
+    } else if (c == '"') {
+      cur += c;
+      in_quote = true;
+    } else if (c == ' ' || c == '\t') {
+      if (!cur.empty()) out.push_back(cur), cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+bool declare(const std::vector<std::string>& w) {
+  if (w.size() < 3) return false;
+  Var v;
+  const std::string& type = w[2];
+  if (type == "int") v.kind = Var::Int;
+  else if (type == "real") v.kind = Var::Real;
+  else if (type == "double") v.kind = Var::Double;
+  else if (type == "ups") v.kind = Var::Ups;
+  else if (type.rfind("text", 0) == 0) { v.kind = Var::Text; v.width = std::stoi(type.substr(4)); }
+  else return false;
+  std::size_t n = 1, k = 3;
+  if (k < w.size() && w[k] != "=") n = std::stoul(w[k++]);
+  std::vector<std::string> init;
+  if (k + 1 < w.size() && w[k] == "=") {
+    std::string rest;
+    for (std::size_t j = k + 1; j < w.size(); ++j) rest += (rest.empty() ? "" : " ") + w[j];
+    std::string item;
+    bool q = false;
+    for (char c : rest) {
+      if (c == '"') q = !q;
+      if (c == ',' && !q) { init.push_back(item); item.clear(); } else item += c;
+    }
+    init.push_back(item);
+  }
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::string* iv = j < init.size() ? &init[j] : nullptr;
+    switch (v.kind) {
+      case Var::Int: v.ints.push_back(iv ? std::stoi(*iv) : 0); break;
+      case Var::Real: v.reals.push_back(iv ? std::stof(*iv) : 0.0f); break;
+      case Var::Double: v.doubles.push_back(iv ? std::stod(*iv) : 0.0); break;
+      case Var::Text: {
+        std::string t = iv ? (iv->size() > 1 && (*iv)[0] == '"' ? unquote(*iv) : *iv) : std::string();
+        t.resize(static_cast<std::size_t>(v.width), ' ');
+        v.texts.push_back(t);
+        break;
+      }
+      case Var::Ups: v.ups.emplace_back(); break;
+    }
+  }
+  if (!vars.count(w[1])) var_order.push_back(w[1]);
+  vars[w[1]] = v;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: tessel-scene FILE\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::cerr << "tessel-scene: cannot read " << argv[1] << "\n";
+    return 2;
+  }
+  ts::set_ts_control([](int code, win::HWND, std::uintptr_t w, std::intptr_t) {
+    std::cout << "ts_control code=" << code << " wparam=" << w << std::endl;
+    return false;
+  });
+  const std::map<std::string, Op> ops = operations();
+  std::string line;
+  int number_of_line = 0;
+  while (std::getline(in, line)) {
+    ++number_of_line;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> w = words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    std::cout << "> " << line << std::endl;
+    if (w[0] == "var") {
+      if (!declare(w)) { std::cerr << "tessel-scene: line " << number_of_line << ": bad declaration\n"; return 2; }
+      continue;
+    }
+    if (w[0] == "input") {
+      win::queue_input_step(line.substr(line.find("input") + 6));
+      continue;
+    }
+    if (w[0] == "loop") {
+      win::MSG m;
+      while (win::GetMessageA(m)) win::DispatchMessageA(m);
+      continue;
+    }
+    std::string keep;
+    std::size_t k = 0;
+    if (w.size() > 2 && w[1] == "=" && w[2] == "call") { keep = w[0]; k = 3; }
+    else if (w[0] == "call") k = 1;
+    if (k >= w.size() || !ops.count(w[k])) {
+      std::cerr << "tessel-scene: line " << number_of_line << ": unknown operation\n";
+      return 2;
+    }
+    Args args;
+    for (std::size_t j = k + 1; j < w.size(); ++j) {
+      const auto eq = w[j].find('=');
+      if (eq == std::string::npos) { std::cerr << "tessel-scene: line " << number_of_line << ": " << w[j] << "\n"; return 2; }
+      args.raw[w[j].substr(0, eq)] = w[j].substr(eq + 1);
+    }
+    int status = 0;
+    int* stat = args.raw.count("stat") ? &status : nullptr;
+    const auto before = snapshot();
+    const Result r = ops.at(w[k])(args, stat);
+    if (r) {
+      std::cout << "= " << *r << "\n";
+      if (!keep.empty()) {
+        Var v;
+        v.ints.push_back(static_cast<std::int32_t>(std::stoll(*r == "true" ? "1" : *r == "false" ? "0" : (*r)[0] == '"' ? "0" : *r)));
+        if (!vars.count(keep)) var_order.push_back(keep);
+        vars[keep] = v;
+      }
+    }
+    if (stat) std::cout << "stat = " << status << "\n";
+    const auto after = snapshot();
+    for (const auto& [name, value] : after) {
+      auto it = before.find(name);
+      if (it == before.end() || it->second != value) std::cout << name << " = " << value << "\n";
+    }
+    std::cout.flush();
+  }
+  return 0;
+}
