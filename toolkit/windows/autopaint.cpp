@@ -46,6 +46,15 @@ DrawingState& D() {
 
 HDC dc_of(const Ups& u) { return HDC{u.device_context}; }
 
+// The recording a replay reads from (it may run onto a device of another
+// window, or of none).
+AutopaintRecord* g_replaying = nullptr;
+
+AutopaintRecord* record_for(const Ups& ups) {
+  if (ups.autopaint_mode == 2 && g_replaying != nullptr) return g_replaying;
+  return get_autopaint_struct(ups);
+}
+
 // ---- argument recording ------------------------------------------------------------
 
 void put(AutopaintRecord& r, const void* bytes, std::size_t length) {
@@ -143,7 +152,7 @@ AutopaintRecord* prologue(int* stat, Ups& ups, const char* name, Primitive id, b
     return nullptr;
   }
   if (ups.autopaint_mode == 0) return nullptr;
-  AutopaintRecord* r = get_autopaint_struct(ups);
+  AutopaintRecord* r = record_for(ups);
   if (r == nullptr) {
     stop = true;
     return nullptr;
@@ -189,6 +198,7 @@ int CheckBoxdata(int* stat, std::uint32_t box, const char* name) {
 AutopaintRecord* get_autopaint_struct(const Ups& ups) {
   if (ups.box != 0)
     if (BoxData* b = find_box(ups.box)) return &b->autopaint;
+  if (ups.window == 0) return nullptr;
   if (WindowData* w = FindWindowData(HWND{ups.window})) return &w->autopaint;
   return nullptr;
 }
@@ -292,7 +302,10 @@ void replay(Ups& ups, AutopaintRecord& r) {
   ups.autopaint_mode = 2;
   ups.current_x = ups.line_x = ups.draw_left;
   ups.current_y = ups.line_y = ups.draw_top;
+  AutopaintRecord* outer = g_replaying;
+  g_replaying = &r;
   while (r.read_position < r.used) call_autopaint(ups, r);
+  g_replaying = outer;
   r.mode = 0;
   r.read_position = 0;
 }
@@ -337,7 +350,7 @@ void write_text(Ups& ups, std::string_view text_in, const WriteTextArgs& in, int
     return;
   }
   if (ups.autopaint_mode != 0) {
-    AutopaintRecord* r = get_autopaint_struct(ups);
+    AutopaintRecord* r = record_for(ups);
     if (r == nullptr) return;
     save_call(*r, kWriteText);
     AP_char_arg(text, *r);
