@@ -1,6 +1,7 @@
 #include "base/fortran.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -214,6 +215,14 @@ std::string e(double v, int w, int d, int exp_digits) {
   out = std::string(neg ? "-" : "") + "." + mant + ex;
   if (static_cast<int>(out.size()) <= w) return pad_left(out, w);
   return stars(w);
+}
+
+std::string shortest(float v) {
+  if (!std::isfinite(v)) return "*";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  std::string s(buf, r.ptr);
+  return s == "-0" ? "0" : s;
 }
 
 std::string a(std::string_view s, int w) {

@@ -38,6 +38,10 @@ std::string e(double v, int w, int d, int exp_digits = 2);
 // A and Aw: text, padded or cut on the left as Fortran does for Aw output
 // (a longer text keeps its leftmost w characters).
 std::string a(std::string_view s, int w);
+// A free-format number (report.csv, the design reports): the shortest
+// plain decimal that reads back as the same single-precision value, "0"
+// for a negative zero, "*" for a value that is not finite.
+std::string shortest(float v);
 // nX
 inline std::string x(int n) { return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' '); }
 

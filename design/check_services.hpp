@@ -46,6 +46,9 @@ struct CheckServices {
   // getallowshearnowrite: vuc (MPa) and phi of the job's shear code at a
   // node for a result case.
   std::function<void(int node, float& vuc, int kase, float& phi)> getallowshearnowrite;
+  // The shear depth dv (mm) of a design section under a shear code: the
+  // one rule of every shear capacity.
+  std::function<float(int node, int code)> shear_depth;
   // Writes a whole report file; false (after its message) when it could not.
   std::function<bool(const CheckReport& report)> write_report;
   // The page: a text on a numbered line, a text at (x, y) in the text pen
@@ -53,14 +56,11 @@ struct CheckServices {
   std::function<void(std::string_view text, float x, int line)> placetext;
   std::function<void(std::string_view text, float x, float y)> placetexty;
   std::function<void(std::string_view text, float x, float y)> placetextyh;
-  std::function<void(std::string_view label, std::string_view value, float x, int line, int pen)> twotexth;
   // The date and time text of a page head.
   std::function<std::string()> currenttime;
   std::function<void(const Ftext<30>& title, int kase, float y, const Ftext<40>& caption, int shear_flag)>
       placesummary;
   std::function<void(const FormedEnvelope& envelope, int n, int mode)> placecombinrep;
-  // The highlight pen.
-  std::function<int()> highlight_pen;
   // setanalysisflag: the analysis type, its status field, the work file.
   std::function<void(int flag)> setanalysisflag;
   // The remembered selection of a check kind over the serviceability
@@ -77,8 +77,11 @@ struct CheckServices {
   std::function<CheckEnd(int check)> design;
 };
 
-// The table in force.
+// The table in force: the program's own routines until a test replaces
+// entries.
 CheckServices& check_services();
+// The program's own routines (what check_services() starts as).
+CheckServices program_check_services();
 
 // Entry `name` of the table in force; std::logic_error naming it when it
 // was left empty.

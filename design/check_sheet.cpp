@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "design/page.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
@@ -9,7 +10,7 @@
 namespace vk {
 
 CheckServices& check_services() {
-  static CheckServices services;
+  static CheckServices services = program_check_services();
   return services;
 }
 
@@ -51,10 +52,6 @@ SectionShears case_shears(int point, int kase) {
 }
 
 std::string analysis_type_text() { return vesint.serviceability == 1 ? "Serviceability" : "Ultimate      "; }
-
-void putultser() {
-  VK_CHECK_SERVICE(twotexth)("Analysis type :", analysis_type_text(), 8.0f, 2, VK_CHECK_SERVICE(highlight_pen)());
-}
 
 void draw_sheet_outline() {
   switch (vesint.unit_type) {

@@ -34,9 +34,6 @@ SectionShears case_shears(int point, int kase);
 // The analysis type of the job, 14 characters.
 std::string analysis_type_text();
 
-// putultser: "Analysis type :" and the analysis type on line 2 of the page.
-void putultser();
-
 // The frame of a sheet: the unit outline at size 4.2 and, when there are
 // design sections, the page texts, the analysis type and the summary.
 void draw_sheet_outline();

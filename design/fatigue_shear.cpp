@@ -40,14 +40,6 @@ SectionShears section_shears(float v_min, float v_max) {
   return v;
 }
 
-float fatigue_shear_depth(int code, int depth_option, float thickness, float little_d) {
-  if (code != 2 && code != 3) return little_d;
-  const float t = 0.8f * thickness;
-  if (depth_option == 1) return std::max(t, little_d);
-  if (depth_option == 2) return t;
-  return little_d;
-}
-
 float workingfatioo(const ShearFaceInput& in, Workings* w) {
   const float ab = in.bar_diameter * in.bar_diameter * 3.14159f * 0.25f;
   const float as = ab * in.bars_per_metre;
@@ -95,7 +87,7 @@ float workingfatioo(const ShearFaceInput& in, Workings* w) {
 namespace {
 
 float shear_face(const SectionFaces& s, const FaceBars& bars, float moment, float shear, bool inside, int code,
-                 int option, float vuc, Workings* w) {
+                 int option, float dv, float vuc, Workings* w) {
   const float l = s.unit_length;
   const float n = static_cast<float>(bars.count);
   if (w) {
@@ -122,7 +114,7 @@ float shear_face(const SectionFaces& s, const FaceBars& bars, float moment, floa
   in.shear_code = code;
   in.depth_option = option;
   in.little_d = std::min(s.depth_outside, s.depth_inside);
-  in.shear_depth = fatigue_shear_depth(code, option, s.thickness, in.little_d);
+  in.shear_depth = dv;
   in.vuc = vuc;
   return workingfatioo(in, w);
 }
@@ -130,10 +122,12 @@ float shear_face(const SectionFaces& s, const FaceBars& bars, float moment, floa
 }  // namespace
 
 FatigueShearSection fatistressoo(const SectionFaces& s, SectionMoments m, SectionShears v, int shear_code,
-                                 int depth_option, float vuc, Workings* w) {
+                                 int depth_option, float shear_depth, float vuc, Workings* w) {
   FatigueShearSection r;
-  r.permitted_outside = shear_face(s, s.outside, m.outside, v.outside, false, shear_code, depth_option, vuc, w);
-  r.permitted_inside = shear_face(s, s.inside, m.inside, v.inside, true, shear_code, depth_option, vuc, w);
+  r.permitted_outside =
+      shear_face(s, s.outside, m.outside, v.outside, false, shear_code, depth_option, shear_depth, vuc, w);
+  r.permitted_inside =
+      shear_face(s, s.inside, m.inside, v.inside, true, shear_code, depth_option, shear_depth, vuc, w);
   return r;
 }
 

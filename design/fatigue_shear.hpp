@@ -51,17 +51,14 @@ struct ShearFaceInput {
 // length; 0 for a face whose shear depth is not positive.
 float workingfatioo(const ShearFaceInput& in, Workings* w);
 
-// The shear depth dv of codes 2 and 3 by the depth option (1 max(0.8 D,
-// dm), 2 0.8 D, else dm); dm for every other code.
-float fatigue_shear_depth(int code, int depth_option, float thickness, float little_d);
-
 struct FatigueShearSection {
   float permitted_outside = 0;  // kN over the unit length
   float permitted_inside = 0;
 };
 // fatistressoo: both faces, the outside face first (moment M-, shear V-),
-// with vuc of the node; workings to w when it is not null.
+// with the section's shear depth dv (mm) and vuc of the node; workings to w
+// when it is not null.
 FatigueShearSection fatistressoo(const SectionFaces& s, SectionMoments m, SectionShears v, int shear_code,
-                                 int depth_option, float vuc, Workings* w);
+                                 int depth_option, float shear_depth, float vuc, Workings* w);
 
 }  // namespace vk

@@ -138,8 +138,9 @@ int drawfatiguedesignoo(int kase, const Ftext<30>& title, const Ftext<40>& subti
     float vuc = 0, phi = 0;
     VK_CHECK_SERVICE(getallowshearnowrite)(i, vuc, kase, phi);
     const SectionShears v = case_shears(i, kase);
+    const float dv = VK_CHECK_SERVICE(shear_depth)(i, code);
     const FatigueShearSection p =
-        fatistressoo(section_faces(i), case_moments(i, kase), v, code, option, vuc, &report.body);
+        fatistressoo(section_faces(i), case_moments(i, kase), v, code, option, dv, vuc, &report.body);
     placefatigoo(i, v, p, kX0, y);
   }
   write_check_report(report);

@@ -37,10 +37,12 @@ struct FileDialogCall {
   std::string name;         // prefilled name (save) / chosen name (out)
 };
 
-// One drawing primitive or drawing-level call, recorded by name and numbers.
+// One drawing primitive or drawing-level call, recorded by name, numbers
+// and, for a text on the page, the text ("text": args x, y, pen).
 struct DrawCall {
   std::string op;
   std::vector<double> args;
+  std::string text;
 };
 
 class UiPort {

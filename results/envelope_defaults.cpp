@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/fortran.hpp"
+#include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "records/job.hpp"
@@ -28,12 +30,11 @@ struct Slots {
 
 }  // namespace
 
-void enveldefault(int mode) {
-  if (mode != 7) return;
-  const char* file = envelope_defaults_file(vesint.rail_flag);
-  const std::string path = kind_path(file, kind_work);
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
+namespace {
+
+// Read the 100 slots; false (after a message naming the file and line)
+// when the file cannot be read to its end, and the slots are unchanged.
+bool read_slots(const char* file, const std::string& path) {
   std::ifstream stream(path, std::ios::binary);
   WorkFileReader in(stream, path);
   auto got = std::make_unique<Slots>();
@@ -63,11 +64,76 @@ void enveldefault(int mode) {
   } catch (const WorkFileError& e) {
     errormessage(file, path + ", line " + std::to_string(e.line) + ": " + e.what +
                            ".  The stored envelopes are left as they were.");
-    return;
+    return false;
   }
   zelkgenstr.envelope_name = got->name;
   vesint.envelope_case_flag = got->flag;
   vesint.envelope_case_factor = got->factor;
+  return true;
+}
+
+}  // namespace
+
+void write_envelope_defaults(std::ostream& out) {
+  out << " Stored envelopes (x100)\n";
+  const int from[] = {1, 14, 27}, to[] = {13, 26, 30};
+  for (int e = 1; e <= 100; ++e) {
+    out << zelkgenstr.envelope_name(e).view() << '\n';
+    for (int g = 0; g < 3; ++g) {
+      for (int k = from[g]; k <= to[g]; ++k) out << ' ' << fio::i(vesint.envelope_case_flag(k, e), 1);
+      out << '\n';
+    }
+    for (int g = 0; g < 3; ++g) {
+      for (int k = from[g]; k <= to[g]; ++k) out << ' ' << fio::f(vesint.envelope_case_factor(k, e), 7, 3);
+      out << '\n';
+    }
+  }
+}
+
+bool enveldefault(int mode) {
+  const char* file = envelope_defaults_file(vesint.rail_flag);
+  const std::string path = kind_path(file, kind_work);
+  std::error_code ec;
+  const bool exists = !path.empty() && std::filesystem::is_regular_file(path, ec);
+  switch (mode) {
+    case 5:
+      if (!exists) {
+        errormessage("Opening default envelope definition file", "ERROR - definitions file not yet created");
+        return false;
+      }
+      if (!jyesno("Overwrite current settings", "No", "Open default envelope definitions")) return false;
+      return read_slots(file, path);
+    case 6: {
+      if (exists && !jyesno("Overwrite current defaults", "No", "Save as default envelope definitions")) return false;
+      // Values the file's columns cannot hold are refused before anything
+      // is written.
+      for (int e = 1; e <= 100; ++e)
+        for (int k = 1; k <= 30; ++k) {
+          const int flag = vesint.envelope_case_flag(k, e);
+          if (flag < 0 || flag > 9 || !envelope_factor_fits(vesint.envelope_case_factor(k, e))) {
+            errormessage("Save as default envelope definitions",
+                         "Envelope " + std::to_string(e) + ", load case " + std::to_string(k) +
+                             ": the flag or the load factor does not fit the defaults file.  " + path +
+                             " was not written.");
+            return false;
+          }
+        }
+      const Replaced written = replace_file(path, [](std::ostream& out) {
+        write_envelope_defaults(out);
+        return true;
+      });
+      if (!written) {
+        errormessage("Save as default envelope definitions",
+                     "Cannot write " + path + ": " + written.reason + ".  The file was left as it was.");
+        return false;
+      }
+      return true;
+    }
+    case 7:
+      return exists && read_slots(file, path);
+    default:
+      return false;
+  }
 }
 
 }  // namespace vk

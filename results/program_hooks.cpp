@@ -4,6 +4,7 @@
 #include "model/critilocset.hpp"
 #include "model/setnum.hpp"
 #include "results/envelope_preselect.hpp"
+#include "shell/analysis_type.hpp"
 
 namespace vk {
 
@@ -16,6 +17,7 @@ void install_program_hooks() {
   h.clear_envelope_selections = [](EnvelopeSets& sets) { zeroions(sets); };
   h.preset_envelope_selections = [](EnvelopeSets& sets, int rail_flag) { return presetions(sets, rail_flag); };
   set_job_hooks(h);
+  set_job_save_hook([] { return baslodsave(); });
 }
 
 }  // namespace vk

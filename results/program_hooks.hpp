@@ -6,7 +6,8 @@
 namespace vk {
 
 // Reading a job: the model's numbering (setnum) and the envelope selections
-// (zeroions, presetions); saving a job: the critical sections (critilocset).
+// (zeroions, presetions); saving a job: the critical sections (critilocset);
+// setting the analysis type (shell/): the work-file writer (baslodsave).
 void install_program_hooks();
 
 }  // namespace vk

@@ -1,7 +1,6 @@
 #include "results/report_csv.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 
 #include "base/clock.hpp"
@@ -18,14 +17,7 @@ namespace {
 
 std::string quoted(std::string_view s) { return " \"" + std::string(s) + "\""; }
 
-// A free-format number: the shortest plain decimal that reads back as the
-// same single-precision value.
-std::string number(float v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-  std::string s(buf, r.ptr);
-  return s == "-0" ? "0" : s;
-}
+std::string number(float v) { return fio::shortest(v); }
 
 }  // namespace
 

@@ -61,6 +61,21 @@ void draw_plot(float x, float y, int pen_code);
 void set_newpen(int style);
 void qvgpen(int pen_index);
 
+// Texts on the drawing page (10.5 wide, 8.5 high; text line k lies at
+// y = 8.5 - 0.3 k), 10 pt, angle 0, in the text pen or the highlight pen
+// (a value at or beyond its limit).  The caller passes the text as it is to
+// be drawn (its first n characters).
+inline constexpr int text_pen = 1;
+inline constexpr int highlight_pen = 2;
+// The y of text line k.
+float text_line_y(int line);
+void placetext(std::string_view text, float x, int line);
+void placetexty(std::string_view text, float x, float y);
+void placetextyh(std::string_view text, float x, float y);
+// Label and value joined into one text, on text line k.
+void twotext(std::string_view label, std::string_view value, float x, int line);
+void twotexth(std::string_view label, std::string_view value, float x, int line, int pen);
+
 // Colours and line styles.
 void storecolors(int set);
 void getcolors(int set);

@@ -17,6 +17,21 @@
 //       directory.  One run at a time in a directory: a second is refused
 //       and touches nothing.  A run that writes no report.csv removes one
 //       left by an earlier run.
+//   veskaro-road DIR --case 15 --envelope N|all
+//   veskaro-road DIR --case 16 --envelope N|all
+//       the Results command's envelope path: the analysis type is set
+//       (ultimate for 15, serviceability for 16) and kept in the work
+//       file, the road runs, and the stored envelope N of the range (1-70
+//       ultimate; 1-30 serviceability, that is envelope 70 + N) is formed
+//       into local case 15; "all" forms the envelope of the envelopes of the
+//       job's most recent selection of the range.  report.csv then holds
+//       case 15 at every result point under the title "Ultimate envelope
+//       [ N]", "Service  envelope [ N]" or "Envelope of envelopes".  The
+//       combination caption is printed, and for "all" the list of the
+//       envelopes taken;
+//   veskaro-road DIR --envelope-descriptions
+//       writes envelope-descriptions.txt (the job's load cases, stored
+//       envelopes and selections) into the working directory;
 //   veskaro-road --help
 //       the usage and the local load cases with their titles.
 //
@@ -38,10 +53,13 @@
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "records/veslop.hpp"
+#include "results/envelope_descriptions.hpp"
+#include "results/envelopes.hpp"
 #include "results/program_hooks.hpp"
 #include "results/report_csv.hpp"
 #include "results/result_titles.hpp"
 #include "results/road.hpp"
+#include "shell/analysis_type.hpp"
 #include "shell/services.hpp"
 
 namespace fs = std::filesystem;
@@ -56,6 +74,8 @@ int fail(const std::string& what) {
 constexpr const char* usage_text =
     "usage: veskaro-road --setup DIR [highway|railway] [--data DATA] [--replace]\n"
     "       veskaro-road DIR [--case K]   (K = 1-13 or 17-25; default 1)\n"
+    "       veskaro-road DIR --case 15|16 --envelope N|all   (N = 1-70 for 15, 1-30 for 16)\n"
+    "       veskaro-road DIR --envelope-descriptions\n"
     "       veskaro-road --help\n";
 
 int usage(const std::string& why = {}) {
@@ -73,7 +93,8 @@ int help() {
     const std::string title(vk::result_title(k).rtrim());
     std::printf("  %2d  %s\n", k, title.empty() ? "(formed later: no results yet)" : title.c_str());
   }
-  std::printf("Cases 14 to 16 need the pressure chooser and the envelopes, not built yet.\n"
+  std::printf("  15  Ultimate envelope (with --envelope)\n  16  Service  envelope (with --envelope)\n"
+              "Case 14 needs the pressure chooser and case 8 the construction panel, not built yet.\n"
               "Exit status: 0 done; 1 a step failed (the message says which); 2 bad command line.\n");
   return 0;
 }
@@ -138,7 +159,45 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
   return 0;
 }
 
-int road(const fs::path& dir, int k) {
+// The envelope asked for with --envelope: a number within the range of the
+// case, or 0 for "all".
+struct EnvelopeAsk {
+  bool given = false;
+  int number = 0;
+};
+
+// Form the envelope asked for into local case 15, as the Results command
+// does after the road with choice 1 (one stored envelope) or choice 3 (the
+// envelope of the most recent selection).  False when it was refused.
+bool form_envelope(int k, const EnvelopeAsk& ask) {
+  const int offset = k == 16 ? 70 : 0;
+  vk::EnvelopeSelection selection;
+  int choice = vk::choice_select;
+  int number = offset + ask.number;
+  if (ask.number == 0) {
+    choice = vk::choice_all;
+    number = offset + 1;
+    int n = 0;
+    vk::Array1<int, 70> flags;
+    vk::recent_selection(n, flags);  // the check list opens on it and OK keeps it
+    selection = vk::selection_of(flags, n);
+    vk::result_title(k) = "Envelope of envelopes";
+  } else {
+    vk::set_envelope_title(k, ask.number);
+  }
+  int ok = 0, vehicle = 0;
+  vk::CaseFlags flags;
+  vk::CaseFactors factors;
+  vk::Ftext<180> caption;
+  vk::ultimates(ok, flags, factors, 0, vehicle, vk::title_results, caption, number, choice, k, selection);
+  if (ok == 0) return false;
+  std::printf("veskaro-road: combination: %s\n", std::string(caption.rtrim()).c_str());
+  if (choice == vk::choice_all)
+    std::printf("veskaro-road: envelopes taken: %s\n", std::string(vk::vesstr.envelope_title.rtrim()).c_str());
+  return true;
+}
+
+int road(const fs::path& dir, int k, const EnvelopeAsk& ask) {
   std::error_code ec;
   fs::current_path(dir, ec);
   if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
@@ -157,6 +216,10 @@ int road(const fs::path& dir, int k) {
     return fail(text);
   };
   if (!vk::baslod(0, 0)) return failed("the work file could not be read");
+  // The envelopes are analysed under their own analysis type, which the job
+  // keeps.
+  if (ask.given && !vk::setanalysisflag(k == 16 ? 1 : 0))
+    return failed("the analysis type could not be saved in the work file");
   if (!vk::results_selection_ok(k))
     return failed("case " + std::to_string(k) + " (" + std::string(vk::result_title(k).rtrim()) +
                   ") cannot be shown for this job: " + excluding_setting(k));
@@ -167,6 +230,7 @@ int road(const fs::path& dir, int k) {
   if (vk::veslop.multifill_flag == 1) std::printf(", %d fill depths", vk::veslop_stores.fill_count);
   if (std::abs(vk::vesint.design_type) == 4) std::printf(", 3 passes each");
   std::printf("\n");
+  if (ask.given && !form_envelope(k, ask)) return failed("the envelope was not formed; nothing was written");
   const vk::Replaced written = vk::replace_file(csv, [&](std::ostream& out) {
     vk::savereportdata(out, k, vk::result_title(k), vk::Ftext<40>(), csv, 1);
     return true;
@@ -174,6 +238,20 @@ int road(const fs::path& dir, int k) {
   if (!written) return failed("cannot write " + vk::absolute_path(csv) + ": " + written.reason);
   std::printf("veskaro-road: case %d (%s) written to %s\n", k, std::string(vk::result_title(k).rtrim()).c_str(),
               vk::absolute_path(csv).c_str());
+  return 0;
+}
+
+// envdescout (2) with the save dialog cancelled: the descriptions file is
+// left in the working directory.
+int descriptions_file(const fs::path& dir) {
+  std::error_code ec;
+  fs::current_path(dir, ec);
+  if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
+  vk::file_kinds().reset();
+  if (!vk::baslod(0, 0)) return fail("the work file could not be read");
+  const std::string path = vk::kind_path("envelope-descriptions.txt", vk::kind_work);
+  if (!vk::envdescout(2)) return fail("cannot write " + vk::absolute_path(path));
+  std::printf("veskaro-road: envelope descriptions written to %s\n", vk::absolute_path(path).c_str());
   return 0;
 }
 
@@ -200,20 +278,49 @@ int main(int argc, char** argv) {
     }
     return setup(fs::absolute(argv[2]).lexically_normal(), type, fs::absolute(data).lexically_normal(), replace);
   }
-  if ((argc == 2 || argc == 4) && argv[1][0] != '-') {
+  if (argc >= 2 && argv[1][0] != '-') {
     int k = 1;
-    if (argc == 4) {
-      if (std::string(argv[2]) != "--case") return usage("unknown argument " + std::string(argv[2]));
-      const auto v = vk::fio::parse_int(argv[3]);
-      if (!v) return usage(std::string("--case needs a number, not \"") + argv[3] + "\"");
-      if (*v >= 14 && *v <= 16)
-        return usage("case " + std::to_string(*v) +
-                     " needs the pressure chooser and the envelopes, which are not built yet");
-      if (!case_offered(*v))
-        return usage("there is no local load case " + std::to_string(*v) + "; --help lists them");
-      k = *v;
+    EnvelopeAsk ask;
+    bool descriptions = false;
+    for (int i = 2; i < argc; ++i) {
+      const std::string a = argv[i];
+      if (a == "--envelope-descriptions") {
+        descriptions = true;
+      } else if ((a == "--case" || a == "--envelope") && i + 1 < argc) {
+        const std::string v = argv[++i];
+        if (a == "--envelope" && v == "all") {
+          ask = {true, 0};
+          continue;
+        }
+        const auto n = vk::fio::parse_int(v);
+        if (!n) return usage(a + " needs a number" + (a == "--envelope" ? " or all" : "") + ", not \"" + v + "\"");
+        if (a == "--case")
+          k = *n;
+        else
+          ask = {true, *n};
+      } else {
+        return usage("unknown argument " + a);
+      }
     }
-    return road(fs::absolute(argv[1]).lexically_normal(), k);
+    if (descriptions) {
+      if (argc != 3) return usage("--envelope-descriptions takes no other option");
+      return descriptions_file(fs::absolute(argv[1]).lexically_normal());
+    }
+    if (k == 15 || k == 16) {
+      if (!ask.given) return usage("case " + std::to_string(k) + " needs --envelope N or --envelope all");
+      const int top = k == 15 ? 70 : 30;
+      if (ask.number != 0 && (ask.number < 1 || ask.number > top))
+        return usage("case " + std::to_string(k) + " has envelopes 1 to " + std::to_string(top) + ", not " +
+                     std::to_string(ask.number));
+    } else if (ask.given) {
+      return usage("--envelope goes with --case 15 or 16");
+    } else if (k == 8 || k == 14) {
+      return usage("case " + std::to_string(k) + " needs " +
+                   (k == 8 ? "the construction panel" : "the pressure chooser") + ", which is not built yet");
+    } else if (!case_offered(k)) {
+      return usage("there is no local load case " + std::to_string(k) + "; --help lists them");
+    }
+    return road(fs::absolute(argv[1]).lexically_normal(), k, ask);
   }
   return usage();
 }

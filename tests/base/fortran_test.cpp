@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 
@@ -335,6 +336,19 @@ TEST(ListReader, ReadsFromALineSource) {
   ListReader third(in);
   EXPECT_FALSE(third.read_items({&p, &q}));
   EXPECT_EQ(third.bad_token(), "2.5");
+}
+
+TEST(Shortest, ReadsBackAsTheSameFloat) {
+  EXPECT_EQ(shortest(0.1f), "0.1");
+  EXPECT_EQ(shortest(123.45f), "123.45");
+  EXPECT_EQ(shortest(-2.5f), "-2.5");
+  EXPECT_EQ(shortest(-0.0f), "0");
+  EXPECT_EQ(shortest(1.0e7f), "10000000");
+  EXPECT_EQ(shortest(std::numeric_limits<float>::infinity()), "*");
+  EXPECT_EQ(shortest(std::numeric_limits<float>::quiet_NaN()), "*");
+  for (float v : {0.333f, 1.0f / 3.0f, 3.14159f, 1.3824e10f, 1.0e-6f, 65504.25f}) {
+    EXPECT_EQ(std::strtof(shortest(v).c_str(), nullptr), v) << shortest(v);
+  }
 }
 
 }  // namespace

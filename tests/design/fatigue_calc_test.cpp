@@ -247,7 +247,7 @@ TEST(FatigueShear, PermittedShearAgainstHandValues) {
     in.shear_code = c.code;
     in.depth_option = c.option;
     in.little_d = c.dm;
-    in.shear_depth = vk::fatigue_shear_depth(c.code, c.option, c.D, c.dm);
+    in.shear_depth = static_cast<float>(c.dv);
     in.vuc = c.vuc;
     EXPECT_TRUE(Near(in.shear_depth, c.dv));
     vk::Workings w;
@@ -308,7 +308,7 @@ TEST(FatigueShear, EachFaceHasItsOwnShearAndPermittedValue) {
   s.outside = {0, 16};
   vk::Workings w;
   const vk::FatigueShearSection r =
-      vk::fatistressoo(s, vk::section_moments(-30, 18), vk::section_shears(-40, 25), 1, 3, 0.8f, &w);
+      vk::fatistressoo(s, vk::section_moments(-30, 18), vk::section_shears(-40, 25), 1, 3, 152.0f, 0.8f, &w);
   EXPECT_EQ(r.permitted_outside, 0.0f);
   EXPECT_GT(r.permitted_inside, 0.0f);
   EXPECT_EQ(w.lines()[0].label, "Outside face ");

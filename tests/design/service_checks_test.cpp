@@ -56,7 +56,7 @@ class ServiceChecks : public ::testing::Test {
     section(7, -5, 30, -10, 60);
     bind();
   }
-  void TearDown() override { vk::check_services() = {}; }
+  void TearDown() override { vk::check_services() = vk::program_check_services(); }
 
   void section(int node, float m_min, float m_max, float v_min, float v_max) {
     vk::vesint.design_section(node) = 1;
@@ -77,6 +77,11 @@ class ServiceChecks : public ::testing::Test {
       d_out = D - (0.5f * vk::vesint.bar_diameter(1, node) + vk::vesint.cover);
       d_in = D - (0.5f * vk::vesint.bar_diameter(2, node) + vk::vesint.cover);
     };
+    s.shear_depth = [](int node, int code) {
+      // max(0.8 D, d) of codes 2 and 3 under option 1, with D 180.
+      const float d = 180 - (0.5f * std::max(vk::vesint.bar_diameter(1, node), vk::vesint.bar_diameter(2, node)) + 30);
+      return code == 2 || code == 3 ? std::max(144.0f, d) : d;
+    };
     s.getallowshearnowrite = [](int, float& vuc, int, float& phi) {
       vuc = 0.8f;
       phi = 0.7f;
@@ -88,9 +93,6 @@ class ServiceChecks : public ::testing::Test {
     s.placetext = [this](std::string_view t, float x, int line) { page.push_back({std::string(t), x, 8.5f - 0.3f * line}); };
     s.placetexty = [this](std::string_view t, float x, float y) { page.push_back({std::string(t), x, y, false}); };
     s.placetextyh = [this](std::string_view t, float x, float y) { page.push_back({std::string(t), x, y, true}); };
-    s.twotexth = [this](std::string_view l, std::string_view v, float x, int line, int pen) {
-      page.push_back({std::string(l) + std::string(v), x, 8.5f - 0.3f * line, pen == 9});
-    };
     s.currenttime = [] { return std::string("14-DEC-26     20:00:00"); };
     s.placesummary = [this](const vk::Ftext<30>& title, int kase, float y, const vk::Ftext<40>&, int) {
       calls.push_back("summary " + std::string(title.rtrim()) + " " + std::to_string(kase) + " " +
@@ -99,7 +101,6 @@ class ServiceChecks : public ::testing::Test {
     s.placecombinrep = [this](const vk::FormedEnvelope&, int n, int mode) {
       calls.push_back("combination " + std::to_string(n) + " " + std::to_string(mode));
     };
-    s.highlight_pen = [] { return 9; };
     s.setanalysisflag = [this](int flag) {
       vk::vesint.serviceability = flag;
       calls.push_back("analysis type " + std::to_string(flag));
@@ -180,7 +181,7 @@ TEST_F(ServiceChecks, CrackControlSheetAndReport) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "set 5 serviceability 1"), calls.end());
   EXPECT_NE(std::find(calls.begin(), calls.end(), "summary Design 15 79"), calls.end());
   bool analysis_type = false;
-  for (const Placed& p : page) analysis_type = analysis_type || (p.text == "Analysis type :Serviceability" && p.highlight);
+  for (const vk::DrawCall& d : ui.drawing) analysis_type = analysis_type || d.text == "Analysis type :Serviceability";
   EXPECT_TRUE(analysis_type);
 }
 

@@ -7,11 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "job/workfile.hpp"
 #include "records/job.hpp"
 #include "records/vesnum.hpp"
+#include "results/envelope_preselect.hpp"
 #include "tests/support/crown_unit.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -158,6 +161,21 @@ void common_job() {
   I.beta_option = 0;
 }
 
+// The envelope selections the job stores: those its preselection files
+// give (ultimate set 1; service sets 1-5), so that a new job's checks and
+// "Envelope ALL" start from them rather than from empty selections.
+void selections(std::initializer_list<int> ultimate, std::initializer_list<int> recent_service,
+                std::initializer_list<int> crack_width, std::initializer_list<int> reo_stress,
+                std::initializer_list<int> fatigue, std::initializer_list<int> crack_control) {
+  EnvelopeSets& s = vesint.envelope_set;
+  s.clear();
+  const std::pair<int, std::initializer_list<int>> lists[] = {{1, ultimate},   {6, ultimate},   {7, recent_service},
+                                                              {2, crack_width}, {3, reo_stress}, {4, fatigue},
+                                                              {5, crack_control}};
+  for (const auto& [set, list] : lists)
+    for (int m : list) s.flag(set, m) = 1;
+}
+
 void highway_job() {
   common_job();
   vesint.rail_flag = 0;
@@ -179,6 +197,7 @@ void highway_job() {
   envelope(75, "SLS DL+FILL+HEP+HLP+HLP surcharge", {{DL, 1}, {FILL, 1}, {HEP, 1}, {USERV, 1}, {USERH, 1}});
   envelope(76, "SLS permanent DL+FILL+HEP", {{DL, 1}, {FILL, 1}, {HEP, 1}});
   envelope(77, "Fatigue DL+FILL+HEP+A160", {{DL, 1}, {FILL, 1}, {HEP, 1}, {A160, 1}});
+  selections({1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5}, {7}, {6});
 }
 
 void railway_job() {
@@ -198,6 +217,7 @@ void railway_job() {
   envelope(72, "SLS DL+FILL+HEP+TabG4", {{DL, 1}, {FILL, 1}, {HEP, 1}, {TABG4, 1}});
   envelope(73, "SLS permanent DL+FILL+HEP", {{DL, 1}, {FILL, 1}, {HEP, 1}});
   envelope(74, "Fatigue DL+FILL+HEP+RAIL", {{DL, 1}, {FILL, 1}, {HEP, 1}, {USERV, 1}});
+  selections({1, 2, 3}, {1, 2, 3, 4}, {1, 2, 3}, {1, 2}, {4}, {3});
 }
 
 std::string slurp(const fs::path& p) {
@@ -250,6 +270,24 @@ TEST(DefaultDesignData, FilesReadAndSaveUnchanged) {
     EXPECT_TRUE(ui.errors().empty());
     ASSERT_TRUE(baslodsave());
     EXPECT_EQ(dir.read("veskaro.dat"), shipped);
+  }
+}
+
+// The selections a default job stores are the sets of its preselection
+// files: the stored ones replace the preselected ones at every read.
+TEST(DefaultDesignData, StoredSelectionsAreThePreselectedSets) {
+  for (const auto& t : kTemplates) {
+    SCOPED_TRACE(t.file);
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    dir.install_data();
+    dir.write("veskaro.dat", dir.read(t.file));
+    ASSERT_TRUE(baslod(0, 0));
+    EnvelopeSets preselected;
+    ASSERT_TRUE(presetions(preselected, vesint.rail_flag));
+    EXPECT_TRUE(vesint.envelope_set == preselected);
+    EXPECT_EQ(vesint.envelope_set.bending_shear(1), 1);
+    EXPECT_TRUE(ui.errors().empty());
   }
 }
 

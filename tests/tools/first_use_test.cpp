@@ -434,7 +434,10 @@ TEST_F(LaidOut, CasesTheRoadCannotShowSayWhyAndLeaveNoStaleReport) {
 
   Ran r = run_road({"--case", "15"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("case 15 needs the pressure chooser"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("case 15 needs --envelope N or --envelope all"), std::string::npos) << r.err;
+  r = run_road({"--case", "14"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("case 14 needs the pressure chooser"), std::string::npos) << r.err;
   r = run_road({"--case", "40"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("no local load case 40"), std::string::npos) << r.err;

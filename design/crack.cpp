@@ -1,0 +1,90 @@
+#include "design/crack.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "design/sections.hpp"
+#include "records/job.hpp"
+
+namespace vk {
+
+namespace {
+constexpr float pi = 3.14159f;
+}
+
+float sagging_moment(float mmin, float mmax) { return std::max(std::max(mmin, 0.0f), mmax); }
+float hogging_moment(float mmin, float mmax) { return std::min(std::min(mmin, 0.0f), mmax); }
+
+void crackstress(int node, float& value_outside, float& value_inside, float& d_outside, float& d_inside, int kind,
+                 float M_outside, float M_inside, ReportFile& out) {
+  const float L = vesrel.unit_length, c = vesint.cover, fc = vesint.concrete_grade;
+  float D = 0;
+  getalldepth(node, d_outside, d_inside, D);
+  for (int face : {outside_face, inside_face}) {
+    const bool outside = face == outside_face;
+    const float M = outside ? M_outside : M_inside;
+    if (!outside) out.blank();
+    const float m = M / L;
+    out.value(outside ? "Outside reinforcement, Moment = " : "Inside reinforcement, Moment = ", M);
+    out.value(outside ? "Moment per unit width    = " : "Moment per unit width = ", m);
+    const int nb = vesint.bar_count(face, node);
+    const float db = vesint.bar_diameter(face, node);
+    const float n = static_cast<float>(nb) / L;
+    out.value("Num. bars per unit width = ", n);
+    const float s = nb <= 1 ? 0.0f : (1000.0f * L - 2.0f * c - db) / static_cast<float>(nb - 1);
+    out.value("Effective bar spacing    = ", s);
+    float width = 0, stress = 0;
+    workingcrack(fc, m, D, db, n, c, width, stress, s, kind, out);
+    (outside ? value_outside : value_inside) = kind == 1 ? width : stress;
+  }
+}
+
+void workingcrack(float fc, float M, float D, float db, float n, float c, float& width, float& stress, float s,
+                  int kind, ReportFile& out) {
+  width = 999.0f;
+  stress = 999.0f;
+  if (db == 0.0f || n == 0.0f) return;
+  const float d = D - c - 0.5f * db;
+  out.text("Working stress analysis");
+  out.value("Depth to reinforcement = ", d);
+  if (!(d > 0.0f)) {
+    out.text("Effective depth not positive");
+    return;
+  }
+  const float As = n * db * db * pi / 4.0f;
+  out.value("Total bar area         = ", As);
+  const float Ec = std::max(1.0f, 0.043f * std::sqrt(fc * 1.3824e10f));
+  out.value("Calculated Modulus E   = ", Ec);
+  const float nm = 200000.0f / Ec;
+  out.value("Modular ratio          = ", nm);
+  const float p = As / (1000.0f * d);
+  out.value("Steel percentage       = ", p);
+  const float pn = p * nm;
+  const float k = std::sqrt(pn * pn + 2.0f * pn) - pn;
+  out.value("k                      = ", k);
+  const float j = 1.0f - k / 3.0f;
+  out.value("j                      = ", j);
+  const float Z = j * As * d * 1e-6f;
+  out.value("Effective Z (=A*j/D)   = ", Z);
+  if (Z == 0.0f) return;
+  const float fs = M / Z;
+  stress = fs;
+  out.value("Calculated steel stress= ", fs);
+  const float C1 = c + 0.5f * db;
+  const float C2 = std::sqrt((s / 2.0f) * (s / 2.0f) + C1 * C1);
+  const float C3 = D - k * d;
+  const float E = 200000.0f * (D - C1 - k * d);
+  if (kind == 1) {
+    out.text("Crack width calculated to NAASRA 5.9.2");
+    out.value("Factor C1           = ", C1);
+    out.value("Factor C2           = ", C2);
+    out.value("Factor C3           = ", C3);
+    out.value("Es*(D-kd)           = ", E);
+  }
+  if (E == 0.0f) return;
+  const float acr = std::min(C2, C3);
+  width = 3.3f * acr * fs * C3 / E;
+  if (kind == 1) out.value("3.3*c*s*(D-kd)/(Es*(D-kD)= ", width);
+}
+
+}  // namespace vk

@@ -1,0 +1,101 @@
+#include "design/moment.hpp"
+
+#include <cmath>
+
+#include "design/sections.hpp"
+#include "records/job.hpp"
+
+namespace vk {
+
+namespace {
+
+constexpr float pi = 3.14159f;
+constexpr int largest_count = 1000;
+constexpr float default_diameter = 9.0f;
+
+// The bars of one face chosen: from the present count up, the first whose
+// area exceeds A_min and whose factored capacity exceeds |M|; 0 when none
+// up to the largest count does.
+int chosen_count(int present, float d, float db, float M, float A_min) {
+  ReportFile silent = ReportFile::none();
+  for (int n = present; n <= largest_count; ++n) {
+    float Mu = 0, As = 0;
+    getcapacity(d, n, db, Mu, As, silent);
+    if (As > A_min && vesrel.phi_moment * Mu > std::fabs(M)) return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+float bar_area(float db) {
+  static constexpr float nominal[][2] = {{12, 110}, {16, 200}, {20, 310}, {24, 450}, {28, 620}, {32, 800}, {36, 1020}};
+  for (const auto& e : nominal)
+    if (std::fabs(db - e[0]) < 0.1f) return e[1];
+  return pi * db * db / 4.0f;
+}
+
+void calcmomentcapac(float As, float fc, float fsy, float d, float& Mu, float& ku, float b, ReportFile& out) {
+  const float gamma = 0.85f - 0.007f * (fc - 28.0f);
+  if (!(d > 0.0f)) {
+    ku = 0.0f;
+    Mu = 0.0f;
+    out.value("Gamma          = ", gamma);
+    out.text("Effective depth not positive");
+    out.value("k              = ", ku);
+    out.value("Capacity       = ", Mu);
+    return;
+  }
+  ku = As * fsy / (0.85f * fc * gamma * b * d);
+  Mu = As * fsy * d * 1e-6f * (1.0f - 0.6f * As * fsy / (b * d * fc));
+  out.value("Gamma          = ", gamma);
+  out.value("k              = ", ku);
+  out.value("Capacity       = ", Mu);
+}
+
+void getcapacity(float d, int n, float db, float& Mu, float& As, ReportFile& out) {
+  const float a = bar_area(db);
+  As = a * static_cast<float>(n);
+  const float b = 1000.0f * vesrel.unit_length;
+  const float fc = vesint.concrete_grade, fsy = vesint.steel_grade;
+  out.integer("Number of bars = ", n);
+  out.value("Bar diameter   = ", db);
+  out.value("Bar area       = ", a);
+  out.value("Total bar area = ", As);
+  out.value("Effective width= ", b);
+  out.value("Concrete grade = ", fc);
+  out.value("Reinf. grade   = ", fsy);
+  float ku = 0;
+  calcmomentcapac(As, fc, fsy, d, Mu, ku, b, out);
+}
+
+void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& d_outside, float& d_inside, int mode,
+                    float M_outside, float M_inside, float A_min, ReportFile& out) {
+  getsidedepth(node, d_outside, d_inside);
+  float Mu[3] = {0, 0, 0};
+  for (int face : {outside_face, inside_face}) {
+    const float M = face == outside_face ? M_outside : M_inside;
+    if (mode != 0) {
+      if (vesint.bar_diameter(face, node) == 0.0f) {
+        vesint.bar_diameter(face, node) = default_diameter;
+        getsidedepth(node, d_outside, d_inside);
+      }
+      const float d = face == outside_face ? d_outside : d_inside;
+      const int present = vesint.bar_count(face, node);
+      vesint.bar_count(face, node) =
+          present > largest_count ? 0 : chosen_count(present, d, vesint.bar_diameter(face, node), M, A_min);
+    }
+    float As = 0;
+    getcapacity(face == outside_face ? d_outside : d_inside, vesint.bar_count(face, node),
+                vesint.bar_diameter(face, node), Mu[face], As, out);
+  }
+  phiMu_outside = vesrel.phi_moment * Mu[outside_face];
+  phiMu_inside = vesrel.phi_moment * Mu[inside_face];
+  out.value("Outside reinforcement, Moment = ", M_outside);
+  out.value("Factored capac.= ", phiMu_outside);
+  out.blank();
+  out.value("Inside reinforcement   Moment = ", M_inside);
+  out.value("Factored capac.= ", phiMu_inside);
+}
+
+}  // namespace vk

@@ -1,0 +1,101 @@
+#include "design/report_file.hpp"
+
+#include "base/fortran.hpp"
+#include "base/replace_file.hpp"
+#include "base/text.hpp"
+#include "job/files.hpp"
+#include "records/job.hpp"
+#include "shell/services.hpp"
+
+namespace vk {
+
+namespace {
+
+std::string standard_text(int standard) {
+  switch (standard) {
+    case 1: return "A.B.D.C.";
+    case 2: return "AS1597.2";
+    case 3: return "Own Code";
+    default: return "";
+  }
+}
+
+std::string design_type_text(int type) {
+  switch (type < 0 ? -type : type) {
+    case 1: return "SINGLE";
+    case 2: return "EXTERNAL";
+    case 3: return "INTERNAL";
+    case 4: return "ALL";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+std::string report_record(std::string_view label, std::string_view number, std::string_view trailing) {
+  std::string s = " " + std::string(label);
+  if (!number.empty()) {
+    if (label.empty() || label.back() != ' ') s += ' ';
+    s += number;
+  }
+  if (!trailing.empty()) s += " " + std::string(trailing);
+  return s;
+}
+
+ReportFile ReportFile::none() {
+  ReportFile r;
+  r.keep_ = false;
+  return r;
+}
+
+void ReportFile::line(std::string s) {
+  if (!keep_) return;
+  text_ += s;
+  text_ += '\n';
+}
+
+void ReportFile::text(std::string_view label) { line(report_record(label, {})); }
+
+void ReportFile::value(std::string_view label, float v, std::string_view trailing) {
+  line(report_record(label, fio::shortest(v), trailing));
+}
+
+void ReportFile::integer(std::string_view label, long long v) { line(report_record(label, std::to_string(v))); }
+
+void ReportFile::blank() { line({}); }
+
+void ReportFile::header_line(std::string_view label18, std::string_view value) {
+  line(" " + padded(label18, 18) + std::string(value));
+}
+
+void ReportFile::begin(std::string_view title) {
+  const auto& g = zelkgenstr;
+  text(title);
+  blank();
+  header_line("        Project : ", g.project_title().view());
+  header_line("            Job : ", g.job_title().view());
+  header_line("       Run Date : ", g.run_date().view());
+  header_line("           File : ", g.job_path.view().substr(0, 80));
+  header_line("        Comment : ", g.comment1().view());
+  header_line("        Comment : ", g.comment2().view());
+  header_line("       Designer : ", g.designer().view());
+  header_line("  Analysis type : ", padded(vesint.serviceability != 0 ? "Serviceability" : "Ultimate", 14));
+  header_line("      Save Date : ", vesstr.save_date.view());
+  header_line("Design Standard : ", padded(standard_text(vesint.design_standard), 9));
+  header_line("    Design Type : ", padded(design_type_text(vesint.design_type), 8));
+}
+
+void ReportFile::section(int node) {
+  blank();
+  integer("Section ", node);
+}
+
+bool ReportFile::write(std::string_view bare_name) const {
+  const std::string path = kind_path(bare_name, 4);
+  const Replaced r = replace_file(path, text_);
+  if (r) return true;
+  errormessage("Error writing report", std::string(bare_name) + ": " + (r.reason.empty() ? "not written" : r.reason));
+  return false;
+}
+
+}  // namespace vk

@@ -1,0 +1,146 @@
+#include "design/sections.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+
+namespace vk {
+
+namespace {
+
+// The thickness at a node (m): the area at the node of the first member
+// that has it, start tested before end, over the unit length.  False when
+// no member has the node.
+bool thickness_at(int node, float& D) {
+  const auto& q = qvdatas;
+  for (int m = 1; m <= q.member_count; ++m) {
+    if (q.member_nodes(1, m) == node) {
+      D = q.member_props(2, m) / vesrel.unit_length;
+      return true;
+    }
+    if (q.member_nodes(2, m) == node) {
+      D = q.member_props(4, m) / vesrel.unit_length;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Effective depth (mm) of one face of a design section of thickness D (m).
+float face_depth(float D, int face, int node) {
+  return 1000.0f * D - (0.5f * vesint.bar_diameter(face, node) + vesint.cover);
+}
+
+// The distance between two faces lo < p < hi, 0 on or beyond them.
+float between(float p, float lo, float hi) { return (lo < p && p < hi) ? std::min(p - lo, hi - p) : 0.0f; }
+
+struct Faces {
+  float lo, hi;
+};
+
+int side_of(int node) { return std::abs(qvdatas.node_side(node)); }
+bool on_leg(int node) { return side_of(node) == 1 || side_of(node) == 3; }
+float along(int node) { return on_leg(node) ? qvdatas.node_xy(2, node) : qvdatas.node_xy(1, node); }
+
+// The slab span shortened by the fillet width at each end when the slab is
+// supported at the joint of slab and fillet.
+Faces inward(Faces f) {
+  if (vesint.top_slab_support_location == 1) {
+    f.lo += vesrel.fillet_width * 0.001f;
+    f.hi -= vesrel.fillet_width * 0.001f;
+  }
+  return f;
+}
+
+void place(int node, Faces f, float& distance) { distance = between(along(node), f.lo, f.hi); }
+
+}  // namespace
+
+bool is_design_section(int node) {
+  return node >= 1 && node <= 200 && node <= qvdatas.node_count && vesint.design_section(node) == 1;
+}
+
+void getdepth(int node, float& D, float& d) {
+  D = 1.0f;
+  d = 1.0f;
+  if (!thickness_at(node, D)) return;
+  if (is_design_section(node)) {
+    const float db = std::max(vesint.bar_diameter(outside_face, node), vesint.bar_diameter(inside_face, node));
+    d = D - (vesint.cover + 0.5f * db) * 0.001f;
+  } else {
+    d = D - vesint.cover * 0.001f;
+  }
+}
+
+void getsidedepth(int node, float& d_outside, float& d_inside) {
+  d_outside = 1.0f;
+  d_inside = 1.0f;
+  float D = 1.0f;
+  if (!thickness_at(node, D) || !is_design_section(node)) return;
+  d_outside = face_depth(D, outside_face, node);
+  d_inside = face_depth(D, inside_face, node);
+}
+
+void getalldepth(int node, float& d_outside, float& d_inside, float& D) {
+  d_outside = 1.0f;
+  d_inside = 1.0f;
+  D = 1.0f;
+  if (!thickness_at(node, D) || !is_design_section(node)) return;
+  d_outside = face_depth(D, outside_face, node);
+  d_inside = face_depth(D, inside_face, node);
+  D = 1000.0f * D;
+}
+
+void gettosupportface(int node, float& distance) {
+  switch (vesint.unit_type) {
+    case 1: support1(node, distance); break;
+    case 2: support2(node, distance); break;
+    case 3: support3(node, distance); break;
+    case 4: support4(node, distance); break;
+    default: break;
+  }
+}
+
+void support1(int node, float& distance) {
+  const auto& r = vesrel;
+  if (on_leg(node)) return place(node, {0.0f, r.height - r.fillet_height * 0.001f}, distance);
+  const float lo = (r.haunch_width + r.leg_thickness_top) * 0.001f - r.leg_thickness_bottom * 0.0005f;
+  place(node, inward({lo, lo + r.width}), distance);
+}
+
+void support2(int node, float& distance) {
+  const auto& r = vesrel;
+  if (on_leg(node)) {
+    return place(node,
+                 {r.top_slab_thickness * 0.0005f + r.fillet_height * 0.001f, r.height + r.top_slab_thickness * 0.0005f},
+                 distance);
+  }
+  if (side_of(node) == 2) {
+    const float tb = r.leg_thickness_bottom, tt = r.leg_thickness_top;
+    const float lo = (tb - std::abs(tt - tb)) * 0.0005f;
+    return place(node, {lo, lo + r.width + (r.haunch_width + tt - tb) / 500.0f}, distance);
+  }
+  const float lo = r.leg_thickness_top * 0.0005f;
+  place(node, inward({lo, lo + r.width}), distance);
+}
+
+void support3(int node, float& distance) {
+  const auto& r = vesrel;
+  if (on_leg(node)) {
+    const float t = r.top_slab_thickness * 0.0005f;
+    return place(node, {t + r.fillet_height * 0.001f, t + r.height - r.fillet_height * 0.001f}, distance);
+  }
+  const float lo = r.leg_thickness * 0.0005f;
+  place(node, inward({lo, lo + r.width}), distance);
+}
+
+void support4(int node, float& distance) {
+  const auto& r = vesrel;
+  if (on_leg(node)) return place(node, {0.0f, r.height}, distance);
+  const float lo = r.leg_thickness * 0.0005f;
+  place(node, {lo, lo + r.width}, distance);
+}
+
+}  // namespace vk

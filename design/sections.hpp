@@ -1,0 +1,43 @@
+// The geometry of a design section: thickness, effective depths and the
+// distance to the nearer support face, recomputed on every call from the
+// frame model (qvdatas) and the job (vesint, vesrel).
+//
+// A design section is a model node flagged in vesint.design_section; its
+// reinforcement is held per face, 1 the outside face and 2 the inside face.
+// Units differ by routine and callers rely on them:
+//   getdepth          D and d in m
+//   getsidedepth      d_outside, d_inside in mm
+//   getalldepth       d_outside, d_inside in mm; D in mm at a design
+//                     section, in m elsewhere
+//   gettosupportface  distance in m
+#pragma once
+
+namespace vk {
+
+inline constexpr int outside_face = 1;
+inline constexpr int inside_face = 2;
+
+// Whether node i (1-based) is a design section.  The repeat node that
+// closes a ring, and any node past the job's 200, never is.
+bool is_design_section(int node);
+
+// Thickness D (m) and one effective depth d (m): at a design section the
+// cover and half the larger bar come off, elsewhere the cover only.  A
+// node no member uses leaves D = d = 1.
+void getdepth(int node, float& D, float& d);
+// Effective depths of the two faces of a design section (mm); 1 and 1
+// elsewhere.
+void getsidedepth(int node, float& d_outside, float& d_inside);
+// As getsidedepth, and the thickness: mm at a design section, m elsewhere.
+void getalldepth(int node, float& d_outside, float& d_inside, float& D);
+
+// Distance (m) from the node to the nearer support face of its side; 0 on
+// or beyond a face.  Dispatches on vesint.unit_type; any other type leaves
+// distance as the caller set it.
+void gettosupportface(int node, float& distance);
+void support1(int node, float& distance);  // crown
+void support2(int node, float& distance);  // U
+void support3(int node, float& distance);  // box
+void support4(int node, float& distance);  // pin-jointed box
+
+}  // namespace vk

@@ -1,0 +1,273 @@
+#include "design/shear.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "design/sections.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+
+namespace vk {
+
+namespace {
+
+constexpr float pi = 3.14159f;
+constexpr const char* not_positive = "Effective depth not positive";
+
+struct Actions {
+  float Mu, Vu, Nu;
+};
+
+// The largest moment and shear magnitudes of case k at the node and its
+// axial force as stored: not values of one combination.
+Actions actions(int node, int k) {
+  auto& q = qvdatas;
+  const float mmin = q.case_moment()(1, node, k), mmax = q.case_moment()(2, node, k);
+  const float vmin = q.case_shear()(1, node, k), vmax = q.case_shear()(2, node, k);
+  return {std::max(std::fabs(mmin), std::fabs(mmax)), std::max(std::fabs(vmin), std::fabs(vmax)),
+          q.case_axial()(node, k)};
+}
+
+float face_area(int face, int node) {
+  const float db = vesint.bar_diameter(face, node);
+  return static_cast<float>(vesint.bar_count(face, node)) * pi * db * db / 4.0f;
+}
+
+void code1(int node, float& vuc, int k, int beta_option, ReportFile& out) {
+  const float fc = vesint.concrete_grade, L = vesrel.unit_length;
+  out.text("AS3600");
+  float D = 0, dm = 0;
+  getdepth(node, D, dm);
+  const float d = 1000.0f * dm;
+  out.value("Dlit = ", d);
+  if (!(d > 0.0f)) {
+    out.text(not_positive);
+    vuc = 0.0f;
+    return;
+  }
+  float As = 0;
+  steelarea(node, As);
+  out.value("Steel Area = ", As);
+  const float basic = std::pow(fc * As / (1000.0f * L * d), 0.333f);
+  out.value("Basic stress = ", basic);
+  const float beta1 = std::max(1.1f, 1.1f * (1.6f - 0.001f * d));
+  out.value("Beta1 = ", beta1);
+  float beta2 = 1.0f;
+  if (beta_option == 1 || beta_option == 3) {
+    out.text("Beta2 defaulted to 1.0");
+  } else {
+    const float Nu = actions(node, k).Nu;
+    out.value("Axial force = ", Nu);
+    out.value("BigD = ", D);
+    beta2 = Nu > 0.0f ? 1.0f + 1000.0f * Nu / (14.0f * 1000.0f * L * 1000.0f * D) : 1.0f;
+    out.value("Beta2 = ", beta2);
+  }
+  float beta3 = 1.0f;
+  if (beta_option == 1 || beta_option == 2) {
+    out.text("Beta3 defaulted to 1.0");
+  } else {
+    float av = 0.0f;
+    gettosupportface(node, av);
+    out.value("Shear span av = ", av);
+    beta3 = av == 0.0f ? 2.0f : 2.0f * d / (1000.0f * av);
+    beta3 = std::min(std::max(beta3, 1.0f), 2.0f);
+    out.value("Beta3 = ", beta3);
+  }
+  vuc = beta1 * beta2 * beta3 * basic;
+  out.value("beta1*beta2*beta3*basic", vuc);
+  if (vesint.vuc_limit_flag == 1) {
+    // A floor: a lower calculated stress is raised to it, never lowered.
+    vuc = std::max(vuc, 0.17f * std::sqrt(fc));
+    out.text("Limited to .17 sqrt (fdc)");
+  }
+}
+
+void code2(float& vuc, ReportFile& out) {
+  const float fc = vesint.concrete_grade;
+  out.text("AS1597.2 (1996) (.17 sqrt(fdc)");
+  out.value("sqrt (fdc) = ", std::sqrt(fc));
+  vuc = 0.17f * std::sqrt(fc);
+  out.value("vuc = ", vuc);
+}
+
+void code3(int node, float& vuc, int k, ReportFile& out) {
+  const float fc = vesint.concrete_grade;
+  // The AS3600 factor, not this code's own, as the code's ratio asks.
+  const float phi1 = vesrel.phi_shear(1);
+  out.text("AS1597.2 (2013) AppendixH");
+  float D = 0, d = 0;
+  getdepth(node, D, d);
+  out.value("Little d = ", d);
+  if (!(d > 0.0f)) {
+    out.text(not_positive);
+    vuc = 0.0f;
+    return;
+  }
+  const Actions a = actions(node, k);
+  if (a.Vu < 0.1f) {
+    out.text("Ultimate shear too small, capacity calculations will not be valid");
+    out.text("Adopt 0.249*sqrt(fdc)");
+    vuc = 0.249f * std::sqrt(fc);
+    return;
+  }
+  float p = 0;
+  steelperc(node, p);
+  out.value("Mu = ", a.Mu);
+  out.value("Vu = ", a.Vu);
+  out.value("OVu= ", phi1 * a.Vu);
+  out.value("Nu = ", a.Nu);
+  out.value("Steel % = ", p);
+  const float s = std::sqrt(std::min(fc, 48.0f));
+  out.value("sqrt (fdc) = ", s);
+  float ratio = a.Mu / (phi1 * a.Vu * d);
+  out.value("ratio = Mu/OVud ", ratio);
+  if (ratio >= 3.0f) {
+    ratio = 3.0f;
+    out.text("Set ratio = 3");
+  }
+  const float vb_basic = (0.018334f + p) * 4.98f * s;
+  out.value("basic vb = ", vb_basic);
+  const float vb_max = 0.191f * s;
+  out.value("max allow vb = ", vb_max);
+  const float vb = std::min(vb_max, vb_basic);
+  out.value("Select vb = ", vb);
+  const float Sm = 4.0f / (ratio + 1.0f);
+  out.value("Sm = ", Sm);
+  float Smvb = Sm * vb;
+  out.value("Calculate Smvb = ", Smvb);
+  if (ratio < 3.0f) {
+    out.text("Using calculation for Mu/OVud <3.");
+    out.value("Limit smvb to less than .374sqrtfdc", s);
+    Smvb = std::min(Smvb, 0.374f * s);
+  }
+  out.value("Smvb =", Smvb);
+  float Fd = 40.0f / (1000.0f * d) + 0.8f;
+  out.value("Calculate FD = ", Fd);
+  if (Fd > 1.25f) {
+    Fd = 1.25f;
+    out.text("Limit FD to 1.25");
+  }
+  out.value("Depth factor Fd = ", Fd);
+  const float x = a.Nu / (6.0f * a.Vu);
+  out.value("(Nu/6*Vu) = ", x);
+  const float Fn = std::sqrt(x * x + 0.25f) + 0.5f - x;
+  out.value("Axial thrust factor Fn = ", Fn);
+  vuc = Fd * Smvb / Fn;
+  out.value("vuc = (vb*Sm*Fd/Fn) = ", vuc);
+}
+
+void code4(int node, float& vuc, int k, ReportFile& out) {
+  const float fc = vesint.concrete_grade;
+  const float phi1 = vesrel.phi_shear(1);
+  out.text("AASHTO code LRFD");
+  float D = 0, d = 0;
+  getdepth(node, D, d);
+  out.value("Little d = ", d);
+  if (!(d > 0.0f)) {
+    out.text(not_positive);
+    vuc = 0.0f;
+    return;
+  }
+  float p = 0;
+  steelperc(node, p);
+  out.value("Steel percentage = ", p);
+  float basic = std::sqrt(fc) * (0.0915f + 5.23f * p);
+  out.value("Basic = sqrt(congra) * (0.0915+5.23*perc) ", basic);
+  // The depth factor is a property of the section alone: the capacity
+  // reduction factor is applied once, to the capacity, never inside it.
+  float fd = 41.0f / (1000.0f * d) + 0.8f;
+  out.value("Calculated fd = ", fd);
+  fd = std::min(fd, 1.25f);
+  out.value("Adopted fd (min 1.25) = ", fd);
+  const Actions a = actions(node, k);
+  float fn = 0.5f;
+  if (a.Vu != 0.0f) {
+    const float x = a.Nu / (6.0f * a.Vu);
+    out.value("axial / (6*shear) =", x);
+    fn = std::sqrt(x * x + 0.25f) + 0.5f - x;
+  }
+  out.value("fn = ", fn);
+  basic = basic * fd / fn;
+  out.value("basic*(fd/fn) = ", basic);
+  if (a.Vu == 0.0f) {
+    vuc = basic;
+    out.value("shear is zero, set to basic", vuc);
+  } else {
+    const float ratio = a.Mu / (a.Vu * phi1 * d);
+    out.value("ratio = moment/phivd ", ratio);
+    if (ratio >= 3.0f) {
+      vuc = basic;
+      out.value("Set vuc = basic because m/vd >3. ", vuc);
+    } else {
+      vuc = basic * 4.0f / (ratio + 1.0f);
+      out.value("Set vuc = basic * 4. / (ratio+1.) ", vuc);
+    }
+  }
+  vuc = std::min(vuc, 5.0f * basic);
+  out.value("Set vuc = min (5.*basic) ", vuc);
+}
+
+}  // namespace
+
+float design_shear(float vmin, float vmax) { return std::max({0.0f, std::fabs(vmin), std::fabs(vmax)}); }
+
+void getallowshear(int node, int code, float& vuc, int k, float& phi, int beta_option, ReportFile& out) {
+  switch (code) {
+    case 1:
+      code1(node, vuc, k, beta_option, out);
+      phi = vesrel.phi_shear(1);
+      break;
+    case 2:
+      code2(vuc, out);
+      phi = vesrel.phi_shear(2);
+      break;
+    case 3:
+      phi = vesrel.phi_shear(3);
+      code3(node, vuc, k, out);
+      break;
+    default:
+      code4(node, vuc, k, out);
+      phi = vesrel.phi_shear(4);
+      break;
+  }
+}
+
+void getallowshearnowrite(int node, float& vuc, int k, float& phi) {
+  ReportFile silent = ReportFile::none();
+  getallowshear(node, vesint.shear_code, vuc, k, phi, vesint.beta_option, silent);
+}
+
+void steelarea(int node, float& As) { As = std::max(face_area(outside_face, node), face_area(inside_face, node)); }
+
+void steelperc(int node, float& p) {
+  float d_out = 0, d_in = 0;
+  getsidedepth(node, d_out, d_in);
+  const float L = vesrel.unit_length;
+  p = 0.0f;
+  const float depth[3] = {0.0f, d_out, d_in};
+  for (int face : {outside_face, inside_face}) {
+    if (!(depth[face] > 0.0f)) continue;
+    p = std::max(p, face_area(face, node) / (1000.0f * L * depth[face]));
+  }
+  p = std::min(p, 0.02f);
+}
+
+ShearDepth shear_depth(int node, int code) {
+  ShearDepth s;
+  float d_out = 0, d_in = 0, D = 0, dm = 0;
+  getsidedepth(node, d_out, d_in);
+  getdepth(node, D, dm);
+  s.d = std::min(d_out, d_in);
+  s.depth08 = 800.0f * D;
+  s.dv = s.d;
+  if (code == 2 || code == 3) {
+    switch (vesint.shear_depth_option) {
+      case 1: s.dv = std::max(s.depth08, s.d); break;
+      case 2: s.dv = s.depth08; break;
+      default: break;
+    }
+  }
+  return s;
+}
+
+}  // namespace vk

@@ -1,0 +1,303 @@
+#include "design/sheets.hpp"
+
+#include <cmath>
+
+#include "base/fortran.hpp"
+#include "base/text.hpp"
+#include "design/crack.hpp"
+#include "design/moment.hpp"
+#include "design/page.hpp"
+#include "design/report_file.hpp"
+#include "design/sections.hpp"
+#include "design/shear.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "shell/services.hpp"
+
+namespace vk {
+
+namespace {
+
+constexpr int max_rows = 20;
+constexpr float row_step = 0.25f;
+
+// Iw of a value rounded to the nearest integer; asterisks when it is not a
+// finite number that fits.
+std::string nint_field(float v, int w) {
+  if (!std::isfinite(v) || std::fabs(v) > 2.0e9f) return std::string(static_cast<std::size_t>(w), '*');
+  return fio::i(std::lround(v), w);
+}
+
+void text_in(std::string_view text, float x, float y, bool highlight) {
+  if (highlight) {
+    placetextyh(text, x, y);
+  } else {
+    placetexty(text, x, y);
+  }
+}
+
+void outline(float size) {
+  switch (vesint.unit_type) {
+    case 1: drawcrown(size); break;
+    case 2: drawushape(size); break;
+    case 3: drawbox(size); break;
+    case 4: drawlincr(size); break;
+    default: break;
+  }
+}
+
+bool any_design_section() {
+  for (int i = 1; i <= qvdatas.result_node_count; ++i)
+    if (is_design_section(i)) return true;
+  return false;
+}
+
+// The page head of the sheets: date and time, project and job, file, the
+// analysis type.
+void page_head() {
+  Ftext<32> now;
+  int n = 0;
+  currenttime(now, n);
+  const auto& g = zelkgenstr;
+  placetext(now.view().substr(0, static_cast<std::size_t>(n)), 0.1f, 0);
+  placetext(g.project_title().trimmed(), 5.1f, 0);
+  placetext(g.job_title().trimmed(), 0.1f, 1);
+  placetext(trimmed(g.job_path.view().substr(0, 80)), 5.1f, 1);
+  putultser();
+}
+
+// No design section: the message, and a report of title and header only.
+bool no_sections(const Ftext<30>& title, const ReportFile& rep, const char* file) {
+  if (any_design_section()) return false;
+  infomessage(title.trimmed(), "No sections for design specified");
+  rep.write(file);
+  return true;
+}
+
+std::string shear_code_text(int code) {
+  switch (code) {
+    case 1: return "AS3600 Cl 8.2.7";
+    case 2: return "AS1597.2 (1996)";
+    case 3: return "AS1597.2 (2013) Appendix H";
+    case 4: return "AASHTO LRFD (12.10.4.2.5)";
+    default: return "";
+  }
+}
+
+std::string beta_option_text(int option) {
+  switch (option) {
+    case 0: return "Always calculate B2 & B3";
+    case 1: return "Always set B2 & B3 = 1.0";
+    case 2: return "Calculate B2 && set B3 =";
+    case 3: return "Calculate B3 && set B2 =";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+std::string face_cell(float value, int value_decimals, float moment, int bars, float db, float d) {
+  const std::string cell = fio::f(value, 7, value_decimals) + "  [" + fio::f(moment, 7, 1) + "," + fio::i(bars, 3) +
+                           "-Y" + nint_field(db, 2) + ",d=" + nint_field(d, 3) + "]";
+  return squeezed(cell);
+}
+
+std::string shear_capacity_cell(float capacity, float phi, float vuc, float w, float dv) {
+  return squeezed("[" + fio::f(capacity, 7, 1) + "=" + fio::f(phi, 4, 2) + "*" + fio::f(vuc, 5, 3) + "*" +
+                  nint_field(w, 7) + "*" + fio::f(dv, 6, 1) + "]");
+}
+
+std::string dmin_cell(float dmin) { return squeezed("(dmin=" + nint_field(dmin, 4) + ")"); }
+
+// ---- shear -------------------------------------------------------------
+
+void placeshearheading(float x, float y, int code, int beta_option) {
+  placetexty("Section", x + 0.4f, y);
+  placetexty("Figure in brackets is the capacity (kN) - highlighted if insufficient", x, y + 0.3f);
+  switch (code) {
+    case 1: {
+      placetexty("Shear to AS3600 Cl 8.2.7", 0.1f, y);
+      static const char* const beta[4] = {"Using calculated vales for B2 and B3",
+                                          "Using default values of 1.0 for B2 and B3", "B2 calculated, B3 set to 1.0",
+                                          "B3 calculated, B2 set to 1.0"};
+      if (beta_option >= 0 && beta_option <= 3) placetexty(beta[beta_option], 0.1f, y - 0.17f);
+      break;
+    }
+    case 2: placetexty("Shear to AS1597.2", 0.1f, y); break;
+    case 3:
+      placetexty("Shear to AS1597.2 (2013) Appendix H", 0.1f, y);
+      placetextyh("Note: results based on maximum M*,V*,N* values, not correspondings", 0.1f, y - 0.17f);
+      break;
+    case 4: placetexty("Shear to AASHTO (LRFD)", 0.1f, y); break;
+    default: break;
+  }
+}
+
+void place3vala(int node, float V, float capacity, float x, float y, float phi, float vuc, float w, float dv,
+                float dmin) {
+  placetexty(section_cell(node), x + 0.4f, y);
+  const bool short_of = !(capacity > std::fabs(V));
+  text_in(fio::f(V, 7, 1), x + 1.0f, y, short_of);
+  text_in(shear_capacity_cell(capacity, phi, vuc, w, dv), x + 1.7f, y, short_of);
+  placetexty(dmin_cell(dmin), x + 4.2f, y);
+}
+
+void drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int code, int beta_option) {
+  ReportFile rep;
+  rep.begin("Shear design report");
+  rep.header_line(" Code for Shear : ", padded(shear_code_text(code), 26));
+  if (code == 1) rep.header_line(" AS3600 factors : ", padded(beta_option_text(beta_option), 24));
+  rep.blank();
+  outline(5.2f);
+  if (no_sections(title, rep, shear_report_name)) return;
+  page_head();
+  placesummary(title, k, 7.9f, caption, 1);
+  placeshearheading(5.2f, 6.9f, code, beta_option);
+  const float L = vesrel.unit_length;
+  float y = 6.9f;
+  int rows = 0;
+  for (int i = 1; i <= qvdatas.result_node_count && rows < max_rows; ++i) {
+    if (!is_design_section(i)) continue;
+    rep.section(i);
+    ++rows;
+    const ShearDepth sd = shear_depth(i, code);
+    float vuc = 0, phi = 0;
+    getallowshear(i, code, vuc, k, phi, beta_option, rep);
+    y -= row_step;
+    const float V = design_shear(qvdatas.case_shear()(1, i, k), qvdatas.case_shear()(2, i, k));
+    rep.value("Design Shear = ", V);
+    if (code == 2 || code == 3) {
+      rep.value("0.8 * Section thickness = ", sd.depth08);
+      rep.value("Little d = ", sd.d);
+      switch (vesint.shear_depth_option) {
+        case 1: rep.text("Using Max (0.8*D,Little d)"); break;
+        case 2: rep.text("Using 0.8D"); break;
+        default: rep.text("Using depth to reinforcement"); break;
+      }
+    } else {
+      rep.value("Little d = ", sd.d);
+    }
+    if (!(sd.d > 0.0f)) {
+      // Not analysed: no concrete shear is allowed for.
+      if (code == 2) rep.text("Effective depth not positive");
+      vuc = 0.0f;
+    }
+    float capacity = phi * vuc * L * sd.dv;
+    if (!(sd.d > 0.0f)) capacity = 0.0f;
+    rep.value("Shear reduction factor = ", phi);
+    rep.value("Shear stress vuc = ", vuc);
+    rep.value("Veskaro w = ", L);
+    rep.value("Capacity = phi*vuc*w*d (kN) = ", capacity);
+    const float dmin = sd.d * V / capacity;
+    place3vala(i, V, capacity, 5.2f, y, phi, vuc, 1000.0f * L, sd.dv, dmin);
+  }
+  rep.write(shear_report_name);
+}
+
+// ---- crack width and reinforcement stress --------------------------------
+
+void placecrackstressheading(float x, float y, int kind) {
+  placetexty("Section", x + 0.4f, y);
+  placetexty("Inside Face", x + 1.7f, y);
+  placetexty(kind == 1 ? "Crack widths (figure in brackets is design moment)"
+                       : "Reinforcement stress (figure in brackets is design moment)",
+             x + 1.0f, y + 0.3f);
+  placetexty("Outside Face", x + 3.8f, y);
+}
+
+void placecrack(int node, float M_inside, float value_inside, float M_outside, float value_outside, float x, float y,
+                float d_inside, float d_outside, int kind) {
+  placetexty(section_cell(node), x + 0.4f, y);
+  const float limit = kind == 1 ? vesrel.max_crack_width : vesrel.max_steel_stress;
+  const int decimals = kind == 1 ? 4 : 1;
+  struct Face {
+    float value, M, d, at;
+    int face;
+  };
+  for (const Face f : {Face{value_inside, M_inside, d_inside, 1.3f, inside_face},
+                       Face{value_outside, M_outside, d_outside, 3.8f, outside_face}}) {
+    const float v = std::fabs(f.value);
+    const std::string cell = face_cell(v, decimals, std::fabs(f.M), vesint.bar_count(f.face, node),
+                                       vesint.bar_diameter(f.face, node), f.d);
+    text_in(cell, x + f.at, y, !(v < limit));
+  }
+}
+
+void drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int kind) {
+  const char* file = kind == 1 ? crack_width_report_name : reo_stress_report_name;
+  ReportFile rep;
+  rep.begin(kind == 1 ? "Crack width check" : "Reinforcement stress check");
+  rep.blank();
+  outline(4.2f);
+  if (no_sections(title, rep, file)) return;
+  page_head();
+  placesummary(title, k, 7.9f, caption, 0);
+  placecrackstressheading(4.2f, 6.9f, kind);
+  float y = 6.9f;
+  int rows = 0;
+  for (int i = 1; i <= qvdatas.result_node_count && rows < max_rows; ++i) {
+    if (!is_design_section(i)) continue;
+    ++rows;
+    rep.section(i);
+    y -= row_step;
+    const float mmin = qvdatas.case_moment()(1, i, k), mmax = qvdatas.case_moment()(2, i, k);
+    const float Mp = sagging_moment(mmin, mmax), Mm = hogging_moment(mmin, mmax);
+    float v_out = 0, v_in = 0, d_out = 0, d_in = 0;
+    crackstress(i, v_out, v_in, d_out, d_in, kind, Mm, Mp, rep);
+    placecrack(i, Mp, v_in, Mm, v_out, 4.2f, y, d_in, d_out, kind);
+  }
+  rep.write(file);
+}
+
+// ---- bending --------------------------------------------------------------
+
+void placemomentheading(float x, float y) {
+  placetexty("Section", x + 0.4f, y);
+  placetexty("Inside Face", x + 1.7f, y);
+  placetexty("Figure in brackets is the capacity (kNm) - highlighted if insufficient", x + 1.0f, y + 0.3f);
+  placetexty("Outside Face", x + 3.8f, y);
+  placetexty("Bending moment", 0.1f, y);
+}
+
+void place5vala(int node, float M_inside, float phiMu_inside, float M_outside, float phiMu_outside, float x, float y,
+                float d_inside, float d_outside) {
+  placetexty(section_cell(node), x + 0.4f, y);
+  struct Face {
+    float M, capacity, d, at;
+    int face;
+  };
+  for (const Face f : {Face{M_inside, phiMu_inside, d_inside, 1.3f, inside_face},
+                       Face{M_outside, phiMu_outside, d_outside, 3.8f, outside_face}}) {
+    const std::string cell =
+        face_cell(f.M, 1, f.capacity, vesint.bar_count(f.face, node), vesint.bar_diameter(f.face, node), f.d);
+    text_in(cell, x + f.at, y, !(f.capacity > std::fabs(f.M)));
+  }
+}
+
+void drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int mode) {
+  ReportFile rep;
+  rep.begin("Bending design report");
+  rep.blank();
+  outline(4.2f);
+  if (no_sections(title, rep, bending_report_name)) return;
+  page_head();
+  placesummary(title, k, 7.9f, caption, 0);
+  placemomentheading(4.2f, 6.9f);
+  float y = 6.9f;
+  int rows = 0;
+  for (int i = 1; i <= qvdatas.result_node_count && rows < max_rows; ++i) {
+    if (!is_design_section(i)) continue;
+    ++rows;
+    rep.section(i);
+    y -= row_step;
+    const float mmin = qvdatas.case_moment()(1, i, k), mmax = qvdatas.case_moment()(2, i, k);
+    const float Mp = sagging_moment(mmin, mmax), Mm = hogging_moment(mmin, mmax);
+    const float A_min = vesrel.unit_length * vesint.min_steel_area;
+    float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0;
+    momentcapacity(i, phi_out, phi_in, d_out, d_in, mode, Mm, Mp, A_min, rep);
+    place5vala(i, Mp, phi_in, Mm, phi_out, 4.2f, y, d_in, d_out);
+  }
+  rep.write(bending_report_name);
+}
+
+}  // namespace vk

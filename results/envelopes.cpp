@@ -1,0 +1,483 @@
+#include "results/envelopes.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/fortran.hpp"
+#include "base/text.hpp"
+#include "job/workfile.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
+#include "results/multienv.hpp"
+#include "results/stores.hpp"
+#include "shell/services.hpp"
+
+namespace vk {
+
+namespace {
+
+// Only the most severe of these acts: they are merged one at a time.
+constexpr bool alternative_case(int k) {
+  switch (k) {
+    case 4: case 5: case 7: case 10: case 11: case 12: case 13: case 22: case 23: case 24: case 25:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// These are always added.
+constexpr bool additive_case(int k) {
+  switch (k) {
+    case 1: case 2: case 3: case 6: case 9: case 17: case 18: case 19: case 20: case 21:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Short names of the automatic description; blank for 14 to 16.
+const char* const short_names[25] = {"DL",    "FILL",  "HEP",   "T44",   "W80",   "LLS",   "UserV",
+                                     "CONST", "COMP",  "TRANS", "TSTLD", "M1600", "S1600", "",
+                                     "",      "",      "HEP L", "HEP R", "LLS L", "LLS R", "UserH",
+                                     "User2", "User3", "TabG4", "A160"};
+
+int points() { return qvdatas.result_node_count; }
+
+// Local case k := slot s of a group (the five maxima, and at every point
+// the axial force and both entries of moment and shear).
+template <int K>
+void copy_case(const CaseGroup<K>& g, int s, int k) {
+  auto& c = qvdatas.cases;
+  for (int m = 1; m <= 5; ++m) c.maxima(k, m) = g.maxima(s, m);
+  for (int i = 1; i <= points(); ++i) {
+    c.axial(i, k) = g.axial(i, s);
+    for (int j = 1; j <= 2; ++j) {
+      c.moment(j, i, k) = g.moment(j, i, s);
+      c.shear(j, i, k) = g.shear(j, i, s);
+    }
+  }
+}
+
+// Merge slot s of a group into local case k: maxima and axial force by the
+// larger, entry 1 by the smaller and entry 2 by the larger.
+template <int K>
+void merge_case(const CaseGroup<K>& g, int s, int k) {
+  auto& c = qvdatas.cases;
+  for (int m = 1; m <= 5; ++m) c.maxima(k, m) = std::max(c.maxima(k, m), g.maxima(s, m));
+  for (int i = 1; i <= points(); ++i) {
+    c.axial(i, k) = std::max(c.axial(i, k), g.axial(i, s));
+    c.moment(1, i, k) = std::min(c.moment(1, i, k), g.moment(1, i, s));
+    c.moment(2, i, k) = std::max(c.moment(2, i, k), g.moment(2, i, s));
+    c.shear(1, i, k) = std::min(c.shear(1, i, k), g.shear(1, i, s));
+    c.shear(2, i, k) = std::max(c.shear(2, i, k), g.shear(2, i, s));
+  }
+}
+
+// Both entries of moment and shear of case k := the one of larger
+// magnitude (entry 2 on a tie).
+void collapse_to_magnitude(int k) {
+  auto& c = qvdatas.cases;
+  for (int i = 1; i <= points(); ++i) {
+    for (auto* a : {&c.moment, &c.shear}) {
+      float& e1 = (*a)(1, i, k);
+      float& e2 = (*a)(2, i, k);
+      if (std::fabs(e1) > std::fabs(e2))
+        e2 = e1;
+      else
+        e1 = e2;
+    }
+  }
+}
+
+// The profile copies a substitution takes: the current ones, or those kept
+// for fill depth f.
+struct Profiles {
+  const CaseGroup<earth_slots>& earth;
+  const CaseGroup<traffic_slots>& traffic;
+};
+
+Profiles current_profiles() { return {qvdatas.earth_cases, qvdatas.traffic_cases}; }
+
+Profiles fill_profiles(int f) {
+  const auto& g = veslop_stores.fill_store_groups[f - 1];
+  return {g.earth, g.traffic};
+}
+
+// Local case 3 := the earth profile of the layer (0 in service, u stage u).
+void earth_substitute(const EnvelopeFlags& flags, int layer, const Profiles& p) {
+  if (flags(3) == 0) return;
+  copy_case(p.earth, layer + 1, 3);
+}
+
+// In service: case 21 := the HLP/user profile, case 6 := the merge of the
+// road-vehicle profiles the envelope's vehicles call for (all of them when
+// it flags none), collapsed to the larger magnitude.
+void traffic_substitute_service(const EnvelopeFlags& flags, const Profiles& p) {
+  if (flags(6) == 0 && flags(21) == 0) return;
+  bool taken[13] = {};
+  const auto mark = [&](int k, int profile) {
+    if (flags(k) == 1) taken[profile] = true;
+  };
+  mark(4, 1);
+  mark(7, 2);
+  mark(22, 2);
+  mark(23, 2);
+  mark(12, 3);
+  mark(13, 4);
+  mark(5, 11);
+  mark(25, 12);
+  const int order[] = {1, 2, 3, 4, 11, 12};
+  if (std::none_of(std::begin(order), std::end(order), [&](int q) { return taken[q]; }))
+    for (int q : order) taken[q] = true;
+  bool first = true;
+  for (int q : order) {
+    if (!taken[q]) continue;
+    if (q == 2) {
+      copy_case(p.traffic, 2, 21);
+    } else if (first) {
+      copy_case(p.traffic, q, 6);
+      first = false;
+    } else {
+      merge_case(p.traffic, q, 6);
+    }
+  }
+  collapse_to_magnitude(6);
+}
+
+// Construction stage u: case 6 := the stage's traffic profile, collapsed.
+void traffic_substitute_stage(const EnvelopeFlags& flags, int u, const Profiles& p) {
+  if (flags(6) == 0 && flags(21) == 0) return;
+  copy_case(p.traffic, u + 4, 6);
+  collapse_to_magnitude(6);
+}
+
+void traffic_substitute(const EnvelopeFlags& flags, int layer, const Profiles& p) {
+  if (layer == 0)
+    traffic_substitute_service(flags, p);
+  else
+    traffic_substitute_stage(flags, layer, p);
+}
+
+// Form flags f and factors u of cases 1..n into local case 15: the
+// alternative cases merged (the first copied), then the additive ones
+// added.  A factor scales minimum and maximum alike.
+void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
+  auto& c = qvdatas.cases;
+  const int nn = points();
+  for (int m = 1; m <= 5; ++m) c.maxima(15, m) = 0.0f;
+  for (int i = 1; i <= nn; ++i) {
+    c.axial(i, 15) = 0.0f;
+    for (int j = 1; j <= 2; ++j) {
+      c.moment(j, i, 15) = 0.0f;
+      c.shear(j, i, 15) = 0.0f;
+    }
+  }
+  const auto keep_larger = [](float& held, float v) {
+    if (v > held) held = v;
+  };
+  const auto keep_smaller = [](float& held, float v) {
+    if (v < held) held = v;
+  };
+  bool first = true;
+  for (int k = 1; k <= n; ++k) {
+    if (f(k) == 0 || !alternative_case(k)) continue;
+    const float x = u(k);
+    if (first) {
+      for (int m = 1; m <= 5; ++m) c.maxima(15, m) = x * c.maxima(k, m);
+      for (int i = 1; i <= nn; ++i) {
+        c.axial(i, 15) = x * c.axial(i, k);
+        for (int j = 1; j <= 2; ++j) {
+          c.moment(j, i, 15) = x * c.moment(j, i, k);
+          c.shear(j, i, 15) = x * c.shear(j, i, k);
+        }
+      }
+      first = false;
+      continue;
+    }
+    for (int m = 1; m <= 5; ++m) keep_larger(c.maxima(15, m), x * c.maxima(k, m));
+    for (int i = 1; i <= nn; ++i) {
+      keep_larger(c.axial(i, 15), x * c.axial(i, k));
+      keep_smaller(c.moment(1, i, 15), x * c.moment(1, i, k));
+      keep_larger(c.moment(2, i, 15), x * c.moment(2, i, k));
+      keep_smaller(c.shear(1, i, 15), x * c.shear(1, i, k));
+      keep_larger(c.shear(2, i, 15), x * c.shear(2, i, k));
+    }
+  }
+  for (int k = 1; k <= n; ++k) {
+    if (f(k) == 0 || !additive_case(k)) continue;
+    const float x = u(k);
+    for (int m = 1; m <= 5; ++m) c.maxima(15, m) += x * c.maxima(k, m);
+    for (int i = 1; i <= nn; ++i) {
+      c.axial(i, 15) += x * c.axial(i, k);
+      for (int j = 1; j <= 2; ++j) {
+        c.moment(j, i, 15) += x * c.moment(j, i, k);
+        c.shear(j, i, 15) += x * c.shear(j, i, k);
+      }
+    }
+  }
+}
+
+// The values of local cases 3, 6 and 21 before a formation, put back before
+// each envelope is substituted and when the formation ends.
+class PressureCases {
+ public:
+  PressureCases() {
+    for (int s = 0; s < 3; ++s) {
+      const int k = cases[s];
+      for (int m = 1; m <= 5; ++m) held_.maxima(s + 1, m) = qvdatas.cases.maxima(k, m);
+      for (int i = 1; i <= points(); ++i) {
+        held_.axial(i, s + 1) = qvdatas.cases.axial(i, k);
+        for (int j = 1; j <= 2; ++j) {
+          held_.moment(j, i, s + 1) = qvdatas.cases.moment(j, i, k);
+          held_.shear(j, i, s + 1) = qvdatas.cases.shear(j, i, k);
+        }
+      }
+    }
+  }
+  PressureCases(const PressureCases&) = delete;
+  PressureCases& operator=(const PressureCases&) = delete;
+  ~PressureCases() { restore(); }
+  void restore() const {
+    for (int s = 0; s < 3; ++s) copy_case(held_, s + 1, cases[s]);
+  }
+
+ private:
+  static constexpr int cases[3] = {3, 6, 21};
+  CaseGroup<3> held_;
+};
+
+struct Range {
+  int first;
+  int last;
+};
+
+Range range_of(int envelope, int choice) {
+  if (choice == choice_all) return envelope > 70 ? Range{71, 100} : Range{1, 70};
+  return {envelope, envelope};
+}
+
+bool used(int e, int choice, const EnvelopeSelection& selection) {
+  return choice != choice_all || selection(e) == 1;
+}
+
+// A negative factor on a case that takes part would put a "minimum" above
+// its "maximum": the formation is refused with a message naming envelope
+// and case.  True when refused.
+bool negative_factor(const EnvelopeFlags& f, const EnvelopeFactors& u, int n, int e) {
+  for (int k = 1; k <= n; ++k) {
+    if (f(k) == 0 || !(alternative_case(k) || additive_case(k)) || !(u(k) < 0.0f)) continue;
+    errormessage("Envelope not formed",
+                 "Envelope " + std::to_string(e) + " takes load case " + std::to_string(k) + " [" + short_names[k - 1] +
+                     "] with the negative load factor " + trimmed(fio::f(u(k), 10, 3)) +
+                     ".  A negative factor would put the minimum above the maximum; load factors run from 0 to 1000."
+                     "  Nothing was formed.");
+    return true;
+  }
+  return false;
+}
+
+bool refused(Range r, int choice, const EnvelopeSelection& selection) {
+  for (int e = r.first; e <= r.last; ++e) {
+    if (!used(e, choice, selection)) continue;
+    EnvelopeFlags f;
+    EnvelopeFactors u;
+    Ftext<80> name;
+    exportenv(0, f, u, name, e);
+    if (negative_factor(f, u, 25, e)) return true;
+  }
+  return false;
+}
+
+// One fill depth's formation over the range; profiles from `p`.
+void form_range(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& vehicle_flag, int title_kind,
+                Ftext<180>& title, Range r, int choice, const EnvelopeSelection& selection, const Profiles& p) {
+  const PressureCases analysed;
+  if (choice == choice_all) zeromultienv();
+  for (int e = r.first; e <= r.last; ++e) {
+    analysed.restore();
+    EnvelopeFlags f;
+    EnvelopeFactors u;
+    Ftext<80> t;
+    whichlocals(f, u, vehicle_flag, title_kind, t, e);
+    title = t.view();
+    if (vesint.design_standard != 1) {
+      earth_substitute(f, layer, p);
+      traffic_substitute(f, layer, p);
+    }
+    ok = 1;
+    form(f, u, 25);
+    for (int k = 1; k <= 25; ++k) {
+      flags(k) = f(k);
+      factors(k) = u(k);
+    }
+    if (choice == choice_all && selection(e) == 1) postmultienv(e);
+  }
+}
+
+void list_title(Ftext<180>& title, Range r, const EnvelopeSelection& selection) {
+  title = envelopes_title(selection, r.first, r.last);
+  vesstr.envelope_title = title.view().substr(10);
+}
+
+}  // namespace
+
+bool exportenv(int direction, EnvelopeFlags& flags, EnvelopeFactors& factors, Ftext<80>& name, int e) {
+  if (direction == 0) {
+    for (int k = 1; k <= 30; ++k) {
+      flags(k) = vesint.envelope_case_flag(k, e);
+      factors(k) = vesint.envelope_case_factor(k, e);
+    }
+    name = zelkgenstr.envelope_name(e);
+    return true;
+  }
+  for (int k = 1; k <= 30; ++k) {
+    vesint.envelope_case_flag(k, e) = flags(k);
+    vesint.envelope_case_factor(k, e) = factors(k);
+  }
+  zelkgenstr.envelope_name(e) = name;
+  return direction != 1 || baslodsave();
+}
+
+void populenv(const EnvelopeFlags& flags, const EnvelopeFactors& factors, Ftext<80>& text, int e) {
+  std::string t = "[" + std::to_string(std::abs(e)) + "]:";
+  for (int k = 1; k <= 25; ++k) {
+    if (short_names[k - 1][0] == '\0' || flags(k) == 0) continue;
+    std::string v = fio::f(factors(k), 5, 2);
+    if (v[4] == '0') v[4] = ' ';
+    t += v;
+    t.erase(t.find_last_not_of(' ') + 1);
+    t += short_names[k - 1];
+    t += "+";
+  }
+  if (t.back() == '+') t.pop_back();
+  text = t;
+}
+
+void whichlocals(EnvelopeFlags& flags, EnvelopeFactors& factors, int& vehicle_flag, int title_kind,
+                 Ftext<80>& title, int e) {
+  Ftext<80> name;
+  exportenv(0, flags, factors, name, e);
+  title = "Load envelope [" + (e < 100 ? fio::i(e, 2) : std::to_string(e)) + "]" +
+          (title_kind == title_design ? " for design" : "");
+  vehicle_flag = 0;
+  if (flags(8) == 1) flags(8) = 0;
+}
+
+Ftext<180> envelopes_title(const EnvelopeSelection& selection, int first, int last) {
+  constexpr std::size_t width = 180;
+  std::vector<std::string> items;
+  for (int e = first; e <= last; ++e)
+    if (selection(e) == 1) items.push_back(std::to_string(e));
+  std::string t = "ENVELOPES-[";
+  std::string full = t;
+  for (std::size_t n = 0; n < items.size(); ++n) full += (n ? "," : "") + items[n];
+  full += "]";
+  if (full.size() <= width) return Ftext<180>(full);
+  for (const std::string& item : items) {
+    if (t.size() + item.size() + 1 + 4 > width) break;
+    t += item + ",";
+  }
+  return Ftext<180>(t + "...]");
+}
+
+void ultimates(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& vehicle_flag, int title_kind,
+               Ftext<180>& title, int envelope, int choice, int result_case, const EnvelopeSelection& selection) {
+  if (veslop.multifill_flag != 0)
+    ultimatesn(ok, flags, factors, layer, vehicle_flag, title_kind, title, envelope, choice, result_case, selection);
+  else
+    ultimateso(ok, flags, factors, layer, vehicle_flag, title_kind, title, envelope, choice, result_case, selection);
+}
+
+void ultimateso(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& vehicle_flag, int title_kind,
+                Ftext<180>& title, int envelope, int choice, int /*result_case*/,
+                const EnvelopeSelection& selection) {
+  const Range r = range_of(envelope, choice);
+  vehicle_flag = 0;
+  ok = 0;
+  if (refused(r, choice, selection)) return;
+  form_range(ok, flags, factors, layer, vehicle_flag, title_kind, title, r, choice, selection, current_profiles());
+  if (choice == choice_all) {
+    transfermultienv();
+    list_title(title, r, selection);
+  }
+}
+
+void ultimatesn(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& vehicle_flag, int title_kind,
+                Ftext<180>& title, int envelope, int choice, int /*result_case*/,
+                const EnvelopeSelection& selection) {
+  const Range r = range_of(envelope, choice);
+  vehicle_flag = 0;
+  ok = 0;
+  if (refused(r, choice, selection)) return;
+  zeromultienvfill();
+  for (int f = 1; f <= veslop_stores.fill_count; ++f) {
+    getfromfill(f);
+    form_range(ok, flags, factors, layer, vehicle_flag, title_kind, title, r, choice, selection, fill_profiles(f));
+    if (choice == choice_all) transfermultienv();
+    postmultienvfill();
+  }
+  transfermultifill();
+  if (choice == choice_all) list_title(title, r, selection);
+}
+
+void ultimate(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& factors, int stage) {
+  ok = 0;
+  if (negative_factor(flags, factors, 6, 1)) return;
+  const PressureCases before;
+  if (vesint.design_standard != 1) {
+    earth_substitute(flags, stage, current_profiles());
+    traffic_substitute(flags, stage, current_profiles());
+  }
+  form(flags, factors, 6);
+  ok = 1;
+}
+
+int design_check_set(int kind) {
+  if (vesint.serviceability == 0) return 1;
+  if (kind == check_crack_width || kind == check_reinforcement_stress || kind == check_fatigue) return kind;
+  return 5;
+}
+
+void envelope_sel_all_dia(int& n, int& ok, Array1<int, 70>& flags, int kind) {
+  const int set = design_check_set(kind);
+  n = EnvelopeSets::size(set);
+  flags.fill(0);
+  for (int m = 1; m <= n; ++m) flags(m) = vesint.envelope_set.flag(set, m);
+  ok = 1;
+}
+
+void store_check_selection(int kind, const Array1<int, 70>& flags) {
+  const int set = design_check_set(kind);
+  const int n = EnvelopeSets::size(set);
+  const int recent = n == 70 ? 6 : 7;
+  for (int m = 1; m <= n; ++m) {
+    vesint.envelope_set.flag(set, m) = flags(m);
+    vesint.envelope_set.flag(recent, m) = flags(m);
+  }
+}
+
+void recent_selection(int& n, Array1<int, 70>& flags) {
+  const int set = vesint.serviceability == 0 ? 6 : 7;
+  n = EnvelopeSets::size(set);
+  flags.fill(0);
+  for (int m = 1; m <= n; ++m) flags(m) = vesint.envelope_set.flag(set, m);
+}
+
+void store_recent_selection(const Array1<int, 70>& flags) {
+  const int set = vesint.serviceability == 0 ? 6 : 7;
+  for (int m = 1; m <= EnvelopeSets::size(set); ++m) vesint.envelope_set.flag(set, m) = flags(m);
+}
+
+EnvelopeSelection selection_of(const Array1<int, 70>& flags, int n) {
+  EnvelopeSelection s;
+  s.fill(0);
+  const int offset = n == 70 ? 0 : 70;
+  for (int m = 1; m <= n; ++m) s(offset + m) = flags(m) == 1 ? 1 : 0;
+  return s;
+}
+
+}  // namespace vk

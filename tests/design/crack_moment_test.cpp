@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "design/crack.hpp"
+#include "design/moment.hpp"
+#include "design/report_file.hpp"
+#include "tests/design/design_fixture.hpp"
+
+namespace vk {
+namespace {
+
+class CrackMoment : public ::testing::Test {
+ protected:
+  void SetUp() override { test::set_design_model(); }
+};
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(Moments, SaggingInsideHoggingOutside) {
+  EXPECT_EQ(sagging_moment(-10, 20), 20.0f);
+  EXPECT_EQ(hogging_moment(-10, 20), -10.0f);
+  EXPECT_EQ(sagging_moment(-10, -5), 0.0f);
+  EXPECT_EQ(hogging_moment(5, 20), 0.0f);
+}
+
+// Hand values in single precision: D = 200 mm, c = 30, f'c 40, L = 1.2;
+// outside 12 x 16 mm under -30 kNm, inside 10 x 12 mm under 20 kNm.
+TEST_F(CrackMoment, CrackWidthAndStressOfBothFaces) {
+  struct Want {
+    int kind;
+    float outside, inside;
+  };
+  for (const Want w : {Want{1, -0.12176681f, 0.1794935f}, Want{2, -86.04519f, 116.975235f}}) {
+    float vo = 0, vi = 0, d_out = 0, d_in = 0;
+    ReportFile rep;
+    crackstress(2, vo, vi, d_out, d_in, w.kind, -30.0f, 20.0f, rep);
+    EXPECT_NEAR(vo, w.outside, 1e-5 * std::fabs(w.outside)) << w.kind;
+    EXPECT_NEAR(vi, w.inside, 1e-5 * std::fabs(w.inside)) << w.kind;
+    EXPECT_FLOAT_EQ(d_out, 162.0f);
+    EXPECT_FLOAT_EQ(d_in, 164.0f);
+    // The crack-width records are written for kind 1 only.
+    EXPECT_EQ(count_of(rep.contents(), "Crack width calculated to NAASRA 5.9.2"), w.kind == 1 ? 2 : 0);
+    EXPECT_EQ(count_of(rep.contents(), "Working stress analysis"), 2);
+  }
+}
+
+TEST_F(CrackMoment, ASingleBarHasNoSpacing) {
+  vesint.bar_count(2, 2) = 1;
+  float vo = 0, vi = 0, a = 0, b = 0;
+  ReportFile rep;
+  crackstress(2, vo, vi, a, b, 1, -30.0f, 20.0f, rep);
+  EXPECT_NEAR(vi, 0.81563276f, 1e-5 * 0.81563276f);
+  EXPECT_NE(rep.contents().find(" Effective bar spacing    = 0\n"), std::string::npos);
+}
+
+TEST_F(CrackMoment, AFaceWithoutBarsOrDepthGets999) {
+  vesint.bar_count(1, 2) = 0;
+  float vo = 0, vi = 0, a = 0, b = 0;
+  ReportFile rep;
+  crackstress(2, vo, vi, a, b, 1, -30.0f, 20.0f, rep);
+  EXPECT_EQ(vo, 999.0f);
+  // Only the four records of the face before the calculation.
+  const std::string head = rep.contents().substr(0, rep.contents().find("\n\n"));
+  EXPECT_EQ(count_of(head, "\n"), 3);
+  EXPECT_EQ(count_of(rep.contents(), "Working stress analysis"), 1);
+
+  test::set_design_model();
+  vesint.cover = 195;
+  ReportFile deep;
+  crackstress(2, vo, vi, a, b, 2, -30.0f, 20.0f, deep);
+  EXPECT_EQ(vo, 999.0f);
+  EXPECT_EQ(vi, 999.0f);
+  EXPECT_EQ(count_of(deep.contents(), " Effective depth not positive\n"), 2);
+  EXPECT_EQ(deep.contents().find(" *\n"), std::string::npos);
+}
+
+TEST(BarArea, TableAndFormula) {
+  EXPECT_EQ(bar_area(16), 200.0f);
+  EXPECT_EQ(bar_area(15.95f), 200.0f);
+  EXPECT_NEAR(bar_area(15.8f), 196.06664f, 1e-4);
+  EXPECT_EQ(bar_area(12), 110.0f);
+  EXPECT_EQ(bar_area(36), 1020.0f);
+  EXPECT_NEAR(bar_area(9), 3.14159f * 81 / 4, 1e-4);
+}
+
+TEST_F(CrackMoment, CapacitiesAgainstHandValues) {
+  float Mu = 0, As = 0;
+  ReportFile none = ReportFile::none();
+  getcapacity(162.0f, 12, 16.0f, Mu, As, none);
+  EXPECT_EQ(As, 2400.0f);
+  EXPECT_NEAR(Mu, 176.39998f, 1e-5 * 176.4);
+  getcapacity(164.0f, 10, 15.8f, Mu, As, none);
+  EXPECT_NEAR(Mu, 148.76146f, 1e-5 * 148.8);
+  // gamma without a lower bound: 0.85 - 0.007 (80 - 28) = 0.486.
+  vesint.concrete_grade = 80;
+  ReportFile rep;
+  getcapacity(164.0f, 10, 12.0f, Mu, As, rep);
+  EXPECT_NEAR(Mu, 88.309364f, 1e-5 * 88.3);
+  EXPECT_NE(rep.contents().find(" Gamma          = 0.486\n"), std::string::npos);
+  EXPECT_NE(rep.contents().find(" Number of bars = 10\n"), std::string::npos);
+}
+
+TEST_F(CrackMoment, CheckModeKeepsTheBars) {
+  float po = 0, pi = 0, d_out = 0, d_in = 0;
+  ReportFile rep;
+  momentcapacity(2, po, pi, d_out, d_in, 0, -30.0f, 100.0f, 360.0f, rep);
+  EXPECT_NEAR(po, 141.11998f, 1e-5 * 141.1);
+  EXPECT_NEAR(pi, 69.134995f, 1e-5 * 69.1);
+  EXPECT_EQ(vesint.bar_count(2, 2), 10);
+  EXPECT_NE(rep.contents().find(" Inside reinforcement   Moment = 100\n"), std::string::npos);
+}
+
+TEST_F(CrackMoment, AutomaticModeRaisesCountsOnly) {
+  float po = 0, pi = 0, d_out = 0, d_in = 0;
+  ReportFile rep;
+  // Inside: 100 kNm needs 15 bars of 12 mm; outside: already enough, kept.
+  momentcapacity(2, po, pi, d_out, d_in, 1, -30.0f, 100.0f, 360.0f, rep);
+  EXPECT_EQ(vesint.bar_count(2, 2), 15);
+  EXPECT_NEAR(pi, 101.43374f, 1e-5 * 101.4);
+  EXPECT_EQ(vesint.bar_count(1, 2), 12);
+  // The minimum area governs: As > 1800 mm2 needs 17 bars of 110 mm2.
+  test::set_design_model();
+  momentcapacity(2, po, pi, d_out, d_in, 1, -30.0f, 20.0f, 1800.0f, rep);
+  EXPECT_EQ(vesint.bar_count(2, 2), 17);
+  // 0 mm bars become 9 mm ones, and the depth follows them.
+  test::set_design_model();
+  vesint.bar_diameter(1, 2) = 0;
+  vesint.bar_count(1, 2) = 0;
+  momentcapacity(2, po, pi, d_out, d_in, 1, -30.0f, 20.0f, 360.0f, rep);
+  EXPECT_EQ(vesint.bar_diameter(1, 2), 9.0f);
+  EXPECT_EQ(vesint.bar_count(1, 2), 8);
+  EXPECT_NEAR(po, 33.04412f, 1e-5 * 33.0);
+  EXPECT_FLOAT_EQ(d_out, 165.5f);
+  // Nothing up to 1000 bars is enough: 0 bars, capacity 0.
+  test::set_design_model();
+  momentcapacity(2, po, pi, d_out, d_in, 1, -30.0f, 1.0e6f, 360.0f, rep);
+  EXPECT_EQ(vesint.bar_count(2, 2), 0);
+  EXPECT_EQ(pi, 0.0f);
+}
+
+TEST_F(CrackMoment, NoDepthNoCapacity) {
+  float Mu = -1, ku = -1;
+  ReportFile rep;
+  calcmomentcapac(1000.0f, 40.0f, 500.0f, 0.0f, Mu, ku, 1200.0f, rep);
+  EXPECT_EQ(Mu, 0.0f);
+  EXPECT_EQ(ku, 0.0f);
+  EXPECT_NE(rep.contents().find(" Effective depth not positive\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/report_file.hpp"
+#include "design/shear.hpp"
+#include "tests/design/design_fixture.hpp"
+
+namespace vk {
+namespace {
+
+constexpr int k = 15;
+
+class Shear : public ::testing::Test {
+ protected:
+  void SetUp() override { test::set_design_model(); }
+};
+
+// The number of the record " label[ ]number" of a report, when there is one.
+std::optional<double> number_after(const std::string& text, const std::string& label) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(" " + label, 0) != 0) continue;
+    std::string rest = line.substr(label.size() + 1);
+    if (label.back() != ' ' && !rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    char* end = nullptr;
+    const double v = std::strtod(rest.c_str(), &end);
+    if (!rest.empty() && *end == '\0') return v;
+  }
+  return std::nullopt;
+}
+// Whether the report holds the record " label" alone.
+bool has_text(const std::string& text, const std::string& label) {
+  return text.find(" " + label + "\n") != std::string::npos;
+}
+
+// Hand values: each step of the codes done in single precision outside the
+// program, constants as written.
+struct Case {
+  const char* name;
+  int code, beta, floor;
+  float fc, Mu, Vu, Nu, x;
+  int n_out;
+  float db_out;
+  int n_in;
+  float db_in;
+  float vuc, phi;
+};
+const Case cases[] = {
+    {"code1 beta0 axial", 1, 0, 0, 40.0f, 5.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 2.0597184f, 0.7f},
+    {"code1 beta0 no axial", 1, 0, 0, 40.0f, 5.0f, 80.0f, 0.0f, 0.275f, 12, 16.0f, 10, 12.0f, 2.0295174f, 0.7f},
+    {"code1 beta1", 1, 1, 0, 40.0f, 5.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 1.2527885f, 0.7f},
+    {"code1 beta2", 1, 2, 0, 40.0f, 5.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 1.2714312f, 0.7f},
+    {"code1 beta3", 1, 3, 0, 40.0f, 5.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 2.0295174f, 0.7f},
+    {"code1 av 0", 1, 0, 0, 40.0f, 5.0f, 80.0f, 50.0f, 0.075f, 12, 16.0f, 10, 12.0f, 2.5428624f, 0.7f},
+    {"code1 floor raises", 1, 1, 1, 40.0f, 5.0f, 80.0f, 0.0f, 0.275f, 2, 12.0f, 2, 12.0f, 1.0751745f, 0.7f},
+    {"code1 floor below", 1, 0, 1, 40.0f, 5.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 2.0597184f, 0.7f},
+    {"code2", 2, 0, 0, 40.0f, 5.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 1.0751745f, 0.7f},
+    {"code3", 3, 0, 0, 40.0f, 5.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 2.7315662f, 0.75f},
+    {"code3 fc65", 3, 0, 0, 65.0f, 5.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 2.9922805f, 0.75f},
+    {"code3 Vu below 0.1", 3, 0, 0, 40.0f, 5.0f, 0.05f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 1.5748143f, 0.75f},
+    {"code3 ratio 3", 3, 0, 0, 40.0f, 300.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 1.1182708f, 0.75f},
+    {"code3 steel 0.02", 3, 0, 0, 40.0f, 5.0f, 80.0f, 50.0f, 0.275f, 30, 24.0f, 30, 24.0f, 2.7478757f, 0.75f},
+    {"code4", 4, 0, 0, 40.0f, 5.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 2.9632409f, 0.9f},
+    {"code4 zero shear", 4, 0, 0, 40.0f, 5.0f, 0.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 2.0834856f, 0.9f},
+    {"code4 ratio 3", 4, 0, 0, 40.0f, 300.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 1.1491051f, 0.9f},
+    {"code4 steel 0.02", 4, 0, 0, 40.0f, 5.0f, 80.0f, 50.0f, 0.275f, 30, 24.0f, 30, 24.0f, 3.7044456f, 0.9f},
+    {"code5 as code4", 5, 0, 0, 40.0f, 5.0f, 80.0f, 50.0f, 0.275f, 12, 16.0f, 10, 12.0f, 2.9632409f, 0.9f},
+};
+
+TEST_F(Shear, EveryCodeAndOptionAgainstHandValues) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::set_design_model();
+    vesint.concrete_grade = c.fc;
+    vesint.vuc_limit_flag = c.floor;
+    vesint.bar_count(1, 2) = c.n_out;
+    vesint.bar_diameter(1, 2) = c.db_out;
+    vesint.bar_count(2, 2) = c.n_in;
+    vesint.bar_diameter(2, 2) = c.db_in;
+    qvdatas.node_xy(1, 2) = c.x;
+    test::set_actions(2, k, -0.5f * c.Mu, c.Mu, -c.Vu, 0.5f * c.Vu, c.Nu);
+    float vuc = 0, phi = 0;
+    ReportFile rep;
+    getallowshear(2, c.code, vuc, k, phi, c.beta, rep);
+    EXPECT_NEAR(vuc, c.vuc, 1e-5 * c.vuc);
+    EXPECT_EQ(phi, c.phi);
+    // The silent entry does the same arithmetic with the job's code.
+    vesint.shear_code = c.code;
+    vesint.beta_option = c.beta;
+    float vuc2 = 0, phi2 = 0;
+    getallowshearnowrite(2, vuc2, k, phi2);
+    EXPECT_EQ(vuc2, vuc);
+    EXPECT_EQ(phi2, phi);
+    ASSERT_FALSE(rep.contents().empty());
+  }
+}
+
+TEST_F(Shear, Code1RecordsFollowTheBetaOption) {
+  test::set_actions(2, k, 0, 5, -80, 0, 0);
+  float vuc = 0, phi = 0;
+  ReportFile rep;
+  getallowshear(2, 1, vuc, k, phi, 0, rep);
+  EXPECT_EQ(number_after(rep.contents(), "Beta2 = "), 1.0);  // no axial force: exactly 1
+  EXPECT_EQ(number_after(rep.contents(), "Axial force = "), 0.0);
+  EXPECT_TRUE(number_after(rep.contents(), "BigD = "));
+  ReportFile rep1;
+  getallowshear(2, 1, vuc, k, phi, 1, rep1);
+  EXPECT_FALSE(number_after(rep1.contents(), "Axial force = "));
+  EXPECT_TRUE(has_text(rep1.contents(), "Beta2 defaulted to 1.0"));
+  EXPECT_TRUE(has_text(rep1.contents(), "Beta3 defaulted to 1.0"));
+  EXPECT_FALSE(has_text(rep1.contents(), "Limited to .17 sqrt (fdc)"));
+  vesint.vuc_limit_flag = 1;
+  ReportFile rep2;
+  getallowshear(2, 1, vuc, k, phi, 1, rep2);
+  EXPECT_TRUE(has_text(rep2.contents(), "Limited to .17 sqrt (fdc)"));
+}
+
+TEST_F(Shear, Code3RecordsInOrder) {
+  test::set_actions(2, k, 0, 5, -80, 0, 50);
+  float vuc = 0, phi = 0;
+  ReportFile rep;
+  getallowshear(2, 3, vuc, k, phi, 0, rep);
+  std::vector<std::string> labels;
+  std::istringstream in(rep.contents());
+  for (std::string line; std::getline(in, line);) labels.push_back(line);
+  const std::vector<std::string> want = {"AS1597.2 (2013) AppendixH",
+                                         "Little d = ",
+                                         "Mu = ",
+                                         "Vu = ",
+                                         "OVu= ",
+                                         "Nu = ",
+                                         "Steel % = ",
+                                         "sqrt (fdc) = ",
+                                         "ratio = Mu/OVud ",
+                                         "basic vb = ",
+                                         "max allow vb = ",
+                                         "Select vb = ",
+                                         "Sm = ",
+                                         "Calculate Smvb = ",
+                                         "Using calculation for Mu/OVud <3.",
+                                         "Limit smvb to less than .374sqrtfdc",
+                                         "Smvb =",
+                                         "Calculate FD = ",
+                                         "Depth factor Fd = ",
+                                         "(Nu/6*Vu) = ",
+                                         "Axial thrust factor Fn = ",
+                                         "vuc = (vb*Sm*Fd/Fn) = "};
+  ASSERT_EQ(labels.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(labels[i].rfind(" " + want[i], 0), 0u) << labels[i];
+  // "OVu= " is formed with the AS3600 factor, not this code's own.
+  EXPECT_FLOAT_EQ(static_cast<float>(*number_after(rep.contents(), "OVu= ")), 0.7f * 80.0f);
+}
+
+TEST_F(Shear, Code4DepthFactorHoldsNoReductionFactor) {
+  test::set_actions(2, k, 0, 5, -80, 0, 50);
+  float vuc = 0, phi = 0;
+  ReportFile rep;
+  getallowshear(2, 4, vuc, k, phi, 0, rep);
+  const auto fd = number_after(rep.contents(), "Calculated fd = ");
+  ASSERT_TRUE(fd);
+  // d = 0.162 m: 41 / 162 + 0.8, where the reduction factor inside would
+  // give 41 / (0.7 x 162) + 0.8 and about 9 % more capacity.
+  EXPECT_NEAR(*fd, 41.0 / 162.0 + 0.8, 1e-5);
+}
+
+TEST_F(Shear, SteelAreaIsOneFaceAndTheRatioIsCapped) {
+  float As = 0, p = 0;
+  vesint.bar_count(2, 2) = 12;
+  vesint.bar_diameter(2, 2) = 16;
+  steelarea(2, As);
+  EXPECT_NEAR(As, 12 * 3.14159 * 256 / 4, 1e-3);  // one face, not the sum
+  vesint.bar_count(1, 2) = 40;
+  vesint.bar_diameter(1, 2) = 28;
+  steelperc(2, p);
+  EXPECT_EQ(p, 0.02f);
+}
+
+TEST_F(Shear, AFaceWithoutDepthIsNotAnalysed) {
+  vesint.cover = 195;  // within the input ranges, deeper than the slab allows
+  test::set_actions(2, k, 0, 5, -80, 0, 50);
+  for (int code : {1, 3, 4}) {
+    float vuc = -1, phi = 0;
+    ReportFile rep;
+    getallowshear(2, code, vuc, k, phi, 0, rep);
+    EXPECT_EQ(vuc, 0.0f) << code;
+    EXPECT_NE(rep.contents().find(" Effective depth not positive\n"), std::string::npos) << code;
+    EXPECT_EQ(rep.contents().find("nan"), std::string::npos);
+    EXPECT_EQ(rep.contents().find("inf"), std::string::npos);
+  }
+  float p = -1;
+  steelperc(2, p);
+  EXPECT_EQ(p, 0.0f);
+}
+
+TEST_F(Shear, ShearDepthByCodeAndOption) {
+  // d = min(162, 164) = 162 mm, 0.8 D = 160 mm.
+  struct C {
+    int code, option;
+    float dv;
+  };
+  const C cs[] = {{2, 1, 162}, {3, 1, 162}, {2, 2, 160}, {3, 2, 160}, {3, 3, 162}, {1, 2, 162}, {4, 2, 162}};
+  for (const C& c : cs) {
+    vesint.shear_depth_option = c.option;
+    const ShearDepth s = shear_depth(2, c.code);
+    EXPECT_FLOAT_EQ(s.dv, c.dv) << c.code << " " << c.option;
+    EXPECT_FLOAT_EQ(s.d, 162.0f);
+    EXPECT_FLOAT_EQ(s.depth08, 160.0f);
+  }
+  vesint.cover = 60;  // d = 132 < 0.8 D = 160: option 1 takes 0.8 D
+  vesint.shear_depth_option = 1;
+  EXPECT_FLOAT_EQ(shear_depth(2, 3).dv, 160.0f);
+}
+
+TEST(DesignShear, IsTheLargestMagnitude) {
+  EXPECT_EQ(design_shear(-80, 50), 80.0f);
+  EXPECT_EQ(design_shear(10, 50), 50.0f);
+  EXPECT_EQ(design_shear(0, 0), 0.0f);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "base/text.hpp"
+#include "design/page.hpp"
+#include "design/sheets.hpp"
+#include "records/job.hpp"
+#include "shell/services.hpp"
+#include "tests/design/design_fixture.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vk {
+namespace {
+
+constexpr int k = 15;
+
+// The texts drawn, with their pens.
+struct Drawn {
+  std::string text;
+  float x, y;
+  int pen;
+};
+std::vector<Drawn> texts(const test::ScriptedUi& ui) {
+  std::vector<Drawn> out;
+  for (const DrawCall& c : ui.drawing)
+    if (c.op == "text")
+      out.push_back({c.text, static_cast<float>(c.args[0]), static_cast<float>(c.args[1]), static_cast<int>(c.args[2])});
+  return out;
+}
+const Drawn* drawn(const std::vector<Drawn>& t, const std::string& text) {
+  for (const Drawn& d : t)
+    if (d.text == text) return &d;
+  return nullptr;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(Cells, FaceCellIsSqueezedFromItsPattern) {
+  EXPECT_EQ(face_cell(0.1234f, 4, 123.4f, 12, 16.0f, 185.0f), "0.1234 [ 123.4, 12-Y16,d=185]");
+  EXPECT_EQ(face_cell(999.0f, 4, 0.0f, 0, 0.0f, 162.0f), "******* [ 0.0, 0-Y 0,d=162]");
+  EXPECT_EQ(face_cell(-25.5f, 1, 141.1f, 12, 15.6f, 161.6f), "-25.5 [ 141.1, 12-Y16,d=162]");
+  // Nothing that is not a number reaches a cell.
+  EXPECT_EQ(face_cell(std::numeric_limits<float>::infinity(), 1, std::nanf(""), 1, 1e12f, std::nanf("")),
+            "******* [*******, 1-Y**,d=***]");
+}
+
+TEST(Cells, ShearCellsAndDmin) {
+  EXPECT_EQ(shear_capacity_cell(146.30972f, 0.7f, 1.0751745f, 1200.0f, 162.0f), "[ 146.3=0.70*1.075* 1200* 162.0]");
+  EXPECT_EQ(dmin_cell(88.579f), "(dmin= 89)");
+  EXPECT_EQ(dmin_cell(std::numeric_limits<float>::infinity()), "(dmin=****)");
+  EXPECT_EQ(dmin_cell(std::nanf("")), "(dmin=****)");
+  EXPECT_EQ(dmin_cell(12345.0f), "(dmin=****)");
+  EXPECT_EQ(section_cell(7), "     7 ");
+}
+
+TEST(Page, CurrentTimeFromTheOneClock) {
+  set_clock([] { return ClockTime{2026, 3, 7, 9, 5, 1}; });
+  Ftext<32> t;
+  int n = 0;
+  currenttime(t, n);
+  set_clock({});
+  EXPECT_EQ(t.str(), "07-MAR-26     09:05:01          ");
+  EXPECT_EQ(n, 22);
+}
+
+TEST(Page, CombinationLine) {
+  vesint.design_standard = 2;
+  const int flags[6] = {1, 1, 1, 0, 1, 0};
+  const float factors[6] = {1.25f, 1.5f, 1.0f, 9.0f, 10.0f, 0};
+  EXPECT_EQ(combination_line(flags, factors, 0, 6), "1.3*DL+1.5*FILL+1.0*EP1957+****W80");
+  test::ScriptedUi ui;
+  placecombinrep(flags, factors, 1, 6, Ftext<180>("Caption"), 3);
+  ASSERT_EQ(ui.drawing.size(), 1u);  // mode 3: the caption only
+  EXPECT_EQ(ui.drawing[0].text, "Caption");
+  const int none[2] = {0, 0};
+  placecombinrep(none, factors, 1, 2, Ftext<180>(), 0);
+  EXPECT_EQ(ui.drawing.size(), 1u);
+}
+
+class Sheets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.write_system_file();
+    test::set_design_model();
+    zelkgenstr = Zelkgenstr{};
+    zelkgenstr.project_title() = Ftext<80>("Culvert project");
+    zelkgenstr.job_title() = Ftext<80>("Box 2.0 x 2.0");
+    zelkgenstr.run_date() = Ftext<80>("07 Mar   26");
+    zelkgenstr.job_path = Ftext<255>("C:\\jobs\\box.ves");
+    zelkgenstr.comment1() = Ftext<80>("first");
+    zelkgenstr.designer() = Ftext<80>("AB");
+    vesstr.save_date = Ftext<80>("N/A");
+    vesint.design_standard = 2;
+    vesint.design_type = 1;
+    vesrel.max_crack_width = 0.2f;
+    vesrel.max_steel_stress = 150.0f;
+    test::set_actions(2, k, -30.0f, 20.0f, -80.0f, 40.0f, 50.0f);
+  }
+  std::string report(const char* name) const { return dir_.read(std::string("kind4/") + name); }
+  std::string header(const std::string& title) const {
+    auto line = [](const char* label, const std::string& value) { return " " + std::string(label) + value + "\n"; };
+    return " " + title + "\n\n" + line("        Project : ", padded("Culvert project", 80)) +
+           line("            Job : ", padded("Box 2.0 x 2.0", 80)) + line("       Run Date : ", padded("07 Mar   26", 80)) +
+           line("           File : ", padded("C:\\jobs\\box.ves", 80)) + line("        Comment : ", padded("first", 80)) +
+           line("        Comment : ", padded("", 80)) + line("       Designer : ", padded("AB", 80)) +
+           line("  Analysis type : ", "Ultimate      ") + line("      Save Date : ", padded("N/A", 80)) +
+           line("Design Standard : ", "AS1597.2 ") + line("    Design Type : ", "SINGLE  ");
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(Sheets, ShearReportAndRow) {
+  vesint.shear_depth_option = 3;
+  test::ScriptedUi ui;
+  drawsheardesign(k, Ftext<30>("Design"), Ftext<40>(), 2, 0);
+  const std::string text = report(shear_report_name);
+  const std::string head = header("Shear design report") + " " + " Code for Shear : " + padded("AS1597.2 (1996)", 26) +
+                           "\n\n";
+  ASSERT_EQ(text.substr(0, head.size()), head);
+  const std::vector<std::string> want = {"",
+                                         " Section 2",
+                                         " AS1597.2 (1996) (.17 sqrt(fdc)",
+                                         " sqrt (fdc) = 6.3245554",
+                                         " vuc = 1.0751745",
+                                         " Design Shear = 80",
+                                         " 0.8 * Section thickness = 159.99998",
+                                         " Little d = 161.99998",
+                                         " Using depth to reinforcement",
+                                         " Shear reduction factor = 0.7",
+                                         " Shear stress vuc = 1.0751745",
+                                         " Veskaro w = 1.2",
+                                         " Capacity = phi*vuc*w*d (kN) = 146.30972"};
+  EXPECT_EQ(lines_of(text.substr(head.size())), want);
+  const auto t = texts(ui);
+  const Drawn* cell = drawn(t, "[ 146.3=0.70*1.075* 1200* 162.0]");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->pen, text_pen);
+  EXPECT_FLOAT_EQ(cell->x, 6.9f);
+  EXPECT_FLOAT_EQ(cell->y, 6.65f);
+  EXPECT_NE(drawn(t, "(dmin= 89)"), nullptr);
+  EXPECT_NE(drawn(t, "Shear to AS1597.2"), nullptr);
+  const Drawn* type = drawn(t, "Analysis type :Ultimate      ");
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->pen, highlight_pen);
+}
+
+TEST_F(Sheets, ShearAtItsCapacityIsHighlightedAndNoDepthShowsStars) {
+  test::set_actions(2, k, -30.0f, 20.0f, -146.30972f, 40.0f, 50.0f);
+  {
+    test::ScriptedUi ui;
+    drawsheardesign(k, Ftext<30>("Design"), Ftext<40>(), 2, 0);
+    const Drawn* v = drawn(texts(ui), "  146.3");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->pen, highlight_pen);
+  }
+  vesint.cover = 195;
+  for (int code : {1, 2, 3, 4}) {
+    test::ScriptedUi ui;
+    drawsheardesign(k, Ftext<30>("Design"), Ftext<40>(), code, 0);
+    const auto t = texts(ui);
+    EXPECT_NE(drawn(t, "(dmin=****)"), nullptr) << code;
+    const std::string text = report(shear_report_name);
+    EXPECT_NE(text.find(" Effective depth not positive\n"), std::string::npos) << code;
+    EXPECT_NE(text.find(" Capacity = phi*vuc*w*d (kN) = 0\n"), std::string::npos) << code;
+    EXPECT_EQ(text.find(" *\n"), std::string::npos) << code;  // no value that is not a number
+  }
+}
+
+TEST_F(Sheets, CrackAndStressSheetsPenByLimit) {
+  // Limits exactly at the inside values: highlighted.
+  vesrel.max_crack_width = 0.1794935f;
+  for (int kind : {1, 2}) {
+    test::ScriptedUi ui;
+    drawcrackstressdesign(k, Ftext<30>("Design"), Ftext<40>(), kind);
+    const auto t = texts(ui);
+    const std::string in = kind == 1 ? "0.1795 [ 20.0, 10-Y12,d=164]" : "117.0 [ 20.0, 10-Y12,d=164]";
+    const std::string out = kind == 1 ? "0.1218 [ 30.0, 12-Y16,d=162]" : "86.0 [ 30.0, 12-Y16,d=162]";
+    const Drawn* a = drawn(t, in);
+    const Drawn* b = drawn(t, out);
+    ASSERT_NE(a, nullptr) << kind;
+    ASSERT_NE(b, nullptr) << kind;
+    EXPECT_EQ(a->pen, kind == 1 ? highlight_pen : text_pen);
+    EXPECT_EQ(b->pen, text_pen);
+    EXPECT_FLOAT_EQ(a->x, 5.5f);
+    EXPECT_FLOAT_EQ(b->x, 8.0f);
+    const std::string text = report(kind == 1 ? crack_width_report_name : reo_stress_report_name);
+    const std::string head = header(kind == 1 ? "Crack width check" : "Reinforcement stress check") + "\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    EXPECT_EQ(text.substr(head.size(), 12), "\n Section 2\n");
+  }
+  vesint.bar_count(1, 2) = 0;
+  test::ScriptedUi ui;
+  drawcrackstressdesign(k, Ftext<30>("Design"), Ftext<40>(), 1);
+  const Drawn* none = drawn(texts(ui), "******* [ 30.0, 0-Y16,d=162]");
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->pen, highlight_pen);
+}
+
+TEST_F(Sheets, BendingSheet) {
+  test::ScriptedUi ui;
+  vesint.min_steel_area = 300;
+  drawbendingdesign(k, Ftext<30>("Design"), Ftext<40>(), 0);
+  const auto t = texts(ui);
+  const Drawn* in = drawn(t, "20.0 [ 69.1, 10-Y12,d=164]");
+  const Drawn* out = drawn(t, "-30.0 [ 141.1, 12-Y16,d=162]");
+  ASSERT_NE(in, nullptr);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(in->pen, text_pen);
+  EXPECT_EQ(out->pen, text_pen);
+  const std::string text = report(bending_report_name);
+  const std::string head = header("Bending design report") + "\n";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_NE(text.find(" Factored capac.= 141.11998\n"), std::string::npos);
+}
+
+TEST_F(Sheets, NoDesignSectionsGiveTheMessageAndTheHeaderOnly) {
+  vesint.design_section(2) = 0;
+  test::ScriptedUi ui;
+  drawbendingdesign(k, Ftext<30>("Design"), Ftext<40>(), 0);
+  drawsheardesign(k, Ftext<30>("Design"), Ftext<40>(), 1, 2);
+  drawcrackstressdesign(k, Ftext<30>("Design"), Ftext<40>(), 2);
+  ASSERT_EQ(ui.messages.size(), 3u);
+  for (const auto& m : ui.messages) {
+    EXPECT_EQ(m.kind, "info");
+    EXPECT_EQ(m.caption, "Design");
+    EXPECT_EQ(m.text, "No sections for design specified");
+  }
+  EXPECT_EQ(report(bending_report_name), header("Bending design report") + "\n");
+  EXPECT_EQ(report(reo_stress_report_name), header("Reinforcement stress check") + "\n");
+  // Code 1 adds the factors line, its stored text as it stands.
+  EXPECT_EQ(report(shear_report_name), header("Shear design report") + "  Code for Shear : " +
+                                           padded("AS3600 Cl 8.2.7", 26) + "\n" + "  AS3600 factors : " +
+                                           "Calculate B2 && set B3 =" + "\n\n");
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,222 @@
+// The files of the stored envelopes: the defaults files (open, save, the
+// shipped sets), the descriptions file, and the analysis type that the
+// envelopes are formed under.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "job/workfile.hpp"
+#include "records/job.hpp"
+#include "results/envelope_defaults.hpp"
+#include "results/envelope_descriptions.hpp"
+#include "results/envelopes.hpp"
+#include "shell/analysis_type.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct DefaultJob {
+  const char* job;
+  const char* envelopes;
+};
+const DefaultJob kJobs[] = {{"Default_Design_Data_Highway.def", "envelopes_highway.def"},
+                            {"Default_Design_Data_Railway.def", "envelopes_railway.def"}};
+
+// A directory laid out with the installation data and a default job read.
+class EnvelopeFiles : public ::testing::Test {
+ protected:
+  void read_job(const char* file) {
+    dir.install_data();
+    dir.write("veskaro.dat", dir.read(file));
+    ASSERT_TRUE(baslod(0, 0));
+  }
+  bool exists(const std::string& rel) const { return fs::exists(dir.path() / rel); }
+  test::TempDir dir;
+  test::ScriptedUi ui;
+};
+
+struct Slots {
+  Array1<Ftext<80>, 100> name;
+  Array2<int, 30, 100> flag;
+  Array2<float, 30, 100> factor;
+  static Slots now() { return {zelkgenstr.envelope_name, vesint.envelope_case_flag, vesint.envelope_case_factor}; }
+  friend bool operator==(const Slots&, const Slots&) = default;
+};
+
+void spare_all() {
+  for (int e = 1; e <= 100; ++e) {
+    zelkgenstr.envelope_name(e) = "Spare";
+    for (int k = 1; k <= 30; ++k) {
+      vesint.envelope_case_flag(k, e) = 0;
+      vesint.envelope_case_factor(k, e) = 0.0f;
+    }
+  }
+}
+
+// The shipped defaults files are the default jobs' envelopes as a save
+// writes them, so a new job and "Open default set" give the same envelopes.
+// When they differ the file written now is left beside the test for review.
+TEST_F(EnvelopeFiles, ShippedDefaultsAreTheDefaultJobsSaved) {
+  for (const auto& j : kJobs) {
+    SCOPED_TRACE(j.job);
+    read_job(j.job);
+    std::ostringstream out;
+    write_envelope_defaults(out);
+    const std::string shipped = slurp(fs::path(VK_SOURCE_DIR) / "data" / j.envelopes);
+    if (out.str() != shipped) {
+      std::ofstream(fs::temp_directory_path() / j.envelopes, std::ios::binary) << out.str();
+      ADD_FAILURE() << "data/" << j.envelopes << " differs; see " << (fs::temp_directory_path() / j.envelopes);
+    }
+    // Mode 6 writes the same bytes (the file exists: Yes to overwrite).
+    ui.yes(true);
+    ASSERT_TRUE(enveldefault(6));
+    EXPECT_EQ(dir.read(j.envelopes), out.str());
+    // A job of spare envelopes opening the default set gets the job's own.
+    const Slots job = Slots::now();
+    spare_all();
+    ui.yes(true);
+    ASSERT_TRUE(enveldefault(5));
+    EXPECT_TRUE(Slots::now() == job);
+    EXPECT_TRUE(ui.errors().empty());
+  }
+}
+
+TEST_F(EnvelopeFiles, SaveAndReopenAHundredSlots) {
+  read_job("Default_Design_Data_Highway.def");
+  fs::remove(dir.path() / "envelopes_highway.def");
+  for (int e = 1; e <= 100; ++e) {
+    zelkgenstr.envelope_name(e) = "Envelope number " + std::to_string(e);
+    for (int k = 1; k <= 30; ++k) {
+      vesint.envelope_case_flag(k, e) = (e + k) % 10;
+      vesint.envelope_case_factor(k, e) = static_cast<float>(e * 7 + k) / 8.0f;
+    }
+  }
+  zelkgenstr.envelope_name(40) = "Spare";  // saved with its values ...
+  ASSERT_TRUE(enveldefault(6));           // a missing file is created without a question
+  EXPECT_TRUE(ui.messages.empty());
+  Slots saved = Slots::now();
+  // ... and read back with all of them 0.
+  for (int k = 1; k <= 30; ++k) {
+    saved.flag(k, 40) = 0;
+    saved.factor(k, 40) = 0.0f;
+  }
+  spare_all();
+  ui.yes(true);
+  ASSERT_TRUE(enveldefault(5));
+  EXPECT_TRUE(Slots::now() == saved);
+
+  // No to "Overwrite current settings" leaves the slots; No to "Overwrite
+  // current defaults" leaves the file.
+  const std::string file = dir.read("envelopes_highway.def");
+  spare_all();
+  const Slots spare = Slots::now();
+  ui.yes(false);
+  EXPECT_FALSE(enveldefault(5));
+  EXPECT_TRUE(Slots::now() == spare);
+  ui.yes(false);
+  EXPECT_FALSE(enveldefault(6));
+  EXPECT_EQ(dir.read("envelopes_highway.def"), file);
+  EXPECT_EQ(ui.messages.back().caption, "Save as default envelope definitions");
+  EXPECT_EQ(ui.messages.back().text, "Overwrite current defaults");
+}
+
+TEST_F(EnvelopeFiles, MissingOrShortDefaultsFile) {
+  read_job("Default_Design_Data_Railway.def");
+  fs::remove(dir.path() / "envelopes_railway.def");
+  const Slots before = Slots::now();
+  EXPECT_FALSE(enveldefault(5));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "Opening default envelope definition file");
+  EXPECT_EQ(ui.messages[0].text, "ERROR - definitions file not yet created");
+  // A file that ends early: a message naming file and line, slots unchanged.
+  std::ostringstream out;
+  write_envelope_defaults(out);
+  const std::string whole = out.str();
+  dir.write("envelopes_railway.def", whole.substr(0, whole.size() / 2));
+  spare_all();
+  const Slots spare = Slots::now();
+  ui.yes(true);
+  EXPECT_FALSE(enveldefault(5));
+  EXPECT_TRUE(Slots::now() == spare);
+  ASSERT_EQ(ui.errors().size(), 2u);
+  EXPECT_NE(ui.errors()[1].find("envelopes_railway.def, line "), std::string::npos) << ui.errors()[1];
+  (void)before;
+}
+
+TEST_F(EnvelopeFiles, DescriptionsFile) {
+  read_job("Default_Design_Data_Highway.def");
+  zelkgenstr.envelope_name(2) = "Spare";
+  zelkgenstr.envelope_name(3) = "Spare envelope kept for later";
+  vesint.envelope_set.crack_control.fill(0);
+  ASSERT_TRUE(envdescout(1));
+  const std::string printed = dir.read("envelope-descriptions.txt");
+  EXPECT_EQ(printed.substr(0, 12), "\n Project : ");
+  EXPECT_EQ(printed.find("ENVELOPE DESCRIPTIONS DATA"), std::string::npos);
+  // The envelopes named Spare (or beginning with it) are left out of the
+  // stored lists, though envelope 2 stays selected.
+  const std::size_t ult = printed.find(" Basic ultimate load combinations\n\n");
+  const std::size_t serv = printed.find("\n\n Basic serviceability load combinations");
+  ASSERT_NE(ult, std::string::npos);
+  ASSERT_NE(serv, std::string::npos);
+  const std::string stored = printed.substr(ult, serv - ult);
+  EXPECT_NE(stored.find(" ULS 1.2DL+1.25FILL+1.5HEP+1.8(M1600+LLS)"), std::string::npos);
+  EXPECT_EQ(stored.find("Spare"), std::string::npos);
+  const std::string first = "ULS 1.2DL+1.25FILL+1.5HEP+1.8(M1600+LLS)";
+  EXPECT_NE(printed.find(" Combinations used for bending&shear design\n\n " + first + std::string(80 - first.size(), ' ') +
+                         "\n Spare" + std::string(75, ' ') + "\n"),
+            std::string::npos);
+  // An empty selection: the heading and no entries.
+  EXPECT_NE(printed.find(" Combinations used for crack control design\n\n\n Combinations used in most recent"),
+            std::string::npos);
+  EXPECT_NE(printed.find("\n\n END OF DATA ****************************************\n"), std::string::npos);
+
+  // The saved copy: its title and labels padded to 18 columns; the save
+  // dialog proposes the first name and then the name chosen last.
+  ui.file("first-copy.txt");
+  ASSERT_TRUE(envdescout(2));
+  const std::string saved = dir.read("envelope-descriptions.txt");
+  EXPECT_EQ(saved.substr(0, 59), "\n ENVELOPE DESCRIPTIONS DATA\n\n         Project : " +
+                                     zelkgenstr.project_title().str().substr(0, 10));
+  EXPECT_NE(saved.find("\n Design Standard : AS1597.2 \n     Design Type : SINGLE  \n"), std::string::npos);
+  EXPECT_EQ(dir.read("first-copy.txt"), saved);
+  ASSERT_EQ(ui.file_dialogs.size(), 1u);
+  EXPECT_EQ(ui.file_dialogs[0].name.substr(0, 25), "envelope-descriptions.txt");
+  EXPECT_EQ(ui.file_dialogs[0].pattern, "*.txt");
+  ui.cancel_file();
+  fs::remove(dir.path() / "first-copy.txt");
+  ASSERT_TRUE(envdescout(2));
+  ASSERT_EQ(ui.file_dialogs.size(), 2u);
+  EXPECT_EQ(std::string(Ftext<255>(ui.file_dialogs[1].name).rtrim()), "first-copy.txt");
+  // Cancelled: only the working file is written.
+  EXPECT_FALSE(exists("first-copy.txt"));
+  EXPECT_TRUE(exists("envelope-descriptions.txt"));
+}
+
+TEST_F(EnvelopeFiles, AnalysisTypeIsShownAndKeptInTheWorkFile) {
+  read_job("Default_Design_Data_Highway.def");
+  ASSERT_TRUE(setanalysisflag(1));
+  EXPECT_EQ(ui.status_fields[5], "Service ");
+  EXPECT_EQ(getanflag(), "Service ");
+  vesint.serviceability = 0;
+  ASSERT_TRUE(baslod(0, 0));
+  EXPECT_EQ(vesint.serviceability, 1);
+  ASSERT_TRUE(setanalysisflag(0));
+  EXPECT_EQ(ui.status_fields[5], "Ultimate");
+  ASSERT_TRUE(baslod(0, 0));
+  EXPECT_EQ(vesint.serviceability, 0);
+}
+
+}  // namespace
+}  // namespace vk

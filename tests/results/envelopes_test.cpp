@@ -1,0 +1,360 @@
+// Envelope formation into local case 15 against hand values: alternative
+// cases merged, additive cases summed, the pressure substitutions, the
+// envelope of envelopes and of fill depths, the titles, and the refusal of
+// a negative load factor.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
+#include "results/envelopes.hpp"
+#include "results/multienv.hpp"
+#include "results/stores.hpp"
+#include "tests/support/scripted_ui.hpp"
+
+namespace vk {
+namespace {
+
+auto& q = qvdatas;
+constexpr int NN = 3;
+
+// One case's values at a point: moment pair, shear pair, axial force.
+struct V {
+  float mmin, mmax, smin, smax, axial;
+};
+
+// Every point of slot s of a group takes v, scaled by the point number for
+// points 2 and 3 so that the points differ; the maxima are 1..5 times `m`.
+template <int K>
+void put(CaseGroup<K>& g, int s, V v, float m = 1.0f) {
+  for (int i = 1; i <= NN; ++i) {
+    const float p = static_cast<float>(i);
+    g.moment(1, i, s) = v.mmin * p;
+    g.moment(2, i, s) = v.mmax * p;
+    g.shear(1, i, s) = v.smin * p;
+    g.shear(2, i, s) = v.smax * p;
+    g.axial(i, s) = v.axial * p;
+  }
+  for (int k = 1; k <= 5; ++k) g.maxima(s, k) = m * static_cast<float>(k);
+}
+
+// Local cases 1 DL, 2 FILL, 3 HEP, 4 T44, 5 W80, 6 LLS, 21 UserH as
+// analysed, and the earth and traffic profiles.
+void analysed() {
+  q.cases = {};
+  q.earth_cases = {};
+  q.traffic_cases = {};
+  q.result_node_count = NN;
+  put(q.cases, 1, {-1, 2, -0.5f, 0.5f, 3}, 1);
+  put(q.cases, 2, {-2, 1, -1, 1, 2}, 2);
+  put(q.cases, 3, {-3, 3, -2, 2, 1}, 3);
+  put(q.cases, 4, {-4, 6, -1, 2, 5}, 4);
+  put(q.cases, 5, {-6, 3, -3, 1, 8}, 5);
+  put(q.cases, 6, {-0.25f, 0.75f, -0.5f, 0.25f, 0.5f}, 6);
+  put(q.cases, 21, {-0.1f, 0.2f, -0.3f, 0.4f, 0.7f}, 7);
+  put(q.earth_cases, 1, {-10, 10, -5, 5, 4}, 8);
+  put(q.traffic_cases, 1, {-2, 1, -1, 3, 2}, 9);   // T44
+  put(q.traffic_cases, 2, {-7, 5, -2, 4, 3}, 10);  // HLP/user
+  put(q.traffic_cases, 3, {-1, 4, -6, 1, 1}, 11);  // M1600
+  put(q.traffic_cases, 4, {-3, 2, -1, 5, 6}, 12);  // S1600
+  put(q.traffic_cases, 11, {-1, 3, -4, 2, 2}, 13); // W80
+  put(q.traffic_cases, 12, {-5, 1, -1, 1, 1}, 14); // A160
+}
+
+void envelope(int e, std::initializer_list<std::pair<int, float>> cases) {
+  for (int k = 1; k <= 30; ++k) {
+    vesint.envelope_case_flag(k, e) = 0;
+    vesint.envelope_case_factor(k, e) = 0.0f;
+  }
+  for (auto [k, u] : cases) {
+    vesint.envelope_case_flag(k, e) = 1;
+    vesint.envelope_case_factor(k, e) = u;
+  }
+}
+
+struct Formed {
+  int ok = -1;
+  CaseFlags flags;
+  CaseFactors factors;
+  int vehicle = -1;
+  Ftext<180> title;
+};
+
+Formed form(int e, int choice = choice_select, const EnvelopeSelection& sel = {}, int kind = title_results) {
+  Formed f;
+  ultimates(f.ok, f.flags, f.factors, 0, f.vehicle, kind, f.title, e, choice, 15, sel);
+  return f;
+}
+
+// Case 15 at point 1 (points 2, 3 are the same values times 2, 3).
+V at(int i, int k = 15) {
+  return {q.case_moment()(1, i, k), q.case_moment()(2, i, k), q.case_shear()(1, i, k), q.case_shear()(2, i, k),
+          q.case_axial()(i, k)};
+}
+
+void expect_point(V want, int i = 1, int k = 15) {
+  const V got = at(i, k);
+  EXPECT_FLOAT_EQ(got.mmin, want.mmin) << "moment min, point " << i;
+  EXPECT_FLOAT_EQ(got.mmax, want.mmax) << "moment max, point " << i;
+  EXPECT_FLOAT_EQ(got.smin, want.smin) << "shear min, point " << i;
+  EXPECT_FLOAT_EQ(got.smax, want.smax) << "shear max, point " << i;
+  EXPECT_FLOAT_EQ(got.axial, want.axial) << "axial, point " << i;
+}
+
+class Envelopes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vesint.design_standard = 2;
+    vesint.serviceability = 0;
+    veslop.multifill_flag = 0;
+    for (int e = 1; e <= 100; ++e) {
+      envelope(e, {});
+      zelkgenstr.envelope_name(e) = "Spare";
+    }
+    analysed();
+  }
+  test::ScriptedUi ui;
+};
+
+TEST_F(Envelopes, AdditiveAndTwoAlternativesAgainstHandValues) {
+  // 1.2 DL + the worse of 1.5 T44 and 2.0 W80.
+  envelope(1, {{1, 1.2f}, {4, 1.5f}, {5, 2.0f}});
+  const Formed f = form(1);
+  ASSERT_EQ(f.ok, 1);
+  // moment min min(-6, -12) - 1.2; max max(9, 6) + 2.4; shear min
+  // min(-1.5, -6) - 0.6, max max(3, 2) + 0.6; axial max(7.5, 16) + 3.6.
+  expect_point({-13.2f, 11.4f, -6.6f, 3.6f, 19.6f});
+  expect_point({-26.4f, 22.8f, -13.2f, 7.2f, 39.2f}, 2);
+  // maxima m: max(1.5*4m, 2*5m) + 1.2*1m = 11.2m.
+  for (int m = 1; m <= 5; ++m) EXPECT_FLOAT_EQ(q.cases.maxima(15, m), 11.2f * static_cast<float>(m));
+  EXPECT_EQ(f.flags(4), 1);
+  EXPECT_FLOAT_EQ(f.factors(5), 2.0f);
+  EXPECT_EQ(f.vehicle, 0);
+  EXPECT_TRUE(ui.errors().empty());
+}
+
+TEST_F(Envelopes, EdgeCases) {
+  struct Case {
+    const char* what;
+    int standard;
+    std::initializer_list<std::pair<int, float>> cases;
+    V want;  // at point 1
+  } table[] = {
+      {"additive only", 2, {{1, 1.2f}, {2, 1.25f}}, {-3.7f, 3.65f, -1.85f, 1.85f, 6.1f}},
+      {"one alternative at 1.5", 2, {{1, 1.0f}, {4, 1.5f}}, {-7.0f, 11.0f, -2.0f, 3.5f, 10.5f}},
+      {"two alternatives at 1.0 and 2.0", 2, {{4, 1.0f}, {5, 2.0f}}, {-12.0f, 6.0f, -6.0f, 2.0f, 16.0f}},
+      {"CONST and 14-16 change nothing", 2, {{4, 1.0f}, {8, 5.0f}, {14, 5.0f}, {15, 5.0f}, {16, 5.0f}},
+       {-4.0f, 6.0f, -1.0f, 2.0f, 5.0f}},
+      {"standard 1 uses 3, 6, 21 as analysed", 1, {{3, 1.0f}, {6, 1.0f}, {21, 1.0f}},
+       {-3.35f, 3.95f, -2.8f, 2.65f, 2.2f}},
+      // HEP substituted by the in-service earth profile.
+      {"HEP from the earth profile", 2, {{3, 1.0f}}, {-10.0f, 10.0f, -5.0f, 5.0f, 4.0f}},
+      // LLS with T44 and W80: case 6 := merge of profiles 1 and 11
+      // (moment -2..3, shear -4..3, axial 2), collapsed to the larger
+      // magnitude (moment 3, 3; shear -4, -4); case 21 as analysed.
+      {"LLS with T44 and W80", 2, {{4, 1.0f}, {5, 1.0f}, {6, 1.0f}, {21, 1.0f}},
+       {-6.0f + 3.0f - 0.1f, 6.0f + 3.0f + 0.2f, -3.0f - 4.0f - 0.3f, 2.0f - 4.0f + 0.4f, 8.0f + 2.0f + 0.7f}},
+      // LLS and no vehicle: case 21 := profile 2; case 6 := merge of 1, 3,
+      // 4, 11, 12 (moment -5..4 -> -5, -5; shear -6..5 -> -6, -6; axial 6).
+      {"LLS without a vehicle", 2, {{6, 1.0f}, {21, 1.0f}}, {-5.0f - 7.0f, -5.0f + 5.0f, -6.0f - 2.0f, -6.0f + 4.0f, 9.0f}},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.what);
+    vesint.design_standard = c.standard;
+    analysed();
+    envelope(9, c.cases);
+    ASSERT_EQ(form(9).ok, 1);
+    expect_point(c.want);
+    // The substituted cases are back as analysed once the envelope is formed.
+    expect_point({-3, 3, -2, 2, 1}, 1, 3);
+    expect_point({-0.25f, 0.75f, -0.5f, 0.25f, 0.5f}, 1, 6);
+    expect_point({-0.1f, 0.2f, -0.3f, 0.4f, 0.7f}, 1, 21);
+  }
+}
+
+TEST_F(Envelopes, NegativeFactorOnAnAlternativeCaseIsRefused) {
+  envelope(4, {{1, 1.0f}});
+  ASSERT_EQ(form(4).ok, 1);
+  const V before = at(1);
+  envelope(12, {{1, 1.2f}, {5, -1.5f}});
+  EXPECT_EQ(form(12).ok, 0);
+  ASSERT_EQ(ui.errors().size(), 1u);
+  EXPECT_NE(ui.errors()[0].find("Envelope 12"), std::string::npos);
+  EXPECT_NE(ui.errors()[0].find("load case 5 [W80]"), std::string::npos);
+  expect_point(before);
+  // In an envelope of envelopes it is refused when the envelope is taken,
+  // and ignored when it is not.
+  EnvelopeSelection sel;
+  sel(4) = 1;
+  EXPECT_EQ(form(1, choice_all, sel).ok, 1);
+  sel(12) = 1;
+  EXPECT_EQ(form(1, choice_all, sel).ok, 0);
+  EXPECT_EQ(ui.errors().size(), 2u);
+  // A negative factor on CONST takes no part and is no reason to refuse.
+  envelope(13, {{1, 1.0f}, {8, -2.0f}});
+  EXPECT_EQ(form(13).ok, 1);
+}
+
+TEST_F(Envelopes, EnvelopeOfEnvelopesIsTheExtremeOfItsEnvelopesFormedOneAtATime) {
+  // 72 fills case 21 from profile 2; 75 flags case 21 with T44 alone, which
+  // takes no HLP profile: its case 21 must be the analysed one, not 72's.
+  envelope(72, {{6, 1.0f}, {21, 1.0f}});
+  envelope(75, {{1, 1.0f}, {4, 1.0f}, {21, 2.0f}, {3, 1.0f}});
+  envelope(80, {{5, 9.0f}});  // not selected
+  EnvelopeSelection sel;
+  sel(72) = 1;
+  sel(75) = 1;
+  V one[2];
+  float maxima[2][5];
+  int n = 0;
+  for (int e : {72, 75}) {
+    ASSERT_EQ(form(e).ok, 1);
+    one[n] = at(2);
+    for (int m = 1; m <= 5; ++m) maxima[n][m - 1] = q.cases.maxima(15, m);
+    ++n;
+  }
+  const Formed all = form(72, choice_all, sel);
+  ASSERT_EQ(all.ok, 1);
+  const auto lo = [](float a, float b) { return std::min({a, b, 0.0f}); };
+  const auto hi = [](float a, float b) { return std::max({a, b, 0.0f}); };
+  expect_point({lo(one[0].mmin, one[1].mmin), hi(one[0].mmax, one[1].mmax), lo(one[0].smin, one[1].smin),
+                hi(one[0].smax, one[1].smax), hi(one[0].axial, one[1].axial)},
+               2);
+  for (int m = 1; m <= 5; ++m) EXPECT_FLOAT_EQ(q.cases.maxima(15, m), hi(maxima[0][m - 1], maxima[1][m - 1]));
+  EXPECT_EQ(all.title.rtrim(), "ENVELOPES-[72,75]");
+  EXPECT_EQ(vesstr.envelope_title.view().substr(0, 7), "[72,75]");
+  EXPECT_EQ(vesstr.envelope_title.rtrim(), "[72,75]");
+}
+
+TEST_F(Envelopes, GoverningNumbersKeepTheFirstEnvelopeOnATie) {
+  envelope(3, {{4, 1.0f}});
+  envelope(5, {{4, 1.0f}});
+  envelope(6, {{5, 1.0f}});
+  EnvelopeSelection sel;
+  sel(3) = sel(5) = sel(6) = 1;
+  ASSERT_EQ(form(1, choice_all, sel).ok, 1);
+  EXPECT_EQ(q.multi_env.moment(2, 1, 2), 3.0f);  // T44 max 6 beats W80's 3
+  EXPECT_EQ(q.multi_env.moment(1, 1, 2), 6.0f);  // W80 min -6
+  EXPECT_EQ(q.multi_env.axial(1, 2), 6.0f);
+  EXPECT_EQ(q.multi_env.shear(2, 1, 2), 3.0f);
+}
+
+TEST_F(Envelopes, NothingSelectedGivesZeroAndTheEmptyList) {
+  envelope(1, {{1, 1.0f}});
+  EnvelopeSelection none;
+  const Formed f = form(1, choice_all, none);
+  ASSERT_EQ(f.ok, 1);
+  expect_point({0, 0, 0, 0, 0});
+  for (int m = 1; m <= 5; ++m) EXPECT_EQ(q.cases.maxima(15, m), 0.0f);
+  EXPECT_EQ(f.title.rtrim(), "ENVELOPES-[]");
+  EXPECT_EQ(vesstr.envelope_title.rtrim(), "[]");
+}
+
+TEST_F(Envelopes, Titles) {
+  envelope(5, {{1, 1.0f}});
+  envelope(100, {{1, 1.0f}});
+  EXPECT_EQ(form(5, choice_select, {}, title_design).title.rtrim(), "Load envelope [ 5] for design");
+  EXPECT_EQ(form(100).title.rtrim(), "Load envelope [100]");
+  EXPECT_EQ(form(12).title.rtrim(), "Load envelope [12]");
+  // All 70 do not fit in 180 characters: cut after the last number that
+  // leaves room for "...]".
+  EnvelopeSelection all;
+  for (int e = 1; e <= 100; ++e) all(e) = 1;
+  const Ftext<180> t = envelopes_title(all, 1, 70);
+  EXPECT_EQ(t.rtrim().size(), 180u);
+  EXPECT_EQ(t.view().substr(0, 18), "ENVELOPES-[1,2,3,4");
+  EXPECT_EQ(t.rtrim().substr(180 - 10), "57,58,...]");
+  // The whole serviceability range fits.
+  const Ftext<180> s = envelopes_title(all, 71, 100);
+  EXPECT_EQ(s.rtrim().substr(s.rtrim().size() - 8), ",99,100]");
+}
+
+TEST_F(Envelopes, AutomaticDescriptions) {
+  struct Case {
+    int e;
+    std::initializer_list<std::pair<int, float>> cases;
+    const char* want;
+  } table[] = {
+      {3, {{1, 1.2f}, {2, 1.25f}, {4, 2.0f}}, "[3]: 1.2DL+ 1.25FILL+ 2.0T44"},
+      {12, {{1, 1.2f}, {5, 2.0f}}, "[12]: 1.2DL+ 2.0W80"},
+      {7, {{1, 10.0f}}, "[7]:10.0DL"},
+      {100, {}, "[100]:"},
+      {9, {{14, 1.0f}, {17, 1.5f}}, "[9]: 1.5HEP L"},
+  };
+  for (const Case& c : table) {
+    envelope(c.e, c.cases);
+    EnvelopeFlags f;
+    EnvelopeFactors u;
+    Ftext<80> name, text;
+    exportenv(0, f, u, name, c.e);
+    populenv(f, u, text, c.e);
+    EXPECT_EQ(text.rtrim(), c.want);
+  }
+}
+
+TEST_F(Envelopes, ThreeFillDepthsGiveTheExtremeOverTheDepthsFromZero) {
+  veslop.multifill_flag = 1;
+  envelope(2, {{1, 1.0f}, {3, 1.0f}});
+  // Depth f: DL scaled by f at point 1, and each depth its own earth
+  // profile; depth 2 has the largest moment, depth 3 the smallest.
+  const float dl[3][2] = {{-1, 4}, {-2, 9}, {-8, 3}};
+  const float ep[3] = {1, 2, 3};
+  veslop_stores.fill_count = 3;
+  for (int f = 1; f <= 3; ++f) {
+    analysed();
+    q.case_moment()(1, 1, 1) = dl[f - 1][0];
+    q.case_moment()(2, 1, 1) = dl[f - 1][1];
+    put(q.earth_cases, 1, {-ep[f - 1], ep[f - 1], 0, 0, 0}, 1);
+    posttofills(f);
+  }
+  q.cases = {};
+  const Formed r = form(2);
+  ASSERT_EQ(r.ok, 1);
+  // Point 1: min over depths of (DL min - ep), max of (DL max + ep), from 0.
+  EXPECT_FLOAT_EQ(q.case_moment()(1, 1, 15), -11.0f);
+  EXPECT_FLOAT_EQ(q.case_moment()(2, 1, 15), 11.0f);
+  // The other cases are left as restored for the last depth, case 3 as
+  // analysed there.
+  EXPECT_FLOAT_EQ(q.case_moment()(1, 1, 1), -8.0f);
+  expect_point({-3, 3, -2, 2, 1}, 1, 3);
+  veslop.multifill_flag = 0;
+}
+
+TEST_F(Envelopes, SelectionsOfTheChecks) {
+  vesint.envelope_set.clear();
+  vesint.envelope_set.bending_shear(2) = 1;
+  vesint.envelope_set.crack_width(3) = 1;
+  vesint.envelope_set.crack_control(4) = 1;
+  struct Case {
+    int serviceability, kind, n, ticked;
+  } table[] = {{0, check_crack_width, 70, 2}, {1, check_crack_width, 30, 3}, {1, check_bending_shear, 30, 4},
+               {1, check_crack_control, 30, 4}, {0, check_bending_shear, 70, 2}};
+  for (const Case& c : table) {
+    vesint.serviceability = c.serviceability;
+    int n = 0, ok = 0;
+    Array1<int, 70> flags;
+    envelope_sel_all_dia(n, ok, flags, c.kind);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(n, c.n);
+    for (int m = 1; m <= 70; ++m) EXPECT_EQ(flags(m), m == c.ticked ? 1 : 0);
+  }
+  // OK stores into the check's selection and the range's most recent one.
+  vesint.serviceability = 1;
+  Array1<int, 70> ticks;
+  ticks(5) = 1;
+  store_check_selection(check_fatigue, ticks);
+  EXPECT_EQ(vesint.envelope_set.fatigue(5), 1);
+  EXPECT_EQ(vesint.envelope_set.recent_service(5), 1);
+  EXPECT_EQ(vesint.envelope_set.recent_ultimate(5), 0);
+  const EnvelopeSelection sel = selection_of(ticks, 30);
+  EXPECT_EQ(sel(75), 1);
+  EXPECT_EQ(sel(5), 0);
+  vesint.serviceability = 0;
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,281 @@
+// veskaro-road's envelope path on both default jobs, run as a process: an
+// envelope formed by the program equals the factored combination of the
+// local cases each run writes, the envelope of envelopes equals the
+// extreme of its envelopes run one at a time, the serviceability envelope
+// keeps the analysis type in the work file, and the descriptions file.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Ran road(const std::vector<std::string>& args) {
+  const fs::path logs = fs::temp_directory_path() / ("vk_road_env_" + std::to_string(::getpid()));
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int o = ::open((logs.string() + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open((logs.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    std::vector<std::string> argv{VK_ROAD_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> a;
+    for (std::string& s : argv) a.push_back(s.data());
+    a.push_back(nullptr);
+    ::execv(a[0], a.data());
+    ::_exit(127);
+  }
+  Ran r;
+  int st = 0;
+  if (::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+  r.out = slurp(logs.string() + ".out");
+  r.err = slurp(logs.string() + ".err");
+  fs::remove(logs.string() + ".out");
+  fs::remove(logs.string() + ".err");
+  return r;
+}
+
+// One point of report.csv: moment minimum and maximum, shear minimum and
+// maximum.
+struct Point {
+  float m1, m2, s1, s2;
+};
+
+struct Report {
+  std::string title;  // record 5
+  std::vector<Point> points;
+};
+
+Report read_report(const fs::path& csv) {
+  Report r;
+  std::istringstream in(slurp(csv));
+  std::string line;
+  int n = 0;
+  bool table = false;
+  while (std::getline(in, line)) {
+    ++n;
+    if (n == 5) r.title = line;
+    if (line.rfind(" Section,", 0) == 0) {
+      table = true;
+      continue;
+    }
+    if (!table) continue;
+    std::replace(line.begin(), line.end(), ',', ' ');
+    std::istringstream f(line);
+    int i = 0;
+    Point p{};
+    f >> i >> p.m1 >> p.m2 >> p.s1 >> p.s2;
+    r.points.push_back(p);
+  }
+  return r;
+}
+
+// The stored envelope 10 of the work file := the given cases and factors.
+void store_envelope(const fs::path& work, const std::map<int, float>& cases) {
+  std::istringstream in(slurp(work));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
+  ASSERT_NE(head, lines.end());
+  const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 9 * 7;  // slot 10
+  lines[at] = "Test envelope";
+  const int from[] = {1, 14, 27}, to[] = {13, 26, 30};
+  for (int g = 0; g < 3; ++g) {
+    std::string flags, factors;
+    for (int k = from[g]; k <= to[g]; ++k) {
+      const auto c = cases.find(k);
+      flags += c == cases.end() ? " 0" : " 1";
+      char buf[16];
+      std::snprintf(buf, sizeof buf, " %7.3f", c == cases.end() ? 0.0 : static_cast<double>(c->second));
+      factors += buf;
+    }
+    lines[at + 1 + static_cast<std::size_t>(g)] = flags;
+    lines[at + 4 + static_cast<std::size_t>(g)] = factors;
+  }
+  std::ofstream out(work, std::ios::binary);
+  for (const std::string& l : lines) out << l << '\n';
+}
+
+bool alternative(int k) {
+  for (int a : {4, 5, 7, 10, 11, 12, 13, 22, 23, 24, 25})
+    if (k == a) return true;
+  return false;
+}
+
+struct Job {
+  const char* type;
+  std::map<int, float> envelope;  // without cases 3, 6 and 21
+  std::vector<int> recent;        // the most recent ultimate selection it stores
+};
+
+void PrintTo(const Job& j, std::ostream* os) { *os << j.type; }
+
+class RoadEnvelopes : public ::testing::TestWithParam<Job> {
+ protected:
+  void SetUp() override {
+    dir = tmp.path() / GetParam().type;
+    const Ran r = road({"--setup", dir.string(), GetParam().type});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  Ran run(const std::vector<std::string>& args) {
+    std::vector<std::string> a{dir.string()};
+    a.insert(a.end(), args.begin(), args.end());
+    return road(a);
+  }
+  Report run_report(const std::vector<std::string>& args) {
+    const Ran r = run(args);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return read_report(dir / "jobs" / "report.csv");
+  }
+  vk::test::TempDir tmp;
+  fs::path dir;
+};
+
+TEST_P(RoadEnvelopes, OneEnvelopeIsTheFactoredCombinationOfItsLocalCases) {
+  const Job& job = GetParam();
+  store_envelope(dir / "veskaro.dat", job.envelope);
+  // Formation over the local cases as each run writes them: the
+  // alternative cases merged (the first copied), then the additive ones
+  // added, in case order, in single precision as the program forms them.
+  std::vector<Point> want;
+  bool first = true;
+  for (bool additive : {false, true}) {
+    for (const auto& [k, u] : job.envelope) {
+      if (alternative(k) == additive) continue;
+      const Report c = run_report({"--case", std::to_string(k)});
+      ASSERT_FALSE(c.points.empty());
+      if (want.empty()) want.assign(c.points.size(), Point{0, 0, 0, 0});
+      ASSERT_EQ(c.points.size(), want.size());
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        const Point p{u * c.points[i].m1, u * c.points[i].m2, u * c.points[i].s1, u * c.points[i].s2};
+        Point& w = want[i];
+        if (additive) {
+          w = {w.m1 + p.m1, w.m2 + p.m2, w.s1 + p.s1, w.s2 + p.s2};
+        } else if (first) {
+          w = p;
+        } else {
+          w = {std::min(w.m1, p.m1), std::max(w.m2, p.m2), std::min(w.s1, p.s1), std::max(w.s2, p.s2)};
+        }
+      }
+      if (!additive) first = false;
+    }
+  }
+  const Ran r = run({"--case", "15", "--envelope", "10"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("combination: Load envelope [10]\n"), std::string::npos) << r.out;
+  const Report got = read_report(dir / "jobs" / "report.csv");
+  EXPECT_EQ(got.title, " \"Ultimate envelope [10]        \"");
+  ASSERT_EQ(got.points.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE("point " + std::to_string(i + 1));
+    EXPECT_FLOAT_EQ(got.points[i].m1, want[i].m1);
+    EXPECT_FLOAT_EQ(got.points[i].m2, want[i].m2);
+    EXPECT_FLOAT_EQ(got.points[i].s1, want[i].s1);
+    EXPECT_FLOAT_EQ(got.points[i].s2, want[i].s2);
+  }
+}
+
+TEST_P(RoadEnvelopes, EnvelopeOfEnvelopesIsTheExtremeOfEachSelectedEnvelopesOwnRun) {
+  const Job& job = GetParam();
+  std::vector<Point> want;
+  std::string list;
+  for (int e : job.recent) {
+    const Report one = run_report({"--case", "15", "--envelope", std::to_string(e)});
+    ASSERT_FALSE(one.points.empty());
+    if (want.empty()) want.assign(one.points.size(), Point{0, 0, 0, 0});
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      Point& w = want[i];
+      const Point& p = one.points[i];
+      w = {std::min(w.m1, p.m1), std::max(w.m2, p.m2), std::min(w.s1, p.s1), std::max(w.s2, p.s2)};
+    }
+    list += (list.empty() ? "" : ",") + std::to_string(e);
+  }
+  const Ran r = run({"--case", "15", "--envelope", "all"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("combination: ENVELOPES-[" + list + "]\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("envelopes taken: [" + list + "]\n"), std::string::npos) << r.out;
+  const Report all = read_report(dir / "jobs" / "report.csv");
+  EXPECT_EQ(all.title, " \"Envelope of envelopes         \"");
+  ASSERT_EQ(all.points.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE("point " + std::to_string(i + 1));
+    EXPECT_EQ(all.points[i].m1, want[i].m1);
+    EXPECT_EQ(all.points[i].m2, want[i].m2);
+    EXPECT_EQ(all.points[i].s1, want[i].s1);
+    EXPECT_EQ(all.points[i].s2, want[i].s2);
+  }
+}
+
+TEST_P(RoadEnvelopes, ServiceEnvelopeKeepsTheAnalysisTypeInTheWorkFile) {
+  const std::string flag = " Analysis flag for AS1597 (0=Ultimate, 1=Service)\n ";
+  Report r = run_report({"--case", "16", "--envelope", "1"});
+  EXPECT_EQ(r.title, " \"Service  envelope [ 1]        \"");
+  ASSERT_FALSE(r.points.empty());
+  EXPECT_NE(slurp(dir / "veskaro.dat").find(flag + "1\n"), std::string::npos);
+  r = run_report({"--case", "15", "--envelope", "1"});
+  EXPECT_EQ(r.title, " \"Ultimate envelope [ 1]        \"");
+  EXPECT_NE(slurp(dir / "veskaro.dat").find(flag + "0\n"), std::string::npos);
+}
+
+TEST_P(RoadEnvelopes, RefusalsAndTheDescriptionsFile) {
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } refused[] = {
+      {{"--case", "15"}, "case 15 needs --envelope"},
+      {{"--case", "16"}, "case 16 needs --envelope"},
+      {{"--case", "8"}, "case 8 needs the construction panel"},
+      {{"--case", "14"}, "case 14 needs the pressure chooser"},
+      {{"--case", "15", "--envelope", "71"}, "envelopes 1 to 70, not 71"},
+      {{"--case", "16", "--envelope", "31"}, "envelopes 1 to 30, not 31"},
+      {{"--case", "4", "--envelope", "1"}, "--envelope goes with --case 15 or 16"},
+      {{"--case", "15", "--envelope", "x"}, "--envelope needs a number or all"},
+  };
+  for (const auto& c : refused) {
+    const Ran r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  const Ran d = run({"--envelope-descriptions"});
+  ASSERT_EQ(d.status, 0) << d.err;
+  const std::string text = slurp(dir / "envelope-descriptions.txt");
+  EXPECT_EQ(text.rfind("\n ENVELOPE DESCRIPTIONS DATA\n", 0), 0u);
+  EXPECT_NE(text.find(" Combinations used for bending&shear design\n\n ULS "), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "jobs" / "envelope-descriptions.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultJobs, RoadEnvelopes,
+                         ::testing::Values(Job{"highway", {{1, 1.2f}, {2, 1.25f}, {12, 1.8f}, {13, 1.5f}},
+                                               {1, 2, 3, 4, 5, 6, 7}},
+                                           Job{"railway", {{1, 1.2f}, {2, 1.25f}, {7, 1.6f}, {24, 1.4f}}, {1, 2, 3}}),
+                         [](const auto& info) { return std::string(info.param.type); });
+
+}  // namespace
