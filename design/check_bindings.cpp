@@ -14,6 +14,10 @@
 
 namespace vk {
 
+// In a file of its own (design/design_binding.cpp): the Design command's
+// header and the shear header name design_shear differently.
+CheckEnd design_check_silently(int check);
+
 namespace {
 
 bool write_report(const CheckReport& report) {
@@ -73,6 +77,7 @@ CheckServices program_check_services() {
   s.envelope_sel_all_dia = select_service_set;
   s.ultimates = form_envelope;
   s.analysis_road = [] { return analysis_road(program_road_steps()); };
+  s.design = design_check_silently;
   return s;
 }
 

@@ -15,8 +15,7 @@ std::string standard_text(int standard) {
   switch (standard) {
     case 1: return "A.B.D.C.";
     case 2: return "AS1597.2";
-    case 3: return "Own Code";
-    default: return "";
+    default: return "Own Code";  // any other standard is the user's own
   }
 }
 

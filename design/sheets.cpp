@@ -142,14 +142,14 @@ void place3vala(int node, float V, float capacity, float x, float y, float phi, 
   placetexty(dmin_cell(dmin), x + 4.2f, y);
 }
 
-void drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int code, int beta_option) {
+int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int code, int beta_option) {
   ReportFile rep;
   rep.begin("Shear design report");
   rep.header_line(" Code for Shear : ", padded(shear_code_text(code), 26));
   if (code == 1) rep.header_line(" AS3600 factors : ", padded(beta_option_text(beta_option), 24));
   rep.blank();
   outline(5.2f);
-  if (no_sections(title, rep, shear_report_name)) return;
+  if (no_sections(title, rep, shear_report_name)) return 0;
   page_head();
   placesummary(title, k, 7.9f, caption, 1);
   placeshearheading(5.2f, 6.9f, code, beta_option);
@@ -192,6 +192,7 @@ void drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, in
     place3vala(i, V, capacity, 5.2f, y, phi, vuc, 1000.0f * L, sd.dv, dmin);
   }
   rep.write(shear_report_name);
+  return rows;
 }
 
 // ---- crack width and reinforcement stress --------------------------------
@@ -223,13 +224,13 @@ void placecrack(int node, float M_inside, float value_inside, float M_outside, f
   }
 }
 
-void drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int kind) {
+int drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int kind) {
   const char* file = kind == 1 ? crack_width_report_name : reo_stress_report_name;
   ReportFile rep;
   rep.begin(kind == 1 ? "Crack width check" : "Reinforcement stress check");
   rep.blank();
   outline(4.2f);
-  if (no_sections(title, rep, file)) return;
+  if (no_sections(title, rep, file)) return 0;
   page_head();
   placesummary(title, k, 7.9f, caption, 0);
   placecrackstressheading(4.2f, 6.9f, kind);
@@ -247,6 +248,7 @@ void drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& capti
     placecrack(i, Mp, v_in, Mm, v_out, 4.2f, y, d_in, d_out, kind);
   }
   rep.write(file);
+  return rows;
 }
 
 // ---- bending --------------------------------------------------------------
@@ -274,12 +276,12 @@ void place5vala(int node, float M_inside, float phiMu_inside, float M_outside, f
   }
 }
 
-void drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int mode) {
+int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int mode) {
   ReportFile rep;
   rep.begin("Bending design report");
   rep.blank();
   outline(4.2f);
-  if (no_sections(title, rep, bending_report_name)) return;
+  if (no_sections(title, rep, bending_report_name)) return 0;
   page_head();
   placesummary(title, k, 7.9f, caption, 0);
   placemomentheading(4.2f, 6.9f);
@@ -298,6 +300,7 @@ void drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, 
     place5vala(i, Mp, phi_in, Mm, phi_out, 4.2f, y, d_in, d_out);
   }
   rep.write(bending_report_name);
+  return rows;
 }
 
 }  // namespace vk

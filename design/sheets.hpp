@@ -1,7 +1,9 @@
 // The design sheets of the Design command: each draws one page (unit
 // outline, page head, summary, table heading, one row per design section,
 // at most 20, 0.25 apart) and rewrites its report file from the start.
-// A value at or beyond its limit is drawn in the highlight pen.
+// A value at or beyond its limit is drawn in the highlight pen.  Each
+// returns the number of design sections it reported (0 when there are
+// none: the message has been shown and the report holds its header only).
 #pragma once
 
 #include <string>
@@ -11,7 +13,7 @@
 namespace vk {
 
 // Shear: the largest design shear against phi vuc L dv; Shear-Report.txt.
-void drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int code, int beta_option);
+int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int code, int beta_option);
 void placeshearheading(float x, float y, int code, int beta_option);
 void place3vala(int node, float V, float capacity, float x, float y, float phi, float vuc, float w, float dv,
                 float dmin);
@@ -23,14 +25,14 @@ std::string dmin_cell(float dmin);
 
 // Crack width (kind 1, Crack-Width-Report.txt) or reinforcement stress
 // (other kinds, Reo-Stress-Report.txt).
-void drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int kind);
+int drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int kind);
 void placecrackstressheading(float x, float y, int kind);
 void placecrack(int node, float M_inside, float value_inside, float M_outside, float value_outside, float x, float y,
                 float d_inside, float d_outside, int kind);
 
 // Bending: mode 0 checks the bars, other modes choose them;
 // Bending-Report.txt.
-void drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int mode);
+int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int mode);
 void placemomentheading(float x, float y);
 void place5vala(int node, float M_inside, float phiMu_inside, float M_outside, float phiMu_outside, float x, float y,
                 float d_inside, float d_outside);

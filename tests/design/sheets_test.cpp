@@ -89,6 +89,54 @@ TEST(Page, CombinationLine) {
   EXPECT_EQ(ui.drawing.size(), 1u);
 }
 
+// Four sides of three members each: left leg nodes 1-2, slab 4-6, right
+// leg 8-9, base 10-12; the corners 3 and 7 belong to no range.
+void set_sides() {
+  test::set_design_model();
+  qvdatas.node_count = 12;
+  qvdatas.result_node_count = 12;
+  const int sides[4][2] = {{1, 3}, {4, 6}, {7, 9}, {10, 12}};
+  for (int s = 1; s <= 4; ++s) {
+    qvdatas.side_members(1, s) = sides[s - 1][0];
+    qvdatas.side_members(2, s) = sides[s - 1][1];
+  }
+  vesint.design_section(2) = 0;
+  const float shear[13] = {0, 11, -12, 99, 14, -15, 16, 98, -18, 17, 20, -21, 19};
+  for (int i = 1; i <= 12; ++i) test::set_actions(i, k, 0, 0, shear[i] < 0 ? shear[i] : 0, shear[i] > 0 ? shear[i] : 0, 0);
+}
+
+TEST(Page, ShearsOfLegsAndSlabs) {
+  set_sides();
+  float leg = 0, slab = 0;
+  vesint.unit_type = 1;
+  getshearvals(k, leg, slab);
+  EXPECT_EQ(leg, 18.0f);  // every leg node, the corners left out
+  EXPECT_EQ(slab, 16.0f);
+  vesint.design_section(5) = 1;  // a slab with a design section counts it alone
+  getshearvals(k, leg, slab);
+  EXPECT_EQ(slab, 15.0f);
+  vesint.unit_type = 3;  // a box adds its whole base
+  getshearvals(k, leg, slab);
+  EXPECT_EQ(slab, 21.0f);
+}
+
+TEST(Page, SummaryLines) {
+  set_sides();
+  vesint.unit_type = 3;
+  qvdatas.case_hdefl(k) = 1.25f;
+  qvdatas.case_vdefl(k) = -3.5f;
+  qvdatas.case_axial_max(k) = 123.45f;
+  test::ScriptedUi ui;
+  placesummary(Ftext<30>("Ultimate envelope [ 7]"), k, 7.9f, Ftext<40>("extra"), 1);
+  ASSERT_EQ(ui.drawing.size(), 3u);
+  EXPECT_EQ(ui.drawing[0].text, "Maximum leg shear =    18.0(kN)       Maximum slab shear =    21.0(kN)");
+  EXPECT_FLOAT_EQ(static_cast<float>(ui.drawing[0].args[1]), 7.6f);
+  EXPECT_EQ(ui.drawing[1].text, padded("Ultimate envelope [ 7]", 30) + "    Horizontal deflection =   1.3(mm)" +
+                                    "   Vertical deflection =  -3.5(mm)  Axial force =  123.4 (kN)");  // 123.45f lies below 123.45
+  EXPECT_EQ(ui.drawing[1].text.size(), 128u);
+  EXPECT_EQ(ui.drawing[2].text, padded("extra", 40));
+}
+
 class Sheets : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -223,6 +271,12 @@ TEST_F(Sheets, BendingSheet) {
   const std::string head = header("Bending design report") + "\n";
   EXPECT_EQ(text.substr(0, head.size()), head);
   EXPECT_NE(text.find(" Factored capac.= 141.11998\n"), std::string::npos);
+  // A capacity exactly equal to the moment is highlighted.
+  test::ScriptedUi at;
+  place5vala(2, 69.1f, 69.1f, -30.0f, 141.1f, 4.2f, 6.65f, 164.0f, 162.0f);
+  const Drawn* equal = drawn(texts(at), "69.1 [ 69.1, 10-Y12,d=164]");
+  ASSERT_NE(equal, nullptr);
+  EXPECT_EQ(equal->pen, highlight_pen);
 }
 
 TEST_F(Sheets, NoDesignSectionsGiveTheMessageAndTheHeaderOnly) {
