@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -314,6 +315,54 @@ TEST_F(ServiceChecks, DesignAllRunsEveryStepAndGoesOnAfterOneEnds) {
   vk::vesint.fatigue_a160_per_day = 500;
   EXPECT_TRUE(vk::designall(1).all_reported());
   EXPECT_EQ(vk::design_all_report_file(6), "Fatigue-Report-Shear.txt");
+}
+
+// The report files through the program's own writer: title, header, the
+// check's header lines, and the workings records read back.
+TEST_F(ServiceChecks, ReportFilesThroughTheWriter) {
+  vk::check_services().write_report = vk::program_check_services().write_report;
+  vk::zelkgenstr.project_title() = "Culvert 7";
+  vk::vesint.concrete_grade = 40;
+  vk::vesint.shear_code = 1;
+  vk::vesint.beta_option = 1;
+  EXPECT_EQ(vk::crackcontrol(1), vk::CheckEnd::reported);
+  EXPECT_EQ(vk::fatiguecheckultimate(1), vk::CheckEnd::reported);
+  const std::string crack = dir.read("kind4/Crack-Control-Report.txt");
+  std::istringstream in(crack);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_GT(lines.size(), 20u);
+  EXPECT_EQ(lines[0], " Crack control report");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "         Project : Culvert 7" + std::string(71, ' '));
+  EXPECT_EQ(lines[9], "   Analysis type : Serviceability");
+  EXPECT_EQ(lines[13], "");
+  EXPECT_EQ(lines[14], " Minimum reo area = .12*D*D/d/fsy*width*sqrt(f`c)");
+  EXPECT_EQ(lines[17], "");
+  EXPECT_EQ(lines[18], " Section 3");
+  EXPECT_EQ(lines[19], "");
+  EXPECT_EQ(lines[20], " Outside reinforcement , Moment = -20 kNm");
+  EXPECT_EQ(lines[21], std::string(32, ' ') + "= -20 kNm/m");
+  // The adopted limit and the minimum area read back as the hand values.
+  const auto value_after = [&](const std::string& label) {
+    const std::size_t p = crack.find(label);
+    EXPECT_NE(p, std::string::npos) << label;
+    return std::stod(crack.substr(p + label.size()));
+  };
+  EXPECT_NEAR(value_after(" Min. area needed     = "), 346.3362121582031, 1e-3);
+  EXPECT_NEAR(value_after("   Adopted limit  = "), 263.9248962402344, 1e-3);
+  EXPECT_NE(crack.find(" AS3600   limit 1 = 263.9249 [580-114*ln(bd)]\n"), std::string::npos);
+  // The concrete-shear report carries the code lines in the header.
+  const std::string shear = dir.read("kind4/Fatigue-Report-Shear.txt");
+  EXPECT_EQ(shear.rfind(" Fatigue report - concrete shear\n\n", 0), 0u);
+  EXPECT_NE(shear.find("\n  Code for Shear : AS3600 Cl 8.2.7\n  AS3600 factors : Always set B2 & B3 = 1.0\n\n"),
+            std::string::npos);
+  // Without design sections: title and header only.
+  vk::vesint.design_section.fill(0);
+  EXPECT_EQ(vk::crackcontrol(1), vk::CheckEnd::no_sections);
+  const std::string empty = dir.read("kind4/Crack-Control-Report.txt");
+  EXPECT_EQ(empty.find("Section"), std::string::npos);
+  EXPECT_EQ(empty.substr(empty.size() - 2), "\n\n");
 }
 
 TEST_F(ServiceChecks, AnEmptyServiceIsNamed) {
