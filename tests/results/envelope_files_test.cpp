@@ -204,6 +204,27 @@ TEST_F(EnvelopeFiles, DescriptionsFile) {
   EXPECT_TRUE(exists("envelope-descriptions.txt"));
 }
 
+TEST_F(EnvelopeFiles, StoringAnEnvelopeRewritesTheWorkFileOnlyWhenAsked) {
+  read_job("Default_Design_Data_Highway.def");
+  EnvelopeFlags f;
+  EnvelopeFactors u;
+  Ftext<80> name;
+  ASSERT_TRUE(exportenv(0, f, u, name, 75));
+  EXPECT_EQ(name.rtrim(), "SLS DL+FILL+HEP+HLP+HLP surcharge");
+  f(24) = 1;
+  u(24) = 1.4f;
+  name = "Edited";
+  const std::string before = dir.read("veskaro.dat");
+  ASSERT_TRUE(exportenv(2, f, u, name, 75));
+  EXPECT_EQ(dir.read("veskaro.dat"), before);
+  ASSERT_TRUE(exportenv(1, f, u, name, 75));
+  zelkgenstr.envelope_name(75) = "Lost";
+  ASSERT_TRUE(baslod(0, 0));
+  EXPECT_EQ(zelkgenstr.envelope_name(75).rtrim(), "Edited");
+  EXPECT_EQ(vesint.envelope_case_flag(24, 75), 1);
+  EXPECT_FLOAT_EQ(vesint.envelope_case_factor(24, 75), 1.4f);
+}
+
 TEST_F(EnvelopeFiles, AnalysisTypeIsShownAndKeptInTheWorkFile) {
   read_job("Default_Design_Data_Highway.def");
   ASSERT_TRUE(setanalysisflag(1));

@@ -324,6 +324,31 @@ TEST_F(Envelopes, ThreeFillDepthsGiveTheExtremeOverTheDepthsFromZero) {
   veslop.multifill_flag = 0;
 }
 
+TEST_F(Envelopes, ConstructionStageTakesItsOwnProfilesOverCasesOneToSix) {
+  // Stage 2: case 3 := earth profile 3, case 6 := traffic profile 6 collapsed.
+  put(q.earth_cases, 3, {-9, 8, -1, 1, 2}, 1);
+  put(q.traffic_cases, 6, {-4, 3, -1, 2, 1}, 1);
+  EnvelopeFlags f;
+  EnvelopeFactors u;
+  for (int k : {1, 3, 4, 6}) f(k) = 1;
+  u(1) = 1.2f;
+  u(3) = 1.0f;
+  u(4) = 2.0f;
+  u(6) = 1.0f;
+  f(7) = 1;  // beyond the six cases of a stage: no part
+  u(7) = 5.0f;
+  int ok = 0;
+  ultimate(ok, f, u, 2);
+  ASSERT_EQ(ok, 1);
+  // 2 T44 (-8, 12; -2, 4; 10) + 1.2 DL + HEP(-9, 8; -1, 1; 2) + LLS(-4, -4; 2, 2; 1).
+  expect_point({-8.0f - 1.2f - 9.0f - 4.0f, 12.0f + 2.4f + 8.0f - 4.0f, -2.0f - 0.6f - 1.0f + 2.0f,
+                4.0f + 0.6f + 1.0f + 2.0f, 10.0f + 3.6f + 2.0f + 1.0f});
+  expect_point({-3, 3, -2, 2, 1}, 1, 3);
+  u(4) = -1.0f;
+  ultimate(ok, f, u, 2);
+  EXPECT_EQ(ok, 0);
+}
+
 TEST_F(Envelopes, SelectionsOfTheChecks) {
   vesint.envelope_set.clear();
   vesint.envelope_set.bending_shear(2) = 1;
