@@ -13,8 +13,11 @@
 
 #include "design/check_cells.hpp"
 #include "design/check_services.hpp"
+#include "design/check_sheet.hpp"
 #include "design/crack_control.hpp"
+#include "design/crack_sheet.hpp"
 #include "design/design_all.hpp"
+#include "design/fatigue_sheets.hpp"
 #include "design/fatigue.hpp"
 #include "design/service_checks.hpp"
 #include "records/job.hpp"
@@ -363,6 +366,35 @@ TEST_F(ServiceChecks, ReportFilesThroughTheWriter) {
   const std::string empty = dir.read("kind4/Crack-Control-Report.txt");
   EXPECT_EQ(empty.find("Section"), std::string::npos);
   EXPECT_EQ(empty.substr(empty.size() - 2), "\n\n");
+}
+
+// The automatic designs over the design sections of case 15, into the job's
+// bar counts.
+TEST_F(ServiceChecks, AutomaticDesignsRaiseTheJobsBarCounts) {
+  // Node 7's inside face (5 Y12 under 30 kNm) fails 111.0 and gains bars;
+  // its outside face (5 kNm) passes and keeps its 6.  Afterwards every
+  // face is within the limit.
+  vk::autofatigue(15, 111.0f, 212.8f, 0.0f);
+  EXPECT_GT(vk::vesint.bar_count(2, 7), 5);
+  EXPECT_EQ(vk::vesint.bar_count(1, 7), 6);
+  for (int node : {3, 7}) {
+    const vk::FatigueSection r = vk::gatistress(vk::section_faces(node), vk::case_moments(node, 15));
+    EXPECT_LE(std::fabs(r.inside.steel_stress), 111.0f);
+    EXPECT_LE(std::fabs(r.outside.steel_stress), 111.0f);
+  }
+  EXPECT_TRUE(ui.messages.empty());
+  // Crack control: a face with two bars over a metre spaces them too far.
+  vk::vesint.concrete_grade = 40;
+  vk::vesint.bar_count(2, 3) = 2;
+  vk::autocrackdesign(15);
+  EXPECT_EQ(vk::vesint.bar_count(2, 3), 5);
+  // Without design sections: the fatigue design says so, crack control is
+  // silent.
+  vk::vesint.design_section.fill(0);
+  vk::autofatigue(15, 111.0f, 212.8f, 0.0f);
+  vk::autocrackdesign(15);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "No sections for design specified");
 }
 
 TEST_F(ServiceChecks, AnEmptyServiceIsNamed) {
