@@ -124,7 +124,7 @@ class ServiceChecks : public ::testing::Test {
       return road_ok;
     };
     s.design = [this](int check) {
-      calls.push_back("design " + std::to_string(check));
+      calls.push_back("design " + std::to_string(check) + (vk::vesint.html_mode == 1 ? " html" : ""));
       return vk::CheckEnd::reported;
     };
   }
@@ -317,6 +317,14 @@ TEST_F(ServiceChecks, DesignAllRunsEveryStepAndGoesOnAfterOneEnds) {
 
   vk::vesint.fatigue_a160_per_day = 500;
   EXPECT_TRUE(vk::designall(1).all_reported());
+  // Building the HTML report: the HTML mode is set again before steps 2-7,
+  // which every check clears as it ends.
+  calls.clear();
+  vk::vesint.html_mode = 1;
+  vk::designall(0);
+  EXPECT_EQ(calls[0], "design 1 html");
+  EXPECT_EQ(calls[1], "design 2 html");
+  EXPECT_EQ(vk::vesint.html_mode, 0);
   EXPECT_EQ(vk::design_all_report_file(6), "Fatigue-Report-Shear.txt");
 }
 
