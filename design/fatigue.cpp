@@ -10,6 +10,7 @@
 #include "job/prompts.hpp"
 #include "job/session.hpp"
 #include "job/workfile.hpp"
+#include "shell/services.hpp"
 #include "records/job.hpp"
 
 namespace vk {
@@ -99,12 +100,26 @@ constexpr const char* kOn = "1";
 
 bool row_on(const Ftext<45>& value) { return trimmed(value.view()) == kOn; }
 
+// A stored choice that no radio row of the panel stands for: said once, as
+// a typed value out of range is, and the check ends.
+// Route factor choices from 5 on all take the user's factor.
+bool choice_in_range(int value, int lo, int hi, const char* caption) {
+  if (value >= lo && value <= hi) return true;
+  const int shown_hi = hi == std::numeric_limits<int>::max() ? 5 : hi;
+  errormessage(caption, "Range allowed is " + fio::i(lo, 8) + " to " + fio::i(shown_hi, 8));
+  return false;
+}
+
 }  // namespace
 
 void fatin1(int& ok, float& cycles_a160, float& cycles_m16, float& fc_max, float& range_a160, float& range_m16,
             int mode) {
   (void)mode;  // no mode shows the panel yet: every one answers OK
   ok = 0;
+  if (!choice_in_range(vesint.route_factor_choice, 1, std::numeric_limits<int>::max(), "Route factor")) {
+    mustanal();
+    return;
+  }
   const float rf = route_factor(vesint.route_factor_choice, vesrel.user_route_factor);
   const HighwayFatigueLimits lim =
       highway_fatigue_limits(vesint.fatigue_a160_per_day, vesint.fatigue_m16_per_day, rf, vesrel.width,
@@ -165,6 +180,11 @@ void fatin1(int& ok, float& cycles_a160, float& cycles_m16, float& fc_max, float
 
 void fatin2(int& ok, float& cycles_rail, float& fc_max, float& range_rail, int mode, float& cycles_per_train) {
   (void)mode;  // no mode shows the panel yet: every one answers OK
+  ok = 0;
+  if (!choice_in_range(vesint.track_category, 1, 3, "Track Category [base cycles]")) {
+    mustanal();
+    return;
+  }
   const RailFatigueLimits lim = rail_fatigue_limits(vesint.track_category, vesrel.width, vesint.concrete_grade);
   cycles_per_train = lim.cycles_per_train;
   cycles_rail = lim.cycles;

@@ -99,6 +99,27 @@ TEST_F(FatigueParameters, UserRouteFactorAndShearOptionReadBack) {
   EXPECT_EQ(vk::vesint.fatigue_shear_option, 1);
 }
 
+// A stored choice that no radio row stands for (only an edited job file
+// holds one): said once, and the check ends, instead of a silent default.
+TEST_F(FatigueParameters, StoredChoicesWithoutARowEndTheCheck) {
+  int ok = 1;
+  float a = 0, b = 0, c = 0, d = 0, e = 0;
+  vk::vesint.route_factor_choice = 0;
+  vk::fatin1(ok, a, b, c, d, e, 1);
+  EXPECT_EQ(ok, 0);
+  for (int category : {0, 4}) {
+    SCOPED_TRACE(category);
+    vk::vesint.track_category = category;
+    ok = 1;
+    vk::fatin2(ok, a, b, c, 1, d);
+    EXPECT_EQ(ok, 0);
+  }
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages[0].caption, "Route factor");
+  EXPECT_EQ(ui.messages[1].text, "Range allowed is        1 to        3");
+  EXPECT_FALSE(work_file_written());
+}
+
 TEST_F(FatigueParameters, RailSilentStep) {
   vk::vesrel.width = 2.49f;
   int ok = 0;
