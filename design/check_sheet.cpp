@@ -1,5 +1,6 @@
 #include "design/check_sheet.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "design/page.hpp"
