@@ -32,8 +32,10 @@ UnitKind kind_of(int t) {
   return k;
 }
 
-// Node count the numbering rules give, without touching any record.
-int node_total(int t, int nl, int ns, int nb, int f) {
+// Node count the numbering rules give, without touching any record.  Wide
+// enough that counts read from a damaged work file cannot wrap round below
+// the limit.
+long long node_total(int t, long long nl, long long ns, long long nb, long long f) {
   const UnitKind k = kind_of(t);
   if (k.crown_on_base) return 2 * nl + ns + 2 * f + nb + 2;
   if (k.crown_family) return 2 * nl + ns + 2 * f + 4;
@@ -69,7 +71,7 @@ std::string model_limits_problem() {
   if (nl < 2) return "The number of nodes on each leg must be at least 2.";
   if (ns < 2) return "The number of nodes on the top slab must be at least 2.";
   if ((k.u || k.box || k.crown_on_base) && nb < 2) return "The number of nodes on the base must be at least 2.";
-  const int n = node_total(t, nl, ns, nb, fillet_flag());
+  const long long n = node_total(t, nl, ns, nb, fillet_flag());
   if (n > max_model_nodes)
     return "The model would have " + std::to_string(n) + " nodes; at most " + std::to_string(max_model_nodes) +
            " are allowed. Reduce the numbers of nodes.";

@@ -88,15 +88,18 @@ void common_job() {
   I.test_load_count = 9;
   I.test_loads_included = 0;
 
-  // Design sections: foot and top of the left leg, middle of the slab.
-  for (int node : {1, 5, 12}) {
+  // Design sections: foot and top of the left leg, middle of the slab, and
+  // the nodes the model moves onto the six critical shear sections of this
+  // unit (2 and 4 on the left leg, 10 and 14 on the slab, 20 and 22 on the
+  // right leg), so that every section the checks report carries bars.
+  for (int node : {1, 2, 4, 5, 10, 12, 14, 20, 22}) {
     I.design_section(node) = 1;
     I.bar_count(1, node) = 8;
     I.bar_diameter(1, node) = 12;
     I.bar_count(2, node) = 8;
     I.bar_diameter(2, node) = 12;
   }
-  I.design_section_count = 3;
+  I.design_section_count = 9;
 
   I.concrete_grade = 40;
   I.steel_grade = 500;

@@ -179,12 +179,14 @@ TEST(Numbering, RepeatsAndRefusals) {
   EXPECT_EQ(vesnum.side_dist, first.side_dist);
   EXPECT_EQ(vesnum.key_node, first.key_node);
 
-  // More nodes than the arrays hold, a single node on a side, more than five
-  // construction layers: refused with a message, nothing written.
+  // More nodes than the arrays hold (also counts so large that their sum
+  // would wrap round in int, as a damaged work file can hold), a single node
+  // on a side, more than five construction layers: refused with a message,
+  // nothing written.
   struct Case {
     int legs, slab, layers;
   };
-  for (const Case c : {Case{100, 100, 0}, Case{1, 7, 0}, Case{5, 1, 0}, Case{5, 7, 6}, Case{5, 7, -6}}) {
+  for (const Case c : {Case{100, 100, 0}, Case{2147483646, 7, 0}, Case{5, 2147483647, 0}, Case{1, 7, 0}, Case{5, 1, 0}, Case{5, 7, 6}, Case{5, 7, -6}}) {
     test::ScriptedUi ui;
     test::crown_job();
     vesint.nodes_legs = c.legs;
