@@ -68,7 +68,7 @@
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "records/veslop.hpp"
-#include "results/envelope_descriptions.hpp"
+#include "design/report/envelope_descriptions.hpp"
 #include "results/envelopes.hpp"
 #include "results/program_hooks.hpp"
 #include "results/report_csv.hpp"

@@ -1,8 +1,9 @@
-#include "results/envelope_descriptions.hpp"
+#include "design/report/envelope_descriptions.hpp"
 
 #include <string>
 
 #include "base/replace_file.hpp"
+#include "design/report/report_printer.hpp"
 #include "job/files.hpp"
 #include "platform/host.hpp"
 #include "records/job.hpp"
@@ -130,7 +131,10 @@ bool envdescout(int mode) {
     errormessage("Envelope descriptions", "Could not write " + absolute_path(path) + ": " + written.reason);
     return false;
   }
-  if (mode != 2) return true;
+  if (mode != 2) {
+    printviewreport(8);
+    return true;
+  }
   Ftext<255> name = g_last_name;
   int ok = 0;
   get_output_file(name, "*.txt", ok, zelkgenstr.kind_dir(5).view());

@@ -12,7 +12,7 @@ namespace vk {
 // and labels padded to 18 columns), otherwise the header for printing.
 void write_envelope_descriptions(std::ostream& out, bool saved);
 
-// 1 print: the file is written (printing comes with the report viewer);
+// 1 print: the file is written, then printed after the printer dialogs;
 // 2 save a copy: the file is written, then the save dialog ("*.txt", in the
 // user's job directory, proposing the name chosen last in this run, at
 // first "envelope-descriptions.txt") and the copy onto the name chosen.
