@@ -97,6 +97,7 @@ void reset_for_run() {
   set_text(vformt.text, "");
   blank_texts();
   pool_reset_for_run();
+  aenplt.env_records_due = 1;
   // ... then the engine defaults.
   qvdata();
 }

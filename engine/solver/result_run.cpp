@@ -6,6 +6,7 @@
 #include "base/fortran.hpp"
 #include "base/text.hpp"
 #include "engine/runtime/channels.hpp"
+#include "engine/runtime/params.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/services.hpp"
@@ -59,6 +60,8 @@ TableShape table_shape() {
   t.structure_code = two.structure_code;
   t.sorted = one.sort_results != 0;
   t.reaction_threshold = onea.reaction_threshold;
+  t.force_decimals = one.print_decimals[dec_force];
+  t.moment_decimals = one.print_decimals[dec_moment];
   return t;
 }
 
@@ -79,6 +82,27 @@ PageSetup page_setup() {
   s.cycle = order2.cycle;
   return s;
 }
+
+// ZELK.ENV on channel 5: records of 200 bytes, the member count in record
+// 1, then per member both end nodes, 12 maxima and 12 minima.
+class EnvelopeFile : public EnvelopeRecords {
+ public:
+  static constexpr long kRecordBytes = 200;
+  void member(int record, int node_a, int node_b, const double* maxima12, const double* minima12) override {
+    i32 w[kRecordBytes / 4] = {};
+    w[0] = node_a;
+    w[1] = node_b;
+    std::memcpy(&w[2], maxima12, 12 * sizeof(double));
+    std::memcpy(&w[2 + 24], minima12, 12 * sizeof(double));
+    write(record, w);
+    written = true;
+  }
+  void write(int record, const i32* w) {
+    EngineFile& f = channel(ch_scratch5);
+    if (!f.write_record(record, kRecordBytes, w, kRecordBytes / 4)) qvwerr(f.label(), f.error());
+  }
+  bool written = false;
+};
 
 }  // namespace
 
@@ -117,7 +141,24 @@ void result() {
   run.member_length = g_member_length;
   if (!run.member_length && mvpoin(cn::member_rows) != 0)
     run.member_length = [](int m) { return vmget(cn::member_rows, m, 27); };
+  EnvelopeFile envelope;
+  const bool env_file = aenplt.env_file == 1;
+  if (env_file) {
+    qvopen(ch_scratch5, "ZELK.ENV", "UNK", "UNF", 4);
+    i32 first[EnvelopeFile::kRecordBytes / 4] = {};
+    first[0] = one.member_count;
+    envelope.write(1, first);
+    if (aenplt.env_records_due == 1) run.envelope_file = &envelope;
+  }
   vk::engine::result(run);
+  if (env_file) {
+    if (envelope.written) aenplt.env_records_due = 0;
+    EngineFile& f = channel(ch_scratch5);
+    if (run.member_list_used)
+      f.close_delete();
+    else
+      f.close();
+  }
 }
 
 void resubs(int& error) {
