@@ -13,6 +13,7 @@
 #include "engine/runtime/stop.hpp"
 #include "engine/runtime/streams.hpp"
 #include "engine/solver/result_formats.hpp"
+#include "engine/solver/summary_tables.hpp"
 
 namespace vk::engine {
 namespace {
@@ -159,6 +160,17 @@ void result() {
     else
       f.close();
   }
+}
+
+void r4summ() {
+  if (g_arrays == nullptr || one.summary_items == 0) return;
+  PageSetup setup = page_setup();
+  ResultPage page(setup, line.line_count, line.page_number, [](std::string_view l) { listing_line(l); });
+  SummaryRun run{*g_arrays, page, table_shape(), one.summary_items, one.summary_loadings,
+                 one.summary_combination_count, combination_row};
+  one.summary_mode = 1;
+  vk::engine::r4summ(run);
+  one.summary_mode = 0;
 }
 
 void resubs(int& error) {

@@ -22,6 +22,8 @@ ResultArrays* result_arrays();
 void r0sfmt();
 // The result phase of the problem.
 void result();
+// The summary tables of the problem (after the result phase).
+void r4summ();
 // Resubstitution of the second-order target; error 1 when impossible.
 void resubs(int& error);
 // One second-order cycle step (between cycles of the run sequence).
