@@ -12,6 +12,7 @@
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/stop.hpp"
 #include "engine/runtime/streams.hpp"
+#include "engine/solver/member_stiffness.hpp"
 #include "engine/solver/result_formats.hpp"
 #include "engine/solver/summary_tables.hpp"
 
@@ -140,8 +141,14 @@ void result() {
   ResultRun run{*g_arrays, stream, page, table_shape(), aenplt.load_echo != 0, one.tabulate_current,
                 one.element_type, {}, {}, {}, store_combination};
   run.member_length = g_member_length;
+  // A run on a saved state has no model in hand: the length is read from
+  // the member's row, a row of the member row table (not a secondary).
   if (!run.member_length && mvpoin(cn::member_rows) != 0)
-    run.member_length = [](int m) { return vmget(cn::member_rows, m, 27); };
+    run.member_length = [](int m) {
+      i32 words[68];
+      mvbkio(cn::member_rows, -m, words, 34, one.member_count, 1);
+      return MemberRow::from_words(words).length;
+    };
   EnvelopeFile envelope;
   const bool env_file = aenplt.env_file == 1;
   if (env_file) {

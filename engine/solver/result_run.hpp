@@ -13,7 +13,7 @@ namespace vk::engine {
 
 // The arrays of the problem just solved (nullptr: none) and the length of
 // an internal member (for the echo of a load that runs to the member's end;
-// without it the length is element 27 of the member's row in the pool).
+// without it the length is read from the member's row in the pool).
 void set_result_arrays(ResultArrays* arrays, std::function<double(int)> member_length = {});
 ResultArrays* result_arrays();
 
