@@ -85,27 +85,6 @@ PageSetup page_setup() {
   return s;
 }
 
-// ZELK.ENV on channel 5: records of 200 bytes, the member count in record
-// 1, then per member both end nodes, 12 maxima and 12 minima.
-class EnvelopeFile : public EnvelopeRecords {
- public:
-  static constexpr long kRecordBytes = 200;
-  void member(int record, int node_a, int node_b, const double* maxima12, const double* minima12) override {
-    i32 w[kRecordBytes / 4] = {};
-    w[0] = node_a;
-    w[1] = node_b;
-    std::memcpy(&w[2], maxima12, 12 * sizeof(double));
-    std::memcpy(&w[2 + 24], minima12, 12 * sizeof(double));
-    write(record, w);
-    written = true;
-  }
-  void write(int record, const i32* w) {
-    EngineFile& f = channel(ch_scratch5);
-    if (!f.write_record(record, kRecordBytes, w, kRecordBytes / 4)) qvwerr(f.label(), f.error());
-  }
-  bool written = false;
-};
-
 }  // namespace
 
 void set_result_arrays(ResultArrays* arrays, std::function<double(int)> member_length) {
@@ -152,21 +131,44 @@ void result() {
   EnvelopeFile envelope;
   const bool env_file = aenplt.env_file == 1;
   if (env_file) {
-    qvopen(ch_scratch5, "ZELK.ENV", "UNK", "UNF", 4);
-    i32 first[EnvelopeFile::kRecordBytes / 4] = {};
-    first[0] = one.member_count;
-    envelope.write(1, first);
+    envelope.open(one.member_count);
     if (aenplt.env_records_due == 1) run.envelope_file = &envelope;
   }
   vk::engine::result(run);
   if (env_file) {
     if (envelope.written) aenplt.env_records_due = 0;
-    EngineFile& f = channel(ch_scratch5);
-    if (run.member_list_used)
-      f.close_delete();
-    else
-      f.close();
+    envelope.close(run.member_list_used);
   }
+}
+
+void EnvelopeFile::open(int member_count) {
+  open_envelope_file();
+  i32 first[kRecordBytes / 4] = {};
+  first[0] = member_count;
+  write(1, first);
+}
+
+void EnvelopeFile::member(int record, int node_a, int node_b, const double* maxima12, const double* minima12) {
+  i32 w[kRecordBytes / 4] = {};
+  w[0] = node_a;
+  w[1] = node_b;
+  std::memcpy(&w[2], maxima12, 12 * sizeof(double));
+  std::memcpy(&w[2 + 24], minima12, 12 * sizeof(double));
+  write(record, w);
+  written = true;
+}
+
+void EnvelopeFile::write(int record, const i32* w) {
+  EngineFile& f = channel(ch_scratch5);
+  if (!f.write_record(record, kRecordBytes, w, kRecordBytes / 4)) qvwerr(f.label(), f.error());
+}
+
+void EnvelopeFile::close(bool remove) {
+  EngineFile& f = channel(ch_scratch5);
+  if (remove)
+    f.close_delete();
+  else
+    f.close();
 }
 
 void r4summ() {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +17,15 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "engine/runtime/loading_records.hpp"
 #include "engine/runtime/records.hpp"
+#include "base/text.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/solver/result_formats.hpp"
+#include "engine/solver/result_run.hpp"
 #include "tests/engine/frame_decks.hpp"
+#include "tests/engine/hand_results.hpp"
 
 namespace vk::engine {
 namespace {
@@ -302,6 +311,82 @@ TEST_F(BeamEnvelope, ADeckEndingInAnEnvelopePrintsIt) {
         << v.controls;
     EXPECT_TRUE(r.contains("ENVELOPEOF BENDING MOMENT AND CORRESPONDING VECTORS")) << v.controls;
   }
+}
+
+// ---- the envelope file ----------------------------------------------------------
+
+// With the file switch set (nothing in the system sets it), the first pass
+// of the member-force envelope goes to ZELK.ENV: record 1 the member count,
+// then per member in print order its end nodes, 12 maxima and 12 minima.
+// A member print list makes the table partial and the file is deleted.
+TEST(EnvelopeFile, RecordsReadBackWithTheFirstPassValues) {
+  vk::test::TempDir dir;
+  dir.write_system_file();
+  reset_for_run();
+  const std::filesystem::path file = dir.path() / "kind4" / "ZELK.ENV";
+  PageSetup setup;
+  setup.eject_off = true;
+  setup.load_title = padded(" ENVELOPE 3", 80);
+  int line_count = 0, page_number = 0;
+  std::vector<std::string> lines;
+  ResultPage page(setup, line_count, page_number, [&](std::string_view l) { lines.emplace_back(l); });
+  std::array<int, 6> dec{-1, -1, -1, -1, -1, -1};
+  r0sfmt(FormatSettings{"M    ", "KN   ", std::span<int, 6>(dec), 2, 0, 2, false});
+
+  // Two alternatives: loading 2 is loading 1 doubled (HandResults).
+  HandResults a;
+  a.member_ext = {7, 5, 9};
+  comb = Comb{0, {1.0, 1.0}, {0, 0}};
+  EnvelopeFile f;
+  try {
+    f.open(a.member_count());
+  } catch (const EngineStop& s) {
+    FAIL() << s.text << " " << s.reason;
+  }
+  EXPECT_FALSE(r3memf(a, TableShape{}, page, &f));
+  f.close(false);
+  ASSERT_TRUE(f.written);
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 4u * 200u);
+  std::int32_t count = 0;
+  std::memcpy(&count, bytes.data(), 4);
+  EXPECT_EQ(count, 3);
+  for (int m = 1; m <= 3; ++m) {
+    const char* rec = bytes.data() + 200 * m;
+    std::int32_t na = 0, nb = 0;
+    double mx[12], mn[12];
+    std::memcpy(&na, rec, 4);
+    std::memcpy(&nb, rec + 4, 4);
+    std::memcpy(mx, rec + 8, sizeof mx);
+    std::memcpy(mn, rec + 8 + sizeof mx, sizeof mn);
+    EXPECT_EQ(na, m);
+    EXPECT_EQ(nb, m + 1);
+    const std::vector<double>& row = a.force[static_cast<std::size_t>(m - 1)];
+    for (int j = 0; j < 6; ++j) {
+      const double one = row[static_cast<std::size_t>(j)], two = row[static_cast<std::size_t>(6 + j)];
+      EXPECT_EQ(mx[j], std::max(one, two)) << m << " " << j;
+      EXPECT_EQ(mn[j], std::min(one, two)) << m << " " << j;
+    }
+    for (int j = 6; j < 12; ++j) {
+      EXPECT_EQ(mx[j], 0.0);
+      EXPECT_EQ(mn[j], 0.0);
+    }
+  }
+  // The printed first pass carries the same values (member 7, end A).
+  const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("     7", 0) == 0; });
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(*at, "     7     1      20.000      10.000       3.000       1.500      -2.250      -4.500");
+
+  // A print list: the table says so and the file goes.
+  a.with_member_list = true;
+  a.member_list = {2};
+  f.open(a.member_count());
+  EXPECT_TRUE(r3memf(a, TableShape{}, page, &f));
+  f.close(true);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  close_all_channels();
 }
 
 // ---- end records ---------------------------------------------------------------
