@@ -292,6 +292,14 @@ struct Pltcor {
   double plane_value[5];
 };
 
+// `pltid`: the loadings whose arrows each plot draws (a bit per loading,
+// most significant first, two words per plot) and whether ARROW was given.
+struct Pltid {
+  i32 arrow_loadings[10];
+  i32 arrows_on;
+  i32 spare;
+};
+
 // `time`: value 10 = the problem start in seconds of the day; value p + 1 =
 // elapsed seconds at the end of phase p; value 1 belongs to the saved state.
 struct Time {
@@ -408,6 +416,7 @@ extern Prline prline;
 extern Xdate xdate;
 extern Aenplt aenplt;
 extern Pltcor pltcor;
+extern Pltid pltid;
 extern Time time;
 extern Max max;
 extern Tape tape;

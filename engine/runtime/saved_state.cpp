@@ -70,8 +70,10 @@ constexpr int kPlotAt = kCheckAt + 1;        // words 335-354: pltcor words 21-4
 constexpr int kPlotWords = sizeof(Pltcor) / 4 - 20;
 constexpr int kArrowAt = kPlotAt + kPlotWords;  // words 355-364: the arrow sizes
 constexpr int kArrowWords = sizeof(aenplt.arrow_size) / 4;
+constexpr int kPltidAt = kArrowAt + kArrowWords;  // words 365-376: pltid
+constexpr int kPltidWords = sizeof(Pltid) / 4;
 constexpr int kPlotCheckAt = kSavedStateWords;  // word 380
-static_assert(kArrowAt + kArrowWords <= kPlotCheckAt);
+static_assert(kPltidAt + kPltidWords <= kPlotCheckAt);
 
 std::uint32_t plot_check_word(const i32* rec) {
   std::uint32_t h = 2166136261u;
@@ -172,8 +174,10 @@ void usavf1(int direction) {
   if (direction == 1 || plot_words_state(rec) == 1) {
     usavf2(direction, words(pltcor).data() + 20, rec, kPlotAt, kPlotWords);
     usavf2(direction, reinterpret_cast<i32*>(aenplt.arrow_size), rec, kArrowAt, kArrowWords);
+    usavf2(direction, words(pltid).data(), rec, kPltidAt, kPltidWords);
   } else {
     pltcor = Pltcor{};  // an earlier build's state: its plot tables are not whole
+    pltid = Pltid{};
   }
   if (direction == 1) {
     seal(rec);
