@@ -30,6 +30,7 @@ Xdate xdate;
 Aenplt aenplt;
 Pltcor pltcor;
 Pltid pltid;
+Ihdwch ihdwch;
 Time time;
 Max max;
 Tape tape;
@@ -92,7 +93,7 @@ void reset_for_run() {
   clear(one), clear(two), clear(seg), clear(space1), clear(onea), clear(countr), clear(irstrt);
   clear(ccparm), clear(intcom), clear(iofile), clear(lenwd), clear(order2), clear(orders);
   clear(unit), clear(title), clear(line), clear(prline), clear(xdate), clear(aenplt);
-  clear(pltcor), clear(pltid), clear(time), clear(max), clear(tape), clear(beta), clear(prop);
+  clear(pltcor), clear(pltid), clear(ihdwch), clear(time), clear(max), clear(tape), clear(beta), clear(prop);
   clear(seg1a), clear(spacng), clear(ndtote), clear(matrwk);
   clear(igblk), clear(aenblk);
   set_text(vformt.text, "");

@@ -300,6 +300,13 @@ struct Pltid {
   i32 spare;
 };
 
+// `ihdwch`: hardware switches; word 2 the hardware plot switch (never set
+// in this system).
+struct Ihdwch {
+  i32 w1;
+  i32 hardware_plot;
+};
+
 // `time`: value 10 = the problem start in seconds of the day; value p + 1 =
 // elapsed seconds at the end of phase p; value 1 belongs to the saved state.
 struct Time {
@@ -417,6 +424,7 @@ extern Xdate xdate;
 extern Aenplt aenplt;
 extern Pltcor pltcor;
 extern Pltid pltid;
+extern Ihdwch ihdwch;
 extern Time time;
 extern Max max;
 extern Tape tape;

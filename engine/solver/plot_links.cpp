@@ -9,6 +9,7 @@
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/stop.hpp"
 #include "engine/solver/phases.hpp"
+#include "shell/services.hpp"
 
 namespace vk::engine {
 
@@ -163,6 +164,14 @@ void store_strokes(const std::vector<Stroke>& strokes) {
   }
   for (int b = 1; b <= block; ++b) mvrele(cn::plot_strokes, b);
   mvrele(cn::plot_strokes, 0);
+}
+
+void umove(float x, float y) {
+  if (ihdwch.hardware_plot != 0) draw_plot(x, y, 3);
+}
+
+void upen(float x, float y) {
+  if (ihdwch.hardware_plot != 0) draw_plot(x, y, 2);
 }
 
 namespace {

@@ -58,4 +58,10 @@ std::vector<std::array<int, 2>> element_links(int element_type, const std::vecto
 // 100 blocks is the pool's stop.
 void store_strokes(const std::vector<Stroke>& strokes);
 
+// Pen moves to the application's plot routine when the hardware plot
+// switch is on: a pen-up move (pen code 3) and a pen-down draw (pen code
+// 2).  Nothing calls them.
+void umove(float x, float y);
+void upen(float x, float y);
+
 }  // namespace vk::engine

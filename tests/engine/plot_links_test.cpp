@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/runtime/pool.hpp"
+#include "platform/ui_port.hpp"
 #include "engine/runtime/records.hpp"
 #include "tests/engine/frame_decks.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -147,6 +148,25 @@ TEST(PlotLinks, StrokesFillBlocksOfEighty) {
     EXPECT_EQ(mvget(cn::plot_strokes, 1, 3), 10000);
   }
   vmretn();
+}
+
+// The pen routines reach the application's plot routine only with the
+// hardware plot switch on.
+TEST(PlotLinks, PenMovesGoToThePlotRoutineOnlyWithTheSwitch) {
+  HeadlessUi ui;
+  ui.echo = false;
+  UiPort* before = set_ui(&ui);
+  ihdwch.hardware_plot = 0;
+  umove(1.0f, 2.0f);
+  EXPECT_TRUE(ui.drawing.empty());
+  ihdwch.hardware_plot = 1;
+  umove(1.0f, 2.0f);
+  upen(3.0f, 4.0f);
+  ihdwch.hardware_plot = 0;
+  set_ui(before);
+  ASSERT_EQ(ui.drawing.size(), 2u);
+  EXPECT_EQ(ui.drawing[0].args, (std::vector<double>{1.0, 2.0, 3.0}));
+  EXPECT_EQ(ui.drawing[1].args, (std::vector<double>{3.0, 4.0, 2.0}));
 }
 
 // The printer-plot step builds the links of a small structure before the

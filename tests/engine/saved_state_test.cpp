@@ -74,6 +74,8 @@ TEST(SavedState, SaveThenReloadRestoresTheAreasAndTheArrays) {
   pltcor.size[4] = 20.0;
   pltcor.plane_value[1] = -3.5;
   aenplt.arrow_size[2] = 2.5;
+  pltid.arrows_on = 1;
+  pltid.arrow_loadings[3] = 0x40000000;
   irstrt.restart_position = 42;
   set_text(title.text, "HEADING KEPT WITH ITS TRAILING BLANKS   ");
   set_text(unit.length, "MM");
@@ -104,6 +106,8 @@ TEST(SavedState, SaveThenReloadRestoresTheAreasAndTheArrays) {
   EXPECT_EQ(back.pltcor.size[4], 20.0);
   EXPECT_EQ(back.pltcor.plane_value[1], -3.5);
   EXPECT_EQ(aenplt.arrow_size[2], 2.5);
+  EXPECT_EQ(pltid.arrows_on, 1);
+  EXPECT_EQ(pltid.arrow_loadings[3], 0x40000000);
   EXPECT_EQ(std::string(back.title, 80), std::string(saved.title, 80));
   EXPECT_EQ(std::string(unit.length, 5), "MM   ");
   EXPECT_EQ(std::string(unit.force, 5), "KNEWT");
