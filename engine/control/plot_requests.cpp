@@ -33,6 +33,15 @@ bool number(double& v) {
   return true;
 }
 
+// A number of FROM or TO: a card that ends before it fails without a
+// message.
+bool point_number(double& v) {
+  int type = 0;
+  if (!word(type, kind_optional_number) || type != item_number) return false;
+  v = pckqz1.number;
+  return true;
+}
+
 // The axis of an axis word (X 1, Y 2, Z 3), 0 for any other word.
 int axis_of_word() { return jcomp4("X   ") ? 1 : jcomp4("Y   ") ? 2 : jcomp4("Z   ") ? 3 : 0; }
 
@@ -95,7 +104,7 @@ bool perspective(int p) {
     const int first = key[0] == 'F' ? 1 : 4;
     for (int k = 0; k < 3; ++k) {
       double v = 0;
-      if (!number(v)) return false;
+      if (!point_number(v)) return false;
       vmput(v, cn::plot_tables, p, first + k);
     }
     if (key[0] == 'F' && !word(type, kind_word)) return false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/services.hpp"
 #include "tests/engine/frame_decks.hpp"
@@ -77,6 +78,31 @@ TEST_F(FrameDeck, PlotRequestCases) {
   EXPECT_EQ(field(one.plot_requests, 2), 1);
   EXPECT_EQ(field(one.plot_requests, 3), 0);
   EXPECT_EQ(field(one.plot_requests, 4), 4);
+}
+
+// The perspective record: FROM in slots 1-3, TO in 4-6, the vertical axis
+// in word 13, the ranges in slots 8-13 and the numbering bits in word 27
+// (WITH NODE NUMBERS clears the node bit only).
+TEST_F(FrameDeck, PerspectiveRecordWords) {
+  // Words count by their first four characters (the card holds 80 columns).
+  const DeckRun r = run(plot_deck({" PLOT PERS Y A B WITH NODE NUMB FROM 1 2 3 TO 4 5 6 RANG X 0 10 Z -1 1 SIZE 20"}));
+  EXPECT_TRUE(r.messages().empty()) << ::testing::PrintToString(r.messages());
+  ASSERT_EQ(pltcor.plot_count, 1);
+  ASSERT_NE(mvpoin(cn::plot_tables), 0);
+  EXPECT_EQ(mvget(cn::plot_tables, 1, 13), 2);
+  EXPECT_EQ(mvget(cn::plot_tables, 1, 27), 6);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(vmget(cn::plot_tables, 1, k), k) << k;
+  EXPECT_EQ(vmget(cn::plot_tables, 1, 8), 0.0);
+  EXPECT_EQ(vmget(cn::plot_tables, 1, 9), 10.0);
+  EXPECT_EQ(vmget(cn::plot_tables, 1, 12), -1.0);
+  EXPECT_EQ(vmget(cn::plot_tables, 1, 13 + 0), vmget(cn::plot_tables, 1, 13));
+  EXPECT_DOUBLE_EQ(pltcor.size[0], static_cast<double>(508 * 0.1f));
+  // A card that ends before its TO numbers are complete leaves no plot and
+  // no message.
+  const DeckRun short_card = run(plot_deck({" PLOT PERSPECTIVE FROM 1 2 3 TO 4 5"}));
+  EXPECT_EQ(pltcor.plot_count, 0);
+  EXPECT_EQ(one.plot_requests, 0);
+  EXPECT_TRUE(short_card.messages().empty()) << ::testing::PrintToString(short_card.messages());
 }
 
 TEST_F(FrameDeck, ArrowRequests) {
