@@ -17,6 +17,8 @@ namespace {
 // Title records of a LOADING, COMBINATION or ENVELOPE card; the rest of the
 // card is its title, not items.
 void open_case(int code) {
+  close_open_case();
+  seg.open_case = code == kLoadingTitle ? case_loading : code == kCombinationTitle ? case_combination : case_envelope;
   if (one.job_status == 0) tw45a(code, pckqz.card_view());
   space1.temperature_change = 0;
   space1.body_forces = 0;
@@ -38,12 +40,20 @@ void write_loading_end() {
                                   space1.temperature_change));
 }
 
+// Every case is closed by exactly one end record, written when the case
+// closes.  It keys on the open case, not on the section state: the state of
+// an envelope's data is shared with the node print list.
+void close_open_case() {
+  if (seg.open_case == case_none) return;
+  seg.open_case = case_none;
+  if (one.job_status == 0) write_loading_end();
+}
+
 void v3letc(int command) {
   switch (command) {
     case 1: {
       v0enda();
       seg.section_state = section_loading_opened;
-      if (seg.loading_number > 0 && one.job_status == 0) write_loading_end();
       if (one.loading_count < 1 && seg.loading_number < 1) jerror(28);
       if (seg.loading_number < 0) seg.loading_number = 0;
       ++seg.loading_number;
@@ -102,7 +112,6 @@ void v3letc(int command) {
     }
     case 11:
     case 12:
-      if (one.job_status == 0) write_loading_end();
       open_case(command == 11 ? kCombinationTitle : kEnvelopeTitle);
       return;
     default:

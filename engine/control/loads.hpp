@@ -18,8 +18,10 @@ void v3aaaa();
 
 // Append one loading record to the temporary loading file.
 void write_loading_record(const LoadingRecord& r);
-// The end record (code 2) of the open loading, combination or envelope:
-// the one writer, also used when a section closes and at FINISH.
+// The end record (code 2) of the open loading, combination or envelope.
 void write_loading_end();
+// Closes the open case with its one end record (at the next case header
+// and at the end of the loadings); nothing when no case is open.
+void close_open_case();
 
 }  // namespace vk::engine

@@ -96,7 +96,7 @@ void loadings_check() {
   }
   const bool finish = jcomp4("FINI");
   seg.loading_number = -999;
-  if (finish) write_loading_end();
+  if (finish) close_open_case();
 }
 
 // The counts check of a closing incidence section.
@@ -183,10 +183,7 @@ void v0enda() {
       mvrele(cn::section_library_names, 0);
       break;
     case section_combinations:
-      // The closing record of kind 2 carries the TABULATE selection like
-      // any other: written as 0 it would switch off every table of the
-      // combination.
-      write_loading_end();
+      // The combination's end record comes when the case closes.
       seg.loading_number = -999;
       break;
     case section_node_print_list:
@@ -208,10 +205,8 @@ void v0enda() {
 }
 
 void v0end1() {
-  if (seg.loading_number > 0) {
-    write_loading_end();
-    seg.loading_number = -999;
-  }
+  if (seg.loading_number > 0) seg.loading_number = -999;
+  close_open_case();
 }
 
 void v0ckcc(int& flag) {

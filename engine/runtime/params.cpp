@@ -106,6 +106,14 @@ void open_iterates() {
 
 }  // namespace
 
+void open_envelope_file() {
+  EngineFile& f = channel(ch_scratch5);
+  const int code = f.open(kind_path("ZELK.ENV", kind_work), true, false);
+  if (code != 0) open_failed(ch_scratch5, "ZELK.ENV", "UNK", "UNF", code);
+  f.name = "ZELK.ENV";
+  f.form = "UNF";
+}
+
 int qvomp7(std::string_view word, const std::string_view* table, int n) {
   const std::string w = padded(word, 7);
   for (int k = 1; k <= n; ++k)

@@ -33,6 +33,9 @@ void qvsame();
 // `truncate` empties the file (the listing is created or overwritten).
 void qvopen(int channel, std::string_view name20, std::string_view status, std::string_view form, int kind,
             bool truncate = false);
+// ZELK.ENV on channel 5 (direct access, created when missing, kept when it
+// exists); a failure to open it is the open stop.
+void open_envelope_file();
 // Forget the status and form of the previous call (every run starts afresh).
 void qvopen_reset();
 // Fatal start-up stop: status line, trace file c.trb, qvendx, stop.

@@ -29,6 +29,8 @@ Prline prline;
 Xdate xdate;
 Aenplt aenplt;
 Pltcor pltcor;
+Pltid pltid;
+Ihdwch ihdwch;
 Time time;
 Max max;
 Tape tape;
@@ -91,12 +93,13 @@ void reset_for_run() {
   clear(one), clear(two), clear(seg), clear(space1), clear(onea), clear(countr), clear(irstrt);
   clear(ccparm), clear(intcom), clear(iofile), clear(lenwd), clear(order2), clear(orders);
   clear(unit), clear(title), clear(line), clear(prline), clear(xdate), clear(aenplt);
-  clear(pltcor), clear(time), clear(max), clear(tape), clear(beta), clear(prop);
+  clear(pltcor), clear(pltid), clear(ihdwch), clear(time), clear(max), clear(tape), clear(beta), clear(prop);
   clear(seg1a), clear(spacng), clear(ndtote), clear(matrwk);
   clear(igblk), clear(aenblk);
   set_text(vformt.text, "");
   blank_texts();
   pool_reset_for_run();
+  aenplt.env_records_due = 1;
   // ... then the engine defaults.
   qvdata();
 }
@@ -118,6 +121,7 @@ void reset_for_problem(std::string_view heading_card) {
   one.messages_on = 1;
   one.page_eject_off = 0;
   clear(pltcor);
+  clear(pltid);
   for (double& a : aenplt.arrow_size) a = 1.0;
 
   zero_words(seg, 7, 220);

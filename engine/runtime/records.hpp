@@ -133,6 +133,9 @@ enum SectionState : i32 {
 static_assert(section_member_properties == 13 && section_element_print_list == 17);
 
 // `seg`: section state of the input language, 244 words.
+// The LOADING, COMBINATION or ENVELOPE case whose end record is still due.
+enum OpenCase : i32 { case_none = 0, case_loading = 1, case_combination = 2, case_envelope = 3 };
+
 struct Seg {
   i32 section_given[5];  // 1 TYPE, 2 node coordinates, 3 element incidences, 4 member incidences, 5 spare; -99 not given
   i32 section_state;     // word 6: a SectionState
@@ -142,7 +145,8 @@ struct Seg {
   i32 body_forces;
   i32 element_row_length;
   i32 print_list_state;  // word 12: the state PRINT NODES, MEMBERS or ELEMENTS opened (its list takes no data cards)
-  i32 w13_220[208];      // words 13-220, cleared per problem
+  i32 open_case;         // word 13: the case an end record must close (an OpenCase)
+  i32 w14_220[207];      // words 14-220, cleared per problem
   i32 w221_222[2];       // words 221-222, kept
   i32 tabulate_items;    // word 223
   i32 w224_244[21];      // words 224-244, cleared per problem
@@ -274,7 +278,7 @@ struct Aenplt {
   i32 input_echo;  // 1 = cards and input data echoed
   i32 load_echo;   // 1 = applied loads echoed by the result phase
   i32 env_file;    // results-file switch (never set in this system)
-  i32 spare;
+  i32 env_records_due;  // 1 until the first member-force envelope of a run wrote its records
   double arrow_size[5];
 };
 
@@ -286,6 +290,21 @@ struct Pltcor {
   i32 spare[8];      // words 13-20
   double size[5];
   double plane_value[5];
+};
+
+// `pltid`: the loadings whose arrows each plot draws (a bit per loading,
+// most significant first, two words per plot) and whether ARROW was given.
+struct Pltid {
+  i32 arrow_loadings[10];
+  i32 arrows_on;
+  i32 spare;
+};
+
+// `ihdwch`: hardware switches; word 2 the hardware plot switch (never set
+// in this system).
+struct Ihdwch {
+  i32 w1;
+  i32 hardware_plot;
 };
 
 // `time`: value 10 = the problem start in seconds of the day; value p + 1 =
@@ -404,6 +423,8 @@ extern Prline prline;
 extern Xdate xdate;
 extern Aenplt aenplt;
 extern Pltcor pltcor;
+extern Pltid pltid;
+extern Ihdwch ihdwch;
 extern Time time;
 extern Max max;
 extern Tape tape;

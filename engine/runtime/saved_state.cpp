@@ -62,6 +62,35 @@ bool sealed(const i32* rec) {
          static_cast<std::uint32_t>(rec[kCheckAt - 1]) == check_word(rec);
 }
 
+// The plot requests take the words after the check word: the rest of the
+// plot table (its sizes and plane values) and the arrow sizes, with a
+// check word of their own in the record's last word, over every word
+// before it.  A state saved before they were kept has these words all 0.
+constexpr int kPlotAt = kCheckAt + 1;        // words 335-354: pltcor words 21-40
+constexpr int kPlotWords = sizeof(Pltcor) / 4 - 20;
+constexpr int kArrowAt = kPlotAt + kPlotWords;  // words 355-364: the arrow sizes
+constexpr int kArrowWords = sizeof(aenplt.arrow_size) / 4;
+constexpr int kPltidAt = kArrowAt + kArrowWords;  // words 365-376: pltid
+constexpr int kPltidWords = sizeof(Pltid) / 4;
+constexpr int kPlotCheckAt = kSavedStateWords;  // word 380
+static_assert(kPltidAt + kPltidWords <= kPlotCheckAt);
+
+std::uint32_t plot_check_word(const i32* rec) {
+  std::uint32_t h = 2166136261u;
+  const auto* b = reinterpret_cast<const unsigned char*>(rec);
+  for (std::size_t k = 0; k < 4u * (kPlotCheckAt - 1); ++k) h = (h ^ b[k]) * 16777619u;
+  return h;
+}
+
+// 1: the plot words are whole; 0: an earlier build's state without them;
+// -1: damaged.
+int plot_words_state(const i32* rec) {
+  if (static_cast<std::uint32_t>(rec[kPlotCheckAt - 1]) == plot_check_word(rec)) return 1;
+  for (int w = kPlotAt; w <= kPlotCheckAt; ++w)
+    if (rec[w - 1] != 0) return -1;
+  return 0;
+}
+
 // A reload that cannot go on: the reason on the listing, then the stop of
 // a failed paging-file read.
 [[noreturn]] void refuse(std::string_view reason) {
@@ -123,7 +152,7 @@ void usavf1(int direction) {
     const char* const damaged = "ZELK.PLT IS DAMAGED OR WAS NOT SAVED BY THIS PROGRAM";
     if (mvindx.w[2] < 2 || mvindx.w[2] >= mvcont.next_record) refuse(damaged);
     vmread(rec, kSavedStateWords, mvindx.w[2]);
-    if (!sealed(rec) || !table_pageable(&rec[90])) refuse(damaged);
+    if (!sealed(rec) || plot_words_state(rec) < 0 || !table_pageable(&rec[90])) refuse(damaged);
   }
   usavf2(direction, &irstrt.restart_position, rec, 1, 1);
   usavf2(direction, words(one).data(), rec, 2, 60);
@@ -142,8 +171,17 @@ void usavf1(int direction) {
   // of PRINT REACTIONS, so that a run on the saved state prints its
   // reactions as the run that saved it did.
   usavf2(direction, words(onea).data(), rec, 308, 22);
+  if (direction == 1 || plot_words_state(rec) == 1) {
+    usavf2(direction, words(pltcor).data() + 20, rec, kPlotAt, kPlotWords);
+    usavf2(direction, reinterpret_cast<i32*>(aenplt.arrow_size), rec, kArrowAt, kArrowWords);
+    usavf2(direction, words(pltid).data(), rec, kPltidAt, kPltidWords);
+  } else {
+    pltcor = Pltcor{};  // an earlier build's state: its plot tables are not whole
+    pltid = Pltid{};
+  }
   if (direction == 1) {
     seal(rec);
+    rec[kPlotCheckAt - 1] = static_cast<i32>(plot_check_word(rec));
     int first = 0;
     vmwrit(rec, kSavedStateWords, first);
     mvindx.w[2] = first;

@@ -373,7 +373,8 @@ void frmrhs(const FrameModel& model, FrameSolution& sol) {
            std::vector<double>(static_cast<std::size_t>(2 * d * nl + 2))};
   ph.member_body_forces();
   int l = 0;
-  int titles = 0;  // title records still to pass over
+  int titles = 0;      // title records still to pass over
+  bool basic = false;  // the records belong to a basic loading
   model.each_loading_record([&](const LoadingRecord& r) {
     if (titles > 0) {
       --titles;
@@ -383,13 +384,18 @@ void frmrhs(const FrameModel& model, FrameSolution& sol) {
     if (code == 99 || code == 199) return;
     if (code >= 100) {
       titles = 2;  // a combination or envelope header and its two title records
+      basic = false;
       return;
     }
     if (code == 0 || code == 1 || (code >= 7 && code <= 98)) {
       ++l;
       titles = 2;  // the loading's two title records
+      basic = true;
       return;
     }
+    // Body forces and temperature come only from a basic loading's end
+    // record; a combination's or an envelope's closes its own case.
+    if (!basic && code == 2) return;
     if (l < 1 || l > nl) throw AbnormalEnd("loading record outside a loading");
     switch (code) {
       case 2: ph.end_of_loading(r, l); break;

@@ -193,8 +193,9 @@ std::map<int, Layout> templates() {
   t[lay::space_summary_a] = cat({ft(0), fi(2), fi(6)}, six);
   t[lay::space_summary_b] = cat({fx(12), fi(6)}, six);
   t[lay::space_spare] = cat({fx(6), fi(6, 2)}, six);
-  const Layout env10 = {ff(10, 3, Q::force, 3), ff(10, 3, Q::moment, 3), ff(10, 3, Q::force, 3),
-                        ff(10, 3, Q::moment, 3)};
+  // A maximum and minimum pair per quantity: three force pairs, then three
+  // moment pairs.
+  const Layout env10 = {ff(10, 3, Q::force, 6), ff(10, 3, Q::moment, 6)};
   t[lay::space_envelope_a] = cat({fi(6, 2)}, env10);
   t[lay::space_envelope_b] = cat({fx(6), fi(6)}, env10);
   return t;

@@ -26,8 +26,13 @@ class Phase {
     r_.stream.rewind();
     const int basic = r_.arrays.loading_count();
     StreamRecord sr;
+    int previous = 0;
     while (r_.stream.next(sr)) {
       const LoadingRecord& rec = sr.record;
+      // A state saved by an earlier build may close a combination twice.
+      const bool repeated_end = rec.code() == 2 && previous == 2;
+      previous = rec.code();
+      if (repeated_end) continue;
       switch (rec.code()) {
         case 99:
         case 199:
@@ -211,7 +216,17 @@ class Phase {
     if (open_ == Open::none) return;
     const Open was = open_;
     open_ = Open::none;
-    if (was == Open::envelope) return;  // envelope tables are printed by their own phase
+    if (was == Open::envelope) {
+      // Printed whatever the TABULATE selection.
+      comb.loading = 0;
+      comb.factor = factor_;
+      comb.flag = flag_;
+      if (r_.shape.member_type != 0 && r_.arrays.member_count() > 0) {
+        if (r3memf(r_.arrays, r_.shape, r_.page, r_.envelope_file)) r_.member_list_used = true;
+        r_.envelope_file = nullptr;
+      }
+      return;
+    }
     int number = loading_;
     if (was == Open::combination) {
       if (r_.store_combination) r_.store_combination(combination_, factor_);

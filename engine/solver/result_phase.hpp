@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/runtime/loading_records.hpp"
+#include "engine/solver/envelope_tables.hpp"
 #include "engine/solver/result_tables.hpp"
 
 namespace vk::engine {
@@ -45,6 +46,11 @@ struct ResultRun {
   // Stores the factor vector of COMBINATION c (1, 2, ...) as row c of the
   // combination table.
   std::function<void(int, const std::vector<double>&)> store_combination;
+  // Where the first member-force envelope's records go (null: nowhere); set
+  // to null once they are written.
+  EnvelopeRecords* envelope_file = nullptr;
+  // Set when a member print list limited a member-force envelope.
+  bool member_list_used = false;
 };
 
 // Prints the results of the problem: every loading and combination in the

@@ -6,12 +6,15 @@
 #include "base/fortran.hpp"
 #include "base/text.hpp"
 #include "engine/runtime/channels.hpp"
+#include "engine/runtime/params.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/stop.hpp"
 #include "engine/runtime/streams.hpp"
+#include "engine/solver/member_stiffness.hpp"
 #include "engine/solver/result_formats.hpp"
+#include "engine/solver/summary_tables.hpp"
 
 namespace vk::engine {
 namespace {
@@ -59,6 +62,8 @@ TableShape table_shape() {
   t.structure_code = two.structure_code;
   t.sorted = one.sort_results != 0;
   t.reaction_threshold = onea.reaction_threshold;
+  t.force_decimals = one.print_decimals[dec_force];
+  t.moment_decimals = one.print_decimals[dec_moment];
   return t;
 }
 
@@ -115,9 +120,66 @@ void result() {
   ResultRun run{*g_arrays, stream, page, table_shape(), aenplt.load_echo != 0, one.tabulate_current,
                 one.element_type, {}, {}, {}, store_combination};
   run.member_length = g_member_length;
+  // A run on a saved state has no model in hand: the length is read from
+  // the member's row, a row of the member row table (not a secondary).
   if (!run.member_length && mvpoin(cn::member_rows) != 0)
-    run.member_length = [](int m) { return vmget(cn::member_rows, m, 27); };
+    run.member_length = [](int m) {
+      i32 words[68];
+      mvbkio(cn::member_rows, -m, words, 34, one.member_count, 1);
+      return MemberRow::from_words(words).length;
+    };
+  EnvelopeFile envelope;
+  const bool env_file = aenplt.env_file == 1;
+  if (env_file) {
+    envelope.open(one.member_count);
+    if (aenplt.env_records_due == 1) run.envelope_file = &envelope;
+  }
   vk::engine::result(run);
+  if (env_file) {
+    if (envelope.written) aenplt.env_records_due = 0;
+    envelope.close(run.member_list_used);
+  }
+}
+
+void EnvelopeFile::open(int member_count) {
+  open_envelope_file();
+  i32 first[kRecordBytes / 4] = {};
+  first[0] = member_count;
+  write(1, first);
+}
+
+void EnvelopeFile::member(int record, int node_a, int node_b, const double* maxima12, const double* minima12) {
+  i32 w[kRecordBytes / 4] = {};
+  w[0] = node_a;
+  w[1] = node_b;
+  std::memcpy(&w[2], maxima12, 12 * sizeof(double));
+  std::memcpy(&w[2 + 24], minima12, 12 * sizeof(double));
+  write(record, w);
+  written = true;
+}
+
+void EnvelopeFile::write(int record, const i32* w) {
+  EngineFile& f = channel(ch_scratch5);
+  if (!f.write_record(record, kRecordBytes, w, kRecordBytes / 4)) qvwerr(f.label(), f.error());
+}
+
+void EnvelopeFile::close(bool remove) {
+  EngineFile& f = channel(ch_scratch5);
+  if (remove)
+    f.close_delete();
+  else
+    f.close();
+}
+
+void r4summ() {
+  if (g_arrays == nullptr || one.summary_items == 0) return;
+  PageSetup setup = page_setup();
+  ResultPage page(setup, line.line_count, line.page_number, [](std::string_view l) { listing_line(l); });
+  SummaryRun run{*g_arrays, page, table_shape(), one.summary_items, one.summary_loadings,
+                 one.summary_combination_count, combination_row};
+  one.summary_mode = 1;
+  vk::engine::r4summ(run);
+  one.summary_mode = 0;
 }
 
 void resubs(int& error) {

@@ -8,6 +8,7 @@
 #include "base/text.hpp"
 #include "engine/runtime/number_maps.hpp"
 #include "engine/solver/result_formats.hpp"
+#include "engine/solver/result_order.hpp"
 
 namespace vk::engine {
 
@@ -270,47 +271,6 @@ std::vector<std::string> ResultPage::heading_lines(int kind) const {
 
 namespace {
 
-// Visits the nodes (or members) a table prints: ascending external numbers
-// after SORT, else internal order or the print list; fn(internal, external).
-template <class Fn>
-void each_entity(int count, bool sorted, int print_count, const std::function<int(int)>& print_entry, int largest,
-                 const std::function<int(int)>& internal_of, const std::function<int(int)>& external_of, Fn fn) {
-  if (print_count >= 0) {
-    for (int i = 1; i <= print_count; ++i) {
-      const int internal = print_entry(i);
-      fn(internal, external_of(internal));
-    }
-    return;
-  }
-  if (sorted) {
-    int printed = 0;
-    for (int k = 1; k <= largest && printed < count; ++k) {
-      const int internal = internal_of(k);
-      if (!NumberMap::defined_internal(internal) || internal <= 0) continue;
-      ++printed;
-      fn(internal, k);
-    }
-    return;
-  }
-  for (int i = 1; i <= count; ++i) fn(i, external_of(i));
-}
-
-template <class Fn>
-void each_node(ResultArrays& a, bool sorted, Fn fn) {
-  each_entity(
-      a.node_count(), sorted, a.node_print_count(), [&](int i) { return a.node_print_entry(i); }, a.largest_node(),
-      [&](int k) { return a.internal_node(k); }, [&](int i) { return a.external_node(i); }, fn);
-}
-
-template <class Fn>
-void each_member(ResultArrays& a, bool sorted, Fn fn) {
-  each_entity(
-      a.member_count(), sorted, a.member_print_count(), [&](int i) { return a.member_print_entry(i); },
-      a.largest_member(), [&](int k) { return a.internal_member(k); }, [&](int i) { return a.external_member(i); },
-      fn);
-}
-
-int rows_of(int count, int print_count) { return print_count >= 0 ? print_count : count; }
 
 // The n values of `loading` in a row of n values per loading (a combination
 // formed from the basic loadings).

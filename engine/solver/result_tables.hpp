@@ -133,6 +133,8 @@ struct TableShape {
   int structure_code = 2;  // the displacement and reaction heading kinds follow it
   bool sorted = false;     // SORT: ascending external numbers
   double reaction_threshold = 1.0e-4;
+  int force_decimals = -1;   // PRINT DECIMALS FORCE and MOMENT (-1 not given), for
+  int moment_decimals = -1;  // the controlled member-force envelope passes
 };
 
 void r1disp(int loading, ResultArrays& a, const TableShape& t, ResultPage& page);

@@ -201,6 +201,7 @@ void bksubr() {
     r0sfmt();
     remark("STORING RESULTS");
     result();
+    r4summ();
   }
 }
 

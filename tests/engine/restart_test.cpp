@@ -277,3 +277,76 @@ TEST_F(Restart, MissingDamagedOrForeignSavedStatesAreRefused) {
 
 }  // namespace
 }  // namespace vk::engine
+
+namespace vk::engine {
+namespace {
+
+// The portal with its loadings replaced by `loadings` (the first titled
+// BEAM LOAD, where the result pages begin).
+std::string portal_with(const std::string& loadings) {
+  std::string deck = kPortal;
+  const std::size_t from = deck.find(" LOADING 1");
+  const std::size_t to = deck.find(" SOLVE");
+  return deck.replace(from, to - from, loadings);
+}
+
+// A restart of a deck that ran normally prints the result pages of the run
+// that saved it, whatever its loads: member loads of every shape running
+// to the member's end (their echo reads the member's length from the saved
+// member rows), body forces, nodal loads, distortions, combinations and
+// envelopes.
+TEST_F(Restart, EveryLoadKindRestartsWithTheSamePages) {
+  const struct {
+    const char* what;
+    std::string loadings;
+  } cases[] = {
+      {"member loads and body forces",
+       " LOADING 1 Beam load\n MEMBER LOADS GLOBAL\n    1 TO 3 FORCE Y BODYFORCE -0.240E+02\n"
+       " LOADING 2 Side pressure\n MEMBER LOADS\n    1 FORCE Y TRAPE    -5.0000    -5.0000     0.0000     3.0000\n"},
+      {"nodal loads and distortions",
+       " LOADING 1 Beam load\n NODAL LOADS\n 2 FORCE X 10.\n 3 FORCE Y -10.\n"
+       " LOADING 2 Set\n MEMBER DISTORTIONS\n 2 DIST Y 0.01\n"},
+      {"a combination and envelopes",
+       std::string(kPortalLoadings) + " COMBINATION 3 BOTH\n 1 1.4 2 1.7\n ENVELOPE 4 ONE ALWAYS\n -1 1.0 2 1.0\n"
+                                      " ENVELOPE 5 EITHER\n 1 1.0 2 1.0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(plt());
+    const std::string deck = portal_with(c.loadings);
+    ASSERT_TRUE(run(deck).normal);
+    const std::vector<std::string> uninterrupted = result_pages(listing);
+    ASSERT_GT(uninterrupted.size(), 30u);
+    ASSERT_EQ(run(deck, std::string(kParams) + "PARAMS = SAVPLT\n").stop_code, 73);
+    const ZelkOutcome restart = run(" RESTART\n");
+    EXPECT_TRUE(restart.normal) << restart.stop_text << " / " << restart.status;
+    EXPECT_EQ(result_pages(listing), uninterrupted);
+  }
+}
+
+// The envelope pages of a NEW ENVELOPE run on a saved state are those of
+// the same envelope in the run that saved it.
+TEST_F(Restart, NewEnvelopePrintsTheSameEnvelopePages) {
+  auto envelope_pages = [](const std::vector<std::string>& l) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& s : l) {
+      if (s.rfind("  INTERNAL MEMBER FORCES AT ENDS", 0) == 0 && s.size() > 60) in = true;  // a controlled pass
+      if (s.rfind("  MEMB  NODE           AXIAL FORCE             SHEAR FORCE", 0) == 0) in = true;
+      if (s.rfind("  TIME FOR BACKSUB AND PRINTING", 0) == 0) break;
+      if (in) out.push_back(s);
+    }
+    return out;
+  };
+  const std::string deck =
+      portal_with(std::string(kPortalLoadings) + " ENVELOPE 3 ONE ALWAYS\n -1 1.0 2 1.0\n");
+  ASSERT_EQ(run(deck, std::string(kParams) + "PARAMS = SAVPLT\n").stop_code, 73);
+  const std::vector<std::string> saved = envelope_pages(listing);
+  ASSERT_GT(saved.size(), 20u);
+  const ZelkOutcome out = run(" NEW\n ENVELOPE 3 ONE ALWAYS\n -1 1.0 2 1.0\n FINISH\n");
+  EXPECT_TRUE(out.normal) << out.stop_text << " / " << out.status;
+  EXPECT_EQ(envelope_pages(listing), saved);
+}
+
+}  // namespace
+}  // namespace vk::engine

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <string>
 
 #include "base/clock.hpp"
@@ -12,6 +14,7 @@
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/services.hpp"
+#include "engine/runtime/stop.hpp"
 #include "tests/support/temp_dir.hpp"
 
 using namespace vk::engine;
@@ -68,6 +71,11 @@ TEST(SavedState, SaveThenReloadRestoresTheAreasAndTheArrays) {
   countr.print_list_count[1] = 7;
   onea.value[3] = 1.25;
   pltcor.plot_count = 2;
+  pltcor.size[4] = 20.0;
+  pltcor.plane_value[1] = -3.5;
+  aenplt.arrow_size[2] = 2.5;
+  pltid.arrows_on = 1;
+  pltid.arrow_loadings[3] = 0x40000000;
   irstrt.restart_position = 42;
   set_text(title.text, "HEADING KEPT WITH ITS TRAILING BLANKS   ");
   set_text(unit.length, "MM");
@@ -94,7 +102,12 @@ TEST(SavedState, SaveThenReloadRestoresTheAreasAndTheArrays) {
   EXPECT_TRUE(same_words(back.tape, saved.tape, 4));
   EXPECT_TRUE(same_words(back.countr, saved.countr, 4));
   EXPECT_TRUE(same_words(back.onea, saved.onea, 20));
-  EXPECT_TRUE(same_words(back.pltcor, saved.pltcor, 20));
+  EXPECT_TRUE(same_words(back.pltcor, saved.pltcor, sizeof(Pltcor) / 4));
+  EXPECT_EQ(back.pltcor.size[4], 20.0);
+  EXPECT_EQ(back.pltcor.plane_value[1], -3.5);
+  EXPECT_EQ(aenplt.arrow_size[2], 2.5);
+  EXPECT_EQ(pltid.arrows_on, 1);
+  EXPECT_EQ(pltid.arrow_loadings[3], 0x40000000);
   EXPECT_EQ(std::string(back.title, 80), std::string(saved.title, 80));
   EXPECT_EQ(std::string(unit.length, 5), "MM   ");
   EXPECT_EQ(std::string(unit.force, 5), "KNEWT");
@@ -112,4 +125,55 @@ TEST(SavedState, SaveThenReloadRestoresTheAreasAndTheArrays) {
   vmretn();
   close_all_channels();
   vk::set_clock({});
+}
+
+// A state saved before the plot requests were kept whole has the words
+// after the check word all 0: it reloads, with empty plot tables.  A
+// change to those words in a state that keeps them is damage.
+TEST(SavedState, PlotWordsOfAnEarlierBuildAndDamageToThem) {
+  vk::test::TempDir dir;
+  dir.write_system_file();
+  const std::filesystem::path file = dir.path() / "kind4" / "ZELK.PLT";
+  struct Case {
+    const char* what;
+    bool zero;  // the plot words zeroed (else one of them changed)
+    bool reloads;
+  } cases[] = {{"an earlier build's state", true, true}, {"a damaged plot word", false, false}};
+  for (const Case& c : cases) {
+    reset_for_run();
+    mvinit(4000, 0);
+    pltcor.plot_count = 3;
+    pltcor.size[0] = 11.0;
+    mvdefn(cn::node_index, 10, 0);
+    usavf();
+    const int record = mvindx.w[2];
+    {
+      std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+      const long long at = static_cast<long long>(record - 1) * kPageBytes;
+      std::vector<i32> w(kSavedStateWords);
+      f.seekg(at);
+      f.read(reinterpret_cast<char*>(w.data()), kSavedStateWords * 4);
+      if (c.zero) {
+        for (int k = 335; k <= kSavedStateWords; ++k) w[static_cast<std::size_t>(k - 1)] = 0;
+      } else {
+        w[340] ^= 1;
+      }
+      f.seekp(at);
+      f.write(reinterpret_cast<const char*>(w.data()), kSavedStateWords * 4);
+    }
+    reset_for_run();
+    bool stopped = false;
+    try {
+      urload();
+    } catch (const EngineStop&) {
+      stopped = true;
+    }
+    EXPECT_EQ(stopped, !c.reloads) << c.what;
+    if (c.reloads) {
+      EXPECT_EQ(pltcor.plot_count, 0) << c.what;
+      EXPECT_EQ(pltcor.size[0], 0.0) << c.what;
+    }
+    vmretn();
+    close_all_channels();
+  }
 }

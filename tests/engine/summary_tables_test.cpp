@@ -1,0 +1,187 @@
+// The summary tables through whole runs of a simply supported beam: one
+// group of lines per node or member, a line per basic loading and per
+// stored combination, every value equal to the per-loading tables and to
+// the factor sums of the combinations.
+#include "engine/solver/summary_tables.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "tests/engine/frame_decks.hpp"
+
+namespace vk::engine {
+namespace {
+
+// A beam 1 (0,0) - 2 (2,0) - 3 (4,0), pinned at 1, on a roller at 3, with
+// `loadings` loadings: 10 down at node 2, 12 along +X at node 3, 4 up at
+// node 2, then (from the fourth on) k kN down at node 2.
+std::string beam(const std::string& controls, int loadings, const std::string& cases) {
+  std::string d = " HEADING BEAM SUMMARIES\n TYPE PLANE FRAME\n UNITS FORCE KN LENGTH M\n NUMBER OF NODES 3\n"
+                  " NUMBER OF MEMBERS 2\n NUMBER OF LOADINGS " +
+                  std::to_string(loadings) + "\n" + controls +
+                  " NODE COORDINATES\n 1 0. 0.\n 2 2. 0.\n 3 4. 0.\n SUPPORTS\n 1 XS YS\n 3 YS\n"
+                  " MEMBER INCIDENCES\n 1 1 2 PRISMATIC AX 0.1 IZ 0.001 E 2.0E8\n 2 2 3\n";
+  const char* const first[] = {" 2 FORCE Y -10.", " 3 FORCE X 12.", " 2 FORCE Y 4."};
+  for (int k = 1; k <= loadings; ++k)
+    d += " LOADING " + std::to_string(k) + " L" + std::to_string(k) + "\n NODAL LOADS\n" +
+         (k <= 3 ? std::string(first[k - 1]) : " 2 FORCE Y -" + std::to_string(k) + ".") + "\n";
+  return d + cases + " SOLVE\n FINISH\n";
+}
+
+const char* const kCombinations =
+    " COMBINATION 4 C1\n 1 1.2 3 1.5\n"
+    " COMBINATION 5 C2\n 1 1.0 2 1.0\n";
+
+std::vector<double> numbers(const std::string& line) {
+  std::vector<double> out;
+  std::istringstream in(line);
+  for (double v; in >> v;) out.push_back(v);
+  return out;
+}
+
+std::size_t find_line(const std::vector<std::string>& l, const std::string& text, std::size_t from = 0) {
+  for (std::size_t i = from; i < l.size(); ++i)
+    if (l[i] == text) return i;
+  return l.size();
+}
+
+// The row of node `node` in the displacement table printed for the case
+// titled `title` (the table's title line, then its heading).
+std::vector<double> table_row(const std::vector<std::string>& l, const std::string& title, int node) {
+  for (std::size_t i = 0; i + 4 < l.size(); ++i) {
+    if (l[i] != title || l[i + 2] != "  NODAL DISTORTIONS  ( GLOBAL REF. SYSTEM )") continue;
+    for (std::size_t j = i + 6; j < l.size() && j < i + 12; ++j) {
+      const std::vector<double> v = numbers(l[j]);
+      if (!v.empty() && v[0] == node) return {v.begin() + 1, v.end()};
+    }
+  }
+  return {};
+}
+
+TEST_F(FrameDeck, SummaryLinesPerNodeEqualTheTablesAndTheFactorSums) {
+  const DeckRun r = run(Deck{{{"", beam(" PRINTER PAGE EJECT SUPPRESSED\n SUMMARY ALL\n", 3, kCombinations)}}}, true);
+  ASSERT_TRUE(r.outcome.normal) << r.outcome.stop_text;
+  const std::size_t at = find_line(r.listing, "  SUMMARY NODAL DISTORTIONS  ( GLOBAL REF. SYSTEM )");
+  ASSERT_LT(at + 25, r.listing.size());
+  EXPECT_EQ(r.listing[at + 2], "  NODE  LOAD        DISPT. X        DISPT. Y        ROTATION");
+  EXPECT_EQ(r.listing[at + 3], "                        (M)             (M)");
+  // Per node: a blank line, then label and 1, blank and 2, blank and 3,
+  // "C" and 1, "C" and 2.
+  const std::vector<std::string> titles = {"   LOADING 1 L1", "   LOADING 2 L2", "   LOADING 3 L3",
+                                           "   COMBINATION 4 C1", "   COMBINATION 5 C2"};
+  const std::vector<std::vector<double>> factors = {{1.2, 0, 1.5}, {1, 1, 0}};
+  std::size_t line = at + 5;
+  for (int node = 1; node <= 3; ++node) {
+    EXPECT_EQ(r.listing[line++], "") << node;
+    for (int k = 0; k < 5; ++k, ++line) {
+      const std::string& s = r.listing[line];
+      const std::string label = k == 0 ? " " + std::string(4, ' ') + std::to_string(node) + "    " : std::string(10, ' ');
+      std::string want_label = label;
+      if (k >= 3) want_label[9] = 'C';
+      EXPECT_EQ(s.substr(0, 10), want_label) << s;
+      const std::vector<double> got = numbers(s.substr(10));
+      ASSERT_EQ(got.size(), 4u) << s;
+      EXPECT_EQ(got[0], k < 3 ? k + 1 : k - 2) << s;
+      const std::vector<double> table = table_row(r.listing, titles[static_cast<std::size_t>(k)], node);
+      ASSERT_EQ(table.size(), 3u) << titles[static_cast<std::size_t>(k)];
+      for (std::size_t j = 0; j < 3; ++j) {
+        EXPECT_NEAR(got[j + 1], table[j], 1e-6) << s;
+        if (k >= 3) {
+          double sum = 0;
+          for (std::size_t i = 0; i < 3; ++i)
+            sum += factors[static_cast<std::size_t>(k - 3)][i] * table_row(r.listing, titles[i], node)[j];
+          EXPECT_NEAR(got[j + 1], sum, 2e-6) << s;
+        }
+      }
+    }
+  }
+  // Member forces: member 1 under loading 1 by statics (a load of 10 at
+  // midspan of a beam of 4).
+  const std::size_t m = find_line(r.listing, "  SUMMARY INTERNAL MEMBER FORCES AT ENDS  ( LOCAL REF. SYSTEM)");
+  ASSERT_LT(m + 6, r.listing.size());
+  const std::vector<double> m1 = numbers(r.listing[m + 6]);
+  const std::vector<double> want = {1, 1, 1, 0, 5, 0, 2, 0, -5, 10};
+  ASSERT_EQ(m1.size(), want.size()) << r.listing[m + 6];
+  for (std::size_t j = 0; j < want.size(); ++j) EXPECT_NEAR(m1[j], want[j], 1e-4) << r.listing[m + 6];
+  EXPECT_EQ(r.listing[m + 7].substr(0, 12), "           2");
+}
+
+TEST_F(FrameDeck, SummarySelectorsAndTheReactionThreshold) {
+  struct Case {
+    const char* summary;
+    std::vector<std::string> node1;  // the label and number columns of node 1's lines
+  } cases[] = {
+      {" SUMMARY DISPLACEMENTS LOADINGS\n", {"     1     1", "           2", "           3"}},
+      {" SUMMARY DISPLACEMENTS COMBINATIONS\n", {"     1   C 1", "         C 2"}},
+  };
+  for (const Case& c : cases) {
+    const DeckRun r = run(Deck{{{"", beam(std::string(" PRINTER PAGE EJECT SUPPRESSED\n") + c.summary, 3,
+                                          kCombinations)}}},
+                          true);
+    ASSERT_TRUE(r.outcome.normal);
+    const std::size_t at = find_line(r.listing, "  SUMMARY NODAL DISTORTIONS  ( GLOBAL REF. SYSTEM )");
+    ASSERT_LT(at + 6 + c.node1.size(), r.listing.size());
+    for (std::size_t k = 0; k < c.node1.size(); ++k)
+      EXPECT_EQ(r.listing[at + 6 + k].substr(0, c.node1[k].size()), c.node1[k]) << c.summary;
+    EXPECT_EQ(r.listing[at + 6 + c.node1.size()], "") << c.summary;
+    EXPECT_FALSE(r.contains("SUMMARY REACTIONS")) << c.summary;
+  }
+
+  // Reactions above 6.0 only: node 1 prints loading 2 (-12, 0) and
+  // combination 2 (-12, 5); node 3 the pull along its free X (12, as the
+  // per-loading table shows it) in loading 2 and combination 2; the lines
+  // of at most 6 are left out, and with them loadings 1 and 3.
+  const DeckRun r = run(
+      Deck{{{"", beam(" PRINTER PAGE EJECT SUPPRESSED\n PRINT REACTIONS ALL 6.0\n SUMMARY REACTIONS\n", 3,
+                      kCombinations)}}},
+      true);
+  ASSERT_TRUE(r.outcome.normal);
+  const std::size_t at = find_line(r.listing, "  SUMMARY REACTIONS AT SUPPORTS( GLOBAL REF. SYSTEM )");
+  ASSERT_LT(at + 13, r.listing.size());
+  const std::vector<std::string> want = {
+      "",
+      "     1     2        -12.0000          0.0000          0.0000",
+      "         C 2        -12.0000          5.0000          0.0000",
+      "",
+      "     3     2         12.0000          0.0000          0.0000",
+      "         C 2         12.0000          5.0000          0.0000",
+      "",
+      "  PRINTING OF NODES WITH ALL VALUES < 0.6000E+01 SUPPRESSED.",
+  };
+  EXPECT_EQ(std::vector<std::string>(r.listing.begin() + static_cast<long>(at) + 5,
+                                     r.listing.begin() + static_cast<long>(at) + 13),
+            want);
+}
+
+TEST_F(FrameDeck, TwentyLoadingsAreAnnouncedLineByLine) {
+  // With page ejects, a node's group of 21 lines may run across a page: the
+  // page header comes between two of its lines.
+  const DeckRun r = run(Deck{{{"", beam(" SUMMARY DISPLACEMENTS\n", 20, "")}}}, true);
+  ASSERT_TRUE(r.outcome.normal) << r.outcome.stop_text;
+  const std::size_t at = find_line(r.listing, "  SUMMARY NODAL DISTORTIONS  ( GLOBAL REF. SYSTEM )");
+  ASSERT_LT(at, r.listing.size());
+  int lines = 0, pages = 0;
+  bool inside_group = false;
+  for (std::size_t i = at; i < r.listing.size() && lines < 60; ++i) {
+    const std::string& s = r.listing[i];
+    if (!s.empty() && s[0] == '\f') {
+      ++pages;
+      EXPECT_TRUE(inside_group) << "a page between two lines of a node's group";
+    }
+    const std::vector<double> v = s.size() > 12 ? numbers(s.substr(10)) : std::vector<double>{};
+    if (v.size() == 4 && v[0] >= 1 && v[0] <= 20) {
+      ++lines;
+      inside_group = v[0] < 20;
+    }
+  }
+  EXPECT_EQ(lines, 60);
+  EXPECT_GE(pages, 1);
+}
+
+}  // namespace
+}  // namespace vk::engine
