@@ -492,6 +492,35 @@ std::optional<double> normal_value(const std::string& n) {
 }  // namespace
 
 std::optional<double> parse_real(std::string_view token) {
+  // A plain decimal of at most 15 digits, as the listing and the work file
+  // write them, is an integer below 2^53 over a power of ten below 10^16,
+  // both exact doubles, so one correctly rounded division gives the
+  // correctly rounded value without the general reader.
+  {
+    std::size_t p = 0;
+    const bool neg = !token.empty() && token[0] == '-';
+    if (!token.empty() && (token[0] == '-' || token[0] == '+')) ++p;
+    std::uint64_t m = 0;
+    int digits = 0, fraction = 0;
+    bool point = false, plain = true;
+    for (; p < token.size(); ++p) {
+      const char c = token[p];
+      if (c >= '0' && c <= '9') {
+        m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digits;
+        fraction += point ? 1 : 0;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        plain = false;
+        break;
+      }
+    }
+    if (plain && digits > 0 && digits <= 15) {
+      const double v = static_cast<double>(m) / static_cast<double>(kPow10[static_cast<std::size_t>(fraction)]);
+      return neg ? -v : v;
+    }
+  }
   auto n = normal_real(token);
   if (!n) return std::nullopt;
   return normal_value(*n);
