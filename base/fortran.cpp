@@ -1,6 +1,8 @@
 #include "base/fortran.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -63,33 +65,145 @@ bool bump(std::string& s) {
   return true;
 }
 
-bool all_zero_digits(const std::string& s) {
-  for (char c : s)
-    if (c >= '1' && c <= '9') return false;
-  return true;
-}
+// Digits of |v| into a buffer, without the C library's printf.
+template <std::size_t N>
+struct Digits {
+  char buf[N];
+  std::size_t n = 0;
+  std::string_view view() const { return {buf, n}; }
+};
 
-// |v| with d decimals, rounded half away from zero, as "123.45".
+// |v| with d decimals, rounded half away from zero, as "123.45"; the slow
+// path for what the exact integer path below cannot hold.  std::to_chars
+// prints the correctly rounded digits; an exact tie is printed one digit
+// longer (exact, ending in 5) and rounded up by hand.
 std::string fixed_digits(double ax, int d) {
   std::vector<char> buf(static_cast<std::size_t>(d) + 400);
-  if (is_tie(ax, d)) {
-    std::snprintf(buf.data(), buf.size(), "%.*f", d + 1, ax);  // exact: ends in 5
-    std::string s(buf.data());
+  const bool tie = is_tie(ax, d);
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::fixed, tie ? d + 1 : d);
+  std::string s(buf.data(), r.ptr);
+  if (tie) {
     s.pop_back();
     if (d == 0) s.pop_back();  // "2.5" -> "2." -> "2"
     if (bump(s)) s.insert(s.begin(), '1');
-    return s;
   }
-  std::snprintf(buf.data(), buf.size(), "%.*f", d, ax);
-  return std::string(buf.data());
+  return s;
+}
+
+using u128 = unsigned __int128;
+
+constexpr std::array<u128, 39> kPow10 = [] {
+  std::array<u128, 39> t{};
+  u128 p = 1;
+  for (auto& x : t) {
+    x = p;
+    p *= 10;
+  }
+  return t;
+}();
+
+int bit_length(u128 x) {
+  const auto hi = static_cast<std::uint64_t>(x >> 64);
+  if (hi != 0) return 128 - std::countl_zero(hi);
+  return 64 - std::countl_zero(static_cast<std::uint64_t>(x));
+}
+
+// ax = m * 2^e exactly, m < 2^53 (ax finite and not negative).
+void decompose(double ax, std::uint64_t& m, int& e) {
+  const auto bits = std::bit_cast<std::uint64_t>(ax);
+  const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) {
+    m = fraction;
+    e = -1074;
+  } else {
+    m = fraction | (std::uint64_t{1} << 52);
+    e = biased - 1075;
+  }
+}
+
+// floor(ax * 10^s) into q and whether the rest is at least one half, worked
+// in exact 128-bit integers; false when the numbers do not fit, and the
+// caller takes the slow path.
+bool scaled_floor(std::uint64_t m, int e, int s, std::uint64_t& q, bool& half_or_more) {
+  if (s > 22 || s < -27) return false;
+  u128 num = m;
+  if (s > 0) num *= kPow10[static_cast<std::size_t>(s)];  // below 2^127
+  const u128 den10 = kPow10[static_cast<std::size_t>(s < 0 ? -s : 0)];
+  int shift = 0;
+  if (e >= 0) {
+    if (bit_length(num) + e > 127) return false;
+    num <<= e;
+  } else {
+    shift = -e;
+  }
+  u128 quotient = 0;
+  if (den10 == 1) {
+    if (shift == 0) {
+      quotient = num;
+      half_or_more = false;
+    } else if (shift >= 128) {
+      half_or_more = false;  // num < 2^127, at most half of 2^shift
+    } else {
+      quotient = num >> shift;
+      const u128 rest = num & ((u128{1} << shift) - 1);
+      half_or_more = (rest >> (shift - 1)) != 0;
+    }
+  } else {
+    if (bit_length(den10) + shift > 126) return false;
+    const u128 den = den10 << shift;
+    if ((num >> 64) == 0 && (den >> 64) == 0) {
+      const auto n64 = static_cast<std::uint64_t>(num);
+      const auto d64 = static_cast<std::uint64_t>(den);
+      quotient = n64 / d64;
+      const std::uint64_t rest = n64 % d64;
+      half_or_more = rest >= d64 - rest;
+    } else {
+      quotient = num / den;
+      const u128 rest = num % den;
+      half_or_more = rest >= den - rest;
+    }
+  }
+  if ((quotient >> 63) != 0) return false;
+  q = static_cast<std::uint64_t>(quotient);
+  return true;
+}
+
+// The field around the digits of |v| (a body such as "123.45" or "0.50"):
+// the minus sign unless every digit is zero, blanks in front; without room
+// for it, the zero before the point is dropped ("-.50"), then asterisks.
+std::string fixed_field(std::string_view body, bool negative, int w) {
+  bool neg = false;
+  if (negative)
+    for (char c : body)
+      if (c >= '1' && c <= '9') {
+        neg = true;
+        break;
+      }
+  std::size_t len = body.size() + (neg ? 1 : 0);
+  if (len > static_cast<std::size_t>(w) && body.size() > 1 && body[0] == '0' && body[1] == '.') {
+    body.remove_prefix(1);
+    --len;
+  }
+  if (len > static_cast<std::size_t>(w)) return stars(w);
+  std::string out(static_cast<std::size_t>(w), ' ');
+  char* p = out.data() + (static_cast<std::size_t>(w) - len);
+  if (neg) *p++ = '-';
+  std::memcpy(p, body.data(), body.size());
+  return out;
 }
 
 }  // namespace
 
 std::string i(long long v, int w) {
-  std::string s = std::to_string(v);
-  if (static_cast<int>(s.size()) > w) return stars(w);
-  return pad_left(s, w);
+  if (w <= 0) return {};
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const auto n = static_cast<std::size_t>(r.ptr - buf);
+  if (n > static_cast<std::size_t>(w)) return stars(w);
+  std::string out(static_cast<std::size_t>(w), ' ');
+  std::memcpy(out.data() + (static_cast<std::size_t>(w) - n), buf, n);
+  return out;
 }
 
 std::string i(long long v, int w, int m) {
@@ -103,28 +217,13 @@ std::string i(long long v, int w, int m) {
 
 namespace {
 
-// The sign and the field around the digits of |v| ("123.45", "0.50").
-std::string fixed_field(const std::string& body, bool negative, int w) {
-  const bool neg = negative && !all_zero_digits(body);
-  std::string out(neg ? 1 : 0, '-');
-  out += body;
-  if (static_cast<int>(out.size()) <= w) return pad_left(out, w);
-  // Without room for it, the zero before the point is dropped: "-.50".
-  if (body.size() > 1 && body[0] == '0' && body[1] == '.') {
-    out.assign(neg ? 1 : 0, '-');
-    out.append(body, 1);
-    if (static_cast<int>(out.size()) <= w) return pad_left(out, w);
-  }
-  return stars(w);
-}
-
 // |v| * 10^k with d decimals, rounded half away from zero, worked on the
 // exact decimal expansion of the binary value (a double has at most 1074
 // fraction digits), so that shifting the point never rounds twice.
 std::string scaled_digits(double ax, int d, int k) {
   std::vector<char> buf(1500);
-  std::snprintf(buf.data(), buf.size(), "%.1100f", ax);
-  std::string s(buf.data());
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::fixed, 1100);
+  std::string s(buf.data(), r.ptr);
   const std::size_t dot = s.find('.');
   std::string digits = s.substr(0, dot) + s.substr(dot + 1);
   long point = static_cast<long>(dot) + k;  // digits before the point
@@ -148,12 +247,108 @@ std::string scaled_digits(double ax, int d, int k) {
   return out;
 }
 
+// The exponent part of Ew.d ("E+08", or "-119" past two digits); false
+// when it cannot be written.
+bool exponent_text(int expo, int exp_digits, std::string& out) {
+  const int ae = expo < 0 ? -expo : expo;
+  char dg[12];
+  const auto r = std::to_chars(dg, dg + sizeof dg, ae);
+  const auto n = static_cast<int>(r.ptr - dg);
+  out.clear();
+  if (exp_digits == 2 && ae > 99) {
+    if (ae > 999) return false;
+    out += expo < 0 ? '-' : '+';
+  } else {
+    if (n > exp_digits) return false;
+    out += 'E';
+    out += expo < 0 ? '-' : '+';
+    out.append(static_cast<std::size_t>(exp_digits - n), '0');
+  }
+  out.append(dg, static_cast<std::size_t>(n));
+  return true;
+}
+
+// The exponent of a number std::to_chars wrote in scientific form
+// ("6.21e-232"; the text is not terminated).
+int exponent_of(const char* b, const char* end) {
+  const char* p = std::find(b, end, 'e') + 1;
+  const bool neg = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  int k = 0;
+  std::from_chars(p, end, k);
+  return neg ? -k : k;
+}
+
+// The d mantissa digits and the exponent of |v| = 0.digits * 10^expo by
+// the exact integer path; false when it cannot hold the numbers.
+bool fast_mantissa(double ax, int d, std::string& mant, int& expo) {
+  if (d > 18) return false;
+  std::uint64_t m = 0;
+  int e2 = 0;
+  decompose(ax, m, e2);
+  const int top = 63 - std::countl_zero(m) + e2;  // 2^top <= ax < 2^(top+1)
+  int k = (top * 78913) >> 18;                    // floor(top log10 2): k or one below
+  const std::uint64_t lo = static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(d - 1)]);
+  const std::uint64_t hi = static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(d)]);
+  std::uint64_t q = 0;
+  bool half = false;
+  for (int tries = 0; tries < 3; ++tries) {
+    if (!scaled_floor(m, e2, d - 1 - k, q, half)) return false;
+    if (q >= hi) {
+      ++k;
+    } else if (q < lo) {
+      --k;
+    } else {
+      if (half && ++q == hi) {
+        q = lo;
+        ++k;
+      }
+      char buf[24];
+      const auto r = std::to_chars(buf, buf + sizeof buf, q);
+      mant.assign(buf, r.ptr);
+      expo = k + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string f(double v, int w, int d) {
   if (w <= 0) return {};
   if (!std::isfinite(v) || d < 0) return stars(w);
-  std::string body = fixed_digits(std::fabs(v), d);
+  const double ax = std::fabs(v);
+  std::uint64_t m = 0;
+  int e2 = 0;
+  decompose(ax, m, e2);
+  std::uint64_t q = 0;
+  bool half = false;
+  if (scaled_floor(m, e2, d, q, half)) {
+    q += half ? 1 : 0;
+    // The digits of q with the point d from the right, "0." in front when
+    // there is no integer part.
+    Digits<48> body;
+    char dg[24];
+    const auto r = std::to_chars(dg, dg + sizeof dg, q);
+    const auto n = static_cast<std::size_t>(r.ptr - dg);
+    const auto dd = static_cast<std::size_t>(d);
+    if (n <= dd) {
+      body.buf[body.n++] = '0';
+      body.buf[body.n++] = '.';
+      for (std::size_t k = n; k < dd; ++k) body.buf[body.n++] = '0';
+      std::memcpy(body.buf + body.n, dg, n);
+      body.n += n;
+    } else {
+      std::memcpy(body.buf, dg, n - dd);
+      body.n = n - dd;
+      body.buf[body.n++] = '.';
+      std::memcpy(body.buf + body.n, dg + (n - dd), dd);
+      body.n += dd;
+    }
+    return fixed_field(body.view(), std::signbit(v), w);
+  }
+  std::string body = fixed_digits(ax, d);
   if (d == 0) body += '.';
   return fixed_field(body, std::signbit(v), w);
 }
@@ -169,52 +364,56 @@ std::string e(double v, int w, int d, int exp_digits) {
   if (w <= 0) return {};
   if (!std::isfinite(v) || d < 1) return stars(w);
   const double ax = std::fabs(v);
-  std::string mant(static_cast<std::size_t>(d), '0');
+  std::string mant;
   int expo = 0;  // value = 0.mant * 10^expo
-  if (ax != 0.0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.30e", ax);
-    const int k0 = std::atoi(std::strchr(buf, 'e') + 1);  // leading digit exponent
-    const int s = d - (k0 + 1);
+  if (ax == 0.0) {
+    mant.assign(static_cast<std::size_t>(d), '0');
+  } else if (!fast_mantissa(ax, d, mant, expo)) {
+    // Far out of the exact integer range: the correctly rounded digits of
+    // std::to_chars, an exact tie printed one digit longer and rounded up.
+    std::vector<char> buf(static_cast<std::size_t>(d) + 64);
+    char* const b = buf.data();
+    char* const end = b + buf.size();
+    auto r = std::to_chars(b, end, ax, std::chars_format::scientific, 30);
+    const int k0 = exponent_of(b, r.ptr);  // leading digit exponent
+    const bool tie = is_tie(ax, d - (k0 + 1));
+    r = std::to_chars(b, end, ax, std::chars_format::scientific, tie ? d : d - 1);
+    const char* const ep = std::find(b, r.ptr, 'e');
+    int k = exponent_of(b, r.ptr);
     std::string digits;
-    int k = 0;
-    if (is_tie(ax, s)) {
-      std::snprintf(buf, sizeof buf, "%.*e", d, ax);  // d+1 digits, exact
-      k = std::atoi(std::strchr(buf, 'e') + 1);
-      for (char* p = buf; *p != 'e'; ++p)
-        if (is_digit(*p)) digits += *p;
+    for (const char* p = b; p != ep; ++p)
+      if (is_digit(*p)) digits += *p;
+    if (tie) {
       digits.pop_back();
       if (bump(digits)) {
         digits.insert(digits.begin(), '1');
         digits.pop_back();
         ++k;
       }
-    } else {
-      std::snprintf(buf, sizeof buf, "%.*e", d - 1, ax);
-      k = std::atoi(std::strchr(buf, 'e') + 1);
-      for (char* p = buf; *p != 'e'; ++p)
-        if (is_digit(*p)) digits += *p;
     }
     mant = digits;
     expo = k + 1;
   }
   const bool neg = std::signbit(v) && ax != 0.0;
-  const int ae = expo < 0 ? -expo : expo;
   std::string ex;
-  if (exp_digits == 2 && ae > 99) {
-    if (ae > 999) return stars(w);
-    ex = std::string(expo < 0 ? "-" : "+") + std::to_string(ae);
-  } else {
-    std::string dg = std::to_string(ae);
-    if (static_cast<int>(dg.size()) > exp_digits) return stars(w);
-    dg.insert(0, static_cast<std::size_t>(exp_digits) - dg.size(), '0');
-    ex = std::string("E") + (expo < 0 ? "-" : "+") + dg;
+  if (!exponent_text(expo, exp_digits, ex)) return stars(w);
+  // "-0.mant" then, without room, "-.mant"
+  std::size_t len = (neg ? 1 : 0) + 2 + mant.size() + ex.size();
+  bool zero = true;
+  if (len > static_cast<std::size_t>(w)) {
+    zero = false;
+    --len;
   }
-  std::string out = std::string(neg ? "-" : "") + "0." + mant + ex;
-  if (static_cast<int>(out.size()) <= w) return pad_left(out, w);
-  out = std::string(neg ? "-" : "") + "." + mant + ex;
-  if (static_cast<int>(out.size()) <= w) return pad_left(out, w);
-  return stars(w);
+  if (len > static_cast<std::size_t>(w)) return stars(w);
+  std::string out(static_cast<std::size_t>(w), ' ');
+  char* p = out.data() + (static_cast<std::size_t>(w) - len);
+  if (neg) *p++ = '-';
+  if (zero) *p++ = '0';
+  *p++ = '.';
+  std::memcpy(p, mant.data(), mant.size());
+  p += mant.size();
+  std::memcpy(p, ex.data(), ex.size());
+  return out;
 }
 
 std::string shortest(float v) {
@@ -236,7 +435,7 @@ std::string a(std::string_view s, int w) {
 namespace {
 
 
-// Validate a real token and rewrite it in the form strtod takes.
+// Validate a real token and rewrite it in the plain form "-1.5e3".
 std::optional<std::string> normal_real(std::string_view t) {
   std::size_t p = 0;
   std::string out;
@@ -274,15 +473,57 @@ std::optional<std::string> normal_real(std::string_view t) {
   return out;
 }
 
+// The value of a token in the normal form: correctly rounded, as strtod
+// gives it, by std::from_chars; strtod itself only where from_chars
+// reports the range exceeded (an overflow, refused as before, or an
+// underflow that strtod takes to zero or a subnormal).
+std::optional<double> normal_value(const std::string& n) {
+  const char* b = n.data();
+  const char* const end = b + n.size();
+  if (b != end && *b == '+') ++b;  // from_chars takes no plus sign
+  double v = 0.0;
+  const auto r = std::from_chars(b, end, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) v = std::strtod(n.c_str(), nullptr);
+  else if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
 }  // namespace
 
 std::optional<double> parse_real(std::string_view token) {
+  // A plain decimal of at most 15 digits, as the listing and the work file
+  // write them, is an integer below 2^53 over a power of ten below 10^16,
+  // both exact doubles, so one correctly rounded division gives the
+  // correctly rounded value without the general reader.
+  {
+    std::size_t p = 0;
+    const bool neg = !token.empty() && token[0] == '-';
+    if (!token.empty() && (token[0] == '-' || token[0] == '+')) ++p;
+    std::uint64_t m = 0;
+    int digits = 0, fraction = 0;
+    bool point = false, plain = true;
+    for (; p < token.size(); ++p) {
+      const char c = token[p];
+      if (c >= '0' && c <= '9') {
+        m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digits;
+        fraction += point ? 1 : 0;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        plain = false;
+        break;
+      }
+    }
+    if (plain && digits > 0 && digits <= 15) {
+      const double v = static_cast<double>(m) / static_cast<double>(kPow10[static_cast<std::size_t>(fraction)]);
+      return neg ? -v : v;
+    }
+  }
   auto n = normal_real(token);
   if (!n) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(n->c_str(), &end);
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
+  return normal_value(*n);
 }
 
 std::optional<int> parse_int(std::string_view t) {
@@ -319,9 +560,7 @@ std::optional<double> read_f(std::string_view field, int d) {
     }
     *n = mant + "e" + std::to_string(ex - d);
   }
-  const double v = std::strtod(n->c_str(), nullptr);
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
+  return normal_value(*n);
 }
 
 std::optional<long long> read_i(std::string_view field) {

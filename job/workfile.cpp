@@ -174,7 +174,13 @@ std::string after_first_comma(const std::string& line) {
 }  // namespace
 
 bool envelope_factor_fits(double factor) {
-  return std::isfinite(factor) && fio::f(factor, 7, 3).find('*') == std::string::npos;
+  // Strictly inside the edges the rounded value always fits, outside
+  // -100 to 1000 it never does; only a value in the last thousandth before
+  // an edge needs the formatter, which decides its tie on the exact value.
+  if (!std::isfinite(factor)) return false;
+  if (factor > -99.999 && factor < 999.999) return true;
+  if (factor < -100.0 || factor > 1000.0) return false;
+  return fio::f(factor, 7, 3).find('*') == std::string::npos;
 }
 
 void WorkFileReader::fail(const std::string& what, bool unreadable) const {

@@ -11,9 +11,10 @@ namespace vk {
 
 namespace {
 
-// Split a line into free-format items (blanks or commas separate them).
-std::vector<std::string_view> items(std::string_view s) {
-  std::vector<std::string_view> out;
+// Split a line into free-format items (blanks or commas separate them),
+// into a vector kept from row to row.
+void items(std::string_view s, std::vector<std::string_view>& out) {
+  out.clear();
   std::size_t i = 0;
   while (i < s.size()) {
     while (i < s.size() && (s[i] == ' ' || s[i] == ',' || s[i] == '\t')) ++i;
@@ -21,7 +22,6 @@ std::vector<std::string_view> items(std::string_view s) {
     while (i < s.size() && s[i] != ' ' && s[i] != ',' && s[i] != '\t') ++i;
     if (i > b) out.push_back(s.substr(b, i - b));
   }
-  return out;
 }
 
 // Keep the value of larger magnitude, with its sign (the first on a tie).
@@ -47,7 +47,7 @@ bool Listing::row_items(const char* what, std::size_t count, std::vector<std::st
     fail(std::string("the listing ends inside a ") + what);
     return false;
   }
-  it = items(row_);
+  items(row_, it);
   if (it.size() >= count) return true;
   return bad_row(what);
 }
@@ -58,7 +58,7 @@ bool Listing::bad_row(const char* what) {
 }
 
 bool Listing::read_row(int& first, double* values, int count, const char* what) {
-  std::vector<std::string_view> it;
+  std::vector<std::string_view>& it = items_;
   if (!row_items(what, static_cast<std::size_t>(count) + 1, it)) return false;
   const auto k = fio::parse_int(it[0]);
   if (!k) return bad_row(what);
@@ -73,7 +73,7 @@ bool Listing::read_row(int& first, double* values, int count, const char* what) 
 
 bool Listing::read_member_row(int& member, int& a, double va[3], int& b, double vb[3]) {
   const char* what = "member-force table";
-  std::vector<std::string_view> it;
+  std::vector<std::string_view>& it = items_;
   if (!row_items(what, 9, it)) return false;
   const auto im = fio::parse_int(it[0]);
   const auto ia = fio::parse_int(it[1]);

@@ -46,6 +46,7 @@ class Listing {
 
   std::istream& in_;
   std::string row_;
+  std::vector<std::string_view> items_;  // the items of row_
   std::string name_;
   std::string failure_;
   int line_no_ = 0;

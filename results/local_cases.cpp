@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -96,23 +95,32 @@ void clear_sum(WorkSum& t, int n) {
 }  // namespace
 
 bool check_listing_tables(const std::string& text, const Frame& f, int loadings, std::string& why) {
-  std::istringstream in(text);
-  std::vector<std::string> lines;
-  for (std::string s; std::getline(in, s);) {
-    fio::chomp_cr(s);
-    lines.push_back(std::move(s));
+  // The lines as getline gives them (one trailing CR dropped), viewed in
+  // place.
+  std::vector<std::string_view> lines;
+  const std::string_view all(text);
+  for (std::size_t pos = 0; pos < all.size();) {
+    std::size_t nl = all.find('\n', pos);
+    if (nl == std::string_view::npos) nl = all.size();
+    std::string_view s = all.substr(pos, nl - pos);
+    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    lines.push_back(s);
+    pos = nl + 1;
   }
   // Whether a line is a row of a displacement (4 items) or member (9
-  // items) table.
-  const auto is_row = [](const std::string& s, int count) {
-    std::istringstream ls(s);
-    std::vector<std::string> it;
-    for (std::string w; ls >> w;) it.push_back(w);
-    if (static_cast<int>(it.size()) < count) return false;
+  // items) table: its first items, separated by white space, read as the
+  // integers and reals of the row.
+  const auto is_row = [](std::string_view s, int count) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    std::size_t p = 0;
     for (int j = 0; j < count; ++j) {
+      while (p < s.size() && blank(s[p])) ++p;
+      if (p == s.size()) return false;
+      const std::size_t b = p;
+      while (p < s.size() && !blank(s[p])) ++p;
+      const std::string_view item = s.substr(b, p - b);
       const bool integer = j == 0 || (count == 9 && (j == 1 || j == 5));
-      if (integer ? !fio::parse_int(it[static_cast<std::size_t>(j)]) : !fio::parse_real(it[static_cast<std::size_t>(j)]))
-        return false;
+      if (integer ? !fio::parse_int(item) : !fio::parse_real(item)) return false;
     }
     return true;
   };

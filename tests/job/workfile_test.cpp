@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/fortran.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "records/job.hpp"
@@ -639,6 +641,18 @@ TEST(WorkFile, SaveRefusesValuesItsLinesCannotHoldAndKeepsTheFile) {
   EXPECT_FALSE(envelope_factor_fits(999.9996));
   EXPECT_TRUE(envelope_factor_fits(-99.9994));
   EXPECT_FALSE(envelope_factor_fits(-99.9996));
+  // The range check answers as the written field does, for every float
+  // near both edges and the doubles on either side of the exact ties.
+  const auto written_fits = [](double v) { return fio::f(v, 7, 3).find('*') == std::string::npos; };
+  for (const float edge : {999.9995f, -99.9995f, 1000.0f, -100.0f, 999.999f, -99.999f}) {
+    float v = edge;
+    for (int k = 0; k < 200; ++k) v = std::nextafter(v, -1e9f);
+    for (int k = 0; k < 400; ++k, v = std::nextafter(v, 1e9f))
+      EXPECT_EQ(envelope_factor_fits(v), written_fits(v)) << v;
+  }
+  for (const double tie : {999.9995, -99.9995})
+    for (const double v : {std::nextafter(tie, 0.0), tie, std::nextafter(tie, 2.0 * tie)})
+      EXPECT_EQ(envelope_factor_fits(v), written_fits(v)) << v;
 }
 
 TEST(WorkFile, ShorterSaveLeavesNoStaleLines) {
