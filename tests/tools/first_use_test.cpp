@@ -14,70 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Ran {
-  int status = -1;  // exit status, or -1 when the process did not exit
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using vk::test::finish_process;
+using vk::test::Ran;
+using vk::test::run_process;
+using vk::test::slurp;
+using vk::test::start_process;
 
 void put(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
 }
 
-// Start a command in a directory, its output into files beside `logs`; the
-// child waits until `gate` (a pipe's read end, or -1) is closed.
-pid_t start(const std::vector<std::string>& argv, const fs::path& cwd, const fs::path& logs, int gate = -1,
-            int gate_writer = -1) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  if (gate >= 0) {
-    ::close(gate_writer);
-    char c;
-    while (::read(gate, &c, 1) > 0) {
-    }
-  }
-  if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-  const int o = ::open((logs.string() + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int e = ::open((logs.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ::dup2(o, 1);
-  ::dup2(e, 2);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  ::execv(args[0], args.data());
-  ::_exit(127);
-}
-
-Ran finish(pid_t pid, const fs::path& logs) {
-  Ran r;
-  int st = 0;
-  if (::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
-  r.out = slurp(logs.string() + ".out");
-  r.err = slurp(logs.string() + ".err");
-  return r;
-}
-
-Ran run(const std::vector<std::string>& argv, const fs::path& cwd) {
-  const fs::path logs = fs::temp_directory_path() / ("vk_first_use_" + std::to_string(::getpid()));
-  Ran r = finish(start(argv, cwd, logs), logs);
-  fs::remove(logs.string() + ".out");
-  fs::remove(logs.string() + ".err");
-  return r;
-}
+Ran run(const std::vector<std::string>& argv, const fs::path& cwd) { return run_process(argv, cwd); }
 
 Ran zelk(const fs::path& dir) { return run({VK_ZELK_BIN}, dir); }
 Ran road(const std::vector<std::string>& args, const fs::path& cwd) {
@@ -293,10 +248,10 @@ TEST_F(LaidOut, TwoRoadsStartedTogetherOneRefusedTheOtherComplete) {
     const fs::path logs[2] = {tmp.path() / "a", tmp.path() / "b"};
     pid_t pid[2];
     for (int i = 0; i < 2; ++i)
-      pid[i] = start({VK_ROAD_BIN, "job", "--case", "2"}, tmp.path(), logs[i], gate[0], gate[1]);
+      pid[i] = start_process({VK_ROAD_BIN, "job", "--case", "2"}, tmp.path(), logs[i], {}, gate[0], gate[1]);
     ::close(gate[0]);
     ::close(gate[1]);  // both start now
-    const Ran r[2] = {finish(pid[0], logs[0]), finish(pid[1], logs[1])};
+    const Ran r[2] = {finish_process(pid[0], logs[0]), finish_process(pid[1], logs[1])};
     int refused = 0, done = 0;
     for (const Ran& x : r) {
       if (x.status == 0) ++done;

@@ -3,9 +3,6 @@
 // local cases each run writes, the envelope of envelopes equals the
 // extreme of its envelopes run one at a time, the serviceability envelope
 // keeps the analysis type in the work file, and the descriptions file.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,49 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Ran {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using vk::test::Ran;
+using vk::test::slurp;
 
 Ran road(const std::vector<std::string>& args) {
-  const fs::path logs = fs::temp_directory_path() / ("vk_road_env_" + std::to_string(::getpid()));
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int o = ::open((logs.string() + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = ::open((logs.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    std::vector<std::string> argv{VK_ROAD_BIN};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> a;
-    for (std::string& s : argv) a.push_back(s.data());
-    a.push_back(nullptr);
-    ::execv(a[0], a.data());
-    ::_exit(127);
-  }
-  Ran r;
-  int st = 0;
-  if (::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
-  r.out = slurp(logs.string() + ".out");
-  r.err = slurp(logs.string() + ".err");
-  fs::remove(logs.string() + ".out");
-  fs::remove(logs.string() + ".err");
-  return r;
+  std::vector<std::string> argv{VK_ROAD_BIN};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return vk::test::run_process(argv);
 }
 
 // One point of report.csv: moment minimum and maximum, shear minimum and

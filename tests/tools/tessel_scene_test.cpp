@@ -1,8 +1,5 @@
 // tessel-scene as a process: a scene's printed results, its screenshot,
 // and a scene whose input runs out stopping at once with exit code 3.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,45 +8,20 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/process.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Ran {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using vk::test::Ran;
+using vk::test::slurp;
 
 Ran scene(const fs::path& dir, const std::string& text) {
   std::ofstream(dir / "s.scene") << text;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    ::unsetenv("TESSEL_SCRIPT");
-    ::unsetenv("TESSEL_CALL_LOG");
-    ::setenv("TESSEL_BACKEND", "headless", 1);
-    const int o = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    ::execl(VK_SCENE_BIN, VK_SCENE_BIN, "s.scene", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  Ran r;
-  int st = 0;
-  if (::waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
-  r.out = slurp(dir / "out.txt");
-  r.err = slurp(dir / "err.txt");
-  return r;
+  return vk::test::run_process({VK_SCENE_BIN, "s.scene"}, dir,
+                               {"TESSEL_SCRIPT", "TESSEL_CALL_LOG", "TESSEL_BACKEND=headless"});
 }
 
 TEST(TesselScene, CallsResultsAndChangedValues) {
