@@ -235,6 +235,30 @@ TEST_F(PlaneDeck, CantileverOfRectangles) {
   EXPECT_NEAR(r.at(4).first, -80.0, 1e-4);
 }
 
+// Body forces: the reactions carry the weight 25 x volume and its moment.
+// ELEMENT PROPERTIES gives element 3 a new thickness (volume = area x the
+// new T, not the old volume x T) and the body forces in force (none), whose
+// share replaces the share it spread before.
+TEST_F(PlaneDeck, BodyForcesReachTheReactions) {
+  const std::string deck = head(6, 3) +
+                           " NODE COORDINATES\n"
+                           "   1 0.0 0.0 SUPPORT\n   2 2.0 0.0\n   3 4.0 0.0\n"
+                           "   4 0.0 1.0 SUPPORT\n   5 2.0 1.0\n   6 4.0 1.0\n"
+                           " ELEMENT INCIDENCES\n"
+                           "   1 1 2 5 4 RECT T 0.2 E 2000.0 U 0.2 BFY -25.0\n"
+                           "   2 2 3 6 TRIA T 0.5\n"
+                           "   3 6 5 2\n"
+                           " ELEMENT PROPERTIES\n   3 T 0.3\n"
+                           " LOADING 1 WEIGHT\n BODY FORCES INCLUDED\n SOLVE\n FINISH\n";
+  const std::string listing = run(deck);
+  EXPECT_NE(listing.find("TOTAL VOLUME FOR ELEMENTS = 0.120000E+01"), std::string::npos) << listing;
+  const auto r = table(listing, "REACTIONS AT SUPPORTS");
+  // 25 x (0.4 + 0.5); element 3 now carries no body force.
+  EXPECT_NEAR(r.at(1).second + r.at(4).second, 22.5, 1e-4);
+  // Weights 10 at x = 1 and 12.5 at x = 10/3 over the lever arm 1.
+  EXPECT_NEAR(r.at(1).first, 10.0 + 12.5 * 10.0 / 3.0, 1e-4);
+}
+
 // The input checks of the element cards: one card per case, with its
 // message; the elements after it are still read.
 TEST_F(PlaneDeck, CardChecksGiveTheirMessages) {
