@@ -259,6 +259,24 @@ TEST_F(PlaneDeck, BodyForcesReachTheReactions) {
   EXPECT_NEAR(r.at(1).first, 10.0 + 12.5 * 10.0 / 3.0, 1e-4);
 }
 
+// Generation with STEP, upward and downward: three unit squares of a strip
+// either way, each echoed, total volume 3 x 0.5.
+TEST_F(PlaneDeck, GeneratedElementsFollowTheirStep) {
+  for (const std::string card : {"   1 1 2 6 5 RECT T 0.5 TO 3 STEP 1 1 1 1 1",
+                                 "   3 3 4 8 7 RECT T 0.5 TO 1 STEP -1 -1 -1 -1 -1"}) {
+    const std::string deck = head(8, 3) +
+                             " NODE COORDINATES\n"
+                             "   1 0 0 SUPPORT\n   2 1 0\n   3 2 0\n   4 3 0\n"
+                             "   5 0 1 SUPPORT\n   6 1 1\n   7 2 1\n   8 3 1\n"
+                             " ELEMENT INCIDENCES\n" +
+                             card + "\n FINISH\n";
+    const std::string listing = run(deck);
+    EXPECT_NE(listing.find("  \"GENERATED\"     2    2    3    7    6"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("TOTAL VOLUME FOR ELEMENTS = 0.150000E+01"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" 0 ERROR(S)"), std::string::npos) << listing;
+  }
+}
+
 // The input checks of the element cards: one card per case, with its
 // message; the elements after it are still read.
 TEST_F(PlaneDeck, CardChecksGiveTheirMessages) {
