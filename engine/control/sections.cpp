@@ -546,6 +546,8 @@ void velmnt(int& flag) {
       space1.properties_in_force[0] = 0.0;  // temperature
       if (seg.section_given[1] != 1) return;  // no nodes: nothing to number against
       element_map.clear(two.largest_element);
+      mvdefn(cn::element_external_numbers, one.element_count, 0);
+      seg.element_row_length = two.element_row_length;
       mvdfbk(cn::element_rows, two.element_row_length, one.element_count);
       if (one.element_type == 3 || one.element_type == 4) {
         mvdefn(cn::node_areas, 2 * one.node_count, 0);

@@ -33,4 +33,11 @@ void k0stbf(int h, const int* nodes, const double* factors, const double* values
 void k2stif(const FrameModel& model, FrameSolution& sol);
 void k3stif(const FrameModel& model, FrameSolution& sol);
 
+// Back-substitution of the plane elements: each element's nodal forces
+// K u added into the support rows of its nodes (so reactions balance the
+// loads), and its stresses D B u per loading into `element_stresses` (61,
+// one row of 3 values per loading) with the strains B u in
+// `element_strains` (63).
+void plane_element_results(const FrameModel& model, FrameSolution& sol);
+
 }  // namespace vk::engine

@@ -1,6 +1,7 @@
 #include "engine/solver/frame_model.hpp"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/services.hpp"
@@ -29,6 +30,33 @@ int FrameModel::external_node(int i) const {
 
 int FrameModel::external_member(int m) const {
   return mvpoin(cn::member_external_numbers) != 0 ? mvget(cn::member_external_numbers, 0, m) : m;
+}
+
+int FrameModel::external_element(int e) const {
+  return mvpoin(cn::element_external_numbers) != 0 ? mvget(cn::element_external_numbers, 0, e) : e;
+}
+
+ElementRow FrameModel::element(int e) const {
+  std::vector<double> row(static_cast<std::size_t>(element_row_length));
+  mvbkio(cn::element_rows, -e, row.data(), element_row_length, element_total, 1);
+  auto int_slot = [&](int s) {
+    i32 v;
+    std::memcpy(&v, &row[static_cast<std::size_t>(s - 1)], sizeof v);
+    return v;
+  };
+  ElementRow r;
+  r.number = int_slot(1);
+  r.nn = int_slot(2);
+  r.e = row[2], r.nu = row[3], r.t = row[4], r.volume = row[5];
+  const int d = dimension;
+  for (int i = 0; i < r.nn && i < 20; ++i) {
+    const int s = 11 + i * (d + 1);
+    r.nodes[i] = int_slot(s);
+    r.x[i] = row[static_cast<std::size_t>(s)];
+    r.y[i] = row[static_cast<std::size_t>(s + 1)];
+    if (d == 3) r.z[i] = row[static_cast<std::size_t>(s + 2)];
+  }
+  return r;
 }
 
 MemberRow FrameModel::member(int m) const {
@@ -80,7 +108,7 @@ std::uint32_t FrameModel::coupling(int i, int e) const {
 void FrameModel::release() const {
   for (int h : {cn::node_numbers, cn::member_external_numbers, cn::member_rows, cn::support_codes, cn::fixed_node_flags,
                 cn::member_releases, cn::member_body_forces, cn::body_force_vector, cn::node_couplings, cn::node_axes,
-                cn::member_eccentricities})
+                cn::member_eccentricities, cn::element_rows, cn::element_external_numbers})
     mvrele(h, 0);
 }
 

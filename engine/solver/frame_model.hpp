@@ -29,6 +29,26 @@ struct MemberOffsets {
   double a_b[3] = {};
 };
 
+// Freedoms per node of an element structure type (0 when none).
+inline int element_dof(int element_type) {
+  switch (element_type) {
+    case 1: case 2: return 2;
+    case 3: case 5: return 3;
+    case 4: return 6;
+    default: return 3;
+  }
+}
+
+// One element's row as the readers stored it: its node count, E, U, T,
+// volume and its nodes (internal numbers) with their coordinates.
+struct ElementRow {
+  int number = 0;
+  int nn = 0;
+  double e = 0, nu = 0, t = 0, volume = 0;
+  int nodes[20] = {};
+  double x[20] = {}, y[20] = {}, z[20] = {};
+};
+
 // One spring record of stream 33: node and d spring constants in the
 // node's own axes.
 struct SpringRecord {
@@ -60,13 +80,20 @@ struct FrameModel {
   // (none without it).
   std::function<double()> cpu_seconds;
 
-  int dof() const { return member_dof(member_type); }
+  int element_total = 0;        // elements of the problem
+  int element_row_length = 0;   // 64-bit values in a row of `element_rows`
+
+  // Freedoms per node: the member type's, else the element type's.
+  int dof() const { return member_type != 0 ? member_dof(member_type) : element_dof(element_type); }
   int member_count() const { return member_total; }
 
   // `node_numbers` (11) and `member_external_numbers` (15): the external
   // numbers (the internal ones for a problem without the map).
   int external_node(int i) const;
   int external_member(int m) const;
+  // Row e of `element_rows` (33), released after the read.
+  ElementRow element(int e) const;
+  int external_element(int e) const;
   // Row m of `member_rows` (31); the block is released after the read.
   MemberRow member(int m) const;
   // Member m's word of `member_releases` (55); 0 without the array.

@@ -175,6 +175,14 @@ bool order(const FrameModel& model, FrameSolution& sol) {
     const MemberRow row = model.member(m);
     map(row.node_a, row.node_b);
   }
+  for (int e = 1; e <= model.element_total; ++e) {
+    const ElementRow row = model.element(e);
+    int nodes[20];
+    int count = 0;
+    for (int i = 0; i < row.nn && i < 20; ++i)
+      if (row.nodes[i] >= 1 && !model.fixed(row.nodes[i])) nodes[count++] = row.nodes[i];
+    graph.o1smap(nodes, count);
+  }
   if (model.has_couplings())
     for (int i = 1; i <= n; ++i) {
       const int count = model.coupling_count(i);
@@ -366,6 +374,7 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
     for (int q = 0; q < n2 * nl; ++q) ef[static_cast<std::size_t>(2 + q)] += p[static_cast<std::size_t>(q)];
     sol.write_end_force_row(m, ef.data());
   }
+  if (model.element_total > 0 && model.element_type != 5) plane_element_results(model, sol);
   mvrele(FrameSolution::load_vectors_codename, 0);
   mvrele(FrameSolution::support_loads_codename, 0);
   mvrele(FrameSolution::member_end_forces_codename, 0);

@@ -69,6 +69,8 @@ FrameModel current_frame_model() {
   m.dimension = one.dimension;
   m.node_count = one.node_count;
   m.member_total = one.member_count;
+  m.element_total = one.element_type != 0 ? one.element_count : 0;
+  m.element_row_length = two.element_row_length;
   m.loading_count = one.loading_count;
   m.messages_on = one.messages_on != 0;
   m.debug = intcom.debug() != 0;

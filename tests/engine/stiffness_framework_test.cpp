@@ -258,7 +258,7 @@ TEST_F(StiffnessFramework, InclinedAxesLeaveTheRestrainedFreedomAloneInThoseAxes
 
 TEST(StiffnessPhase, ElementStructureStopsTheProblemWithoutAnElementLibrary) {
   // A propped bar with an element structure type beside it: the phase
-  // reaches the element libraries, which this version lacks; the problem
+  // reaches an element library this version lacks (plates, solids); the problem
   // stops with a line on the listing (job status 8), never solved without
   // its elements.  A member error found first (too many releases) skips
   // the element libraries, as it always does.
@@ -270,7 +270,7 @@ TEST(StiffnessPhase, ElementStructureStopsTheProblemWithoutAnElementLibrary) {
   };
   const std::uint32_t both_shear = test::released(2) | test::released(5);
   const Case cases[] = {
-      {member_plane_truss, 1, 0u, "  ELEMENT STRUCTURE TYPE 1 CANNOT BE ANALYSED: NO ELEMENT LIBRARY IN THIS VERSION"},
+      {member_grid, 3, 0u, "  ELEMENT STRUCTURE TYPE 3 CANNOT BE ANALYSED: NO ELEMENT LIBRARY IN THIS VERSION"},
       {member_space_truss, 5, 0u, "  ELEMENT STRUCTURE TYPE 5 CANNOT BE ANALYSED: NO ELEMENT LIBRARY IN THIS VERSION"},
       {member_plane_frame, 3, both_shear, "  TOO MANY RELEASES"},
   };

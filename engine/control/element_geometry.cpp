@@ -1,0 +1,51 @@
+#include "engine/control/element_geometry.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vk::engine {
+
+double v2delt(const double* x, const double* y) {
+  return (y[0] - y[1]) * x[2] + (y[2] - y[0]) * x[1] + (y[1] - y[2]) * x[0];
+}
+
+namespace {
+
+void swap_nodes(int* nodes, double* x, double* y, int i, int j) {
+  std::swap(nodes[i], nodes[j]);
+  std::swap(x[i], x[j]);
+  std::swap(y[i], y[j]);
+}
+
+}  // namespace
+
+bool v2crec(int* nodes, double* x, double* y) {
+  // The tolerance is a 32-bit fraction, widened.
+  const double t = static_cast<double>(0.005f) * std::max(std::fabs(x[0] - x[1]), std::fabs(x[0] - x[3]));
+  // Start from the corner of lowest x + y: on an axis-parallel rectangle
+  // it is the lower-left one whatever the numbering.
+  int first = 0;
+  for (int i = 1; i < 4; ++i)
+    if (x[i] + y[i] < x[first] + y[first]) first = i;
+  // Walk the corners in their cyclic order from there.
+  int n[4];
+  double xs[4], ys[4];
+  for (int i = 0; i < 4; ++i) {
+    const int k = (first + i) % 4;
+    n[i] = nodes[k], xs[i] = x[k], ys[i] = y[k];
+  }
+  // Clockwise numbering: the neighbours of corner 1 are exchanged.
+  if (v2delt(xs, ys) < 0) swap_nodes(n, xs, ys, 1, 3);
+  // Side 1-2 along X, side 1-4 along Y, opposite sides equal.
+  const bool side12 = xs[1] - xs[0] >= t && std::fabs(ys[1] - ys[0]) < t;
+  const bool side14 = std::fabs(xs[3] - xs[0]) < t && ys[3] - ys[0] >= t;
+  const bool opposite = std::fabs((xs[2] - xs[3]) - (xs[1] - xs[0])) < t &&
+                        std::fabs((ys[2] - ys[1]) - (ys[3] - ys[0])) < t && std::fabs(ys[2] - ys[3]) < t &&
+                        std::fabs(xs[2] - xs[1]) < t;
+  if (!(t > 0) || !side12 || !side14 || !opposite) return false;
+  for (int i = 0; i < 4; ++i) nodes[i] = n[i], x[i] = xs[i], y[i] = ys[i];
+  return true;
+}
+
+}  // namespace vk::engine

@@ -1,0 +1,20 @@
+// Geometry checks of a plane element whose nodes are all known: the area
+// its shape gives, and the node order the element routines expect.  Pure
+// functions over the element's coordinates, so they are tested by tables.
+#pragma once
+
+namespace vk::engine {
+
+// Twice the signed area of the triangle of the first three points
+// (positive when they run anticlockwise).
+double v2delt(const double* x, const double* y);
+
+// The axis-parallel rectangle test.  nodes, x and y hold four entries;
+// they are put into the order: node 1 at the corner of lower x and lower y,
+// the others anticlockwise.  Returns false (nothing reordered that a caller
+// may rely on) when the four points are no rectangle with sides along X and
+// Y: a side from node 1 along X and one along Y, the opposite sides equal,
+// within 0.005 of the larger x extent from node 1.
+bool v2crec(int* nodes, double* x, double* y);
+
+}  // namespace vk::engine
