@@ -44,6 +44,10 @@ void waitmessageon() { ui().please_wait(true, "Please wait - bousinessque data i
 
 void waitmessageoff() { ui().please_wait(false, ""); }
 
+void waitmessagetext(std::string_view text) { ui().please_wait(true, text); }
+
+void updatewaitmessagetext(std::string_view text) { ui().please_wait(true, text); }
+
 bool copyfile(std::string_view from, std::string_view to) {
   const std::string f = host_path(from), t = host_path(to);
   std::string why;

@@ -34,6 +34,10 @@ void get_output_file(Ftext<255>& name, std::string_view pattern, int& ok, std::s
 // when none is open).  Nothing waits for an answer.
 void waitmessageon();
 void waitmessageoff();
+// A please-wait message of the caller's own text, and a new text for the
+// one that is open (the long runs of the design checks).
+void waitmessagetext(std::string_view text);
+void updatewaitmessagetext(std::string_view text);
 
 // Status bar: field 3 units, field 4 title, field 5 analysis type; and the
 // main window's caption.

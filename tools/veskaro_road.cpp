@@ -36,11 +36,20 @@
 //   veskaro-road DIR --envelope-descriptions
 //       writes envelope-descriptions.txt (the job's load cases, stored
 //       envelopes and selections) into the working directory;
+//   veskaro-road DIR --design
+//       runs every design check on the work file there, as "Print design
+//       reports" does without its panel: bending, shear, crack width,
+//       reinforcement stress, fatigue (steel and concrete stress), fatigue
+//       (concrete shear) and crack control, each over the whole analysis
+//       road and the envelopes of its stored selection, each rewriting its
+//       report file in the working directory; one line per check;
 //   veskaro-road --help
 //       the usage and the local load cases with their titles.
 //
-// Exit codes: 0 analysed and report.csv written (or DIR laid out); 1 a
-// step failed (the message says which); 2 bad command line.
+// Exit codes: 0 analysed and report.csv written (or DIR laid out, or
+// every design check reported its sections); 1 a step failed or a design
+// check ended early or found no design sections (the message says which);
+// 2 bad command line.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +59,7 @@
 
 #include "base/fortran.hpp"
 #include "base/replace_file.hpp"
+#include "design/design_all.hpp"
 #include "design/report/summary_report.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
@@ -79,6 +89,7 @@ int fail(const std::string& what) {
 constexpr const char* usage_text =
     "usage: veskaro-road --setup DIR [highway|railway] [--data DATA] [--replace]\n"
     "       veskaro-road DIR [--case K] [--report]   (K = 1-13 or 17-25; default 1)\n"
+    "       veskaro-road DIR --design\n"
     "       veskaro-road DIR --case 15|16 --envelope N|all [--report]   (N = 1-70 for 15, 1-30 for 16)\n"
     "       veskaro-road DIR --envelope-descriptions\n"
     "       veskaro-road --help\n";
@@ -251,6 +262,28 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report) {
   return 0;
 }
 
+// Every design check in turn, as design-all runs them.
+int design_all(const fs::path& dir) {
+  std::error_code ec;
+  fs::current_path(dir, ec);
+  if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
+  vk::file_kinds().reset();
+  const std::string engine_dir = vk::absolute_path(vk::kind_path(".", vk::kind_work));
+  const vk::DirectoryLock lock(engine_dir);
+  if (lock.refused())
+    return fail("another analysis is running in " + engine_dir + "; this run was not started and changed nothing");
+  if (!vk::baslod(0, 0)) return fail("the work file could not be read");
+  const vk::DesignAllResult r = vk::designall(1);
+  for (int k = 1; k <= vk::design_all_steps; ++k) {
+    const char* how = "its sections reported";
+    if (r.ends[k - 1] == vk::CheckEnd::no_sections) how = "no design sections";
+    if (r.ends[k - 1] == vk::CheckEnd::ended) how = "ended early (see the messages)";
+    std::printf("veskaro-road: %s: %s; %s\n", vk::design_all_step_name(k).c_str(), how,
+                vk::absolute_path(vk::kind_path(vk::design_all_report_file(k), vk::kind_work)).c_str());
+  }
+  return r.all_reported() ? 0 : 1;
+}
+
 // envdescout (2) with the save dialog cancelled: the descriptions file is
 // left in the working directory.
 int descriptions_file(const fs::path& dir) {
@@ -301,10 +334,13 @@ int main(int argc, char** argv) {
     int k = 1;
     EnvelopeAsk ask;
     bool descriptions = false;
+    bool design = false;
     for (int i = 2; i < argc; ++i) {
       const std::string a = argv[i];
       if (a == "--envelope-descriptions") {
         descriptions = true;
+      } else if (a == "--design") {
+        design = true;
       } else if ((a == "--case" || a == "--envelope") && i + 1 < argc) {
         const std::string v = argv[++i];
         if (a == "--envelope" && v == "all") {
@@ -320,6 +356,10 @@ int main(int argc, char** argv) {
       } else {
         return usage("unknown argument " + a);
       }
+    }
+    if (design) {
+      if (argc != 3) return usage("--design takes no other option");
+      return design_all(fs::absolute(argv[1]).lexically_normal());
     }
     if (descriptions) {
       if (argc != 3) return usage("--envelope-descriptions takes no other option");

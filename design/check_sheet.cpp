@@ -1,0 +1,91 @@
+#include "design/check_sheet.hpp"
+
+#include <stdexcept>
+
+#include "design/page.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "shell/services.hpp"
+
+namespace vk {
+
+CheckServices& check_services() {
+  static CheckServices services = program_check_services();
+  return services;
+}
+
+void check_service_missing(const char* name) {
+  throw std::logic_error(std::string("design service not bound: ") + name);
+}
+
+std::vector<int> design_section_points() {
+  std::vector<int> points;
+  const int last = std::min(qvdatas.result_node_count, vesint.total_nodes);
+  for (int i = 1; i <= last && i <= 200; ++i)
+    if (vesint.design_section(i) == 1) points.push_back(i);
+  return points;
+}
+
+SectionFaces section_faces(int node) {
+  SectionFaces s;
+  VK_CHECK_SERVICE(getalldepth)(node, s.depth_outside, s.depth_inside, s.thickness);
+  s.unit_length = vesrel.unit_length;
+  s.cover = vesint.cover;
+  s.concrete_grade = vesint.concrete_grade;
+  s.steel_grade = vesint.steel_grade;
+  s.outside = {vesint.bar_count(1, node), vesint.bar_diameter(1, node)};
+  s.inside = {vesint.bar_count(2, node), vesint.bar_diameter(2, node)};
+  return s;
+}
+
+void store_bar_counts(int node, const SectionFaces& s) {
+  vesint.bar_count(1, node) = s.outside.count;
+  vesint.bar_count(2, node) = s.inside.count;
+}
+
+SectionMoments case_moments(int point, int kase) {
+  return section_moments(qvdatas.case_moment()(1, point, kase), qvdatas.case_moment()(2, point, kase));
+}
+
+SectionShears case_shears(int point, int kase) {
+  return section_shears(qvdatas.case_shear()(1, point, kase), qvdatas.case_shear()(2, point, kase));
+}
+
+std::string analysis_type_text() { return vesint.serviceability == 1 ? "Serviceability" : "Ultimate      "; }
+
+void draw_sheet_outline() {
+  switch (vesint.unit_type) {
+    case 1: drawcrown(4.2f); break;
+    case 2: drawushape(4.2f); break;
+    case 3: drawbox(4.2f); break;
+    case 4: drawlincr(4.2f); break;
+    default: break;
+  }
+}
+
+void draw_sheet_frame(const Ftext<30>& title, int kase, const Ftext<40>& subtitle) {
+  const auto& placetext = VK_CHECK_SERVICE(placetext);
+  placetext(VK_CHECK_SERVICE(currenttime)(), 0.1f, 0);
+  placetext(zelkgenstr.project_title().rtrim(), 5.1f, 0);
+  placetext(zelkgenstr.job_title().rtrim(), 0.1f, 1);
+  placetext(Ftext<80>(zelkgenstr.job_path.view().substr(0, 80)).rtrim(), 5.1f, 1);
+  putultser();
+  VK_CHECK_SERVICE(placesummary)(title, kase, 7.9f, subtitle, 0);
+}
+
+void sheet_text(float x, float y, std::string_view text) { VK_CHECK_SERVICE(placetexty)(text, x, y); }
+
+void sheet_cell(float x, float y, const Cell& cell) {
+  if (cell.highlight)
+    VK_CHECK_SERVICE(placetextyh)(cell.text, x, y);
+  else
+    VK_CHECK_SERVICE(placetexty)(cell.text, x, y);
+}
+
+bool write_check_report(const CheckReport& report) { return VK_CHECK_SERVICE(write_report)(report); }
+
+void no_sections_message(const Ftext<30>& title) {
+  infomessage(std::string(title.rtrim()), "No sections for design specified");
+}
+
+}  // namespace vk

@@ -1,0 +1,52 @@
+// What the fatigue and crack-control sheets share: the design sections of
+// the result records, a section's faces from the job, the page frame of a
+// sheet (outline, page texts, analysis type, summary), one text or value
+// cell on the page, and the report file of the check.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ftext.hpp"
+#include "design/check_cells.hpp"
+#include "design/check_services.hpp"
+#include "design/fatigue_shear.hpp"
+#include "design/section_faces.hpp"
+#include "design/workings.hpp"
+
+namespace vk {
+
+// The result points 1 .. result-point count whose node is a design section,
+// in node order (the point that repeats node 1 of a closed unit never is).
+std::vector<int> design_section_points();
+
+// The faces of design section `node` from the job: thickness and effective
+// depths (getalldepth), materials, bars.
+SectionFaces section_faces(int node);
+// Its bar counts back into the job.
+void store_bar_counts(int node, const SectionFaces& s);
+
+// The moments and shears of result case `kase` at a point.
+SectionMoments case_moments(int point, int kase);
+SectionShears case_shears(int point, int kase);
+
+// The analysis type of the job, 14 characters.
+std::string analysis_type_text();
+
+// The frame of a sheet: the unit outline at size 4.2 and, when there are
+// design sections, the page texts, the analysis type and the summary.
+void draw_sheet_outline();
+void draw_sheet_frame(const Ftext<30>& title, int kase, const Ftext<40>& subtitle);
+
+// One text in the text pen, one cell in its pen.
+void sheet_text(float x, float y, std::string_view text);
+void sheet_cell(float x, float y, const Cell& cell);
+
+// The report file of a check, through the report writer.
+bool write_check_report(const CheckReport& report);
+
+// The message of a sheet without design sections.
+void no_sections_message(const Ftext<30>& title);
+
+}  // namespace vk

@@ -1,0 +1,151 @@
+#include "design/crack_control.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vk {
+
+StressLimit as3600tsslim(float bar_diameter, float thickness, float spacing, float steel_grade, Workings* w) {
+  StressLimit r;
+  // The two branches are the two bar-diameter tables of the standard.
+  if (bar_diameter >= 20.0f) {
+    r.limit1 = 760.0f - 173.0f * std::log(bar_diameter);
+    r.tag = "[760-173ln(bd)] ";
+  } else if (thickness > 300.0f) {
+    r.limit1 = 760.0f - 173.0f * std::log(bar_diameter);
+    r.tag = "[760-173*ln(bd)]";
+  } else {
+    r.limit1 = 580.0f - 114.0f * std::log(bar_diameter);
+    r.tag = "[580-114*ln(bd)]";
+  }
+  // ln of a diameter of 0 is minus infinity: limit 1 has no bound.
+  if (std::isnan(r.limit1)) r.limit1 = std::numeric_limits<float>::infinity();
+  r.limit2 = 400.0f - 0.8f * spacing;
+  r.limit3 = 0.8f * steel_grade;
+  const float larger = std::max(r.limit1, r.limit2);
+  r.adopted = std::min(larger, r.limit3);
+  if (w) {
+    w->real("AS3600   limit 1 = ", r.limit1, r.tag);
+    w->real("               2 = ", r.limit2, " 400.-.8*spac");
+    w->real("               3 = ", r.limit3, " 0.8*Steelgrade");
+    w->real(" max(zlim1,zlim2)= ", larger);
+    w->real("  Adopted limit  = ", r.adopted);
+  }
+  return r;
+}
+
+CrackFace workingcrki(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
+                      float bars_per_metre, float cover, Workings* w) {
+  CrackFace r;
+  const float ab = bar_diameter * bar_diameter * 3.14159f * 0.25f;
+  r.area = ab * bars_per_metre;
+  if (bar_diameter == 0.0f || bars_per_metre == 0.0f) return r;
+  const float d = thickness - cover - 0.5f * bar_diameter;
+  if (!(d > 0.0f)) {
+    if (w) w->text(kDepthNotPositive);
+    return r;
+  }
+  const float as = r.area;
+  const float ec = std::max(1.0f, std::sqrt(concrete_grade * 13824000000.0f) * 0.043f);
+  const float m = 200000.0f / ec;
+  const float p = as / (1000.0f * d);
+  const float mp = m * p;
+  const float k = std::sqrt(mp * mp + 2.0f * m * p) - mp;
+  const float j = 1.0f - k / 3.0f;
+  const float z = j * as * d * 0.000001f;
+  if (z == 0.0f) return r;
+  const float fs = moment_per_metre / z;
+  const float force = as * fs;
+  const float fc = 2.0f * force / (k * 1000.0f * d);
+  if (!std::isfinite(fs) || !std::isfinite(fc)) return r;
+  r.steel_stress = fs;
+  r.concrete_stress = fc;
+  if (w) {
+    w->real("Steel area asmt         = ", as, "(per metre)");
+    w->real("Concrete modulus E      = ", ec);
+    w->real("Modular ratio           = ", m);
+    w->real("k                       = ", k);
+    w->real("j                       = ", j);
+    w->real("Effective z             = ", z);
+    w->real("Calculated steel stress = ", fs);
+    w->real("Calculated steel force  = ", force, "(per metre)");
+    w->real("Concrete stress         = ", fc);
+  }
+  return r;
+}
+
+namespace {
+
+CrackControlFace crack_face(const SectionFaces& s, const FaceBars& bars, float depth, float moment,
+                            float max_spacing, bool inside, Workings* w) {
+  (void)max_spacing;
+  CrackControlFace f;
+  const float l = s.unit_length;
+  const int n = bars.count;
+  const float db = bars.diameter;
+  f.depth = depth;
+  f.spacing = n > 1 ? (1000.0f * l - 2.0f * s.cover - db) / static_cast<float>(n - 1) : 0.0f;
+  if (w) {
+    w->blank();
+    const std::string first = inside ? "Inside reinforcement , Moment = " : "Outside reinforcement , Moment = ";
+    w->real(first, moment, "kNm");
+    w->real(std::string(first.size() - 2, ' ') + "= ", moment / l, "kNm/m");
+  }
+  f.stress_limit = as3600tsslim(db, s.thickness, f.spacing, s.steel_grade, w).adopted;
+  const CrackFace c =
+      workingcrki(s.concrete_grade, moment / l, s.thickness, db, static_cast<float>(n) / l, s.cover, w);
+  f.steel_stress = c.steel_stress;
+  f.concrete_stress = c.concrete_stress;
+  f.area = c.area;
+  if (depth > 0.0f) {
+    f.min_area = 0.12f * s.thickness * s.thickness / (depth * s.steel_grade) * 1000.0f * std::sqrt(s.concrete_grade);
+  } else {
+    // Not analysed: no area can be enough.
+    f.min_area = std::numeric_limits<float>::infinity();
+    if (w && (db == 0.0f || n == 0)) w->text(kDepthNotPositive);  // else said by the section above
+  }
+  if (w) {
+    w->real("Bar area provided    = ", f.area, "(per metre)");
+    w->real("Min. area needed     = ", f.min_area, "(per metre)");
+    w->real("Bar spacing          = ", f.spacing);
+    w->real("Max. spacing allowed = ", max_spacing);
+    w->real("Design steel stress  = ", f.steel_stress);
+    w->real("Max. stress allowed  = ", f.stress_limit);
+  }
+  return f;
+}
+
+}  // namespace
+
+CrackControlSection crkistress(const SectionFaces& s, SectionMoments m, Workings* w) {
+  CrackControlSection r;
+  r.max_spacing = std::min(2.0f * s.thickness, 300.0f);
+  r.outside = crack_face(s, s.outside, s.depth_outside, m.outside, r.max_spacing, false, w);
+  r.inside = crack_face(s, s.inside, s.depth_inside, m.inside, r.max_spacing, true, w);
+  return r;
+}
+
+bool crack_face_passes(const CrackControlFace& f, float max_spacing) {
+  return !(f.area < f.min_area) && !(f.spacing > max_spacing) && !(std::fabs(f.steel_stress) > f.stress_limit);
+}
+
+int autocrackdesign_section(SectionFaces& s, SectionMoments m) {
+  int evaluations = 0;
+  for (;;) {
+    const CrackControlSection r = crkistress(s, m, nullptr);
+    ++evaluations;
+    bool rose = false;
+    if (!crack_face_passes(r.inside, r.max_spacing) && s.depth_inside > 0.0f) {
+      ++s.inside.count;
+      rose = true;
+    }
+    if (!crack_face_passes(r.outside, r.max_spacing) && s.depth_outside > 0.0f) {
+      ++s.outside.count;
+      rose = true;
+    }
+    if (!rose || evaluations >= 101) return evaluations;
+  }
+}
+
+}  // namespace vk

@@ -1,0 +1,92 @@
+#include "design/crack_sheet.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "design/check_cells.hpp"
+#include "design/check_sheet.hpp"
+#include "design/crack_control.hpp"
+
+namespace vk {
+
+namespace {
+
+constexpr int kMaxRows = 20;
+constexpr float kX0 = 4.2f;
+constexpr float kY0 = 6.9f;
+
+void placecrackheading(float x0, float y0, Workings& report) {
+  sheet_text(x0 + 2.9f, y0 + 0.7f, "CRACK CONTROL");
+  const std::string area = "Minimum reo area = .12*D*D/d/fsy*width*sqrt(f`c)";
+  const std::string spacing = "Minimum bar spacing = (2D or 300)";
+  const std::string stress = "Maximum allowed stress calculated to c9.4.1 AS3600";
+  sheet_text(x0 + 1.4f, y0 + 0.35f, area);
+  sheet_text(x0 + 4.2f, y0 + 0.35f, spacing);
+  sheet_text(x0 + 1.4f, y0 + 0.15f, stress);
+  sheet_text(x0 + 4.2f, y0 + 0.15f, "The second value is the limit");
+  report.text(area);
+  report.text(spacing);
+  report.text(stress);
+  const float yc = y0 - 0.4f;
+  sheet_text(x0 + 0.4f, yc, "Section");
+  sheet_text(x0 + 1.8f, yc + 0.22f, "Inside Face");
+  sheet_text(x0 + 1.0f, yc, "Bar area");
+  sheet_text(x0 + 1.9f, yc, "Spacing");
+  sheet_text(x0 + 2.6f, yc, "Tens. Strs.");
+  sheet_text(x0 + 4.3f, yc + 0.22f, "Outside Face");
+  sheet_text(x0 + 3.5f, yc, "Bar area");
+  sheet_text(x0 + 4.2f, yc, "Spacing");
+  sheet_text(x0 + 5.1f, yc, "Tens. Strs.");
+}
+
+// Areas and spacings are shown as whole numbers, stresses with one decimal.
+void placecrkig(int node, const CrackControlSection& r, float x0, float y) {
+  sheet_text(x0 + 0.4f, y, row_node_text(node));
+  const auto face = [&](const CrackControlFace& f, float xa, float xs, float xf) {
+    sheet_cell(xa, y, crkigoni_cell(f.area, f.min_area, PairKind::area));
+    sheet_cell(xs, y, crkigoni_cell(f.spacing, r.max_spacing, PairKind::spacing_or_stress));
+    sheet_cell(xf, y, crkigon_cell(std::fabs(f.steel_stress), f.stress_limit, PairKind::spacing_or_stress));
+  };
+  face(r.inside, x0 + 0.9f, x0 + 1.8f, x0 + 2.6f);
+  face(r.outside, x0 + 3.4f, x0 + 4.3f, x0 + 5.1f);
+}
+
+}  // namespace
+
+int drawcrackdesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle) {
+  CheckReport report;
+  report.file = "Crack-Control-Report.txt";
+  report.title = "Crack control report";
+  draw_sheet_outline();
+  const std::vector<int> points = design_section_points();
+  if (points.empty()) {
+    no_sections_message(title);
+    write_check_report(report);
+    return 0;
+  }
+  draw_sheet_frame(title, kase, subtitle);
+  placecrackheading(kX0, kY0, report.body);
+  float y = 6.5f;
+  int rows = 0;
+  for (int i : points) {
+    if (rows == kMaxRows) break;
+    ++rows;
+    report.body.blank();
+    report.body.integer("Section ", i);
+    y -= 0.2f;
+    const CrackControlSection r = crkistress(section_faces(i), case_moments(i, kase), &report.body);
+    placecrkig(i, r, kX0, y);
+  }
+  write_check_report(report);
+  return rows;
+}
+
+void autocrackdesign(int kase) {
+  for (int i : design_section_points()) {
+    SectionFaces s = section_faces(i);
+    autocrackdesign_section(s, case_moments(i, kase));
+    store_bar_counts(i, s);
+  }
+}
+
+}  // namespace vk

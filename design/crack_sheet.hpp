@@ -1,0 +1,16 @@
+// The crack-control sheet and its report file "Crack-Control-Report.txt".
+#pragma once
+
+#include "base/ftext.hpp"
+
+namespace vk {
+
+// One row per design section of the result case (at most 20); returns the
+// number of rows (0: no design sections, after the message).
+int drawcrackdesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle);
+
+// The automatic design over every design section of the case (no message
+// when there are none).
+void autocrackdesign(int kase);
+
+}  // namespace vk

@@ -1,0 +1,164 @@
+#include "design/fatigue_sheets.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "design/check_cells.hpp"
+#include "design/check_sheet.hpp"
+#include "design/fatigue.hpp"
+#include "design/fatigue_shear.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+
+namespace vk {
+
+namespace {
+
+constexpr int kMaxRows = 20;
+constexpr float kX0 = 4.2f;
+constexpr float kY0 = 6.9f;
+
+void placefatigueheading(float x0, float y0, float fc_max, float range_a160, float range_m16, float range_rail,
+                         Workings& report) {
+  sheet_text(x0 + 1.7f, y0 + 0.7f, "FATIGUE CHECK - Steel & concrete stresses");
+  const std::string conc = concrete_limit_text(fc_max);
+  sheet_text(x0, y0 + 0.35f, conc);
+  report.text(conc);
+  if (vesint.rail_flag == 0) {
+    report.text("Fatigue check for a Highway veskaro");
+    const std::string a160 = steel_limit_text("A160", range_a160);
+    sheet_text(x0 + 2.0f, y0 + 0.35f, a160);
+    report.text(a160);
+    const std::string m16 = steel_limit_text(" M16", range_m16);
+    sheet_text(x0 + 4.0f, y0 + 0.35f, m16);
+    report.text(m16);
+  } else {
+    report.text("Fatigue check for a Railway veskaro");
+    const std::string rail = steel_limit_text("Rail", range_rail);
+    sheet_text(x0 + 1.0f, y0 + 0.35f, rail);
+    report.text(rail);
+  }
+  sheet_text(x0 + 0.4f, y0 - 0.1f, "Section");
+  sheet_text(x0 + 1.5f, y0 + 0.12f, "Inside Face");
+  sheet_text(x0 + 1.4f, y0 - 0.1f, "Conc.");
+  sheet_text(x0 + 1.8f, y0 - 0.1f, "Steel");
+  sheet_text(x0 + 3.6f, y0 + 0.12f, "Outside Face");
+  sheet_text(x0 + 3.5f, y0 - 0.1f, "Conc.");
+  sheet_text(x0 + 3.9f, y0 - 0.1f, "Steel");
+}
+
+void placefatig(int node, const FatigueSection& r, float x0, float y, float fc_max, float steel_limit) {
+  sheet_text(x0 + 0.4f, y, row_node_text(node));
+  sheet_cell(x0 + 1.4f, y, fatigon_cell(std::fabs(r.inside.concrete_stress), fc_max));
+  sheet_cell(x0 + 1.8f, y, fatigon_cell(std::fabs(r.inside.steel_stress), steel_limit));
+  sheet_cell(x0 + 3.5f, y, fatigon_cell(std::fabs(r.outside.concrete_stress), fc_max));
+  sheet_cell(x0 + 3.9f, y, fatigon_cell(std::fabs(r.outside.steel_stress), steel_limit));
+}
+
+void placefatigueheadingoo(float x0, float y0) {
+  sheet_text(x0 + 2.9f, y0 + 0.7f, "FATIGUE CHECK");
+  sheet_text(x0 + 0.4f, y0 - 0.1f, "Section");
+  sheet_text(x0 + 1.5f, y0 + 0.12f, "Inside Face");
+  sheet_text(x0 + 1.4f, y0 - 0.1f, "  V*");
+  sheet_text(x0 + 1.8f, y0 - 0.1f, "  Vu");
+  sheet_text(x0 + 3.6f, y0 + 0.12f, "Outside Face");
+  sheet_text(x0 + 3.5f, y0 - 0.1f, "  V*");
+  sheet_text(x0 + 3.9f, y0 - 0.1f, "  Vu");
+}
+
+// Each face's shear against that face's own permitted shear: the inside
+// columns V+ and the inside face, the outside columns V- and the outside
+// face, as the report pairs them.
+void placefatigoo(int node, SectionShears v, const FatigueShearSection& p, float x0, float y) {
+  sheet_text(x0 + 0.4f, y, row_node_text(node));
+  sheet_cell(x0 + 1.4f, y, fatigon_cell(v.inside, p.permitted_inside));
+  sheet_cell(x0 + 1.8f, y, fatigon_cell(p.permitted_inside, 10.0f * p.permitted_inside));
+  sheet_cell(x0 + 3.5f, y, fatigon_cell(v.outside, p.permitted_outside));
+  sheet_cell(x0 + 3.9f, y, fatigon_cell(p.permitted_outside, 10.0f * p.permitted_outside));
+}
+
+}  // namespace
+
+int drawfatiguedesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle, float fc_max, float range_a160,
+                      float range_m16, float range_rail) {
+  CheckReport report;
+  report.file = "Fatigue-Report.txt";
+  report.title = "Fatigue report - steel/concrete stress";
+  const float steel_limit = governing_steel_limit(vesint.rail_flag, range_a160, range_m16, range_rail);
+  draw_sheet_outline();
+  const std::vector<int> points = design_section_points();
+  if (points.empty()) {
+    no_sections_message(title);
+    write_check_report(report);
+    return 0;
+  }
+  draw_sheet_frame(title, kase, subtitle);
+  placefatigueheading(kX0, kY0, fc_max, range_a160, range_m16, range_rail, report.body);
+  float y = 6.8f;
+  int rows = 0;
+  for (int i : points) {
+    if (rows == kMaxRows) break;
+    ++rows;
+    report.body.blank();
+    report.body.integer("Section ", i);
+    y -= 0.2f;
+    const FatigueSection r = fatistress(section_faces(i), case_moments(i, kase), &report.body);
+    placefatig(i, r, kX0, y, fc_max, steel_limit);
+  }
+  write_check_report(report);
+  return rows;
+}
+
+int drawfatiguedesignoo(int kase, const Ftext<30>& title, const Ftext<40>& subtitle, int shear_code,
+                        int beta_option) {
+  CheckReport report;
+  report.file = "Fatigue-Report-Shear.txt";
+  report.title = "Fatigue report - concrete shear";
+  report.extra_header.emplace_back(" Code for Shear : ", shear_code_name(shear_code));
+  if (shear_code == 1) report.extra_header.emplace_back(" AS3600 factors : ", beta_option_text(beta_option));
+  draw_sheet_outline();
+  const std::vector<int> points = design_section_points();
+  if (points.empty()) {
+    no_sections_message(title);
+    write_check_report(report);
+    return 0;
+  }
+  draw_sheet_frame(title, kase, subtitle);
+  placefatigueheadingoo(kX0, kY0);
+  int code = 0, option = 0;
+  getshearcodes(code, option);
+  float y = 6.8f;
+  int rows = 0;
+  for (int i : points) {
+    if (rows == kMaxRows) break;
+    ++rows;
+    report.body.blank();
+    report.body.integer("Section ", i);
+    y -= 0.2f;
+    float vuc = 0, phi = 0;
+    VK_CHECK_SERVICE(getallowshearnowrite)(i, vuc, kase, phi);
+    const SectionShears v = case_shears(i, kase);
+    const float dv = VK_CHECK_SERVICE(shear_depth)(i, code);
+    const FatigueShearSection p =
+        fatistressoo(section_faces(i), case_moments(i, kase), v, code, option, dv, vuc, &report.body);
+    placefatigoo(i, v, p, kX0, y);
+  }
+  write_check_report(report);
+  return rows;
+}
+
+void autofatigue(int kase, float range_a160, float range_m16, float range_rail) {
+  const float limit = governing_steel_limit(vesint.rail_flag, range_a160, range_m16, range_rail);
+  const std::vector<int> points = design_section_points();
+  if (points.empty()) {
+    no_sections_message(Ftext<30>("Design"));
+    return;
+  }
+  for (int i : points) {
+    SectionFaces s = section_faces(i);
+    autofatigue_section(s, case_moments(i, kase), limit);
+    store_bar_counts(i, s);
+  }
+}
+
+}  // namespace vk

@@ -1,0 +1,21 @@
+// The sheets of the two fatigue checks and their report files
+// "Fatigue-Report.txt" and "Fatigue-Report-Shear.txt".  Each draws one row
+// per design section of the result case (at most 20), rewrites its report
+// and returns the number of rows (0: no design sections, after the message).
+#pragma once
+
+#include "base/ftext.hpp"
+
+namespace vk {
+
+int drawfatiguedesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle, float fc_max, float range_a160,
+                      float range_m16, float range_rail);
+
+int drawfatiguedesignoo(int kase, const Ftext<30>& title, const Ftext<40>& subtitle, int shear_code,
+                        int beta_option);
+
+// The automatic design of the steel stress check over every design section
+// of the case; "No sections for design specified" when there are none.
+void autofatigue(int kase, float range_a160, float range_m16, float range_rail);
+
+}  // namespace vk

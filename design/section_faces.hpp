@@ -1,0 +1,42 @@
+// One design section as the fatigue and crack-control checks see it: its
+// thickness, the effective depth of each face, the job's materials and each
+// face's bars.  The checks' calculations take it as plain input, so each is
+// a function of explicit values; the sheets fill it from the job.
+#pragma once
+
+namespace vk {
+
+struct FaceBars {
+  int count = 0;           // bars across the unit length
+  float diameter = 0;      // db, mm
+};
+
+struct SectionFaces {
+  float thickness = 0;       // D, mm
+  float depth_outside = 0;   // d of the outside face, mm
+  float depth_inside = 0;    // d of the inside face, mm
+  float unit_length = 0;     // L, m
+  float cover = 0;           // mm
+  float concrete_grade = 0;  // f'c, MPa
+  float steel_grade = 0;     // fsy, MPa
+  FaceBars outside;
+  FaceBars inside;
+};
+
+// The section actions of a node in a result case: the inside face takes
+// the largest sagging moment, the outside face the largest hogging one
+// (kNm over the unit length).
+struct SectionMoments {
+  float inside = 0;   // M+ = max(0, Mmin, Mmax)
+  float outside = 0;  // M- = min(0, Mmin, Mmax)
+};
+inline SectionMoments section_moments(float m_min, float m_max) {
+  SectionMoments m;
+  m.inside = m_min > m_max ? m_min : m_max;
+  if (m.inside < 0) m.inside = 0;
+  m.outside = m_min < m_max ? m_min : m_max;
+  if (m.outside > 0) m.outside = 0;
+  return m;
+}
+
+}  // namespace vk

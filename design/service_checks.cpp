@@ -1,0 +1,128 @@
+#include "design/service_checks.hpp"
+
+#include <functional>
+
+#include "base/ftext.hpp"
+#include "design/check_services.hpp"
+#include "design/crack_sheet.hpp"
+#include "design/fatigue.hpp"
+#include "design/fatigue_sheets.hpp"
+#include "job/session.hpp"
+#include "records/job.hpp"
+#include "shell/services.hpp"
+
+namespace vk {
+
+namespace {
+
+constexpr int kEnvelopeCase = 15;
+
+struct Skeleton {
+  int set_kind = 0;
+  // Around the choice of the envelope set (the concrete-shear check
+  // chooses it as a serviceability check).
+  std::function<void()> before_set;
+  std::function<void()> after_set;
+  // The sheet of case 15; returns its rows.
+  std::function<int(const Ftext<30>& title, const Ftext<40>& subtitle)> sheet;
+};
+
+// Steps 2 to 8 of every serviceability check, silently.
+CheckEnd run_skeleton(const Skeleton& k) {
+  const Ftext<30> title("Design");
+  if (!VK_CHECK_SERVICE(analysis_road)()) return CheckEnd::ended;
+
+  // The envelope of the check's stored selection of serviceability
+  // envelopes 71-100, formed into local case 15.
+  const Ftext<40> subtitle;
+  if (k.before_set) k.before_set();
+  Array1<int, 30> flags;
+  const bool chosen = VK_CHECK_SERVICE(envelope_sel_all_dia)(k.set_kind, flags);
+  if (k.after_set) k.after_set();
+  if (!chosen) return CheckEnd::ended;
+  Array1<int, 100> selection;
+  for (int m = 1; m <= 30; ++m) selection(70 + m) = flags(m);
+  FormedEnvelope formed;
+  if (!VK_CHECK_SERVICE(ultimates)(selection, formed)) {
+    startveskaro();
+    return CheckEnd::ended;
+  }
+
+  startdrawing();
+  const int rows = k.sheet(title, subtitle);
+  VK_CHECK_SERVICE(placecombinrep)(formed, 25, 3);
+  startveskaro();
+  return rows > 0 ? CheckEnd::reported : CheckEnd::no_sections;
+}
+
+// The fatigue parameters of the traffic kind; false when refused.
+struct FatigueLimits {
+  float range_a160 = 0, range_m16 = 0, range_rail = 0, fc_max = 0;
+};
+bool fatigue_parameters(int traffic, int mode, FatigueLimits& lim) {
+  int ok = 0;
+  if (traffic == 1) {
+    float na = 0, nm = 0;
+    fatin1(ok, na, nm, lim.fc_max, lim.range_a160, lim.range_m16, mode);
+  } else {
+    float n = 0, per_train = 0;
+    fatin2(ok, n, lim.fc_max, lim.range_rail, mode, per_train);
+    lim.range_a160 = lim.range_m16 = lim.range_rail;
+  }
+  return ok == 1;
+}
+
+CheckEnd with_rail_impact(int mode, CheckEnd (*driver)(int, int)) {
+  if (vesint.rail_flag == 0) return driver(1, mode);
+  vesint.half_rail_impact = 1;
+  const CheckEnd end = driver(2, mode);
+  vesint.half_rail_impact = 0;
+  return end;
+}
+
+}  // namespace
+
+CheckEnd highwayfat(int traffic, int mode) {
+  VK_CHECK_SERVICE(setanalysisflag)(1);
+  FatigueLimits lim;
+  if (!fatigue_parameters(traffic, mode, lim) || mode == 2) return CheckEnd::ended;
+  Skeleton k;
+  k.set_kind = 4;
+  k.sheet = [&](const Ftext<30>& title, const Ftext<40>& subtitle) {
+    return drawfatiguedesign(kEnvelopeCase, title, subtitle, lim.fc_max, lim.range_a160, lim.range_m16,
+                             lim.range_rail);
+  };
+  return run_skeleton(k);
+}
+
+CheckEnd highwayfatoo(int traffic, int mode) {
+  FatigueLimits lim;
+  if (!fatigue_parameters(traffic, mode, lim) || mode == 2) return CheckEnd::ended;
+  VK_CHECK_SERVICE(setanalysisflag)(vesint.fatigue_shear_option);
+  Skeleton k;
+  k.set_kind = 4;
+  k.before_set = [] { vesint.serviceability = 1; };
+  k.after_set = [] { vesint.serviceability = vesint.fatigue_shear_option; };
+  k.sheet = [](const Ftext<30>& title, const Ftext<40>& subtitle) {
+    const int code = vesint.shear_code;
+    const int beta = vesint.beta_option;
+    return drawfatiguedesignoo(kEnvelopeCase, title, subtitle, code, beta);
+  };
+  return run_skeleton(k);
+}
+
+CheckEnd fatiguecheck(int mode) { return with_rail_impact(mode, highwayfat); }
+CheckEnd fatiguecheckultimate(int mode) { return with_rail_impact(mode, highwayfatoo); }
+
+CheckEnd crackcontrol(int mode) {
+  (void)mode;
+  VK_CHECK_SERVICE(setanalysisflag)(1);
+  Skeleton k;
+  k.set_kind = 5;
+  k.sheet = [](const Ftext<30>& title, const Ftext<40>& subtitle) {
+    return drawcrackdesign(kEnvelopeCase, title, subtitle);
+  };
+  return run_skeleton(k);
+}
+
+}  // namespace vk

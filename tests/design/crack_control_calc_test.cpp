@@ -1,0 +1,164 @@
+// Crack control against hand calculations made in float outside the
+// program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "design/crack_control.hpp"
+
+namespace {
+
+::testing::AssertionResult Near(float got, double want) {
+  if (std::isinf(want) && got == want) return ::testing::AssertionSuccess();
+  const double tol = 1e-5 * std::fabs(want) + 1e-12;
+  if (std::fabs(got - want) <= tol) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << got << " is not " << want;
+}
+
+TEST(CrackControl, StressLimitByBarDiameterThicknessAndSpacing) {
+  struct Case {
+    float db, D, s;
+    double l1, l2, l3, adopted;
+    const char* tag;
+  };
+  const Case cases[] = {
+      // 20 mm bars take the larger formula whatever D is.
+      {20, 200, 240, 241.73828125, 208.0, 400.0, 241.73828125, "[760-173ln(bd)] "},
+      // 16 mm bars: the smaller formula up to D = 300, the larger beyond.
+      {16, 300, 300, 263.9248962402344, 160.0, 400.0, 263.9248962402344, "[580-114*ln(bd)]"},
+      {16, 301, 300, 280.3421630859375, 160.0, 400.0, 280.3421630859375, "[760-173*ln(bd)]"},
+      // One bar: spacing 0, limit 2 = 400, capped by 0.8 fsy.
+      {24, 160, 0, 210.1966552734375, 400.0, 400.0, 400.0, "[760-173ln(bd)] "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.D);
+    vk::Workings w;
+    const vk::StressLimit r = vk::as3600tsslim(c.db, c.D, c.s, 500, &w);
+    EXPECT_TRUE(Near(r.limit1, c.l1));
+    EXPECT_TRUE(Near(r.limit2, c.l2));
+    EXPECT_TRUE(Near(r.limit3, c.l3));
+    EXPECT_TRUE(Near(r.adopted, c.adopted));
+    EXPECT_EQ(r.tag, c.tag);
+    ASSERT_EQ(w.lines().size(), 5u);
+    EXPECT_EQ(w.lines()[0].label, "AS3600   limit 1 = ");
+    EXPECT_EQ(w.lines()[0].tail, c.tag);
+    EXPECT_EQ(w.lines()[1].tail, " 400.-.8*spac");
+    EXPECT_EQ(w.lines()[4].label, "  Adopted limit  = ");
+  }
+  // A bar diameter of 0: limit 1 has no bound, 0.8 fsy is adopted.
+  const vk::StressLimit none = vk::as3600tsslim(0, 200, 0, 450, nullptr);
+  EXPECT_TRUE(std::isinf(none.limit1));
+  EXPECT_EQ(none.adopted, 360.0f);
+}
+
+vk::SectionFaces crack_fixture() {
+  vk::SectionFaces s;
+  s.thickness = 180;
+  s.depth_outside = 142;
+  s.depth_inside = 144;
+  s.unit_length = 1.0f;
+  s.cover = 30;
+  s.concrete_grade = 40;
+  s.steel_grade = 500;
+  s.outside = {6, 16};
+  s.inside = {5, 12};
+  return s;
+}
+
+TEST(CrackControl, SectionAgainstHandValues) {
+  vk::Workings w;
+  const vk::CrackControlSection r = vk::crkistress(crack_fixture(), vk::section_moments(-20, 12), &w);
+  EXPECT_EQ(r.max_spacing, 300.0f);
+  EXPECT_TRUE(Near(r.outside.spacing, 184.8000030517578));
+  EXPECT_TRUE(Near(r.outside.stress_limit, 263.9248962402344));
+  EXPECT_TRUE(Near(r.outside.min_area, 346.3362121582031));
+  EXPECT_TRUE(Near(r.outside.area, 1206.37060546875));
+  EXPECT_TRUE(Near(r.outside.steel_stress, -128.63548278808594));
+  EXPECT_TRUE(Near(r.outside.concrete_stress, -7.885786056518555));
+  EXPECT_TRUE(Near(r.inside.spacing, 232.0));
+  EXPECT_TRUE(Near(r.inside.stress_limit, 296.72064208984375));
+  EXPECT_TRUE(Near(r.inside.min_area, 341.5260009765625));
+  EXPECT_TRUE(Near(r.inside.area, 565.4862060546875));
+  EXPECT_TRUE(Near(r.inside.steel_stress, 157.8037872314453));
+  // Workings: blank, two moment lines, five limit lines, nine section
+  // lines, six summary lines; per face.
+  const auto& l = w.lines();
+  ASSERT_EQ(l.size(), 2u * (1 + 2 + 5 + 9 + 6));
+  EXPECT_EQ(l[0].kind, vk::WorkLine::Kind::blank);
+  EXPECT_EQ(l[1].label, "Outside reinforcement , Moment = ");
+  EXPECT_EQ(l[1].tail, "kNm");
+  EXPECT_EQ(l[2].label, std::string(31, ' ') + "= ");
+  EXPECT_EQ(l[2].tail, "kNm/m");
+  EXPECT_EQ(l[24].label, "Inside reinforcement , Moment = ");
+  EXPECT_EQ(l[25].label, std::string(30, ' ') + "= ");
+  EXPECT_EQ(l[17].label, "Bar area provided    = ");
+  EXPECT_EQ(l[22].label, "Max. stress allowed  = ");
+}
+
+TEST(CrackControl, MaximumSpacingAndFacesWithoutBars) {
+  vk::SectionFaces s = crack_fixture();
+  s.thickness = 120;
+  EXPECT_EQ(vk::crkistress(s, {}, nullptr).max_spacing, 240.0f);
+  s.thickness = 200;
+  EXPECT_EQ(vk::crkistress(s, {}, nullptr).max_spacing, 300.0f);
+  // No bars: area 0, stress 999, spacing 0, nothing written for the section.
+  s = crack_fixture();
+  s.inside = {0, 12};
+  vk::Workings w;
+  const vk::CrackControlSection r = vk::crkistress(s, vk::section_moments(-20, 12), &w);
+  EXPECT_EQ(r.inside.area, 0.0f);
+  EXPECT_EQ(r.inside.steel_stress, 999.0f);
+  EXPECT_EQ(r.inside.spacing, 0.0f);
+  EXPECT_FALSE(vk::crack_face_passes(r.inside, r.max_spacing));
+}
+
+TEST(CrackControl, ValuesAtTheirLimitsPass) {
+  vk::CrackControlFace f;
+  f.area = 300;
+  f.min_area = 300;
+  f.spacing = 240;
+  f.steel_stress = -250;
+  f.stress_limit = 250;
+  EXPECT_TRUE(vk::crack_face_passes(f, 240));
+  f.spacing = 240.01f;
+  EXPECT_FALSE(vk::crack_face_passes(f, 240));
+}
+
+TEST(CrackControl, DepthNotPositiveIsNotAnalysed) {
+  vk::SectionFaces s = crack_fixture();
+  s.cover = 200;
+  s.depth_outside = -28;
+  s.depth_inside = -26;
+  vk::Workings w;
+  const vk::CrackControlSection r = vk::crkistress(s, vk::section_moments(-20, 12), &w);
+  EXPECT_EQ(r.outside.steel_stress, 999.0f);
+  EXPECT_TRUE(std::isinf(r.outside.min_area));
+  bool said = false;
+  for (const auto& l : w.lines()) said = said || l.label == "Effective depth not positive";
+  EXPECT_TRUE(said);
+  // The automatic design adds nothing to such faces.
+  EXPECT_EQ(vk::autocrackdesign_section(s, vk::section_moments(-20, 12)), 1);
+  EXPECT_EQ(s.outside.count, 6);
+}
+
+TEST(CrackControl, AutomaticDesign) {
+  // Passing section: one evaluation.
+  vk::SectionFaces s = crack_fixture();
+  EXPECT_EQ(vk::autocrackdesign_section(s, vk::section_moments(-20, 12)), 1);
+  // Spacing too wide on the inside face (2 bars over 1 m): bars are added
+  // until the spacing is within 300.
+  s = crack_fixture();
+  s.inside.count = 2;
+  vk::autocrackdesign_section(s, vk::section_moments(-20, 12));
+  const vk::CrackControlSection r = vk::crkistress(s, vk::section_moments(-20, 12), nullptr);
+  EXPECT_TRUE(vk::crack_face_passes(r.inside, r.max_spacing));
+  EXPECT_EQ(s.inside.count, 5);  // 4 bars: 309.3 mm; 5 bars: 232 mm
+  EXPECT_EQ(s.outside.count, 6);
+  // A face that cannot pass: 101 evaluations.
+  s = crack_fixture();
+  s.steel_grade = 1;  // a limit of 0.8 MPa
+  EXPECT_EQ(vk::autocrackdesign_section(s, vk::section_moments(-20, 12)), 101);
+}
+
+}  // namespace

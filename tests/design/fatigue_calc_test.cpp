@@ -1,0 +1,330 @@
+// The fatigue calculations against hand calculations made in float outside
+// the program (each step rounded to float, as the job's reals are held).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "design/fatigue.hpp"
+#include "design/fatigue_shear.hpp"
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Relative agreement of a float result with its hand value.
+::testing::AssertionResult Near(float got, double want) {
+  if (std::isinf(want) && got == want) return ::testing::AssertionSuccess();
+  const double tol = 1e-5 * std::fabs(want) + 1e-12;
+  if (std::fabs(got - want) <= tol) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << got << " is not " << want;
+}
+
+TEST(FatigueParameters, HighwayLimitsAgainstHandValues) {
+  struct Case {
+    int a160, m16;
+    float route, span, fc, basic;
+    double cycles_a160, cycles_m16, fc_max, range_a160, range_m16;
+  };
+  const Case cases[] = {
+      // The worked highway example: 500 A160 and 100 M16 a lane a day on an
+      // urban freeway (0.7), span 4.0 m, f'c 50; the A160 power term is
+      // below 0.74, so its range is 0.74 x 150.
+      {500, 100, 0.7f, 4.0f, 50, 150, 14000000.0, 700000.0, 18.0, 111.0, 212.77304077148438},
+      // No A160 vehicles: no limit for them, the M16 range governs.
+      {0, 3, 0.85f, 3.3f, 32, 150, 0.0, 28074.576171875, 14.399999618530273, kInf, 620.9347534179688},
+      {20, 7, 0.3f, 1.7f, 25, 120, 240000.015625, 32212.529296875, 11.25, 243.11619567871094, 474.5172119140625},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a160);
+    const vk::HighwayFatigueLimits r = vk::highway_fatigue_limits(c.a160, c.m16, c.route, c.span, c.fc, c.basic);
+    EXPECT_TRUE(Near(r.cycles_a160, c.cycles_a160));
+    EXPECT_TRUE(Near(r.cycles_m16, c.cycles_m16));
+    EXPECT_TRUE(Near(r.fc_max, c.fc_max));
+    EXPECT_TRUE(Near(r.range_a160, c.range_a160));
+    EXPECT_TRUE(Near(r.range_m16, c.range_m16));
+  }
+  // The worked example's governing limit is the smaller range.
+  const vk::HighwayFatigueLimits r = vk::highway_fatigue_limits(500, 100, 0.7f, 4.0f, 50, 150);
+  EXPECT_TRUE(Near(vk::governing_steel_limit(0, r.range_a160, r.range_m16, 0), 111.0));
+  // Ten million vehicles a day: formed in float, no wrap.
+  EXPECT_TRUE(Near(vk::highway_fatigue_limits(10000000, 0, 1.0f, 2.0f, 40, 150).cycles_a160, 4.0e11));
+}
+
+TEST(FatigueParameters, RailLimitsByTrackCategoryAndSpan) {
+  struct Case {
+    int category;
+    float span;
+    double per_train, cycles, range;
+  };
+  const Case cases[] = {
+      {1, 2.5f, 60, 36000000.0, 111.0},  {1, 2.49f, 240, 144000000.0, 111.0},
+      {2, 2.5f, 60, 6000000.0, 111.0},   {2, 2.49f, 240, 24000000.0, 111.0},
+      {3, 2.5f, 60, 600000.0, 223.98033142089844}, {3, 2.49f, 240, 2400000.0, 141.1639862060547},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category * 100 + c.span);
+    const vk::RailFatigueLimits r = vk::rail_fatigue_limits(c.category, c.span, 50);
+    EXPECT_EQ(r.cycles_per_train, c.per_train);
+    EXPECT_TRUE(Near(r.cycles, c.cycles));
+    EXPECT_TRUE(Near(r.range, c.range));
+    EXPECT_EQ(r.fc_max, 18.0f);
+  }
+}
+
+TEST(FatigueParameters, RouteFactorsAndLabels) {
+  EXPECT_EQ(vk::route_factor(2, 9.0f), 0.7f);
+  EXPECT_EQ(vk::route_factor(5, 0.85f), 0.85f);
+  EXPECT_EQ(vk::route_factor(7, 0.85f), 0.85f);
+  EXPECT_EQ(vk::route_factor_label(4, 0), "0.3 [Urban roads]");
+  EXPECT_EQ(vk::route_factor_label(5, 0.85f), "0.85 [User specified]");
+  EXPECT_EQ(vk::route_factor_label(5, 12.0f), "**** [User specified]");
+  EXPECT_EQ(vk::track_category_label(2), "Main freight line [100,000]");
+}
+
+// The cracked elastic section of one face.
+TEST(FatigueSection, CrackedFaceAgainstHandValues) {
+  struct Case {
+    float fc, mw, D, db, bpm, cover, nfull;
+    double asf, as, ec, m, k, j, z, fs, force, fconc;
+  };
+  const Case cases[] = {
+      {40, 25.0f, 200, 16, 10.0f / 1.2f, 40, 10, 2010.61767578125, 1675.5146484375, 31975.3515625,
+       6.254817962646484, 0.3087414503097534, 0.8970862030982971, 0.22846831381320953, 109.42436218261719,
+       183342.125, 7.813645362854004},
+      // A hogging moment: the signs follow it.
+      {50, -12.5f, 150, 12, 7.0f, 30, 7, 791.6807250976562, 791.6807250976562, 35749.53125, 5.594479084014893,
+       0.24259483814239502, 0.9191350340843201, 0.08295341581106186, -150.68698120117188, -119295.9765625,
+       -8.627190589904785},
+      {32, 40.0f, 250, 20, 5.0f, 50, 12, 3769.907958984375, 1570.794921875, 28599.623046875, 6.993099212646484,
+       0.2871076464653015, 0.9042974710464478, 0.2698884904384613, 148.20936584472656, 232806.515625,
+       8.535457611083984},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mw);
+    vk::Workings w;
+    const vk::CrackedFace r = vk::workingfati(c.fc, c.mw, c.D, c.db, c.bpm, c.cover, c.nfull, &w);
+    EXPECT_TRUE(Near(r.steel_stress, c.fs));
+    EXPECT_TRUE(Near(r.concrete_stress, c.fconc));
+    const double want[] = {c.asf, c.as, c.ec, c.m, c.k, c.j, c.z, c.fs, c.force, c.fconc};
+    ASSERT_EQ(w.lines().size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(Near(w.lines()[i].real, want[i])) << w.lines()[i].label;
+    const vk::CrackedFace silent = vk::workinggati(c.fc, c.mw, c.D, c.db, c.bpm, c.cover, c.nfull);
+    EXPECT_EQ(silent.steel_stress, r.steel_stress);
+  }
+}
+
+TEST(FatigueSection, FacesThatCannotBeFormedGive999) {
+  vk::Workings w;
+  // No bars, and a bar diameter of 0: no lines at all.
+  EXPECT_EQ(vk::workingfati(40, 10, 200, 16, 0, 40, 0, &w).steel_stress, 999.0f);
+  EXPECT_EQ(vk::workingfati(40, 10, 200, 0, 5, 40, 6, &w).concrete_stress, 999.0f);
+  EXPECT_TRUE(w.lines().empty());
+  // A cover of 300 on a 200 slab: the face is not analysed and says why.
+  const vk::CrackedFace r = vk::workingfati(40, 10, 200, 16, 5, 300, 6, &w);
+  EXPECT_EQ(r.steel_stress, 999.0f);
+  EXPECT_EQ(r.concrete_stress, 999.0f);
+  ASSERT_EQ(w.lines().size(), 1u);
+  EXPECT_EQ(w.lines()[0].label, "Effective depth not positive");
+  // A moment of 0 on a formed face: stresses 0, not 999.
+  EXPECT_EQ(vk::workinggati(40, 0, 200, 16, 5, 40, 6).steel_stress, 0.0f);
+}
+
+vk::SectionFaces fatigue_fixture() {
+  vk::SectionFaces s;
+  s.thickness = 200;
+  s.depth_outside = 152;
+  s.depth_inside = 154;
+  s.unit_length = 1.2f;
+  s.cover = 40;
+  s.concrete_grade = 40;
+  s.steel_grade = 500;
+  s.outside = {10, 16};
+  s.inside = {8, 12};
+  return s;
+}
+
+TEST(FatigueSection, BothFacesWithTheirWorkingsInOrder) {
+  vk::Workings w;
+  const vk::FatigueSection r = vk::fatistress(fatigue_fixture(), vk::section_moments(-30, 18), &w);
+  EXPECT_TRUE(Near(r.outside.steel_stress, -109.42435455322266));
+  EXPECT_TRUE(Near(r.outside.concrete_stress, -7.813644886016846));
+  EXPECT_TRUE(Near(r.inside.steel_stress, 139.34461975097656));
+  EXPECT_TRUE(Near(r.inside.concrete_stress, 6.23765754699707));
+  const auto& l = w.lines();
+  ASSERT_EQ(l.size(), 4u + 10u + 1u + 4u + 10u);
+  EXPECT_EQ(l[0].label, "Outside reinforcement, Moment = ");
+  EXPECT_EQ(l[0].real, -30.0f);
+  EXPECT_TRUE(Near(l[1].real, -24.999998092651367));
+  EXPECT_EQ(l[2].kind, vk::WorkLine::Kind::integer);
+  EXPECT_EQ(l[2].integer, 10);
+  EXPECT_TRUE(Near(l[3].real, 8.333333015441895));
+  EXPECT_EQ(l[4].label, "Steel area asmtf        = ");
+  EXPECT_EQ(l[4].tail, "(full width)");
+  EXPECT_EQ(l[14].kind, vk::WorkLine::Kind::blank);
+  EXPECT_EQ(l[15].label, "Inside  reinforcement, Moment = ");
+  EXPECT_EQ(l[28].label, "Concrete stress         = ");
+}
+
+TEST(FatigueSection, SectionActionsFromTheCase) {
+  const vk::SectionMoments both = vk::section_moments(-12, 7);
+  EXPECT_EQ(both.inside, 7.0f);
+  EXPECT_EQ(both.outside, -12.0f);
+  const vk::SectionMoments sagging = vk::section_moments(3, 9);
+  EXPECT_EQ(sagging.inside, 9.0f);
+  EXPECT_EQ(sagging.outside, 0.0f);
+  const vk::SectionShears v = vk::section_shears(-40, 25);
+  EXPECT_EQ(v.inside, 25.0f);
+  EXPECT_EQ(v.outside, 40.0f);
+  EXPECT_EQ(vk::section_shears(5, 9).outside, 0.0f);
+}
+
+TEST(AutoFatigue, RaisesFailingFacesAndStopsAt101Evaluations) {
+  // Within the limit: one evaluation, nothing changes.
+  vk::SectionFaces s = fatigue_fixture();
+  EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), 150.0f), 1);
+  EXPECT_EQ(s.outside.count, 10);
+  EXPECT_EQ(s.inside.count, 8);
+  // A stress exactly at the limit passes.
+  s = fatigue_fixture();
+  const vk::FatigueSection at = vk::gatistress(s, vk::section_moments(-30, 18));
+  EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), std::fabs(at.inside.steel_stress)), 1);
+  // The inside face (139.3) fails a limit of 111: bars are added to it only,
+  // until its stress is within the limit.
+  s = fatigue_fixture();
+  const int n = vk::autofatigue_section(s, vk::section_moments(-30, 18), 111.0f);
+  EXPECT_EQ(s.outside.count, 10);
+  EXPECT_GT(s.inside.count, 8);
+  EXPECT_EQ(n, s.inside.count - 8 + 1);
+  EXPECT_LE(std::fabs(vk::gatistress(s, vk::section_moments(-30, 18)).inside.steel_stress), 111.0f);
+  // A face without bars gets at least one.
+  s = fatigue_fixture();
+  s.outside.count = 0;
+  vk::autofatigue_section(s, vk::section_moments(-1, 1), 150.0f);
+  EXPECT_GE(s.outside.count, 1);
+  // A limit that no count can meet: 101 evaluations, 101 bars added.
+  s = fatigue_fixture();
+  EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), 0.001f), 101);
+  EXPECT_EQ(s.inside.count, 8 + 101);
+  // A face whose effective depth is not positive is left as it is.
+  s = fatigue_fixture();
+  s.cover = 250;
+  EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), 150.0f), 1);
+  EXPECT_EQ(s.inside.count, 8);
+}
+
+// ---- concrete shear -------------------------------------------------------------
+
+TEST(FatigueShear, PermittedShearAgainstHandValues) {
+  struct Case {
+    float db, n, L, D, dm;
+    int code, option;
+    float vuc;
+    double dv, c1, c1b, per_metre, full;
+  };
+  const Case cases[] = {
+      // Code 3: option 1 takes max(0.8 D, d) = 160, option 3 takes d = 150.
+      {16, 10, 1.2f, 200, 150, 3, 1, 0.95f, 160, 1.0471967458724976, 1.0, 82.08000183105469, 98.49600982666016},
+      {16, 10, 1.2f, 200, 150, 3, 3, 0.95f, 150, 1.1170097589492798, 1.0, 76.95000457763672, 92.34001159667969},
+      // Code 1 ignores the depth option.
+      {12, 6, 1.0f, 180, 140, 1, 1, 0.7f, 140, 0.4847024977207184, 0.7855221033096313, 41.56983184814453,
+       41.56983184814453},
+      {20, 40, 1.0f, 200, 150, 2, 2, 0.8f, 160, 7.85397481918335, 1.0, 69.12000274658203, 69.12000274658203},
+      // Code 5 is taken as code 4: d.
+      {20, 40, 1.0f, 200, 150, 5, 1, 0.8f, 150, 8.377573013305664, 1.0, 64.80000305175781, 64.80000305175781},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code * 10 + c.option);
+    vk::ShearFaceInput in;
+    in.concrete_grade = 40;
+    in.thickness = c.D;
+    in.bar_diameter = c.db;
+    in.bars_per_metre = c.n / c.L;
+    in.cover = 30;
+    in.unit_length = c.L;
+    in.bars_full_width = c.n;
+    in.shear_code = c.code;
+    in.depth_option = c.option;
+    in.little_d = c.dm;
+    in.shear_depth = static_cast<float>(c.dv);
+    in.vuc = c.vuc;
+    EXPECT_TRUE(Near(in.shear_depth, c.dv));
+    vk::Workings w;
+    EXPECT_TRUE(Near(vk::workingfatioo(in, &w), c.full));
+    const auto find = [&](const std::string& label) {
+      for (const auto& l : w.lines())
+        if (l.label == label) return l.real;
+      ADD_FAILURE() << "no line " << label;
+      return 0.0f;
+    };
+    EXPECT_TRUE(Near(find("c1 =100*asmtf/(d*zlvesk)="), c.c1));
+    EXPECT_TRUE(Near(find("c1 = min(c1**0.3,1.)    = "), c.c1b));
+    EXPECT_TRUE(Near(find("fatv=.54*vuc*c1*d       = "), c.per_metre));
+  }
+}
+
+TEST(FatigueShear, SteelRatioOneEighthGivesHalf) {
+  // 100 Asf / (1000 L dv) = 0.125 with dv 160, L 1: Asf = 200.
+  vk::ShearFaceInput in;
+  in.bar_diameter = std::sqrt(200.0f * 4.0f / 3.14159f);
+  in.bars_full_width = 1;
+  in.bars_per_metre = 1;
+  in.unit_length = 1;
+  in.shear_code = 1;
+  in.little_d = 160;
+  in.shear_depth = 160;
+  in.vuc = 1;
+  vk::Workings w;
+  EXPECT_TRUE(Near(vk::workingfatioo(in, &w), 0.54 * 0.5 * 160));
+}
+
+TEST(FatigueShear, FacesWithoutBarsOrDepthPermitNothing) {
+  vk::ShearFaceInput in;
+  in.thickness = 200;
+  in.unit_length = 1;
+  in.shear_code = 3;
+  in.depth_option = 3;
+  in.little_d = 150;
+  in.shear_depth = 150;
+  in.vuc = 0.9f;
+  vk::Workings w;
+  EXPECT_EQ(vk::workingfatioo(in, &w), 0.0f);  // no bars: c1 = 0
+  EXPECT_EQ(w.lines().front().label, "0.8 * Section thickness = ");
+  in.bar_diameter = 16;
+  in.bars_per_metre = 5;
+  in.bars_full_width = 5;
+  in.little_d = -20;
+  in.shear_depth = -20;
+  w.clear();
+  EXPECT_EQ(vk::workingfatioo(in, &w), 0.0f);
+  EXPECT_EQ(w.lines().back().label, "Effective depth not positive");
+}
+
+TEST(FatigueShear, EachFaceHasItsOwnShearAndPermittedValue) {
+  // Bars only on the inside face: the outside face permits nothing, the
+  // inside face what its own bars give.
+  vk::SectionFaces s = fatigue_fixture();
+  s.outside = {0, 16};
+  vk::Workings w;
+  const vk::FatigueShearSection r =
+      vk::fatistressoo(s, vk::section_moments(-30, 18), vk::section_shears(-40, 25), 1, 3, 152.0f, 0.8f, &w);
+  EXPECT_EQ(r.permitted_outside, 0.0f);
+  EXPECT_GT(r.permitted_inside, 0.0f);
+  EXPECT_EQ(w.lines()[0].label, "Outside face ");
+  EXPECT_EQ(w.lines()[1].real, 40.0f);  // V- with the outside face
+  bool inside_seen = false;
+  for (std::size_t i = 0; i + 1 < w.lines().size(); ++i)
+    if (w.lines()[i].label == "Inside face ") {
+      inside_seen = true;
+      EXPECT_EQ(w.lines()[i + 1].real, 25.0f);  // V+ with the inside face
+    }
+  EXPECT_TRUE(inside_seen);
+}
+
+TEST(FatigueShear, CodeNames) {
+  EXPECT_EQ(vk::shear_code_name(3), "AS1597.2 (2013) Appendix H");
+  EXPECT_EQ(vk::beta_option_text(2), "Calculate B2 && set B3 =");
+}
+
+}  // namespace

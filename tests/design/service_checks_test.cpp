@@ -1,0 +1,329 @@
+// The fatigue and crack-control drivers, their sheets and report bodies,
+// and design-all, run silently over a job whose envelope (local case 15)
+// is set by hand.  The routines of the other design parts and of the
+// envelopes are stood in for by fakes that record what they were given.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "design/check_cells.hpp"
+#include "design/check_services.hpp"
+#include "design/crack_control.hpp"
+#include "design/design_all.hpp"
+#include "design/fatigue.hpp"
+#include "design/service_checks.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "tests/support/crown_unit.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+struct Placed {
+  std::string text;
+  float x = 0, y = 0;
+  bool highlight = false;
+};
+
+class ServiceChecks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write_system_file();
+    vk::vesint = {};
+    vk::vesrel = {};
+    vk::qvdatas = {};
+    vk::test::crown_unit(vk::vesint, vk::vesrel);
+    vk::vesint.total_nodes = 15;
+    vk::qvdatas.result_node_count = 15;
+    vk::vesrel.unit_length = 1.0f;
+    vk::vesrel.width = 4.0f;
+    vk::vesrel.basic_stress_range = 150;
+    vk::vesint.cover = 30;
+    vk::vesint.concrete_grade = 50;
+    vk::vesint.steel_grade = 500;
+    vk::vesint.fatigue_a160_per_day = 500;
+    vk::vesint.fatigue_m16_per_day = 100;
+    vk::vesint.route_factor_choice = 2;
+    vk::vesint.track_category = 2;
+    vk::vesint.shear_code = 3;
+    vk::vesint.shear_depth_option = 1;
+    section(3, -20, 12, -40, 25);
+    section(7, -5, 30, -10, 60);
+    bind();
+  }
+  void TearDown() override { vk::check_services() = vk::program_check_services(); }
+
+  void section(int node, float m_min, float m_max, float v_min, float v_max) {
+    vk::vesint.design_section(node) = 1;
+    vk::vesint.bar_count(1, node) = 6;
+    vk::vesint.bar_diameter(1, node) = 16;
+    vk::vesint.bar_count(2, node) = 5;
+    vk::vesint.bar_diameter(2, node) = 12;
+    vk::qvdatas.case_moment()(1, node, 15) = m_min;
+    vk::qvdatas.case_moment()(2, node, 15) = m_max;
+    vk::qvdatas.case_shear()(1, node, 15) = v_min;
+    vk::qvdatas.case_shear()(2, node, 15) = v_max;
+  }
+
+  void bind() {
+    vk::CheckServices& s = vk::check_services();
+    s.getalldepth = [](int node, float& d_out, float& d_in, float& D) {
+      D = 180;
+      d_out = D - (0.5f * vk::vesint.bar_diameter(1, node) + vk::vesint.cover);
+      d_in = D - (0.5f * vk::vesint.bar_diameter(2, node) + vk::vesint.cover);
+    };
+    s.shear_depth = [](int node, int code) {
+      // max(0.8 D, d) of codes 2 and 3 under option 1, with D 180.
+      const float d = 180 - (0.5f * std::max(vk::vesint.bar_diameter(1, node), vk::vesint.bar_diameter(2, node)) + 30);
+      return code == 2 || code == 3 ? std::max(144.0f, d) : d;
+    };
+    s.getallowshearnowrite = [](int, float& vuc, int, float& phi) {
+      vuc = 0.8f;
+      phi = 0.7f;
+    };
+    s.write_report = [this](const vk::CheckReport& r) {
+      reports.push_back(r);
+      return true;
+    };
+    s.placetext = [this](std::string_view t, float x, int line) { page.push_back({std::string(t), x, 8.5f - 0.3f * line}); };
+    s.placetexty = [this](std::string_view t, float x, float y) { page.push_back({std::string(t), x, y, false}); };
+    s.placetextyh = [this](std::string_view t, float x, float y) { page.push_back({std::string(t), x, y, true}); };
+    s.currenttime = [] { return std::string("14-DEC-26     20:00:00"); };
+    s.placesummary = [this](const vk::Ftext<30>& title, int kase, float y, const vk::Ftext<40>&, int) {
+      calls.push_back("summary " + std::string(title.rtrim()) + " " + std::to_string(kase) + " " +
+                      std::to_string(static_cast<int>(y * 10)));
+    };
+    s.placecombinrep = [this](const vk::FormedEnvelope&, int n, int mode) {
+      calls.push_back("combination " + std::to_string(n) + " " + std::to_string(mode));
+    };
+    s.setanalysisflag = [this](int flag) {
+      vk::vesint.serviceability = flag;
+      calls.push_back("analysis type " + std::to_string(flag));
+    };
+    s.envelope_sel_all_dia = [this](int kind, vk::Array1<int, 30>& flags) {
+      calls.push_back("set " + std::to_string(kind) + " serviceability " + std::to_string(vk::vesint.serviceability));
+      flags.fill(0);
+      flags(1) = 1;
+      return true;
+    };
+    s.ultimates = [this](const vk::Array1<int, 100>& selection, vk::FormedEnvelope&) {
+      calls.push_back("envelope of 71: " + std::to_string(selection(71)));
+      return true;
+    };
+    s.analysis_road = [this] {
+      calls.push_back("road half rail impact " + std::to_string(vk::vesint.half_rail_impact));
+      return road_ok;
+    };
+    s.design = [this](int check) {
+      calls.push_back("design " + std::to_string(check));
+      return vk::CheckEnd::reported;
+    };
+  }
+
+  // The texts placed in a row at height y, by x.
+  std::vector<Placed> row(float y) const {
+    std::vector<Placed> out;
+    for (const Placed& p : page)
+      if (std::fabs(p.y - y) < 1e-4f) out.push_back(p);
+    return out;
+  }
+  std::vector<std::string> body_labels(const vk::CheckReport& r) const {
+    std::vector<std::string> out;
+    for (const vk::WorkLine& l : r.body.lines()) out.push_back(l.label);
+    return out;
+  }
+
+  vk::test::TempDir dir;
+  vk::test::ScriptedUi ui;
+  std::vector<vk::CheckReport> reports;
+  std::vector<Placed> page;
+  std::vector<std::string> calls;
+  bool road_ok = true;
+};
+
+TEST_F(ServiceChecks, CrackControlSheetAndReport) {
+  vk::vesint.concrete_grade = 40;  // the hand-checked crack-control section
+  EXPECT_EQ(vk::crackcontrol(1), vk::CheckEnd::reported);
+  EXPECT_EQ(vk::vesint.serviceability, 1);
+  ASSERT_EQ(reports.size(), 1u);
+  const vk::CheckReport& r = reports[0];
+  EXPECT_EQ(r.file, "Crack-Control-Report.txt");
+  EXPECT_EQ(r.title, "Crack control report");
+  const std::vector<std::string> labels = body_labels(r);
+  ASSERT_GE(labels.size(), 5u);
+  EXPECT_EQ(labels[0], "Minimum reo area = .12*D*D/d/fsy*width*sqrt(f`c)");
+  EXPECT_EQ(labels[1], "Minimum bar spacing = (2D or 300)");
+  EXPECT_EQ(labels[2], "Maximum allowed stress calculated to c9.4.1 AS3600");
+  EXPECT_EQ(labels[3], "");
+  EXPECT_EQ(labels[4], "Section ");
+  EXPECT_EQ(r.body.lines()[4].integer, 3);
+  // The first row at 6.3 is node 3, with the section of the hand-checked
+  // crack-control case: every pair passes.
+  const std::vector<Placed> first = row(6.3f);
+  ASSERT_EQ(first.size(), 7u);
+  EXPECT_EQ(first[0].text, "     3 ");
+  EXPECT_FLOAT_EQ(first[0].x, 4.6f);
+  EXPECT_EQ(first[1].text, "   565 / 342   ");  // inside As / minimum
+  EXPECT_FLOAT_EQ(first[1].x, 5.1f);
+  EXPECT_EQ(first[2].text, "   232 / 300   ");  // inside spacing
+  EXPECT_EQ(first[3].text, " 157.8 / 296.7 ");  // inside |fs| / limit
+  EXPECT_EQ(first[4].text, "  1206 / 346   ");
+  EXPECT_EQ(first[6].text, " 128.6 / 263.9 ");
+  for (const Placed& p : first) EXPECT_FALSE(p.highlight) << p.text;
+  EXPECT_EQ(row(6.1f).size(), 7u);  // node 7
+  // The page frame and the combination line.
+  EXPECT_EQ(calls.back(), "combination 25 3");
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "set 5 serviceability 1"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "summary Design 15 79"), calls.end());
+  bool analysis_type = false;
+  for (const vk::DrawCall& d : ui.drawing) analysis_type = analysis_type || d.text == "Analysis type :Serviceability";
+  EXPECT_TRUE(analysis_type);
+}
+
+TEST_F(ServiceChecks, FatigueSheetAgainstTheGoverningLimit) {
+  // Node 7 carries 30 kNm sagging on 5 Y12 a metre: inside |fs| well above
+  // the 111.0 of the A160 range, highlighted; the outside face passes.
+  EXPECT_EQ(vk::fatiguecheck(1), vk::CheckEnd::reported);
+  ASSERT_EQ(reports.size(), 1u);
+  const vk::CheckReport& r = reports[0];
+  EXPECT_EQ(r.file, "Fatigue-Report.txt");
+  const std::vector<std::string> labels = body_labels(r);
+  EXPECT_EQ(labels[0], "Max. Perm Conc. = 18.00 Mpa");
+  EXPECT_EQ(labels[1], "Fatigue check for a Highway veskaro");
+  EXPECT_EQ(labels[2], "A160 Max. Perm Steel = 111.0 MPa");
+  EXPECT_EQ(labels[3], " M16 Max. Perm Steel = 212.8 MPa");
+  const std::vector<Placed> second = row(6.4f);
+  ASSERT_EQ(second.size(), 5u);
+  EXPECT_EQ(second[0].text, "     7 ");
+  EXPECT_FALSE(second[1].highlight);  // inside |fc| below 18
+  EXPECT_TRUE(second[2].highlight);   // inside |fs| above 111.0
+  EXPECT_FALSE(second[4].highlight);  // outside |fs|
+  const vk::FatigueSection s = vk::gatistress(
+      [] {
+        vk::SectionFaces f;
+        f.thickness = 180; f.depth_outside = 142; f.depth_inside = 144; f.unit_length = 1; f.cover = 30;
+        f.concrete_grade = 50; f.steel_grade = 500; f.outside = {6, 16}; f.inside = {5, 12};
+        return f;
+      }(),
+      vk::section_moments(-5, 30));
+  EXPECT_EQ(second[2].text, vk::fatigon_cell(std::fabs(s.inside.steel_stress), 111.0f).text);
+  EXPECT_FLOAT_EQ(second[2].x, 6.0f);
+}
+
+TEST_F(ServiceChecks, ConcreteShearFacesAreComparedWithTheirOwnPermittedShear) {
+  // Node 3: no inside bars, so the inside face permits nothing; the inside
+  // columns show V+ (25) against it, both highlighted; the outside columns
+  // show V- (40) against the outside face's own permitted shear.
+  vk::vesint.bar_count(2, 3) = 0;
+  vk::vesint.fatigue_shear_option = 0;
+  EXPECT_EQ(vk::fatiguecheckultimate(1), vk::CheckEnd::reported);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "set 4 serviceability 1"), calls.end());
+  EXPECT_EQ(vk::vesint.serviceability, 0);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].file, "Fatigue-Report-Shear.txt");
+  ASSERT_EQ(reports[0].extra_header.size(), 1u);  // code 3: no AS3600 factors line
+  EXPECT_EQ(reports[0].extra_header[0].first, " Code for Shear : ");
+  EXPECT_EQ(reports[0].extra_header[0].second, "AS1597.2 (2013) Appendix H");
+  const std::vector<Placed> first = row(6.6f);
+  ASSERT_EQ(first.size(), 5u);
+  EXPECT_EQ(first[1].text, "  25.0");
+  EXPECT_TRUE(first[1].highlight);
+  EXPECT_EQ(first[2].text, "   0.0");
+  EXPECT_TRUE(first[2].highlight);
+  EXPECT_EQ(first[3].text, "  40.0");
+  EXPECT_FALSE(first[3].highlight);
+  EXPECT_FALSE(first[4].highlight);
+  // Outside, by hand in float: 0.54 x 0.8 x c1 x dv with dv = max(0.8 x
+  // 180, 142) = 144, c1 = (100 x 1206.37 / 144000)^(1/3) = 0.94270.
+  EXPECT_EQ(first[4].text, "  58.6");
+}
+
+TEST_F(ServiceChecks, NoDesignSectionsAndTwentyRowsAtMost) {
+  vk::vesint.design_section.fill(0);
+  EXPECT_EQ(vk::crackcontrol(1), vk::CheckEnd::no_sections);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "Design");
+  EXPECT_EQ(ui.messages[0].text, "No sections for design specified");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].body.lines().empty());
+
+  reports.clear();
+  for (int node = 1; node <= 15; ++node) section(node, -10, 10, -10, 10);
+  vk::vesint.total_nodes = 25;
+  vk::qvdatas.result_node_count = 26;
+  for (int node = 16; node <= 25; ++node) section(node, -10, 10, -10, 10);
+  vk::vesint.design_section(26) = 1;  // beyond the nodes: never a section
+  EXPECT_EQ(vk::fatiguecheck(1), vk::CheckEnd::reported);
+  int sections = 0, last = 0;
+  for (const vk::WorkLine& l : reports[0].body.lines())
+    if (l.label == "Section ") {
+      ++sections;
+      last = l.integer;
+    }
+  EXPECT_EQ(sections, 20);
+  EXPECT_EQ(last, 20);
+}
+
+TEST_F(ServiceChecks, RailChecksRunWithHalfTheRailImpact) {
+  vk::vesint.rail_flag = 1;
+  EXPECT_EQ(vk::fatiguecheck(1), vk::CheckEnd::reported);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "road half rail impact 1"), calls.end());
+  EXPECT_EQ(vk::vesint.half_rail_impact, 0);
+  const std::vector<std::string> labels = body_labels(reports[0]);
+  EXPECT_EQ(labels[1], "Fatigue check for a Railway veskaro");
+  EXPECT_EQ(labels[2], "Rail Max. Perm Steel = 111.0 MPa");
+}
+
+TEST_F(ServiceChecks, ParametersOnlyAndFailuresEndTheCheck) {
+  EXPECT_EQ(vk::highwayfat(1, 2), vk::CheckEnd::ended);  // parameters only
+  EXPECT_TRUE(reports.empty());
+  road_ok = false;
+  EXPECT_EQ(vk::crackcontrol(1), vk::CheckEnd::ended);
+  EXPECT_TRUE(reports.empty());
+  road_ok = true;
+  vk::check_services().ultimates = [](const vk::Array1<int, 100>&, vk::FormedEnvelope&) { return false; };
+  EXPECT_EQ(vk::crackcontrol(1), vk::CheckEnd::ended);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ServiceChecks, DesignAllRunsEveryStepAndGoesOnAfterOneEnds) {
+  vk::vesint.fatigue_a160_per_day = 20000000;  // out of range: both fatigue checks end
+  const vk::DesignAllResult r = vk::designall(1);
+  EXPECT_EQ(r.ends[0], vk::CheckEnd::reported);
+  EXPECT_EQ(r.ends[4], vk::CheckEnd::ended);
+  EXPECT_EQ(r.ends[5], vk::CheckEnd::ended);
+  EXPECT_EQ(r.ends[6], vk::CheckEnd::reported);
+  EXPECT_FALSE(r.all_reported());
+  const std::vector<std::string> waits = {
+      "on: Processing design report",          "on: Processing shear report",
+      "on: Processing crack width report",     "on: Processing reo stress report",
+      "on: Processing fatigue (steel) report", "on: Processing fatigue (shear) report",
+      "on: Processing crack control report",   "off"};
+  EXPECT_EQ(ui.waits, waits);
+  EXPECT_EQ(calls[0], "design 1");
+  EXPECT_EQ(calls[3], "design 4");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].file, "Crack-Control-Report.txt");
+  EXPECT_EQ(ui.messages.size(), 2u);  // the range message once per fatigue check
+
+  vk::vesint.fatigue_a160_per_day = 500;
+  EXPECT_TRUE(vk::designall(1).all_reported());
+  EXPECT_EQ(vk::design_all_report_file(6), "Fatigue-Report-Shear.txt");
+}
+
+TEST_F(ServiceChecks, AnEmptyServiceIsNamed) {
+  vk::check_services().analysis_road = nullptr;
+  try {
+    vk::crackcontrol(1);
+    FAIL();
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("analysis_road"), std::string::npos);
+  }
+}
+
+}  // namespace
