@@ -61,6 +61,7 @@
 #include "base/replace_file.hpp"
 #include "design/design_all.hpp"
 #include "design/report/summary_report.hpp"
+#include "design/summary_steps.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "platform/host.hpp"
@@ -303,6 +304,7 @@ int descriptions_file(const fs::path& dir) {
 int main(int argc, char** argv) {
   vk::headless_ui().echo = true;
   vk::install_program_hooks();
+  vk::install_summary_report_steps();
   if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) return help();
   if (argc >= 3 && std::string(argv[1]) == "--setup") {
     std::string type = "highway";
