@@ -7,6 +7,8 @@
 #include "design/crack.hpp"
 #include "design/moment.hpp"
 #include "design/page.hpp"
+#include "design/report/posting.hpp"
+#include "design/report/value_store.hpp"
 #include "design/report_file.hpp"
 #include "design/sections.hpp"
 #include "design/shear.hpp"
@@ -94,6 +96,42 @@ std::string beta_option_text(int option) {
   }
 }
 
+// The bending rows as the summary report takes them.
+struct BendingRows {
+  int node[max_rows] = {}, count_in[max_rows] = {}, count_out[max_rows] = {};
+  float M_in[max_rows] = {}, cap_in[max_rows] = {}, db_in[max_rows] = {};
+  float M_out[max_rows] = {}, cap_out[max_rows] = {}, db_out[max_rows] = {}, position[max_rows] = {};
+
+  void take(int r, int i, float Mp, float phi_in, float Mm, float phi_out) {
+    node[r] = i;
+    M_in[r] = Mp;
+    cap_in[r] = phi_in;
+    db_in[r] = vesint.bar_diameter(inside_face, i);
+    count_in[r] = vesint.bar_count(inside_face, i);
+    M_out[r] = Mm;
+    cap_out[r] = phi_out;
+    db_out[r] = vesint.bar_diameter(outside_face, i);
+    count_out[r] = vesint.bar_count(outside_face, i);
+    position[r] = vesint.critical_position(i);
+  }
+  // The node keys are reset first, so that a report over fewer sections
+  // than the last one ends its loop at the right row.
+  void post(int rows) const {
+    zeronodei();
+    postarrayint("Node", node, rows);
+    postarrayreared("M*SMin", M_in, rows, cap_in);
+    postarrayrea("oMuin", cap_in, rows);
+    postarrayrea("RFdMin", db_in, rows);
+    postarrayint("NbMSin", count_in, rows);
+    postarrayreared("M*SMou", M_out, rows, cap_out);
+    postarrayrea("oMuou", cap_out, rows);
+    postarrayrea("RFdMou", db_out, rows);
+    postarrayint("NbMSou", count_out, rows);
+    postarrayrea("DcrVM", position, rows);
+    putigspn("NumDesgn", static_cast<float>(rows));
+  }
+};
+
 }  // namespace
 
 std::string face_cell(float value, int value_decimals, float moment, int bars, float db, float d) {
@@ -156,6 +194,7 @@ int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int
   const float L = vesrel.unit_length;
   float y = 6.9f;
   int rows = 0;
+  float posted_V[max_rows] = {}, posted_capacity[max_rows] = {};
   for (int i = 1; i <= qvdatas.result_node_count && rows < max_rows; ++i) {
     if (!is_design_section(i)) continue;
     rep.section(i);
@@ -190,8 +229,14 @@ int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int
     rep.value("Capacity = phi*vuc*w*d (kN) = ", capacity);
     const float dmin = sd.d * V / capacity;
     place3vala(i, V, capacity, 5.2f, y, phi, vuc, 1000.0f * L, sd.dv, dmin);
+    posted_V[rows - 1] = V;
+    posted_capacity[rows - 1] = capacity;
   }
   rep.write(shear_report_name);
+  // The report's shear rows: the design shear red when the capacity is
+  // strictly smaller.
+  postarrayreared("V*SM", posted_V, rows, posted_capacity);
+  postarrayrea("oVu", posted_capacity, rows);
   return rows;
 }
 
@@ -287,6 +332,7 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
   placemomentheading(4.2f, 6.9f);
   float y = 6.9f;
   int rows = 0;
+  BendingRows posted;
   for (int i = 1; i <= qvdatas.result_node_count && rows < max_rows; ++i) {
     if (!is_design_section(i)) continue;
     ++rows;
@@ -298,7 +344,9 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
     float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0;
     momentcapacity(i, phi_out, phi_in, d_out, d_in, mode, Mm, Mp, A_min, rep);
     place5vala(i, Mp, phi_in, Mm, phi_out, 4.2f, y, d_in, d_out);
+    posted.take(rows - 1, i, Mp, phi_in, Mm, phi_out);
   }
+  if (vesint.html_mode == 1) posted.post(rows);
   rep.write(bending_report_name);
   return rows;
 }

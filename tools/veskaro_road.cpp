@@ -43,6 +43,13 @@
 //       (concrete shear) and crack control, each over the whole analysis
 //       road and the envelopes of its stored selection, each rewriting its
 //       report file in the working directory; one line per check;
+//   ... --csv
+//       added to any of the runs above (--setup and
+//       --envelope-descriptions apart), as their last step: the export to
+//       Excel after its panel and file dialog, "tovra.csv" in the user's
+//       job directory from result case 15 as it stands (after --design or
+//       --report the envelope formed last, crack control's; after an
+//       --envelope road that envelope; otherwise zero as at start-up);
 //   veskaro-road --help
 //       the usage and the local load cases with their titles.
 //
@@ -59,8 +66,10 @@
 
 #include "base/fortran.hpp"
 #include "base/replace_file.hpp"
+#include "design/csv_export.hpp"
 #include "design/design_all.hpp"
 #include "design/report/summary_report.hpp"
+#include "design/summary_steps.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "platform/host.hpp"
@@ -89,7 +98,8 @@ int fail(const std::string& what) {
 constexpr const char* usage_text =
     "usage: veskaro-road --setup DIR [highway|railway] [--data DATA] [--replace]\n"
     "       veskaro-road DIR [--case K] [--report]   (K = 1-13 or 17-25; default 1)\n"
-    "       veskaro-road DIR --design [--report]\n"
+    "       veskaro-road DIR --design [--report] [--csv]\n"
+    "       (--csv after any of these writes tovra.csv from case 15 as it stands)\n"
     "       veskaro-road DIR --case 15|16 --envelope N|all [--report]   (N = 1-70 for 15, 1-30 for 16)\n"
     "       veskaro-road DIR --envelope-descriptions\n"
     "       veskaro-road --help\n";
@@ -213,7 +223,22 @@ bool form_envelope(int k, const EnvelopeAsk& ask) {
   return true;
 }
 
-int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report) {
+// The last steps a run may add: the summary report, then the export.
+int after_steps(bool report, bool csv) {
+  if (report) {
+    const std::string html = vk::htmreport(false);
+    if (html.empty()) return fail("the summary report was not written");
+    std::printf("veskaro-road: summary report written to %s\n", vk::absolute_path(html).c_str());
+  }
+  if (csv) {
+    const std::string path = vk::kind_path(std::string(vk::kCsvDefaultName), vk::kind_jobs);
+    if (path.empty() || !vk::write_csv_file(path)) return fail("tovra.csv was not written");
+    std::printf("veskaro-road: case 15 exported to %s\n", vk::absolute_path(path).c_str());
+  }
+  return 0;
+}
+
+int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool export_csv) {
   std::error_code ec;
   fs::current_path(dir, ec);
   if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
@@ -254,16 +279,11 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report) {
   if (!written) return failed("cannot write " + vk::absolute_path(csv) + ": " + written.reason);
   std::printf("veskaro-road: case %d (%s) written to %s\n", k, std::string(vk::result_title(k).rtrim()).c_str(),
               vk::absolute_path(csv).c_str());
-  if (report) {
-    const std::string html = vk::htmreport(false);
-    if (html.empty()) return fail("the summary report was not written");
-    std::printf("veskaro-road: summary report written to %s\n", vk::absolute_path(html).c_str());
-  }
-  return 0;
+  return after_steps(report, export_csv);
 }
 
 // Every design check in turn, as design-all runs them.
-int design_all(const fs::path& dir, bool report) {
+int design_all(const fs::path& dir, bool report, bool csv) {
   std::error_code ec;
   fs::current_path(dir, ec);
   if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
@@ -281,12 +301,8 @@ int design_all(const fs::path& dir, bool report) {
     std::printf("veskaro-road: %s: %s; %s\n", vk::design_all_step_name(k).c_str(), how,
                 vk::absolute_path(vk::kind_path(vk::design_all_report_file(k), vk::kind_work)).c_str());
   }
-  if (report) {
-    const std::string html = vk::htmreport(false);
-    if (html.empty()) return fail("the summary report was not written");
-    std::printf("veskaro-road: summary report written to %s\n", vk::absolute_path(html).c_str());
-  }
-  return r.all_reported() ? 0 : 1;
+  const int after = after_steps(report, csv);
+  return r.all_reported() && after == 0 ? 0 : 1;
 }
 
 // envdescout (2) with the save dialog cancelled: the descriptions file is
@@ -308,6 +324,7 @@ int descriptions_file(const fs::path& dir) {
 int main(int argc, char** argv) {
   vk::headless_ui().echo = true;
   vk::install_program_hooks();
+  vk::install_summary_report_steps();
   if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) return help();
   if (argc >= 3 && std::string(argv[1]) == "--setup") {
     std::string type = "highway";
@@ -326,15 +343,18 @@ int main(int argc, char** argv) {
     }
     return setup(fs::absolute(argv[2]).lexically_normal(), type, fs::absolute(data).lexically_normal(), replace);
   }
-  // --report anywhere after DIR adds the summary report to the road.
-  bool report = false;
-  for (int i = 2; i < argc; ++i) {
-    if (std::string(argv[i]) != "--report") continue;
-    report = true;
-    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-    --argc;
-    break;
-  }
+  // --report and --csv anywhere after DIR add their steps to the run.
+  const auto take_flag = [&](const char* flag) {
+    for (int i = 2; i < argc; ++i) {
+      if (std::string(argv[i]) != flag) continue;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      return true;
+    }
+    return false;
+  };
+  const bool report = take_flag("--report");
+  const bool csv = take_flag("--csv");
   if (argc >= 2 && argv[1][0] != '-') {
     int k = 1;
     EnvelopeAsk ask;
@@ -364,10 +384,10 @@ int main(int argc, char** argv) {
     }
     if (design) {
       if (argc != 3) return usage("--design takes no other option");
-      return design_all(fs::absolute(argv[1]).lexically_normal(), report);
+      return design_all(fs::absolute(argv[1]).lexically_normal(), report, csv);
     }
     if (descriptions) {
-      if (argc != 3) return usage("--envelope-descriptions takes no other option");
+      if (argc != 3 || report || csv) return usage("--envelope-descriptions takes no other option");
       return descriptions_file(fs::absolute(argv[1]).lexically_normal());
     }
     if (k == 15 || k == 16) {
@@ -384,7 +404,7 @@ int main(int argc, char** argv) {
     } else if (!case_offered(k)) {
       return usage("there is no local load case " + std::to_string(k) + "; --help lists them");
     }
-    return road(fs::absolute(argv[1]).lexically_normal(), k, ask, report);
+    return road(fs::absolute(argv[1]).lexically_normal(), k, ask, report, csv);
   }
   return usage();
 }

@@ -9,6 +9,8 @@
 #include "base/clock.hpp"
 #include "base/text.hpp"
 #include "design/page.hpp"
+#include "design/report/posting.hpp"
+#include "design/report/value_store.hpp"
 #include "design/sheets.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
@@ -297,6 +299,43 @@ TEST_F(Sheets, NoDesignSectionsGiveTheMessageAndTheHeaderOnly) {
   EXPECT_EQ(report(shear_report_name), header("Shear design report") + "  Code for Shear : " +
                                            padded("AS3600 Cl 8.2.7", 26) + "\n" + "  AS3600 factors : " +
                                            "Calculate B2 && set B3 =" + "\n\n");
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// The rows the shear and bending sheets post while the summary report is
+// built: a capacity exactly at V* is highlighted on the sheet but not red
+// in the report; outside the report nothing is posted.
+TEST_F(Sheets, RowsPostedOnlyWhileTheReportIsBuilt) {
+  reset_report_store();
+  std::string list = "Unused,1,,,placeholder,\nV*SM01,2,,,v,\noVu01,3,,,c,\nNumDesgn,4,,,n,\nM*SMin01,5,,,m,\n";
+  for (int r = 1; r <= 20; ++r) list += numbered_key("Node", r) + "," + std::to_string(10 + r) + ",,,node,\n";
+  dir_.write("kind1/Veskaro_Parameter_List.txt", list);
+  int flag = -1;
+  readvaluelist(flag);
+  ASSERT_EQ(flag, 0);
+  test::set_actions(2, k, -30.0f, 20.0f, -146.30972f, 40.0f, 50.0f);
+  vesint.shear_depth_option = 3;
+  test::ScriptedUi ui;
+  drawsheardesign(k, Ftext<30>("Design"), Ftext<40>(), 2, 0);
+  EXPECT_EQ(getigsp("V*SM01"), 0.0f);
+  putigspn("Node02", 7.0f);  // left by an earlier report over more sections
+  vesint.html_mode = 1;
+  drawsheardesign(k, Ftext<30>("Design"), Ftext<40>(), 2, 0);
+  drawbendingdesign(k, Ftext<30>("Design"), Ftext<40>(), 0);
+  vesint.html_mode = 0;
+  EXPECT_FLOAT_EQ(getigsp("V*SM01"), 146.30972f);
+  EXPECT_FLOAT_EQ(getigsp("oVu01"), 146.30972f);
+  EXPECT_EQ(ipsextender.red_flag(igsp("V*SM01")), 0);
+  EXPECT_EQ(getigsp("Node01"), 2.0f);
+  EXPECT_EQ(getigsp("Node02"), 0.0f);
+  EXPECT_EQ(getigsp("NumDesgn"), 1.0f);
+  EXPECT_EQ(getigsp("M*SMin01"), 20.0f);
+  reset_report_store();
 }
 
 }  // namespace

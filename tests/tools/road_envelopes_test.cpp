@@ -247,3 +247,55 @@ INSTANTIATE_TEST_SUITE_P(DefaultJobs, RoadEnvelopes,
                          [](const auto& info) { return std::string(info.param.type); });
 
 }  // namespace
+
+namespace {
+
+// The node numbers of the design sections, as the points block of the
+// export flags them.
+std::vector<std::string> flagged_points(const std::string& csv) {
+  std::vector<std::string> nodes;
+  std::istringstream in(csv);
+  for (std::string l; std::getline(in, l);)
+    if (l.size() > 4 && l[4] == ',' && l.find(",\"Y\"") != std::string::npos) {
+      const std::size_t b = l.find_first_not_of(' ');
+      nodes.push_back(l.substr(b, 4 - b));
+    }
+  return nodes;
+}
+
+}  // namespace
+
+TEST_P(RoadEnvelopes, SummaryReportAndExportAfterEveryCheck) {
+  // A project title that HTML would take for markup.
+  const fs::path work = dir / "veskaro.dat";
+  std::string job = slurp(work);
+  const std::string title = "A suitable project title";
+  ASSERT_NE(job.find(title), std::string::npos);
+  job.replace(job.find(title), title.size(), "Pipes & <culverts>     ");
+  std::ofstream(work, std::ios::binary) << job;
+
+  const Ran r = run({"--report", "--csv"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // The export runs last.
+  EXPECT_LT(r.out.find("summary report written"), r.out.find("case 15 exported"));
+  const std::string html = slurp(dir / "Summary Output Report.htm");
+  const std::string csv = slurp(dir / "jobs" / "tovra.csv");
+  ASSERT_FALSE(html.empty());
+  ASSERT_FALSE(csv.empty());
+  EXPECT_NE(html.find("Pipes &amp; &lt;culverts&gt;"), std::string::npos);
+  EXPECT_EQ(html.find("<culverts>"), std::string::npos);
+  for (const char* stem : {"{Node", "{V*SM", "{oVu", "{M*SM", "{oMu", "{RFd", "{NbMS", "{DcrVM", "{fcc", "{fss",
+                           "{Vfat", "{Vpf", "{RFac", "{RFcr", "{fstc"})
+    EXPECT_EQ(html.find(stem), std::string::npos) << stem;
+  // Every design section is a row of the report and of the export's node
+  // table, in node order.
+  const std::vector<std::string> nodes = flagged_points(csv);
+  ASSERT_FALSE(nodes.empty());
+  std::size_t at = 0;
+  for (const std::string& n : nodes) {
+    at = html.find("<td class=\"n\">" + n + "</td>", at);
+    EXPECT_NE(at, std::string::npos) << n;
+    if (at == std::string::npos) break;
+    EXPECT_NE(csv.find("\n " + n + ","), std::string::npos) << n;
+  }
+}

@@ -1,0 +1,295 @@
+#include "design/csv_export.hpp"
+
+#include <cmath>
+#include <sstream>
+
+#include "base/fortran.hpp"
+#include "base/ftext.hpp"
+#include "base/replace_file.hpp"
+#include "base/text.hpp"
+#include "design/crack.hpp"
+#include "design/moment.hpp"
+#include "design/page.hpp"
+#include "design/report_file.hpp"
+#include "design/sections.hpp"
+#include "design/shear.hpp"
+#include "dialogs/panels.hpp"
+#include "job/files.hpp"
+#include "platform/host.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "shell/services.hpp"
+
+namespace vk {
+
+namespace {
+
+bool g_do_not_show = false;
+
+constexpr int kCase = 15;
+
+void heading(std::ostream& out, std::string_view text) { out << ' ' << text << '\n'; }
+
+// Texts of a code outside its table are empty.
+std::string padded30(std::string_view text) { return padded(text, 30); }
+
+bool flagged(const Array1<int, 200>& flags, int i) { return i >= 1 && i <= 200 && flags(i) == 1; }
+
+void csvinputproj(std::ostream& out) {
+  const auto& g = zelkgenstr;
+  heading(out, "\"INPUT DATA - PROJECT DESCRIPTION:\"");
+  csvtextout(out, "Project title", g.project_title().view());
+  csvtextout(out, "Job", g.job_title().view());
+  csvtextout(out, "Designer", g.designer().view());
+  csvtextout(out, "Analysis type", padded(vesint.serviceability == 0 ? "Ultimate" : "Serviceability", 14));
+  Ftext<32> now;
+  int n = 0;
+  currenttime(now, n);
+  csvtextout(out, "Run date/time", now.view().substr(0, static_cast<std::size_t>(n)));
+  csvtextout(out, "Comment 1", g.comment1().view());
+  csvtextout(out, "Comment 2", g.comment2().view());
+  csvtextout(out, "Design Standard",
+             vesint.design_standard == 1 ? "AUSTROADS 1992 " : vesint.design_standard == 2 ? "AS1597.2" : "Own Code");
+  static const char* const design_type[4] = {"Single Unit", "External Unit", "Internal Unit",
+                                             "Combined single+external+internal unit"};
+  const int t = vesint.design_type;
+  csvtextout(out, "Type of design", t >= 1 && t <= 4 ? design_type[t - 1] : "");
+  std::string_view unit = "Pin-jointed Box";
+  if (vesint.unit_type == 1) unit = "Crown Unit";
+  if (vesint.unit_type == 2) unit = vesint.alternate_unit == 1 ? "Crown Unit + Base" : "Inverted-U + Top Slab";
+  if (vesint.unit_type == 3) unit = "Complete Box";
+  csvtextout(out, "Type of unit", unit);
+}
+
+void csvinputdims(std::ostream& out) {
+  heading(out, "\"INPUT DATA - DIMENSIONS:\"");
+  cvout(out, "Height", vesrel.height, 3);
+  cvout(out, "Width", vesrel.width, 3);
+  cvout(out, "Leg thickness at fillet", vesrel.leg_thickness_top, 0);
+  cvout(out, "Leg thickness at bottom", vesrel.leg_thickness_bottom, 0);
+  cvout(out, "Top Slab Thickness (Crown/Invert)", vesrel.top_slab_thickness, 0);
+  cvout(out, "Base Slab Thickness/Drop on slab thickness (Base/Lid)", vesrel.base_slab_thickness, 0);
+  cvout(out, "Fillet height", vesrel.fillet_height, 0);
+  cvout(out, "Fillet width", vesrel.fillet_width, 0);
+  cvout(out, "Leg haunch height", vesrel.haunch_height, 0);
+  cvout(out, "Leg haunch width", vesrel.haunch_width, 0);
+  cvout(out, "Length", vesrel.unit_length, 3);
+}
+
+void csvinputpnts(std::ostream& out) {
+  heading(out, "INPUT DATA - POINTS");
+  cvout(out, "Number of points", static_cast<float>(qvdatas.node_count), 0);
+  heading(out, "\"Node\",\"X-coord\",\"Y-coord\",\"Design\",\"Critical\"");
+  for (int i = 1; i <= qvdatas.node_count; ++i) {
+    out << fio::i(i, 4) << ',' << fio::f(qvdatas.node_xy(1, i), 6, 3) << ',' << fio::f(qvdatas.node_xy(2, i), 6, 3);
+    // A critical section is always a design section too.
+    if (flagged(vesint.critical_section, i))
+      out << ",\"Y\",\"Y\"";
+    else if (flagged(vesint.design_section, i))
+      out << ",\"Y\"";
+    out << '\n';
+  }
+}
+
+void csvinputmats(std::ostream& out) {
+  heading(out, "INPUT DATA - MATERIALS");
+  cvout(out, "Concrete density", vesrel.concrete_density, 1);
+  cvout(out, "Concrete grade", vesint.concrete_grade, 0);
+  cvout(out, "Cover to reinforcement", vesint.cover, 0);
+  cvout(out, "Reinforcement grade", vesint.steel_grade, 0);
+  cvout(out, "Minimum steel area", vesint.min_steel_area, 0);
+  cvout(out, "Maximum steel stress", vesrel.max_steel_stress, 2);
+}
+
+void csvfillprops(std::ostream& out) {
+  heading(out, "FILL PROPERTIES");
+  cvout(out, "Depth of fill", vesrel.fill_depth, 3);
+  cvout(out, "Density of fill", vesrel.fill_density, 1);
+  cvout(out, "Activate multiple fill analysis (1=Yes,0=No)", static_cast<float>(veslop.multifill_flag), 0);
+  cvout(out, "Lowest fill depth", veslop.fill_lowest, 3);
+  cvout(out, "Highest fill depth", veslop.fill_highest, 3);
+  cvout(out, "Fill depth increment", veslop.fill_increment, 3);
+  heading(out, "INPUT DATA - LOADING OPTIONS");
+  cvout(out, "Number of design lanes", static_cast<float>(vesint.design_lanes), 0);
+  // The first 100 characters up to the last non-blank, written whole.
+  const Ftext<100> file(vesstr.user_vehicle_file.view().substr(0, 100));
+  const std::string text(file.rtrim());
+  csvtextout(out, "HLP/User vehicle file", text.empty() ? " " : text);
+}
+
+void csvdynamimpf(std::ostream& out) {
+  heading(out, "INPUT DATA - DYNAMIC IMPACT FACTORS");
+  cvout(out, "Maximum impact factor", vesrel.impact_max, 3);
+  cvout(out, "Minimum impact factor", vesrel.impact_min, 3);
+  cvout(out, "Other impact factor \"a\"", vesrel.impact_a, 3);
+  cvout(out, "Other impact factor \"b\"", vesrel.impact_b, 3);
+  static const char* const impact[3] = {"AUSTROADS", "AS1597.2", "Railway"};
+  const int io = vesint.impact_option;
+  csvtextout(out, "Impact option", padded30(io >= 1 && io <= 3 ? impact[io - 1] : ""));
+  static const char* const shear[4] = {"AS3600 Cl 8.2.7", "AS1597.2 (1996)", "AS1597.2 (2013)(AppH)",
+                                       "AASHTO LRFD (12.10.4.2.5)"};
+  const int sc = vesint.shear_code;
+  csvtextout(out, "Shear design", padded30(sc >= 1 && sc <= 4 ? shear[sc - 1] : ""));
+  if (sc == 1) {
+    static const char* const beta[4] = {"Using calculated B2 and B3", "B2 and B3 set to 1.0",
+                                        "B2 calculated, B3 set to 1.0", "B3 calculated, B2 set to 1.0"};
+    const int b = vesint.beta_option;
+    csvtextout(out, "AS3600 option", padded30(b >= 0 && b <= 3 ? beta[b] : ""));
+  }
+  heading(out, "OUTPUT DATA:");
+  float leg = 0, slab = 0;
+  getshearvals(kCase, leg, slab);
+  // One leg critical location and one leg shear serve both legs.
+  cvout(out, "Critical distance in crown", vesrel.critical_location(3), 3);
+  cvout(out, "Shear force at critical section in crown", slab, 1);
+  cvout(out, "Critical distance in left leg", vesrel.critical_location(1), 3);
+  cvout(out, "Shear force at critical section in left leg", leg, 1);
+  cvout(out, "Critical distance in right leg", vesrel.critical_location(1), 3);
+  cvout(out, "Shear force at critical section in right leg", leg, 1);
+}
+
+void csvnodetable(std::ostream& out) {
+  heading(out, "TABLE OF DATA FOR EACH NODE");
+  heading(out,
+          "\"Node number\",\"Node X(m)\",\"Node Y(m)\",\"Moment(outside)(kNm)\",\"Capacity (outside)\","
+          "\"Reo dia (outside)\",\"Num. bars (outside)\",\"Moment(inside)(kNm)\",\"Capacity (inside)\","
+          "\"Reo dia (inside)\",\"Num. bars (inside)\",\"Shear(-ve)(kN)\",\"Shear(+ve)(kN)\","
+          "\"Shear capacity(kN)\"");
+  for (int i = 1; i <= qvdatas.node_count; ++i) {
+    if (!flagged(vesint.design_section, i)) continue;
+    Array1<float, 16> values;
+    Array1<int, 16> decimals;
+    csvassemtab(i, values, decimals);
+    csvoutputab(out, values, decimals);
+  }
+}
+
+}  // namespace
+
+void reset_csv_message_flag() { g_do_not_show = false; }
+
+std::string csv_number(float value, int decimals) {
+  std::string s;
+  if (decimals == 0) {
+    if (!std::isfinite(value) || std::fabs(value) > 1.0e12f) return std::string(10, '*');
+    s = fio::i(std::llround(static_cast<double>(value)), 10);
+  } else {
+    s = fio::f(value, 10, decimals);
+  }
+  return std::string(trimmed(s));
+}
+
+void csvtextout(std::ostream& out, std::string_view label, std::string_view text) {
+  out << " \"" << label << "\",\"" << text << "\"\n";
+}
+
+void cvout(std::ostream& out, std::string_view label, float value, int decimals) {
+  out << " \"" << label << "\"," << csv_number(value, decimals) << '\n';
+}
+
+void csvassemtab(int node, Array1<float, 16>& values, Array1<int, 16>& decimals) {
+  values.fill(0.0f);
+  decimals.fill(1);
+  const float mmin = qvdatas.case_moment()(1, node, kCase), mmax = qvdatas.case_moment()(2, node, kCase);
+  const float Mm = hogging_moment(mmin, mmax), Mp = sagging_moment(mmin, mmax);
+  float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0;
+  ReportFile silent = ReportFile::none();
+  momentcapacity(node, phi_out, phi_in, d_out, d_in, 0, Mm, Mp, vesrel.unit_length * vesint.min_steel_area, silent);
+  // The capacity the shear sheet shows: the one shear depth of the job's code.
+  float vuc = 0, phi = 0;
+  getallowshearnowrite(node, vuc, kCase, phi);
+  const float dv = shear_depth(node, vesint.shear_code).dv;
+  const float shear_capacity = phi * vuc * vesrel.unit_length * dv;
+  const float v[14] = {static_cast<float>(node),
+                       qvdatas.node_xy(1, node),
+                       qvdatas.node_xy(2, node),
+                       Mm,
+                       phi_out,
+                       vesint.bar_diameter(outside_face, node),
+                       static_cast<float>(vesint.bar_count(outside_face, node)),
+                       Mp,
+                       phi_in,
+                       vesint.bar_diameter(inside_face, node),
+                       static_cast<float>(vesint.bar_count(inside_face, node)),
+                       qvdatas.case_shear()(1, node, kCase),
+                       qvdatas.case_shear()(2, node, kCase),
+                       shear_capacity};
+  const int d[14] = {0, 3, 3, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1};
+  for (int c = 1; c <= 14; ++c) {
+    values(c) = v[c - 1];
+    decimals(c) = d[c - 1];
+  }
+}
+
+void csvoutputab(std::ostream& out, const Array1<float, 16>& values, const Array1<int, 16>& decimals) {
+  out << ' ';
+  for (int c = 1; c <= 14; ++c) out << (c > 1 ? "," : "") << csv_number(values(c), decimals(c));
+  out << '\n';
+}
+
+void saveincsvdata(std::ostream& out) {
+  csvinputproj(out);
+  csvinputdims(out);
+  csvinputpnts(out);
+  csvinputmats(out);
+  csvfillprops(out);
+  csvdynamimpf(out);
+  csvnodetable(out);
+}
+
+bool write_csv_file(const std::string& path) {
+  const Replaced written = replace_file(path, [](std::ostream& out) {
+    saveincsvdata(out);
+    return true;
+  });
+  if (!written) {
+    errormessage("Export to Excel (csv)", "Cannot write " + path + ": " + written.reason);
+    return false;
+  }
+  return true;
+}
+
+void savecsvmessage(int& ok) {
+  ok = 1;
+  if (g_do_not_show) return;
+  static const char* const rows[13] = {"WARNING - the results stored by this",
+                                       "option are for the envelope (or",
+                                       "envelope of envelopes) that was last",
+                                       "displayed in either the Analysis or",
+                                       "Design function.",
+                                       "~",
+                                       "Make sure that the envelope you want",
+                                       "has been displayed immediately before",
+                                       "saving your csv file.",
+                                       "~",
+                                       "Do not show this message again",
+                                       "OK",
+                                       "Cancel"};
+  Ftext<45> prompt[13], value[13], type[13];
+  for (int r = 0; r < 13; ++r) {
+    prompt[r] = rows[r];
+    type[r] = r < 10 ? "7" : r == 10 ? "4" : "12";
+  }
+  value[10] = "0";
+  const int pressed = qvpgetinp(prompt, value, 13, type, 140, "Creating a csv file");
+  if (pressed != 12) {
+    ok = 0;
+    return;
+  }
+  const std::string tick(value[10].trimmed());
+  if (!tick.empty() && tick != "0") g_do_not_show = true;
+}
+
+void saveincsv() {
+  Ftext<255> name(kCsvDefaultName);
+  int ok = 0;
+  savecsvmessage(ok);
+  if (ok == 0) return;
+  get_output_file(name, "*.csv", ok, zelkgenstr.kind_dir(5).view());
+  if (ok != 1 || name.is_blank()) return;
+  const std::string path = host_path(std::string(name.rtrim()));
+  if (!write_csv_file(path)) return;
+  infomessage(name.view().substr(0, 80), "Data saved to file");
+}
+
+}  // namespace vk

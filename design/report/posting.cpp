@@ -1,0 +1,172 @@
+#include "design/report/posting.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/ftext.hpp"
+#include "base/text.hpp"
+#include "design/report/value_store.hpp"
+#include "job/version.hpp"
+#include "records/job.hpp"
+
+namespace vk {
+
+namespace {
+
+enum class Red { none, above, below };
+
+void post(std::string_view stem, int n, Red red, float (*value)(const void*, int), const void* values,
+          const float* limits) {
+  if (vesint.html_mode != 1) return;
+  n = std::min(n, kMaxPostedRow);
+  for (int r = 1; r <= n; ++r) {
+    const float v = value(values, r - 1);
+    int slot = 1;
+    putigspnloc(numbered_key(stem, r), v, slot);
+    if (red == Red::none || slot < 1 || slot > kReportNumbers) continue;
+    const float a = std::fabs(v), l = std::fabs(limits[r - 1]);
+    if ((red == Red::above && a > l) || (red == Red::below && a < l)) ipsextender.red_flag(slot) = 1;
+  }
+}
+
+float real_at(const void* p, int i) { return static_cast<const float*>(p)[i]; }
+float int_at(const void* p, int i) { return static_cast<float>(static_cast<const int*>(p)[i]); }
+
+// A text: the store keeps its first 85 characters.
+void text(std::string_view key, std::string_view value) { tputigsp(key, value); }
+
+// A whole number as the report shows it, or an empty text.
+void whole(std::string_view key, bool shown, float value) {
+  if (shown)
+    tputigspout(key, value, ' ');
+  else
+    tputigsp(key, "");
+}
+
+const char* design_type_text(int t) {
+  switch (t) {
+    case 1: return "Single Unit";
+    case 2: return "External Unit";
+    case 3: return "Internal Unit";
+    default: return "Single/External/Inte";
+  }
+}
+
+const char* unit_type_text() {
+  switch (vesint.unit_type) {
+    case 1: return "Crown";
+    case 2: return vesint.alternate_unit == 1 ? "Crown+Base" : "U + Top Slab";
+    case 3: return "Complete Box";
+    case 4: return "Pin-jointed Box";
+    default: return "";
+  }
+}
+
+const char* impact_text(int indicator) {
+  switch (indicator) {
+    case 1: return "Fixed";
+    case 2: return "Variable";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+std::string numbered_key(std::string_view stem, int row) {
+  std::string key(stem);
+  if (row < 10) key += '0';
+  key += std::to_string(row);
+  return key;
+}
+
+void postarrayrea(std::string_view stem, const float* values, int n) {
+  post(stem, n, Red::none, real_at, values, nullptr);
+}
+void postarrayreared(std::string_view stem, const float* values, int n, const float* limits) {
+  post(stem, n, Red::above, real_at, values, limits);
+}
+void postarrayrearedmin(std::string_view stem, const float* values, int n, const float* limits) {
+  post(stem, n, Red::below, real_at, values, limits);
+}
+void postarrayint(std::string_view stem, const int* values, int n) {
+  post(stem, n, Red::none, int_at, values, nullptr);
+}
+
+void zeronodei() {
+  for (int r = 1; r <= 20; ++r) putigspn(numbered_key("Node", r), 0.0f);
+}
+
+void set_string_parameters() {
+  const auto& g = zelkgenstr;
+  Ftext<5> version;
+  Ftext<10> date;
+  putversion(version, 0, date);
+  text("Version$", version.view());
+  text("Client$", "");  // the system keeps no installation lines
+  text("Comnt1$", g.comment1().view());
+  text("Comnt2$", g.comment2().view());
+  text("DesCode$", vesint.design_standard == 2 ? "AS1597.2 (2013)" : "Austroads 1992");
+  text("Desgner$", g.designer().view());
+  text("InstTyp$", vesint.rail_flag == 0 ? "Highway" : vesint.rail_flag == 1 ? "Single line rail" : "Multi-line rail");
+  text("JobName$", g.job_title().view());
+  text("MultFil$", veslop.multifill_flag == 0 ? "No" : "Yes");
+  text("Project$", g.project_title().view());
+  text("RunDate$", g.run_date().view());
+  text("FileNme$", g.job_path.view());
+  text("IFctUV1$", impact_text(vesrel.user_impact_indicator));
+  text("IFctUV2$", impact_text(vesrel.user_impact_indicator2));
+  text("IFctUV3$", impact_text(vesrel.user_impact_indicator3));
+  text("TypeDes$", design_type_text(vesint.design_type));
+  text("TypUnit$", unit_type_text());
+  text("UsrVeh1$", vesstr.user_vehicle_file.view());
+  text("UsrVeh2$", vesstr.user_vehicle2_file.view());
+  text("UsrVeh3$", vesstr.user_vehicle3_file.view());
+
+  putigspn("CHeight", vesrel.height);
+  putigspn("CLength", vesrel.unit_length);
+  putigspn("CSpan", vesrel.width);
+  putigspn("ConcGrde", vesint.concrete_grade);
+  putigspn("DensConc", vesrel.concrete_density);
+  putigspn("DensFill", vesrel.fill_density);
+  putigspn("Dfill", vesrel.fill_depth);
+  putigspn("Dfill1", veslop.fill_highest);
+  putigspn("Dfill2", veslop.fill_lowest);
+  putigspn("Dincr", veslop.fill_increment);
+  putigspn("Hheight", vesrel.fillet_height);
+  putigspn("Hwidth", vesrel.fillet_width);
+  putigspn("IFactC", vesrel.user_impact_c);
+  putigspn("IFactD", vesrel.user_impact_d);
+  putigspn("IFactFix", vesrel.user_impact_fixed);
+  putigspn("IFactMax", vesrel.user_impact_max);
+  putigspn("IFactMin", vesrel.user_impact_min);
+  putigspn("NumLanes", static_cast<float>(vesint.design_lanes));
+  putigspn("RtFactor", static_cast<float>(vesint.route_factor_choice));
+  putigspn("RFcover", vesint.cover);
+  putigspn("RFgrade", vesint.steel_grade);
+  putigspn("Tbase", vesrel.base_slab_thickness);
+  putigspn("TLegbot", vesrel.leg_thickness_bottom);
+  putigspn("TLegtop", vesint.unit_type == 3 ? vesrel.leg_thickness_bottom : vesrel.leg_thickness_top);
+  putigspn("Tslab", vesrel.top_slab_thickness);
+  putigspn("RFminAs", vesint.min_steel_area);
+  putigspn("Fsmax", vesrel.max_steel_stress);
+  putigspn("Fssrange", vesrel.basic_stress_range);
+  putigspn("NumAvehs", static_cast<float>(vesint.fatigue_a160_per_day));
+  putigspn("NumMvehs", static_cast<float>(vesint.fatigue_m16_per_day));
+
+  const bool highway = vesint.rail_flag == 0;
+  whole("NumAveh$", highway, static_cast<float>(vesint.fatigue_a160_per_day));
+  whole("NumMveh$", highway, static_cast<float>(vesint.fatigue_m16_per_day));
+  whole("RtFactr$", highway, static_cast<float>(vesint.route_factor_choice));
+  whole("Fssrang$", highway, vesrel.basic_stress_range);
+  whole("TrakCat$", !highway, static_cast<float>(vesint.track_category));
+  text("NCycleA$", highway ? "No. of stress cycles - A160" : "No. of equivalent cycles per train");
+  text("NCycleM$", highway ? "No. of stress cycles - M1600" : "No. of stress cycles (300LA)");
+  text("FsA160$", highway ? "A160 Perm. steel range (Mpa)" : "");
+  text("FsM1600$", highway ? "M1600 Perm. steel range (Mpa)" : "300LA perm. Steel range (Mpa)");
+  whole("NoMcycl$", true, getigsp("NoMcycls"));
+  whole("FspMfat$", true, getigsp("FspMfatg"));
+  whole("FspAfat$", highway, getigsp("FspAfatg"));
+  text("Fcmax$", "Max. Conc. Comp. Stress (Mpa)");
+}
+
+}  // namespace vk

@@ -1,0 +1,43 @@
+// Posting job and result values into the report store.
+//
+// The design sheets post their rows as numbered key families while the
+// summary report is being built (vesint.html_mode = 1): row r of a stem
+// is the key stem + two digits ("V*SM07").  A stem has at most 6
+// characters, so every numbered key fits the 8 characters a key counts
+// on; rows above 99 are never posted, since their key would name no row.
+// Values are posted raw (job and result units); the value list decides
+// the display.  Nothing is cleared first: rows beyond n keep what an
+// earlier report posted.  A red flag, once set, stays until the next
+// report clears them all.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+// The highest row a numbered key can name.
+inline constexpr int kMaxPostedRow = 99;
+
+// stem + two-digit row ("Node" 3 -> "Node03").
+std::string numbered_key(std::string_view stem, int row);
+
+// values[0 .. n-1] as rows 1 .. n, only in HTML mode.
+void postarrayrea(std::string_view stem, const float* values, int n);
+// The same; the row's red flag is set when |value| > |limit|.
+void postarrayreared(std::string_view stem, const float* values, int n, const float* limits);
+// The same; the red flag when |value| < |limit|.
+void postarrayrearedmin(std::string_view stem, const float* values, int n, const float* limits);
+// Whole numbers, held as REAL.
+void postarrayint(std::string_view stem, const int* values, int n);
+
+// "Node"01 .. "Node"20 := 0, whatever the HTML mode: the bending rows'
+// template loop ends at the right count.
+void zeronodei();
+
+// The job summary: identification texts, geometry, materials, loading
+// options and the fatigue texts (read back from what the fatigue check
+// posted in the same report).  Called once per report, after the checks.
+void set_string_parameters();
+
+}  // namespace vk

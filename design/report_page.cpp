@@ -1,0 +1,111 @@
+#include "design/report_page.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/fortran.hpp"
+#include "base/text.hpp"
+#include "design/page.hpp"
+#include "design/sections.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "shell/services.hpp"
+
+namespace vk {
+
+std::string pair_cell(float a, float b) { return fio::f(a, 7, 1) + "  : " + fio::f(b, 7, 1); }
+
+void placeheading(float x, float y) {
+  placetexty("Section", x + 0.4f, y);
+  placetexty("Moments (kNm)", x + 1.2f, y);
+  placetexty("Shears (kN)", x + 2.8f, y);
+}
+
+void place5val(int node, float Mmin, float Mmax, float Vmin, float Vmax, float x, float y) {
+  placetexty(section_cell(node), x + 0.4f, y);
+  placetexty(pair_cell(Mmin, Mmax), x + 1.2f, y);
+  placetexty(pair_cell(Vmin, Vmax), x + 2.7f, y);
+}
+
+void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
+  int kk = std::min(k, 30);
+  if (kk == 16) kk = 15;
+  switch (vesint.unit_type) {
+    case 1: drawcrown(6.2f); break;
+    case 2: drawushape(6.2f); break;
+    case 3: drawbox(6.2f); break;
+    case 4: drawlincr(6.2f); break;
+    default: break;
+  }
+  bool any = false;
+  for (int i = 1; i <= qvdatas.result_node_count && !any; ++i) any = is_design_section(i);
+  if (!any) {
+    infomessage(title.trimmed(), "No sections for design specified");
+    return;
+  }
+  const auto& g = zelkgenstr;
+  Ftext<32> now;
+  int n = 0;
+  currenttime(now, n);
+  twotext("Project : ", g.project_title().view(), 0.1f, 0);
+  twotext("Job : ", g.job_title().view(), 6.0f, 0);
+  placetext(now.view().substr(0, static_cast<std::size_t>(n)), 9.2f, 0);
+  twotext("File : ", g.job_path.view().substr(0, 80), 0.1f, 2);
+  twotext("Comment : ", g.comment1().view(), 0.1f, 1);
+  twotext("Comment : ", g.comment2().view(), 4.0f, 1);
+  twotext("Designer : ", g.designer().view(), 8.0f, 1);
+  putultser();
+  placesummary(title, kk, 7.9f, caption, 1);
+  placeheading(6.2f, 7.2f);
+  float y = 7.2f;
+  int rows = 0;
+  for (int i = 1; i <= qvdatas.result_node_count && rows < 20; ++i) {
+    if (!is_design_section(i)) continue;
+    ++rows;
+    y -= 0.25f;
+    place5val(i, qvdatas.case_moment()(1, i, kk), qvdatas.case_moment()(2, i, kk), qvdatas.case_shear()(1, i, kk),
+              qvdatas.case_shear()(2, i, kk), 6.2f, y);
+  }
+}
+
+std::string graph_case_name(int i, int vehicle_flag) {
+  static const char* const names[26] = {"",      "DL",    "FILL",  "",      "",      "W80",   "LLS",
+                                        "UserV", "CONST", "COMP",  "TRANS", "TSTLD", "M1600", "S1600",
+                                        "",      "",      "",      "HEP-L", "HEP-R", "LLS-L", "LLS-R",
+                                        "UserH", "[Us2]", "[Us3]", "[G4]",  "A160"};
+  std::string s;
+  if (i == 3)
+    s = vesint.design_standard == 1 ? "HEP" : "EP1957";
+  else if (i == 4)
+    s = vehicle_flag == 1 ? "Vehic" : "T44";
+  else if (i >= 1 && i <= 25)
+    s = names[i];
+  return padded(s, 6);
+}
+
+void placecombin(const int* flags, const float* factors, int vehicle_flag, int n, const Ftext<180>& caption,
+                 int mode) {
+  if (mode != 3) {
+    float y = 6.0f;
+    for (int i = 1; i <= n; ++i) {
+      if (flags[i - 1] != 1) continue;
+      placetexty(fio::f(factors[i - 1], 3, 1) + "* " + graph_case_name(i, vehicle_flag), 0.1f, y);
+      y -= 0.3f;
+    }
+  }
+  if (!caption.is_blank()) placetexty(caption.trimmed(), 0.1f, 7.3f);
+}
+
+void getmvratio(int k, float& ratio) {
+  ratio = 0.0f;
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) {
+    float D = 0, d = 0;
+    getdepth(i, D, d);
+    const float M = std::max(std::fabs(qvdatas.case_moment()(1, i, k)), std::fabs(qvdatas.case_moment()(2, i, k)));
+    const float V = std::max(std::fabs(qvdatas.case_shear()(1, i, k)), std::fabs(qvdatas.case_shear()(2, i, k)));
+    if (V != 0.0f) ratio = std::max(ratio, M / (V * D));
+  }
+  ratio = std::min(ratio, 3.0f);
+}
+
+}  // namespace vk

@@ -1,0 +1,30 @@
+// The analysis report page of the Reports command: page head, summary
+// lines and one row per design section (at most 20) with the extreme
+// moments and shears of the result case; the load combination as a column
+// of lines for the result graphs; the largest moment/shear ratio of a case.
+#pragma once
+
+#include <string>
+
+#include "base/ftext.hpp"
+
+namespace vk {
+
+// Case k (16 shows 15, above 30 shows 30).
+void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption);
+void placeheading(float x, float y);
+void place5val(int node, float Mmin, float Mmax, float Vmin, float Vmax, float x, float y);
+// "xxxxxxx  : xxxxxxx" of two F7.1 values.
+std::string pair_cell(float a, float b);
+
+// The 6-character names of the basic load cases in the result graphs.
+std::string graph_case_name(int i, int vehicle_flag);
+// One line "f.f* name" per included case from (0.1, 6.0) down by 0.3
+// (none in mode 3), and the caption at (0.1, 7.3) unless blank.
+void placecombin(const int* flags, const float* factors, int vehicle_flag, int n, const Ftext<180>& caption, int mode);
+
+// max over the nodes of M / (V d) with d the thickness (m), at most 3; 0
+// when every shear is zero.
+void getmvratio(int k, float& ratio);
+
+}  // namespace vk

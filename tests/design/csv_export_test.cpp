@@ -1,0 +1,122 @@
+#include "design/csv_export.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "records/job.hpp"
+#include "tests/design/design_fixture.hpp"
+#include "tests/support/scripted_ui.hpp"
+
+namespace vk {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+  for (const auto& l : lines_of(text))
+    if (l == line) return true;
+  return false;
+}
+
+TEST(CsvNumber, DecimalsRoundingAndOverflow) {
+  struct C {
+    float v;
+    int d;
+    const char* text;
+  };
+  for (const C c : {C{2.5f, 3, "2.500"}, C{40.4f, 0, "40"}, C{-7.84f, 1, "-7.8"}, C{2.5f, 0, "3"}, C{-2.5f, 0, "-3"},
+                    C{1.0e9f, 3, "**********"}, C{140.0f, 2, "140.00"}})
+    EXPECT_EQ(csv_number(c.v, c.d), c.text) << c.v << " " << c.d;
+}
+
+TEST(CsvPairs, LabelsAndTextsAsTheyStand) {
+  std::ostringstream out;
+  cvout(out, "Other impact factor \"a\"", 0.2f, 3);
+  csvtextout(out, "Job", "a, \"quoted\" job  ");
+  EXPECT_EQ(out.str(), " \"Other impact factor \"a\"\",0.200\n \"Job\",\"a, \"quoted\" job  \"\n");
+}
+
+struct CsvJob : ::testing::Test {
+  test::ScriptedUi ui;
+  void SetUp() override {
+    test::set_design_model();
+    zelkgenstr = Zelkgenstr{};
+    reset_csv_message_flag();
+  }
+  void TearDown() override { reset_csv_message_flag(); }
+  std::string file() const {
+    std::ostringstream out;
+    saveincsvdata(out);
+    return out.str();
+  }
+};
+
+TEST_F(CsvJob, NodeRowAgainstHandValues) {
+  // The shear hand case of code 3: vuc 2.7315662 MPa, phi 0.75; with 0.8D
+  // (160 mm, option 2) the capacity is 0.75 x 2.7315662 x 1.2 x 160.
+  vesint.shear_code = 3;
+  vesint.shear_depth_option = 2;
+  vesint.design_standard = 1;
+  qvdatas.node_xy(1, 2) = 0.275f;
+  test::set_actions(2, 15, -2.5f, 5.0f, -80.0f, 40.0f, 50.0f);  // M 5, V 80, N 50
+  Array1<float, 16> v;
+  Array1<int, 16> d;
+  csvassemtab(2, v, d);
+  EXPECT_NEAR(v(14), 0.75f * 2.7315662f * 1.2f * 160.0f, 1e-3);
+  std::ostringstream row;
+  csvoutputab(row, v, d);
+  // Moments -2.5 outside, 5 inside; the check-mode capacities of the
+  // bending hand case (141.1 and 69.1 kNm).
+  EXPECT_EQ(row.str(), " 2,0.275,2.200,-2.5,141.1,16.0,12,5.0,69.1,12.0,10,-80.0,40.0,393.3\n");
+  const std::string text = file();
+  EXPECT_TRUE(has_line(text, " \"Design Standard\",\"AUSTROADS 1992 \""));
+  EXPECT_TRUE(has_line(text, "   2, 0.275, 2.200,\"Y\""));
+  EXPECT_TRUE(has_line(text, "   1, 0.075, 2.200"));
+  EXPECT_TRUE(has_line(text, " \"Shear design\",\"AS1597.2 (2013)(AppH)         \""));
+}
+
+TEST_F(CsvJob, FlagsTablesAndTheShearCodeLines) {
+  vesint.critical_section(3) = 1;  // a critical section is a design section too
+  vesint.shear_code = 1;
+  vesint.beta_option = 2;
+  vesint.design_type = 7;  // outside its table: an empty text
+  const std::string with_option = file();
+  EXPECT_TRUE(has_line(with_option, "   3, 1.000, 2.200,\"Y\",\"Y\""));
+  EXPECT_TRUE(has_line(with_option, " \"AS3600 option\",\"B2 calculated, B3 set to 1.0  \""));
+  EXPECT_TRUE(has_line(with_option, " \"Type of design\",\"\""));
+  EXPECT_TRUE(has_line(with_option, " \"HLP/User vehicle file\",\" \""));
+  vesint.shear_code = 2;
+  const std::string without = file();
+  EXPECT_EQ(lines_of(with_option).size(), lines_of(without).size() + 1);
+  // No design sections: the table is its heading and column line.
+  vesint.design_section(2) = 0;
+  const auto l = lines_of(file());
+  ASSERT_GE(l.size(), 2u);
+  EXPECT_EQ(l[l.size() - 2], " TABLE OF DATA FOR EACH NODE");
+  EXPECT_EQ(l.back().substr(0, 15), " \"Node number\",");
+}
+
+TEST_F(CsvJob, TheReminderPanelCanBeSilencedForTheRun) {
+  int ok = -1;
+  ui.panel(13);  // Cancel
+  savecsvmessage(ok);
+  EXPECT_EQ(ok, 0);
+  ui.panel(12, {{11, "1"}});  // OK with "Do not show" ticked
+  savecsvmessage(ok);
+  EXPECT_EQ(ok, 1);
+  savecsvmessage(ok);  // no panel now: the script would run out
+  EXPECT_EQ(ok, 1);
+  EXPECT_TRUE(ui.script_done());
+  EXPECT_EQ(ui.panels.size(), 2u);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,74 @@
+#include "design/report_page.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "records/job.hpp"
+#include "tests/design/design_fixture.hpp"
+#include "tests/support/scripted_ui.hpp"
+
+namespace vk {
+namespace {
+
+struct ReportPage : ::testing::Test {
+  test::ScriptedUi ui;
+  void SetUp() override { test::set_design_model(); }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> t;
+    for (const auto& c : ui.drawing)
+      if (c.op == "text") t.push_back(c.text);
+    return t;
+  }
+  bool drew(const std::string& s) const {
+    for (const auto& t : texts())
+      if (t == s) return true;
+    return false;
+  }
+};
+
+TEST_F(ReportPage, Case16ShowsCase15AndRowsKeepTheirSigns) {
+  test::set_actions(2, 15, -12.25f, 30.0f, -8.0f, 4.5f, 0.0f);
+  drawreport(16, Ftext<30>("Report"), Ftext<40>());
+  EXPECT_TRUE(drew("     2 "));
+  EXPECT_TRUE(drew("  -12.3  :    30.0"));
+  EXPECT_TRUE(drew("   -8.0  :     4.5"));
+  EXPECT_TRUE(drew("Moments (kNm)"));
+}
+
+TEST_F(ReportPage, NoDesignSectionsIsTheMessageOnly) {
+  vesint.design_section(2) = 0;
+  drawreport(15, Ftext<30>("Report"), Ftext<40>());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "No sections for design specified");
+  EXPECT_FALSE(drew("Moments (kNm)"));
+}
+
+TEST_F(ReportPage, MomentShearRatio) {
+  float r = -1;
+  getmvratio(15, r);
+  EXPECT_EQ(r, 0.0f);  // no shear anywhere
+  // Node 2 is 0.2 m thick: 10 / (50 x 0.2) = 1.
+  test::set_actions(2, 15, -10.0f, 5.0f, -50.0f, 20.0f, 0.0f);
+  getmvratio(15, r);
+  EXPECT_FLOAT_EQ(r, 1.0f);
+  test::set_actions(2, 15, -1000.0f, 5.0f, -1.0f, 1.0f, 0.0f);
+  getmvratio(15, r);
+  EXPECT_EQ(r, 3.0f);
+}
+
+TEST_F(ReportPage, CombinationColumnAndCaption) {
+  const int flags[4] = {1, 0, 1, 1};
+  const float factors[4] = {1.25f, 1.0f, 1.5f, 10.0f};
+  placecombin(flags, factors, 1, 4, Ftext<180>("Caption"), 1);
+  EXPECT_TRUE(drew("1.3* DL    "));
+  EXPECT_TRUE(drew("1.5* EP1957"));
+  EXPECT_TRUE(drew("**** Vehic "));  // 10 overflows F3.1
+  EXPECT_TRUE(drew("Caption"));
+  ui.drawing.clear();
+  placecombin(flags, factors, 1, 4, Ftext<180>(), 3);
+  EXPECT_TRUE(texts().empty());
+}
+
+}  // namespace
+}  // namespace vk
