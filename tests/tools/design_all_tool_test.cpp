@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,59 @@ TEST_P(DesignAllTool, SevenReportsWithEveryDesignSection) {
     EXPECT_GT(non_zero, 4) << file;
   }
   EXPECT_EQ(slurp(dir / "Fatigue-Report.txt").rfind(" Fatigue report - steel/concrete stress\n\n", 0), 0u);
+}
+
+// Every section the model makes for a default job carries its bars, the
+// critical shear sections included: no face is reported without bars.
+TEST_P(DesignAllTool, EverySectionOfADefaultJobHasBars) {
+  vk::test::TempDir tmp;
+  const fs::path dir = tmp.path() / "job";
+  ASSERT_EQ(road({"--setup", dir.string(), GetParam()}).status, 0);
+  ASSERT_EQ(road({dir.string(), "--design"}).status, 0);
+  const std::string bending = slurp(dir / "Bending-Report.txt");
+  EXPECT_EQ(count(bending, "Number of bars = 8\n"), 18);  // both faces of nine sections
+  EXPECT_EQ(count(bending, "Number of bars = 0\n"), 0);
+  EXPECT_EQ(count(bending, "Capacity       = 0\n"), 0);
+}
+
+// A job without design sections (none stored, the critical locations typed
+// as 0 and kept so): every check says so, the reports hold their header
+// only, and the command fails.
+TEST_P(DesignAllTool, NoDesignSectionsFails) {
+  vk::test::TempDir tmp;
+  const fs::path dir = tmp.path() / "job";
+  ASSERT_EQ(road({"--setup", dir.string(), GetParam()}).status, 0);
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(slurp(dir / "veskaro.dat"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  const auto at = [&](const std::string& label) {
+    const auto it = std::find(lines.begin(), lines.end(), label);
+    EXPECT_NE(it, lines.end()) << label;
+    return it - lines.begin();
+  };
+  const auto sections = at(" Number 0f Design Sections");
+  const int n = std::stoi(lines[sections + 1]);
+  lines[sections + 1] = " 0";
+  lines.erase(lines.begin() + sections + 2, lines.begin() + sections + 2 + n);
+  lines[at(" Critical locations") + 1] = " 0.0 0.0 0.0 0.0";
+  lines[at(" Critical locations") + 2] = " 0.0 0.0";
+  lines[at(" Suppress auto-calc of critical locations") + 1] = " 1";
+  {
+    std::ofstream out(dir / "veskaro.dat", std::ios::binary);
+    for (const std::string& line : lines) out << line << "\n";
+  }
+  const Ran r = road({dir.string(), "--design"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(count(r.out, "no design sections"), 7) << r.out;
+  EXPECT_EQ(count(r.out + r.err, "No sections for design specified"), 7) << r.out << r.err;
+  for (const char* file : kFiles) {
+    SCOPED_TRACE(file);
+    const std::string text = slurp(dir / file);
+    EXPECT_NE(text.find("Design Type : "), std::string::npos);
+    EXPECT_EQ(count(text, "Section "), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultJobs, DesignAllTool, ::testing::Values("highway", "railway"));
