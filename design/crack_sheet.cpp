@@ -6,6 +6,8 @@
 #include "design/check_cells.hpp"
 #include "design/check_sheet.hpp"
 #include "design/crack_control.hpp"
+#include "design/report/posting.hpp"
+#include "records/job.hpp"
 
 namespace vk {
 
@@ -51,6 +53,44 @@ void placecrkig(int node, const CrackControlSection& r, float x0, float y) {
   face(r.outside, x0 + 3.4f, x0 + 4.3f, x0 + 5.1f);
 }
 
+// The rows as the summary report takes them: per face the area against
+// its minimum (red below), the spacing against the maximum and |fs|
+// against the face's stress limit (red above).
+struct CrackRows {
+  struct Face {
+    float area[kMaxRows] = {}, min_area[kMaxRows] = {}, spacing[kMaxRows] = {}, max_spacing[kMaxRows] = {};
+    float stress[kMaxRows] = {}, limit[kMaxRows] = {};
+    void take(int r, const CrackControlFace& f, float max) {
+      area[r] = f.area;
+      min_area[r] = f.min_area;
+      spacing[r] = f.spacing;
+      max_spacing[r] = max;
+      stress[r] = std::fabs(f.steel_stress);
+      limit[r] = f.stress_limit;
+    }
+  };
+  Face in, out;
+
+  void take(int r, const CrackControlSection& s) {
+    in.take(r, s.inside, s.max_spacing);
+    out.take(r, s.outside, s.max_spacing);
+  }
+  void post(int rows) const {
+    postarrayrearedmin("RFacin", in.area, rows, in.min_area);
+    postarrayrea("RFcmin", in.min_area, rows);
+    postarrayreared("RFcrin", in.spacing, rows, in.max_spacing);
+    postarrayrea("RFcmax", in.max_spacing, rows);
+    postarrayreared("fstcin", in.stress, rows, in.limit);
+    postarrayrea("fstmcn", in.limit, rows);
+    postarrayrearedmin("RFacou", out.area, rows, out.min_area);
+    postarrayrea("RFcmou", out.min_area, rows);
+    postarrayreared("RFcrou", out.spacing, rows, out.max_spacing);
+    postarrayrea("RFmxou", out.max_spacing, rows);
+    postarrayreared("fstcou", out.stress, rows, out.limit);
+    postarrayrea("fstmcu", out.limit, rows);
+  }
+};
+
 }  // namespace
 
 int drawcrackdesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle) {
@@ -68,6 +108,7 @@ int drawcrackdesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle)
   placecrackheading(kX0, kY0, report.body);
   float y = 6.5f;
   int rows = 0;
+  CrackRows posted;
   for (int i : points) {
     if (rows == kMaxRows) break;
     ++rows;
@@ -76,8 +117,10 @@ int drawcrackdesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle)
     y -= 0.2f;
     const CrackControlSection r = crkistress(section_faces(i), case_moments(i, kase), &report.body);
     placecrkig(i, r, kX0, y);
+    posted.take(rows - 1, r);
   }
   write_check_report(report);
+  if (vesint.html_mode == 1) posted.post(rows);
   return rows;
 }
 

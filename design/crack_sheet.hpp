@@ -6,7 +6,8 @@
 namespace vk {
 
 // One row per design section of the result case (at most 20); returns the
-// number of rows (0: no design sections, after the message).
+// number of rows (0: no design sections, after the message); its rows are
+// posted while the summary report is built (HTML mode).
 int drawcrackdesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle);
 
 // The automatic design over every design section of the case (no message

@@ -1,6 +1,7 @@
 #include "design/design_all.hpp"
 
 #include "design/check_services.hpp"
+#include "design/report/value_store.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
 
@@ -8,19 +9,22 @@ namespace vk {
 
 namespace {
 
+// caption_key: the text key the step's envelope caption is posted under
+// (none for shear and concrete-shear fatigue).
 struct Step {
   const char* wait_text;
   const char* name;
   const char* file;
+  const char* caption_key;
 };
 constexpr Step kSteps[design_all_steps] = {
-    {"Processing design report", "bending", "Bending-Report.txt"},
-    {"Processing shear report", "shear", "Shear-Report.txt"},
-    {"Processing crack width report", "crack width", "Crack-Width-Report.txt"},
-    {"Processing reo stress report", "reinforcement stress", "Reo-Stress-Report.txt"},
-    {"Processing fatigue (steel) report", "fatigue (steel/concrete stress)", "Fatigue-Report.txt"},
-    {"Processing fatigue (shear) report", "fatigue (concrete shear)", "Fatigue-Report-Shear.txt"},
-    {"Processing crack control report", "crack control", "Crack-Control-Report.txt"},
+    {"Processing design report", "bending", "Bending-Report.txt", "MVenv$"},
+    {"Processing shear report", "shear", "Shear-Report.txt", nullptr},
+    {"Processing crack width report", "crack width", "Crack-Width-Report.txt", "Cwenv$"},
+    {"Processing reo stress report", "reinforcement stress", "Reo-Stress-Report.txt", "Reoenv$"},
+    {"Processing fatigue (steel) report", "fatigue (steel/concrete stress)", "Fatigue-Report.txt", "Ftgenv$"},
+    {"Processing fatigue (shear) report", "fatigue (concrete shear)", "Fatigue-Report-Shear.txt", nullptr},
+    {"Processing crack control report", "crack control", "Crack-Control-Report.txt", "Cconenv$"},
 };
 
 }  // namespace
@@ -48,6 +52,9 @@ DesignAllResult designall(int mode) {
       case 6: r.ends[k - 1] = fatiguecheckultimate(1); break;
       default: r.ends[k - 1] = crackcontrol(1); break;
     }
+    // The caption of the envelope formed last, in either mode (the store
+    // keeps its first 85 characters).
+    if (kSteps[k - 1].caption_key) tputigsp(kSteps[k - 1].caption_key, vesstr.envelope_title.view());
   }
   waitmessageoff();
   return r;

@@ -24,8 +24,11 @@ std::string design_all_step_name(int k);
 std::string design_all_report_file(int k);
 
 // designall(mode): mode 1 from the menu, 0 while the HTML report is built
-// (the HTML mode set again before each of steps 2-7).  The reports panel
-// that follows in mode 1 comes with the dialogs.
+// (the HTML mode set again before each of steps 2-7).  In both modes the
+// caption of the envelope formed last is posted after the bending, crack
+// width, reinforcement stress, fatigue and crack-control steps ("MVenv$",
+// "Cwenv$", "Reoenv$", "Ftgenv$", "Cconenv$").  The reports panel that
+// follows in mode 1 comes with the dialogs.
 DesignAllResult designall(int mode);
 
 }  // namespace vk

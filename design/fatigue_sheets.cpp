@@ -7,6 +7,7 @@
 #include "design/check_sheet.hpp"
 #include "design/fatigue.hpp"
 #include "design/fatigue_shear.hpp"
+#include "design/report/posting.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 
@@ -77,6 +78,47 @@ void placefatigoo(int node, SectionShears v, const FatigueShearSection& p, float
   sheet_cell(x0 + 3.9f, y, fatigon_cell(p.permitted_outside, 10.0f * p.permitted_outside));
 }
 
+// The stress rows as the summary report takes them: each face's stresses
+// in magnitude, red above their limits.
+struct FatigueRows {
+  float fc_in[kMaxRows] = {}, fs_in[kMaxRows] = {}, fc_out[kMaxRows] = {}, fs_out[kMaxRows] = {};
+  float fc_limit[kMaxRows] = {}, fs_limit[kMaxRows] = {};
+
+  void take(int r, const FatigueSection& s, float fc_max, float steel_limit) {
+    fc_in[r] = std::fabs(s.inside.concrete_stress);
+    fs_in[r] = std::fabs(s.inside.steel_stress);
+    fc_out[r] = std::fabs(s.outside.concrete_stress);
+    fs_out[r] = std::fabs(s.outside.steel_stress);
+    fc_limit[r] = fc_max;
+    fs_limit[r] = steel_limit;
+  }
+  void post(int rows) const {
+    postarrayreared("fccfin", fc_in, rows, fc_limit);
+    postarrayreared("fssfin", fs_in, rows, fs_limit);
+    postarrayreared("fccfou", fc_out, rows, fc_limit);
+    postarrayreared("fssfou", fs_out, rows, fs_limit);
+  }
+};
+
+// The concrete-shear rows: each face's shear against that face's own
+// permitted shear, as the sheet pairs them ("Vpfin" the inside face's).
+struct FatigueShearRows {
+  float v_in[kMaxRows] = {}, permitted_in[kMaxRows] = {}, v_out[kMaxRows] = {}, permitted_out[kMaxRows] = {};
+
+  void take(int r, SectionShears v, const FatigueShearSection& p) {
+    v_in[r] = v.inside;
+    permitted_in[r] = p.permitted_inside;
+    v_out[r] = v.outside;
+    permitted_out[r] = p.permitted_outside;
+  }
+  void post(int rows) const {
+    postarrayreared("Vfatin", v_in, rows, permitted_in);
+    postarrayrea("Vpfin", permitted_in, rows);
+    postarrayreared("Vfatou", v_out, rows, permitted_out);
+    postarrayrea("Vpfou", permitted_out, rows);
+  }
+};
+
 }  // namespace
 
 int drawfatiguedesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle, float fc_max, float range_a160,
@@ -96,6 +138,7 @@ int drawfatiguedesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitl
   placefatigueheading(kX0, kY0, fc_max, range_a160, range_m16, range_rail, report.body);
   float y = 6.8f;
   int rows = 0;
+  FatigueRows posted;
   for (int i : points) {
     if (rows == kMaxRows) break;
     ++rows;
@@ -104,8 +147,10 @@ int drawfatiguedesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitl
     y -= 0.2f;
     const FatigueSection r = fatistress(section_faces(i), case_moments(i, kase), &report.body);
     placefatig(i, r, kX0, y, fc_max, steel_limit);
+    posted.take(rows - 1, r, fc_max, steel_limit);
   }
   write_check_report(report);
+  if (vesint.html_mode == 1) posted.post(rows);
   return rows;
 }
 
@@ -129,6 +174,7 @@ int drawfatiguedesignoo(int kase, const Ftext<30>& title, const Ftext<40>& subti
   getshearcodes(code, option);
   float y = 6.8f;
   int rows = 0;
+  FatigueShearRows posted;
   for (int i : points) {
     if (rows == kMaxRows) break;
     ++rows;
@@ -142,8 +188,10 @@ int drawfatiguedesignoo(int kase, const Ftext<30>& title, const Ftext<40>& subti
     const FatigueShearSection p =
         fatistressoo(section_faces(i), case_moments(i, kase), v, code, option, dv, vuc, &report.body);
     placefatigoo(i, v, p, kX0, y);
+    posted.take(rows - 1, v, p);
   }
   write_check_report(report);
+  if (vesint.html_mode == 1) posted.post(rows);
   return rows;
 }
 

@@ -2,6 +2,7 @@
 // "Fatigue-Report.txt" and "Fatigue-Report-Shear.txt".  Each draws one row
 // per design section of the result case (at most 20), rewrites its report
 // and returns the number of rows (0: no design sections, after the message).
+// While the summary report is built (HTML mode) each posts its rows.
 #pragma once
 
 #include "base/ftext.hpp"

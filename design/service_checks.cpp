@@ -7,6 +7,7 @@
 #include "design/crack_sheet.hpp"
 #include "design/fatigue.hpp"
 #include "design/fatigue_sheets.hpp"
+#include "design/report/value_store.hpp"
 #include "job/session.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
@@ -56,20 +57,31 @@ CheckEnd run_skeleton(const Skeleton& k) {
 }
 
 // The fatigue parameters of the traffic kind; false when refused.
+// cycles_a: N(A160), or the equivalent cycles per train of a rail job;
+// cycles_m: N(M16), or N(300LA).
 struct FatigueLimits {
   float range_a160 = 0, range_m16 = 0, range_rail = 0, fc_max = 0;
+  float cycles_a = 0, cycles_m = 0;
 };
 bool fatigue_parameters(int traffic, int mode, FatigueLimits& lim) {
   int ok = 0;
   if (traffic == 1) {
-    float na = 0, nm = 0;
-    fatin1(ok, na, nm, lim.fc_max, lim.range_a160, lim.range_m16, mode);
+    fatin1(ok, lim.cycles_a, lim.cycles_m, lim.fc_max, lim.range_a160, lim.range_m16, mode);
   } else {
-    float n = 0, per_train = 0;
-    fatin2(ok, n, lim.fc_max, lim.range_rail, mode, per_train);
+    fatin2(ok, lim.cycles_m, lim.fc_max, lim.range_rail, mode, lim.cycles_a);
     lim.range_a160 = lim.range_m16 = lim.range_rail;
   }
   return ok == 1;
+}
+
+// The parameters as the summary report shows them (a rail job's one range
+// under both range keys).
+void post_fatigue_parameters(const FatigueLimits& lim) {
+  putigspn("NoAcycls", lim.cycles_a);
+  putigspn("NoMcycls", lim.cycles_m);
+  putigspn("FspAfatg", lim.range_a160);
+  putigspn("FspMfatg", lim.range_m16);
+  putigspn("Fcmax", lim.fc_max);
 }
 
 CheckEnd with_rail_impact(int mode, CheckEnd (*driver)(int, int)) {
@@ -86,6 +98,9 @@ CheckEnd highwayfat(int traffic, int mode) {
   VK_CHECK_SERVICE(setanalysisflag)(1);
   FatigueLimits lim;
   if (!fatigue_parameters(traffic, mode, lim) || mode == 2) return CheckEnd::ended;
+  // Only accepted parameters reach the report: the check does not run on
+  // refused ones.
+  if (vesint.html_mode == 1) post_fatigue_parameters(lim);
   Skeleton k;
   k.set_kind = 4;
   k.sheet = [&](const Ftext<30>& title, const Ftext<40>& subtitle) {

@@ -19,6 +19,8 @@
 #include "design/design_all.hpp"
 #include "design/fatigue_sheets.hpp"
 #include "design/fatigue.hpp"
+#include "design/report/posting.hpp"
+#include "design/report/value_store.hpp"
 #include "design/service_checks.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -326,6 +328,200 @@ TEST_F(ServiceChecks, DesignAllRunsEveryStepAndGoesOnAfterOneEnds) {
   EXPECT_EQ(calls[1], "design 2 html");
   EXPECT_EQ(vk::vesint.html_mode, 0);
   EXPECT_EQ(vk::design_all_report_file(6), "Fatigue-Report-Shear.txt");
+}
+
+// The rows the three sheets post while the summary report is built, read
+// back from the store against the sheet's own cells; outside the report
+// nothing is posted.
+class ServiceChecksPosting : public ServiceChecks {
+ protected:
+  void SetUp() override {
+    ServiceChecks::SetUp();
+    vk::reset_report_store();
+    std::string list = "Unused,1,,,placeholder,\n";
+    int slot = 2;
+    for (const char* stem : {"fccfin", "fssfin", "fccfou", "fssfou", "Vfatin", "Vpfin", "Vfatou", "Vpfou", "RFacin",
+                             "RFcmin", "RFcrin", "RFcmax", "fstcin", "fstmcn", "RFacou", "RFcmou", "RFcrou", "RFmxou",
+                             "fstcou", "fstmcu"})
+      for (int r = 1; r <= 3; ++r) list += vk::numbered_key(stem, r) + "," + std::to_string(slot++) + ",,,row,\n";
+    for (const char* key : {"NoAcycls", "NoMcycls", "FspAfatg", "FspMfatg", "Fcmax"})
+      list += std::string(key) + "," + std::to_string(slot++) + ",,,value,\n";
+    slot = 2;
+    for (const char* key : {"MVenv$", "Cwenv$", "Reoenv$", "Ftgenv$", "Cconenv$"})
+      list += std::string(key) + "," + std::to_string(slot++) + ",,,caption,\n";
+    dir.write("kind1/Veskaro_Parameter_List.txt", list);
+    int flag = -1;
+    vk::readvaluelist(flag);
+    ASSERT_EQ(flag, 0);
+  }
+  void TearDown() override {
+    vk::reset_report_store();
+    vk::vesint.html_mode = 0;
+    ServiceChecks::TearDown();
+  }
+  static float value(std::string_view stem, int r) { return vk::getigsp(vk::numbered_key(stem, r)); }
+  static bool red(std::string_view stem, int r) {
+    return vk::ipsextender.red_flag(vk::igsp(vk::numbered_key(stem, r))) == 1;
+  }
+  static std::string text(std::string_view key) {
+    vk::Ftext<85> t;
+    vk::tgetigsp(key, t);
+    return std::string(t.rtrim());
+  }
+  // Runs a check as the summary report does.
+  vk::CheckEnd html(vk::CheckEnd (*check)(int)) {
+    page.clear();
+    vk::vesint.html_mode = 1;
+    const vk::CheckEnd end = check(1);
+    vk::vesint.html_mode = 0;
+    return end;
+  }
+};
+
+TEST_F(ServiceChecksPosting, FatigueRowsAndParameters) {
+  EXPECT_EQ(vk::fatiguecheck(1), vk::CheckEnd::reported);
+  EXPECT_EQ(value("fssfin", 1), 0.0f);
+  EXPECT_EQ(vk::getigsp("NoAcycls"), 0.0f);
+
+  EXPECT_EQ(html(vk::fatiguecheck), vk::CheckEnd::reported);
+  // The parameters by hand: 500 x 40000 x 0.7 A160 cycles, 100 x 20000 x
+  // 0.7 / sqrt(4) M16 cycles, 150 x 0.74 and 150 x (2E6 / 7E5)^0.333.
+  EXPECT_FLOAT_EQ(vk::getigsp("NoAcycls"), 14000000.0f);
+  EXPECT_FLOAT_EQ(vk::getigsp("NoMcycls"), 700000.0f);
+  EXPECT_FLOAT_EQ(vk::getigsp("FspAfatg"), 111.0f);
+  EXPECT_NEAR(vk::getigsp("FspMfatg"), 212.78f, 0.01f);
+  EXPECT_FLOAT_EQ(vk::getigsp("Fcmax"), 18.0f);
+  // Each row's values are the sheet's cells, red where the sheet
+  // highlights them (no value of the fixture lies at its limit).
+  const float fc_max = vk::getigsp("Fcmax");
+  const float steel = std::min(vk::getigsp("FspAfatg"), vk::getigsp("FspMfatg"));
+  const std::pair<const char*, float> columns[4] = {
+      {"fccfin", fc_max}, {"fssfin", steel}, {"fccfou", fc_max}, {"fssfou", steel}};
+  const float ys[2] = {6.6f, 6.4f};
+  for (int r = 1; r <= 2; ++r) {
+    const std::vector<Placed> cells = row(ys[r - 1]);
+    ASSERT_EQ(cells.size(), 5u);
+    for (int c = 0; c < 4; ++c) {
+      const auto& [stem, limit] = columns[c];
+      EXPECT_EQ(vk::fatigon_cell(value(stem, r), limit).text, cells[c + 1].text) << stem << r;
+      EXPECT_EQ(red(stem, r), cells[c + 1].highlight) << stem << r;
+    }
+  }
+  EXPECT_TRUE(red("fssfin", 2));  // node 7's inside steel
+  EXPECT_EQ(value("fssfin", 3), 0.0f);
+
+  // A rail job: cycles per train and N(300LA), its one range under both.
+  vk::vesint.rail_flag = 1;
+  html(vk::fatiguecheck);
+  EXPECT_FLOAT_EQ(vk::getigsp("NoAcycls"), 60.0f);
+  EXPECT_FLOAT_EQ(vk::getigsp("NoMcycls"), 6000000.0f);
+  EXPECT_FLOAT_EQ(vk::getigsp("FspAfatg"), 111.0f);
+  EXPECT_FLOAT_EQ(vk::getigsp("FspMfatg"), 111.0f);
+
+  // Refused parameters are not reported.
+  vk::reset_report_store();
+  int flag = -1;
+  vk::readvaluelist(flag);
+  vk::vesint.rail_flag = 0;
+  vk::vesint.fatigue_a160_per_day = 20000000;
+  EXPECT_EQ(html(vk::fatiguecheck), vk::CheckEnd::ended);
+  EXPECT_EQ(vk::getigsp("NoAcycls"), 0.0f);
+}
+
+TEST_F(ServiceChecksPosting, ConcreteShearRowsPairEachFaceWithItsOwnPermittedShear) {
+  // Node 3 has no inside bars: the inside face permits nothing, so
+  // "Vpfin"01 is 0 and V+ is red; the outside face permits 58.6 (the hand
+  // value of the sheet) against V- = 40.
+  vk::vesint.bar_count(2, 3) = 0;
+  EXPECT_EQ(vk::fatiguecheckultimate(1), vk::CheckEnd::reported);
+  EXPECT_EQ(value("Vpfou", 1), 0.0f);
+  EXPECT_EQ(html(vk::fatiguecheckultimate), vk::CheckEnd::reported);
+  EXPECT_FLOAT_EQ(value("Vfatin", 1), 25.0f);
+  EXPECT_EQ(value("Vpfin", 1), 0.0f);
+  EXPECT_TRUE(red("Vfatin", 1));
+  EXPECT_FLOAT_EQ(value("Vfatou", 1), 40.0f);
+  EXPECT_NEAR(value("Vpfou", 1), 58.6f, 0.05f);
+  EXPECT_FALSE(red("Vfatou", 1));
+  const float ys[2] = {6.6f, 6.4f};
+  for (int r = 1; r <= 2; ++r) {
+    const std::vector<Placed> cells = row(ys[r - 1]);
+    ASSERT_EQ(cells.size(), 5u);
+    const float in = value("Vpfin", r), out = value("Vpfou", r);
+    EXPECT_EQ(vk::fatigon_cell(value("Vfatin", r), in).text, cells[1].text);
+    EXPECT_EQ(red("Vfatin", r), cells[1].highlight);
+    EXPECT_EQ(vk::fatigon_cell(in, 10 * in).text, cells[2].text);
+    EXPECT_EQ(vk::fatigon_cell(value("Vfatou", r), out).text, cells[3].text);
+    EXPECT_EQ(red("Vfatou", r), cells[3].highlight);
+    EXPECT_EQ(vk::fatigon_cell(out, 10 * out).text, cells[4].text);
+  }
+  EXPECT_EQ(value("Vfatin", 3), 0.0f);
+}
+
+TEST_F(ServiceChecksPosting, CrackControlRowsWithTheirLimits) {
+  // Node 7's inside face with two bars: too little steel, too far apart
+  // and overstressed; node 3 passes everywhere.
+  vk::vesint.concrete_grade = 40;
+  vk::vesint.bar_count(2, 7) = 2;
+  EXPECT_EQ(vk::crackcontrol(1), vk::CheckEnd::reported);
+  EXPECT_EQ(value("RFacin", 1), 0.0f);
+  EXPECT_EQ(html(vk::crackcontrol), vk::CheckEnd::reported);
+  const float ys[2] = {6.3f, 6.1f};
+  const char* const stems[2][6] = {{"RFacin", "RFcmin", "RFcrin", "RFcmax", "fstcin", "fstmcn"},
+                                   {"RFacou", "RFcmou", "RFcrou", "RFmxou", "fstcou", "fstmcu"}};
+  for (int r = 1; r <= 2; ++r) {
+    const std::vector<Placed> cells = row(ys[r - 1]);
+    ASSERT_EQ(cells.size(), 7u);
+    for (int f = 0; f < 2; ++f) {
+      const char* const* k = stems[f];
+      const Placed* c = &cells[1 + 3 * f];
+      EXPECT_EQ(vk::crkigoni_cell(value(k[0], r), value(k[1], r), vk::PairKind::area).text, c[0].text);
+      EXPECT_EQ(red(k[0], r), c[0].highlight) << k[0] << r;
+      EXPECT_EQ(vk::crkigoni_cell(value(k[2], r), value(k[3], r), vk::PairKind::spacing_or_stress).text, c[1].text);
+      EXPECT_EQ(red(k[2], r), c[1].highlight) << k[2] << r;
+      EXPECT_EQ(vk::crkigon_cell(value(k[4], r), value(k[5], r), vk::PairKind::spacing_or_stress).text, c[2].text);
+      EXPECT_EQ(red(k[4], r), c[2].highlight) << k[4] << r;
+    }
+  }
+  // Row 1 as the hand-checked section of the sheet: 565 / 342, 232 / 300.
+  EXPECT_NEAR(value("RFacin", 1), 565.5f, 0.5f);
+  EXPECT_FLOAT_EQ(value("RFcmax", 1), 300.0f);
+  EXPECT_TRUE(red("RFacin", 2));
+  EXPECT_TRUE(red("RFcrin", 2));
+  EXPECT_TRUE(red("fstcin", 2));
+  EXPECT_FALSE(red("RFacou", 2));
+  EXPECT_EQ(value("fstmcu", 3), 0.0f);
+}
+
+TEST_F(ServiceChecksPosting, DesignAllPostsTheEnvelopeCaptionsInBothModes) {
+  vk::CheckServices& s = vk::check_services();
+  s.design = [this](int check) {
+    vk::vesstr.envelope_title = "[" + std::to_string(check) + "]";
+    calls.push_back("design " + std::to_string(check));
+    return vk::CheckEnd::reported;
+  };
+  int formed = 0;
+  s.ultimates = [&formed](const vk::Array1<int, 100>&, vk::FormedEnvelope&) {
+    vk::vesstr.envelope_title = "[7" + std::to_string(++formed) + "]";
+    return true;
+  };
+  vk::designall(1);
+  EXPECT_EQ(text("MVenv$"), "[1]");
+  EXPECT_EQ(text("Cwenv$"), "[3]");
+  EXPECT_EQ(text("Reoenv$"), "[4]");
+  EXPECT_EQ(text("Ftgenv$"), "[71]");  // not the concrete-shear check's [72]
+  EXPECT_EQ(text("Cconenv$"), "[73]");
+  EXPECT_EQ(value("fccfin", 1), 0.0f);  // the menu's run posts no rows
+
+  // Building the report: every serviceability check posts its rows, since
+  // the HTML mode is set again after each check cleared it.
+  vk::vesint.html_mode = 1;
+  vk::designall(0);
+  EXPECT_EQ(text("Ftgenv$"), "[74]");
+  EXPECT_EQ(text("Cconenv$"), "[76]");
+  EXPECT_NE(value("fccfin", 1), 0.0f);
+  EXPECT_NE(value("Vfatin", 1), 0.0f);
+  EXPECT_NE(value("RFacin", 1), 0.0f);
+  EXPECT_EQ(vk::vesint.html_mode, 0);
 }
 
 // The report files through the program's own writer: title, header, the

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <sstream>
 #include <string>
@@ -263,6 +264,30 @@ std::vector<std::string> flagged_points(const std::string& csv) {
   return nodes;
 }
 
+// The value cells (after the node cell) of the rows of the report's table
+// headed `heading`, each row `columns` cells wide.
+std::vector<std::string> table_values(const std::string& html, const std::string& heading, int columns) {
+  std::vector<std::string> values;
+  std::size_t at = html.find(heading);
+  const std::size_t end = html.find("</table>", at);
+  if (at == std::string::npos || end == std::string::npos) return values;
+  for (int cell = 0;; ++cell) {
+    const std::string open = "<td class=\"n\">";
+    at = html.find(open, at);
+    if (at == std::string::npos || at > end) break;
+    at += open.size();
+    const std::string v = html.substr(at, html.find("</td>", at) - at);
+    if (cell % columns != 0) values.push_back(v);
+  }
+  return values;
+}
+
+bool any_non_zero(const std::vector<std::string>& values) {
+  for (const std::string& v : values)
+    if (v.find_first_of("123456789") != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 TEST_P(RoadEnvelopes, SummaryReportAndExportAfterEveryCheck) {
@@ -285,8 +310,40 @@ TEST_P(RoadEnvelopes, SummaryReportAndExportAfterEveryCheck) {
   EXPECT_NE(html.find("Pipes &amp; &lt;culverts&gt;"), std::string::npos);
   EXPECT_EQ(html.find("<culverts>"), std::string::npos);
   for (const char* stem : {"{Node", "{V*SM", "{oVu", "{M*SM", "{oMu", "{RFd", "{NbMS", "{DcrVM", "{fcc", "{fss",
-                           "{Vfat", "{Vpf", "{RFac", "{RFcr", "{fstc"})
+                           "{Vfat", "{Vpf", "{RFac", "{RFcr", "{fstc", "{RFcm", "{RFmx", "{fstm", "{NoAcycl",
+                           "{NoMcycl", "{FspAfat", "{FspMfat", "{Fcmax", "env$"})
     EXPECT_EQ(html.find(stem), std::string::npos) << stem;
+  // The fatigue and crack-control rows and the fatigue parameters hold the
+  // checks' values, not what an empty store reads as; each check's
+  // envelope is named.
+  for (const auto& [heading, columns] : std::vector<std::pair<std::string, int>>{
+           {"<h2>Fatigue: steel", 5}, {"<h2>Fatigue: concrete shear", 5}, {"<h2>Crack control", 13}}) {
+    const std::vector<std::string> values = table_values(html, heading, columns);
+    EXPECT_EQ(values.size() % (columns - 1), 0u) << heading;
+    EXPECT_TRUE(any_non_zero(values)) << heading;
+  }
+  const std::string fatigue = slurp(dir / "Fatigue-Report.txt");
+  const std::string conc = "Max. Perm Conc. = ";
+  ASSERT_NE(fatigue.find(conc), std::string::npos);
+  std::ostringstream fc_max;  // as the value list shows it, one decimal
+  fc_max << std::fixed << std::setprecision(1) << std::stod(fatigue.substr(fatigue.find(conc) + conc.size(), 5));
+  EXPECT_NE(html.find("Stress (Mpa)</th><td class=\"n\">" + fc_max.str() + "</td>"), std::string::npos)
+      << fc_max.str();
+  int cycle_rows = 0;
+  for (const char* label : {"No. of stress cycles - A160", "No. of stress cycles - M1600",
+                            "No. of equivalent cycles per train", "No. of stress cycles (300LA)"}) {
+    const std::size_t at = html.find(std::string(label) + "</th>");
+    if (at == std::string::npos) continue;
+    ++cycle_rows;
+    const std::size_t cell = html.find("<td", at);
+    EXPECT_TRUE(any_non_zero({html.substr(cell, html.find("</td>", cell) - cell)})) << label;
+  }
+  EXPECT_EQ(cycle_rows, 2);
+  for (const char* caption : {"Crack width envelope: [", "Reinforcement stress envelope: ["})
+    EXPECT_NE(html.find(caption), std::string::npos) << caption;
+  for (const char* heading : {"<h2>Bending</h2>", "<h2>Fatigue: steel stress range and concrete stress</h2>",
+                              "<h2>Crack control</h2>"})
+    EXPECT_NE(html.find(std::string(heading) + "\n <p>Envelope: ["), std::string::npos) << heading;
   // Every design section is a row of the report and of the export's node
   // table, in node order.
   const std::vector<std::string> nodes = flagged_points(csv);
