@@ -143,10 +143,16 @@ void reset_for_problem(std::string_view heading_card) {
   ndtote.w[0] = 0;
 }
 
+namespace {
+bool g_envelope_file_held = false;
+}
+
+void hold_envelope_file(bool on) { g_envelope_file_held = on; }
+
 void reset_for_validation() {
   aenplt.load_echo = 1;
   aenplt.input_echo = 1;
-  aenplt.env_file = 0;
+  aenplt.env_file = g_envelope_file_held ? 1 : 0;
 }
 
 }  // namespace vk::engine

@@ -450,6 +450,12 @@ extern Matrwk matrwk;
 void reset_for_run();
 void reset_for_problem(std::string_view heading_card);
 void reset_for_validation();
+// Every validation clears the envelope-file switch (aenplt.env_file), and
+// no card of the input language sets it, so no run writes ZELK.ENV.  A test
+// that needs the file from a whole run holds the request here: validation
+// then sets the switch instead of clearing it.  The hold lives outside the
+// records, so reset_for_run leaves it alone; the test releases it.
+void hold_envelope_file(bool on);
 
 // Set a blank-padded character field from a text.
 template <std::size_t N>

@@ -297,6 +297,55 @@ TEST_F(BeamEnvelope, TwoRunsAreByteIdenticalAndNoEnvelopeFileIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "kind4" / "ZELK.ENV"));
 }
 
+// A whole run with the envelope-file switch held on: validation keeps it
+// set, the first envelope of the run (ENVELOPE 5, not ENVELOPE 6) fills the
+// file with its first pass, and a second run in the same process writes the
+// same file again (the "first envelope" switch starts afresh with each run).
+TEST_F(BeamEnvelope, HeldEnvelopeFileFromWholeRunsIsTheFirstEnvelopeEachTime) {
+  struct Hold {
+    Hold() { hold_envelope_file(true); }
+    ~Hold() { hold_envelope_file(false); }
+  } hold;
+  const std::filesystem::path file = dir.path() / "kind4" / "ZELK.ENV";
+  auto bytes_of_run = [&] {
+    std::filesystem::remove(file);
+    const DeckRun r = run(Deck{{{"", beam_deck(" PRINTER PAGE EJECT SUPPRESSED\n", kCases)}}}, true);
+    EXPECT_TRUE(r.outcome.normal) << r.outcome.stop_text;
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::vector<char> first = bytes_of_run();
+  const std::vector<char> second = bytes_of_run();
+  ASSERT_EQ(first.size(), 3u * 200u);
+  EXPECT_EQ(first, second);
+
+  std::int32_t count = 0;
+  std::memcpy(&count, first.data(), 4);
+  EXPECT_EQ(count, 2);
+  for (int m = 1; m <= 2; ++m) {
+    const char* rec = first.data() + 200 * m;
+    std::int32_t na = 0, nb = 0;
+    double mx[12], mn[12];
+    std::memcpy(&na, rec, 4);
+    std::memcpy(&nb, rec + 4, 4);
+    std::memcpy(mx, rec + 8, sizeof mx);
+    std::memcpy(mn, rec + 8 + sizeof mx, sizeof mn);
+    EXPECT_EQ(na, m);
+    EXPECT_EQ(nb, m + 1);
+    // Dead load always present, pull and uplift the alternatives.
+    const Row dead = member_forces(m, 1), pull = member_forces(m, 2), uplift = member_forces(m, 3);
+    for (std::size_t j = 0; j < 6; ++j) {
+      const double hi = std::max({0.0, pull[j], uplift[j]}), lo = std::min({0.0, pull[j], uplift[j]});
+      EXPECT_NEAR(mx[j], dead[j] + hi, 1e-9) << "member " << m << " value " << j;
+      EXPECT_NEAR(mn[j], dead[j] + lo, 1e-9) << "member " << m << " value " << j;
+    }
+    for (int j = 6; j < 12; ++j) {
+      EXPECT_EQ(mx[j], 0.0);
+      EXPECT_EQ(mn[j], 0.0);
+    }
+  }
+}
+
 TEST_F(BeamEnvelope, ADeckEndingInAnEnvelopePrintsIt) {
   struct Variant {
     const char* controls;

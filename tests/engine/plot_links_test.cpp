@@ -13,6 +13,10 @@
 #include "engine/runtime/pool.hpp"
 #include "platform/ui_port.hpp"
 #include "engine/runtime/records.hpp"
+#include "engine/runtime/channels.hpp"
+#include "engine/runtime/stop.hpp"
+#include "engine/runtime/services.hpp"
+#include "engine/solver/phases.hpp"
 #include "tests/engine/frame_decks.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -124,6 +128,69 @@ TEST(PlotLinks, ExactlyOneHundredAndTwentyLinksIntoANode) {
   EXPECT_FALSE(l.add(1, 122, 10000));
   EXPECT_EQ(l.links(1), 120);
   EXPECT_EQ(l.links(122), 0);
+}
+
+// The link stop through the printer-plot step of a whole run: a star of
+// members out of node 1 plots with 120 of them and stops the run with the
+// 121st, before the solution.
+TEST_F(FrameDeck, TheHundredAndTwentyFirstLinkIntoANodeStopsTheRun) {
+  auto star = [](int members) {
+    std::string d = " HEADING STAR\n TYPE PLANE FRAME\n NUMBER OF NODES " + std::to_string(members + 1) +
+                    "\n NUMBER OF MEMBERS " + std::to_string(members) +
+                    "\n NUMBER OF LOADINGS 1\n NODE COORDINATES\n 1 0. 0.\n";
+    for (int k = 2; k <= members + 1; ++k) d += " " + std::to_string(k) + " " + std::to_string(k) + ". 1.\n";
+    d += " SUPPORTS\n";
+    for (int k = 1; k <= members + 1; ++k) d += " " + std::to_string(k) + " XS YS RZS\n";
+    d += " MEMBER INCIDENCES\n 1 1 2 PRISMATIC AX 0.1 IZ 0.001 E 2.0E8\n";
+    for (int m = 2; m <= members; ++m) d += " " + std::to_string(m) + " 1 " + std::to_string(m + 1) + "\n";
+    d += " LOADING 1 L\n NODAL LOADS\n 2 FORCE Y -1.\n FINISH";
+    return Deck{{{"", d}}};
+  };
+  const DeckRun fits = run(star(120));
+  EXPECT_TRUE(fits.outcome.normal) << fits.outcome.stop_text;
+  EXPECT_FALSE(fits.contains("MORE THAN 120 LINKS"));
+  EXPECT_NE(mvpoin(cn::plot_strokes), 0);
+
+  const DeckRun over = run(star(121));
+  EXPECT_FALSE(over.outcome.normal);
+  EXPECT_EQ(over.outcome.stop_text, "PROGRAM ABORTS IN PLSSIC");
+  const auto at = std::find(over.listing.begin(), over.listing.end(), " ***** PROGRAM ABORTS IN PLSSIC, CANNOT HANDLE");
+  ASSERT_NE(at, over.listing.end());
+  ASSERT_NE(at + 1, over.listing.end());
+  EXPECT_EQ(*(at + 1), "       MORE THAN 120 LINKS GOING INTO 1 NODE");
+}
+
+// The node stop of the links themselves (the run sequence only asks for
+// printer plots of small structures, and the plot step has its own stop
+// before it): 1,499 nodes are linked, 1,500 stop with code 71.
+TEST_F(FrameDeck, LinksOfFifteenHundredNodesStop) {
+  run(Deck{{{"", " HEADING\n FINISH"}}});  // leaves PARAMS and the deck for the listing
+  for (int n : {1499, 1500}) {
+    reset_for_run();
+    int code = -1;
+    std::string text;
+    try {
+      qvinit();
+      mvinit(0, 0);
+      one.node_count = n;
+      plslnk();
+    } catch (const EngineStop& s) {
+      code = s.code;
+      text = s.text;
+    }
+    close_all_channels();
+    if (n == 1499) {
+      EXPECT_EQ(code, -1) << text;
+      continue;
+    }
+    EXPECT_EQ(code, 71);
+    EXPECT_EQ(text, "CANNOT PLOT >1500 NODES");
+    EXPECT_NE(dir.read("kind4/DECK.OUT")
+                  .find("  *** THE SYSTEM AT PRESENT CAN ONLY PLOT STRUCTURES WITH LESS THAN 1500 NODES; NO "
+                        "PLOT-TAPE PRODUCED ***"),
+              std::string::npos);
+  }
+  reset_for_run();
 }
 
 // 240 strokes fill three blocks of 80; a block of 10 zero words closes the

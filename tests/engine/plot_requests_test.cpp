@@ -103,6 +103,15 @@ TEST_F(FrameDeck, PerspectiveRecordWords) {
   EXPECT_EQ(pltcor.plot_count, 0);
   EXPECT_EQ(one.plot_requests, 0);
   EXPECT_TRUE(short_card.messages().empty()) << ::testing::PrintToString(short_card.messages());
+  // A word where a FROM or TO number stands is the card's error (message 5),
+  // and again no plot.
+  for (const char* card : {" PLOT PERSPECTIVE FROM 1 A 3 TO 4 5 6", " PLOT PERSPECTIVE FROM 1 2 TO 4 5 6",
+                           " PLOT PERSPECTIVE FROM 1 2 3 TO 4 5 Q", " PLOT PERSPECTIVE FROM 1 2 3 TO 4 5 SIZE 20"}) {
+    const DeckRun worded = run(plot_deck({card}));
+    EXPECT_EQ(worded.messages(), std::vector<int>{5}) << card;
+    EXPECT_EQ(pltcor.plot_count, 0) << card;
+    EXPECT_EQ(one.plot_requests, 0) << card;
+  }
 }
 
 TEST_F(FrameDeck, ArrowRequests) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "engine/runtime/channels.hpp"
 #include "engine/runtime/pool.hpp"
+#include "engine/runtime/records.hpp"
 #include "engine/runtime/saved_state.hpp"
 #include "engine/runtime/services.hpp"
 #include "engine/zelk.hpp"
@@ -165,6 +168,50 @@ TEST_F(Restart, ThePlotStepSavesWhenPARAMSAsksForAPlotFile) {
   EXPECT_EQ(result_pages(listing), first);
   ASSERT_TRUE(run(" RESTART\n").normal);
   EXPECT_EQ(result_pages(listing), first);
+}
+
+// The pen strokes of the state saved in ZELK.PLT (from, to, weight per
+// stroke, blocks of 80, a zero node ending the list), reloaded as a later
+// run would.  The file is also the reloading run's paging file, so it is
+// put back as it was afterwards.
+std::vector<std::array<int, 3>> saved_pen_strokes(const std::filesystem::path& plt) {
+  std::vector<std::array<int, 3>> out;
+  const std::filesystem::path kept = plt.string() + ".kept";
+  std::filesystem::copy_file(plt, kept, std::filesystem::copy_options::overwrite_existing);
+  reset_for_run();
+  urload();
+  if (mvpoin(cn::plot_strokes) != 0)
+    for (int b = 1; b <= 100 && mvscdf(cn::plot_strokes, b) != 0; ++b)
+      for (int w = 1; w + 2 <= mvlgt(cn::plot_strokes, b); w += 3) {
+        const int from = mvget(cn::plot_strokes, b, w);
+        if (from == 0) break;
+        out.push_back({from, mvget(cn::plot_strokes, b, w + 1), mvget(cn::plot_strokes, b, w + 2)});
+      }
+  vmretn();
+  close_all_channels();
+  reset_for_run();
+  std::filesystem::copy_file(kept, plt, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(kept);
+  return out;
+}
+
+// The plot step strokes the portal's members before it saves; a RESTART
+// brings the strokes back with the state, saves them again at its own plot
+// step without stroking anew, and prints the same pages.
+TEST_F(Restart, TheSavedPlotStateCarriesItsStrokes) {
+  ASSERT_EQ(run(kPortal, std::string(kParams) + "PARAMS = SAVPLT\n").stop_code, 73);
+  const std::vector<std::string> pages = result_pages(listing);
+  const std::vector<std::array<int, 3>> strokes = saved_pen_strokes(plt());
+  EXPECT_EQ(strokes, (std::vector<std::array<int, 3>>{{1, 2, 10000}, {2, 3, 10000}, {3, 4, 10000}}));
+
+  const ZelkOutcome resaved = run(" RESTART\n", std::string(kParams) + "PARAMS = SAVPLT\n");
+  EXPECT_EQ(resaved.stop_code, 73) << resaved.stop_text << " / " << resaved.status;
+  EXPECT_EQ(saved_pen_strokes(plt()), strokes);
+  EXPECT_EQ(result_pages(listing), pages);
+  const ZelkOutcome again = run(" RESTART\n");
+  ASSERT_TRUE(again.normal) << again.stop_text;
+  EXPECT_EQ(saved_pen_strokes(plt()), strokes);
+  EXPECT_EQ(result_pages(listing), pages);
 }
 
 TEST_F(Restart, NewCombinationFormsResultsFromTheSavedSolution) {
