@@ -71,6 +71,8 @@ constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
+constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 
@@ -207,8 +209,31 @@ HWND SetActiveWindow(HWND window);
 bool SetMenu(HWND window, HMENU menu);
 HMENU GetMenu(HWND window);
 HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// Destroys the menu and every submenu of its pop-up items.
 bool DestroyMenu(HMENU menu);
 bool IsMenu(HMENU menu);
+constexpr UINT MF_STRING = 0, MF_ENABLED = 0, MF_UNCHECKED = 0, MF_GRAYED = 1, MF_DISABLED = 2,
+               MF_CHECKED = 8, MF_POPUP = 0x10, MF_SEPARATOR = 0x800, MF_BYCOMMAND = 0;
+constexpr DWORD MENU_NO_ITEM = 0xFFFFFFFF;
+// With MF_POPUP the id is the submenu's handle id.
+bool AppendMenuA(HMENU menu, UINT flags, std::uintptr_t id, std::string_view text);
+// By command id, searching submenus.  Result: the previous check (or
+// enable) bits, MENU_NO_ITEM when no item has the id.
+DWORD CheckMenuItem(HMENU menu, UINT id, UINT check);
+DWORD EnableMenuItem(HMENU menu, UINT id, UINT enable);
+// The item's MF_ bits, MENU_NO_ITEM when no item has the id.
+DWORD GetMenuState(HMENU menu, UINT id, UINT by);
+int GetMenuItemCount(HMENU menu);  // -1 for a stale menu
+bool DrawMenuBar(HWND window);
+// Inverts (or with false restores) the caption's highlight; the result is
+// whether it was highlighted before.  False for a stale window as well.
+bool FlashWindow(HWND window, bool invert);
+// The system's predefined icons; the program compiles none of its own.
+constexpr int IDI_APPLICATION = 32512, IDI_HAND = 32513, IDI_QUESTION = 32514,
+              IDI_EXCLAMATION = 32515, IDI_ASTERISK = 32516;
+// instance false: the system's icons (by id), else the program's (none).
+HICON LoadIconA(bool program_instance, std::string_view name, int id);
 
 constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3,
               SM_CYCAPTION = 4, SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CYMENU = 15,

@@ -557,9 +557,90 @@ HWND GetCapture() { return P().capture; }
 HWND GetActiveWindow() { return P().active; }
 HWND SetActiveWindow(HWND h) { HWND old = P().active; if (window(h)) activate(h); return old; }
 
-HMENU CreateMenu() { return HMENU{P().menus.add(0)}; }
-bool DestroyMenu(HMENU m) { return P().menus.remove(m.id); }
+namespace {
+Menu* menu_of(HMENU m) {
+  Menu* menu = P().menus.get(m.id);
+  if (menu == nullptr) SetLastError(ERROR_INVALID_MENU_HANDLE);
+  return menu;
+}
+// The item with a command id, in the menu or its submenus (depth first).
+MenuItem* find_item(HMENU m, UINT id, int depth = 0) {
+  Menu* menu = P().menus.get(m.id);
+  if (menu == nullptr || depth > 32) return nullptr;
+  for (MenuItem& item : menu->items) {
+    if (item.flags & MF_POPUP) {
+      if (MenuItem* found = find_item(HMENU{static_cast<std::uint32_t>(item.id)}, id, depth + 1)) return found;
+    } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
+      return &item;
+    }
+  }
+  return nullptr;
+}
+DWORD set_item_bits(HMENU m, UINT id, UINT bits, UINT mask) {
+  if (menu_of(m) == nullptr) return MENU_NO_ITEM;
+  MenuItem* item = find_item(m, id);
+  if (item == nullptr) return MENU_NO_ITEM;
+  const DWORD before = item->flags & mask;
+  item->flags = (item->flags & ~mask) | (bits & mask);
+  return before;
+}
+}  // namespace
+
+HMENU CreateMenu() { return HMENU{P().menus.add(Menu{})}; }
+HMENU CreatePopupMenu() { return HMENU{P().menus.add(Menu{true, {}})}; }
+bool DestroyMenu(HMENU m) {
+  Menu* menu = menu_of(m);
+  if (menu == nullptr) return false;
+  const std::vector<MenuItem> items = std::move(menu->items);
+  P().menus.remove(m.id);  // first, so a menu that holds itself ends
+  for (const MenuItem& item : items)
+    if (item.flags & MF_POPUP) DestroyMenu(HMENU{static_cast<std::uint32_t>(item.id)});
+  return true;
+}
 bool IsMenu(HMENU m) { return P().menus.get(m.id) != nullptr; }
+bool AppendMenuA(HMENU m, UINT flags, std::uintptr_t id, std::string_view text) {
+  Menu* menu = menu_of(m);
+  if (menu == nullptr) return false;
+  if ((flags & MF_POPUP) && (id == m.id || !IsMenu(HMENU{static_cast<std::uint32_t>(id)}))) {
+    SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return false;
+  }
+  menu->items.push_back(MenuItem{flags, id, std::string(text)});
+  return true;
+}
+DWORD CheckMenuItem(HMENU m, UINT id, UINT check) { return set_item_bits(m, id, check, MF_CHECKED); }
+DWORD EnableMenuItem(HMENU m, UINT id, UINT enable) {
+  return set_item_bits(m, id, enable, MF_GRAYED | MF_DISABLED);
+}
+DWORD GetMenuState(HMENU m, UINT id, UINT) {
+  if (menu_of(m) == nullptr) return MENU_NO_ITEM;
+  const MenuItem* item = find_item(m, id);
+  return item ? item->flags : MENU_NO_ITEM;
+}
+int GetMenuItemCount(HMENU m) {
+  const Menu* menu = menu_of(m);
+  return menu ? static_cast<int>(menu->items.size()) : -1;
+}
+bool DrawMenuBar(HWND h) {
+  // The bar is outside the client area, so nothing of ours is drawn again.
+  if (window(h) == nullptr) { SetLastError(ERROR_INVALID_WINDOW_HANDLE); return false; }
+  return true;
+}
+bool FlashWindow(HWND h, bool invert) {
+  Window* w = window(h);
+  if (w == nullptr) { SetLastError(ERROR_INVALID_WINDOW_HANDLE); return false; }
+  const bool highlighted = (P().active == h) != w->flashed;
+  w->flashed = invert ? !w->flashed : false;
+  return highlighted;
+}
+HICON LoadIconA(bool program_instance, std::string_view name, int id) {
+  constexpr int kLastSystemIcon = 32517;  // the window manager's logo
+  if (program_instance || !name.empty() || id < IDI_APPLICATION || id > kLastSystemIcon) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return {};
+  }
+  return HICON{static_cast<std::uint32_t>(id)};  // drawn by the window manager
+}
 bool SetMenu(HWND h, HMENU menu) {
   Window* w = window(h);
   if (w == nullptr || (w->style & WS_CHILD)) { SetLastError(ERROR_INVALID_WINDOW_HANDLE); return false; }

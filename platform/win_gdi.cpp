@@ -541,6 +541,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
 
 int GetDeviceCaps(HDC dc, int index) {
   Dc* d = dc_of(dc);
+  if (dc && d == nullptr) { SetLastError(ERROR_INVALID_HANDLE); return 0; }  // a stale context
   int w = screen_size().cx, h = screen_size().cy;
   if (d && d->memory) if (Gdi* b = obj(d->bitmap)) { w = cairo_image_surface_get_width(b->surface); h = cairo_image_surface_get_height(b->surface); }
   switch (index) {

@@ -75,9 +75,20 @@ struct Window {
   int id = 0;
   bool visible = false, enabled = true, destroying = false;
   bool has_invalid = false, erase = false;
+  bool flashed = false;  // the caption's highlight inverted by FlashWindow
   RECT invalid;       // client coordinates
   cairo_surface_t* surface = nullptr;  // top-level: the client area's store
   std::vector<HWND> children;
+};
+
+struct MenuItem {
+  UINT flags = 0;          // MF_ bits: greyed, disabled, checked, pop-up, separator
+  std::uintptr_t id = 0;   // a command id, or a pop-up item's submenu id
+  std::string text;
+};
+struct Menu {
+  bool popup = false;
+  std::vector<MenuItem> items;
 };
 
 struct Timer {
@@ -112,7 +123,7 @@ struct Platform {
   std::function<void(HWND)> idle_hook;
   std::function<void(std::string_view)> exhausted_hook;
   std::uint64_t activity = 0;  // grows with every post and invalidation
-  HandleTable<int> menus;
+  HandleTable<Menu> menus;
   std::FILE* call_log = nullptr;
   std::function<void(const std::string&)> call_sink;
 };

@@ -208,12 +208,30 @@ std::uint32_t load(Opt<std::string> resource, Opt<int> id, int* stat, bool curso
     // No cursors or icons are compiled into the program.
     std::string name = resource.value_or("");
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (cursor) tessel_error(stat, "load_cursor could not load the cursor");
-    else if (resource) tessel_error(stat, "load_icon could not load icon: " + name);
+    if (cursor) {
+      tessel_error(stat, "load_cursor could not load the cursor");
+      return last;
+    }
+    int low_stat = 0;
+    if (const HICON icon = ts::low_load_icon(true, resource, resource ? std::nullopt : id, &low_stat)) {
+      last = icon.id;
+      return last;
+    }
+    if (resource) tessel_error(stat, "load_icon could not load icon: " + name);
     else tessel_error(stat, "load_icon could not load the icon");
     return last;
   }
-  last = static_cast<std::uint32_t>(*id);  // a system cursor or icon: the window manager draws it
+  if (cursor) {
+    last = static_cast<std::uint32_t>(*id);  // a system cursor: the window manager draws it
+    return last;
+  }
+  int low_stat = 0;
+  const HICON icon = ts::low_load_icon(false, std::nullopt, id, &low_stat);
+  if (!icon) {
+    tessel_error(stat, "load_icon could not load the icon");
+    return last;
+  }
+  last = icon.id;
   return last;
 }
 }  // namespace
@@ -230,8 +248,15 @@ void set_palette_item(PaletteRecord& p, std::uint32_t colour, Opt<int> index) {
 }
 
 void get_device_capabilities(const ts::Ups* ups, int* c1, int* c2, int* c3, int* c4) {
+  if (ups) {
+    for (int* c : {c1, c2, c3, c4})
+      if (c) *c = ts::get_device_caps(*c, ups, nullptr);
+    return;
+  }
+  const HDC screen = ts::low_get_dc({});
   for (int* c : {c1, c2, c3, c4})
-    if (c) *c = ts::get_device_caps(*c, ups, nullptr);
+    if (c) *c = ts::low_get_device_caps(screen, *c);
+  ReleaseDC({}, screen);
 }
 
 // ---- dates, rectangles, bits -------------------------------------------------------------------
@@ -291,7 +316,7 @@ Placement placement(const WindowArgs& a, int* stat) {
   Placement p;
   if (a.x || a.y || a.width || a.height) {
     RECT d;
-    if (!GetClientRect(GetDesktopWindow(), d)) tessel_error(stat, "System error getting desktop");
+    if (!ts::low_get_client_rect(ts::low_get_desktop_window(), d)) tessel_error(stat, "System error getting desktop");
     const int dw = d.right - d.left, dh = d.bottom - d.top;
     if (a.x) p.x = place(a.x, dw);
     if (a.y) p.y = place(a.y, dh);
@@ -325,7 +350,7 @@ ts::WindowDataArgs data_args(const WindowArgs& a, std::uint32_t brush, bool main
 }
 
 void finish(HWND w, const WindowArgs& a) {
-  ShowWindow(w, a.show.value_or(SW_SHOWNORMAL));
+  ts::low_show_window(w, a.show.value_or(SW_SHOWNORMAL));
   ts::update_window(w, true, nullptr, nullptr);
   first_window();
 }
@@ -343,7 +368,7 @@ HWND create_main_window(const WindowArgs& a, int* stat) {
   const std::uint32_t cursor = a.cursor.value_or(32512);
   const std::uint32_t brush = a.background_brush.value_or(get_default_back_brush());
   ts::register_main_class("tessel_MAIN_CLASS", a.icon.value_or(0), cursor, brush, stat);
-  const HWND w = CreateWindowExA(0, "tessel_MAIN_CLASS", a.title.value_or(""), static_cast<DWORD>(style), p.x, p.y,
+  const HWND w = ts::low_create_window_ex(0, "tessel_MAIN_CLASS", a.title.value_or(""), static_cast<DWORD>(style), p.x, p.y,
                                  p.width, p.height, {}, {});
   if (!w) {
     tessel_error(stat, "Unable to create main window");
@@ -351,7 +376,7 @@ HWND create_main_window(const WindowArgs& a, int* stat) {
   }
   if (a.pixel_width) {
     RECT c;
-    GetClientRect(w, c);
+    ts::low_get_client_rect(w, c);
     ts::c_fix_window_size(w, a.width ? c.right - c.left : *a.pixel_width,
                           a.height ? c.bottom - c.top : a.pixel_height.value_or(c.bottom - c.top));
   }
@@ -375,7 +400,7 @@ HWND create_window(const WindowArgs& a, int* stat) {
   std::string class_name = a.class_name.value_or("");
   if (class_name.size() > 128) class_name.resize(128);
   ts::register_class(class_name, a.icon.value_or(0), a.cursor.value_or(32512), brush, stat);
-  const HWND w = CreateWindowExA(0, class_name, a.title.value_or(""), static_cast<DWORD>(style), p.x, p.y, p.width,
+  const HWND w = ts::low_create_window_ex(0, class_name, a.title.value_or(""), static_cast<DWORD>(style), p.x, p.y, p.width,
                                  p.height, a.parent, {});
   if (!w) {
     tessel_error(stat, "Unable to create secondary window");
@@ -383,7 +408,7 @@ HWND create_window(const WindowArgs& a, int* stat) {
   }
   if (a.pixel_width) {
     RECT c;
-    GetClientRect(w, c);
+    ts::low_get_client_rect(w, c);
     ts::c_fix_window_size(w, a.width ? c.right - c.left : *a.pixel_width,
                           a.height ? c.bottom - c.top : a.pixel_height.value_or(c.bottom - c.top));
   }

@@ -162,6 +162,14 @@ bool EnsureSelfDiagnoseHandle() {
   return true;
 }
 
+bool append_self_diagnose(std::string_view text) {
+  if (!EnsureSelfDiagnoseHandle()) return false;
+  const ErrorState& s = E();
+  const bool ok = ::write(s.log_fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::fsync(s.log_fd);
+  return ok;
+}
+
 namespace {
 std::string trimmed(std::string_view t) {
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);

@@ -50,6 +50,8 @@ void TESSELERROR2(const char* message);
 // ends the program with code 4.
 void MessageBuf(const std::string& text);
 bool EnsureSelfDiagnoseHandle();
+// Appends the text as it is to ts_self.tmp (opened on first use).
+bool append_self_diagnose(std::string_view text);
 // The blank-padded entries of the module layer.
 void c_tesselerror(std::string_view text);
 void c_tesselerror1(std::string_view text, int code);

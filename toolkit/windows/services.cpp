@@ -115,10 +115,32 @@ void DisplayRC(std::string_view caption, const RECT& r) {
   std::snprintf(buf, sizeof buf, "rc.left:%5d  rc.top:%5d  rc.right:%5d  rc.bottom:%5d", r.left, r.top, r.right,
                 r.bottom);
   if (self_diagnose() & 0x4000) {
-    if (EnsureSelfDiagnoseHandle()) TESSELERROR1((std::string(caption) + ":: " + buf).c_str(), 0);
+    append_self_diagnose(std::string(caption) + ":: " + buf + "\r\n");
   } else if (self_diagnose() != 0) {
     MessageBoxA(get_main_hwnd(), buf, caption, MB_SETFOREGROUND);
   }
+}
+
+void DisplayPalette(std::string_view caption, const PaletteDump& palette) {
+  const std::uint32_t word = self_diagnose();
+  if (word == 0) return;
+  const bool to_file = (word & 0x4000) != 0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Version:%4x  NumEntries:%5d; ", palette.version,
+                static_cast<int>(palette.entries.size()));
+  std::string text = std::string(caption) + ":: " + buf;
+  for (std::size_t i = 0; i < palette.entries.size(); ++i) {
+    if (text.size() > 999) {
+      if (!to_file) break;  // a box shows what fits; the rest is dropped
+      append_self_diagnose(text + "\r\n");
+      text.clear();
+    }
+    std::snprintf(buf, sizeof buf, "%d:%6.6x, ", static_cast<int>(i), palette.entries[i]);
+    text += buf;
+  }
+  text += "\r\n";
+  if (to_file) append_self_diagnose(text);
+  else MessageBoxA(get_main_hwnd(), text, caption, MB_SETFOREGROUND);
 }
 
 void tessel() {}
@@ -252,6 +274,51 @@ bool delete_file(std::string_view name, int* stat) {
 bool beep(std::optional<unsigned> type, int* stat) {
   InitStat(stat);
   return MessageBeep(type.value_or(MB_OK));
+}
+
+HMENU low_create_menu() { return CreateMenu(); }
+HMENU low_create_popup_menu() { return CreatePopupMenu(); }
+bool low_append_menu(HMENU menu, unsigned flags, std::uintptr_t id_or_submenu, std::string_view text) {
+  return AppendMenuA(menu, flags, id_or_submenu, trim(text));
+}
+bool low_destroy_menu(HMENU menu) { return DestroyMenu(menu); }
+bool low_draw_menu_bar(HWND window) { return DrawMenuBar(window); }
+DWORD low_enable_menu_item(HMENU menu, unsigned id, unsigned flags) {
+  CheckMenuItem(menu, id, flags & MF_CHECKED);
+  return EnableMenuItem(menu, id, flags & (MF_GRAYED | MF_DISABLED));
+}
+
+HWND low_create_window_ex(DWORD ex_style, std::string_view class_name, std::string_view title, DWORD style, int x,
+                          int y, int width, int height, HWND parent, HMENU menu, int control_id) {
+  return CreateWindowExA(ex_style, trim(class_name), trim(title), style, x, y, width, height, parent, menu,
+                         control_id);
+}
+HWND low_get_desktop_window() { return GetDesktopWindow(); }
+bool low_get_client_rect(HWND window, RECT& rect) { return GetClientRect(window, rect); }
+bool low_show_window(HWND window, int command) { return ShowWindow(window, command); }
+HDC low_get_dc(HWND window) { return GetDC(window); }
+int low_get_device_caps(HDC dc, int index) { return GetDeviceCaps(dc, index); }
+
+HICON low_load_icon(bool program_instance, std::optional<std::string> name, std::optional<int> id, int* stat) {
+  InitStat(stat);
+  const HICON icon = LoadIconA(program_instance, name ? trim(*name) : std::string(), name ? 0 : id.value_or(0));
+  if (!icon && stat) *stat = static_cast<int>(GetLastError());
+  return icon;
+}
+
+bool flash_window(std::optional<HWND> window, std::optional<int> invert, std::optional<int> only_if_inactive,
+                  int* stat) {
+  InitStat(stat);
+  const HWND w = window.value_or(get_main_hwnd());
+  if (only_if_inactive.value_or(0) != 0 && w && GetFocus() == w) return true;
+  if (!IsWindow(w)) {
+    // FlashWindow's false means "was not highlighted"; only a window that
+    // is not there is a failure.
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (stat) *stat = ERROR_INVALID_WINDOW_HANDLE;
+    return false;
+  }
+  return FlashWindow(w, invert.value_or(0) != 0);
 }
 
 std::uint32_t low_load_cursor(std::optional<std::string> name, std::optional<int> id, int* stat) {

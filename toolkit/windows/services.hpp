@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win.hpp"
 #include "toolkit/windows/ups.hpp"
@@ -50,6 +51,13 @@ void time_values_to_system_time(const TimeValues& v, vk::win::SYSTEMTIME& out);
 bool file_time_to_time_values(std::int64_t seconds, TimeValues& out);
 void io_status_message(int status, char* text, int length);
 void DisplayRC(std::string_view caption, const vk::win::RECT& rect);
+// A palette's version and entries (each 0xFFBBGGRR as the platform keeps
+// them: red, green, blue and flags bytes).
+struct PaletteDump {
+  unsigned version = 0x300;
+  std::vector<std::uint32_t> entries;
+};
+void DisplayPalette(std::string_view caption, const PaletteDump& palette);
 void tessel();
 
 // ---- wrappers ---------------------------------------------------------------------------
@@ -67,6 +75,36 @@ bool copy_file(std::string_view from, std::string_view to, std::optional<bool> o
 bool rename_file(std::string_view from, std::string_view to, std::optional<int> replace = {}, int* stat = nullptr);
 bool delete_file(std::string_view name, int* stat = nullptr);
 bool beep(std::optional<unsigned> type = {}, int* stat = nullptr);
+// Menus: results as the system gives them (null handle, false).
+vk::win::HMENU low_create_menu();
+vk::win::HMENU low_create_popup_menu();
+// With MF_POPUP in flags, id_or_submenu is the submenu's handle id.
+bool low_append_menu(vk::win::HMENU menu, unsigned flags, std::uintptr_t id_or_submenu, std::string_view text);
+bool low_destroy_menu(vk::win::HMENU menu);  // its submenus go with it
+bool low_draw_menu_bar(vk::win::HWND window);
+// Check mark from flags & 8, then greyed and disabled from flags & 3; the
+// result is the enable call's (the previous bits, or MENU_NO_ITEM).
+vk::win::DWORD low_enable_menu_item(vk::win::HMENU menu, unsigned id, unsigned flags);
+// Windows and devices.  The platform's windows take no instance and no
+// creation parameter; a child's id travels in control_id.
+vk::win::HWND low_create_window_ex(vk::win::DWORD ex_style, std::string_view class_name, std::string_view title,
+                                   vk::win::DWORD style, int x, int y, int width, int height, vk::win::HWND parent,
+                                   vk::win::HMENU menu, int control_id = 0);
+vk::win::HWND low_get_desktop_window();
+bool low_get_client_rect(vk::win::HWND window, vk::win::RECT& rect);
+bool low_show_window(vk::win::HWND window, int command);  // result: it was visible before
+vk::win::HDC low_get_dc(vk::win::HWND window);             // a null window: the screen
+int low_get_device_caps(vk::win::HDC dc, int index);
+// program_instance false: the system's icons.  By name, else by id, else
+// no name at all; a failure puts the system's error code in stat.
+vk::win::HICON low_load_icon(bool program_instance, std::optional<std::string> name, std::optional<int> id,
+                             int* stat = nullptr);
+// Default: the main window, invert 0.  With only_if_inactive non-zero and
+// the window holding the keyboard focus nothing happens and the result is
+// true.  Else the result is whether the caption was highlighted before;
+// stat receives an error only when the window is not a window.
+bool flash_window(std::optional<vk::win::HWND> window = {}, std::optional<int> invert = {},
+                  std::optional<int> only_if_inactive = {}, int* stat = nullptr);
 std::uint32_t low_load_cursor(std::optional<std::string> name, std::optional<int> id, int* stat = nullptr);
 bool load_string(int id, char* text, int length, int* stat = nullptr);
 
