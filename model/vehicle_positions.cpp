@@ -7,6 +7,16 @@
 
 namespace vk {
 
+namespace {
+
+// The 49 span moments as one run: the inner loops below add to every
+// station of every load, so the bounds are checked once here, not per add.
+float* span_moments() {
+  static_assert(decltype(getpre.span_moment)::lower == 1 && decltype(getpre.span_moment)::count >= 49);
+  return getpre.span_moment.data();
+}
+
+}  // namespace
 
 float cumulate_axle_offsets() {
   auto& g = getpre;
@@ -45,11 +55,12 @@ void pshrget(float P, float a, float L, float& q1, float& q2) {
 
 void psinmov(float P, float a, float L) {
   const float r = P * (L - a) / L;
+  float* const moment = span_moments();
   for (int k = 1; k <= 49; ++k) {
     const float x = 0.02f * static_cast<float>(k) * L;
     float m = r * x;
     if (x > a) m -= P * (x - a);
-    getpre.span_moment(k) += m;
+    moment[k - 1] += m;
   }
 }
 
@@ -72,12 +83,13 @@ void getshea(float w, float c, float s, float L, float& largest, float& q1, floa
 void sinmov(float w, float c, float s, float L) {
   const float e = s + c, m = L - (s + e) / 2.0f;
   const float r = m * c * w / L;
+  float* const moment = span_moments();
   for (int k = 1; k <= 49; ++k) {
     const float x = 0.02f * static_cast<float>(k) * L;
     float v = r * x;
     if (s < x && x < e) v -= w * (x - s) * (x - s) / 2.0f;
     if (x >= e) v -= c * w * (x - (s + e) / 2.0f);
-    getpre.span_moment(k) += v;
+    moment[k - 1] += v;
   }
 }
 
