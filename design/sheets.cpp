@@ -5,6 +5,7 @@
 #include "base/fortran.hpp"
 #include "base/text.hpp"
 #include "design/crack.hpp"
+#include "design/fatigue_shear.hpp"
 #include "design/moment.hpp"
 #include "design/page.hpp"
 #include "design/report/posting.hpp"
@@ -74,26 +75,6 @@ bool no_sections(const Ftext<30>& title, const ReportFile& rep, const char* file
   infomessage(title.trimmed(), "No sections for design specified");
   rep.write(file);
   return true;
-}
-
-std::string shear_code_text(int code) {
-  switch (code) {
-    case 1: return "AS3600 Cl 8.2.7";
-    case 2: return "AS1597.2 (1996)";
-    case 3: return "AS1597.2 (2013) Appendix H";
-    case 4: return "AASHTO LRFD (12.10.4.2.5)";
-    default: return "";
-  }
-}
-
-std::string beta_option_text(int option) {
-  switch (option) {
-    case 0: return "Always calculate B2 & B3";
-    case 1: return "Always set B2 & B3 = 1.0";
-    case 2: return "Calculate B2 && set B3 =";
-    case 3: return "Calculate B3 && set B2 =";
-    default: return "";
-  }
 }
 
 // The bending rows as the summary report takes them.
@@ -183,7 +164,7 @@ void place3vala(int node, float V, float capacity, float x, float y, float phi, 
 int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int code, int beta_option) {
   ReportFile rep;
   rep.begin("Shear design report");
-  rep.header_line(" Code for Shear : ", padded(shear_code_text(code), 26));
+  rep.header_line(" Code for Shear : ", padded(shear_code_name(code), 26));
   if (code == 1) rep.header_line(" AS3600 factors : ", padded(beta_option_text(beta_option), 24));
   rep.blank();
   outline(5.2f);
