@@ -15,6 +15,7 @@
 
 #include "base/clock.hpp"
 #include "engine/control/element_geometry.hpp"
+#include "engine/control/messages.hpp"
 #include "engine/solver/plane_elements.hpp"
 #include "engine/zelk.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -282,18 +283,12 @@ TEST_F(PlaneDeck, GeneratedElementsFollowTheirStep) {
 TEST_F(PlaneDeck, CardChecksGiveTheirMessages) {
   struct Case {
     std::string card;
-    std::string message;
+    int message;  // the message number; its text must be in the listing
   };
   const Case cases[] = {
-      {"   1 1 2 3 4 TRIA", "WRONG NUMBER OF NODES FOR ELEMENT TYPE"},
-      {"   1 1 2 3 4 RECP", "COMMAND ILLEGAL FOR STRUCTURE TYPE"},
-      {"   1 1 2 7 4 RECT", "SPECIFICATION OF RECTANGLE IN ERROR"},
-      {"   1 1 2 3 TRIA BFZ 2.0", "SPECIFICATION OF BODY FORCE IN ERROR"},
-      {"   1 1 2 3 4 RECT E 0.0", "INVALID"},
-      {"   1 1 2 3 4 RECT U 1.5", "INVALID"},
-      {"   1 1 2 5 TRIA", "SPECIFICATION OF ELEMENT IN ERROR, VOLUME ZERO"},
-      {"   1 1 2 3 4", "ELEMENT TYPE UNDEFINED - CARD NOT VALIDATED"},
-      {"   1 1 2 3 4 5 6 7 8 ISOQ", "THIS FEATURE NOT YET AVAILABLE"},
+      {"   1 1 2 3 4 TRIA", 49},         {"   1 1 2 3 4 RECP", 35},     {"   1 1 2 7 4 RECT", 50},
+      {"   1 1 2 3 TRIA BFZ 2.0", 52},   {"   1 1 2 3 4 RECT E 0.0", 19}, {"   1 1 2 3 4 RECT U 1.5", 19},
+      {"   1 1 2 5 TRIA", 51},           {"   1 1 2 3 4", 48},          {"   1 1 2 3 4 5 6 7 8 ISOQ", 70},
   };
   for (const Case& c : cases) {
     const std::string deck = head(7, 1) +
@@ -302,7 +297,7 @@ TEST_F(PlaneDeck, CardChecksGiveTheirMessages) {
                              " ELEMENT INCIDENCES\n" +
                              c.card + "\n FINISH\n";
     const std::string listing = run(deck, false);
-    EXPECT_NE(listing.find(c.message), std::string::npos) << c.card << "\n" << listing;
+    EXPECT_NE(listing.find(message_text(c.message)), std::string::npos) << c.card << "\n" << listing;
     EXPECT_EQ(listing.find(" 0 ERROR(S)"), std::string::npos) << c.card;
   }
 }
