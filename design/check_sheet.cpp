@@ -89,4 +89,30 @@ void no_sections_message(const Ftext<30>& title) {
   infomessage(std::string(title.rtrim()), "No sections for design specified");
 }
 
+int draw_check_sheet(CheckReport& report, const Ftext<30>& title, int kase, const Ftext<40>& subtitle,
+                     const std::function<void()>& heading, float y0,
+                     const std::function<void(int point, int row, float y)>& row) {
+  draw_sheet_outline();
+  const std::vector<int> points = design_section_points();
+  if (points.empty()) {
+    no_sections_message(title);
+    write_check_report(report);
+    return 0;
+  }
+  draw_sheet_frame(title, kase, subtitle);
+  heading();
+  float y = y0;
+  int rows = 0;
+  for (int i : points) {
+    if (rows == check_sheet_rows) break;
+    report.body.blank();
+    report.body.integer("Section ", i);
+    y -= 0.2f;
+    row(i, rows, y);
+    ++rows;
+  }
+  write_check_report(report);
+  return rows;
+}
+
 }  // namespace vk

@@ -4,6 +4,7 @@
 // cell on the page, and the report file of the check.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,5 +49,18 @@ bool write_check_report(const CheckReport& report);
 
 // The message of a sheet without design sections.
 void no_sections_message(const Ftext<30>& title);
+
+// The rows a serviceability sheet shows at most.
+inline constexpr int check_sheet_rows = 20;
+
+// The body the serviceability sheets share: the unit outline; without
+// design sections the message and a report of its header only (0 rows);
+// otherwise the page frame, `heading`, then for each design section (at
+// most `check_sheet_rows`) a blank record, "Section n" and `row`(point,
+// row index from 0, the row's y, falling 0.2 a row from `y0`); last the
+// report file.  The number of rows drawn.
+int draw_check_sheet(CheckReport& report, const Ftext<30>& title, int kase, const Ftext<40>& subtitle,
+                     const std::function<void()>& heading, float y0,
+                     const std::function<void(int point, int row, float y)>& row);
 
 }  // namespace vk

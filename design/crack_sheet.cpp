@@ -13,7 +13,7 @@ namespace vk {
 
 namespace {
 
-constexpr int kMaxRows = 20;
+constexpr int kMaxRows = check_sheet_rows;
 constexpr float kX0 = 4.2f;
 constexpr float kY0 = 6.9f;
 
@@ -97,30 +97,15 @@ int drawcrackdesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle)
   CheckReport report;
   report.file = "Crack-Control-Report.txt";
   report.title = "Crack control report";
-  draw_sheet_outline();
-  const std::vector<int> points = design_section_points();
-  if (points.empty()) {
-    no_sections_message(title);
-    write_check_report(report);
-    return 0;
-  }
-  draw_sheet_frame(title, kase, subtitle);
-  placecrackheading(kX0, kY0, report.body);
-  float y = 6.5f;
-  int rows = 0;
   CrackRows posted;
-  for (int i : points) {
-    if (rows == kMaxRows) break;
-    ++rows;
-    report.body.blank();
-    report.body.integer("Section ", i);
-    y -= 0.2f;
-    const CrackControlSection r = crkistress(section_faces(i), case_moments(i, kase), &report.body);
-    placecrkig(i, r, kX0, y);
-    posted.take(rows - 1, r);
-  }
-  write_check_report(report);
-  if (vesint.html_mode == 1) posted.post(rows);
+  const int rows = draw_check_sheet(
+      report, title, kase, subtitle, [&] { placecrackheading(kX0, kY0, report.body); }, 6.5f,
+      [&](int i, int row, float y) {
+        const CrackControlSection r = crkistress(section_faces(i), case_moments(i, kase), &report.body);
+        placecrkig(i, r, kX0, y);
+        posted.take(row, r);
+      });
+  if (vesint.html_mode == 1 && rows > 0) posted.post(rows);
   return rows;
 }
 

@@ -15,7 +15,7 @@ namespace vk {
 
 namespace {
 
-constexpr int kMaxRows = 20;
+constexpr int kMaxRows = check_sheet_rows;
 constexpr float kX0 = 4.2f;
 constexpr float kY0 = 6.9f;
 
@@ -127,30 +127,16 @@ int drawfatiguedesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitl
   report.file = "Fatigue-Report.txt";
   report.title = "Fatigue report - steel/concrete stress";
   const float steel_limit = governing_steel_limit(vesint.rail_flag, range_a160, range_m16, range_rail);
-  draw_sheet_outline();
-  const std::vector<int> points = design_section_points();
-  if (points.empty()) {
-    no_sections_message(title);
-    write_check_report(report);
-    return 0;
-  }
-  draw_sheet_frame(title, kase, subtitle);
-  placefatigueheading(kX0, kY0, fc_max, range_a160, range_m16, range_rail, report.body);
-  float y = 6.8f;
-  int rows = 0;
   FatigueRows posted;
-  for (int i : points) {
-    if (rows == kMaxRows) break;
-    ++rows;
-    report.body.blank();
-    report.body.integer("Section ", i);
-    y -= 0.2f;
-    const FatigueSection r = fatistress(section_faces(i), case_moments(i, kase), &report.body);
-    placefatig(i, r, kX0, y, fc_max, steel_limit);
-    posted.take(rows - 1, r, fc_max, steel_limit);
-  }
-  write_check_report(report);
-  if (vesint.html_mode == 1) posted.post(rows);
+  const int rows = draw_check_sheet(
+      report, title, kase, subtitle,
+      [&] { placefatigueheading(kX0, kY0, fc_max, range_a160, range_m16, range_rail, report.body); }, 6.8f,
+      [&](int i, int row, float y) {
+        const FatigueSection r = fatistress(section_faces(i), case_moments(i, kase), &report.body);
+        placefatig(i, r, kX0, y, fc_max, steel_limit);
+        posted.take(row, r, fc_max, steel_limit);
+      });
+  if (vesint.html_mode == 1 && rows > 0) posted.post(rows);
   return rows;
 }
 
@@ -161,37 +147,26 @@ int drawfatiguedesignoo(int kase, const Ftext<30>& title, const Ftext<40>& subti
   report.title = "Fatigue report - concrete shear";
   report.extra_header.emplace_back(" Code for Shear : ", shear_code_name(shear_code));
   if (shear_code == 1) report.extra_header.emplace_back(" AS3600 factors : ", beta_option_text(beta_option));
-  draw_sheet_outline();
-  const std::vector<int> points = design_section_points();
-  if (points.empty()) {
-    no_sections_message(title);
-    write_check_report(report);
-    return 0;
-  }
-  draw_sheet_frame(title, kase, subtitle);
-  placefatigueheadingoo(kX0, kY0);
   int code = 0, option = 0;
-  getshearcodes(code, option);
-  float y = 6.8f;
-  int rows = 0;
   FatigueShearRows posted;
-  for (int i : points) {
-    if (rows == kMaxRows) break;
-    ++rows;
-    report.body.blank();
-    report.body.integer("Section ", i);
-    y -= 0.2f;
-    float vuc = 0, phi = 0;
-    VK_CHECK_SERVICE(getallowshearnowrite)(i, vuc, kase, phi);
-    const SectionShears v = case_shears(i, kase);
-    const float dv = VK_CHECK_SERVICE(shear_depth)(i, code);
-    const FatigueShearSection p =
-        fatistressoo(section_faces(i), case_moments(i, kase), v, code, option, dv, vuc, &report.body);
-    placefatigoo(i, v, p, kX0, y);
-    posted.take(rows - 1, v, p);
-  }
-  write_check_report(report);
-  if (vesint.html_mode == 1) posted.post(rows);
+  const int rows = draw_check_sheet(
+      report, title, kase, subtitle,
+      [&] {
+        placefatigueheadingoo(kX0, kY0);
+        getshearcodes(code, option);
+      },
+      6.8f,
+      [&](int i, int row, float y) {
+        float vuc = 0, phi = 0;
+        VK_CHECK_SERVICE(getallowshearnowrite)(i, vuc, kase, phi);
+        const SectionShears v = case_shears(i, kase);
+        const float dv = VK_CHECK_SERVICE(shear_depth)(i, code);
+        const FatigueShearSection p =
+            fatistressoo(section_faces(i), case_moments(i, kase), v, code, option, dv, vuc, &report.body);
+        placefatigoo(i, v, p, kX0, y);
+        posted.take(row, v, p);
+      });
+  if (vesint.html_mode == 1 && rows > 0) posted.post(rows);
   return rows;
 }
 
