@@ -3,33 +3,12 @@
 #include "base/fortran.hpp"
 #include "base/replace_file.hpp"
 #include "base/text.hpp"
+#include "design/report/header_texts.hpp"
 #include "job/files.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
-
-namespace {
-
-std::string standard_text(int standard) {
-  switch (standard) {
-    case 1: return "A.B.D.C.";
-    case 2: return "AS1597.2";
-    default: return "Own Code";  // any other standard is the user's own
-  }
-}
-
-std::string design_type_text(int type) {
-  switch (type < 0 ? -type : type) {
-    case 1: return "SINGLE";
-    case 2: return "EXTERNAL";
-    case 3: return "INTERNAL";
-    case 4: return "ALL";
-    default: return "";
-  }
-}
-
-}  // namespace
 
 std::string report_record(std::string_view label, std::string_view number, std::string_view trailing) {
   std::string s = " " + std::string(label);
@@ -80,8 +59,8 @@ void ReportFile::begin(std::string_view title) {
   header_line("       Designer : ", g.designer().view());
   header_line("  Analysis type : ", padded(vesint.serviceability != 0 ? "Serviceability" : "Ultimate", 14));
   header_line("      Save Date : ", vesstr.save_date.view());
-  header_line("Design Standard : ", padded(standard_text(vesint.design_standard), 9));
-  header_line("    Design Type : ", padded(design_type_text(vesint.design_type), 8));
+  header_line("Design Standard : ", padded(design_standard_header(vesint.design_standard), 9));
+  header_line("    Design Type : ", padded(design_type_header(vesint.design_type, ""), 8));
 }
 
 void ReportFile::section(int node) {

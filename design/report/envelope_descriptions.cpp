@@ -3,6 +3,8 @@
 #include <string>
 
 #include "base/replace_file.hpp"
+#include "base/text.hpp"
+#include "design/report/header_texts.hpp"
 #include "design/report/report_printer.hpp"
 #include "job/files.hpp"
 #include "platform/host.hpp"
@@ -42,23 +44,6 @@ const char* const case_names[25] = {"[DL]   - Dead Load",
                                     "[TabG4]- AS1597 table G4",
                                     "[A160] - A160 Loading (Inc. Impact)"};
 
-std::string fit(std::string_view s, std::size_t n) {
-  std::string t(s.substr(0, n));
-  t.resize(n, ' ');
-  return t;
-}
-
-const char* standard_text(int s) { return s == 1 ? "A.B.D.C." : s == 2 ? "AS1597.2" : "Own Code"; }
-
-const char* design_type_text(int t) {
-  switch (t) {
-    case 1: return "SINGLE";
-    case 2: return "EXTERNAL";
-    case 3: return "INTERNAL";
-    default: return "ALL";
-  }
-}
-
 Ftext<255> g_last_name(file_name);
 
 }  // namespace
@@ -75,8 +60,8 @@ void write_envelope_descriptions(std::ostream& out, bool saved) {
   const std::string values[10] = {g.project_title().str(), g.job_title().str(), g.run_date().str(),
                                   g.job_path.str().substr(0, 80), g.comment1().str(), g.comment2().str(),
                                   g.designer().str(), vesstr.save_date.str(),
-                                  fit(standard_text(vesint.design_standard), 9),
-                                  fit(design_type_text(std::abs(vesint.design_type)), 8)};
+                                  padded(design_standard_header(vesint.design_standard), 9),
+                                  padded(design_type_header(vesint.design_type, "ALL"), 8)};
   const char* const labels[10] = {"Project : ", "Job : ", "Run Date : ", "File : ", "Comment : ",
                                   "Comment : ", "Designer : ", "Save Date : ", "Design Standard : ",
                                   "Design Type : "};
@@ -91,7 +76,7 @@ void write_envelope_descriptions(std::ostream& out, bool saved) {
   };
   section("Basic load cases");
   for (const char* name : case_names)
-    if (name[0] != '\0') line(fit(name, 45));
+    if (name[0] != '\0') line(padded(name, 45));
   const auto stored = [&](int from, int to) {
     for (int e = from; e <= to; ++e)
       if (g.envelope_name(e).view().substr(0, 5) != "Spare") line(g.envelope_name(e).str());

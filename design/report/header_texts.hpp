@@ -1,0 +1,17 @@
+// The design standard and the type of design as the headers of the report
+// files and of the envelope descriptions file show them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+// "A.B.D.C.", "AS1597.2", or "Own Code" for any other standard (the
+// user's own).
+std::string design_standard_header(int standard);
+// "SINGLE", "EXTERNAL", "INTERNAL", "ALL" by |type| 1-4; `other` for any
+// other value.
+std::string design_type_header(int type, std::string_view other);
+
+}  // namespace vk
