@@ -52,7 +52,6 @@ SectionShears case_shears(int point, int kase) {
   return section_shears(qvdatas.case_shear()(1, point, kase), qvdatas.case_shear()(2, point, kase));
 }
 
-std::string analysis_type_text() { return vesint.serviceability == 1 ? "Serviceability" : "Ultimate      "; }
 
 void draw_sheet_outline() {
   switch (vesint.unit_type) {

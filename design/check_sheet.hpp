@@ -32,9 +32,6 @@ void store_bar_counts(int node, const SectionFaces& s);
 SectionMoments case_moments(int point, int kase);
 SectionShears case_shears(int point, int kase);
 
-// The analysis type of the job, 14 characters.
-std::string analysis_type_text();
-
 // The frame of a sheet: the unit outline at size 4.2 and, when there are
 // design sections, the page texts, the analysis type and the summary.
 void draw_sheet_outline();

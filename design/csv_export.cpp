@@ -10,6 +10,7 @@
 #include "design/crack.hpp"
 #include "design/moment.hpp"
 #include "design/page.hpp"
+#include "design/report/header_texts.hpp"
 #include "design/report_file.hpp"
 #include "design/sections.hpp"
 #include "design/shear.hpp"
@@ -41,7 +42,7 @@ void csvinputproj(std::ostream& out) {
   csvtextout(out, "Project title", g.project_title().view());
   csvtextout(out, "Job", g.job_title().view());
   csvtextout(out, "Designer", g.designer().view());
-  csvtextout(out, "Analysis type", padded(vesint.serviceability == 0 ? "Ultimate" : "Serviceability", 14));
+  csvtextout(out, "Analysis type", analysis_type_header());
   Ftext<32> now;
   int n = 0;
   currenttime(now, n);

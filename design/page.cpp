@@ -7,6 +7,7 @@
 #include "base/clock.hpp"
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "design/report/header_texts.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -68,7 +69,7 @@ void placesummary(const Ftext<30>& title, int k, float y, const Ftext<40>& capti
 }
 
 void putultser() {
-  twotexth("Analysis type :", padded(vesint.serviceability == 0 ? "Ultimate" : "Serviceability", 14), 8.0f, 2,
+  twotexth("Analysis type :", analysis_type_header(), 8.0f, 2,
            highlight_pen);
 }
 

@@ -57,7 +57,7 @@ void ReportFile::begin(std::string_view title) {
   header_line("        Comment : ", g.comment1().view());
   header_line("        Comment : ", g.comment2().view());
   header_line("       Designer : ", g.designer().view());
-  header_line("  Analysis type : ", padded(vesint.serviceability != 0 ? "Serviceability" : "Ultimate", 14));
+  header_line("  Analysis type : ", analysis_type_header());
   header_line("      Save Date : ", vesstr.save_date.view());
   header_line("Design Standard : ", padded(design_standard_header(vesint.design_standard), 9));
   header_line("    Design Type : ", padded(design_type_header(vesint.design_type, ""), 8));

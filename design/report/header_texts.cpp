@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "base/text.hpp"
+#include "records/job.hpp"
+
 namespace vk {
 
 std::string design_standard_header(int standard) {
@@ -21,5 +24,7 @@ std::string design_type_header(int type, std::string_view other) {
     default: return std::string(other);
   }
 }
+
+std::string analysis_type_header() { return padded(vesint.serviceability == 0 ? "Ultimate" : "Serviceability", 14); }
 
 }  // namespace vk

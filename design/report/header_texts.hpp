@@ -1,5 +1,6 @@
-// The design standard and the type of design as the headers of the report
-// files and of the envelope descriptions file show them.
+// The design standard, the type of design and the analysis type as the
+// headers of the report files, the envelope descriptions file, the sheets
+// and the export show them.
 #pragma once
 
 #include <string>
@@ -13,5 +14,9 @@ std::string design_standard_header(int standard);
 // "SINGLE", "EXTERNAL", "INTERNAL", "ALL" by |type| 1-4; `other` for any
 // other value.
 std::string design_type_header(int type, std::string_view other);
+
+// The job's analysis type in 14 characters: "Ultimate" (flag 0) or
+// "Serviceability".
+std::string analysis_type_header();
 
 }  // namespace vk
