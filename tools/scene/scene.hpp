@@ -1,0 +1,264 @@
+// The scene runner's shared part: its variables and the readers of an
+// operation's arguments, so that each area of the toolkit registers its
+// operations in a file of its own (tools/scene/*.cpp):
+//   static const vk::scene::RegisterOps reg([](vk::scene::OpTable& ops) { ops["name"] = ...; });
+#pragma once
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/win.hpp"
+#include "toolkit/tessel.hpp"
+#include "toolkit/toolkit.hpp"
+#include "toolkit/windows/autopaint.hpp"
+#include "toolkit/windows/services.hpp"
+#include "toolkit/windows/window_data.hpp"
+
+
+namespace vk::scene {
+
+
+using namespace vk;
+
+struct Var {
+  enum Kind { Int, Real, Double, Text, Ups } kind = Int;
+  int width = 0;  // textN
+  std::vector<std::int32_t> ints;
+  std::vector<float> reals;
+  std::vector<double> doubles;
+  std::vector<std::string> texts;
+  std::vector<ts::Ups> ups;
+  std::size_t size() const {
+    switch (kind) {
+      case Int: return ints.size();
+      case Real: return reals.size();
+      case Double: return doubles.size();
+      case Text: return texts.size();
+      default: return ups.size();
+    }
+  }
+};
+
+inline std::map<std::string, Var> vars;
+inline std::vector<std::string> var_order;
+
+inline std::string num(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+inline std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+inline std::string quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : rtrim(s)) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// Each printed line of a variable's state: "name = value".
+inline std::vector<std::pair<std::string, std::string>> render(const std::string& name, const Var& v) {
+  std::vector<std::pair<std::string, std::string>> out;
+  const bool array = v.size() != 1;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const std::string n = array ? name + "(" + std::to_string(i + 1) + ")" : name;
+    switch (v.kind) {
+      case Var::Int: out.emplace_back(n, std::to_string(v.ints[i])); break;
+      case Var::Real: out.emplace_back(n, num(v.reals[i])); break;
+      case Var::Double: out.emplace_back(n, num(v.doubles[i])); break;
+      case Var::Text: out.emplace_back(n, quote(v.texts[i])); break;
+      case Var::Ups: {
+        const ts::Ups& u = v.ups[i];
+        const std::pair<const char*, std::int64_t> f[] = {
+            {"window", u.window}, {"device_context", u.device_context}, {"box", u.box}, {"bitmap", u.bitmap},
+            {"pen", u.pen}, {"brush", u.brush}, {"font", u.font}, {"draw_left", u.draw_left},
+            {"draw_top", u.draw_top}, {"draw_right", u.draw_right}, {"draw_bottom", u.draw_bottom},
+            {"flags", u.flags}, {"current_x", u.current_x}, {"current_y", u.current_y}, {"line_x", u.line_x},
+            {"line_y", u.line_y}, {"pixels_per_inch_y", u.pixels_per_inch_y},
+            {"pixels_per_inch_x", u.pixels_per_inch_x}, {"autopaint_mode", u.autopaint_mode},
+            {"type_tag", u.type_tag}};
+        for (const auto& [field, value] : f) out.emplace_back(n + "." + field, std::to_string(value));
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+inline std::map<std::string, std::string> snapshot() {
+  std::map<std::string, std::string> s;
+  for (const auto& [name, v] : vars)
+    for (auto& [k, val] : render(name, v)) s[k] = val;
+  return s;
+}
+
+// ---- argument access ---------------------------------------------------------------
+
+struct Args {
+  std::map<std::string, std::string> raw;
+  bool has(const std::string& k) const { return raw.count(k) != 0; }
+  const std::string* get(const std::string& k) const {
+    auto it = raw.find(k);
+    return it == raw.end() ? nullptr : &it->second;
+  }
+};
+
+inline std::string unquote(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+    if (s[i] == '\\' && i + 2 < s.size()) ++i;
+    out += s[i];
+  }
+  return out;
+}
+
+// A reference NAME, NAME(i) or NAME(i:j): the variable and the 0-based range.
+inline Var* ref(const std::string& token, std::size_t& first, std::size_t& count) {
+  std::string name = token;
+  first = 0;
+  const auto p = token.find('(');
+  std::size_t last = 0;
+  if (p != std::string::npos) {
+    name = token.substr(0, p);
+    const std::string inside = token.substr(p + 1, token.size() - p - 2);
+    const auto colon = inside.find(':');
+    first = std::stoul(inside.substr(0, colon)) - 1;
+    last = colon == std::string::npos ? first : std::stoul(inside.substr(colon + 1)) - 1;
+  }
+  auto it = vars.find(name);
+  if (it == vars.end()) return nullptr;
+  if (p == std::string::npos) last = it->second.size() - 1;
+  count = last - first + 1;
+  if (last >= it->second.size()) return nullptr;
+  return &it->second;
+}
+
+inline std::vector<double> numbers(const std::string& s) {
+  std::vector<double> out;
+  std::stringstream in(s);
+  std::string item;
+  while (std::getline(in, item, ',')) out.push_back(std::stod(item));
+  return out;
+}
+
+inline std::optional<double> number(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return {};
+  std::size_t f, n;
+  if (Var* r = ref(*v, f, n)) {
+    if (r->kind == Var::Int) return r->ints[f];
+    if (r->kind == Var::Real) return r->reals[f];
+    if (r->kind == Var::Double) return r->doubles[f];
+    return {};
+  }
+  if (*v == "true") return 1;
+  if (*v == "false") return 0;
+  return std::stod(*v);
+}
+inline std::optional<int> oint(const Args& a, const std::string& k) {
+  auto v = number(a, k);
+  return v ? std::optional<int>(static_cast<int>(static_cast<long long>(*v))) : std::nullopt;
+}
+inline std::optional<std::uint32_t> ou32(const Args& a, const std::string& k) {
+  auto v = number(a, k);
+  return v ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(static_cast<long long>(*v))) : std::nullopt;
+}
+inline std::optional<float> oreal(const Args& a, const std::string& k) {
+  auto v = number(a, k);
+  return v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt;
+}
+inline std::optional<bool> obool(const Args& a, const std::string& k) {
+  auto v = number(a, k);
+  return v ? std::optional<bool>(*v != 0) : std::nullopt;
+}
+inline std::optional<std::string> otext(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return {};
+  if (!v->empty() && (*v)[0] == '"') return unquote(*v);
+  std::size_t f, n;
+  if (Var* r = ref(*v, f, n); r && r->kind == Var::Text) return r->texts[f];
+  return *v;
+}
+inline ts::Ups* oups(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return nullptr;
+  std::size_t f, n;
+  Var* r = ref(*v, f, n);
+  return r && r->kind == Var::Ups ? &r->ups[f] : nullptr;
+}
+inline int* oref_int(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return nullptr;
+  std::size_t f, n;
+  Var* r = ref(*v, f, n);
+  return r && r->kind == Var::Int ? &r->ints[f] : nullptr;
+}
+template <std::size_t N>
+inline std::array<int, N>* oref_ints(const Args& a, const std::string& k, std::array<int, N>& scratch) {
+  return oref_int(a, k) ? &scratch : nullptr;
+}
+template <std::size_t N>
+void store_ints(const Args& a, const std::string& k, const std::array<int, N>& values) {
+  if (int* p = oref_int(a, k)) {
+    std::size_t f, n;
+    Var* r = ref(*a.get(k), f, n);
+    for (std::size_t i = 0; i < N && f + i < r->ints.size(); ++i) p[i] = values[i];
+  }
+}
+inline std::optional<std::vector<float>> oreals(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return {};
+  std::size_t f, n;
+  if (Var* r = ref(*v, f, n)) {
+    std::vector<float> out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(r->kind == Var::Real ? r->reals[f + i] : static_cast<float>(r->ints[f + i]));
+    return out;
+  }
+  std::vector<float> out;
+  for (double d : numbers(*v)) out.push_back(static_cast<float>(d));
+  return out;
+}
+inline std::optional<std::vector<int>> oints(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return {};
+  std::size_t f, n;
+  if (Var* r = ref(*v, f, n)) return std::vector<int>(r->ints.begin() + static_cast<long>(f), r->ints.begin() + static_cast<long>(f + n));
+  std::vector<int> out;
+  for (double d : numbers(*v)) out.push_back(static_cast<int>(d));
+  return out;
+}
+inline win::HWND owin(const Args& a, const std::string& k) { return win::HWND{ou32(a, k).value_or(0)}; }
+
+inline bool logged_close(win::HWND h) {
+  std::cout << "close_procedure window=" << h.id << "\n";
+  return true;
+}
+
+using Result = std::optional<std::string>;
+using Op = std::function<Result(const Args&, int*)>;
+
+inline std::string i(long long v) { return std::to_string(v); }
+
+
+using OpTable = std::map<std::string, Op>;
+
+// Every registered adder runs once when the runner builds its table.
+inline std::vector<void (*)(OpTable&)>& op_adders() {
+  static std::vector<void (*)(OpTable&)> adders;
+  return adders;
+}
+struct RegisterOps {
+  explicit RegisterOps(void (*add)(OpTable&)) { op_adders().push_back(add); }
+};
+
+}  // namespace vk::scene
