@@ -1,4 +1,5 @@
 #include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/bitmaps.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -631,6 +632,7 @@ void reset_toolkit_lower() {
   s = LowerState{};
   reset_error_state();
   reset_drawing_state();
+  reset_bitmaps();
 }
 
 }  // namespace vk::ts
