@@ -1,8 +1,9 @@
 // tessel-scene FILE: runs toolkit calls under the headless backend, one a
 // line, and prints what each call gave back.
 //
-//   var NAME TYPE [N] [= v,...]     declares a record (ups) or int, real,
-//                                   double, textN, optionally an array
+//   var NAME TYPE [N] [= v,...]     declares a record (ups, or a kind an
+//                                   area registers) or int, real, double,
+//                                   textN, optionally an array
 //   [NAME =] call OP name=value ... a toolkit operation; its result kept
 //   OP name=value ...               the same without keeping the result
 //   input STEP                      queues an input-script step at once
@@ -39,6 +40,9 @@ std::map<std::string, Op> operations() {
     w.bitmap = ou32(a, "bitmap");
     if (a.has("close_procedure")) w.close_procedure = logged_close;
     if (a.has("paint_procedure")) w.paint_procedure = [](ts::Ups&) { std::cout << "paint_procedure\n"; };
+    if (logs(a, "scroll_procedure")) w.scroll_procedure = logged<int, win::HWND, int, int, int>("scroll_procedure");
+    if (logs(a, "window_procedure"))
+      w.window_procedure = logged<void, win::HWND, unsigned, std::uintptr_t, std::intptr_t>("window_procedure");
     return w;
   };
   ops["create_main_window"] = [=](const Args& a, int* s) -> Result { return i(tessel::create_main_window(window_args(a), s).id); };
@@ -316,6 +320,7 @@ bool declare(const std::vector<std::string>& w) {
   else if (type == "double") v.kind = Var::Double;
   else if (type == "ups") v.kind = Var::Ups;
   else if (type.rfind("text", 0) == 0) { v.kind = Var::Text; v.width = std::stoi(type.substr(4)); }
+  else if (record_kinds().count(type)) { v.kind = Var::Record; v.record = type; }
   else return false;
   std::size_t n = 1, k = 3;
   if (k < w.size() && w[k] != "=") n = std::stoul(w[k++]);
@@ -344,6 +349,7 @@ bool declare(const std::vector<std::string>& w) {
         break;
       }
       case Var::Ups: v.ups.emplace_back(); break;
+      case Var::Record: v.records.push_back(record_kinds().at(type).make()); break;
     }
   }
   if (!vars.count(w[1])) var_order.push_back(w[1]);

@@ -8,8 +8,10 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <typeindex>
 #include <variant>
 #include <vector>
 
@@ -26,20 +28,42 @@ namespace vk::scene {
 
 using namespace vk;
 
+// Records other than ups, declared `var NAME KIND [N]`: each area registers
+// its kinds with a maker and the fields it prints ("name", "value" pairs,
+// the value already quoted for texts).
+using Fields = std::vector<std::pair<std::string, std::string>>;
+struct RecordKind {
+  std::type_index type = typeid(void);
+  std::function<std::shared_ptr<void>()> make;
+  std::function<void(const void*, Fields&)> fields;
+};
+inline std::map<std::string, RecordKind>& record_kinds() {
+  static std::map<std::string, RecordKind> kinds;
+  return kinds;
+}
+template <class T>
+void add_record_kind(const std::string& name, void (*fields)(const T&, Fields&)) {
+  record_kinds()[name] = RecordKind{typeid(T), [] { return std::static_pointer_cast<void>(std::make_shared<T>()); },
+                                    [fields](const void* r, Fields& out) { fields(*static_cast<const T*>(r), out); }};
+}
+
 struct Var {
-  enum Kind { Int, Real, Double, Text, Ups } kind = Int;
+  enum Kind { Int, Real, Double, Text, Ups, Record } kind = Int;
   int width = 0;  // textN
   std::vector<std::int32_t> ints;
   std::vector<float> reals;
   std::vector<double> doubles;
   std::vector<std::string> texts;
   std::vector<ts::Ups> ups;
+  std::string record;  // the kind of a record
+  std::vector<std::shared_ptr<void>> records;
   std::size_t size() const {
     switch (kind) {
       case Int: return ints.size();
       case Real: return reals.size();
       case Double: return doubles.size();
       case Text: return texts.size();
+      case Record: return records.size();
       default: return ups.size();
     }
   }
@@ -90,6 +114,12 @@ inline std::vector<std::pair<std::string, std::string>> render(const std::string
         for (const auto& [field, value] : f) out.emplace_back(n + "." + field, std::to_string(value));
         break;
       }
+      case Var::Record: {
+        Fields f;
+        record_kinds().at(v.record).fields(v.records[i].get(), f);
+        for (const auto& [field, value] : f) out.emplace_back(n + "." + field, value);
+        break;
+      }
     }
   }
   return out;
@@ -112,6 +142,11 @@ struct Args {
     return it == raw.end() ? nullptr : &it->second;
   }
 };
+
+inline bool logs(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  return v && *v == "log";
+}
 
 inline std::string unquote(const std::string& s) {
   std::string out;
@@ -196,6 +231,16 @@ inline ts::Ups* oups(const Args& a, const std::string& k) {
   Var* r = ref(*v, f, n);
   return r && r->kind == Var::Ups ? &r->ups[f] : nullptr;
 }
+// A declared record of kind T (NAME or NAME(i)), or null.
+template <class T>
+T* orecord(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return nullptr;
+  std::size_t f, n;
+  Var* r = ref(*v, f, n);
+  if (!r || r->kind != Var::Record || record_kinds().at(r->record).type != std::type_index(typeid(T))) return nullptr;
+  return static_cast<T*>(r->records[f].get());
+}
 inline int* oref_int(const Args& a, const std::string& k) {
   const std::string* v = a.get(k);
   if (!v) return nullptr;
@@ -242,6 +287,26 @@ inline win::HWND owin(const Args& a, const std::string& k) { return win::HWND{ou
 inline bool logged_close(win::HWND h) {
   std::cout << "close_procedure window=" << h.id << "\n";
   return true;
+}
+
+// A procedure argument given as `NAME=log` (callback=log, close_procedure=log
+// ...): a procedure that prints its name and arguments and accepts.
+inline std::string shown(win::HWND h) { return std::to_string(h.id); }
+inline std::string shown(const ts::Ups& u) { return "ups(window=" + std::to_string(u.window) + ")"; }
+template <class T>
+std::string shown(const T& v) {
+  if constexpr (std::is_arithmetic_v<T>) return std::to_string(v);
+  else if constexpr (std::is_pointer_v<T>) return v ? "*" : "null";
+  else return "?";
+}
+template <class R, class... A>
+std::function<R(A...)> logged(const std::string& name) {
+  return [name](A... args) -> R {
+    std::cout << name;
+    ((std::cout << ' ' << shown(args)), ...);
+    std::cout << std::endl;
+    if constexpr (!std::is_void_v<R>) return R(true);
+  };
 }
 
 using Result = std::optional<std::string>;
