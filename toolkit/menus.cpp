@@ -143,6 +143,19 @@ void take_apart(std::span<MenuItem> items, std::string_view parent, int parent_c
   }
 }
 
+struct Saved {
+  MenuItem* item;
+  std::uint32_t handle;
+  std::int32_t id;
+};
+void save_records(std::span<MenuItem> items, std::vector<Saved>& out, int depth = 0) {
+  if (depth > 32) return;
+  for (MenuItem& r : items) {
+    out.push_back(Saved{&r, r.menu_handle, r.id});
+    if (r.submenu) save_records(*r.submenu, out, depth + 1);
+  }
+}
+
 }  // namespace
 
 void set_menu_item(MenuItem& item, const MenuItemArgs& a) {
@@ -179,10 +192,31 @@ void destroy_menu(std::span<MenuItem> menu, int* stat) {
 
 int pop_up_menu(std::span<MenuItem> menu, const PopUpMenuArgs& a, int* stat) {
   ts::InitStat(stat);
-  // Its help entries stay until the array is taken apart; shown again
-  // before that, it is taken apart first so that none is recorded twice.
-  if (!menu.empty() && menu[0].menu_handle != 0) take_apart(menu, "Popup Menu", 0, stat);
+  // An array still part of a live menu (a submenu of the bar shown as a
+  // pop-up) is given back as it was, with no help entry added.  Otherwise
+  // the help entries stay until the array is taken apart, and an array
+  // shown again before that is taken apart first: none is recorded twice.
+  const bool shared = !menu.empty() && menu[0].menu_handle != 0 && win::IsMenu(HMENU{menu[0].menu_handle});
+  if (!shared && !menu.empty() && menu[0].menu_handle != 0) take_apart(menu, "Popup Menu", 0, stat);
+  std::vector<Saved> saved;
+  const int helps_before = ts::MenuDescCount();
+  if (shared) save_records(menu, saved);
   const HMENU h = build(menu, "Popup Menu", 0, true, stat);
+  struct GiveBack {
+    std::vector<Saved>& saved;
+    int helps_before;
+    bool shared;
+    ~GiveBack() {
+      if (!shared) return;
+      for (const Saved& r : saved) {
+        r.item->menu_handle = r.handle;
+        r.item->id = r.id;
+      }
+      std::vector<std::pair<int, std::uint32_t>> added;
+      for (int i = helps_before; i < ts::MenuDescCount(); ++i) added.emplace_back(ts::menu_desc(i)->id, ts::menu_desc(i)->menu);
+      for (const auto& [id, m] : added) ts::c_delete_menu_desc(id, m);
+    }
+  } give_back{saved, helps_before, shared};
   if (!h) return 0;
   ts::PopUpArgs p;
   p.window = a.window;

@@ -54,7 +54,8 @@ struct PopUpMenuArgs {
   std::optional<std::array<int, 4>> exclude;
 };
 // The command picked, 0 when none.  The help entries and accelerators
-// recorded for it stay until destroy_menu (or until it is shown again).
+// recorded for it stay until destroy_menu (or until it is shown again); an
+// array that is part of a built menu (a bar's submenu) is left as it was.
 int pop_up_menu(std::span<MenuItem> menu, const PopUpMenuArgs& a = {}, int* stat = nullptr);
 // Bits 0x1, 0x2 and 0x8 of state replace the item's grey, disabled and
 // check-mark bits, in the record and in its built menu.

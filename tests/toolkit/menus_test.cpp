@@ -331,6 +331,27 @@ TEST_F(Menus, PopUpMenuAtTheMiddleOfTheScreen) {
   EXPECT_TRUE(codes.empty());  // a returned command is not posted
 }
 
+TEST_F(Menus, ABarsSubmenuShownAsAPopUpIsLeftAsItWas) {
+  fill_menu();
+  WindowArgs a;
+  a.title = "Main";
+  a.menu = bar();
+  create_main_window(a);
+  const std::array<MenuItem, 7> before = items;
+  answer({"key down", "key return"});
+  EXPECT_EQ(pop_up_menu(std::span<MenuItem>(items).subspan(2, 3)), 101);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i].menu_handle, before[i].menu_handle) << i;
+    EXPECT_EQ(items[i].id, before[i].id) << i;
+  }
+  EXPECT_EQ(ts::MenuDescCount(), 7);
+  int stat = -1;
+  update_menu_item(items[3], 1, &stat);
+  EXPECT_EQ(stat, 0);
+  run_loop({"key alt+f", "key down", "key return", "key escape", "key escape"});  // Save is grey now
+  EXPECT_FALSE(saw(102));
+}
+
 // ---- the main window ------------------------------------------------------------------------
 
 TEST_F(Menus, MainWindowMenuAndAcceleratorsReachTheApplication) {
