@@ -1,9 +1,8 @@
 // tessel-scene FILE: runs toolkit calls under the headless backend, one a
 // line, and prints what each call gave back.
 //
-//   var NAME TYPE [N] [= v,...]     declares a record (ups, or a kind an
-//                                   area registers) or int, real, double,
-//                                   textN, optionally an array
+//   var NAME TYPE [N] [= v,...]     declares a record (ups) or int, real,
+//                                   double, textN, optionally an array
 //   [NAME =] call OP name=value ... a toolkit operation; its result kept
 //   OP name=value ...               the same without keeping the result
 //   input STEP                      queues an input-script step at once
@@ -27,6 +26,7 @@ std::map<std::string, Op> operations() {
   auto window_args = [](const Args& a) {
     tessel::WindowArgs w;
     w.title = otext(a, "title");
+    if (menu_items_arg()) w.menu = menu_items_arg()(a, "menu");
     w.class_name = otext(a, "class_name");
     w.style = oint(a, "style");
     w.x = oreal(a, "x"); w.y = oreal(a, "y"); w.width = oreal(a, "width"); w.height = oreal(a, "height");
@@ -315,12 +315,15 @@ bool declare(const std::vector<std::string>& w) {
   if (w.size() < 3) return false;
   Var v;
   const std::string& type = w[2];
+  if (auto r = record_types().find(type); r != record_types().end()) {
+    r->second.declare(w[1], w.size() > 3 ? std::stoul(w[3]) : 1);
+    return true;
+  }
   if (type == "int") v.kind = Var::Int;
   else if (type == "real") v.kind = Var::Real;
   else if (type == "double") v.kind = Var::Double;
   else if (type == "ups") v.kind = Var::Ups;
   else if (type.rfind("text", 0) == 0) { v.kind = Var::Text; v.width = std::stoi(type.substr(4)); }
-  else if (record_kinds().count(type)) { v.kind = Var::Record; v.record = type; }
   else return false;
   std::size_t n = 1, k = 3;
   if (k < w.size() && w[k] != "=") n = std::stoul(w[k++]);
@@ -349,7 +352,6 @@ bool declare(const std::vector<std::string>& w) {
         break;
       }
       case Var::Ups: v.ups.emplace_back(); break;
-      case Var::Record: v.records.push_back(record_kinds().at(type).make()); break;
     }
   }
   if (!vars.count(w[1])) var_order.push_back(w[1]);

@@ -1,5 +1,5 @@
 // tessel-scene operations of bitmaps, DIBs, .bmp files, bitmap arrays,
-// palette records, drawing targets, cursors and icons; the record kind
+// palette records, drawing targets, cursors and icons; the records
 // `palette`.
 //
 // A bitmap array is an int array with its width given: `array=pix width=3`
@@ -13,13 +13,32 @@ namespace {
 using namespace vk;
 using namespace vk::scene;
 
-void palette_fields(const tessel::PaletteRecord& p, Fields& out) {
-  out.emplace_back("palette", std::to_string(p.palette));
-  out.emplace_back("flags", std::to_string(p.flags));
-  out.emplace_back("version", std::to_string(p.version));
-  out.emplace_back("count", std::to_string(p.entries.size()));
-  for (std::size_t k = 0; k < p.entries.size(); ++k)
-    out.emplace_back("entries(" + std::to_string(k + 1) + ")", std::to_string(p.entries[k]));
+// Palette records, declared `var pal palette [N]`, passed as pal or pal(i).
+std::map<std::string, std::vector<tessel::PaletteRecord>>& palettes() {
+  static std::map<std::string, std::vector<tessel::PaletteRecord>> r;
+  return r;
+}
+tessel::PaletteRecord* palette_arg(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  if (!v) return nullptr;
+  const auto p = v->find('(');
+  auto it = palettes().find(v->substr(0, p));
+  if (it == palettes().end()) return nullptr;
+  const std::size_t at = p == std::string::npos ? 0 : std::stoul(v->substr(p + 1)) - 1;
+  return at < it->second.size() ? &it->second[at] : nullptr;
+}
+void palette_fields(std::map<std::string, std::string>& out) {
+  for (const auto& [name, list] : palettes())
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      const tessel::PaletteRecord& p = list[k];
+      const std::string n = list.size() == 1 ? name + "." : name + "(" + std::to_string(k + 1) + ").";
+      out[n + "palette"] = std::to_string(p.palette);
+      out[n + "flags"] = std::to_string(p.flags);
+      out[n + "version"] = std::to_string(p.version);
+      out[n + "count"] = std::to_string(p.entries.size());
+      for (std::size_t e = 0; e < p.entries.size(); ++e)
+        out[n + "entries(" + std::to_string(e + 1) + ")"] = std::to_string(p.entries[e]);
+    }
 }
 
 ts::PaletteData to_data(const tessel::PaletteRecord& p) {
@@ -70,7 +89,9 @@ std::pair<int, int> extents(const Args& a, const IntArray& arr) {
 std::string truth(bool b) { return b ? "true" : "false"; }
 
 const RegisterOps reg([](OpTable& ops) {
-  add_record_kind<tessel::PaletteRecord>("palette", palette_fields);
+  record_types()["palette"] = RecordType{
+      [](const std::string& name, std::size_t n) { palettes()[name] = std::vector<tessel::PaletteRecord>(n); },
+      palette_fields};
 
   ops["load_bitmap"] = [](const Args& a, int* s) -> Result {
     ts::LoadBitmapArgs l;
@@ -89,7 +110,7 @@ const RegisterOps reg([](OpTable& ops) {
     return i(ts::create_bitmap(oint(a, "width").value_or(0), oint(a, "height").value_or(0), oups(a, "ups"), s));
   };
   ops["bitmap_to_dib"] = [](const Args& a, int* s) -> Result {
-    tessel::PaletteRecord* p = orecord<tessel::PaletteRecord>(a, "palette");
+    tessel::PaletteRecord* p = palette_arg(a, "palette");
     ts::PaletteData d;
     if (p) d = to_data(*p);
     const std::uint32_t dib = ts::bitmap_to_dib(ou32(a, "bitmap").value_or(0), oups(a, "ups"), p ? &d : nullptr, s);
@@ -106,7 +127,7 @@ const RegisterOps reg([](OpTable& ops) {
   ops["array_i1_to_bitmap"] = [](const Args& a, int* s) -> Result {
     const IntArray arr = int_array(a, "array");
     const auto [w, h] = extents(a, arr);
-    return i(tessel::array_i1_to_bitmap(narrow<std::uint8_t>(arr), w, h, orecord<tessel::PaletteRecord>(a, "palette"),
+    return i(tessel::array_i1_to_bitmap(narrow<std::uint8_t>(arr), w, h, palette_arg(a, "palette"),
                                         oups(a, "ups"), s));
   };
   ops["array_i2_to_bitmap"] = [](const Args& a, int* s) -> Result {
@@ -124,7 +145,7 @@ const RegisterOps reg([](OpTable& ops) {
     const auto [w, h] = extents(a, arr);
     std::vector<std::uint8_t> out = narrow<std::uint8_t>(arr);
     const bool ok = tessel::bitmap_to_array_i1(ou32(a, "bitmap").value_or(0), out, w, h,
-                                               orecord<tessel::PaletteRecord>(a, "palette"), oups(a, "ups"), s);
+                                               palette_arg(a, "palette"), oups(a, "ups"), s);
     widen(out, arr);
     return truth(ok);
   };
@@ -150,7 +171,7 @@ const RegisterOps reg([](OpTable& ops) {
     return {};
   };
   ops["init_palette"] = [](const Args& a, int* s) -> Result {
-    if (tessel::PaletteRecord* p = orecord<tessel::PaletteRecord>(a, "palette")) {
+    if (tessel::PaletteRecord* p = palette_arg(a, "palette")) {
       ts::PaletteData d;
       ts::init_palette(d, ou32(a, "flags"), s);
       from_data(d, *p);
@@ -158,7 +179,7 @@ const RegisterOps reg([](OpTable& ops) {
     return {};
   };
   ops["set_palette_item"] = [](const Args& a, int*) -> Result {
-    if (tessel::PaletteRecord* p = orecord<tessel::PaletteRecord>(a, "palette"))
+    if (tessel::PaletteRecord* p = palette_arg(a, "palette"))
       tessel::set_palette_item(*p, ou32(a, "colour").value_or(0), oint(a, "index"));
     return {};
   };
@@ -166,11 +187,11 @@ const RegisterOps reg([](OpTable& ops) {
     ts::PaletteData d;
     const bool found = ts::get_bitmap_palette(ou32(a, "bitmap").value_or(0), d);
     if (found)
-      if (tessel::PaletteRecord* p = orecord<tessel::PaletteRecord>(a, "palette")) from_data(d, *p);
+      if (tessel::PaletteRecord* p = palette_arg(a, "palette")) from_data(d, *p);
     return truth(found);
   };
   ops["animate_palette"] = [](const Args& a, int* s) -> Result {
-    if (tessel::PaletteRecord* p = orecord<tessel::PaletteRecord>(a, "palette")) {
+    if (tessel::PaletteRecord* p = palette_arg(a, "palette")) {
       ts::PaletteData d = to_data(*p);
       ts::animate_palette(d, oint(a, "first").value_or(0), oint(a, "count").value_or(0), s);
       from_data(d, *p);
@@ -178,8 +199,8 @@ const RegisterOps reg([](OpTable& ops) {
     return {};
   };
   ops["COMBINE_PALETTES"] = [](const Args& a, int* s) -> Result {
-    tessel::PaletteRecord* t = orecord<tessel::PaletteRecord>(a, "target");
-    const tessel::PaletteRecord* src = orecord<tessel::PaletteRecord>(a, "source");
+    tessel::PaletteRecord* t = palette_arg(a, "target");
+    const tessel::PaletteRecord* src = palette_arg(a, "source");
     if (t && src) {
       ts::PaletteData d = to_data(*t);
       ts::COMBINE_PALETTES(d, to_data(*src), s);

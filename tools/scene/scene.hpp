@@ -8,10 +8,9 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <memory>
+#include <span>
 #include <sstream>
 #include <string>
-#include <typeindex>
 #include <variant>
 #include <vector>
 
@@ -28,42 +27,20 @@ namespace vk::scene {
 
 using namespace vk;
 
-// Records other than ups, declared `var NAME KIND [N]`: each area registers
-// its kinds with a maker and the fields it prints ("name", "value" pairs,
-// the value already quoted for texts).
-using Fields = std::vector<std::pair<std::string, std::string>>;
-struct RecordKind {
-  std::type_index type = typeid(void);
-  std::function<std::shared_ptr<void>()> make;
-  std::function<void(const void*, Fields&)> fields;
-};
-inline std::map<std::string, RecordKind>& record_kinds() {
-  static std::map<std::string, RecordKind> kinds;
-  return kinds;
-}
-template <class T>
-void add_record_kind(const std::string& name, void (*fields)(const T&, Fields&)) {
-  record_kinds()[name] = RecordKind{typeid(T), [] { return std::static_pointer_cast<void>(std::make_shared<T>()); },
-                                    [fields](const void* r, Fields& out) { fields(*static_cast<const T*>(r), out); }};
-}
-
 struct Var {
-  enum Kind { Int, Real, Double, Text, Ups, Record } kind = Int;
+  enum Kind { Int, Real, Double, Text, Ups } kind = Int;
   int width = 0;  // textN
   std::vector<std::int32_t> ints;
   std::vector<float> reals;
   std::vector<double> doubles;
   std::vector<std::string> texts;
   std::vector<ts::Ups> ups;
-  std::string record;  // the kind of a record
-  std::vector<std::shared_ptr<void>> records;
   std::size_t size() const {
     switch (kind) {
       case Int: return ints.size();
       case Real: return reals.size();
       case Double: return doubles.size();
       case Text: return texts.size();
-      case Record: return records.size();
       default: return ups.size();
     }
   }
@@ -114,21 +91,28 @@ inline std::vector<std::pair<std::string, std::string>> render(const std::string
         for (const auto& [field, value] : f) out.emplace_back(n + "." + field, std::to_string(value));
         break;
       }
-      case Var::Record: {
-        Fields f;
-        record_kinds().at(v.record).fields(v.records[i].get(), f);
-        for (const auto& [field, value] : f) out.emplace_back(n + "." + field, value);
-        break;
-      }
     }
   }
   return out;
+}
+
+// Records an area keeps itself (`var NAME TYPE N` with the area's record
+// type, such as menu_item_t): it makes them and lists their fields for the
+// printout of what changed.
+struct RecordType {
+  std::function<void(const std::string& name, std::size_t count)> declare;
+  std::function<void(std::map<std::string, std::string>& fields)> fields;
+};
+inline std::map<std::string, RecordType>& record_types() {
+  static std::map<std::string, RecordType> types;
+  return types;
 }
 
 inline std::map<std::string, std::string> snapshot() {
   std::map<std::string, std::string> s;
   for (const auto& [name, v] : vars)
     for (auto& [k, val] : render(name, v)) s[k] = val;
+  for (const auto& [type, r] : record_types()) r.fields(s);
   return s;
 }
 
@@ -231,16 +215,6 @@ inline ts::Ups* oups(const Args& a, const std::string& k) {
   Var* r = ref(*v, f, n);
   return r && r->kind == Var::Ups ? &r->ups[f] : nullptr;
 }
-// A declared record of kind T (NAME or NAME(i)), or null.
-template <class T>
-T* orecord(const Args& a, const std::string& k) {
-  const std::string* v = a.get(k);
-  if (!v) return nullptr;
-  std::size_t f, n;
-  Var* r = ref(*v, f, n);
-  if (!r || r->kind != Var::Record || record_kinds().at(r->record).type != std::type_index(typeid(T))) return nullptr;
-  return static_cast<T*>(r->records[f].get());
-}
 inline int* oref_int(const Args& a, const std::string& k) {
   const std::string* v = a.get(k);
   if (!v) return nullptr;
@@ -316,6 +290,13 @@ inline std::string i(long long v) { return std::to_string(v); }
 
 
 using OpTable = std::map<std::string, Op>;
+
+// The window operations' `menu=` argument: an array of menu items, read by
+// the area that keeps them.
+inline std::function<std::optional<std::span<tessel::MenuItem>>(const Args&, const std::string&)>& menu_items_arg() {
+  static std::function<std::optional<std::span<tessel::MenuItem>>(const Args&, const std::string&)> read;
+  return read;
+}
 
 // Every registered adder runs once when the runner builds its table.
 inline std::vector<void (*)(OpTable&)>& op_adders() {
