@@ -329,3 +329,65 @@ TEST_F(ElementTables, SummariesOfElementsAndNodes) {
 
 }  // namespace
 }  // namespace vk::engine
+
+namespace vk::engine {
+namespace {
+
+// The narrow tables of shells and solids: their column heads as the
+// listing has them, the node variants ending the element column where the
+// node rows end it.
+TEST(ElementHeadings, ShellAndSolidColumns) {
+  int dec[6] = {-1, -1, -1, -1, -1, -1};
+  r0sfmt(FormatSettings{"     ", "     ", std::span<int, 6>(dec), 0, 4, 4, false});
+  EXPECT_EQ(element_heading(23)[2],
+            "  ELMT   STRESS X   STRESS Y   SHR STRS   STRESS-1   STRESS-2  PR-AGL   MOMENT X   MOMENT Y  MOMENT XY"
+            "   MOMENT-1   MOMENT-2  PR-AGL");
+  EXPECT_EQ(element_heading(24)[2],
+            "  ELMT   STRESS X   STRESS Y   STRESS Z  STRESS XY  STRESS YZ  STRESS ZX   STRESS-1   STRESS-2   STRESS-3"
+            "  DRTN COS-1  DRTN COS-2");
+  EXPECT_EQ(element_heading(27)[2],
+            "  ELMT   STRAIN X   STRAIN Y   SHR STRN   STRAIN-1   STRAIN-2  PR-AGL   CURVAT X   CURVAT Y  CURVAT XY"
+            "   CURVAT-1   CURVAT-2  PR-AGL");
+  EXPECT_EQ(element_heading(28)[2],
+            "  ELMT   STRAIN X   STRAIN Y   STRAIN Z  STRAIN XY  STRAIN YZ  STRAIN ZX   STRAIN-1   STRAIN-2   STRAIN-3"
+            "  DRTN COS-1  DRTN COS-2");
+  const std::string shell_nodes = "  NDE  ELT   STRESS X   STRESS Y   SHR STRS   STRESS-1   STRESS-2 P-AGL   MOMENT X";
+  EXPECT_EQ(element_heading(83)[2].substr(0, shell_nodes.size()), shell_nodes);
+  EXPECT_EQ(element_heading(84)[2].substr(0, 20), "  NDE ELT   STRESS X");
+  EXPECT_EQ(element_heading(82)[0], "  BENDING MOMENTS  AT NODES  ( LOCAL REF. SYSTEM )");
+  EXPECT_EQ(element_heading(88)[0], "  STRAINS AT NODES ( GLOBAL REF. SYSTEM )");
+  // The cosines' caption over both direction columns.
+  EXPECT_EQ(element_heading(24)[3].substr(105), "   (*1.E-2)    (*1.E-2) ");
+  EXPECT_EQ(element_envelope_heading(24)[2].substr(0, 27), "  ELMT             STRESS X");
+  EXPECT_EQ(element_envelope_heading(24)[4].substr(0, 27), "              MAX       MIN");
+  EXPECT_EQ(element_summary_heading(82)[2], "  SUMMARY BENDING MOMENTS  AT NODES  ( LOCAL REF. SYSTEM )");
+}
+
+// A solid's row: six components, three principal values and the cosines
+// of two principal directions in hundredths; a shell's row: in-plane and
+// bending sets with their principal values and angles.
+TEST(ElementHeadings, ShellAndSolidRows) {
+  int dec[6] = {-1, -1, -1, -1, -1, -1};
+  r0sfmt(FormatSettings{"     ", "     ", std::span<int, 6>(dec), 0, 5, 5, false});
+  PageSetup setup;
+  int count = 0, number = 0;
+  std::vector<std::string> out;
+  ResultPage page(setup, count, number, [&](std::string_view l) { out.emplace_back(l); });
+  const std::string solid = element_value_line(formt.at(element_layout(5, 1, 0)), {1},
+                                               {10, 0, 0, 0, 0, 0}, 5, 1, true, page);
+  auto f11 = [](double v) { return fio::f(v, 11, 4); };
+  EXPECT_EQ(solid, "     1" + f11(10) + f11(0) + f11(0) + f11(0) + f11(0) + f11(0) + f11(10) + f11(0) + f11(0) +
+                       " 100   0   0   0   0   0");
+  const std::string shell = element_value_line(formt.at(element_layout(4, 1, 0)), {2}, {0, 0, 5, 1, 1, 0}, 4, 1,
+                                               true, page);
+  EXPECT_EQ(shell, "     2" + f11(0) + f11(0) + f11(5) + f11(5) + f11(-5) + fio::f(45.0, 8, 1) + f11(1) + f11(1) +
+                       f11(0) + f11(1) + f11(1) + fio::f(0.0, 8, 1));
+  // Without principal values the components keep their columns (the
+  // node row, before the node number takes its five leading blanks).
+  const std::string bare = element_value_line(formt.at(element_layout(4, 1, 2)), {2}, {0, 0, 5, 1, 1, 0}, 4, 1,
+                                              false, page);
+  EXPECT_EQ(bare, "         2" + f11(0) + f11(0) + f11(5) + std::string(22 + 6, ' ') + f11(1) + f11(1) + f11(0));
+}
+
+}  // namespace
+}  // namespace vk::engine
