@@ -237,6 +237,19 @@ TEST_F(ElementDeck, NoprtPrintsTheBasicRowsBare) {
   EXPECT_EQ(both, 0);
 }
 
+// PRINT ELEMENTS chooses the elements of every element table, in its order.
+TEST_F(ElementDeck, PrintElementsListsTheChosenElements) {
+  ASSERT_TRUE(run(deck(" PRINT ELEMENTS 3 1\n"), "PARAMS = ELMTFC\n").normal) << listing;
+  const auto stresses = table("  IN-PLANE STRESSES AT CENTROID", 1);
+  ASSERT_EQ(stresses.size(), 2u) << listing;
+  expect_row(stresses[0], {3, 10, 0, 0, 10, 0, 90});
+  expect_row(stresses[1], {1, 10, 0, 0, 10, 0, 90});
+  const auto forces = table("  ELEMENTAL FORCES/MOMENTS AT NODES  ( GLOBAL REF. SYSTEM )", 1);
+  ASSERT_EQ(forces.size(), 8u);
+  EXPECT_EQ(forces[0].substr(0, 6), "     3");
+  EXPECT_EQ(forces[4].substr(0, 6), "     1");
+}
+
 // The result pages of a listing: from the first loading's tables to the
 // time of the back-substitution (the job line masked: a run on a saved
 // state has no JOB card).
