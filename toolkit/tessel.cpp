@@ -205,10 +205,15 @@ std::uint32_t load(Opt<std::string> resource, Opt<int> id, int* stat, bool curso
     return last;
   }
   if (resource || (*id & 0x7F00) != 0x7F00) {
-    // No cursors or icons are compiled into the program.
+    // From the program's own resources.
     std::string name = resource.value_or("");
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (cursor) {
+      int low_stat = 0;
+      if (const std::uint32_t c = ts::low_load_cursor(resource, resource ? std::nullopt : id, &low_stat, true)) {
+        last = c;
+        return last;
+      }
       tessel_error(stat, "load_cursor could not load the cursor");
       return last;
     }
@@ -222,7 +227,13 @@ std::uint32_t load(Opt<std::string> resource, Opt<int> id, int* stat, bool curso
     return last;
   }
   if (cursor) {
-    last = static_cast<std::uint32_t>(*id);  // a system cursor: the window manager draws it
+    int low_stat = 0;
+    const std::uint32_t c = ts::low_load_cursor(std::nullopt, id, &low_stat);
+    if (c == 0) {
+      tessel_error(stat, "load_cursor could not load the cursor");
+      return last;
+    }
+    last = c;  // a system cursor: the window manager draws it
     return last;
   }
   int low_stat = 0;

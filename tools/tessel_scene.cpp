@@ -40,6 +40,9 @@ std::map<std::string, Op> operations() {
     w.bitmap = ou32(a, "bitmap");
     if (a.has("close_procedure")) w.close_procedure = logged_close;
     if (a.has("paint_procedure")) w.paint_procedure = [](ts::Ups&) { std::cout << "paint_procedure\n"; };
+    if (logs(a, "scroll_procedure")) w.scroll_procedure = logged<int, win::HWND, int, int, int>("scroll_procedure");
+    if (logs(a, "window_procedure"))
+      w.window_procedure = logged<void, win::HWND, unsigned, std::uintptr_t, std::intptr_t>("window_procedure");
     return w;
   };
   ops["create_main_window"] = [=](const Args& a, int* s) -> Result { return i(tessel::create_main_window(window_args(a), s).id); };

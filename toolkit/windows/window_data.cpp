@@ -1,4 +1,5 @@
 #include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/bitmaps.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -636,6 +637,7 @@ void reset_toolkit_lower() {
   reset_error_state();
   reset_drawing_state();
   reset_menus();
+  reset_bitmaps();
 }
 
 }  // namespace vk::ts

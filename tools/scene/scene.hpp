@@ -127,6 +127,11 @@ struct Args {
   }
 };
 
+inline bool logs(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  return v && *v == "log";
+}
+
 inline std::string unquote(const std::string& s) {
   std::string out;
   for (std::size_t i = 1; i + 1 < s.size(); ++i) {
@@ -256,6 +261,26 @@ inline win::HWND owin(const Args& a, const std::string& k) { return win::HWND{ou
 inline bool logged_close(win::HWND h) {
   std::cout << "close_procedure window=" << h.id << "\n";
   return true;
+}
+
+// A procedure argument given as `NAME=log` (callback=log, close_procedure=log
+// ...): a procedure that prints its name and arguments and accepts.
+inline std::string shown(win::HWND h) { return std::to_string(h.id); }
+inline std::string shown(const ts::Ups& u) { return "ups(window=" + std::to_string(u.window) + ")"; }
+template <class T>
+std::string shown(const T& v) {
+  if constexpr (std::is_arithmetic_v<T>) return std::to_string(v);
+  else if constexpr (std::is_pointer_v<T>) return v ? "*" : "null";
+  else return "?";
+}
+template <class R, class... A>
+std::function<R(A...)> logged(const std::string& name) {
+  return [name](A... args) -> R {
+    std::cout << name;
+    ((std::cout << ' ' << shown(args)), ...);
+    std::cout << std::endl;
+    if constexpr (!std::is_void_v<R>) return R(true);
+  };
 }
 
 using Result = std::optional<std::string>;
