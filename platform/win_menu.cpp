@@ -965,14 +965,22 @@ bool GetMenuItemRect(HWND h, HMENU menu, UINT position, RECT& rect) {
   return false;
 }
 
-bool menu_bar_screenshot(const std::string& file, HWND h) {
-  if (!draw_menu_bar(h)) return false;
+namespace detail {
+HBITMAP menu_bar_bitmap(HWND h) {
+  if (!draw_menu_bar(h)) return {};
   auto it = S().bars.find(h.id);
-  if (it == S().bars.end()) return false;
-  const int width = it->second.width;
+  return it == S().bars.end() ? HBITMAP{} : it->second.bitmap;
+}
+}  // namespace detail
+
+bool menu_bar_screenshot(const std::string& file, HWND h) {
+  const HBITMAP bitmap = menu_bar_bitmap(h);
+  SIZE size;
+  if (!bitmap || !GetBitmapSize(bitmap, size)) return false;
+  const int width = size.cx;
   cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, kBarHeight);
   const HDC dc = CreateCompatibleDC({});
-  const HGDIOBJ old = SelectObject(dc, it->second.bitmap);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
   cairo_surface_flush(out);
   unsigned char* data = cairo_image_surface_get_data(out);
   const int stride = cairo_image_surface_get_stride(out);

@@ -20,6 +20,10 @@ bool menu_bar_click(HWND window, POINT client_point);
 bool command_held_back(const MSG& msg);
 // Draws the window's menu bar into its store (DrawMenuBar).
 bool draw_menu_bar(HWND window);
+// The store with the bar drawn afresh (the window's width by 20 pixels),
+// for a backend that shows the bar above the client area; null when the
+// window has no menu.
+HBITMAP menu_bar_bitmap(HWND window);
 // Forgets every accelerator table, tracking state and bar store (reset_platform).
 void reset_menus();
 

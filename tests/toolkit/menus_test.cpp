@@ -378,6 +378,7 @@ TEST_F(Menus, MainWindowMenuAndAcceleratorsReachTheApplication) {
   run_loop({"key ctrl+shift+r", "key alt", "key down", "key down", "key return", "key ctrl+s", "key alt+f", "key r",
             "key escape", "key escape", "key escape"});
   ts::set_menu_help_listener({});
+  EXPECT_FALSE(ts::accelerator_handle());  // gone with the main window
   // Ctrl+Shift+R gives 0x4003, the menu's pick and its accelerator 102.
   std::vector<int> commands;
   for (int code : codes)
