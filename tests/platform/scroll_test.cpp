@@ -146,7 +146,9 @@ TEST_F(Scroll, TheThumbTakesItsShareOfTheTrack) {
     EXPECT_EQ(g.track_end, 183);
     EXPECT_EQ(g.thumb_start, c.thumb_start) << c.max << " " << c.pos;
     EXPECT_EQ(g.thumb_size, c.thumb_size) << c.max << " " << c.pos;
-    if (g.thumb_size != 0) EXPECT_EQ(scroll_bar_position(bar, look, g.thumb_start), std::max(c.pos, c.min));
+    if (g.thumb_size != 0) {
+      EXPECT_EQ(scroll_bar_position(bar, look, g.thumb_start), std::max(c.pos, c.min));
+    }
   }
   // A bar too short for its arrows shares its length between them.
   ScrollBarLook look;

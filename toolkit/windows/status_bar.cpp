@@ -5,6 +5,7 @@
 
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
+#include "toolkit/windows/menus.hpp"
 #include "toolkit/windows/window_data.hpp"
 
 namespace vk::ts {
@@ -123,6 +124,7 @@ void InitStatusBar(HWND window) {
   g_bar.border = GetSystemMetrics(SM_CYBORDER);
   g_bar.gap = 10 * g_bar.border;
   if (g_bar.font == 0) g_bar.font = GetStockObject(SYSTEM_FONT).id;
+  set_menu_help_listener([](HWND w) { PaintStatusBarOnly(w); });
   SetStatusBarHeight(window);
   SetStatusBarSize(window);
 }
@@ -221,8 +223,9 @@ void PaintStatusBar(HWND window, HDC dc) {
   const HGDIOBJ old_font = SelectObject(dc, HGDIOBJ{g_bar.font ? g_bar.font : GetStockObject(SYSTEM_FONT).id});
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-  if (g_bar.menu_help_shown && g_bar.menu_help_field == 0) {
-    draw_text(dc, RECT{R.left, R.top + 2 * b, R.right, R.bottom}, R.left + 2 * b, R.top + 3 * b, g_bar.menu_help);
+  const std::string* help = MenuHelpText();
+  if (help != nullptr && g_bar.menu_help_field == 0) {
+    draw_text(dc, RECT{R.left, R.top + 2 * b, R.right, R.bottom}, R.left + 2 * b, R.top + 3 * b, *help);
   } else if (g_bar.field_count == 0) {
     fill(dc, RECT{R.left, R.top + 2 * b, R.right, R.bottom}, face);
   } else {
@@ -240,7 +243,7 @@ void PaintStatusBar(HWND window, HDC dc) {
       if (f.kind >= 1 && f.kind <= 3) f.text = lock_word(f.kind);
       else if (f.kind == 6) { g_bar.seconds_rect = tr; SetDateTime(f); }
       else if (f.kind >= 4 && f.kind <= 11) SetDateTime(f);
-      else if (f.kind == 13) f.text = g_bar.menu_help_shown ? g_bar.menu_help.substr(0, 256) : "";
+      else if (f.kind == 13) f.text = help != nullptr ? help->substr(0, std::min<std::size_t>(help->size(), 256)) : "";
       else if (f.kind == 20 && f.window) {
         MoveWindow(HWND{f.window}, x + 3 * b, R.top + 4 * b, w, R.bottom - 2 * b - (R.top + 4 * b), false);
         ShowWindow(HWND{f.window}, SW_SHOW);
@@ -269,7 +272,7 @@ void status_bar_timer(HWND window, unsigned id) {
       SetTimer(window, 2, 1000);
       [[fallthrough]];
     case 2: {
-      if (g_bar.menu_help_shown || g_bar.seconds_field < 0) return;
+      if (MenuHelpText() != nullptr) return;  // the help text covers the clock
       StatusField& f = g_bar.fields[static_cast<std::size_t>(g_bar.seconds_field)];
       if (f.kind != 6 || !shows_bar(window)) return;
       SetDateTime(f);
@@ -334,9 +337,5 @@ void set_status_position(int line, int column) {
   if (changed) PaintStatusBarOnly(get_main_hwnd());
 }
 
-void set_menu_help_text(std::string_view text, bool shown) {
-  g_bar.menu_help = std::string(text.substr(0, std::min<std::size_t>(text.size(), 256)));
-  g_bar.menu_help_shown = shown;
-}
 
 }  // namespace vk::ts

@@ -1,7 +1,8 @@
 // The main window's status bar: up to ten sunken fields along the bottom
 // of its client area showing texts, the lock keys, clocks and dates kept
 // current by timers on the platform's clock, the menu help text and the
-// line and column of a text window.
+// line and column of a text window.  While a menu item's help text is on
+// show (menus.hpp) it covers a bar without a menu-help field.
 #pragma once
 
 #include <array>
@@ -33,9 +34,6 @@ struct StatusBarPntData {
   std::uint32_t font = 0;
   vk::win::RECT seconds_rect;
   bool second_timer = false, minute_timer = false;
-  // The highlighted menu item's help text while a menu is open.
-  bool menu_help_shown = false;
-  std::string menu_help;
 };
 StatusBarPntData& status_bar_data();
 
@@ -62,8 +60,6 @@ const char* DayText(int weekday);
 int status_bar_height(HWND window);
 // The line and column fields of a text window ("ln %-6d", "col %-4d").
 void set_status_position(int line, int column);
-// Menu help over the bar (shown false: the fields again).
-void set_menu_help_text(std::string_view text, bool shown);
 void reset_status_bar();
 
 }  // namespace vk::ts

@@ -1,4 +1,5 @@
 #include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/bitmaps.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "toolkit/windows/scroll_file.hpp"
 #include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/window_procedure.hpp"
+#include "toolkit/windows/menus.hpp"
 
 namespace vk::ts {
 
@@ -541,6 +543,8 @@ void reset_toolkit_lower() {
   reset_window_procedure();
   reset_error_state();
   reset_drawing_state();
+  reset_menus();
+  reset_bitmaps();
 }
 
 }  // namespace vk::ts

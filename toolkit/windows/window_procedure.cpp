@@ -6,6 +6,7 @@
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/errors.hpp"
+#include "toolkit/windows/menus.hpp"
 #include "toolkit/windows/scroll_file.hpp"
 #include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/text_windows.hpp"
@@ -49,7 +50,7 @@ void reset_window_procedure() { S() = ProcedureState{}; }
 void dispatch_message(MSG& m) {
   // The modeless dialog, then the accelerators, take what is theirs.
   if (S().filters.modeless_dialog && S().filters.modeless_dialog(m)) return;
-  if (S().filters.accelerators && S().filters.accelerators(m)) return;
+  if (translate_accelerator(m)) return;
   TranslateMessage(m);
   DispatchMessageA(m);
 }
@@ -128,6 +129,7 @@ void ProcessDestroyMsg(HWND h) {
       DeleteObjectData(words[0]);
       DeleteObject(HGDIOBJ{words[0]});
     }
+    destroy_accelerators();
     PostQuitMessage(0);
   } else {
     DeleteWindowData(h);
@@ -214,8 +216,7 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
       if (r) scroll_message(h, msg == WM_VSCROLL, w, l);
       return 0;
     case WM_MENUSELECT:
-      // Menu help on the status bar.
-      return 0;
+      return menu_select_message(h, w, l);
     case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:
     case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
       // Mouse events and drags.

@@ -24,10 +24,9 @@ bool WAIT_FOR_INPUT();
 
 // Every loop hands a message first to the active modeless dialog, then to
 // the accelerator table, and dispatches it only when neither took it.
-// The dialog engine and the menus install their filters here.
+// The dialog engine installs its filter here.
 struct MessageFilters {
   std::function<bool(vk::win::MSG&)> modeless_dialog;
-  std::function<bool(vk::win::MSG&)> accelerators;
 };
 MessageFilters& message_filters();
 void dispatch_message(vk::win::MSG& msg);
