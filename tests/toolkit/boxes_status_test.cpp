@@ -8,6 +8,7 @@
 #include "tests/toolkit/toolkit_fixture.hpp"
 #include "toolkit/toolkit_ui.hpp"
 #include "toolkit/windows/boxes.hpp"
+#include "toolkit/windows/menus.hpp"
 #include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/window_procedure.hpp"
 
@@ -215,6 +216,25 @@ TEST_F(StatusBar, TheMinuteChangesExactlyAtTheMinute) {
   minute = false;
   for (const std::string& t : texts) minute = minute || t == "\" 0:02\"";
   EXPECT_TRUE(minute);
+}
+
+TEST_F(StatusBar, AMenuHelpTextCoversTheBarAndTheClockLeavesIt) {
+  const HWND h = main_window({item(6, 0), item(12, 0.5f, "units")});
+  ts::set_menu_desc("Opens a job", 101, 0);
+  log_texts();
+  SendMessageA(h, WM_MENUSELECT, static_cast<WPARAM>(101), 0);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "\"Opens a job\"");
+  for (const std::string& t : texts) EXPECT_NE(t, "\"units\"");
+  // The seconds tick while the help is on show draws nothing.
+  texts.clear();
+  advance_clock(3000);
+  EXPECT_TRUE(texts.empty());
+  // The menu closing (flags 0xFFFF) gives the fields back.
+  SendMessageA(h, WM_MENUSELECT, static_cast<WPARAM>(0xFFFF0000u), 0);
+  bool units = false;
+  for (const std::string& t : texts) units = units || t == "\"units\"";
+  EXPECT_TRUE(units);
 }
 
 TEST_F(StatusBar, TheProgramsStatusFieldsThreeToFive) {
