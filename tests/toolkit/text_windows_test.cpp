@@ -231,6 +231,34 @@ TEST_F(TextWindow, WrittenLinesGoToAScratchFileAndTheEndIsShown) {
   unsetenv("TMPDIR");
 }
 
+TEST_F(TextWindow, DeletedLinesLeaveTheNamedFileAsItWas) {
+  const HWND h = text_window(10, 5);
+  const std::string named = r->scroll.name;
+  int stat = 0;
+  ts::delete_scroll_lines(h, 0, 5, 3, &stat);
+  EXPECT_EQ(stat, 0x10000);  // backward
+  ts::delete_scroll_lines(h, 0, 3, 5, &stat);
+  EXPECT_EQ(stat, 0);
+  EXPECT_EQ(r->scroll.line_count, 7);
+  EXPECT_TRUE(r->scroll.flags & 0x20);
+  EXPECT_NE(r->scroll.name, named);
+  EXPECT_EQ(dir.read("text.txt").substr(0, 16), "line 0\r\nline 1\r\n");
+  repaint(h);
+  const std::vector<std::string> t = texts();
+  ASSERT_GE(t.size(), 3u);
+  EXPECT_EQ(t[1], "line 1");
+  EXPECT_EQ(t[2], "line 5");
+  // Deleting again from the scratch copy replaces it; the old one goes.
+  const std::string scratch = r->scroll.name;
+  ts::delete_scroll_lines(h, 0, 1, 1, &stat);
+  EXPECT_EQ(r->scroll.line_count, 6);
+  EXPECT_FALSE(std::filesystem::exists(scratch));
+  tessel::WindowArgs plain;
+  plain.title = "plain";
+  ts::delete_scroll_lines(tessel::create_window(plain), 0, 1, 2, &stat);
+  EXPECT_EQ(stat, 0x10000);  // no scroll file
+}
+
 TEST_F(TextWindow, APaintInsideAPaintIsRefusedAndDoneAgainAfter) {
   int paints = 0, refused = -1;
   tessel::WindowArgs a;

@@ -1,7 +1,9 @@
 #include "toolkit/windows/text_windows.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 
 #include "toolkit/windows/autopaint.hpp"
@@ -295,6 +297,70 @@ void write_scroll_line(HWND window, std::uint32_t box, std::string_view text, in
     move_bars(t);
   }
   if (!(v.flags & 0x2)) CloseAFile(stat, v);
+}
+
+void delete_scroll_lines(HWND window, std::uint32_t box, int first, int last, int* stat) {
+  InitStat(stat);
+  Target t;
+  if (!find_target(window, box, t, stat, "DELETE_SCROLL_LINES")) return;
+  ScrollView& v = *t.view;
+  if (v.name.empty()) {
+    TesselStat2(stat, "No scroll file in DELETE_SCROLL_LINES");
+    return;
+  }
+  if (last < first) {
+    TesselStat2(stat, "Delete range is backward in DELETE_SCROLL_LINES");
+    return;
+  }
+  if (EnsureFile(stat, v) == 0) return;
+  // The file's bytes, line by line (each with its CR LF), the range left out.
+  std::string kept, line;
+  RewindFile(stat, v);
+  int number = 1;
+  for (int c; (c = GetAByte(stat, v)) >= 0;) {
+    line += static_cast<char>(c);
+    if (c != '\r') continue;
+    const int next = GetAByte(stat, v);
+    if (next >= 0) line += static_cast<char>(next);
+    if (number < first || number > last) kept += line;
+    line.clear();
+    ++number;
+  }
+  if (number < first || number > last) kept += line;  // a last line without CR LF
+  ScrollView fresh;
+  fresh.flags = v.flags & 0x42u;
+  if (CreateScrollFile(stat, fresh) == 0) return;
+  std::size_t done = 0;
+  while (done < kept.size()) {
+    const ssize_t n = ::write(fresh.file, kept.data() + done, kept.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (done != kept.size()) {
+    SetLastError(error_from_errno(errno));
+    TesselStat(stat, "Can't Write the scroll file");
+    FinishFile(nullptr, fresh);
+    return;
+  }
+  const int first_line = v.first_line, first_column = v.first_column, visible = v.visible_lines,
+            columns = v.visible_columns;
+  FinishFile(stat, v);  // a scratch file shown before goes
+  v = std::move(fresh);
+  v.first_line = first_line;
+  v.first_column = first_column;
+  v.visible_lines = visible;
+  v.visible_columns = columns;
+  v.file_time = v.file_size = -1;
+  UpdateFileStats(v);
+  v.first_line = clamp_to(v.first_line, v.line_count);
+  v.flags |= 0x10;
+  if (!(v.flags & 0x2)) CloseAFile(stat, v);
+  if (t.box == 0) {
+    if (WindowData* r = FindWindowData(t.window)) SetWinScrollbars(*r);
+  } else {
+    move_bars(t);
+  }
+  InvalidateRect(t.window, &t.area, true);
 }
 
 }  // namespace vk::ts

@@ -25,6 +25,9 @@ void set_scroll_range(HWND window, std::uint32_t box, std::optional<int> lines, 
 void get_scroll_range(HWND window, std::uint32_t box, int* lines, int* columns, int* visible_lines,
                       int* visible_columns, int* stat = nullptr);
 void write_scroll_line(HWND window, std::uint32_t box, std::string_view text, int* stat = nullptr);
+// Deletes lines first to last (1-based) by copying the others into a new
+// scratch file, which the window then shows; a named file stays as it is.
+void delete_scroll_lines(HWND window, std::uint32_t box, int first, int last, int* stat = nullptr);
 
 // Clamps the new first line (column), moves the area's bits by the
 // difference (a repaint when it reaches visible lines - 2, vertically) and

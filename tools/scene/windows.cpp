@@ -84,6 +84,11 @@ void add(OpTable& ops) {
     ts::write_scroll_line(owin(a, "window"), ou32(a, "box").value_or(0), otext(a, "text").value_or(""), s);
     return {};
   };
+  ops["delete_scroll_lines"] = [](const Args& a, int* s) -> Result {
+    ts::delete_scroll_lines(owin(a, "window"), ou32(a, "box").value_or(0), oint(a, "first").value_or(1),
+                            oint(a, "last").value_or(0), s);
+    return {};
+  };
   // kinds=9,5,12 widths=0,0,0.5 texts=NAME (a declared text array).
   ops["set_status_bar"] = [](const Args& a, int* s) -> Result {
     const std::vector<int> kinds = oints(a, "kinds").value_or(std::vector<int>{});
