@@ -136,6 +136,7 @@ std::string quoted(std::string_view text) {
 
 void log_call(const std::string& line) {
   Platform& p = P();
+  if (p.quiet_calls > 0) return;
   if (p.call_log != nullptr) {
     std::fputs(line.c_str(), p.call_log);
     std::fputc('\n', p.call_log);
@@ -858,6 +859,19 @@ void post_click(HWND h, POINT pt, bool dbl) {
   }
 }
 
+// Pressed at one point, moved to another and released there: all three
+// go to the window pressed (the one that would take the capture).
+void post_drag(HWND h, POINT from, POINT to) {
+  POINT pt = from;
+  const HWND t = hit(h, pt);
+  POINT end = to;
+  ClientToScreen(h, end);
+  ScreenToClient(t, end);
+  PostMessageA(t, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  PostMessageA(t, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y));
+  PostMessageA(t, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+}
+
 void paint_now(HWND h) {
   UpdateWindow(h);
   if (Window* w = window(h))
@@ -893,6 +907,10 @@ void take_step() {
     POINT pt;
     if (!(in >> pt.x >> pt.y)) bad_step(line);
     if (a) post_click(a, pt, op == "dclick");
+  } else if (op == "drag") {
+    POINT from, to;
+    if (!(in >> from.x >> from.y >> to.x >> to.y)) bad_step(line);
+    if (a) post_drag(a, from, to);
   } else if (op == "click_item") {
     int id = 0;
     if (!(in >> id)) bad_step(line);
@@ -999,6 +1017,7 @@ LRESULT DispatchMessageA(const MSG& m) {
     if (!IsWindowEnabled(m.hwnd) || !IsWindowEnabled(top)) return 0;
   }
   if (m.message == WM_PAINT && !w->has_invalid) return 0;
+  if (input && scroll_bar_input(m)) return 0;
   return call_proc(m.hwnd, m.message, m.wParam, m.lParam);
 }
 

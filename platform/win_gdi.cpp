@@ -1195,6 +1195,7 @@ HDC BeginPaint(HWND h, PAINTSTRUCT& ps) {
   ps = PAINTSTRUCT{};
   ps.rcPaint = w->has_invalid ? w->invalid : RECT{};
   const bool erase = w->erase;
+  paint_nonclient(h);
   w->has_invalid = false;
   w->erase = false;
   Dc d;

@@ -18,6 +18,8 @@ namespace vk::win::detail {
 
 // Objects in slots; an id is (generation << 16) | (slot + 1).  A removed
 // object's slot gets a new generation, so its old id is refused.
+struct ScrollBars;  // a window's scroll-bar state (win_scroll.cpp)
+
 template <class T>
 class HandleTable {
  public:
@@ -79,6 +81,7 @@ struct Window {
   RECT invalid;       // client coordinates
   cairo_surface_t* surface = nullptr;  // top-level: the client area's store
   std::vector<HWND> children;
+  std::shared_ptr<ScrollBars> scroll_bars;
 };
 
 struct MenuItem {
@@ -126,6 +129,7 @@ struct Platform {
   HandleTable<Menu> menus;
   std::FILE* call_log = nullptr;
   std::function<void(const std::string&)> call_sink;
+  int quiet_calls = 0;  // drawing of the non-client area is not logged
 };
 
 Platform& P();
@@ -141,6 +145,11 @@ void reset_gdi();
 void log_call(const std::string& line);
 std::string quoted(std::string_view text);
 cairo_surface_t* screen_surface();
+// Scroll bars (win_scroll.cpp): mouse input on a window's own bars, taken
+// before the window's procedure sees it; the bars of a child window drawn
+// again when it paints.
+bool scroll_bar_input(const MSG& msg);
+void paint_nonclient(HWND window);
 
 // What the bitmap code needs of the drawing side (win_gdi.cpp): where a
 // context draws (its origin and clip in the surface), a bitmap's surface,

@@ -392,7 +392,9 @@ HWND create_main_window(const WindowArgs& a, int* stat) {
     ts::c_fix_window_size(w, a.width ? c.right - c.left : *a.pixel_width,
                           a.height ? c.bottom - c.top : a.pixel_height.value_or(c.bottom - c.top));
   }
-  ts::c_set_window_data(w, data_args(a, brush, true), stat);
+  main_status_step(w, a, stat);
+  ts::c_set_window_data(w, data_args(main_window_content(a), brush, true), stat);
+  main_box_step(w, a, stat);
   finish(w, a);
   return w;
 }

@@ -19,6 +19,7 @@
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/window_data.hpp"
 #include "toolkit/menus.hpp"  // IWYU pragma: export
+#include "toolkit/tessel_windows.hpp"
 
 namespace vk::tessel {
 
@@ -179,6 +180,7 @@ struct WindowArgs {
   ts::ScrollProcedure scroll_procedure;
   ts::WindowProcedure window_procedure;
   Opt<std::uint32_t> bitmap;
+  Opt<std::vector<StatusItem>> status_items;  // create_main_window only
 };
 HWND create_main_window(const WindowArgs& a, int* stat = nullptr);
 HWND create_window(const WindowArgs& a, int* stat = nullptr);

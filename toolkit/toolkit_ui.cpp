@@ -1,5 +1,7 @@
 #include "toolkit/toolkit_ui.hpp"
 
+#include <algorithm>
+
 #include "toolkit/tessel.hpp"
 
 namespace vk::tessel {
@@ -25,6 +27,18 @@ void ToolkitUi::caption(std::string_view text) {
   ts::RedefineArgs a;
   a.title = std::string(text);
   redefine_window(main, a);
+}
+
+void ToolkitUi::status(int field, std::string_view text) {
+  HeadlessUi::status(field, text);
+  // Fields 3 to 5 (units, title or progress, analysis type) are the main
+  // window's status items of those numbers.
+  std::vector<StatusItem>& items = main_status_items();
+  if (field < 3 || field > 5 || static_cast<std::size_t>(field) > items.size()) return;
+  if (!vk::win::IsWindow(ts::get_main_hwnd())) return;
+  items[static_cast<std::size_t>(field) - 1].text = std::string(text.substr(0, std::min<std::size_t>(text.size(), 256)));
+  const std::vector<StatusItem> copy = items;
+  set_status_bar(copy);
 }
 
 }  // namespace vk::tessel

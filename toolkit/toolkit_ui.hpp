@@ -1,7 +1,8 @@
 // The windowed program's port: boxes and questions in the toolkit's
-// message box, the caption on the main window; panels, menus, file
-// dialogs, status fields, drawing calls and the please-wait message are
-// logged as the headless port does until the toolkit has them.
+// message box, the caption on the main window, status fields 3 to 5 on
+// the main window's status bar; panels, menus, file dialogs, drawing calls
+// and the please-wait message are logged as the headless port does until
+// the toolkit has them.
 #pragma once
 
 #include "platform/ui_port.hpp"
@@ -15,6 +16,7 @@ class ToolkitUi : public HeadlessUi {
   void info_box(std::string_view caption, std::string_view text) override;
   bool yes_no(std::string_view caption, std::string_view text, bool default_yes) override;
   void caption(std::string_view text) override;
+  void status(int field, std::string_view text) override;
 };
 
 }  // namespace vk::tessel

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "tools/scene/scene.hpp"
+#include "toolkit/windows/window_procedure.hpp"
 
 namespace {
 
@@ -393,8 +394,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (w[0] == "loop") {
-      win::MSG m;
-      while (win::GetMessageA(m)) win::DispatchMessageA(m);
+      ts::tessel_loop();
       continue;
     }
     std::string keep;

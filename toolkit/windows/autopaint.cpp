@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "toolkit/windows/errors.hpp"
+#include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/window_data.hpp"
 
 namespace vk::ts {
@@ -1009,6 +1010,7 @@ bool GetWindowRectangle(HWND window, RECT& rect) {
   if (!window) return GetClientRect({}, rect);
   if (WindowData* w = FindWindowData(window)) {
     if (!GetClientRect(window, rect)) return false;
+    rect.bottom = std::max(rect.top, rect.bottom - status_bar_height(window));
     w->client = rect;
     return true;
   }

@@ -1,4 +1,5 @@
 #include "toolkit/windows/errors.hpp"
+#include "toolkit/windows/scroll_file.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -311,6 +312,7 @@ void free_global(GlobalBlock block, int* stat) {
 
 void end_program(int code) {
   ErrorState& s = E();
+  remove_scratch_files();
   if (s.exit_hook) {
     s.exit_hook(code);
   }

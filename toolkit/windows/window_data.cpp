@@ -7,8 +7,13 @@
 #include <map>
 #include <optional>
 
+#include "platform/host.hpp"
 #include "toolkit/windows/autopaint.hpp"
+#include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/errors.hpp"
+#include "toolkit/windows/scroll_file.hpp"
+#include "toolkit/windows/status_bar.hpp"
+#include "toolkit/windows/window_procedure.hpp"
 #include "toolkit/windows/menus.hpp"
 
 namespace vk::ts {
@@ -139,7 +144,7 @@ WindowData* c_set_window_data(HWND window, const WindowDataArgs& a, int* stat) {
   if (a.scroll_file && !a.scroll_file->empty()) {
     std::string name = *a.scroll_file;
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    r->scroll.name = name;
+    r->scroll.name = host_path(name);
   }
   const std::uint32_t brush = a.background_brush.value_or(0);
   if (brush == 0) {
@@ -186,6 +191,12 @@ WindowData* c_set_window_data(HWND window, const WindowDataArgs& a, int* stat) {
   }
   if (a.scroll_procedure) r->scroll_procedure = a.scroll_procedure;
   if (a.window_procedure) r->window_procedure = a.window_procedure;
+  // A text window's file (a scratch file when it has no name) is made now.
+  if (r->paint_code & 0x800) {
+    CreateScrollFile(stat, r->scroll);
+    CloseAFile(stat, r->scroll);
+  }
+  if (r->status_bar) InitStatusBar(window);
   return r;
 }
 
@@ -195,6 +206,7 @@ void DeleteWindowData(HWND window) {
   if (r == nullptr) return;
   while (r->first_box != 0) {
     const std::uint32_t b = r->first_box;
+    if (BoxData* box = find_box(b)) release_box(*box);
     if (DeleteFromList(r->first_box, b) == 0) break;
     free_box(b);
   }
@@ -204,6 +216,7 @@ void DeleteWindowData(HWND window) {
     r->bitmap = 0;
   }
   r->autopaint = AutopaintRecord{};
+  FinishFile(nullptr, r->scroll);
   r->scroll = ScrollView{};
   if (r == s.main) return;  // readable until the program ends
   WindowData* next = r->next;
@@ -521,119 +534,13 @@ bool ts_control(int code, HWND window, std::uintptr_t w, std::intptr_t l) {
   return L().control ? L().control(code, window, w, l) : false;
 }
 
-namespace {
-std::intptr_t process_user_command(HWND h, std::uintptr_t w, std::intptr_t l) {
-  const HWND before = waiting_for_paint();
-  set_waiting_for_paint(h);
-  const int code = static_cast<int>(w & 0xFFFF);
-  const bool handled = ts_control(code, h, w, l);
-  (void)before;
-  set_waiting_for_paint({});
-  if (handled) return 0;
-  switch (code) {
-    case 0x4001: SendMessageA(get_main_hwnd(), WM_CLOSE, 0, 0); return 0;
-    case 0x4002: case 0x4003: case 0x4004: case 0x4005: return 0;
-    default: return DefWindowProcA(h, WM_COMMAND, w, l);
-  }
-}
-
-void paint(HWND h, WindowData& r) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(h, ps);
-  if (r.paint_state & 0x1) {
-    r.paint_state |= 0x4;
-    EndPaint(h, ps);
-    return;
-  }
-  r.paint_state |= 0x1;
-  Ups ups;
-  ups.type_tag = kRecordTypeTag;
-  ups.window = h.id;
-  ups.device_context = dc.id;
-  ups.paint_struct = 1;
-  RECT c;
-  GetClientRect(h, c);
-  ups.draw_right = c.right;
-  ups.draw_bottom = c.bottom;
-  SetTextColor(dc, r.text_colour);
-  SetBkColor(dc, r.background_colour);
-  if (r.font) SelectObject(dc, HGDIOBJ{r.font});
-  if (r.paint_code == 1 && r.paint_procedure) {
-    r.paint_procedure(ups);
-  } else if (r.paint_code == 2) {
-    ups.autopaint_mode = 2;
-    replay(ups, r.autopaint);
-  }
-  TerminateUPS(ups);
-  EndPaint(h, ps);
-  r.paint_state &= ~0x1u;
-  if (r.paint_state & 0x4) {
-    r.paint_state &= ~0x4u;
-    InvalidateRect(h, nullptr, true);
-  }
-}
-}  // namespace
-
-std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l) {
-  WindowData* r = FindWindowData(h);
-  if (r == nullptr) return DefWindowProcA(h, msg, w, l);
-  switch (msg) {
-    case WM_PAINT:
-      paint(h, *r);
-      return 0;
-    case WM_ERASEBKGND:
-      if (r->background_brush) {
-        RECT c;
-        GetClientRect(h, c);
-        FillRect(HDC{static_cast<std::uint32_t>(w)}, c, HGDIOBJ{r->background_brush});
-        return 1;
-      }
-      return DefWindowProcA(h, msg, w, l);
-    case WM_CLOSE:
-      if (r->close_procedure && !r->close_procedure(h)) return 0;
-      DeleteWindowData(h);
-      DestroyWindow(h);
-      return 0;
-    case WM_DESTROY:
-      if (h == get_main_hwnd()) {
-        for (WindowData* o = FirstWindowData(); o; o = NextWindowData(o))
-          if (o->window != h.id && IsWindow(HWND{o->window})) DestroyWindow(HWND{o->window});
-        for (int i = 0; i < object_table_entries(); ++i) {
-          std::uint32_t words[4];
-          if (c_get_object_data(words, 1) == 0) break;
-          DeleteObjectData(words[0]);
-          DeleteObject(HGDIOBJ{words[0]});
-        }
-        destroy_accelerators();
-        PostQuitMessage(0);
-      } else {
-        DeleteWindowData(h);
-      }
-      return 0;
-    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR:
-      if (ts_control(static_cast<int>(0x4000 + msg), h, w, l)) return 0;
-      if (msg == WM_KEYDOWN && w == VK_F1) return SendMessageA(h, WM_COMMAND, 0x4002, 0);
-      return DefWindowProcA(h, msg, w, l);
-    case WM_HELP:
-      return SendMessageA(h, WM_COMMAND, 0x4002, 0);
-    case WM_COMMAND:
-      return process_user_command(h, w, l);
-    case WM_MENUSELECT:
-      return menu_select_message(h, w, l);
-    case WM_TIMER:
-      if (w >= 0x2000) {
-        if ((w & 0x6000) != 0x6000) KillTimer(h, w);
-        ts_control(static_cast<int>(w), h, w, l);
-      }
-      return 0;
-    default:
-      return DefWindowProcA(h, msg, w, l);
-  }
-}
-
 void reset_toolkit_lower() {
   LowerState& s = L();
+  for (auto& [id, box] : s.boxes) FinishFile(nullptr, box.scroll);
+  for (WindowData* r = s.head; r != nullptr; r = r->next) FinishFile(nullptr, r->scroll);
   s = LowerState{};
+  reset_status_bar();
+  reset_window_procedure();
   reset_error_state();
   reset_drawing_state();
   reset_menus();

@@ -25,12 +25,27 @@ using ScrollProcedure = std::function<int(HWND, int, int, int)>;
 using WindowProcedure = std::function<void(HWND, unsigned, std::uintptr_t, std::intptr_t)>;
 using MouseProcedure = std::function<void(HWND, int, int, int)>;
 
+// What a window or box scrolls over: a text file read through one buffer
+// (toolkit/windows/scroll_file.hpp), or a bitmap at its natural size.
 struct ScrollView {
   std::string name;
-  std::uint32_t flags = 0;  // 0x10 reset, 0x20 scratch, 0x40 proportional font
+  int file = -1;  // the open file, -1 while closed
+  bool writable = false;
+  std::vector<unsigned char> buffer;  // made on the first open
+  // 0x2 keep the file open, 0x4 written since the last paint, 0x8 bits
+  // scrolled for new output, 0x10 reset at the next paint, 0x20 scratch
+  // file, 0x40 proportional font, 0x80 bitmap, 0x10000 marking shown
+  std::uint32_t flags = 0;
   int input_unit = 0, output_unit = 0;
-  int line_count = 0, longest_line = 0, visible_lines = 0, visible_columns = 0;
+  int buffer_size = 4096;
+  std::int64_t buffer_offset = 0;
+  int read_position = 0, buffer_length = 0;
+  // The file's modification time (nanoseconds) and size when its lines
+  // were last counted; -1: never.
+  std::int64_t file_time = -1, file_size = -1;
+  int line_count = 0, current_line = 0, longest_line = 0, visible_lines = 0, visible_columns = 0;
   int first_line = 0, first_column = 0;
+  int mark_end_line = 0, mark_end_column = 0, mark_anchor_line = 0, mark_anchor_column = 0;
 };
 
 struct WindowData {
@@ -75,6 +90,8 @@ struct BoxData {
   std::uint32_t background_brush = 0, background_colour = 0xFFFFFF, text_colour = 0, font = 0;
   std::uint32_t border_brush = 0;
   int has_border = 0;
+  std::uint32_t horizontal_scrollbar = 0, vertical_scrollbar = 0;  // SCROLLBAR controls, id 10
+  bool owns_brush = false, owns_border = false, owns_font = false;  // made by the box, deleted with it
   int char_width = 0, line_height = 0;
   ScrollView scroll;
   AutopaintRecord autopaint;

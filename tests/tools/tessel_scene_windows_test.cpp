@@ -1,0 +1,69 @@
+// tessel-scene with boxes, a text window and the toolkit's loop: the
+// box's rectangles, lines written and the scroll position clamped to
+// them, and the loop ending when the main window closes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/process.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(TesselSceneWindows, BoxesTextWindowsAndTheLoop) {
+  vk::test::TempDir dir;
+  std::ofstream(dir.path() / "s.scene")
+      << "w = call create_main_window title=\"Main\" pixel_width=400 pixel_height=300\n"
+         "b = call define_box window=w x=0.25 width=0.75 border=0\n"
+         "call get_box_rectangles box=b\n"
+         "destroy_box box=b\n"
+         "t = call create_window title=\"Viewer\" paint_code=26624\n"
+         "write_scroll_line window=t text=\"one\"\n"
+         "write_scroll_line window=t text=\"two\"\n"
+         "var n int\n"
+         "get_scroll_range window=t lines=n\n"
+         "var line int\n"
+         "set_scroll_position window=t line=9 stat=?\n"
+         "get_scroll_position window=t line=line\n"
+         "input close\n"
+         "input close\n"
+         "loop\n";
+  const vk::test::Ran r = vk::test::run_process({VK_SCENE_BIN, "s.scene"}, dir.path(),
+                                                {"TESSEL_SCRIPT", "TESSEL_CALL_LOG", "TESSEL_BACKEND=headless"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string expected =
+      "> w = call create_main_window title=\"Main\" pixel_width=400 pixel_height=300\n"
+      "= 65537\n"
+      "w = 65537\n"
+      "> b = call define_box window=w x=0.25 width=0.75 border=0\n"
+      "= 1\n"
+      "b = 1\n"
+      "> call get_box_rectangles box=b\n"
+      "= outer 100,0,300,300 inner 100,0,300,300\n"  // 400 x 0.25 and 400 x 0.75, rounded
+      "> destroy_box box=b\n"
+      "b = 0\n"
+      "> t = call create_window title=\"Viewer\" paint_code=26624\n"
+      "= 65538\n"
+      "t = 65538\n"
+      "> write_scroll_line window=t text=\"one\"\n"
+      "> write_scroll_line window=t text=\"two\"\n"
+      "> var n int\n"
+      "> get_scroll_range window=t lines=n\n"
+      "n = 2\n"
+      "> var line int\n"
+      "> set_scroll_position window=t line=9 stat=?\n"
+      "stat = 0\n"
+      "> get_scroll_position window=t line=line\n"
+      "line = 2\n"
+      "> input close\n"
+      "> input close\n"
+      "> loop\n";
+  EXPECT_EQ(r.out, expected);
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+#include "toolkit/windows/scroll_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "toolkit/windows/errors.hpp"
+
+namespace vk::ts {
+
+using namespace vk::win;
+
+namespace {
+
+std::set<std::string>& scratch_files() {
+  static std::set<std::string> files;
+  return files;
+}
+
+void remove_at_exit() { remove_scratch_files(); }
+
+void fail(int* stat, const char* message) {
+  SetLastError(error_from_errno(errno));
+  TesselStat(stat, message);
+}
+
+void reset_buffer(ScrollView& v) {
+  v.buffer_offset = 0;
+  v.read_position = 0;
+  v.buffer_length = 0;
+  v.current_line = 0;
+}
+
+bool open_view(ScrollView& v, bool write) {
+  if (v.file >= 0 && (v.writable || !write)) return true;
+  if (v.file >= 0) ::close(v.file);
+  v.file = open_file(v.name, write ? O_RDWR : O_RDONLY);
+  v.writable = write && v.file >= 0;
+  if (v.buffer.empty()) v.buffer.assign(static_cast<std::size_t>(v.buffer_size), 0);
+  reset_buffer(v);
+  return v.file >= 0;
+}
+
+// The byte at a file position at or before the read position, reloading
+// the buffer half a buffer earlier (keeping what it held) when needed.
+int byte_before(int* stat, ScrollView& v, std::int64_t at) {
+  while (at < v.buffer_offset) {
+    const std::int64_t from = std::max<std::int64_t>(v.buffer_offset - v.buffer_size / 2, 0);
+    const ssize_t n = ::pread(v.file, v.buffer.data(), v.buffer.size(), from);
+    if (n < 0) {
+      fail(stat, "Cannot read from file to scroll");
+      return -1;
+    }
+    v.read_position += static_cast<int>(v.buffer_offset - from);
+    v.buffer_offset = from;
+    v.buffer_length = static_cast<int>(n);
+  }
+  const std::int64_t i = at - v.buffer_offset;
+  if (i >= v.buffer_length) return -1;
+  return v.buffer[static_cast<std::size_t>(i)];
+}
+
+}  // namespace
+
+ScrollFileCounters& scroll_file_counters() {
+  static ScrollFileCounters c;
+  return c;
+}
+
+void remove_scratch_files() {
+  for (const std::string& name : scratch_files()) ::unlink(name.c_str());
+  scratch_files().clear();
+}
+
+int CreateScrollFile(int* stat, ScrollView& v) {
+  v.flags = (v.flags & 0x42u) | 0x10u;
+  if (v.file >= 0) CloseAFile(stat, v);
+  if (v.name.empty()) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = (dir != nullptr && *dir != '\0') ? dir : "/tmp";
+    if (path.size() > 240) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      TesselStat(stat, "Can't create a scratch name");
+      return 0;
+    }
+    if (path.back() != '/') path += '/';
+    path += "tmpXXXXXX";
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+      fail(stat, "Can't create a scratch name");
+      return 0;
+    }
+    static const bool registered = std::atexit(remove_at_exit) == 0;
+    (void)registered;
+    scratch_files().insert(path);
+    v.name = path;
+    v.file = fd;
+    v.writable = true;
+    v.flags |= 0x20;
+  } else {
+    v.file = open_file(v.name, O_RDWR | O_CREAT);
+    v.writable = v.file >= 0;
+    if (v.file < 0) {
+      TesselStat(stat, "Unable to open scroll file");
+      return 0;
+    }
+  }
+  if (v.buffer.empty()) v.buffer.assign(static_cast<std::size_t>(v.buffer_size), 0);
+  reset_buffer(v);
+  v.file_time = v.file_size = -1;
+  UpdateFileStats(v);
+  return 1;
+}
+
+int EnsureFile(int* stat, ScrollView& v) {
+  if (v.file >= 0) return 1;
+  if (!open_view(v, false)) {
+    TesselStat(stat, "Can't open file to scroll");
+    return 0;
+  }
+  return 1;
+}
+
+int EnsureWriteFile(int* stat, ScrollView& v) {
+  if (v.file >= 0 && v.writable) return 1;
+  if (!open_view(v, true)) {
+    TesselStat(stat, "Can't open scroll file for writing");
+    return 0;
+  }
+  return 1;
+}
+
+void CloseAFile(int*, ScrollView& v) {
+  if (v.file >= 0) ::close(v.file);
+  v.file = -1;
+  v.writable = false;
+}
+
+void FinishFile(int* stat, ScrollView& v) {
+  CloseAFile(stat, v);
+  v.input_unit = v.output_unit = 0;
+  if ((v.flags & 0x20) && !v.name.empty()) {
+    ::unlink(v.name.c_str());
+    scratch_files().erase(v.name);
+    v.flags &= ~0x20u;
+  }
+  v.name.clear();
+  v.buffer.clear();
+  v.buffer.shrink_to_fit();
+}
+
+void RewindFile(int*, ScrollView& v) {
+  ++scroll_file_counters().rewinds;
+  reset_buffer(v);
+}
+
+int UpdateFileStats(ScrollView& v) {
+  struct stat st;
+  if (v.file >= 0 && ::fstat(v.file, &st) == 0) {
+    const std::int64_t t = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (t == v.file_time && static_cast<std::int64_t>(st.st_size) == v.file_size) return 0;
+    v.file_time = t;
+    v.file_size = static_cast<std::int64_t>(st.st_size);
+    reset_buffer(v);
+    v.line_count = 0;
+    for (int n; (n = AdvanceALine(nullptr, v)) != -1;) {
+      ++v.line_count;
+      v.longest_line = std::max(v.longest_line, n);
+    }
+  }
+  reset_buffer(v);
+  return 1;
+}
+
+int GetAByte(int* stat, ScrollView& v) {
+  if (v.file < 0 || v.buffer.empty()) return -1;
+  if (v.read_position >= v.buffer_length) {
+    v.buffer_offset += v.buffer_length;
+    v.read_position = 0;
+    const ssize_t n = ::pread(v.file, v.buffer.data(), v.buffer.size(), v.buffer_offset);
+    if (n < 0) {
+      v.buffer_length = 0;
+      fail(stat, "Cannot read from file to scroll.");
+      return -1;
+    }
+    v.buffer_length = static_cast<int>(n);
+    if (n == 0) return -1;
+  }
+  return v.buffer[static_cast<std::size_t>(v.read_position++)];
+}
+
+int ReadALine(int* stat, ScrollView& v, char* line, int size) {
+  int n = 0;
+  for (;;) {
+    const int c = GetAByte(stat, v);
+    if (c < 0) break;
+    if (c == '\r') {
+      GetAByte(stat, v);
+      ++v.current_line;
+      line[n] = '\0';
+      return n;
+    }
+    if (n >= size - 1) {
+      // The rest of the line is the next row's; the line goes on.
+      --v.read_position;
+      line[n] = '\0';
+      return n;
+    }
+    line[n++] = static_cast<char>(c);
+  }
+  line[n] = '\0';
+  return n > 0 ? n : -1;
+}
+
+int AdvanceALine(int* stat, ScrollView& v) {
+  ++scroll_file_counters().advances;
+  int n = 0;
+  for (;;) {
+    const int c = GetAByte(stat, v);
+    if (c < 0) return -1;
+    if (c == '\r') {
+      GetAByte(stat, v);
+      ++v.current_line;
+      return n;
+    }
+    ++n;
+  }
+}
+
+int RetreatALine(int* stat, ScrollView& v) {
+  ++scroll_file_counters().retreats;
+  if (v.read_position < 0) {
+    TESSELERROR1("Whoa negative on entry", v.read_position);
+    return -1;
+  }
+  std::int64_t p = v.buffer_offset + v.read_position;
+  int line_ends = 0;
+  while (p > 0) {
+    --p;
+    const int c = byte_before(stat, v, p);
+    if (c < 0) return -1;
+    if (c != '\r') continue;
+    if (++line_ends == 2) {
+      // The previous line starts after this line end's CR and its LF.
+      v.read_position = static_cast<int>(p + 2 - v.buffer_offset);
+      if (v.read_position < 0) {
+        TESSELERROR1("Whoa negative inside", v.read_position);
+        return -1;
+      }
+      --v.current_line;
+      return 0;
+    }
+  }
+  // The scan read back to the file's start: the buffer starts there.
+  v.read_position = 0;
+  v.current_line = 0;
+  return line_ends == 1 ? 0 : -1;
+}
+
+void SetFileLine(int* stat, ScrollView& v, int line) {
+  // A line much nearer the start than the current one: from the start.
+  if (line < v.current_line && (line + 4) / 4 < v.current_line - line) RewindFile(stat, v);
+  while (v.current_line < line)
+    if (AdvanceALine(stat, v) == -1) break;
+  while (v.current_line > line)
+    if (RetreatALine(stat, v) == -1) break;
+}
+
+void TruncateFile(int* stat, ScrollView& v) {
+  if (v.file < 0) return;
+  if (::ftruncate(v.file, v.buffer_offset + v.read_position) != 0) fail(stat, "Can't Write the scroll file");
+  v.buffer_length = std::min(v.buffer_length, v.read_position);
+}
+
+bool AppendScrollLine(int* stat, ScrollView& v, std::string_view text) {
+  if (!EnsureWriteFile(stat, v)) return false;
+  std::string line(text);
+  line += "\r\n";
+  const off_t end = ::lseek(v.file, 0, SEEK_END);
+  std::size_t done = 0;
+  while (end >= 0 && done < line.size()) {
+    const ssize_t n = ::pwrite(v.file, line.data() + done, line.size() - done, end + static_cast<off_t>(done));
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (done != line.size()) {
+    fail(stat, "Can't Write the scroll file");
+    return false;
+  }
+  // The buffer may end where the file ended: read on from there.
+  if (v.buffer_offset + v.buffer_length > end) v.buffer_length = static_cast<int>(end - v.buffer_offset);
+  v.flags |= 0x4;
+  return true;
+}
+
+}  // namespace vk::ts
