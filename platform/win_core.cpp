@@ -694,7 +694,13 @@ bool take_posted(MSG& m, HWND filter, bool remove) {
   for (auto it = p.queue.begin(); it != p.queue.end(); ++it) {
     if (filter && !belongs(it->hwnd, filter)) continue;
     m = *it;
-    if (remove) p.queue.erase(it);
+    if (remove) {
+      p.queue.erase(it);
+      // The key state follows the key messages as they are taken, so a
+      // handler reads the modifiers of its own key, whatever else is queued.
+      if (m.message == WM_KEYDOWN) p.keys[m.wParam & 255] = 0x80;
+      if (m.message == WM_KEYUP) p.keys[m.wParam & 255] = 0;
+    }
     return true;
   }
   return false;
@@ -773,7 +779,6 @@ HWND input_target() {
 }
 
 bool post_key(std::string_view spec) {
-  Platform& p = P();
   std::vector<std::string> parts;
   std::string cur;
   for (char c : spec) {
@@ -794,7 +799,7 @@ bool post_key(std::string_view spec) {
   if (vk < 0) return false;
   const HWND t = input_target();
   if (!t) return true;
-  auto down = [&](int k) { p.keys[k & 255] = 0x80; PostMessageA(t, WM_KEYDOWN, static_cast<WPARAM>(k), 1); };
+  auto down = [&](int k) { PostMessageA(t, WM_KEYDOWN, static_cast<WPARAM>(k), 1); };
   auto up = [&](int k) { PostMessageA(t, WM_KEYUP, static_cast<WPARAM>(k), static_cast<LPARAM>(0xC0000001u)); };
   if (ctrl) down(VK_CONTROL);
   if (shift) down(VK_SHIFT);
@@ -806,8 +811,8 @@ bool post_key(std::string_view spec) {
     if (ctrl && std::isalpha(static_cast<unsigned char>(c))) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)) - '@');
     PostMessageA(t, WM_CHAR, static_cast<unsigned char>(c), 1);
   }
-  // Key states go up when the posted messages have been taken: a handler
-  // of the key-down reads the modifiers as pressed.
+  // Key states change as the posted messages are taken: a handler of the
+  // key-down reads the modifiers as pressed.
   if (vk != 0) up(vk);
   if (alt) up(VK_MENU);
   if (shift) up(VK_SHIFT);
@@ -978,7 +983,6 @@ bool PeekMessageA(MSG& m, HWND filter, UINT remove) {
 }
 
 LRESULT DispatchMessageA(const MSG& m) {
-  Platform& p = P();
   if (!m.hwnd) return 0;
   Window* w = window(m.hwnd);
   if (w == nullptr) return 0;
@@ -986,7 +990,6 @@ LRESULT DispatchMessageA(const MSG& m) {
   const bool input = (m.message >= WM_KEYDOWN && m.message <= 0x0108) ||
                      (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONDBLCLK);
   if (input) {
-    if (m.message == WM_KEYUP) p.keys[m.wParam & 255] = 0;  // released even when the key goes nowhere
     const HWND top = top_level(m.hwnd);
     if (!IsWindowEnabled(m.hwnd) || !IsWindowEnabled(top)) return 0;
   }
