@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/win_controls_internal.hpp"
 #include "platform/win_internal.hpp"
 
 namespace vk::win {
@@ -80,6 +81,7 @@ void ensure_ready() {
   if (!g_platform->ready) {
     g_platform->ready = true;
     read_switches(*g_platform);
+    register_control_classes();
   }
 }
 
