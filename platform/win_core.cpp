@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/win_controls_internal.hpp"
 #include "platform/win_internal.hpp"
 #include "platform/win_menu_internal.hpp"
 
@@ -81,6 +82,7 @@ void ensure_ready() {
   if (!g_platform->ready) {
     g_platform->ready = true;
     read_switches(*g_platform);
+    register_control_classes();
   }
 }
 
@@ -693,7 +695,13 @@ bool take_posted(MSG& m, HWND filter, bool remove) {
     if (filter && !belongs(it->hwnd, filter)) continue;
     if (command_held_back(*it)) continue;  // waits for the modal loop's end
     m = *it;
-    if (remove) p.queue.erase(it);
+    if (remove) {
+      p.queue.erase(it);
+      // The key state follows the key messages as they are taken, so a
+      // handler reads the modifiers of its own key, whatever else is queued.
+      if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) p.keys[m.wParam & 255] = 0x80;
+      if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) p.keys[m.wParam & 255] = 0;
+    }
     return true;
   }
   return false;
@@ -773,7 +781,6 @@ HWND input_target() {
 }
 
 bool post_key(std::string_view spec) {
-  Platform& p = P();
   std::vector<std::string> parts;
   std::string cur;
   for (char c : spec) {
@@ -797,7 +804,6 @@ bool post_key(std::string_view spec) {
   // Alt and F10, and keys with Alt held (without Ctrl), are system keys.
   const bool sys = (alt && !ctrl) || vk == VK_MENU || vk == VK_F1 + 9;
   auto down = [&](int k, bool system) {
-    p.keys[k & 255] = 0x80;
     PostMessageA(t, system ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(k), 1);
   };
   auto up = [&](int k, bool system) {
@@ -814,8 +820,8 @@ bool post_key(std::string_view spec) {
     if (ctrl && std::isalpha(static_cast<unsigned char>(c))) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)) - '@');
     PostMessageA(t, WM_CHAR, static_cast<unsigned char>(c), 1);
   }
-  // Key states go up when the posted messages have been taken: a handler
-  // of the key-down reads the modifiers as pressed.
+  // Key states change as the posted messages are taken: a handler of the
+  // key-down reads the modifiers as pressed.
   if (vk != 0) up(vk, sys);
   if (alt) up(VK_MENU, !ctrl);
   if (shift) up(VK_SHIFT, false);
@@ -1004,7 +1010,6 @@ bool PeekMessageA(MSG& m, HWND filter, UINT remove) {
 }
 
 LRESULT DispatchMessageA(const MSG& m) {
-  Platform& p = P();
   if (!m.hwnd) return 0;
   Window* w = window(m.hwnd);
   if (w == nullptr) return 0;
@@ -1012,7 +1017,6 @@ LRESULT DispatchMessageA(const MSG& m) {
   const bool input = (m.message >= WM_KEYDOWN && m.message <= 0x0108) ||
                      (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONDBLCLK);
   if (input) {
-    if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) p.keys[m.wParam & 255] = 0;  // released even when the key goes nowhere
     const HWND top = top_level(m.hwnd);
     if (!IsWindowEnabled(m.hwnd) || !IsWindowEnabled(top)) return 0;
   }
