@@ -1128,6 +1128,7 @@ void reset_platform() {
     g_platform = nullptr;
   }
   reset_gdi();
+  reset_dialogs();
   ensure_ready();
 }
 
