@@ -18,6 +18,7 @@
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/window_data.hpp"
+#include "toolkit/dialogs.hpp"
 
 namespace vk::tessel {
 

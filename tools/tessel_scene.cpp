@@ -316,6 +316,7 @@ bool declare(const std::vector<std::string>& w) {
   else if (type == "double") v.kind = Var::Double;
   else if (type == "ups") v.kind = Var::Ups;
   else if (type.rfind("text", 0) == 0) { v.kind = Var::Text; v.width = std::stoi(type.substr(4)); }
+  else if (auto t = record_types().find(type); t != record_types().end()) return t->second(w[1], w.size() > 3 ? std::stoul(w[3]) : 1);
   else return false;
   std::size_t n = 1, k = 3;
   if (k < w.size() && w[k] != "=") n = std::stoul(w[k++]);

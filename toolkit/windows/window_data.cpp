@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "toolkit/windows/autopaint.hpp"
+#include "toolkit/windows/dialog.hpp"
 #include "toolkit/windows/errors.hpp"
 
 namespace vk::ts {
@@ -631,6 +632,7 @@ void reset_toolkit_lower() {
   s = LowerState{};
   reset_error_state();
   reset_drawing_state();
+  reset_dialogs();
 }
 
 }  // namespace vk::ts

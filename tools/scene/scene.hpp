@@ -95,10 +95,24 @@ inline std::vector<std::pair<std::string, std::string>> render(const std::string
   return out;
 }
 
+// Records an area keeps itself (dialog items ...): `var NAME TYPE [N]` with
+// a registered TYPE makes them through its declarer, and the snapshot shows
+// their fields through the area's snapshot parts.
+using RecordDeclarer = std::function<bool(const std::string& name, std::size_t count)>;
+inline std::map<std::string, RecordDeclarer>& record_types() {
+  static std::map<std::string, RecordDeclarer> types;
+  return types;
+}
+inline std::vector<std::function<void(std::map<std::string, std::string>&)>>& snapshot_parts() {
+  static std::vector<std::function<void(std::map<std::string, std::string>&)>> parts;
+  return parts;
+}
+
 inline std::map<std::string, std::string> snapshot() {
   std::map<std::string, std::string> s;
   for (const auto& [name, v] : vars)
     for (auto& [k, val] : render(name, v)) s[k] = val;
+  for (const auto& part : snapshot_parts()) part(s);
   return s;
 }
 
