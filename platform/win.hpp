@@ -418,4 +418,6 @@ UINT message_box_style(HWND box);
 
 }  // namespace vk::win
 
-#include "platform/win_dialog.hpp"
+#include "platform/win_menu.hpp"  // IWYU pragma: export
+#include "platform/win_bitmap.hpp"  // IWYU pragma: export
+#include "platform/win_dialog.hpp"  // IWYU pragma: export

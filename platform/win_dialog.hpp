@@ -28,7 +28,7 @@ constexpr int DC_HASDEFID = 0x534B;
 // speak (the control classes answer them); kept apart so that the control
 // classes' own declarations never collide with them.
 namespace dlgv {
-constexpr UINT WM_SETFONT = 0x0030, WM_GETFONT = 0x0031, WM_GETDLGCODE = 0x0087, WM_SYSCHAR = 0x0106;
+constexpr UINT WM_SETFONT = 0x0030, WM_GETFONT = 0x0031, WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_CTLCOLORMSGBOX = 0x0132, WM_CTLCOLOREDIT = 0x0133, WM_CTLCOLORLISTBOX = 0x0134,
                WM_CTLCOLORBTN = 0x0135, WM_CTLCOLORDLG = 0x0136, WM_CTLCOLORSCROLLBAR = 0x0137,
                WM_CTLCOLORSTATIC = 0x0138;

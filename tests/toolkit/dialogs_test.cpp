@@ -547,6 +547,30 @@ TEST_F(Dialogs, UpdatesOfAnOpenModelessDialog) {
   EXPECT_FALSE(ts::FindModeless(d));
 }
 
+TEST_F(Dialogs, AGivenSizeReplacesTheExtentAndMovesNoItem) {
+  std::vector<dialog_t> items(2);
+  set_dialog_item(items[0], {.kind = DLG_STATIC, .text = "A"});
+  set_dialog_item(items[1], {.kind = DLG_OK});
+  const HWND d{static_cast<std::uint32_t>(dialog_box(items, {.title = "Sized", .width = 200, .height = 100, .modeless = 1}))};
+  ASSERT_TRUE(IsWindow(d));
+  RECT c, du{0, 0, 200, 100};
+  GetClientRect(d, c);
+  ASSERT_TRUE(MapDialogRect(d, du));
+  EXPECT_EQ(c.right, du.right);
+  EXPECT_EQ(c.bottom, du.bottom);
+  EXPECT_EQ(items[0].x, 7);
+  EXPECT_EQ(items[0].y, 7);
+  EXPECT_EQ(items[1].y, 7 + 8 + 4);
+  ts::destroy_window(d);
+
+  // An item never set up is reported, and with a status word the dialog is
+  // not built.
+  std::vector<dialog_t> fresh(1);
+  int stat = 0;
+  EXPECT_EQ(dialog_box(fresh, {.title = "Fresh"}, &stat), 0);
+  EXPECT_EQ(stat, ts::kInvalidArgument);
+}
+
 TEST_F(Dialogs, ModelessListGrowsBySixteen) {
   for (std::uint32_t i = 1; i <= 33; ++i) ts::NewModeless(HWND{i});
   EXPECT_EQ(ts::modeless_count(), 33);

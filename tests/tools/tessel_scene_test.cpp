@@ -85,6 +85,98 @@ TEST(TesselScene, ExhaustedInputStopsWithCode3) {
   EXPECT_EQ(r.err, "tessel: input script exhausted while waiting in Question Box\n");
 }
 
+// Menu item records built into the main window's bar, accelerator texts,
+// the help of a highlighted item, a pop-up menu picked by keys and the
+// bar by Alt, Down, Return: the pick reaches ts_control.
+TEST(TesselScene, MenusAndAccelerators) {
+  vk::test::TempDir dir;
+  const Ran r = scene(dir.path(),
+                      "var m menu_item_t 4\n"
+                      "var e int 3\n"
+                      "set_menu_item item=m(1) text=\"&File\" help=\"File commands\" submenu=m(3:4)\n"
+                      "set_menu_item item=m(2) text=\"&Help\" accelerator=\"CNTRL+H\" id=301\n"
+                      "set_menu_item item=m(3) text=\"&Open\" help=\"Open a job\" accelerator=\"F5\" id=101\n"
+                      "set_menu_item item=m(4) text=\"&Save\" id=102\n"
+                      "w = call create_main_window title=\"Scene\" menu=m(1:2)\n"
+                      "call finish_accelerator text=\"ctrl+shift+f12\" id=7 caption=\"Two\" position_code=3 entry=e stat=?\n"
+                      "call finish_accelerator text=\"ALT+\" id=7 caption=\"Two\" position_code=3 entry=e stat=?\n"
+                      "call find_accelerator entry=9,72,301\n"
+                      "call OnMenuSelect window=w menu=0 wparam=8388709\n"
+                      "call MenuHelpText\n"
+                      "input key down\n"
+                      "input key down\n"
+                      "input key return\n"
+                      "call pop_up_menu menu=m(3:4) pixel_x=100 pixel_y=100\n"
+                      "input key alt\n"
+                      "input key down\n"
+                      "input key return\n"
+                      "input close\n"
+                      "loop\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string expected =
+      "> var m menu_item_t 4\n"
+      "> var e int 3\n"
+      "> set_menu_item item=m(1) text=\"&File\" help=\"File commands\" submenu=m(3:4)\n"
+      "m(1).flags = 16\n"
+      "m(1).help = \"File commands\"\n"
+      "m(1).text = \"&File\"\n"
+      "m(1).type_tag = 1414745170\n"
+      "> set_menu_item item=m(2) text=\"&Help\" accelerator=\"CNTRL+H\" id=301\n"
+      "m(2).accelerator = \"CNTRL+H\"\n"
+      "m(2).id = 301\n"
+      "m(2).text = \"&Help\"\n"
+      "m(2).type_tag = 1414745170\n"
+      "> set_menu_item item=m(3) text=\"&Open\" help=\"Open a job\" accelerator=\"F5\" id=101\n"
+      "m(3).accelerator = \"F5\"\n"
+      "m(3).help = \"Open a job\"\n"
+      "m(3).id = 101\n"
+      "m(3).text = \"&Open\"\n"
+      "m(3).type_tag = 1414745170\n"
+      "> set_menu_item item=m(4) text=\"&Save\" id=102\n"
+      "m(4).id = 102\n"
+      "m(4).text = \"&Save\"\n"
+      "m(4).type_tag = 1414745170\n"
+      "> w = call create_main_window title=\"Scene\" menu=m(1:2)\n"
+      "= 65537\n"
+      "m(1).id = 65538\n"
+      "m(1).menu_handle = 65537\n"
+      "m(2).menu_handle = 65537\n"
+      "m(3).menu_handle = 65538\n"
+      "m(4).menu_handle = 65538\n"
+      "w = 65537\n"
+      "> call finish_accelerator text=\"ctrl+shift+f12\" id=7 caption=\"Two\" position_code=3 entry=e stat=?\n"
+      "= true\n"
+      "stat = 0\n"
+      "e(1) = 13\n"
+      "e(2) = 123\n"
+      "e(3) = 7\n"
+      "> call finish_accelerator text=\"ALT+\" id=7 caption=\"Two\" position_code=3 entry=e stat=?\n"
+      "= false\n"
+      "stat = 65536\n"
+      "e(1) = 17\n"
+      "e(2) = 0\n"
+      "> call find_accelerator entry=9,72,301\n"
+      "= 3\n"
+      "> call OnMenuSelect window=w menu=0 wparam=8388709\n"
+      "= 1\n"
+      "> call MenuHelpText\n"
+      "= \"Open a job\"\n"
+      "> input key down\n"
+      "> input key down\n"
+      "> input key return\n"
+      "> call pop_up_menu menu=m(3:4) pixel_x=100 pixel_y=100\n"
+      "= 102\n"
+      "> input key alt\n"
+      "> input key down\n"
+      "> input key return\n"
+      "> input close\n"
+      "> loop\n"
+      "ts_control code=16641 wparam=13\n"
+      "ts_control code=16641 wparam=13\n"
+      "ts_control code=101 wparam=101\n";
+  EXPECT_EQ(r.out, expected);
+}
+
 TEST(TesselScene, DialogItemsTheirFieldsAndValues) {
   vk::test::TempDir dir;
   const Ran r = scene(dir.path(),

@@ -844,6 +844,9 @@ std::intptr_t c_dialog_box(DialogTemplate& t, std::span<dialog_t> items, const R
   InitStat(stat);
   const HWND waiter = save_waiter();
   EnsureEditProc();
+  // Self-diagnose bits 0x4000 and 0x10000 together: the template in
+  // readable form first.
+  if ((self_diagnose() & 0x14000u) == 0x14000u) DisplayDialog(t.bytes, t.controls);
   DialogState& s = D();
   const std::uint32_t serial = ++s.serial;
   DialogRun run;

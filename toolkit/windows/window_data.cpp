@@ -1,4 +1,5 @@
 #include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/bitmaps.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/dialog.hpp"
 #include "toolkit/windows/errors.hpp"
+#include "toolkit/windows/menus.hpp"
 
 namespace vk::ts {
 
@@ -603,6 +605,7 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
           DeleteObjectData(words[0]);
           DeleteObject(HGDIOBJ{words[0]});
         }
+        destroy_accelerators();
         PostQuitMessage(0);
       } else {
         DeleteWindowData(h);
@@ -616,6 +619,8 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
       return SendMessageA(h, WM_COMMAND, 0x4002, 0);
     case WM_COMMAND:
       return process_user_command(h, w, l);
+    case WM_MENUSELECT:
+      return menu_select_message(h, w, l);
     case WM_TIMER:
       if (w >= 0x2000) {
         if ((w & 0x6000) != 0x6000) KillTimer(h, w);
@@ -632,6 +637,8 @@ void reset_toolkit_lower() {
   s = LowerState{};
   reset_error_state();
   reset_drawing_state();
+  reset_menus();
+  reset_bitmaps();
   reset_dialogs();
 }
 

@@ -40,8 +40,7 @@ dialog_t* item_of(const Args& a, const std::string& k) {
 }
 
 ts::DialogProcedure procedure(const Args& a, const std::string& k) {
-  const std::string* v = a.get(k);
-  if (v == nullptr || *v != "log") return nullptr;
+  if (!logs(a, k)) return nullptr;
   return [](win::HWND d, std::span<dialog_t> items, int index) {
     const int event = index >= 1 && index <= static_cast<int>(items.size()) ? items[static_cast<std::size_t>(index - 1)].event_code : 0;
     std::cout << "callback dialog=" << d.id << " index=" << index << " event=" << event << std::endl;
@@ -175,11 +174,9 @@ void store_number(const Args& a, const std::string& k, T value) {
 using Scan = int (*)(win::HWND, std::span<dialog_t>, int);
 
 const RegisterOps reg([](OpTable& ops) {
-  record_types()["dialog_t"] = [](const std::string& name, std::size_t count) {
-    arrays()[name] = std::vector<dialog_t>(count);
-    return true;
-  };
-  snapshot_parts().push_back(render_items);
+  record_types()["dialog_t"] =
+      RecordType{[](const std::string& name, std::size_t count) { arrays()[name] = std::vector<dialog_t>(count); },
+                 render_items};
 
   ops["set_dialog_item"] = [](const Args& a, int* s) -> Result {
     dialog_t* it = item_of(a, "item");
