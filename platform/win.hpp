@@ -422,3 +422,4 @@ UINT message_box_style(HWND box);
 #include "platform/win_bitmap.hpp"  // IWYU pragma: export
 #include "platform/win_scroll.hpp"
 #include "platform/win_controls.hpp"
+#include "platform/win_dialog.hpp"  // IWYU pragma: export

@@ -4,6 +4,7 @@
 
 #include "platform/win_controls_internal.hpp"
 #include "platform/win_internal.hpp"
+#include "platform/win_scroll.hpp"
 
 namespace vk::win::detail {
 
@@ -12,6 +13,11 @@ void register_control_classes() {
   register_edit_class();
   register_list_classes();
   register_updown_class();
+  // The scroll-bar control shares the drawing and tracking of a window's own bars.
+  WNDCLASS bar;
+  bar.lpszClassName = "ScrollBar";
+  bar.lpfnWndProc = scroll_bar_control_proc;
+  RegisterClassA(bar);
 }
 
 void notify_command(HWND control, int code) {

@@ -528,6 +528,9 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_CHAR:
       if (combo_edit_key(h, msg, w, l)) return 0;
       return key_char(h, *e, static_cast<char>(w & 0xFF));
+    case WM_SYSKEYDOWN:
+      if (combo_edit_key(h, msg, w, l)) return 0;
+      return DefWindowProcA(h, msg, w, l);
     case WM_LBUTTONDOWN: {
       if (GetFocus() != h) SetFocus(h);
       if (!IsWindow(h)) return 0;

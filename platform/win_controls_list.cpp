@@ -808,6 +808,9 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM w, LPARAM lp) {
   switch (msg) {
     case WM_CREATE: {
       Window* win = window(h);
+      // Scroll-bar styles belong to the drop list, which scrolls itself; the
+      // field and its button never have bars of their own.
+      win->style &= ~(WS_VSCROLL | WS_HSCROLL);
       const int created = win->rect.bottom - win->rect.top;
       c.list = CreateWindowExA(0, "ComboLBox", "", WS_POPUP | WS_BORDER | WS_DISABLED, 0, 0, 10, 10, h, {});
       if (!c.list) return -1;
@@ -908,6 +911,12 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM w, LPARAM lp) {
     case WM_KEYDOWN:
       combo_key(h, c, static_cast<int>(w));
       return 0;
+    case WM_SYSKEYDOWN:  // Alt+Down and Alt+Up arrive as system keys
+      if (w == VK_DOWN || w == VK_UP) {
+        combo_key(h, c, static_cast<int>(w));
+        return 0;
+      }
+      return DefWindowProcA(h, msg, w, lp);
     case WM_CHAR: {
       const char ch = static_cast<char>(w & 0xFF);
       if (ch == '\r' || ch == 27) {
@@ -1046,6 +1055,7 @@ bool combo_edit_key(HWND edit, UINT msg, WPARAM w, LPARAM) {
   auto c = combos().get(combo);
   if (!c || c->edit != edit) return false;
   if (msg == WM_KEYDOWN) return combo_key(combo, *c, static_cast<int>(w));
+  if (msg == WM_SYSKEYDOWN && (w == VK_DOWN || w == VK_UP)) return combo_key(combo, *c, static_cast<int>(w));
   if (msg == WM_CHAR && c->dropped && (w == '\r' || w == 27)) return true;  // taken with the key-down
   return false;
 }

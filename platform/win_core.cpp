@@ -1161,6 +1161,7 @@ void reset_platform() {
   }
   reset_menus();
   reset_gdi();
+  reset_dialogs();
   ensure_ready();
 }
 

@@ -142,6 +142,7 @@ RECT client_rect(const Window& w);
 void resize_surface(HWND h);
 // The drawing side's reset and the box's window class.
 void reset_gdi();
+void reset_dialogs();
 void log_call(const std::string& line);
 std::string quoted(std::string_view text);
 cairo_surface_t* screen_surface();

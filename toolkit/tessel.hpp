@@ -20,6 +20,7 @@
 #include "toolkit/windows/window_data.hpp"
 #include "toolkit/menus.hpp"  // IWYU pragma: export
 #include "toolkit/tessel_windows.hpp"
+#include "toolkit/dialogs.hpp"  // IWYU pragma: export
 
 namespace vk::tessel {
 

@@ -177,4 +177,26 @@ TEST(TesselScene, MenusAndAccelerators) {
   EXPECT_EQ(r.out, expected);
 }
 
+TEST(TesselScene, DialogItemsTheirFieldsAndValues) {
+  vk::test::TempDir dir;
+  const Ran r = scene(dir.path(),
+                      "var items dialog_t 2\n"
+                      "var t text8\n"
+                      "var n int\n"
+                      "set_dialog_item item=items(1) kind=15 value_text=\"3.25\" data_type=16\n"
+                      "set_dialog_item item=items(2) kind=1\n"
+                      "set_dialog_item item=items(2) text=\"Go\" keep=true\n"
+                      "get_dialog_value items=items position=1 text=t\n"
+                      "n = call updown_increment event_code=1023\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Every field a set-up changes prints, the untouched ones do not.
+  for (const char* line : {"items(1).kind = 15\n", "items(1).value_text = \"3.25\"\n",
+                           "items(1).format = \"(g13.5)\"\n", "items(1).data_type = 16\n",
+                           "items(2).id = 1\n", "items(2).text = \"OK\"\n",
+                           "> set_dialog_item item=items(2) text=\"Go\" keep=true\nitems(2).text = \"Go\"\n> get",
+                           "t = \"3.25\"\n", "= -1\nn = -1\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("items(2).value_text"), std::string::npos);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/host.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/boxes.hpp"
+#include "toolkit/windows/dialog.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/scroll_file.hpp"
 #include "toolkit/windows/status_bar.hpp"
@@ -545,6 +546,7 @@ void reset_toolkit_lower() {
   reset_drawing_state();
   reset_menus();
   reset_bitmaps();
+  reset_dialogs();
 }
 
 }  // namespace vk::ts
