@@ -1,18 +1,21 @@
-// Element data of the plane stress and plane strain structures: incidence
-// cards (shape, properties, body forces, generation), ELEMENT PROPERTIES
-// cards, and the checks that keep an element the solution cannot form out
-// of the problem.  The plate, shell and solid libraries are not in this
-// version: their element cards are refused with message 70, as are the
-// plane shapes without a stiffness routine (the six- and eight-node ones),
-// so no element reaches an assembly that cannot form its matrix.
+// Element data of the plane stress, plane strain, plate-bending and shell
+// structures: incidence cards (shape, properties, body forces,
+// generation), ELEMENT PROPERTIES cards, READ files of elements, and the
+// checks that keep an element the solution cannot form out of the
+// problem.  The solid library is not in this version: solid element cards
+// are refused with message 70, as are the isoparametric plane shapes, so
+// no element reaches an assembly that cannot form its matrix.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/fortran.hpp"
 #include "engine/control/cards.hpp"
+#include "engine/control/data_file.hpp"
 #include "engine/control/element_geometry.hpp"
+#include "engine/control/freedoms.hpp"
 #include "engine/control/messages.hpp"
 #include "engine/control/reader_words.hpp"
 #include "engine/control/readers.hpp"
@@ -20,6 +23,7 @@
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/number_maps.hpp"
 #include "engine/runtime/pool.hpp"
+#include "engine/runtime/services.hpp"
 
 namespace vk::engine {
 
@@ -35,6 +39,9 @@ constexpr std::string_view kShapes[] = {"RECT", "TRIA", "RECP", "TRIP", "TETR", 
 constexpr int kShapeNodes[] = {4, 3, 8, 6, 4, 20, 8, 6};
 
 bool plane_type() { return one.element_type == 1 || one.element_type == 2; }
+// The element types this version reads: plane stress and strain, plate
+// bending and shell.
+bool built_type() { return one.element_type >= 1 && one.element_type <= 4; }
 
 bool shape_allowed(int shape) {
   switch (one.element_type) {
@@ -44,8 +51,24 @@ bool shape_allowed(int shape) {
   }
 }
 
-// Shapes this version can analyse: the in-plane triangle and rectangle.
-bool shape_built(int shape) { return plane_type() && (shape == 1 || shape == 2); }
+// Shapes this version can analyse: the triangle and the rectangle.
+bool shape_built(int shape) { return built_type() && (shape == 1 || shape == 2); }
+
+// The shape a node count gives within the structure type (0 none).
+int shape_of_count(int k) {
+  if (one.element_type == 5) return k == 4 ? 5 : k == 6 ? 4 : k == 8 ? 3 : k == 20 ? 6 : 0;
+  if (plane_type()) return k == 3 ? 2 : k == 4 ? 1 : k == 6 ? 8 : k == 8 ? 7 : 0;
+  return k == 3 ? 2 : k == 4 ? 1 : 0;
+}
+
+// With PARAMS ELMTFC every element keeps its nodal forces for every
+// loading: more than 6000 values to an element is message 54, once a run.
+void check_force_room(int k) {
+  if (aenblk.elmtfc_warned != 0 || iparam("ELMTFC", 6) == 0) return;
+  if (static_cast<long long>(k) * one.dof_per_node * one.loading_count <= 6000) return;
+  aenblk.elmtfc_warned = 1;
+  jerror(54);
+}
 
 // The shape in force from card to card of the section (0 none yet).
 int g_shape = 0;
@@ -225,6 +248,22 @@ bool check_nodes(const Element& el, int k) {
 // routines expect), or a message and false.
 bool element_area(int shape, double& area) {
   IncidenceList& il = incidence_list;
+  if (one.element_type == 4) {
+    // A shell element lies anywhere in space: its own checks, no
+    // renumbering.
+    if (shape == 2) {
+      area = shell_triangle_area(il.x, il.y, il.z);
+      return true;
+    }
+    const ShellRectangle r = shell_rectangle(il.x, il.y, il.z);
+    for (const std::string& text : r.failures) {
+      jerror(50);
+      jcline(1);
+      listing_line(std::string(10, ' ') + text);
+    }
+    area = r.area;
+    return r.failures.empty();
+  }
   if (shape == 1) {
     if (!v2crec(il.node, il.x, il.y)) {
       jerror(50);
@@ -243,8 +282,8 @@ bool element_area(int shape, double& area) {
   return true;
 }
 
-// The node's freedom of a body-force direction on the plane types.
-int body_force_freedom(int direction) { return direction <= 2 ? direction : 0; }
+// The node's freedom of a body-force direction in the structure type.
+int body_force_freedom(int direction) { return freedom_position(two.structure_code, direction); }
 
 void spread_body_forces(int k, const int* internal_nodes, double volume) {
   if (mvpoin(cn::body_force_vector) == 0) return;
@@ -324,7 +363,7 @@ void store_element(const Element& el) {
 
 void v2edat(int& mode) {
   if (mode != 0) return;
-  if (one.element_type != 1 && one.element_type != 2) {
+  if (!built_type()) {
     jerror(70);
     return;
   }
@@ -367,6 +406,7 @@ void v2edat(int& mode) {
     jerror(49);
     if (type == item_end) return;
   }
+  check_force_room(k);
   Generation gen;
   if (type == item_word) {
     if (shape_word) {
@@ -402,7 +442,7 @@ void v2edat(int& mode) {
 // force, and its body-force share replaces the share the element spread
 // before.
 void v2eprp() {
-  if (one.element_type != 1 && one.element_type != 2) {
+  if (!built_type()) {
     jerror(70);
     return;
   }
@@ -438,8 +478,71 @@ void v2eprp() {
   }
 }
 
-// READ files of elements are not in this version.
-void v2edsi(int&) { jerror(70); }
+// READ files of elements: each record the element number, its node count
+// and its nodes; the shape follows from the count within the structure
+// type.  The rows take E, U and T in force, no temperature and no body
+// forces.  An element named twice is message 38 and its record is
+// skipped, as a member's is.
+void v2edsi(int& mode) {
+  if (!built_type()) {
+    jerror(70);
+    return;
+  }
+  DataFileRecords file(mode);
+  if (!file.usable()) return;
+  seg.element_row_length = two.element_row_length;
+  const double saved_temp = prop_temp();
+  double saved_bf[3];
+  for (int c = 0; c < 3; ++c) saved_bf[c] = space1.body_forces_in_force[c], space1.body_forces_in_force[c] = 0.0;
+  prop_temp() = 0.0;
+  for (;;) {
+    int rec[22] = {};
+    if (file.next_counted(rec, 2) != DataFileRecords::Result::ok) break;
+    const int counter = ++space1.items_defined;
+    const int k = rec[1];
+    const int shown = 2 + std::clamp(k, 0, 20);
+    jcline(1);
+    if (aenplt.input_echo != 0)
+      for (int first = 0; first < shown; first += 10) {
+        fio::Line l;
+        for (int i = first; i < std::min(first + 10, shown); ++i) l.I(rec[i], i == first ? 15 : 10);
+        listing_line(l.s);
+      }
+    space1.card_error_marked = 0;
+    if (counter > one.element_count) {
+      jerror(32);
+      break;
+    }
+    if (rec[0] < 1 || rec[0] > two.largest_element) {
+      jerror(10);
+      continue;
+    }
+    if (element_map.defined(rec[0])) {
+      jerror(38);
+      continue;
+    }
+    const int shape = shape_of_count(k);
+    if (shape == 0) {
+      jerror(49);
+      continue;
+    }
+    if (!shape_built(shape)) {
+      jerror(70);
+      continue;
+    }
+    mvput(counter, cn::element_index, 0, rec[0]);
+    g_shape = shape;
+    check_force_room(k);
+    Element el;
+    el.internal = counter;
+    el.external = rec[0];
+    el.given = k;
+    for (int i = 0; i < k; ++i) el.nodes[i] = rec[2 + i];
+    store_element(el);
+  }
+  prop_temp() = saved_temp;
+  for (int c = 0; c < 3; ++c) space1.body_forces_in_force[c] = saved_bf[c];
+}
 
 void v2aaaa() {}
 

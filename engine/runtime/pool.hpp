@@ -57,6 +57,7 @@ constexpr int support_codes = 35;
 constexpr int fixed_node_flags = 37;
 constexpr int member_stiffness_rows = 43;
 constexpr int element_axes = 51;
+constexpr int element_nodal_forces = 103;     // option ELMTFC: per element its nodal forces, k d x L
 constexpr int element_stresses = 61;         // plane elements: 3 stresses per loading
 constexpr int element_strains = 63;
 constexpr int member_transforms = 53;

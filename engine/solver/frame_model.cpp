@@ -59,6 +59,13 @@ ElementRow FrameModel::element(int e) const {
   return r;
 }
 
+bool FrameModel::element_axes(int e, double* r) const {
+  if (mvpoin(cn::element_axes) == 0 || mvscdf(cn::element_axes, e) == 0) return false;
+  mvbrin(cn::element_axes, e, reinterpret_cast<i32*>(r));
+  mvrele(cn::element_axes, e);
+  return true;
+}
+
 MemberRow FrameModel::member(int m) const {
   i32 words[68];
   mvbkio(cn::member_rows, -m, words, 34, member_total, 1);
@@ -108,7 +115,7 @@ std::uint32_t FrameModel::coupling(int i, int e) const {
 void FrameModel::release() const {
   for (int h : {cn::node_numbers, cn::member_external_numbers, cn::member_rows, cn::support_codes, cn::fixed_node_flags,
                 cn::member_releases, cn::member_body_forces, cn::body_force_vector, cn::node_couplings, cn::node_axes,
-                cn::member_eccentricities, cn::element_rows, cn::element_external_numbers})
+                cn::member_eccentricities, cn::element_rows, cn::element_external_numbers, cn::element_axes})
     mvrele(h, 0);
 }
 

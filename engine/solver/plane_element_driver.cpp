@@ -1,7 +1,8 @@
-// The stiffness and back-substitution of the plane stress and plane strain
-// elements: each element's matrix from its row, kept for the reactions,
-// with its strain and stress matrices for the stress tables; after the
-// solution its nodal forces and its stresses per loading.
+// The stiffness and back-substitution of the plane stress, plane strain,
+// plate-bending and shell elements: each element's matrix from its row,
+// kept for the reactions, with its strain and stress matrices (and a
+// shell's axes) for the stress tables; after the solution its nodal
+// forces and its stresses per loading.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/solver/frame_model.hpp"
 #include "engine/solver/matrix.hpp"
 #include "engine/solver/plane_elements.hpp"
+#include "engine/solver/plate_elements.hpp"
+#include "engine/solver/shell_elements.hpp"
 
 namespace vk::engine {
 
@@ -45,18 +48,64 @@ void read_matrix(int h, int e, double* a) {
   mvrele(h, e);
 }
 
+// One element's products as the stiffness phase keeps them: K in global
+// axes (order n), the strain matrix B and D B (3 rows; a shell's in-plane
+// matrices followed by its plate matrices) and a shell's axes.
+struct ElementProducts {
+  int n = 0;
+  std::vector<double> k, b, db;
+  bool rotated = false;
+  std::array<double, 9> axes{};
+};
+
+ElementProducts form(int element_type, const ElementRow& row) {
+  ElementProducts out;
+  auto take = [&](const auto& el, int n) {
+    out.n = n;
+    out.k.assign(el.k.begin(), el.k.begin() + n * n);
+    out.b.assign(el.b.begin(), el.b.begin() + 3 * n);
+    out.db.assign(el.db.begin(), el.db.begin() + 3 * n);
+  };
+  switch (element_type) {
+    case 1: case 2: {
+      const auto d = k2setd(element_type == 2 ? 2 : 1, row.e, row.nu, row.t);
+      take(row.nn == 3 ? k2trin(row.x, row.y, d, row.t) : k2recn(row.x, row.y, d, row.t), 2 * row.nn);
+      break;
+    }
+    case 3: {
+      const auto d = k2setd(3, row.e, row.nu, row.t);
+      take(row.nn == 3 ? k2trit(row.x, row.y, d) : k2rect(row.x, row.y, d), 3 * row.nn);
+      break;
+    }
+    default: {
+      const ShellElement el = row.nn == 3 ? k2tril(row.x, row.y, row.z, row.e, row.nu, row.t)
+                                          : k2recl(row.x, row.y, row.z, row.e, row.nu, row.t);
+      const int n = el.order();
+      out.n = n;
+      out.k.assign(el.k.begin(), el.k.begin() + n * n);
+      out.b.assign(el.membrane_b.begin(), el.membrane_b.begin() + 6 * el.nn);
+      out.b.insert(out.b.end(), el.plate_b.begin(), el.plate_b.begin() + 9 * el.nn);
+      out.db.assign(el.membrane_db.begin(), el.membrane_db.begin() + 6 * el.nn);
+      out.db.insert(out.db.end(), el.plate_db.begin(), el.plate_db.begin() + 9 * el.nn);
+      out.rotated = el.rotated;
+      out.axes = el.axes;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void k2stif(const FrameModel& model, FrameSolution& sol) {
-  if (model.element_type != 1 && model.element_type != 2) {
+  if (model.element_type < 1 || model.element_type > 4) {
     no_element_library(model.element_type, sol);
     return;
   }
   const int count = model.element_total;
-  for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices})
+  if (count == 0) return;
+  for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices, int{cn::element_axes}})
     define_per_element(h, count);
   const bool axes = model.has_node_axes();
-  const int kind = model.element_type == 2 ? 2 : 1;
   for (int e = 1; e <= count; ++e) {
     const ElementRow row = model.element(e);
     if (row.nn != 3 && row.nn != 4) {
@@ -64,46 +113,64 @@ void k2stif(const FrameModel& model, FrameSolution& sol) {
       no_element_library(model.element_type, sol);
       return;
     }
-    const auto d = k2setd(kind, row.e, row.nu, row.t);
-    PlaneElement el = row.nn == 3 ? k2trin(row.x, row.y, d, row.t) : k2recn(row.x, row.y, d, row.t);
-    const int n = el.order();
-    store_matrix(element_strain_matrices, e, el.b.data(), 3 * n);
-    store_matrix(element_stress_matrices, e, el.db.data(), 3 * n);
-    std::array<double, 64> packed = el.k;
+    ElementProducts el = form(model.element_type, row);
+    const int n = el.n;
+    store_matrix(element_strain_matrices, e, el.b.data(), static_cast<int>(el.b.size()));
+    store_matrix(element_stress_matrices, e, el.db.data(), static_cast<int>(el.db.size()));
+    if (el.rotated) store_matrix(cn::element_axes, e, el.axes.data(), 9);
+    std::vector<double> packed = el.k;
     matpk(packed.data(), n);
     store_matrix(element_stiffness_store, e, packed.data(), n * (n + 1) / 2);
-    if (axes) k0supe(row.nodes, row.nn, 2, el.k.data());
+    if (axes) k0supe(row.nodes, row.nn, model.dof(), el.k.data());
     k0put(sol.store, el.k.data(), row.nodes, row.nn, sol.ordering.node_position);
   }
-  for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices}) mvrele(h, 0);
+  for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices, int{cn::element_axes}})
+    mvrele(h, 0);
 }
 
 void k3stif(const FrameModel& model, FrameSolution& sol) { no_element_library(model.element_type, sol); }
 
-void plane_element_results(const FrameModel& model, FrameSolution& sol) {
+void element_results(const FrameModel& model, FrameSolution& sol) {
   const int d = model.dof();
   const int nl = model.loading_count;
   const int count = model.element_total;
   const int ldl = sol.load_row_length;
-  RowTable stresses{cn::element_stresses, 3 * nl, count}, strains{cn::element_strains, 3 * nl, count};
+  const bool shell = model.element_type == 4;
+  const int c = shell ? 6 : 3;
+  RowTable stresses{cn::element_stresses, c * nl, count}, strains{cn::element_strains, c * nl, count};
   mveras(cn::element_stresses, 0);
   mveras(cn::element_strains, 0);
   stresses.define();
   strains.define();
+  const bool keep_forces = model.element_forces;
+  if (keep_forces) define_per_element(cn::element_nodal_forces, count);
   std::vector<double> x(static_cast<std::size_t>(ldl)), sr(static_cast<std::size_t>(ldl));
-  std::vector<double> sig(static_cast<std::size_t>(3 * nl)), eps(static_cast<std::size_t>(3 * nl));
-  std::array<double, 64> k{};
-  std::array<double, 24> b{}, db{};
+  std::vector<double> sig(static_cast<std::size_t>(c * nl)), eps(static_cast<std::size_t>(c * nl));
+  std::vector<double> k(576), b(90), db(90);
+  double axes[9];
   for (int e = 1; e <= count; ++e) {
     const ElementRow row = model.element(e);
-    const int n = 2 * row.nn;
+    const int n = d * row.nn;
+    // U in global axes for the nodal forces (the kept matrix is global),
+    // and in the element's axes for its strains.
     std::vector<double> u(static_cast<std::size_t>(n * nl)), p(static_cast<std::size_t>(n * nl));
-    const dense::ColMajor uv{u.data(), n}, pv{p.data(), n}, xv{x.data(), d}, srv{sr.data(), d};
+    const dense::ColMajor uv{u.data(), n}, pv{p.data(), n}, xv{x.data(), d};
     for (int i = 0; i < row.nn; ++i) {
       const int pos = sol.ordering.node_position[static_cast<std::size_t>(row.nodes[i] - 1)];
       sol.read_load_row(pos, x.data());
       for (int l = 0; l < nl; ++l)
-        for (int j = 0; j < 2; ++j) uv(2 * i + j, l) = xv(j, l);
+        for (int j = 0; j < d; ++j) uv(d * i + j, l) = xv(j, l);
+    }
+    std::vector<double> ul = u;
+    if (model.element_axes(e, axes)) {
+      const dense::ColMajor ulv{ul.data(), n};
+      for (int l = 0; l < nl; ++l)
+        for (int g = 0; g < n / 3; ++g)
+          for (int r = 0; r < 3; ++r) {
+            double s = 0;
+            for (int q = 0; q < 3; ++q) s += axes[r + 3 * q] * uv(3 * g + q, l);
+            ulv(3 * g + r, l) = s;
+          }
     }
     read_matrix(element_stiffness_store, e, k.data());
     matupk(k.data(), n);
@@ -112,31 +179,48 @@ void plane_element_results(const FrameModel& model, FrameSolution& sol) {
     for (int l = 0; l < nl; ++l) {
       for (int r = 0; r < n; ++r) {
         double s = 0;
-        for (int c = 0; c < n; ++c) s += k[static_cast<std::size_t>(r + n * c)] * uv(c, l);
+        for (int q = 0; q < n; ++q) s += k[static_cast<std::size_t>(r + n * q)] * uv(q, l);
         pv(r, l) = s;
       }
-      for (int r = 0; r < 3; ++r) {
-        double s = 0, t = 0;
-        for (int c = 0; c < n; ++c) {
-          s += db[static_cast<std::size_t>(r + 3 * c)] * uv(c, l);
-          t += b[static_cast<std::size_t>(r + 3 * c)] * uv(c, l);
+      // Strains and stresses: a shell's in-plane values of every loading,
+      // then its bending values of every loading.
+      auto apply = [&](const double* bm, const double* dbm, int first, int count_f, int out) {
+        for (int r = 0; r < 3; ++r) {
+          double s = 0, t = 0;
+          for (int i = 0; i < row.nn; ++i)
+            for (int f = 0; f < count_f; ++f) {
+              const int col = i * count_f + f;
+              const double ui = ul[static_cast<std::size_t>(d * i + first + f + n * l)];
+              s += dbm[r + 3 * col] * ui;
+              t += bm[r + 3 * col] * ui;
+            }
+          sig[static_cast<std::size_t>(out + r)] = s;
+          eps[static_cast<std::size_t>(out + r)] = t;
         }
-        sig[static_cast<std::size_t>(3 * l + r)] = s;
-        eps[static_cast<std::size_t>(3 * l + r)] = t;
+      };
+      if (shell) {
+        apply(b.data(), db.data(), 0, 2, 3 * l);
+        apply(b.data() + 6 * row.nn, db.data() + 6 * row.nn, 2, 3, 3 * nl + 3 * l);
+      } else {
+        apply(b.data(), db.data(), 0, d, 3 * l);
       }
     }
     stresses.write(e, sig.data());
     strains.write(e, eps.data());
+    if (keep_forces) store_matrix(cn::element_nodal_forces, e, p.data(), n * nl);
     // The element's forces on its nodes go to the reactions, as the
     // members' end forces do.
+    const dense::ColMajor srv{sr.data(), d};
     for (int i = 0; i < row.nn; ++i) {
       sol.read_support_row(row.nodes[i], sr.data());
       for (int l = 0; l < nl; ++l)
-        for (int j = 0; j < 2; ++j) srv(j, l) += pv(2 * i + j, l);
+        for (int j = 0; j < d; ++j) srv(j, l) += pv(d * i + j, l);
       sol.write_support_row(row.nodes[i], sr.data());
     }
   }
-  for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices}) mvrele(h, 0);
+  for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices, int{cn::element_axes}})
+    mvrele(h, 0);
+  if (keep_forces) mvrele(cn::element_nodal_forces, 0);
   mvrele(cn::element_stresses, 0);
   mvrele(cn::element_strains, 0);
 }

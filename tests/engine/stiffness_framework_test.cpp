@@ -258,7 +258,7 @@ TEST_F(StiffnessFramework, InclinedAxesLeaveTheRestrainedFreedomAloneInThoseAxes
 
 TEST(StiffnessPhase, ElementStructureStopsTheProblemWithoutAnElementLibrary) {
   // A propped bar with an element structure type beside it: the phase
-  // reaches an element library this version lacks (plates, solids); the problem
+  // reaches an element library this version lacks (solids); the problem
   // stops with a line on the listing (job status 8), never solved without
   // its elements.  A member error found first (too many releases) skips
   // the element libraries, as it always does.
@@ -270,7 +270,6 @@ TEST(StiffnessPhase, ElementStructureStopsTheProblemWithoutAnElementLibrary) {
   };
   const std::uint32_t both_shear = test::released(2) | test::released(5);
   const Case cases[] = {
-      {member_grid, 3, 0u, "  ELEMENT STRUCTURE TYPE 3 CANNOT BE ANALYSED: NO ELEMENT LIBRARY IN THIS VERSION"},
       {member_space_truss, 5, 0u, "  ELEMENT STRUCTURE TYPE 5 CANNOT BE ANALYSED: NO ELEMENT LIBRARY IN THIS VERSION"},
       {member_plane_frame, 3, both_shear, "  TOO MANY RELEASES"},
   };
@@ -290,6 +289,15 @@ TEST(StiffnessPhase, ElementStructureStopsTheProblemWithoutAnElementLibrary) {
                             [](const std::string& l) { return l.find("ELEMENT STRUCTURE TYPE") != std::string::npos; }),
               c.releases == 0 ? 1 : 0);
   }
+  // The plate library exists: a grid with the plate type beside it and no
+  // element solves.
+  test::FrameBuilder b(2, 1, member_grid);
+  b.node(1, 0, 0), b.node(2, 3, 0);
+  b.member(1, 2, 30e6, 0.2, 0.001, 0u);
+  b.fix(1);
+  b.add(1, test::nodal_load(2, {1.0, 0, 0, 0, 0, 0}));
+  b.m.element_type = 3;
+  EXPECT_EQ(test::solved(b.build()).job_status, 0);
 }
 
 }  // namespace
