@@ -3,8 +3,8 @@
 // generation), ELEMENT PROPERTIES cards, READ files of elements, and the
 // checks that keep an element the solution cannot form out of the
 // problem.  The solid library is not in this version: solid element cards
-// are refused with message 70, as are the isoparametric plane shapes, so
-// no element reaches an assembly that cannot form its matrix.
+// are refused with message 70, as is the six-node plane triangle, so no
+// element reaches an assembly that cannot form its matrix.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -51,8 +51,15 @@ bool shape_allowed(int shape) {
   }
 }
 
-// Shapes this version can analyse: the triangle and the rectangle.
-bool shape_built(int shape) { return built_type() && (shape == 1 || shape == 2); }
+// Shapes this version can analyse: the triangle and the rectangle, and
+// the eight-node isoparametric quadrilateral of the plane types.
+bool shape_built(int shape) { return built_type() && (shape == 1 || shape == 2 || (plane_type() && shape == 7)); }
+
+bool isoparametric(int shape) { return shape >= 6; }
+
+// Whether an isoparametric element has been stored in this section (the
+// first one checks the number of loadings).
+bool g_isoparametric_seen = false;
 
 // The shape a node count gives within the structure type (0 none).
 int shape_of_count(int k) {
@@ -236,9 +243,39 @@ bool read_clauses(int mode, const Element& el, Generation* gen) {
 // coordinates go into the incidence list.  False when one was refused.
 bool check_nodes(const Element& el, int k) {
   bool ok = true;
-  for (int p = 1; p <= k; ++p) {
+  if (!isoparametric(g_shape)) {
+    for (int p = 1; p <= k; ++p) {
+      int position = p;
+      v0ckst(position, cn::node_index, el.nodes[p - 1]);
+      if (position == 0) ok = false;
+    }
+    return ok;
+  }
+  // Corners first; then each mid-side node, made midway between its
+  // corners when it does not exist yet (while NUMBER OF NODES has room).
+  bool corner_ok[9] = {};
+  for (int p = 1; p <= k; p += 2) {
     int position = p;
     v0ckst(position, cn::node_index, el.nodes[p - 1]);
+    corner_ok[p] = position != 0;
+    if (position == 0) ok = false;
+  }
+  for (int p = 2; p <= k; p += 2) {
+    const int n = el.nodes[p - 1];
+    const int a = p - 1, b = p + 1 > k ? 1 : p + 1;
+    if (n >= 1 && n <= node_map.largest() && !node_map.defined(n)) {
+      if (ndtote.w[0] >= one.node_count) {
+        jerror(10);
+        ok = false;
+      } else if (corner_ok[a] && corner_ok[b]) {
+        v0cks3(p, a, b, n);
+      } else {
+        ok = false;
+      }
+      continue;
+    }
+    int position = p;
+    v0ckst(position, cn::node_index, n);
     if (position == 0) ok = false;
   }
   return ok;
@@ -324,9 +361,16 @@ void store_element(const Element& el) {
   if (space1.card_error_marked != 0 && one.job_status != 0) return;
   if (!check_nodes(el, k)) return;
   double area = 0;
-  if (!element_area(g_shape, area)) return;
+  const bool iso = isoparametric(g_shape);
+  if (iso) {
+    // Its stiffness routine finds its area and writes its volume.
+    if (!g_isoparametric_seen && one.loading_count > 8) jerror(60);
+    g_isoparametric_seen = true;
+  } else if (!element_area(g_shape, area)) {
+    return;
+  }
   const double volume = area * prop_t();
-  if (!(volume > 1.0e-16)) {
+  if (!iso && !(volume > 1.0e-16)) {
     jerror(51);
     return;
   }
@@ -338,7 +382,9 @@ void store_element(const Element& el) {
       mvput(mvget(cn::node_element_counts, 0, n) + 1, cn::node_element_counts, 0, n);
   }
   if (one.job_status != 0) return;
-  spread_body_forces(k, il.node, volume);
+  // An isoparametric element's stiffness routine spreads its own body
+  // forces by its shape functions.
+  if (!iso) spread_body_forces(k, il.node, volume);
   const int d = one.dimension;
   std::vector<double> row(static_cast<std::size_t>(two.element_row_length), 0.0);
   put_int(row, 1, el.internal);
@@ -368,7 +414,7 @@ void v2edat(int& mode) {
     return;
   }
   if (jckint() == 0) return;
-  if (space1.items_defined == 0) g_shape = 0;
+  if (space1.items_defined == 0) g_shape = 0, g_isoparametric_seen = false;
   seg.element_row_length = two.element_row_length;
   Element el;
   el.external = pckqz1.integer;

@@ -45,6 +45,7 @@ struct ElementRow {
   int number = 0;
   int nn = 0;
   double e = 0, nu = 0, t = 0, volume = 0;
+  double bf[3] = {};  // body forces per unit volume, X Y Z
   int nodes[20] = {};
   double x[20] = {}, y[20] = {}, z[20] = {};
 };
@@ -96,6 +97,8 @@ struct FrameModel {
   int external_member(int m) const;
   // Row e of `element_rows` (33), released after the read.
   ElementRow element(int e) const;
+  // Writes the volume an element's stiffness routine found into its row.
+  void set_element_volume(int e, double volume) const;
   int external_element(int e) const;
   // Secondary e of `element_axes` (51): the element's 3 x 3 rotation from
   // global to element axes (rows the element axes, stored by columns);

@@ -13,6 +13,7 @@
 #include "engine/solver/dense.hpp"
 #include "engine/solver/element_framework.hpp"
 #include "engine/solver/frame_model.hpp"
+#include "engine/solver/isoparametric_elements.hpp"
 #include "engine/solver/matrix.hpp"
 #include "engine/solver/plane_elements.hpp"
 #include "engine/solver/plate_elements.hpp"
@@ -48,6 +49,11 @@ void read_matrix(int h, int e, double* a) {
   mvrele(h, e);
 }
 
+// The nodal strain matrices of the isoparametric elements (79: secondary
+// 8 (e - 1) + q = B at node q) and their elasticity (81: secondary e = D).
+constexpr int nodal_stress_matrices = 79;
+constexpr int nodal_smoothing_matrices = 81;
+
 // One element's products as the stiffness phase keeps them: K in global
 // axes (order n), the strain matrix B and D B (3 rows; a shell's in-plane
 // matrices followed by its plate matrices) and a shell's axes.
@@ -56,10 +62,22 @@ struct ElementProducts {
   std::vector<double> k, b, db;
   bool rotated = false;
   std::array<double, 9> axes{};
+  IsoQuad iso;                 // the eight-node element's own products
+  std::array<double, 9> d{};   // and its elasticity
 };
 
 ElementProducts form(int element_type, const ElementRow& row) {
   ElementProducts out;
+  if (row.nn == 8) {
+    const auto d = k2setd(element_type == 2 ? 2 : 1, row.e, row.nu, row.t);
+    out.iso = k2isqn(row.x, row.y, d, row.t);
+    out.d = d;
+    out.n = 16;
+    out.k.assign(out.iso.k.begin(), out.iso.k.end());
+    out.b.assign(out.iso.b.begin(), out.iso.b.end());
+    out.db.assign(out.iso.db.begin(), out.iso.db.end());
+    return out;
+  }
   auto take = [&](const auto& el, int n) {
     out.n = n;
     out.k.assign(el.k.begin(), el.k.begin() + n * n);
@@ -106,14 +124,40 @@ void k2stif(const FrameModel& model, FrameSolution& sol) {
   for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices, int{cn::element_axes}})
     define_per_element(h, count);
   const bool axes = model.has_node_axes();
+  const int d = model.dof();
+  double isoparametric_volume = 0;
   for (int e = 1; e <= count; ++e) {
     const ElementRow row = model.element(e);
-    if (row.nn != 3 && row.nn != 4) {
+    const bool iso = row.nn == 8 && model.element_type <= 2;
+    if (row.nn != 3 && row.nn != 4 && !iso) {
       // The readers store no other shape of these types.
       no_element_library(model.element_type, sol);
       return;
     }
     ElementProducts el = form(model.element_type, row);
+    if (iso && !el.iso.ok) {
+      sol.listing.insert(sol.listing.end(), {"", "  ERROR IN SPECIFICATION OF ELEMENT" + fio::i(e, 5) +
+                                                     " (INPUT ORDER), DETERMINANT OF JACOBIAN NEGATIVE OR 0",
+                                             "", "  WRONG ORDER OF NUMBERING OR UNACCEPTABLE GEOMETRY"});
+      sol.job_status = 8;
+      continue;
+    }
+    // After a rejected element the later ones are formed (each prints its
+    // own message) but neither kept nor assembled.
+    if (sol.job_status == 8) continue;
+    if (iso) {
+      isoparametric_volume += el.iso.volume;
+      model.set_element_volume(e, el.iso.volume);
+      if (mvpoin(nodal_stress_matrices) == 0) {
+        mvdef0(nodal_stress_matrices, 8 * count, 0);
+        mvdef0(nodal_smoothing_matrices, count, 0);
+      }
+      for (int q = 0; q < 8; ++q)
+        store_matrix(nodal_stress_matrices, 8 * (e - 1) + q + 1, el.iso.node_b[static_cast<std::size_t>(q)].data(), 48);
+      store_matrix(nodal_smoothing_matrices, e, el.d.data(), 9);
+      // Body forces by the shape functions: each node its weight.
+      k0stbf(cn::body_force_vector, row.nodes, row.bf, el.iso.weights.data(), 1, 2, 8, d);
+    }
     const int n = el.n;
     store_matrix(element_strain_matrices, e, el.b.data(), static_cast<int>(el.b.size()));
     store_matrix(element_stress_matrices, e, el.db.data(), static_cast<int>(el.db.size()));
@@ -126,6 +170,12 @@ void k2stif(const FrameModel& model, FrameSolution& sol) {
   }
   for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices, int{cn::element_axes}})
     mvrele(h, 0);
+  for (int h : {nodal_stress_matrices, nodal_smoothing_matrices})
+    if (mvpoin(h) != 0) mvrele(h, 0);
+  mvrele(cn::element_rows, 0);
+  if (mvpoin(cn::body_force_vector) != 0) mvrele(cn::body_force_vector, 0);
+  if (isoparametric_volume != 0 && model.messages_on)
+    sol.listing.insert(sol.listing.end(), {"", "  TOTAL VOLUME OF ISOPARAMETRIC ELEMENTS = " + fio::e(isoparametric_volume, 12, 6)});
 }
 
 void k3stif(const FrameModel& model, FrameSolution& sol) { no_element_library(model.element_type, sol); }
