@@ -4,6 +4,7 @@
 // shell's axes) for the stress tables; after the solution its nodal
 // forces and its stresses per loading.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,75 @@ ElementProducts form(int element_type, const ElementRow& row) {
     }
   }
   return out;
+}
+
+// The strains and stresses of the elements with nodal strain matrices at
+// each of their nodes (`nodal_strains` 75, `nodal_stresses` 73): per node
+// one slot for each such element at it, in element order, holding the
+// element's number (in its first word) and then 3 values per loading.  A
+// node counts only the elements that have values there, so the tables of
+// a mesh mixing them with other elements average what exists.
+void nodal_values(const FrameModel& model, const FrameSolution& sol) {
+  mveras(cn::nodal_stresses, 0);
+  mveras(cn::nodal_strains, 0);
+  if (mvpoin(nodal_stress_matrices) == 0) return;
+  const int d = model.dof(), nl = model.loading_count, count = model.element_total;
+  const int slot = 3 * nl + 1;
+  std::vector<int> at_node(static_cast<std::size_t>(model.node_count), 0), filled(at_node.size(), 0);
+  for (int e = 1; e <= count; ++e) {
+    const ElementRow row = model.element(e);
+    if (row.nn != 8 || mvscdf(nodal_stress_matrices, 8 * (e - 1) + 1) == 0) continue;
+    for (int q = 0; q < 8; ++q) ++at_node[static_cast<std::size_t>(row.nodes[q] - 1)];
+  }
+  mvdef0(cn::nodal_stresses, model.node_count, 0);
+  mvdef0(cn::nodal_strains, model.node_count, 0);
+  for (int i = 1; i <= model.node_count; ++i) {
+    const int n = at_node[static_cast<std::size_t>(i - 1)];
+    if (n == 0) continue;
+    const std::vector<double> zero(static_cast<std::size_t>(n * slot), 0.0);
+    store_matrix(cn::nodal_stresses, i, zero.data(), n * slot);
+    store_matrix(cn::nodal_strains, i, zero.data(), n * slot);
+  }
+  std::vector<double> x(static_cast<std::size_t>(sol.load_row_length)), b(48), dm(9);
+  for (int e = 1; e <= count; ++e) {
+    const ElementRow row = model.element(e);
+    if (row.nn != 8 || mvscdf(nodal_stress_matrices, 8 * (e - 1) + 1) == 0) continue;
+    std::vector<double> u(static_cast<std::size_t>(16 * nl));
+    for (int i = 0; i < 8; ++i) {
+      sol.read_load_row(sol.ordering.node_position[static_cast<std::size_t>(row.nodes[i] - 1)], x.data());
+      for (int l = 0; l < nl; ++l)
+        for (int j = 0; j < 2; ++j) u[static_cast<std::size_t>(2 * i + j + 16 * l)] = x[static_cast<std::size_t>(d * l + j)];
+    }
+    read_matrix(nodal_smoothing_matrices, e, dm.data());
+    for (int q = 0; q < 8; ++q) {
+      read_matrix(nodal_stress_matrices, 8 * (e - 1) + q + 1, b.data());
+      const int node = row.nodes[q];
+      const int k = filled[static_cast<std::size_t>(node - 1)]++;
+      std::vector<double> eps(static_cast<std::size_t>(slot), 0.0), sig(static_cast<std::size_t>(slot), 0.0);
+      const i32 number[2] = {e, 0};
+      std::memcpy(&eps[0], number, sizeof(double));
+      std::memcpy(&sig[0], number, sizeof(double));
+      for (int l = 0; l < nl; ++l) {
+        double strain[3] = {};
+        for (int r = 0; r < 3; ++r)
+          for (int c = 0; c < 16; ++c) strain[r] += b[static_cast<std::size_t>(r + 3 * c)] * u[static_cast<std::size_t>(c + 16 * l)];
+        for (int r = 0; r < 3; ++r) {
+          eps[static_cast<std::size_t>(1 + 3 * l + r)] = strain[r];
+          double s = 0;
+          for (int m = 0; m < 3; ++m) s += dm[static_cast<std::size_t>(r + 3 * m)] * strain[m];
+          sig[static_cast<std::size_t>(1 + 3 * l + r)] = s;
+        }
+      }
+      for (int v = 0; v < slot; ++v) {
+        vmput(eps[static_cast<std::size_t>(v)], cn::nodal_strains, node, k * slot + v + 1);
+        vmput(sig[static_cast<std::size_t>(v)], cn::nodal_stresses, node, k * slot + v + 1);
+      }
+      mvrele(cn::nodal_strains, node);
+      mvrele(cn::nodal_stresses, node);
+    }
+  }
+  for (int h : {nodal_stress_matrices, nodal_smoothing_matrices, int{cn::nodal_stresses}, int{cn::nodal_strains}})
+    mvrele(h, 0);
 }
 
 }  // namespace
@@ -271,6 +341,7 @@ void element_results(const FrameModel& model, FrameSolution& sol) {
   for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices, int{cn::element_axes}})
     mvrele(h, 0);
   if (keep_forces) mvrele(cn::element_nodal_forces, 0);
+  nodal_values(model, sol);
   mvrele(cn::element_stresses, 0);
   mvrele(cn::element_strains, 0);
 }

@@ -15,6 +15,7 @@
 
 #include "base/clock.hpp"
 #include "engine/control/messages.hpp"
+#include "engine/runtime/pool.hpp"
 #include "engine/solver/isoparametric_elements.hpp"
 #include "engine/solver/plane_elements.hpp"
 #include "engine/zelk.hpp"
@@ -157,6 +158,19 @@ TEST_F(IsoDeck, CantileverUnderAnEndCoupleIsExact) {
     EXPECT_NEAR(u.at(n)[1], m * x * x / (2 * ei) + nu * m * y * y / (2 * ei), 2e-5) << n;
   }
   EXPECT_NE(listing.find("  TOTAL VOLUME OF ISOPARAMETRIC ELEMENTS = 0.400000E+00"), std::string::npos) << listing;
+  // The stresses at the nodes: node 11 (2, 0.5) in both elements, node 9
+  // in the first only; sigma x = -M y / I, nothing across.
+  const double top = -m * 0.5 / (0.1 / 12.0);
+  for (const auto& [node, elements] : std::map<int, std::vector<int>>{{11, {1, 2}}, {9, {1}}}) {
+    const int internal = mvget(cn::node_index, 0, node);
+    ASSERT_EQ(mvlgt(cn::nodal_stresses, internal), 2 * 4 * static_cast<int>(elements.size())) << node;
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+      EXPECT_EQ(mvget(cn::nodal_stresses, internal, 1 + 8 * static_cast<int>(k)), elements[k]) << node;
+      EXPECT_NEAR(vmget(cn::nodal_stresses, internal, 2 + 4 * static_cast<int>(k)), top, 1e-6) << node;
+      EXPECT_NEAR(vmget(cn::nodal_stresses, internal, 3 + 4 * static_cast<int>(k)), 0.0, 1e-6) << node;
+      EXPECT_NEAR(vmget(cn::nodal_strains, internal, 2 + 4 * static_cast<int>(k)), top / 1000.0, 1e-9) << node;
+    }
+  }
 }
 
 // A uniform pressure on the two elements: the supports carry p x area
@@ -182,6 +196,25 @@ TEST_F(IsoDeck, PressureAndWeightReachTheSupports) {
   for (const auto& [n, v] : table(listing.substr(second), "REACTIONS AT SUPPORTS")) second_sum += v[1];
   EXPECT_NEAR(first_sum, 2.0 * 4.0, 1e-4) << listing;
   EXPECT_NEAR(second_sum, 25.0 * 0.4, 1e-4) << listing;
+}
+
+// A mesh mixing an eight-node element with a rectangle: the nodes they
+// share hold the values of the eight-node element alone, the element that
+// has them.
+TEST_F(IsoDeck, NodalValuesCountOnlyTheElementsThatHaveThem) {
+  const std::string listing = run(
+      " HEADING - MIXED MESH\n TYPE PLANE STRESS\n UNITS FORCE KN LENGTH M\n NUMBER OF NODES 10\n"
+      " NUMBER OF ELEMENTS 2\n PRINTER PAGE EJECT SUPPRESSED\n PRINTER PLOT SUPPRESSED\n NUMBER OF LOADINGS 1\n"
+      " NODE COORDINATES\n   1 0 0 SUPPORT\n   2 1 0\n   3 2 0\n   4 2 1\n   5 2 2\n   6 1 2\n   7 0 2\n   8 0 1\n"
+      "   9 3 0\n  10 3 2\n SUPPORTS\n   7 XS\n"
+      " ELEMENT INCIDENCES\n   1 1 2 3 4 5 6 7 8 ISOQ E 1000.0 U 0.0\n   2 3 9 10 5 RECT\n"
+      " LOADING 1 PULL\n NODAL LOADS\n   9 FORCE X 1.0\n  10 FORCE X 1.0\n SOLVE\n FINISH\n");
+  for (const int node : {3, 5, 4}) {
+    const int internal = mvget(cn::node_index, 0, node);
+    ASSERT_EQ(mvlgt(cn::nodal_stresses, internal), 8) << node << listing;
+    EXPECT_EQ(mvget(cn::nodal_stresses, internal, 1), 1) << node;
+  }
+  EXPECT_EQ(mvscdf(cn::nodal_stresses, mvget(cn::node_index, 0, 9)), 0);
 }
 
 // Card checks: a mid-side node beyond NUMBER OF NODES (message 10, no
