@@ -72,4 +72,12 @@ double shell_triangle_area(const double* x, const double* y, const double* z) {
   return 0.5 * std::sqrt(axy * axy + axz * axz + ayz * ayz);
 }
 
+double tetrahedron_volume(const double* x, const double* y, const double* z) {
+  const double a[3] = {x[1] - x[0], y[1] - y[0], z[1] - z[0]};
+  const double b[3] = {x[2] - x[0], y[2] - y[0], z[2] - z[0]};
+  const double c[3] = {x[3] - x[0], y[3] - y[0], z[3] - z[0]};
+  return (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0])) /
+         6.0;
+}
+
 }  // namespace vk::engine

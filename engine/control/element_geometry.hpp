@@ -32,4 +32,8 @@ ShellRectangle shell_rectangle(const double* x, const double* y, const double* z
 // doubled areas projected on the three coordinate planes.
 double shell_triangle_area(const double* x, const double* y, const double* z);
 
+// The signed volume of the tetrahedron of the first four points: the
+// determinant of its edge vectors from point 1, over 6.
+double tetrahedron_volume(const double* x, const double* y, const double* z);
+
 }  // namespace vk::engine

@@ -2,9 +2,9 @@
 // structures: incidence cards (shape, properties, body forces,
 // generation), ELEMENT PROPERTIES cards, READ files of elements, and the
 // checks that keep an element the solution cannot form out of the
-// problem.  The solid library is not in this version: solid element cards
-// are refused with message 70, as is the six-node plane triangle, so no
-// element reaches an assembly that cannot form its matrix.
+// problem.  Of the solids only the tetrahedron is in this version: the
+// other solid shapes are refused with message 70, as is the six-node plane
+// triangle, so no element reaches an assembly that cannot form its matrix.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -40,8 +40,8 @@ constexpr int kShapeNodes[] = {4, 3, 8, 6, 4, 20, 8, 6};
 
 bool plane_type() { return one.element_type == 1 || one.element_type == 2; }
 // The element types this version reads: plane stress and strain, plate
-// bending and shell.
-bool built_type() { return one.element_type >= 1 && one.element_type <= 4; }
+// bending, shell and solid.
+bool built_type() { return one.element_type >= 1 && one.element_type <= 5; }
 
 bool shape_allowed(int shape) {
   switch (one.element_type) {
@@ -53,7 +53,10 @@ bool shape_allowed(int shape) {
 
 // Shapes this version can analyse: the triangle and the rectangle, and
 // the eight-node isoparametric quadrilateral of the plane types.
-bool shape_built(int shape) { return built_type() && (shape == 1 || shape == 2 || (plane_type() && shape == 7)); }
+bool shape_built(int shape) {
+  if (one.element_type == 5) return shape == 5;
+  return built_type() && (shape == 1 || shape == 2 || (plane_type() && shape == 7));
+}
 
 bool isoparametric(int shape) { return shape >= 6; }
 
@@ -285,6 +288,18 @@ bool check_nodes(const Element& el, int k) {
 // routines expect), or a message and false.
 bool element_area(int shape, double& area) {
   IncidenceList& il = incidence_list;
+  if (shape == 5) {
+    // A tetrahedron: its volume, the nodes put so that it is positive.
+    const double v = tetrahedron_volume(il.x, il.y, il.z);
+    if (v < -1.0e-16) {
+      std::swap(il.node[1], il.node[2]);
+      std::swap(il.x[1], il.x[2]);
+      std::swap(il.y[1], il.y[2]);
+      std::swap(il.z[1], il.z[2]);
+    }
+    area = std::fabs(v) > 1.0e-16 ? std::fabs(v) : 0.0;
+    return true;
+  }
   if (one.element_type == 4) {
     // A shell element lies anywhere in space: its own checks, no
     // renumbering.
@@ -369,7 +384,8 @@ void store_element(const Element& el) {
   } else if (!element_area(g_shape, area)) {
     return;
   }
-  const double volume = area * prop_t();
+  // A solid's volume is its own; the others' their area times T.
+  const double volume = one.element_type == 5 ? area : area * prop_t();
   if (!iso && !(volume > 1.0e-16)) {
     jerror(51);
     return;
@@ -509,7 +525,7 @@ void v2eprp() {
     int nodes[20] = {};
     for (int i = 0; i < k && i < 20; ++i) nodes[i] = get_int(row, 11 + i * (d + 1));
     const double area = row[4] > 0 ? row[5] / row[4] : 0.0;
-    const double volume = area * prop_t();
+    const double volume = one.element_type == 5 ? row[5] : area * prop_t();
     // Take back the share spread with the old values, then spread the new.
     if (mvpoin(cn::body_force_vector) != 0) {
       const double saved[3] = {space1.body_forces_in_force[0], space1.body_forces_in_force[1],

@@ -1,5 +1,5 @@
 // The stiffness and back-substitution of the plane stress, plane strain,
-// plate-bending and shell elements: each element's matrix from its row,
+// plate-bending, shell and solid elements: each element's matrix from its row,
 // kept for the reactions, with its strain and stress matrices (and a
 // shell's axes) for the stress tables; after the solution its nodal
 // forces and its stresses per loading.
@@ -19,6 +19,7 @@
 #include "engine/solver/plane_elements.hpp"
 #include "engine/solver/plate_elements.hpp"
 #include "engine/solver/shell_elements.hpp"
+#include "engine/solver/solid_elements.hpp"
 
 namespace vk::engine {
 
@@ -248,7 +249,38 @@ void k2stif(const FrameModel& model, FrameSolution& sol) {
     sol.listing.insert(sol.listing.end(), {"", "  TOTAL VOLUME OF ISOPARAMETRIC ELEMENTS = " + fio::e(isoparametric_volume, 12, 6)});
 }
 
-void k3stif(const FrameModel& model, FrameSolution& sol) { no_element_library(model.element_type, sol); }
+void k3stif(const FrameModel& model, FrameSolution& sol) {
+  const int count = model.element_total;
+  if (count == 0) return;
+  for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices, int{cn::element_axes}})
+    define_per_element(h, count);
+  const bool axes = model.has_node_axes();
+  for (int e = 1; e <= count; ++e) {
+    const ElementRow row = model.element(e);
+    if (row.nn != 4) {
+      // The readers store no other solid in this version.
+      no_element_library(model.element_type, sol);
+      return;
+    }
+    Tetrahedron t = k3tetr(row.x, row.y, row.z, k3setd(row.e, row.nu));
+    if (!t.ok) {
+      sol.listing.insert(sol.listing.end(),
+                         {"", "  ERROR - VOLUME OF TETRAHEDRON " + fio::i(e, 5) + " (INPUT ORDER) EQUAL TO 0"});
+      sol.job_status = 8;
+      continue;
+    }
+    if (sol.job_status == 8) continue;
+    store_matrix(element_strain_matrices, e, t.b.data(), 72);
+    store_matrix(element_stress_matrices, e, t.db.data(), 72);
+    std::array<double, 144> packed = t.k;
+    matpk(packed.data(), 12);
+    store_matrix(element_stiffness_store, e, packed.data(), 78);
+    if (axes) k0supe(row.nodes, row.nn, 3, t.k.data());
+    k0put(sol.store, t.k.data(), row.nodes, row.nn, sol.ordering.node_position);
+  }
+  for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices, int{cn::element_axes}})
+    mvrele(h, 0);
+}
 
 void element_results(const FrameModel& model, FrameSolution& sol) {
   const int d = model.dof();
@@ -256,7 +288,8 @@ void element_results(const FrameModel& model, FrameSolution& sol) {
   const int count = model.element_total;
   const int ldl = sol.load_row_length;
   const bool shell = model.element_type == 4;
-  const int c = shell ? 6 : 3;
+  const bool solid = model.element_type == 5;
+  const int c = shell || solid ? 6 : 3;
   RowTable stresses{cn::element_stresses, c * nl, count}, strains{cn::element_strains, c * nl, count};
   mveras(cn::element_stresses, 0);
   mveras(cn::element_strains, 0);
@@ -304,15 +337,15 @@ void element_results(const FrameModel& model, FrameSolution& sol) {
       }
       // Strains and stresses: a shell's in-plane values of every loading,
       // then its bending values of every loading.
-      auto apply = [&](const double* bm, const double* dbm, int first, int count_f, int out) {
-        for (int r = 0; r < 3; ++r) {
+      auto apply = [&](const double* bm, const double* dbm, int first, int count_f, int out, int rows = 3) {
+        for (int r = 0; r < rows; ++r) {
           double s = 0, t = 0;
           for (int i = 0; i < row.nn; ++i)
             for (int f = 0; f < count_f; ++f) {
               const int col = i * count_f + f;
               const double ui = ul[static_cast<std::size_t>(d * i + first + f + n * l)];
-              s += dbm[r + 3 * col] * ui;
-              t += bm[r + 3 * col] * ui;
+              s += dbm[r + rows * col] * ui;
+              t += bm[r + rows * col] * ui;
             }
           sig[static_cast<std::size_t>(out + r)] = s;
           eps[static_cast<std::size_t>(out + r)] = t;
@@ -321,6 +354,8 @@ void element_results(const FrameModel& model, FrameSolution& sol) {
       if (shell) {
         apply(b.data(), db.data(), 0, 2, 3 * l);
         apply(b.data() + 6 * row.nn, db.data() + 6 * row.nn, 2, 3, 3 * nl + 3 * l);
+      } else if (solid) {
+        apply(b.data(), db.data(), 0, 3, 6 * l, 6);
       } else {
         apply(b.data(), db.data(), 0, d, 3 * l);
       }
