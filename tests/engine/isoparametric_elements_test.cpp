@@ -239,6 +239,11 @@ TEST_F(IsoDeck, MidSideBeyondTheCountAndClockwiseNumbering) {
             std::string::npos)
       << clockwise;
   EXPECT_NE(clockwise.find("  WRONG ORDER OF NUMBERING OR UNACCEPTABLE GEOMETRY"), std::string::npos);
+  // More than eight loadings with isoparametric elements: message 60.
+  std::string nine = base + " ELEMENT INCIDENCES\n   1 1 2 3 4 5 6 7 8 ISOQ\n FINISH\n";
+  nine.replace(nine.find("NUMBER OF LOADINGS 1"), 20, "NUMBER OF LOADINGS 9");
+  const std::string many = run(nine, false);
+  EXPECT_NE(many.find(message_text(60)), std::string::npos) << many;
 }
 
 }  // namespace
