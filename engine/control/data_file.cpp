@@ -1,5 +1,6 @@
 #include "engine/control/data_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -39,17 +40,69 @@ DataFileRecords::DataFileRecords(int mode) : mode_(mode) {
 DataFileRecords::Result DataFileRecords::next(std::span<int> ints, std::span<double> reals) {
   if (!usable_) return Result::failed;
   if (mode_ == 0) return next_unformatted(ints, reals);
+  return read_formatted(ints, reals, next_line);
+}
+
+DataFileRecords::Result DataFileRecords::next_counted(std::span<int> ints, std::size_t lead) {
+  if (!usable_) return Result::failed;
+  if (mode_ == 0) {
+    // The record is read whole for the count, then again in its length.
+    EngineFile& f = channel(ch_read_data);
+    std::int32_t head = 0;
+    if (!f.read_words(&head, 1)) return Result::end;
+    if (head < 0 || head > kMostRecordBytes || head % 4 != 0 || static_cast<std::size_t>(head) < 4 * lead) {
+      jerror(5);
+      return Result::failed;
+    }
+    std::vector<std::int32_t> w(static_cast<std::size_t>(head / 4));
+    std::int32_t tail = 0;
+    if (!f.read_words(w.data(), w.size()) || !f.read_words(&tail, 1) || tail != head) {
+      jerror(5);
+      return Result::failed;
+    }
+    const std::int32_t more = w[lead - 1];
+    const std::size_t take = lead + static_cast<std::size_t>(std::clamp<std::int32_t>(more, 0, static_cast<std::int32_t>(ints.size() - lead)));
+    if (w.size() < take) {
+      jerror(5);
+      return Result::failed;
+    }
+    for (std::size_t i = 0; i < take; ++i) ints[i] = w[i];
+    return Result::ok;
+  }
+  // The leading values first, keeping the lines they took; then the whole
+  // record again from those lines, on into the file if it runs further.
+  std::vector<std::string> taken;
+  const Result first = read_formatted(ints.first(lead), {}, [&](std::string& l) {
+    if (!next_line(l)) return false;
+    taken.push_back(l);
+    return true;
+  });
+  if (first != Result::ok) return first;
+  const int more = ints[lead - 1];
+  const std::size_t take = lead + static_cast<std::size_t>(std::clamp(more, 0, static_cast<int>(ints.size() - lead)));
+  std::size_t replayed = 0;
+  return read_formatted(ints.first(take), {}, [&](std::string& l) {
+    if (replayed < taken.size()) {
+      l = taken[replayed++];
+      return true;
+    }
+    return next_line(l);
+  });
+}
+
+DataFileRecords::Result DataFileRecords::read_formatted(std::span<int> ints, std::span<double> reals,
+                                                        const std::function<bool(std::string&)>& source) {
   std::vector<fio::ReadTarget> targets;
   for (int& v : ints) targets.emplace_back(&v);
   for (double& v : reals) targets.emplace_back(&v);
   if (free_) {
-    fio::ListReader r(next_line);
+    fio::ListReader r(source);
     if (r.read_items(targets)) return Result::ok;
     if (r.bad_token().empty()) return Result::end;
     jerror(4);
     return Result::failed;
   }
-  fio::FormattedReader r(*format_, next_line);
+  fio::FormattedReader r(*format_, source);
   switch (r.read(targets)) {
     case fio::ReadStatus::ok:
       return Result::ok;

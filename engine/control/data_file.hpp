@@ -18,7 +18,9 @@
 // quietly: the count checks of the section report what is missing.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <optional>
 #include <span>
 
@@ -37,9 +39,14 @@ class DataFileRecords {
   enum class Result { ok, end, failed };
   // The next record: its integers, then its reals.
   Result next(std::span<int> ints, std::span<double> reals);
+  // The next record of integers whose last leading value says how many
+  // follow it: `lead` values, then that many more (as many as `ints`
+  // holds; a count beyond it reads only those).
+  Result next_counted(std::span<int> ints, std::size_t lead);
 
  private:
   Result next_unformatted(std::span<int> ints, std::span<double> reals);
+  Result read_formatted(std::span<int> ints, std::span<double> reals, const std::function<bool(std::string&)>& source);
 
   int mode_ = 0;
   bool free_ = false;

@@ -48,4 +48,36 @@ bool v2crec(int* nodes, double* x, double* y) {
   return true;
 }
 
+ShellRectangle shell_rectangle(const double* x, const double* y, const double* z) {
+  auto dist = [&](int i, int j) {
+    const double dx = x[i] - x[j], dy = y[i] - y[j], dz = z[i] - z[j];
+    return dx * dx + dy * dy + dz * dz;
+  };
+  // The tolerance is a 32-bit fraction, widened.
+  const double tol = static_cast<double>(1.0e-4f);
+  const double d12 = dist(0, 1), d14 = dist(0, 3), d13 = dist(0, 2), d34 = dist(2, 3), d23 = dist(1, 2);
+  ShellRectangle r;
+  if (d12 == 0) r.failures.emplace_back("SIDE 1 HAS ZERO LENGTH");
+  if (d14 == 0) r.failures.emplace_back("SIDE 2 HAS ZERO LENGTH");
+  if (d13 == 0) r.failures.emplace_back("SIDE 3 HAS ZERO LENGTH");
+  if (std::fabs(d12 - d34) > tol * d12) r.failures.emplace_back("SIDE 1 AND SIDE 3 UNEQUAL LENGTH");
+  if (std::fabs(d14 - d23) > tol * d14) r.failures.emplace_back("SIDE 2 AND SIDE 4 UNEQUAL LENGTH");
+  if (std::fabs(d13 - d12 - d23) > tol * d13) r.failures.emplace_back("ELEMENT NOT SQUARE");
+  if (r.failures.empty()) r.area = std::sqrt(d12 * d23);
+  return r;
+}
+
+double shell_triangle_area(const double* x, const double* y, const double* z) {
+  const double axy = v2delt(x, y), axz = v2delt(x, z), ayz = v2delt(y, z);
+  return 0.5 * std::sqrt(axy * axy + axz * axz + ayz * ayz);
+}
+
+double tetrahedron_volume(const double* x, const double* y, const double* z) {
+  const double a[3] = {x[1] - x[0], y[1] - y[0], z[1] - z[0]};
+  const double b[3] = {x[2] - x[0], y[2] - y[0], z[2] - z[0]};
+  const double c[3] = {x[3] - x[0], y[3] - y[0], z[3] - z[0]};
+  return (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0])) /
+         6.0;
+}
+
 }  // namespace vk::engine

@@ -3,6 +3,9 @@
 // functions over the element's coordinates, so they are tested by tables.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace vk::engine {
 
 // Twice the signed area of the triangle of the first three points
@@ -16,5 +19,21 @@ double v2delt(const double* x, const double* y);
 // Y: a side from node 1 along X and one along Y, the opposite sides equal,
 // within 0.005 of the larger x extent from node 1.
 bool v2crec(int* nodes, double* x, double* y);
+
+// The rectangle test of a shell element, in space: the texts of its
+// failures (none for a rectangle) and, when it passes, its area.
+struct ShellRectangle {
+  std::vector<std::string> failures;
+  double area = 0;
+};
+ShellRectangle shell_rectangle(const double* x, const double* y, const double* z);
+
+// The area of a triangle in space: half the length of the vector of its
+// doubled areas projected on the three coordinate planes.
+double shell_triangle_area(const double* x, const double* y, const double* z);
+
+// The signed volume of the tetrahedron of the first four points: the
+// determinant of its edge vectors from point 1, over 6.
+double tetrahedron_volume(const double* x, const double* y, const double* z);
 
 }  // namespace vk::engine

@@ -1,18 +1,21 @@
-// Element data of the plane stress and plane strain structures: incidence
-// cards (shape, properties, body forces, generation), ELEMENT PROPERTIES
-// cards, and the checks that keep an element the solution cannot form out
-// of the problem.  The plate, shell and solid libraries are not in this
-// version: their element cards are refused with message 70, as are the
-// plane shapes without a stiffness routine (the six- and eight-node ones),
-// so no element reaches an assembly that cannot form its matrix.
+// Element data of the plane stress, plane strain, plate-bending and shell
+// structures: incidence cards (shape, properties, body forces,
+// generation), ELEMENT PROPERTIES cards, READ files of elements, and the
+// checks that keep an element the solution cannot form out of the
+// problem.  Of the solids only the tetrahedron is in this version: the
+// other solid shapes are refused with message 70, as is the six-node plane
+// triangle, so no element reaches an assembly that cannot form its matrix.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/fortran.hpp"
 #include "engine/control/cards.hpp"
+#include "engine/control/data_file.hpp"
 #include "engine/control/element_geometry.hpp"
+#include "engine/control/freedoms.hpp"
 #include "engine/control/messages.hpp"
 #include "engine/control/reader_words.hpp"
 #include "engine/control/readers.hpp"
@@ -20,6 +23,7 @@
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/number_maps.hpp"
 #include "engine/runtime/pool.hpp"
+#include "engine/runtime/services.hpp"
 
 namespace vk::engine {
 
@@ -35,6 +39,9 @@ constexpr std::string_view kShapes[] = {"RECT", "TRIA", "RECP", "TRIP", "TETR", 
 constexpr int kShapeNodes[] = {4, 3, 8, 6, 4, 20, 8, 6};
 
 bool plane_type() { return one.element_type == 1 || one.element_type == 2; }
+// The element types this version reads: plane stress and strain, plate
+// bending, shell and solid.
+bool built_type() { return one.element_type >= 1 && one.element_type <= 5; }
 
 bool shape_allowed(int shape) {
   switch (one.element_type) {
@@ -44,8 +51,34 @@ bool shape_allowed(int shape) {
   }
 }
 
-// Shapes this version can analyse: the in-plane triangle and rectangle.
-bool shape_built(int shape) { return plane_type() && (shape == 1 || shape == 2); }
+// Shapes this version can analyse: the triangle and the rectangle, and
+// the eight-node isoparametric quadrilateral of the plane types.
+bool shape_built(int shape) {
+  if (one.element_type == 5) return shape == 5;
+  return built_type() && (shape == 1 || shape == 2 || (plane_type() && shape == 7));
+}
+
+bool isoparametric(int shape) { return shape >= 6; }
+
+// Whether an isoparametric element has been stored in this section (the
+// first one checks the number of loadings).
+bool g_isoparametric_seen = false;
+
+// The shape a node count gives within the structure type (0 none).
+int shape_of_count(int k) {
+  if (one.element_type == 5) return k == 4 ? 5 : k == 6 ? 4 : k == 8 ? 3 : k == 20 ? 6 : 0;
+  if (plane_type()) return k == 3 ? 2 : k == 4 ? 1 : k == 6 ? 8 : k == 8 ? 7 : 0;
+  return k == 3 ? 2 : k == 4 ? 1 : 0;
+}
+
+// With PARAMS ELMTFC every element keeps its nodal forces for every
+// loading: more than 6000 values to an element is message 54, once a run.
+void check_force_room(int k) {
+  if (aenblk.elmtfc_warned != 0 || iparam("ELMTFC", 6) == 0) return;
+  if (static_cast<long long>(k) * one.dof_per_node * one.loading_count <= 6000) return;
+  aenblk.elmtfc_warned = 1;
+  jerror(54);
+}
 
 // The shape in force from card to card of the section (0 none yet).
 int g_shape = 0;
@@ -213,9 +246,39 @@ bool read_clauses(int mode, const Element& el, Generation* gen) {
 // coordinates go into the incidence list.  False when one was refused.
 bool check_nodes(const Element& el, int k) {
   bool ok = true;
-  for (int p = 1; p <= k; ++p) {
+  if (!isoparametric(g_shape)) {
+    for (int p = 1; p <= k; ++p) {
+      int position = p;
+      v0ckst(position, cn::node_index, el.nodes[p - 1]);
+      if (position == 0) ok = false;
+    }
+    return ok;
+  }
+  // Corners first; then each mid-side node, made midway between its
+  // corners when it does not exist yet (while NUMBER OF NODES has room).
+  bool corner_ok[9] = {};
+  for (int p = 1; p <= k; p += 2) {
     int position = p;
     v0ckst(position, cn::node_index, el.nodes[p - 1]);
+    corner_ok[p] = position != 0;
+    if (position == 0) ok = false;
+  }
+  for (int p = 2; p <= k; p += 2) {
+    const int n = el.nodes[p - 1];
+    const int a = p - 1, b = p + 1 > k ? 1 : p + 1;
+    if (n >= 1 && n <= node_map.largest() && !node_map.defined(n)) {
+      if (ndtote.w[0] >= one.node_count) {
+        jerror(10);
+        ok = false;
+      } else if (corner_ok[a] && corner_ok[b]) {
+        v0cks3(p, a, b, n);
+      } else {
+        ok = false;
+      }
+      continue;
+    }
+    int position = p;
+    v0ckst(position, cn::node_index, n);
     if (position == 0) ok = false;
   }
   return ok;
@@ -225,6 +288,34 @@ bool check_nodes(const Element& el, int k) {
 // routines expect), or a message and false.
 bool element_area(int shape, double& area) {
   IncidenceList& il = incidence_list;
+  if (shape == 5) {
+    // A tetrahedron: its volume, the nodes put so that it is positive.
+    const double v = tetrahedron_volume(il.x, il.y, il.z);
+    if (v < -1.0e-16) {
+      std::swap(il.node[1], il.node[2]);
+      std::swap(il.x[1], il.x[2]);
+      std::swap(il.y[1], il.y[2]);
+      std::swap(il.z[1], il.z[2]);
+    }
+    area = std::fabs(v) > 1.0e-16 ? std::fabs(v) : 0.0;
+    return true;
+  }
+  if (one.element_type == 4) {
+    // A shell element lies anywhere in space: its own checks, no
+    // renumbering.
+    if (shape == 2) {
+      area = shell_triangle_area(il.x, il.y, il.z);
+      return true;
+    }
+    const ShellRectangle r = shell_rectangle(il.x, il.y, il.z);
+    for (const std::string& text : r.failures) {
+      jerror(50);
+      jcline(1);
+      listing_line(std::string(10, ' ') + text);
+    }
+    area = r.area;
+    return r.failures.empty();
+  }
   if (shape == 1) {
     if (!v2crec(il.node, il.x, il.y)) {
       jerror(50);
@@ -243,8 +334,8 @@ bool element_area(int shape, double& area) {
   return true;
 }
 
-// The node's freedom of a body-force direction on the plane types.
-int body_force_freedom(int direction) { return direction <= 2 ? direction : 0; }
+// The node's freedom of a body-force direction in the structure type.
+int body_force_freedom(int direction) { return freedom_position(two.structure_code, direction); }
 
 void spread_body_forces(int k, const int* internal_nodes, double volume) {
   if (mvpoin(cn::body_force_vector) == 0) return;
@@ -285,9 +376,17 @@ void store_element(const Element& el) {
   if (space1.card_error_marked != 0 && one.job_status != 0) return;
   if (!check_nodes(el, k)) return;
   double area = 0;
-  if (!element_area(g_shape, area)) return;
-  const double volume = area * prop_t();
-  if (!(volume > 1.0e-16)) {
+  const bool iso = isoparametric(g_shape);
+  if (iso) {
+    // Its stiffness routine finds its area and writes its volume.
+    if (!g_isoparametric_seen && one.loading_count > 8) jerror(60);
+    g_isoparametric_seen = true;
+  } else if (!element_area(g_shape, area)) {
+    return;
+  }
+  // A solid's volume is its own; the others' their area times T.
+  const double volume = one.element_type == 5 ? area : area * prop_t();
+  if (!iso && !(volume > 1.0e-16)) {
     jerror(51);
     return;
   }
@@ -299,7 +398,9 @@ void store_element(const Element& el) {
       mvput(mvget(cn::node_element_counts, 0, n) + 1, cn::node_element_counts, 0, n);
   }
   if (one.job_status != 0) return;
-  spread_body_forces(k, il.node, volume);
+  // An isoparametric element's stiffness routine spreads its own body
+  // forces by its shape functions.
+  if (!iso) spread_body_forces(k, il.node, volume);
   const int d = one.dimension;
   std::vector<double> row(static_cast<std::size_t>(two.element_row_length), 0.0);
   put_int(row, 1, el.internal);
@@ -324,12 +425,12 @@ void store_element(const Element& el) {
 
 void v2edat(int& mode) {
   if (mode != 0) return;
-  if (one.element_type != 1 && one.element_type != 2) {
+  if (!built_type()) {
     jerror(70);
     return;
   }
   if (jckint() == 0) return;
-  if (space1.items_defined == 0) g_shape = 0;
+  if (space1.items_defined == 0) g_shape = 0, g_isoparametric_seen = false;
   seg.element_row_length = two.element_row_length;
   Element el;
   el.external = pckqz1.integer;
@@ -367,6 +468,7 @@ void v2edat(int& mode) {
     jerror(49);
     if (type == item_end) return;
   }
+  check_force_room(k);
   Generation gen;
   if (type == item_word) {
     if (shape_word) {
@@ -402,7 +504,7 @@ void v2edat(int& mode) {
 // force, and its body-force share replaces the share the element spread
 // before.
 void v2eprp() {
-  if (one.element_type != 1 && one.element_type != 2) {
+  if (!built_type()) {
     jerror(70);
     return;
   }
@@ -423,7 +525,7 @@ void v2eprp() {
     int nodes[20] = {};
     for (int i = 0; i < k && i < 20; ++i) nodes[i] = get_int(row, 11 + i * (d + 1));
     const double area = row[4] > 0 ? row[5] / row[4] : 0.0;
-    const double volume = area * prop_t();
+    const double volume = one.element_type == 5 ? row[5] : area * prop_t();
     // Take back the share spread with the old values, then spread the new.
     if (mvpoin(cn::body_force_vector) != 0) {
       const double saved[3] = {space1.body_forces_in_force[0], space1.body_forces_in_force[1],
@@ -438,8 +540,71 @@ void v2eprp() {
   }
 }
 
-// READ files of elements are not in this version.
-void v2edsi(int&) { jerror(70); }
+// READ files of elements: each record the element number, its node count
+// and its nodes; the shape follows from the count within the structure
+// type.  The rows take E, U and T in force, no temperature and no body
+// forces.  An element named twice is message 38 and its record is
+// skipped, as a member's is.
+void v2edsi(int& mode) {
+  if (!built_type()) {
+    jerror(70);
+    return;
+  }
+  DataFileRecords file(mode);
+  if (!file.usable()) return;
+  seg.element_row_length = two.element_row_length;
+  const double saved_temp = prop_temp();
+  double saved_bf[3];
+  for (int c = 0; c < 3; ++c) saved_bf[c] = space1.body_forces_in_force[c], space1.body_forces_in_force[c] = 0.0;
+  prop_temp() = 0.0;
+  for (;;) {
+    int rec[22] = {};
+    if (file.next_counted(rec, 2) != DataFileRecords::Result::ok) break;
+    const int counter = ++space1.items_defined;
+    const int k = rec[1];
+    const int shown = 2 + std::clamp(k, 0, 20);
+    jcline(1);
+    if (aenplt.input_echo != 0)
+      for (int first = 0; first < shown; first += 10) {
+        fio::Line l;
+        for (int i = first; i < std::min(first + 10, shown); ++i) l.I(rec[i], i == first ? 15 : 10);
+        listing_line(l.s);
+      }
+    space1.card_error_marked = 0;
+    if (counter > one.element_count) {
+      jerror(32);
+      break;
+    }
+    if (rec[0] < 1 || rec[0] > two.largest_element) {
+      jerror(10);
+      continue;
+    }
+    if (element_map.defined(rec[0])) {
+      jerror(38);
+      continue;
+    }
+    const int shape = shape_of_count(k);
+    if (shape == 0) {
+      jerror(49);
+      continue;
+    }
+    if (!shape_built(shape)) {
+      jerror(70);
+      continue;
+    }
+    mvput(counter, cn::element_index, 0, rec[0]);
+    g_shape = shape;
+    check_force_room(k);
+    Element el;
+    el.internal = counter;
+    el.external = rec[0];
+    el.given = k;
+    for (int i = 0; i < k; ++i) el.nodes[i] = rec[2 + i];
+    store_element(el);
+  }
+  prop_temp() = saved_temp;
+  for (int c = 0; c < 3; ++c) space1.body_forces_in_force[c] = saved_bf[c];
+}
 
 void v2aaaa() {}
 

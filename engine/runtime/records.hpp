@@ -397,10 +397,12 @@ struct Unit1 {
   double force_factor;
 };
 
-// `aenblk`: the TOTAL CASES value of NUMBER OF LOADINGS (0 when absent).
+// `aenblk`: the TOTAL CASES value of NUMBER OF LOADINGS (0 when absent), and
+// the run's mark of message 54.
 struct Aenblk {
   i32 total_cases;
-  i32 spare[3];
+  i32 elmtfc_warned;  // 1 once message 54 was given in this run
+  i32 spare[2];
 };
 
 extern One one;

@@ -33,11 +33,15 @@ void k0stbf(int h, const int* nodes, const double* factors, const double* values
 void k2stif(const FrameModel& model, FrameSolution& sol);
 void k3stif(const FrameModel& model, FrameSolution& sol);
 
-// Back-substitution of the plane elements: each element's nodal forces
-// K u added into the support rows of its nodes (so reactions balance the
-// loads), and its stresses D B u per loading into `element_stresses` (61,
-// one row of 3 values per loading) with the strains B u in
-// `element_strains` (63).
-void plane_element_results(const FrameModel& model, FrameSolution& sol);
+// Back-substitution of the plane, plate, shell and solid elements: each
+// element's nodal forces K u (its global matrix times the global
+// displacements) added into the support rows of its nodes (so reactions
+// balance the loads), and kept in `element_nodal_forces` (103, k d x L
+// per element) with the option ELMTFC; its stresses D B u per loading into
+// `element_stresses` (61) with the strains B u in `element_strains` (63),
+// from the displacements in the element's axes.  A row holds 3 values per
+// loading (a solid's 6: x, y, z and the shears xy, yz, zx); a shell's row the 3 in-plane values of every loading, then the
+// 3 bending values (moments per unit length, curvatures) of every loading.
+void element_results(const FrameModel& model, FrameSolution& sol);
 
 }  // namespace vk::engine

@@ -48,6 +48,7 @@ ElementRow FrameModel::element(int e) const {
   r.number = int_slot(1);
   r.nn = int_slot(2);
   r.e = row[2], r.nu = row[3], r.t = row[4], r.volume = row[5];
+  for (int c = 0; c < 3; ++c) r.bf[c] = row[static_cast<std::size_t>(7 + c)];
   const int d = dimension;
   for (int i = 0; i < r.nn && i < 20; ++i) {
     const int s = 11 + i * (d + 1);
@@ -57,6 +58,20 @@ ElementRow FrameModel::element(int e) const {
     if (d == 3) r.z[i] = row[static_cast<std::size_t>(s + 2)];
   }
   return r;
+}
+
+bool FrameModel::element_axes(int e, double* r) const {
+  if (mvpoin(cn::element_axes) == 0 || mvscdf(cn::element_axes, e) == 0) return false;
+  mvbrin(cn::element_axes, e, reinterpret_cast<i32*>(r));
+  mvrele(cn::element_axes, e);
+  return true;
+}
+
+void FrameModel::set_element_volume(int e, double volume) const {
+  std::vector<double> row(static_cast<std::size_t>(element_row_length));
+  mvbkio(cn::element_rows, e, row.data(), element_row_length, element_total, 1);
+  row[5] = volume;
+  mvbkio(cn::element_rows, -e, row.data(), element_row_length, element_total, 2);
 }
 
 MemberRow FrameModel::member(int m) const {
@@ -108,7 +123,7 @@ std::uint32_t FrameModel::coupling(int i, int e) const {
 void FrameModel::release() const {
   for (int h : {cn::node_numbers, cn::member_external_numbers, cn::member_rows, cn::support_codes, cn::fixed_node_flags,
                 cn::member_releases, cn::member_body_forces, cn::body_force_vector, cn::node_couplings, cn::node_axes,
-                cn::member_eccentricities, cn::element_rows, cn::element_external_numbers})
+                cn::member_eccentricities, cn::element_rows, cn::element_external_numbers, cn::element_axes})
     mvrele(h, 0);
 }
 

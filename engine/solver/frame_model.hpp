@@ -45,6 +45,7 @@ struct ElementRow {
   int number = 0;
   int nn = 0;
   double e = 0, nu = 0, t = 0, volume = 0;
+  double bf[3] = {};  // body forces per unit volume, X Y Z
   int nodes[20] = {};
   double x[20] = {}, y[20] = {}, z[20] = {};
 };
@@ -76,6 +77,7 @@ struct FrameModel {
   bool dump_store = false;       // option S2DUMP: the off-diagonal store through the pool dump
   bool dump_ordering = false;    // option AMAP: the ordering's arrays through the pool dump
   bool print_offsets = false;    // option PRTMOD: the rigid-offset trace of the member library
+  bool element_forces = false;   // option ELMTFC: every element's nodal forces kept
   // CPU seconds since the problem started, for the solver's timing lines
   // (none without it).
   std::function<double()> cpu_seconds;
@@ -83,8 +85,10 @@ struct FrameModel {
   int element_total = 0;        // elements of the problem
   int element_row_length = 0;   // 64-bit values in a row of `element_rows`
 
-  // Freedoms per node: the member type's, else the element type's.
-  int dof() const { return member_type != 0 ? member_dof(member_type) : element_dof(element_type); }
+  // Freedoms per node, from the structure type: the element type's when
+  // there are elements (the member types TYPE allows beside them have as
+  // many), else the member type's.
+  int dof() const { return element_type != 0 ? element_dof(element_type) : member_dof(member_type); }
   int member_count() const { return member_total; }
 
   // `node_numbers` (11) and `member_external_numbers` (15): the external
@@ -93,7 +97,13 @@ struct FrameModel {
   int external_member(int m) const;
   // Row e of `element_rows` (33), released after the read.
   ElementRow element(int e) const;
+  // Writes the volume an element's stiffness routine found into its row.
+  void set_element_volume(int e, double volume) const;
   int external_element(int e) const;
+  // Secondary e of `element_axes` (51): the element's 3 x 3 rotation from
+  // global to element axes (rows the element axes, stored by columns);
+  // false for an element whose axes are the global ones.
+  bool element_axes(int e, double* r) const;
   // Row m of `member_rows` (31); the block is released after the read.
   MemberRow member(int m) const;
   // Member m's word of `member_releases` (55); 0 without the array.

@@ -374,7 +374,7 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
     for (int q = 0; q < n2 * nl; ++q) ef[static_cast<std::size_t>(2 + q)] += p[static_cast<std::size_t>(q)];
     sol.write_end_force_row(m, ef.data());
   }
-  if (model.element_total > 0 && model.element_type != 5) plane_element_results(model, sol);
+  if (model.element_total > 0) element_results(model, sol);
   mvrele(FrameSolution::load_vectors_codename, 0);
   mvrele(FrameSolution::support_loads_codename, 0);
   mvrele(FrameSolution::member_end_forces_codename, 0);

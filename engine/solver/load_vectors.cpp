@@ -315,6 +315,47 @@ struct Phase {
     add_to_load_row(node, offset, v);
   }
 
+  // An element-load record: the pressure on the element's area shared
+  // among its nodes (uniform, or varying linearly between the node values
+  // of a triangle or a quadrilateral), along the component of its
+  // direction, turned from the element's axes when it has its own and the
+  // record is in local directions.
+  void element_load(const LoadingRecord& r, int l) {
+    const ElementRow row = model.element(r.count());
+    const int k = row.nn;
+    const int direction = r.word(5);
+    int c = 0;
+    switch (model.element_type) {
+      case 1: case 2: c = direction <= 2 ? direction : 0; break;
+      case 3: c = direction == 3 ? 1 : 0; break;
+      case 4: case 5: c = direction; break;
+      default: break;
+    }
+    if (c < 1 || c > 3 || c > d) throw AbnormalEnd("element load direction without a freedom");
+    double p[4];
+    for (int q = 0; q < 4; ++q) p[q] = r.real(9 + 2 * q);
+    const bool varying = r.word(7) == 2;
+    if (varying && k != 3 && k != 4) throw AbnormalEnd("varying element pressure on neither 3 nor 4 nodes");
+    double lambda[9];
+    const bool turn = r.word(3) != 1 && model.element_axes(r.count(), lambda);
+    const double a = row.volume;
+    for (int q = 0; q < k; ++q) {
+      double f = 0.0;
+      if (!varying) f = p[0] * a / k;
+      else if (k == 3) f = (p[0] + p[1] + p[2] + p[q]) * a / 12.0;
+      else f = (p[0] + p[1] + p[2] + p[3] + 2.0 * p[q]) * a / 24.0;
+      f = f / row.t;
+      double v[6] = {};
+      v[c - 1] = f;
+      if (turn) {
+        // Element axes to global: the transpose of the rotation.
+        const double e[3] = {v[0], v[1], v[2]};
+        for (int i = 0; i < 3; ++i) v[i] = lambda[3 * i] * e[0] + lambda[3 * i + 1] * e[1] + lambda[3 * i + 2] * e[2];
+      }
+      f1post(row.nodes[q], v, l);
+    }
+  }
+
   void f1modi() {
     if (!model.has_node_axes()) return;
     for (int i = 1; i <= model.node_count; ++i) {
@@ -401,7 +442,7 @@ void frmrhs(const FrameModel& model, FrameSolution& sol) {
       case 2: ph.end_of_loading(r, l); break;
       case 3: ph.nodal(r, l); break;
       case 4: ph.global_member_load(r, l); break;
-      case 5: throw AbnormalEnd("element load without an element library");
+      case 5: ph.element_load(r, l); break;
       case 6: {
         const int m = r.count();
         double delta[6];

@@ -79,6 +79,7 @@ FrameModel current_frame_model() {
   m.dump_store = iparam("S2DUMP", 6) != 0;
   m.dump_ordering = iparam("AMAP", 4) != 0;
   m.print_offsets = iparam("PRTMOD", 6) != 0;
+  m.element_forces = iparam("ELMTFC", 6) != 0;
   m.cpu_seconds = [] { return ixscnd(time.at(10)); };
   return m;
 }

@@ -288,7 +288,7 @@ TEST_F(PlaneDeck, CardChecksGiveTheirMessages) {
   const Case cases[] = {
       {"   1 1 2 3 4 TRIA", 49},         {"   1 1 2 3 4 RECP", 35},     {"   1 1 2 7 4 RECT", 50},
       {"   1 1 2 3 TRIA BFZ 2.0", 52},   {"   1 1 2 3 4 RECT E 0.0", 19}, {"   1 1 2 3 4 RECT U 1.5", 19},
-      {"   1 1 2 5 TRIA", 51},           {"   1 1 2 3 4", 48},          {"   1 1 2 3 4 5 6 7 8 ISOQ", 70},
+      {"   1 1 2 5 TRIA", 51},           {"   1 1 2 3 4", 48},          {"   1 1 2 3 4 5 6 ISOT", 70},
   };
   for (const Case& c : cases) {
     const std::string deck = head(7, 1) +

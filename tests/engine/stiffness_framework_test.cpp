@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -257,11 +259,9 @@ TEST_F(StiffnessFramework, InclinedAxesLeaveTheRestrainedFreedomAloneInThoseAxes
 }
 
 TEST(StiffnessPhase, ElementStructureStopsTheProblemWithoutAnElementLibrary) {
-  // A propped bar with an element structure type beside it: the phase
-  // reaches an element library this version lacks (plates, solids); the problem
-  // stops with a line on the listing (job status 8), never solved without
-  // its elements.  A member error found first (too many releases) skips
-  // the element libraries, as it always does.
+  // A propped bar with an element structure type beside it.  A member
+  // error found first (too many releases) skips the element libraries, as
+  // it always does.
   struct Case {
     int member_type;
     int element_type;
@@ -270,8 +270,6 @@ TEST(StiffnessPhase, ElementStructureStopsTheProblemWithoutAnElementLibrary) {
   };
   const std::uint32_t both_shear = test::released(2) | test::released(5);
   const Case cases[] = {
-      {member_grid, 3, 0u, "  ELEMENT STRUCTURE TYPE 3 CANNOT BE ANALYSED: NO ELEMENT LIBRARY IN THIS VERSION"},
-      {member_space_truss, 5, 0u, "  ELEMENT STRUCTURE TYPE 5 CANNOT BE ANALYSED: NO ELEMENT LIBRARY IN THIS VERSION"},
       {member_plane_frame, 3, both_shear, "  TOO MANY RELEASES"},
   };
   for (const Case& c : cases) {
@@ -289,6 +287,19 @@ TEST(StiffnessPhase, ElementStructureStopsTheProblemWithoutAnElementLibrary) {
     EXPECT_EQ(std::count_if(s.listing.begin(), s.listing.end(),
                             [](const std::string& l) { return l.find("ELEMENT STRUCTURE TYPE") != std::string::npos; }),
               c.releases == 0 ? 1 : 0);
+  }
+  // The plate and solid libraries exist: a grid with the plate type
+  // beside it, a space truss with the solid type, and no element, are not
+  // refused.
+  for (const auto& [member_type, element_type] : {std::pair{member_grid, 3}, std::pair{member_space_truss, 5}}) {
+    test::FrameBuilder b(2, 1, member_type);
+    b.node(1, 0, 0), b.node(2, 3, 0);
+    b.member(1, 2, 30e6, 0.2, 0.001, 0u);
+    b.fix(1);
+    b.add(1, test::nodal_load(2, {1.0, 0, 0, 0, 0, 0}));
+    b.m.element_type = element_type;
+    // (The lone space-truss bar may be unstable across; never refused.)
+    EXPECT_NE(test::solved(b.build()).job_status, 8) << element_type;
   }
 }
 
