@@ -417,3 +417,5 @@ std::string message_box_text(HWND box);
 UINT message_box_style(HWND box);
 
 }  // namespace vk::win
+
+#include "platform/win_print.hpp"
