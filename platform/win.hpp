@@ -419,3 +419,4 @@ UINT message_box_style(HWND box);
 }  // namespace vk::win
 
 #include "platform/win_print.hpp"
+#include "platform/win_system.hpp"
