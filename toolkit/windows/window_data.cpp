@@ -8,6 +8,7 @@
 
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
+#include "toolkit/windows/help.hpp"
 
 namespace vk::ts {
 
@@ -191,6 +192,7 @@ void DeleteWindowData(HWND window) {
   LowerState& s = L();
   WindowData* r = FindWindowData(window);
   if (r == nullptr) return;
+  help_window_destroyed(window);
   while (r->first_box != 0) {
     const std::uint32_t b = r->first_box;
     if (DeleteFromList(r->first_box, b) == 0) break;
@@ -530,7 +532,8 @@ std::intptr_t process_user_command(HWND h, std::uintptr_t w, std::intptr_t l) {
   if (handled) return 0;
   switch (code) {
     case 0x4001: SendMessageA(get_main_hwnd(), WM_CLOSE, 0, 0); return 0;
-    case 0x4002: case 0x4003: case 0x4004: case 0x4005: return 0;
+    case 0x4002: help_on_help(h); return 0;
+    case 0x4003: case 0x4004: case 0x4005: return 0;
     default: return DefWindowProcA(h, WM_COMMAND, w, l);
   }
 }
