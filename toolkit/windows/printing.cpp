@@ -60,7 +60,10 @@ int margin_pixels(int margin, bool mm, float per_mm, int per_inch) {
 
 PrintRecords& print_records() { return R(); }
 
-void reset_printing() { R() = PrintRecords{}; }
+void reset_printing() {
+  R() = PrintRecords{};
+  R().abort_flag = &R().abort_init;  // its own word, not the copied-from record's
+}
 
 bool InitPrintDevMode(int* stat) {
   PrintRecords& r = R();
