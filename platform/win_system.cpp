@@ -559,6 +559,12 @@ bool CreateProcessA(std::string_view command_line, bool wait, int* exit_code) {
     if (found.empty()) { SetLastError(ERROR_FILE_NOT_FOUND); return false; }
     program = found;
   }
+  // Checked first: where the start cannot report a failed exec, the child
+  // would only end with 127 and the start would look done.
+  if (!is_executable_file(program)) {
+    SetLastError(::access(program.c_str(), F_OK) == 0 ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+    return false;
+  }
   argv[0] = program;
   std::string why;
   const bool ok = wait ? spawn_and_wait(argv, exit_code, &why) : spawn_detached(argv, &why);
