@@ -54,7 +54,8 @@ void qvinit() {
   }
   lenwd.bits_per_word = lenwd.bits_per_char * lenwd.chars_per_word;
   if (iparam("SAVFIL", 6) != 0) return;
-  if (iparam("SAVSTS", 6) != 0) qvopen(ch_loads, iofile.entry(5), "UNK", "UNF", kind_settings);
+  // The combinations' element values, as unformatted sequential records.
+  if (iparam("SAVSTS", 6) != 0) qvopen(ch_savsts, iofile.entry(5), "UNK", "UNF", kind_settings, true);
   qvstat();
   if (intcom.interactive() == 0) qvbann();
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/win_internal.hpp"
+#include "platform/win_menu_internal.hpp"
 
 namespace vk::win {
 
@@ -621,11 +622,7 @@ int GetMenuItemCount(HMENU m) {
   const Menu* menu = menu_of(m);
   return menu ? static_cast<int>(menu->items.size()) : -1;
 }
-bool DrawMenuBar(HWND h) {
-  // The bar is outside the client area, so nothing of ours is drawn again.
-  if (window(h) == nullptr) { SetLastError(ERROR_INVALID_WINDOW_HANDLE); return false; }
-  return true;
-}
+bool DrawMenuBar(HWND h) { return draw_menu_bar(h); }
 bool FlashWindow(HWND h, bool invert) {
   Window* w = window(h);
   if (w == nullptr) { SetLastError(ERROR_INVALID_WINDOW_HANDLE); return false; }
@@ -693,6 +690,7 @@ bool take_posted(MSG& m, HWND filter, bool remove) {
   Platform& p = P();
   for (auto it = p.queue.begin(); it != p.queue.end(); ++it) {
     if (filter && !belongs(it->hwnd, filter)) continue;
+    if (command_held_back(*it)) continue;  // waits for the modal loop's end
     m = *it;
     if (remove) p.queue.erase(it);
     return true;
@@ -749,7 +747,8 @@ int key_code(std::string_view name, char* ch) {
       {"space", VK_SPACE, ' '},    {"back", VK_BACK, 8},      {"up", VK_UP, 0},
       {"down", VK_DOWN, 0},        {"left", VK_LEFT, 0},      {"right", VK_RIGHT, 0},
       {"prior", VK_PRIOR, 0},      {"next", VK_NEXT, 0},      {"home", VK_HOME, 0},
-      {"end", VK_END, 0},          {"insert", VK_INSERT, 0},  {"delete", VK_DELETE, 0}};
+      {"end", VK_END, 0},          {"insert", VK_INSERT, 0},  {"delete", VK_DELETE, 0},
+      {"alt", VK_MENU, 0}};
   *ch = 0;
   const std::string l = lower(name);
   for (const auto& k : keys)
@@ -794,12 +793,20 @@ bool post_key(std::string_view spec) {
   if (vk < 0) return false;
   const HWND t = input_target();
   if (!t) return true;
-  auto down = [&](int k) { p.keys[k & 255] = 0x80; PostMessageA(t, WM_KEYDOWN, static_cast<WPARAM>(k), 1); };
-  auto up = [&](int k) { PostMessageA(t, WM_KEYUP, static_cast<WPARAM>(k), static_cast<LPARAM>(0xC0000001u)); };
-  if (ctrl) down(VK_CONTROL);
-  if (shift) down(VK_SHIFT);
-  if (alt) down(VK_MENU);
-  if (vk != 0) down(vk);
+  // Alt and F10, and keys with Alt held (without Ctrl), are system keys.
+  const bool sys = (alt && !ctrl) || vk == VK_MENU || vk == VK_F1 + 9;
+  auto down = [&](int k, bool system) {
+    p.keys[k & 255] = 0x80;
+    PostMessageA(t, system ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(k), 1);
+  };
+  auto up = [&](int k, bool system) {
+    PostMessageA(t, system ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(k), static_cast<LPARAM>(0xC0000001u));
+  };
+  if (ctrl) down(VK_CONTROL, false);
+  if (shift) down(VK_SHIFT, false);
+  if (alt) down(VK_MENU, !ctrl);
+  if (vk != 0) down(vk, sys);
+  if (ch != 0 && alt && !ctrl) PostMessageA(t, WM_SYSCHAR, static_cast<unsigned char>(ch), 1);
   if (ch != 0 && !alt) {
     char c = ch;
     if (shift && std::isalpha(static_cast<unsigned char>(c))) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -808,10 +815,10 @@ bool post_key(std::string_view spec) {
   }
   // Key states go up when the posted messages have been taken: a handler
   // of the key-down reads the modifiers as pressed.
-  if (vk != 0) up(vk);
-  if (alt) up(VK_MENU);
-  if (shift) up(VK_SHIFT);
-  if (ctrl) up(VK_CONTROL);
+  if (vk != 0) up(vk, sys);
+  if (alt) up(VK_MENU, !ctrl);
+  if (shift) up(VK_SHIFT, false);
+  if (ctrl) up(VK_CONTROL, false);
   return true;
 }
 
@@ -833,6 +840,7 @@ HWND hit(HWND h, POINT& pt) {
 
 void post_click(HWND h, POINT pt, bool dbl) {
   Platform& p = P();
+  if (menu_bar_click(h, pt)) return;
   HWND t = hit(h, pt);
   if (p.capture) {
     POINT s = pt;
@@ -951,7 +959,7 @@ bool GetMessageA(MSG& m, HWND filter) {
     if (p.idle_hook) {
       p.idle_hook(filter ? filter : p.active);
       if (p.activity != before) continue;
-      if (!p.queue.empty() || p.quit_pending) continue;
+      if (MSG probe; take_posted(probe, filter, false) || p.quit_pending) continue;
     }
     if (!p.queued.empty() || !p.script.empty()) {
       take_step();
@@ -986,7 +994,7 @@ LRESULT DispatchMessageA(const MSG& m) {
   const bool input = (m.message >= WM_KEYDOWN && m.message <= 0x0108) ||
                      (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONDBLCLK);
   if (input) {
-    if (m.message == WM_KEYUP) p.keys[m.wParam & 255] = 0;  // released even when the key goes nowhere
+    if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) p.keys[m.wParam & 255] = 0;  // released even when the key goes nowhere
     const HWND top = top_level(m.hwnd);
     if (!IsWindowEnabled(m.hwnd) || !IsWindowEnabled(top)) return 0;
   }
@@ -997,6 +1005,7 @@ LRESULT DispatchMessageA(const MSG& m) {
 bool TranslateMessage(const MSG&) { return false; }  // the input script posts characters itself
 
 LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (LRESULT r = 0; menu_default_proc(h, msg, w, l, r)) return r;  // the menu keys and the bar
   switch (msg) {
     case WM_CLOSE:
       DestroyWindow(h);
@@ -1127,6 +1136,7 @@ void reset_platform() {
     delete g_platform;
     g_platform = nullptr;
   }
+  reset_menus();
   reset_gdi();
   ensure_ready();
 }

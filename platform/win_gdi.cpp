@@ -473,7 +473,30 @@ cairo_surface_t* screen_surface() {
   return s.screen;
 }
 
+bool dc_view(HDC dc, SurfaceView& out) {
+  Dc* d = dc_of(dc);
+  if (d == nullptr) return false;
+  const Target t = target(*d);
+  out = SurfaceView{t.surface, t.ox, t.oy, t.clip, !d->memory && !d->window};
+  return t.surface != nullptr;
+}
+cairo_surface_t* bitmap_surface(HGDIOBJ bitmap) {
+  Gdi* o = obj(bitmap);
+  return o && o->type == OBJ_BITMAP ? o->surface : nullptr;
+}
+HBITMAP add_bitmap(cairo_surface_t* surface) {
+  Gdi o;
+  o.type = OBJ_BITMAP;
+  o.surface = surface;
+  return HBITMAP{G().objects.add(std::move(o))};
+}
+COLORREF dc_brush_colour(HDC dc) {
+  Dc* d = dc_of(dc);
+  return d ? brush_of(*d).brush.lbColor : 0xFFFFFF;
+}
+
 void reset_gdi() {
+  reset_bitmaps();
   if (g == nullptr) return;
   for (std::uint32_t id : g->objects.ids()) {
     Gdi* o = g->objects.get(id);
@@ -1145,9 +1168,10 @@ int DrawTextA(HDC dc, std::string_view text, RECT& rect, UINT format) {
   return height;
 }
 
-bool StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD) {
+bool StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
   Dc* d = dc_of(dest);
   Dc* s = dc_of(src);
+  if (own_blt(dest, rop, src)) return raster_blt(dest, x, y, w, h, src, sx, sy, sw, sh, rop);
   if (d == nullptr || s == nullptr) { SetLastError(ERROR_INVALID_HANDLE); return false; }
   std::ostringstream o;
   o << "StretchBlt " << x << ' ' << y << ' ' << w << ' ' << h << ' ' << sx << ' ' << sy << ' ' << sw << ' ' << sh;

@@ -142,4 +142,23 @@ void log_call(const std::string& line);
 std::string quoted(std::string_view text);
 cairo_surface_t* screen_surface();
 
+// What the bitmap code needs of the drawing side (win_gdi.cpp): where a
+// context draws (its origin and clip in the surface), a bitmap's surface,
+// a new bitmap over a surface (taken over), the colour of a context's brush.
+struct SurfaceView {
+  cairo_surface_t* surface = nullptr;
+  int ox = 0, oy = 0;
+  RECT clip;
+  bool screen = false;
+};
+bool dc_view(HDC dc, SurfaceView& out);
+cairo_surface_t* bitmap_surface(HGDIOBJ bitmap);
+HBITMAP add_bitmap(cairo_surface_t* surface);
+COLORREF dc_brush_colour(HDC dc);
+// Blits under any raster operation, and from the screen, composed of the
+// top-level windows (win_bitmap.cpp).
+bool own_blt(HDC dest, DWORD rop, HDC src);
+bool raster_blt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
+void reset_bitmaps();
+
 }  // namespace vk::win::detail

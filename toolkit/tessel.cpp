@@ -205,10 +205,15 @@ std::uint32_t load(Opt<std::string> resource, Opt<int> id, int* stat, bool curso
     return last;
   }
   if (resource || (*id & 0x7F00) != 0x7F00) {
-    // No cursors or icons are compiled into the program.
+    // From the program's own resources.
     std::string name = resource.value_or("");
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (cursor) {
+      int low_stat = 0;
+      if (const std::uint32_t c = ts::low_load_cursor(resource, resource ? std::nullopt : id, &low_stat, true)) {
+        last = c;
+        return last;
+      }
       tessel_error(stat, "load_cursor could not load the cursor");
       return last;
     }
@@ -222,7 +227,13 @@ std::uint32_t load(Opt<std::string> resource, Opt<int> id, int* stat, bool curso
     return last;
   }
   if (cursor) {
-    last = static_cast<std::uint32_t>(*id);  // a system cursor: the window manager draws it
+    int low_stat = 0;
+    const std::uint32_t c = ts::low_load_cursor(std::nullopt, id, &low_stat);
+    if (c == 0) {
+      tessel_error(stat, "load_cursor could not load the cursor");
+      return last;
+    }
+    last = c;  // a system cursor: the window manager draws it
     return last;
   }
   int low_stat = 0;
@@ -365,11 +376,12 @@ HWND create_main_window(const WindowArgs& a, int* stat) {
   ts::InitStat(stat);
   const int style = a.style.value_or(static_cast<int>(WS_OVERLAPPEDWINDOW));
   const Placement p = placement(a, stat);
+  const HMENU menu = main_menu_bar(a.menu, stat);  // with the accelerator table
   const std::uint32_t cursor = a.cursor.value_or(32512);
   const std::uint32_t brush = a.background_brush.value_or(get_default_back_brush());
   ts::register_main_class("tessel_MAIN_CLASS", a.icon.value_or(0), cursor, brush, stat);
   const HWND w = ts::low_create_window_ex(0, "tessel_MAIN_CLASS", a.title.value_or(""), static_cast<DWORD>(style), p.x, p.y,
-                                 p.width, p.height, {}, {});
+                                 p.width, p.height, {}, menu);
   if (!w) {
     tessel_error(stat, "Unable to create main window");
     return w;
@@ -396,12 +408,13 @@ HWND create_window(const WindowArgs& a, int* stat) {
     style |= static_cast<int>(WS_HSCROLL | WS_VSCROLL);
   }
   const Placement p = placement(a, stat);
+  const HMENU menu = window_menu_bar(a.menu, stat);
   const std::uint32_t brush = a.background_brush.value_or(get_default_back_brush());
   std::string class_name = a.class_name.value_or("");
   if (class_name.size() > 128) class_name.resize(128);
   ts::register_class(class_name, a.icon.value_or(0), a.cursor.value_or(32512), brush, stat);
   const HWND w = ts::low_create_window_ex(0, class_name, a.title.value_or(""), static_cast<DWORD>(style), p.x, p.y, p.width,
-                                 p.height, a.parent, {});
+                                 p.height, a.parent, menu);
   if (!w) {
     tessel_error(stat, "Unable to create secondary window");
     return w;

@@ -18,6 +18,7 @@
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/window_data.hpp"
+#include "toolkit/menus.hpp"  // IWYU pragma: export
 
 namespace vk::tessel {
 
@@ -52,6 +53,7 @@ struct Module {
   std::string main_title;
   std::intptr_t last_command_answer = 0;
   std::uint32_t last_cursor = 0, last_icon = 0;
+  Opt<std::span<MenuItem>> main_menu;  // the main window's menu bar
 };
 Module& module();
 void reset_module();  // tests
@@ -162,6 +164,7 @@ int ts_scroll_copy(HWND window);
 
 struct WindowArgs {
   Opt<std::string> title;
+  Opt<std::span<MenuItem>> menu;  // the menu bar
   Opt<std::string> class_name;  // create_window only
   Opt<int> style;
   Opt<float> x, y, width, height;

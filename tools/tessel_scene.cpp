@@ -26,6 +26,7 @@ std::map<std::string, Op> operations() {
   auto window_args = [](const Args& a) {
     tessel::WindowArgs w;
     w.title = otext(a, "title");
+    if (menu_items_arg()) w.menu = menu_items_arg()(a, "menu");
     w.class_name = otext(a, "class_name");
     w.style = oint(a, "style");
     w.x = oreal(a, "x"); w.y = oreal(a, "y"); w.width = oreal(a, "width"); w.height = oreal(a, "height");
@@ -39,6 +40,9 @@ std::map<std::string, Op> operations() {
     w.bitmap = ou32(a, "bitmap");
     if (a.has("close_procedure")) w.close_procedure = logged_close;
     if (a.has("paint_procedure")) w.paint_procedure = [](ts::Ups&) { std::cout << "paint_procedure\n"; };
+    if (logs(a, "scroll_procedure")) w.scroll_procedure = logged<int, win::HWND, int, int, int>("scroll_procedure");
+    if (logs(a, "window_procedure"))
+      w.window_procedure = logged<void, win::HWND, unsigned, std::uintptr_t, std::intptr_t>("window_procedure");
     return w;
   };
   ops["create_main_window"] = [=](const Args& a, int* s) -> Result { return i(tessel::create_main_window(window_args(a), s).id); };
@@ -311,6 +315,10 @@ bool declare(const std::vector<std::string>& w) {
   if (w.size() < 3) return false;
   Var v;
   const std::string& type = w[2];
+  if (auto r = record_types().find(type); r != record_types().end()) {
+    r->second.declare(w[1], w.size() > 3 ? std::stoul(w[3]) : 1);
+    return true;
+  }
   if (type == "int") v.kind = Var::Int;
   else if (type == "real") v.kind = Var::Real;
   else if (type == "double") v.kind = Var::Double;

@@ -1,7 +1,7 @@
 // The engine's files.
 //
 // The engine names its files by channel numbers (11 deck, 12 listing, 15
-// PARAMS, 4 ZELK.PLT, 7 LOADS.ZZZ or SAVSTS, 8 ORDERZZ.TMP, 9 READ data, 3
+// PARAMS, 4 ZELK.PLT, 7 LOADS.ZZZ, 13 SAVSTS, 8 ORDERZZ.TMP, 9 READ data, 3
 // section library, 5 ITERATES.SCR or ZELK.ENV).  Here a channel number is
 // only a label: each channel is an RAII file handle in one table, closed when
 // it is reopened, when the run ends (close_all, also called by zelk on every
@@ -25,11 +25,13 @@ enum Channel : int {
   ch_paging = 4,      // ZELK.PLT
   ch_scratch5 = 5,    // ITERATES.SCR or ZELK.ENV
   ch_console = 6,     // console output (never opened)
-  ch_loads = 7,       // LOADS.ZZZ, or SAVSTS
+  ch_loads = 7,       // LOADS.ZZZ
   ch_order = 8,       // ORDERZZ.TMP
   ch_read_data = 9,   // data file of a READ command
   ch_deck = 11,
   ch_listing = 12,
+  ch_savsts = 13,     // SAVSTS (PARAMS SAVSTS): a channel of its own, since
+                      // LOADS.ZZZ would replace it on channel 7
   ch_params = 15,
 };
 

@@ -11,6 +11,7 @@
 #include "engine/solver/block_store.hpp"
 #include "engine/solver/dense.hpp"
 #include "engine/solver/element_framework.hpp"
+#include "engine/solver/element_recovery.hpp"
 #include "engine/solver/frame_model.hpp"
 #include "engine/solver/matrix.hpp"
 #include "engine/solver/plane_elements.hpp"
@@ -90,6 +91,7 @@ void plane_element_results(const FrameModel& model, FrameSolution& sol) {
   mveras(cn::element_strains, 0);
   stresses.define();
   strains.define();
+  begin_element_recovery(count, model.node_count, 3, nl);
   std::vector<double> x(static_cast<std::size_t>(ldl)), sr(static_cast<std::size_t>(ldl));
   std::vector<double> sig(static_cast<std::size_t>(3 * nl)), eps(static_cast<std::size_t>(3 * nl));
   std::array<double, 64> k{};
@@ -127,6 +129,8 @@ void plane_element_results(const FrameModel& model, FrameSolution& sol) {
     }
     stresses.write(e, sig.data());
     strains.write(e, eps.data());
+    keep_nodal_forces(e, p.data(), n, nl);
+    bdbnsb(e, row.nodes, row.nn, u.data(), n, 3, nl);
     // The element's forces on its nodes go to the reactions, as the
     // members' end forces do.
     for (int i = 0; i < row.nn; ++i) {
@@ -139,6 +143,7 @@ void plane_element_results(const FrameModel& model, FrameSolution& sol) {
   for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices}) mvrele(h, 0);
   mvrele(cn::element_stresses, 0);
   mvrele(cn::element_strains, 0);
+  end_element_recovery();
 }
 
 }  // namespace vk::engine

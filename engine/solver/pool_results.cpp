@@ -43,6 +43,85 @@ int lookup(const std::vector<int>& index, int external) {
                                                                       : kUndefinedNumber;
 }
 
+// Secondary k of codename h as 64-bit floats (empty when it is not
+// defined), released after the read.
+std::vector<double> secondary(int h, int k) {
+  if (mvpoin(h) == 0 || mvscdf(h, k) == 0) return {};
+  std::vector<i32> words(static_cast<std::size_t>(mvlgt(h, k)));
+  mvbrin(h, k, words.data());
+  mvrele(h, k);
+  std::vector<double> v(words.size() / 2);
+  std::memcpy(v.data(), words.data(), v.size() * sizeof(double));
+  return v;
+}
+
+// The element arrays of the problem in the pool.
+class PoolElementResults : public ElementResults {
+ public:
+  PoolElementResults()
+      : external_(external_numbers(cn::element_external_numbers, one.element_count)), index_(inverse(external_)) {
+    if (mvpoin(cn::element_print_list) != 0) {
+      print_ = print_list(cn::element_print_list, countr.print_list_count[2]);
+      listed_ = true;
+    }
+  }
+  int element_count() override { return one.element_count; }
+  int largest_element() override { return static_cast<int>(index_.size()); }
+  int external_element(int i) override { return external_[static_cast<std::size_t>(i - 1)]; }
+  int internal_element(int e) override { return lookup(index_, e); }
+  int element_print_count() override { return listed_ ? static_cast<int>(print_.size()) : -1; }
+  int element_print_entry(int i) override { return print_[static_cast<std::size_t>(i - 1)]; }
+
+  void stress_row(int e, int kind, std::vector<double>& row) override {
+    const int h = kind == 2 ? cn::element_strains : cn::element_stresses;
+    row.assign(static_cast<std::size_t>(two.stress_row_length), 0.0);
+    if (mvpoin(h) == 0) return;
+    mvbkio(h, -e, row.data(), two.stress_row_length, one.element_count, 1);
+  }
+
+  bool has_node_stresses() override { return mvpoin(cn::nodal_stresses) != 0; }
+
+  void node_stresses(int node, int kind, std::vector<NodeStressSlot>& slots) override {
+    slots.clear();
+    const std::vector<double> v = secondary(kind == 2 ? cn::nodal_strains : cn::nodal_stresses, node);
+    const std::size_t width = static_cast<std::size_t>(two.stress_row_length) + 1;
+    for (std::size_t at = 0; at + width <= v.size(); at += width) {
+      const int element = static_cast<int>(v[at]);
+      if (element <= 0) continue;  // a slot no element filled
+      slots.push_back({element, std::vector<double>(v.begin() + static_cast<long>(at) + 1,
+                                                    v.begin() + static_cast<long>(at + width))});
+    }
+  }
+
+  bool has_nodal_forces() override { return mvpoin(cn::element_nodal_forces) != 0; }
+
+  void nodal_forces(int e, std::vector<int>& nodes, std::vector<double>& row) override {
+    const int length = two.element_row_length;
+    std::vector<double> r(static_cast<std::size_t>(length));
+    mvbkio(cn::element_rows, -e, r.data(), length, one.element_count, 1);
+    auto int_slot = [&](int s) {
+      i32 w;
+      std::memcpy(&w, &r[static_cast<std::size_t>(s - 1)], sizeof w);
+      return w;
+    };
+    const int nn = int_slot(2);
+    nodes.clear();
+    for (int q = 0; q < nn; ++q) nodes.push_back(int_slot(11 + q * (one.dimension + 1)));
+    row = secondary(cn::element_nodal_forces, e);
+  }
+
+  bool axes(int e, std::array<double, 9>& a) override {
+    const std::vector<double> v = secondary(cn::element_axes, e);
+    if (v.size() < 9) return false;
+    std::copy(v.begin(), v.begin() + 9, a.begin());
+    return true;
+  }
+
+ private:
+  std::vector<int> external_, index_, print_;
+  bool listed_ = false;
+};
+
 }  // namespace
 
 PoolResultArrays::PoolResultArrays()
@@ -78,6 +157,7 @@ PoolResultArrays::PoolResultArrays()
   for (int i = 1; i <= one.node_count; ++i)
     if ((!codes.empty() && igtcha(codes.data(), i) != 0) || (axes && mvscdf(cn::node_axes, i) != 0))
       reacts_[static_cast<std::size_t>(i - 1)] = true;
+  if (one.element_type != 0 && one.element_count > 0) elements_ = std::make_unique<PoolElementResults>();
 }
 
 int PoolResultArrays::node_count() { return one.node_count; }

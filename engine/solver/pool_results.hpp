@@ -3,11 +3,15 @@
 // support_loads, with the number maps and the print lists.  A run that goes
 // on from a saved state (RESTART after a complete solution, NEW COMBINATION,
 // NEW ENVELOPE) prints its tables through it, since the saved state holds
-// nothing but the pool and the engine records.
+// nothing but the pool and the engine records.  The element tables read
+// element_stresses and element_strains, the node stress data, the element
+// nodal forces and element axes through the same face.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "engine/solver/element_tables.hpp"
 #include "engine/solver/result_tables.hpp"
 
 namespace vk::engine {
@@ -36,8 +40,10 @@ class PoolResultArrays : public ResultArrays {
   void member_row(int internal_member, int& node_a, int& node_b, std::vector<double>& row) override;
   void reaction_row(int internal_node, std::vector<double>& row) override;
   bool has_reaction(int internal_node) override { return reacts_[static_cast<std::size_t>(internal_node - 1)]; }
+  ElementResults* elements() override { return elements_.get(); }
 
  private:
+  std::unique_ptr<ElementResults> elements_;
   std::vector<int> node_external_, member_external_;
   std::vector<int> node_index_, member_index_;  // external -> internal, kUndefinedNumber not in use
   std::vector<int> node_print_, member_print_;

@@ -1,6 +1,7 @@
 #include "engine/solver/result_formats.hpp"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <utility>
 
@@ -142,6 +143,52 @@ Layout cat(Layout a, const Layout& b) {
   return a;
 }
 
+// A fixed field with a power-of-ten scale.
+Field scaled(int w, int d, Quantity q, int repeat, int scale) {
+  Field f = ff(w, d, q, repeat);
+  f.scale = scale;
+  return f;
+}
+
+// The element layouts: for each family a centroid row (element I6), a
+// summary row (label A10, loading I2), a node row (five blanks the node
+// tables replace by the node number, then the element number) and an
+// envelope row.  Principal angles print unscaled; solids end with the
+// direction cosines of two principal directions in hundredths.  The strain
+// copies scale their first value group (in-plane strains, or a plate's
+// curvatures) by 10^6; a shell's curvatures follow unscaled.
+void element_templates(std::map<int, Layout>& t) {
+  for (const bool strain : {false, true}) {
+    const int off = strain ? lay::strain_offset : 0;
+    const Quantity first = strain ? Q::strain : Q::stress;
+    const Quantity second = strain ? Q::curvature : Q::plate_moment;
+    const int s = strain ? 6 : 0;
+    t[lay::element_centroid + off] = {fi(6), scaled(16, 4, first, 5, s), ff(16, 1)};
+    t[lay::element_summary + off] = {ft(10), fi(2), scaled(16, 4, first, 5, s), ff(16, 1)};
+    t[lay::element_nodes + off] = {fx(5), fi(7), scaled(16, 4, first, 5, s), ff(16, 1)};
+    t[lay::element_envelope + off] = {fi(6), scaled(16, 4, first, 6, s)};
+    t[lay::shell_centroid + off] = {fi(6), scaled(11, 4, first, 5, s), ff(8, 1), ff(11, 4, second, 5), ff(8, 1)};
+    t[lay::shell_summary + off] = {ft(10), fi(2), scaled(11, 4, first, 5, s), ff(6, 0), ff(11, 4, second, 5),
+                                   ff(6, 0)};
+    t[lay::shell_nodes + off] = {fx(5), fi(5), scaled(11, 4, first, 5, s), ff(6, 0), ff(11, 4, second, 5), ff(6, 0)};
+    t[lay::shell_envelope + off] = {fi(6), fx(1), scaled(10, 4, first, 6, s), ff(10, 4, second, 6)};
+    t[lay::solid_centroid + off] = {fi(6), scaled(11, 4, first, 9, s), fi(4, 6)};
+    t[lay::solid_summary + off] = {ft(10), fi(2), scaled(11, 4, first, 9, s), fi(4, 6)};
+    t[lay::solid_nodes + off] = {fx(5), fi(4), scaled(11, 4, first, 9, s), fi(4, 6)};
+    t[lay::solid_envelope + off] = {fi(6), fx(1), scaled(10, 4, first, 12, s)};
+  }
+}
+
+// The first positions of the four stress layouts of an element family
+// (centroid, summary, nodes, envelope), by element type.
+std::array<int, 4> element_family(int element_type) {
+  switch (element_type) {
+    case 4: return {lay::shell_centroid, lay::shell_summary, lay::shell_nodes, lay::shell_envelope};
+    case 5: return {lay::solid_centroid, lay::solid_summary, lay::solid_nodes, lay::solid_envelope};
+    default: return {lay::element_centroid, lay::element_summary, lay::element_nodes, lay::element_envelope};
+  }
+}
+
 // The constant templates.  The translation count of the nodal layouts is 3
 // in the templates; r0sfmt sets it by structure type.
 std::map<int, Layout> templates() {
@@ -198,6 +245,7 @@ std::map<int, Layout> templates() {
   const Layout env10 = {ff(10, 3, Q::force, 6), ff(10, 3, Q::moment, 6)};
   t[lay::space_envelope_a] = cat({fi(6, 2)}, env10);
   t[lay::space_envelope_b] = cat({fx(6), fi(6)}, env10);
+  element_templates(t);
   return t;
 }
 
@@ -240,6 +288,15 @@ int r0metr(std::string_view length_word) {
 void r0sfmt(const FormatSettings& s, const std::function<void(std::string_view)>& trace) {
   auto& dec = s.decimals;
   r0dfmt();
+  // Plate bending prints moments per unit length and curvatures in the
+  // layouts of the in-plane elements.
+  if (s.element_type == 3)
+    for (int first : element_family(3))
+      for (int at : {first, first + lay::strain_offset})
+        each_fixed(at, [](Field& f) {
+          if (f.quantity == Q::stress) f.quantity = Q::plate_moment;
+          if (f.quantity == Q::strain) f.quantity = Q::curvature;
+        });
   litmt.strain_caption = "  (*1.E-6)";
   if (dec[dec_stress] > 7) dec[dec_stress] = 7;
   if (dec[dec_strain] > 4) dec[dec_strain] = 4;
@@ -328,6 +385,13 @@ void r0sfmt(const FormatSettings& s, const std::function<void(std::string_view)>
       each_fixed(first, [](Field& f) { f.scale = f.quantity == Q::moment ? facmt.moment_scale : 0; });
   }
   if (s.element_type != 0 && facmt.stress_factor != 1.0) {
+    // The stresses of the element's own family (a plate's moments are not
+    // stresses).
+    if (s.element_type != 3)
+      for (int first : element_family(s.element_type))
+        each_fixed(first, [](Field& f) {
+          if (f.quantity == Q::stress) f.scale = facmt.stress_scale;
+        });
     for (int first : {lay::element_load_uniform, lay::element_load_varying})
       each_fixed(first, [](Field& f) {
         if (f.quantity == Q::load_intensity) {
@@ -356,6 +420,7 @@ void r0sfmt(const FormatSettings& s, const std::function<void(std::string_view)>
         case Q::moment: k = dec_moment; break;
         case Q::stress: k = dec_stress; break;
         case Q::strain: k = dec_strain; break;
+        case Q::plate_moment: k = dec_force; break;
         default: break;
       }
       if (k >= 0 && dec[k] >= 0 && dec[k] <= 9) f.decimals = dec[k];

@@ -35,6 +35,8 @@ enum class Quantity {
   moment,            // moments and torsion
   stress,
   strain,
+  plate_moment,      // moments per unit length of plates and shells
+  curvature,         // bending strains of plates and shells
   load_magnitude,    // applied member-load magnitudes
   load_distance,     // applied member-load distances
   load_intensity,    // applied element-load intensities
@@ -118,6 +120,30 @@ constexpr int space_summary_b = 1165;
 constexpr int space_spare = 1201;
 constexpr int space_envelope_a = 1273;
 constexpr int space_envelope_b = 1309;
+// The element stress layouts: per element family a centroid row, a summary
+// row, a node row and an envelope row.  The strain layouts are the same
+// twelve again, `strain_offset` further on, with the first value group
+// scaled by 10^6.
+constexpr int element_centroid = 1345;  // plane stress and strain, plate bending
+constexpr int element_summary = 1393;
+constexpr int element_nodes = 1441;
+constexpr int element_envelope = 1489;
+constexpr int shell_centroid = 1537;
+constexpr int shell_summary = 1585;
+constexpr int shell_nodes = 1633;
+constexpr int shell_envelope = 1681;
+constexpr int solid_centroid = 1729;
+constexpr int solid_summary = 1777;
+constexpr int solid_nodes = 1825;
+constexpr int solid_envelope = 1873;
+constexpr int strain_offset = 576;
+// The work areas in which the element tables assemble the layouts of the
+// table being printed: the plane or plate row, the solid row, the shell row
+// and the averaged-value row of the node tables.
+constexpr int work_plane = 2497;
+constexpr int work_solid = 2545;
+constexpr int work_shell = 2593;
+constexpr int work_average = 2641;
 }  // namespace lay
 
 // `formt`: the layouts of the problem, by first position.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/runtime/number_maps.hpp"
+#include "engine/solver/element_tables.hpp"
 #include "engine/solver/result_tables.hpp"
 
 namespace vk::engine {
@@ -47,6 +48,14 @@ void each_member(ResultArrays& a, bool sorted, Fn fn) {
   each_entity(
       a.member_count(), sorted, a.member_print_count(), [&](int i) { return a.member_print_entry(i); },
       a.largest_member(), [&](int k) { return a.internal_member(k); }, [&](int i) { return a.external_member(i); },
+      fn);
+}
+
+template <class Fn>
+void each_element(ElementResults& e, bool sorted, Fn fn) {
+  each_entity(
+      e.element_count(), sorted, e.element_print_count(), [&](int i) { return e.element_print_entry(i); },
+      e.largest_element(), [&](int k) { return e.internal_element(k); }, [&](int i) { return e.external_element(i); },
       fn);
 }
 

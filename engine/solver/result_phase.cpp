@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/fortran.hpp"
+#include "engine/solver/element_tables.hpp"
 #include "engine/solver/result_formats.hpp"
 
 namespace vk::engine {
@@ -221,6 +222,11 @@ class Phase {
       comb.loading = 0;
       comb.factor = factor_;
       comb.flag = flag_;
+      if (r_.shape.element_type != 0 && r_.arrays.elements() != nullptr) {
+        r3strs(1, r_.arrays, r_.shape, r_.page);
+        r3stsn(1, r_.arrays, r_.shape, r_.page);
+        r3elmf(r_.arrays, r_.shape, r_.page);
+      }
       if (r_.shape.member_type != 0 && r_.arrays.member_count() > 0) {
         if (r3memf(r_.arrays, r_.shape, r_.page, r_.envelope_file)) r_.member_list_used = true;
         r_.envelope_file = nullptr;
@@ -246,8 +252,18 @@ class Phase {
     nodal_lines_ = 0;
     const int tab = r_.tabulate_current;
     if (tabulate_on(tab, 1)) r1disp(number, r_.arrays, r_.shape, r_.page);
+    if (r_.shape.element_type != 0) {
+      if (tabulate_on(tab, 2)) r1strs(number, 1, r_.arrays, r_.shape, r_.page);
+      if (tabulate_on(tab, 3)) r1strs(number, 2, r_.arrays, r_.shape, r_.page);
+      if (tabulate_on(tab, 2)) r1stsn(number, 1, r_.arrays, r_.shape, r_.page);
+      if (tabulate_on(tab, 3)) r1stsn(number, 2, r_.arrays, r_.shape, r_.page);
+    }
     if (tabulate_on(tab, 5) && r_.shape.member_type != 0 && r_.arrays.member_count() > 0)
       r1memf(number, r_.arrays, r_.shape, r_.page);
+    if (r_.shape.element_type != 0 && r_.shape.nodal_forces) {
+      r2elmf(number, r_.arrays, r_.shape, r_.page);
+      r2elmfl(number, r_.arrays, r_.shape, r_.page);
+    }
     if (tabulate_on(tab, 4)) r1reac(number, r_.arrays, r_.shape, r_.page);
   }
 

@@ -1,6 +1,8 @@
 #include "engine/solver/result_run.hpp"
 
 #include <cstring>
+#include <span>
+#include <vector>
 #include <string>
 
 #include "base/fortran.hpp"
@@ -12,6 +14,7 @@
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/stop.hpp"
 #include "engine/runtime/streams.hpp"
+#include "engine/solver/element_tables.hpp"
 #include "engine/solver/member_stiffness.hpp"
 #include "engine/solver/result_formats.hpp"
 #include "engine/solver/summary_tables.hpp"
@@ -56,8 +59,34 @@ void store_combination(int c, const std::vector<double>& factor) {
     vmput(factor[static_cast<std::size_t>(j - 1)], cn::result_blocks, 0, (c - 1) * n + j);
 }
 
+// The SAVSTS file: one unformatted sequential record per element and
+// combination printed (a 4-byte byte count, the external element number as
+// a 32-bit integer, the values as 64-bit reals, the byte count again), the
+// form the READ files of elements take.
+class SavstsFile : public StressRecords {
+ public:
+  void record(int element, std::span<const double> values) override {
+    EngineFile& f = channel(ch_savsts);
+    if (!f.is_open()) return;
+    const i32 bytes = static_cast<i32>(4 + 8 * values.size());
+    std::vector<i32> w(2 + 2 * values.size() + 1);
+    w[0] = bytes;
+    w[1] = element;
+    std::memcpy(&w[2], values.data(), 8 * values.size());
+    w.back() = bytes;
+    f.write_words(w.data(), w.size());
+  }
+};
+
+SavstsFile g_savsts;
+
 TableShape table_shape() {
   TableShape t;
+  t.element_type = one.element_type;
+  t.no_principal = intcom.word[4] != 0;
+  t.nodal_forces = intcom.word[5] != 0;
+  t.no_print = intcom.word[9] != 0;
+  if (intcom.word[8] != 0 && channel(ch_savsts).is_open()) t.stress_records = &g_savsts;
   t.member_type = one.member_type;
   t.structure_code = two.structure_code;
   t.sorted = one.sort_results != 0;
@@ -135,6 +164,8 @@ void result() {
     if (aenplt.env_records_due == 1) run.envelope_file = &envelope;
   }
   vk::engine::result(run);
+  // The SAVSTS records reach the disk with the results they belong to.
+  if (channel(ch_savsts).is_open()) channel(ch_savsts).flush();
   if (env_file) {
     if (envelope.written) aenplt.env_records_due = 0;
     envelope.close(run.member_list_used);

@@ -7,6 +7,7 @@
 #include "base/fortran.hpp"
 #include "base/text.hpp"
 #include "engine/runtime/number_maps.hpp"
+#include "engine/solver/element_tables.hpp"
 #include "engine/solver/result_formats.hpp"
 #include "engine/solver/result_order.hpp"
 
@@ -196,22 +197,8 @@ std::vector<std::string> ResultPage::heading_lines(int kind) const {
   } else if (kind >= 10 && kind <= 19) {
     h = {"  NODAL DISTORTIONS  ( GLOBAL REF. SYSTEM )", ""};
     displacement_columns(kind);
-  } else if (kind >= 20 && kind <= 29) {
-    // Centroid tables of the elements; their column heads come with the
-    // element stress tables.
-    static const char* const kCentroid[] = {
-        "  IN-PLANE STRESSES AT CENTROID",
-        "  IN-PLANE STRESSES AT CENTROID",
-        "  BENDING MOMENTS AT CENTROID  ( LOCAL REF. SYSTEM )",
-        "  IN-PLANE STRESSES AND BENDING AT CENTROID ( LOCAL REF. SYSTEM )",
-        "  STRESSES AT CENTROID  ( GLOBAL REF. SYSTEM )",
-        "  IN-PLANE STRAINS AT CENTROID",
-        "  BENDING STRAINS AT CENTROID  ( LOCAL REF. SYSTEM )",
-        "  IN-PLANE AND BENDING STRAINS AT CENTROID  ( LOCAL REF. SYSTEM )",
-        "  STRAINS AT CENTROID  ( GLOBAL REF. SYSTEM )",
-        "  IN-PLANE STRESSES AT CENTROID",
-    };
-    h = {kCentroid[kind - 20], ""};
+  } else if ((kind >= 20 && kind <= 29) || (kind >= 80 && kind <= 89)) {
+    h = element_heading(kind);
   } else if (kind >= 30 && kind <= 39) {
     h = {"  INTERNAL MEMBER FORCES AT ENDS  ( LOCAL REF. SYSTEM )", ""};
     const std::string six(6, ' ');

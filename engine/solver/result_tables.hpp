@@ -30,6 +30,9 @@ struct Comb {
 };
 extern Comb comb;
 
+class ElementResults;
+class StressRecords;
+
 // What the result tables read of the problem's arrays.
 class ResultArrays {
  public:
@@ -61,6 +64,9 @@ class ResultArrays {
   virtual void reaction_row(int internal_node, std::vector<double>& row) = 0;
   // The node carries a spring, a restraint or its own axes.
   virtual bool has_reaction(int internal_node) = 0;
+  // The element arrays (element_tables.hpp); null for a problem without
+  // elements.
+  virtual ElementResults* elements() { return nullptr; }
 };
 
 // target(j) = sum over basic loadings i of factor(i) * row((i-1)*n + j),
@@ -135,6 +141,11 @@ struct TableShape {
   double reaction_threshold = 1.0e-4;
   int force_decimals = -1;   // PRINT DECIMALS FORCE and MOMENT (-1 not given), for
   int moment_decimals = -1;  // the controlled member-force envelope passes
+  int element_type = 0;      // 0 none, 1 plane stress, 2 plane strain, 3 plate, 4 shell, 5 solid
+  bool no_principal = false;  // PARAMS NOPRVA: no principal values in the node tables
+  bool no_print = false;      // PARAMS NOPRT: element tables bare, without their combinations
+  bool nodal_forces = false;  // PARAMS ELMTFC: the element force tables
+  StressRecords* stress_records = nullptr;  // PARAMS SAVSTS: the combinations' element values
 };
 
 void r1disp(int loading, ResultArrays& a, const TableShape& t, ResultPage& page);

@@ -5,6 +5,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "engine/solver/element_tables.hpp"
 #include "engine/solver/result_formats.hpp"
 #include "engine/solver/result_order.hpp"
 #include "engine/solver/result_phase.hpp"
@@ -42,6 +43,7 @@ std::string captions(int lead, const std::vector<std::string>& caps, int w) {
 }  // namespace
 
 std::vector<std::string> summary_heading(int kind) {
+  if ((kind >= 20 && kind <= 29) || (kind >= 80 && kind <= 89)) return element_summary_heading(kind);
   const std::string F = cap(litmt.force_caption), M = cap(litmt.moment_caption), L = cap(litmt.length_caption);
   std::vector<std::string> h = {"", ""};
   if (kind >= 10 && kind <= 19) {
@@ -192,6 +194,51 @@ class Summary {
     page_.line("  PRINTING OF NODES WITH ALL VALUES <" + fio::e(threshold, 11, 4) + " SUPPRESSED.");
   }
 
+  // Element stresses (kind 1) or strains (kind 2) at the centroids, with
+  // their principal values.
+  void strs(int kind) {
+    ElementResults* er = r_.arrays.elements();
+    const int type = r_.shape.element_type;
+    if (er == nullptr || type == 0) return;
+    const int c = stress_components(type);
+    const int work = element_work_area(type);
+    formt.layout[work] = formt.at(element_layout(type, kind, 1));
+    start(20 + element_family(type, kind));
+    std::vector<double> row;
+    each_element(*er, r_.shape.sorted, [&](int internal, int external) {
+      er->stress_row(internal, kind, row);
+      group(1, external, element_values_by_loading(row, type), c,
+            [&](const std::string& label, int k, const std::vector<double>& v) {
+              page_.line(element_value_line(formt.at(work), {std::string_view(label), k}, v, type, kind, true, page_));
+            });
+    });
+  }
+
+  // The same at the nodes: the average over the elements that stored
+  // values at the node, one line per loading and combination.
+  void stsn(int kind) {
+    ElementResults* er = r_.arrays.elements();
+    const int type = r_.shape.element_type;
+    if (er == nullptr || type == 0 || !er->has_node_stresses()) return;
+    formt.layout[lay::work_average] = formt.at(element_layout(type, kind, 1));
+    start(80 + element_family(type, kind));
+    std::vector<NodeStressSlot> slots;
+    each_node(r_.arrays, r_.shape.sorted, [&](int internal, int external) {
+      er->node_stresses(internal, kind, slots);
+      if (slots.empty()) return;
+      std::vector<double> average(slots.front().values.size(), 0.0);
+      for (const NodeStressSlot& s : slots)
+        for (std::size_t j = 0; j < average.size() && j < s.values.size(); ++j) average[j] += s.values[j];
+      const double share = 1.0 / static_cast<double>(slots.size());
+      for (double& x : average) x *= share;
+      group(1, external, average, stress_components(type),
+            [&](const std::string& label, int k, const std::vector<double>& v) {
+              page_.line(element_value_line(formt.at(lay::work_average), {std::string_view(label), k}, v, type, kind,
+                                            true, page_));
+            });
+    });
+  }
+
  private:
   // A 10-character label: the item number in columns 2-6; a combination
   // line carries "C" in column 10.
@@ -261,6 +308,10 @@ void r4summ(SummaryRun& run) {
   s.summary_mode = true;
   Summary summary(run);
   if (tabulate_on(run.items, 1)) summary.disp();
+  if (tabulate_on(run.items, 2)) summary.strs(1);
+  if (tabulate_on(run.items, 3)) summary.strs(2);
+  if (tabulate_on(run.items, 2)) summary.stsn(1);
+  if (tabulate_on(run.items, 3)) summary.stsn(2);
   if (tabulate_on(run.items, 5) && run.shape.member_type != 0 && run.arrays.member_count() > 0) summary.memf();
   if (tabulate_on(run.items, 4)) summary.reac();
   s.summary_mode = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/fortran.hpp"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -147,6 +149,35 @@ TEST(ResultFormats, MemberEnvelopeLayout) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].substr(0, 12), "           3");
   EXPECT_TRUE(formchng(1, 1, 2, -1, -1).empty());  // trusses have no such layout
+}
+
+// The element layouts: stresses scaled to MPa for the element's own family
+// only, the angle never; strains times 10^6; a plate's moments per unit
+// length take the FORCE decimals and no stress scale; PRINT DECIMALS STRESS
+// and STRAIN reach their columns.
+TEST(ResultFormats, ElementLayouts) {
+  auto f16 = [](double v, int d = 4) { return fio::f(v, 16, d); };
+  Problem plane{"M    ", "KN   "};
+  plane.member_type = 0, plane.element_type = 1, plane.structure_code = 1;
+  prepare(plane);
+  EXPECT_EQ(row(lay::element_centroid, {7, 12500.0, 0.0, 0.0, 12500.0, 0.0, 90.0}),
+            "     7" + f16(12.5) + f16(0) + f16(0) + f16(12.5) + f16(0) + f16(90.0, 1));
+  EXPECT_EQ(row(lay::element_centroid + lay::strain_offset, {7, 2.5e-4}), "     7" + f16(250));
+  EXPECT_EQ(row(lay::shell_centroid, {7, 12500.0}), "     7" + fio::f(12500.0, 11, 4));  // not this family
+  EXPECT_EQ(std::string(litmt.stress_caption.view()), "    (MPA) ");
+
+  Problem plate{"M    ", "KN   "};
+  plate.member_type = 0, plate.element_type = 3, plate.structure_code = 3;
+  plate.decimals = {-1, 2, -1, -1, 6, -1};
+  prepare(plate);
+  EXPECT_EQ(row(lay::element_centroid, {7, 12.125}), "     7" + f16(12.125, 2));
+
+  Problem mm{"MM   ", "N    "};
+  mm.member_type = 0, mm.element_type = 2, mm.structure_code = 1;
+  mm.decimals = {-1, -1, -1, -1, 2, 3};
+  prepare(mm);
+  EXPECT_EQ(row(lay::element_nodes, {3, 1.5}), std::string(5, ' ') + "      3" + f16(1.5, 2));
+  EXPECT_EQ(row(lay::element_envelope + lay::strain_offset, {3, 1.0e-6}), "     3" + f16(1, 3));
 }
 
 }  // namespace

@@ -224,7 +224,10 @@ TEST(ResultTables, HeadingKinds) {
       {43,
        {"  REACTIONS AT SUPPORTS( GLOBAL REF. SYSTEM )", "", "  NODE         FORCE Z        MOMENT X        MOMENT Y",
         "                 (KN)          (KN-M)          (KN-M) "}},
-      {25, {"  IN-PLANE STRAINS AT CENTROID", ""}},
+      {25,
+       {"  IN-PLANE STRAINS AT CENTROID", "",
+        "  ELMT        STRAIN X        STRAIN Y    SHEAR STRAIN        STRAIN-1        STRAIN-2     PRIN. ANGLE",
+        "            (1.E-6/M)       (1.E-6/M)       (1.E-6/M)       (1.E-6/M)       (1.E-6/M) "}},
   };
   for (const auto& c : cases) EXPECT_EQ(l.page.heading_lines(c.kind), c.lines) << c.kind;
 }

@@ -321,14 +321,16 @@ bool flash_window(std::optional<HWND> window, std::optional<int> invert, std::op
   return FlashWindow(w, invert.value_or(0) != 0);
 }
 
-std::uint32_t low_load_cursor(std::optional<std::string> name, std::optional<int> id, int* stat) {
+std::uint32_t low_load_cursor(std::optional<std::string> name, std::optional<int> id, int* stat,
+                              bool program_instance) {
   InitStat(stat);
   if (!name && !id) {
     TesselStat2(stat, "Need either a cursor name or cursor id");
     return 0;
   }
-  // The cursor is the window manager's; a handle stands for the arrow.
-  return 32512;
+  const HCURSOR cursor = LoadCursorA(program_instance, name ? trim(*name) : std::string(), name ? 0 : *id);
+  if (!cursor && stat) *stat = static_cast<int>(GetLastError());
+  return cursor.id;
 }
 
 bool load_string(int id, char* text, int length, int* stat) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,9 @@ struct PaletteDump {
   std::vector<std::uint32_t> entries;
 };
 void DisplayPalette(std::string_view caption, const PaletteDump& palette);
+// Writes an extended in-memory dialog template in readable form to the
+// self-diagnose file; nothing past the template's bytes is read.
+void DisplayDialog(std::span<const std::uint8_t> dialog_template, int expected_count);
 void tessel();
 
 // ---- wrappers ---------------------------------------------------------------------------
@@ -105,7 +109,12 @@ vk::win::HICON low_load_icon(bool program_instance, std::optional<std::string> n
 // stat receives an error only when the window is not a window.
 bool flash_window(std::optional<vk::win::HWND> window = {}, std::optional<int> invert = {},
                   std::optional<int> only_if_inactive = {}, int* stat = nullptr);
-std::uint32_t low_load_cursor(std::optional<std::string> name, std::optional<int> id, int* stat = nullptr);
+// program_instance false: the system's cursors (the arrow ...), else the
+// program's (none are compiled in).  By trimmed name, else by id; neither:
+// stat 0x10000 and a null cursor.  A failed load puts the system's error
+// code in stat.
+std::uint32_t low_load_cursor(std::optional<std::string> name, std::optional<int> id, int* stat = nullptr,
+                              bool program_instance = false);
 bool load_string(int id, char* text, int length, int* stat = nullptr);
 
 }  // namespace vk::ts

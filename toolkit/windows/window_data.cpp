@@ -1,4 +1,5 @@
 #include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/bitmaps.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
+#include "toolkit/windows/menus.hpp"
 #include "toolkit/windows/help.hpp"
 
 namespace vk::ts {
@@ -605,6 +607,7 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
           DeleteObjectData(words[0]);
           DeleteObject(HGDIOBJ{words[0]});
         }
+        destroy_accelerators();
         PostQuitMessage(0);
       } else {
         DeleteWindowData(h);
@@ -618,6 +621,8 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
       return SendMessageA(h, WM_COMMAND, 0x4002, 0);
     case WM_COMMAND:
       return process_user_command(h, w, l);
+    case WM_MENUSELECT:
+      return menu_select_message(h, w, l);
     case WM_TIMER:
       if (w >= 0x2000) {
         if ((w & 0x6000) != 0x6000) KillTimer(h, w);
@@ -634,6 +639,8 @@ void reset_toolkit_lower() {
   s = LowerState{};
   reset_error_state();
   reset_drawing_state();
+  reset_menus();
+  reset_bitmaps();
 }
 
 }  // namespace vk::ts

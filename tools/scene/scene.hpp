@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -95,10 +96,23 @@ inline std::vector<std::pair<std::string, std::string>> render(const std::string
   return out;
 }
 
+// Records an area keeps itself (`var NAME TYPE N` with the area's record
+// type, such as menu_item_t): it makes them and lists their fields for the
+// printout of what changed.
+struct RecordType {
+  std::function<void(const std::string& name, std::size_t count)> declare;
+  std::function<void(std::map<std::string, std::string>& fields)> fields;
+};
+inline std::map<std::string, RecordType>& record_types() {
+  static std::map<std::string, RecordType> types;
+  return types;
+}
+
 inline std::map<std::string, std::string> snapshot() {
   std::map<std::string, std::string> s;
   for (const auto& [name, v] : vars)
     for (auto& [k, val] : render(name, v)) s[k] = val;
+  for (const auto& [type, r] : record_types()) r.fields(s);
   return s;
 }
 
@@ -112,6 +126,11 @@ struct Args {
     return it == raw.end() ? nullptr : &it->second;
   }
 };
+
+inline bool logs(const Args& a, const std::string& k) {
+  const std::string* v = a.get(k);
+  return v && *v == "log";
+}
 
 inline std::string unquote(const std::string& s) {
   std::string out;
@@ -244,6 +263,26 @@ inline bool logged_close(win::HWND h) {
   return true;
 }
 
+// A procedure argument given as `NAME=log` (callback=log, close_procedure=log
+// ...): a procedure that prints its name and arguments and accepts.
+inline std::string shown(win::HWND h) { return std::to_string(h.id); }
+inline std::string shown(const ts::Ups& u) { return "ups(window=" + std::to_string(u.window) + ")"; }
+template <class T>
+std::string shown(const T& v) {
+  if constexpr (std::is_arithmetic_v<T>) return std::to_string(v);
+  else if constexpr (std::is_pointer_v<T>) return v ? "*" : "null";
+  else return "?";
+}
+template <class R, class... A>
+std::function<R(A...)> logged(const std::string& name) {
+  return [name](A... args) -> R {
+    std::cout << name;
+    ((std::cout << ' ' << shown(args)), ...);
+    std::cout << std::endl;
+    if constexpr (!std::is_void_v<R>) return R(true);
+  };
+}
+
 using Result = std::optional<std::string>;
 using Op = std::function<Result(const Args&, int*)>;
 
@@ -251,6 +290,13 @@ inline std::string i(long long v) { return std::to_string(v); }
 
 
 using OpTable = std::map<std::string, Op>;
+
+// The window operations' `menu=` argument: an array of menu items, read by
+// the area that keeps them.
+inline std::function<std::optional<std::span<tessel::MenuItem>>(const Args&, const std::string&)>& menu_items_arg() {
+  static std::function<std::optional<std::span<tessel::MenuItem>>(const Args&, const std::string&)> read;
+  return read;
+}
 
 // Every registered adder runs once when the runner builds its table.
 inline std::vector<void (*)(OpTable&)>& op_adders() {
