@@ -98,11 +98,17 @@ bool paste_from_clipboard(const ClipboardPaste& a, int* stat) {
   init_stat(stat);
   if (!ts::c_open_clipboard(false, stat)) return false;
   const int format = a.format.value_or(static_cast<int>(CF_TEXT));
-  const ts::GlobalBlock block = ts::c_get_clipboard(format, stat);
+  const std::uint32_t block = ts::c_get_clipboard(format, stat);
   bool ok = block != 0;
   if (ok) {
-    std::string data = ts::global_bytes(block);
-    if (format == static_cast<int>(CF_TEXT)) data = data.substr(0, data.find('\0'));
+    std::string data;
+    if (format == static_cast<int>(CF_TEXT)) {
+      data = ts::global_bytes(block);
+      data = data.substr(0, data.find('\0'));
+    } else if (const std::uint8_t* p = GlobalLock(HGLOBAL{block})) {
+      data.assign(reinterpret_cast<const char*>(p), GlobalSize(HGLOBAL{block}));
+      GlobalUnlock(HGLOBAL{block});
+    }
     if (a.text) {
       const std::size_t width = a.text->size();
       *a.text = data.substr(0, width);

@@ -23,7 +23,7 @@ bool delete_files(std::string_view pattern, int* stat = nullptr);
 
 struct ClipboardCopy {
   std::optional<std::string> text;    // trimmed
-  std::optional<ts::GlobalBlock> handle;
+  std::optional<std::uint32_t> handle;   // movable memory (a DIB)
   std::optional<std::string> file;    // its lines, first_line..last_line
   vk::win::HWND window;               // its text file's lines
   std::uint32_t box = 0;
@@ -34,7 +34,7 @@ void copy_to_clipboard(const ClipboardCopy& a, int* stat = nullptr);
 
 struct ClipboardPaste {
   std::string* text = nullptr;        // blank-padded to its size
-  ts::GlobalBlock* handle = nullptr;  // the clipboard's block
+  std::uint32_t* handle = nullptr;    // the clipboard's block
   std::optional<std::string> file;    // the text written to it line by line
   std::optional<int> format;          // default CF_TEXT
 };

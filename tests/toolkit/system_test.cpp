@@ -271,15 +271,20 @@ TEST_F(System, ClipboardRoundTrips) {
 
   // A block of bytes, zeros included, stays whole inside the process.
   const std::string dib("BM\0\0\x28\0\0\0", 8);
+  const win::HGLOBAL made = win::GlobalAlloc(win::GHND, dib.size());
+  std::copy(dib.begin(), dib.end(), win::GlobalLock(made));
+  win::GlobalUnlock(made);
   tessel::ClipboardCopy block;
-  block.handle = global_from_bytes(dib);
+  block.handle = made.id;
   tessel::copy_to_clipboard(block, &stat);
-  GlobalBlock back = 0;
+  EXPECT_EQ(win::GlobalSize(made), 0u);  // the clipboard took it
+  std::uint32_t back = 0;
   tessel::ClipboardPaste handle;
   handle.handle = &back;
   handle.format = 8;
   EXPECT_TRUE(tessel::paste_from_clipboard(handle, &stat));
-  EXPECT_EQ(global_bytes(back), dib);
+  ASSERT_EQ(win::GlobalSize(win::HGLOBAL{back}), dib.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(win::GlobalLock(win::HGLOBAL{back})), dib.size()), dib);
   handle.format = 2;  // nothing of that format
   EXPECT_FALSE(tessel::paste_from_clipboard(handle, &stat));
   EXPECT_NE(stat, 0);

@@ -64,7 +64,7 @@ bool to_time_values(const FileTime& t, TimeValues& out) {
 }
 
 struct SystemState {
-  std::map<int, GlobalBlock> clipboard_blocks;  // blocks handed out, by format
+  std::map<int, std::uint32_t> clipboard_blocks;  // blocks handed out, by format
 };
 SystemState& S() {
   static SystemState s;
@@ -292,12 +292,48 @@ bool c_open_clipboard(bool empty, int* stat) {
   return true;
 }
 
-bool c_set_clipboard(GlobalBlock block, int format, int* stat) {
+namespace {
+// Text travels in the toolkit's text blocks; every other format (a DIB
+// above all) in the platform's movable memory.
+bool is_text(int format) { return format == static_cast<int>(CF_TEXT); }
+
+std::string block_bytes(std::uint32_t block, int format) {
+  if (is_text(format)) {
+    const std::string data = global_bytes(block);
+    return data.substr(0, data.find('\0'));
+  }
+  const HGLOBAL h{block};
+  const std::uint8_t* p = GlobalLock(h);
+  if (p == nullptr) return {};
+  std::string data(reinterpret_cast<const char*>(p), GlobalSize(h));
+  GlobalUnlock(h);
+  return data;
+}
+
+bool block_exists(std::uint32_t block, int format) {
+  return is_text(format) ? global_size(block) != 0 : GlobalSize(HGLOBAL{block}) != 0;
+}
+
+void free_block(std::uint32_t block, int format) {
+  if (is_text(format)) free_global(block);
+  else GlobalFree(HGLOBAL{block});
+}
+
+std::uint32_t new_block(const std::string& data, int format) {
+  if (is_text(format)) return global_from_bytes(data + '\0');
+  const HGLOBAL h = GlobalAlloc(GHND, std::max<std::size_t>(data.size(), 1));
+  if (std::uint8_t* p = GlobalLock(h)) {
+    std::copy(data.begin(), data.end(), p);
+    GlobalUnlock(h);
+  }
+  return h.id;
+}
+}  // namespace
+
+bool c_set_clipboard(std::uint32_t block, int format, int* stat) {
   InitStat(stat);
-  std::string data = global_bytes(block);
-  if (format == static_cast<int>(CF_TEXT)) data = data.substr(0, data.find('\0'));
-  const bool ok = global_size(block) != 0 && SetClipboardData(static_cast<UINT>(format), data);
-  free_global(block);
+  const bool ok = block_exists(block, format) && SetClipboardData(static_cast<UINT>(format), block_bytes(block, format));
+  free_block(block, format);
   if (!ok) {
     if (GetLastError() == 0) SetLastError(ERROR_INVALID_HANDLE);
     report(stat, "Unable to set the clipboard");
@@ -305,16 +341,16 @@ bool c_set_clipboard(GlobalBlock block, int format, int* stat) {
   return ok;
 }
 
-GlobalBlock c_get_clipboard(int format, int* stat) {
+std::uint32_t c_get_clipboard(int format, int* stat) {
   InitStat(stat);
   const std::optional<std::string> data = GetClipboardData(static_cast<UINT>(format));
   if (!data) {
     report(stat, "Unable to paste from the clipboard");
     return 0;
   }
-  GlobalBlock& held = S().clipboard_blocks[format];
-  if (held != 0) free_global(held);
-  held = global_from_bytes(format == static_cast<int>(CF_TEXT) ? *data + '\0' : *data);
+  std::uint32_t& held = S().clipboard_blocks[format];
+  if (held != 0) free_block(held, format);
+  held = new_block(*data, format);
   return held;
 }
 

@@ -83,10 +83,12 @@ void c_deallocate(FindList& list);
 // ---- the clipboard -------------------------------------------------------------------------
 
 bool c_open_clipboard(bool empty, int* stat = nullptr);
-// The clipboard takes the block's data; the block is freed either way.
-bool c_set_clipboard(GlobalBlock block, int format, int* stat = nullptr);
+// Blocks: CF_TEXT a text block (errors.hpp), any other format the
+// platform's movable memory (a DIB).  The clipboard takes the block's
+// data; the block is freed either way.
+bool c_set_clipboard(std::uint32_t block, int format, int* stat = nullptr);
 // A block the clipboard owns (valid until its data change); 0 when none.
-GlobalBlock c_get_clipboard(int format, int* stat = nullptr);
+std::uint32_t c_get_clipboard(int format, int* stat = nullptr);
 void c_close_clipboard(int* stat = nullptr);
 // Lines first_line..last_line of a text window's scroll file (a window
 // with boxes: its first box), columns first_column up to last_column (not
