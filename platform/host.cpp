@@ -96,26 +96,57 @@ bool is_executable_file(const std::string& path) {
   return S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool spawn_detached(const std::vector<std::string>& argv, std::string* why) {
-  if (argv.empty()) {
+namespace {
+
+// The one way a program is started: an argument vector, no shell, and no
+// descriptor of ours inherited (whatever was opened without O_CLOEXEC, an
+// ofstream among them, is closed in the child before it runs).
+bool start_process(const std::vector<std::string>& argv, pid_t& pid, std::string* why) {
+  if (argv.empty() || argv[0].empty()) {
     if (why) *why = "nothing to start";
     return false;
   }
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = ::posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  const int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     if (why) *why = std::strerror(rc);
+    errno = rc;
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool spawn_detached(const std::vector<std::string>& argv, std::string* why) {
+  pid_t pid = 0;
+  if (!start_process(argv, pid, why)) return false;
   // The program does not wait for the child, but it must not leave a zombie.
   std::thread([pid] {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
+  return true;
+}
+
+bool spawn_and_wait(const std::vector<std::string>& argv, int* exit_code, std::string* why) {
+  pid_t pid = 0;
+  if (!start_process(argv, pid, why)) return false;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      if (why) *why = std::strerror(errno);
+      return false;
+    }
+  }
+  if (exit_code) *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return true;
 }
 

@@ -29,9 +29,13 @@ std::string absolute_path(const std::string& path);
 bool is_executable_file(const std::string& path);
 
 // Start argv[0] with the given arguments as a separate process, without a
-// shell and without waiting for it; the child is reaped when it ends.
+// shell, inheriting no descriptor but the standard three, and without
+// waiting for it; the child is reaped when it ends.
 // Returns false (with a reason in *why) when it could not be started.
 bool spawn_detached(const std::vector<std::string>& argv, std::string* why);
+// The same start, waiting for the program's end: its exit code (128 + the
+// signal for one killed) in *exit_code.
+bool spawn_and_wait(const std::vector<std::string>& argv, int* exit_code, std::string* why);
 
 // Copy a file, replacing the target; false with a reason when it failed.
 bool copy_file_checked(const std::string& from, const std::string& to, std::string* why);

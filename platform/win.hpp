@@ -418,6 +418,8 @@ UINT message_box_style(HWND box);
 
 }  // namespace vk::win
 
+#include "platform/win_print.hpp"  // IWYU pragma: export
+#include "platform/win_system.hpp"  // IWYU pragma: export
 #include "platform/win_menu.hpp"  // IWYU pragma: export
 #include "platform/win_bitmap.hpp"  // IWYU pragma: export
 #include "platform/win_scroll.hpp"

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "platform/win_internal.hpp"
+#include "platform/win_print_internal.hpp"
 
 namespace vk::win {
 
@@ -43,6 +44,7 @@ struct Gdi {
 struct Dc {
   HWND window;
   bool memory = false;
+  std::uint32_t printer = 0;  // the print job record of a printer context
   HGDIOBJ bitmap, first_bitmap;
   HGDIOBJ pen, brush, font;
   COLORREF text = 0, bk = 0xFFFFFF;
@@ -113,7 +115,9 @@ struct Target {
 
 Target target(Dc& d) {
   Target t;
-  if (d.memory) {
+  if (d.printer) {
+    t.surface = printer_page_surface(d.printer);
+  } else if (d.memory) {
     Gdi* b = obj(d.bitmap);
     t.surface = b ? b->surface : nullptr;
   } else if (!d.window) {
@@ -500,6 +504,7 @@ void reset_gdi() {
   }
   if (g->screen) cairo_surface_destroy(g->screen);
   if (g->fonts) FcConfigDestroy(g->fonts);
+  reset_printers();
   delete g;
   g = nullptr;
 }
@@ -534,6 +539,12 @@ int ReleaseDC(HWND, HDC dc) {
   return 1;
 }
 
+HDC detail::new_printer_dc(std::uint32_t job) {
+  Dc d;
+  d.printer = job;
+  return new_dc(d);
+}
+
 HDC CreateCompatibleDC(HDC) {
   Dc d;
   d.memory = true;
@@ -544,6 +555,7 @@ HDC CreateCompatibleDC(HDC) {
 bool DeleteDC(HDC dc) {
   Dc* d = dc_of(dc);
   if (d == nullptr) { SetLastError(ERROR_INVALID_HANDLE); return false; }
+  if (d->printer) printer_dc_deleted(d->printer);
   if (d->memory) if (Gdi* b = obj(d->bitmap)) b->selected = std::max(0, b->selected - 1);
   G().dcs.remove(dc.id);
   return true;
@@ -565,6 +577,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
 int GetDeviceCaps(HDC dc, int index) {
   Dc* d = dc_of(dc);
   if (dc && d == nullptr) { SetLastError(ERROR_INVALID_HANDLE); return 0; }  // a stale context
+  if (d && d->printer) return printer_device_caps(d->printer, index);
   int w = screen_size().cx, h = screen_size().cy;
   if (d && d->memory) if (Gdi* b = obj(d->bitmap)) { w = cairo_image_surface_get_width(b->surface); h = cairo_image_surface_get_height(b->surface); }
   switch (index) {

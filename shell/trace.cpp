@@ -1,28 +1,32 @@
 #include "shell/trace.hpp"
 
-#include <fstream>
+#include <cstdio>
 
 namespace vk {
 namespace {
-std::ofstream g_trace;
+// Opened close-on-exec: no program the run starts inherits it.
+std::FILE* g_trace = nullptr;
 std::vector<std::string> g_lines;
 }  // namespace
 
 bool open_trace(const std::string& path) {
-  g_trace.close();
-  g_trace.clear();
-  g_trace.open(path, std::ios::out | std::ios::trunc);
-  return g_trace.is_open();
+  close_trace();
+  g_trace = std::fopen(path.c_str(), "we");
+  return g_trace != nullptr;
 }
 
-void close_trace() { g_trace.close(); }
+void close_trace() {
+  if (g_trace != nullptr) std::fclose(g_trace);
+  g_trace = nullptr;
+}
 
 void trace_line(std::string_view line) {
   g_lines.emplace_back(line);
   if (g_lines.size() > 10000) g_lines.erase(g_lines.begin(), g_lines.begin() + 5000);
-  if (g_trace.is_open()) {
-    g_trace << line << '\n';
-    g_trace.flush();
+  if (g_trace != nullptr) {
+    std::fwrite(line.data(), 1, line.size(), g_trace);
+    std::fputc('\n', g_trace);
+    std::fflush(g_trace);
   }
 }
 

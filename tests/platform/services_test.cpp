@@ -1,6 +1,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <filesystem>
+
 #include "dialogs/panels.hpp"
 #include "shell/services.hpp"
 #include "shell/trace.hpp"
@@ -74,6 +78,15 @@ TEST(CopyFile, FailureIsAMessageNotSuccess) {
 TEST(Trace, LinesReachTheFile) {
   test::TempDir dir;
   ASSERT_TRUE(open_trace((dir.path() / "c.trb").string()));
+  // Close-on-exec: a program the run starts does not inherit it.
+  int flags = -1;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(e.path(), ec) == dir.path() / "c.trb")
+      flags = ::fcntl(std::stoi(e.path().filename().string()), F_GETFD);
+  }
+  EXPECT_NE(flags, -1);
+  EXPECT_TRUE(flags & FD_CLOEXEC);
   trace_line("saved veskaro.dat");
   close_trace();
   EXPECT_EQ(dir.read("c.trb"), "saved veskaro.dat\n");

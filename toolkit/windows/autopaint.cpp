@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "toolkit/windows/errors.hpp"
+#include "toolkit/windows/printing.hpp"
 #include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/window_data.hpp"
 
@@ -184,7 +185,10 @@ int tenths(float degrees) {
 // ---- the context and the recording --------------------------------------------------
 
 int CheckPaint(int* stat, const Ups& ups, const char* name) {
-  if (ups.type_tag == kRecordTypeTag) return 0;
+  if (ups.type_tag == kRecordTypeTag) {
+    check_print_cancel(stat, ups);
+    return 0;
+  }
   TesselStat2(stat, (std::string("Invalid argument 'ups' passed to: ") + name).c_str());
   return 1;
 }
@@ -1282,6 +1286,7 @@ void set_output_fit(Ups& ups, const FitArgs& a, int* stat) {
   RECT area{ups.draw_left, ups.draw_top, ups.draw_right, ups.draw_bottom};
   if (ups.box) { if (BoxData* b = find_box(ups.box)) area = b->inner; }
   else if (ups.window) GetWindowRectangle(HWND{ups.window}, area);
+  else if (ups.flags & 0x2) print_page_area(ups, area);
   ups.draw_left = area.left; ups.draw_top = area.top; ups.draw_right = area.right; ups.draw_bottom = area.bottom;
   RECT t = area;
   if (a.x1) t.left = px_x(ups, *a.x1); else if (a.pixel_x1) t.left = *a.pixel_x1;

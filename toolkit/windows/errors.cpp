@@ -223,6 +223,17 @@ GlobalBlock c_alloc_global(std::size_t size, int* stat) {
   return id;
 }
 
+std::string global_bytes(GlobalBlock block) {
+  auto it = E().globals.find(block);
+  return it == E().globals.end() ? std::string() : std::string(it->second.begin(), it->second.end());
+}
+
+GlobalBlock global_from_bytes(std::string_view bytes, int* stat) {
+  const GlobalBlock b = c_alloc_global(bytes.size(), stat);
+  if (b != 0 && !bytes.empty()) std::copy(bytes.begin(), bytes.end(), E().globals[b].begin());
+  return b;
+}
+
 std::size_t global_size(GlobalBlock block) {
   auto it = E().globals.find(block);
   return it == E().globals.end() ? 0 : it->second.size();

@@ -73,6 +73,9 @@ void global_to_text(GlobalBlock block, char* field, std::size_t width, int* stat
 int c_get_line_from_global(GlobalBlock block, char* line, std::size_t width, int& position, int* stat = nullptr);
 void free_global(GlobalBlock block, int* stat = nullptr);
 std::size_t global_size(GlobalBlock block);
+// A block's bytes (empty for an unknown block), and a new block of bytes.
+std::string global_bytes(GlobalBlock block);
+GlobalBlock global_from_bytes(std::string_view bytes, int* stat = nullptr);
 
 // The program's end: flushes and closes every open file, then leaves with
 // the code.  Tests install a hook that throws instead.

@@ -16,6 +16,7 @@
 #include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/window_procedure.hpp"
 #include "toolkit/windows/menus.hpp"
+#include "toolkit/windows/help.hpp"
 
 namespace vk::ts {
 
@@ -205,6 +206,7 @@ void DeleteWindowData(HWND window) {
   LowerState& s = L();
   WindowData* r = FindWindowData(window);
   if (r == nullptr) return;
+  help_window_destroyed(window);
   while (r->first_box != 0) {
     const std::uint32_t b = r->first_box;
     if (BoxData* box = find_box(b)) release_box(*box);

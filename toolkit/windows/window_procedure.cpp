@@ -6,6 +6,7 @@
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/errors.hpp"
+#include "toolkit/windows/help.hpp"
 #include "toolkit/windows/menus.hpp"
 #include "toolkit/windows/scroll_file.hpp"
 #include "toolkit/windows/status_bar.hpp"
@@ -110,9 +111,10 @@ std::intptr_t ProcessUserCommand(HWND h, unsigned message, std::uintptr_t w, std
   if (handled) return 0;
   switch (code) {
     case 0x4001: SendMessageA(get_main_hwnd(), WM_CLOSE, 0, 0); return 0;
-    // Help on help, the tool command, nothing, and the copy of a text
-    // window: the tool and the copy are empty routines of the module.
-    case 0x4002: case 0x4003: case 0x4004: case 0x4005: return 0;
+    case 0x4002: help_on_help(h); return 0;
+    // The tool command, nothing, and the copy of a text window: the tool
+    // and the copy are empty routines of the module.
+    case 0x4003: case 0x4004: case 0x4005: return 0;
     default: return DefWindowProcA(h, message, w, l);
   }
 }
