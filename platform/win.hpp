@@ -420,3 +420,5 @@ UINT message_box_style(HWND box);
 
 #include "platform/win_menu.hpp"  // IWYU pragma: export
 #include "platform/win_bitmap.hpp"  // IWYU pragma: export
+#include "platform/win_metafile.hpp"  // IWYU pragma: export
+#include "platform/win_toolbar.hpp"  // IWYU pragma: export

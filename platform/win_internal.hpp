@@ -139,6 +139,9 @@ void resize_surface(HWND h);
 // The drawing side's reset and the box's window class.
 void reset_gdi();
 void log_call(const std::string& line);
+// A drawing call's log line, kept too when the context records a metafile.
+void log_draw(HDC dc, const std::string& line);
+void reset_metafiles();
 std::string quoted(std::string_view text);
 cairo_surface_t* screen_surface();
 
