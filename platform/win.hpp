@@ -425,3 +425,5 @@ UINT message_box_style(HWND box);
 #include "platform/win_scroll.hpp"
 #include "platform/win_controls.hpp"
 #include "platform/win_dialog.hpp"  // IWYU pragma: export
+#include "platform/win_metafile.hpp"  // IWYU pragma: export
+#include "platform/win_toolbar.hpp"  // IWYU pragma: export

@@ -940,6 +940,10 @@ void take_step() {
       PostMessageA(a, m, static_cast<WPARAM>((it->second & 0xFFFF) | ((pos & 0xFFFF) << 16)), 0);
       if (it->second == SB_THUMBPOSITION) PostMessageA(a, m, SB_ENDSCROLL, 0);
     }
+  } else if (op == "hover") {
+    int id = 0;
+    if (!(in >> id)) bad_step(line);
+    if (a) hover_point(a, id);
   } else if (op == "wait") {
     long ms = 0;
     if (!(in >> ms) || ms < 0) bad_step(line);

@@ -497,6 +497,7 @@ COLORREF dc_brush_colour(HDC dc) {
 
 void reset_gdi() {
   reset_bitmaps();
+  reset_metafiles();
   if (g == nullptr) return;
   for (std::uint32_t id : g->objects.ids()) {
     Gdi* o = g->objects.get(id);
@@ -747,7 +748,7 @@ bool MoveToEx(HDC dc, int x, int y, POINT* previous) {
   if (d == nullptr) { SetLastError(ERROR_INVALID_HANDLE); return false; }
   if (previous) *previous = d->pos;
   d->pos = POINT{x, y};
-  log_call("MoveToEx " + std::to_string(x) + " " + std::to_string(y));
+  log_draw(dc, "MoveToEx " + std::to_string(x) + " " + std::to_string(y));
   return true;
 }
 bool GetCurrentPositionEx(HDC dc, POINT& out) {
@@ -762,7 +763,7 @@ bool GetCurrentPositionEx(HDC dc, POINT& out) {
 bool LineTo(HDC dc, int x, int y) {
   Dc* d = dc_of(dc);
   if (d == nullptr) { SetLastError(ERROR_INVALID_HANDLE); return false; }
-  log_call("LineTo " + std::to_string(x) + " " + std::to_string(y));
+  log_draw(dc, "LineTo " + std::to_string(x) + " " + std::to_string(y));
   outline(*d, {d->pos, POINT{x, y}}, false);
   d->pos = POINT{x, y};
   return true;
@@ -771,7 +772,7 @@ bool LineTo(HDC dc, int x, int y) {
 bool Rectangle(HDC dc, int l, int t, int r, int b) {
   Dc* d = dc_of(dc);
   if (d == nullptr) { SetLastError(ERROR_INVALID_HANDLE); return false; }
-  log_call("Rectangle " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) + " " + std::to_string(b));
+  log_draw(dc, "Rectangle " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) + " " + std::to_string(b));
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
   Pixels px(*d);
@@ -808,7 +809,7 @@ void ellipse_path(cairo_t* cr, double l, double t, double r, double b) {
 bool RoundRect(HDC dc, int l, int t, int r, int b, int w, int h) {
   Dc* d = dc_of(dc);
   if (d == nullptr) { SetLastError(ERROR_INVALID_HANDLE); return false; }
-  log_call("RoundRect " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) + " " +
+  log_draw(dc, "RoundRect " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) + " " +
            std::to_string(b) + " " + std::to_string(w) + " " + std::to_string(h));
   cairo_t* cr = cairo_for(*d);
   if (!cr) return true;
@@ -839,7 +840,7 @@ bool RoundRect(HDC dc, int l, int t, int r, int b, int w, int h) {
 bool Ellipse(HDC dc, int l, int t, int r, int b) {
   Dc* d = dc_of(dc);
   if (d == nullptr) { SetLastError(ERROR_INVALID_HANDLE); return false; }
-  log_call("Ellipse " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) + " " + std::to_string(b));
+  log_draw(dc, "Ellipse " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) + " " + std::to_string(b));
   cairo_t* cr = cairo_for(*d);
   if (!cr) return true;
   ellipse_path(cr, l, t, r, b);
@@ -856,7 +857,7 @@ bool arc_like(const char* name, HDC dc, int l, int t, int r, int b, int x1, int 
   if (d == nullptr) { SetLastError(ERROR_INVALID_HANDLE); return false; }
   std::ostringstream o;
   o << name << ' ' << l << ' ' << t << ' ' << r << ' ' << b << ' ' << x1 << ' ' << y1 << ' ' << x2 << ' ' << y2;
-  log_call(o.str());
+  log_draw(dc, o.str());
   cairo_t* cr = cairo_for(*d);
   if (!cr) return true;
   const double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0 - 0.5, ry = (b - t) / 2.0 - 0.5;
@@ -893,7 +894,7 @@ bool Chord(HDC dc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
 bool Polygon(HDC dc, const POINT* p, int n) {
   Dc* d = dc_of(dc);
   if (d == nullptr || n < 2) { SetLastError(d ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE); return false; }
-  log_call("Polygon " + fmt_points(p, n));
+  log_draw(dc, "Polygon " + fmt_points(p, n));
   if (!brush_null(*d)) {
     if (cairo_t* cr = cairo_for(*d)) {
       for (int i = 0; i < n; ++i)
@@ -910,7 +911,7 @@ bool Polygon(HDC dc, const POINT* p, int n) {
 bool Polyline(HDC dc, const POINT* p, int n) {
   Dc* d = dc_of(dc);
   if (d == nullptr || n < 2) { SetLastError(d ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE); return false; }
-  log_call("Polyline " + fmt_points(p, n));
+  log_draw(dc, "Polyline " + fmt_points(p, n));
   outline(*d, std::vector<POINT>(p, p + n), false);
   return true;
 }
@@ -918,7 +919,7 @@ bool Polyline(HDC dc, const POINT* p, int n) {
 bool PolyBezier(HDC dc, const POINT* p, int n) {
   Dc* d = dc_of(dc);
   if (d == nullptr || n < 4 || (n - 1) % 3 != 0) { SetLastError(d ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE); return false; }
-  log_call("PolyBezier " + fmt_points(p, n));
+  log_draw(dc, "PolyBezier " + fmt_points(p, n));
   if (cairo_t* cr = cairo_for(*d)) {
     cairo_move_to(cr, p[0].x + 0.5, p[0].y + 0.5);
     for (int i = 1; i + 2 < n; i += 3)
@@ -934,7 +935,7 @@ bool SetPixelV(HDC dc, int x, int y, COLORREF c) {
   if (d == nullptr) { SetLastError(ERROR_INVALID_HANDLE); return false; }
   std::ostringstream o;
   o << "SetPixel " << x << ' ' << y << " 0x" << std::hex << c;
-  log_call(o.str());
+  log_draw(dc, o.str());
   Pixels px(*d);
   px.put(x, y, c & 0xFFFFFF, R2_COPYPEN);
   return true;
@@ -952,7 +953,7 @@ int FillRect(HDC dc, const RECT& r, HBRUSH brush) {
   Dc* d = dc_of(dc);
   Gdi* b = obj(brush);
   if (d == nullptr || b == nullptr || b->type != OBJ_BRUSH) { SetLastError(ERROR_INVALID_HANDLE); return 0; }
-  log_call("FillRect " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+  log_draw(dc, "FillRect " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
            std::to_string(r.bottom));
   if (b->brush.lbStyle == BS_NULL) return 1;
   Pixels px(*d);
@@ -964,7 +965,7 @@ int FrameRect(HDC dc, const RECT& r, HBRUSH brush) {
   Dc* d = dc_of(dc);
   Gdi* b = obj(brush);
   if (d == nullptr || b == nullptr || b->type != OBJ_BRUSH) { SetLastError(ERROR_INVALID_HANDLE); return 0; }
-  log_call("FrameRect " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+  log_draw(dc, "FrameRect " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
            std::to_string(r.bottom));
   if (b->brush.lbStyle == BS_NULL || r.right <= r.left || r.bottom <= r.top) return 1;
   Pixels px(*d);
@@ -1033,7 +1034,7 @@ bool ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, std::stri
   o << "ExtTextOut " << x << ' ' << y;
   if (rect) o << " [" << rect->left << ' ' << rect->top << ' ' << rect->right << ' ' << rect->bottom << ']';
   o << ' ' << quoted(text);
-  log_call(o.str());
+  log_draw(dc, o.str());
   if ((options & ETO_OPAQUE) && rect) {
     Pixels px(*d);
     px.fill(*rect, d->bk, R2_COPYPEN);
@@ -1147,7 +1148,7 @@ int DrawTextA(HDC dc, std::string_view text, RECT& rect, UINT format) {
   }
   std::ostringstream o;
   o << "DrawText " << rect.left << ' ' << rect.top << ' ' << rect.right << ' ' << rect.bottom << ' ' << quoted(text);
-  log_call(o.str());
+  log_draw(dc, o.str());
   int y = rect.top;
   if (format & DT_SINGLELINE) {
     if (format & DT_BOTTOM) y = rect.bottom - lh;

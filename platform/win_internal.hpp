@@ -144,6 +144,9 @@ void resize_surface(HWND h);
 void reset_gdi();
 void reset_dialogs();
 void log_call(const std::string& line);
+// A drawing call's log line, kept too when the context records a metafile.
+void log_draw(HDC dc, const std::string& line);
+void reset_metafiles();
 std::string quoted(std::string_view text);
 cairo_surface_t* screen_surface();
 // Scroll bars (win_scroll.cpp): mouse input on a window's own bars, taken
