@@ -80,7 +80,11 @@ class DegreeTree {
   void set(int j, int degree) {
     std::size_t t = static_cast<std::size_t>(size_ + j - 1);
     tree_[t] = degree;
-    for (t /= 2; t >= 1; t /= 2) tree_[t] = std::min(tree_[2 * t], tree_[2 * t + 1]);
+    for (t /= 2; t >= 1; t /= 2) {
+      const int least = std::min(tree_[2 * t], tree_[2 * t + 1]);
+      if (tree_[t] == least) break;  // nothing above changes
+      tree_[t] = least;
+    }
   }
   void add(int j, int change) { set(j, (*this)[j] + change); }
   int least() const { return tree_[1]; }
