@@ -65,35 +65,75 @@ int o1cbit(std::uint32_t word, int positions[32]) {
 
 namespace {
 
+// The degrees of `node_degree` (41) mirrored in a tournament tree over the
+// node numbers (leaf j = node j's entry, inner node = least of its two
+// children), so that the search below never rescans: the first or last
+// node of degree at most L is one walk down the tree, and a change of
+// degree one walk up.  Every change made to node_degree is made here too.
+class DegreeTree {
+ public:
+  explicit DegreeTree(int n) : size_(1) {
+    while (size_ < n) size_ *= 2;
+    tree_.assign(static_cast<std::size_t>(2 * size_), kNone);
+  }
+  int operator[](int j) const { return tree_[static_cast<std::size_t>(size_ + j - 1)]; }
+  void set(int j, int degree) {
+    std::size_t t = static_cast<std::size_t>(size_ + j - 1);
+    tree_[t] = degree;
+    for (t /= 2; t >= 1; t /= 2) {
+      const int least = std::min(tree_[2 * t], tree_[2 * t + 1]);
+      if (tree_[t] == least) break;  // nothing above changes
+      tree_[t] = least;
+    }
+  }
+  void add(int j, int change) { set(j, (*this)[j] + change); }
+  int least() const { return tree_[1]; }
+  // The lowest (`first`) or highest numbered node whose degree is at most
+  // `limit`; 0 if there is none.
+  int find(int limit, bool first) const {
+    if (tree_[1] > limit) return 0;
+    std::size_t t = 1;
+    while (t < static_cast<std::size_t>(size_)) {
+      const std::size_t a = first ? 2 * t : 2 * t + 1;
+      t = tree_[a] <= limit ? a : (first ? 2 * t + 1 : 2 * t);
+    }
+    return static_cast<int>(t) - size_ + 1;
+  }
+
+ private:
+  static constexpr int kNone = 1 << 30;  // leaves past the last node
+  int size_;
+  std::vector<int> tree_;
+};
+
 // The next node to eliminate: a listed neighbour of the last eliminated
-// node when it is no worse than that node was, else the first node of
-// least degree in a scan (a node outside the graph at once; among several
-// of degree 1 the scan keeps the last one unless it may stop).
-void o1fmin(int n, const I32Span& degree, int last, const std::vector<int>& list, int& node, int& best) {
+// node when it is no worse than that node was, else the node a scan over
+// all nodes in ascending order takes: the first node of degree 0 or of
+// degree at most `last` at once; failing those, among several of degree 1
+// the last one (a scan keeps replacing it unless it may stop), else the
+// first of least degree if that is below the listed neighbour's.
+void o1fmin(const DegreeTree& degree, int last, const std::vector<int>& list, int& node, int& best) {
   best = degree_search_start;
   node = 0;
   if (!list.empty()) {
     node = list[0];
-    best = degree(node);
+    best = degree[node];
     for (std::size_t i = 1; i < list.size(); ++i) {
-      const int c = degree(list[i]);
+      const int c = degree[list[i]];
       if (c < best) best = c, node = list[i];
     }
     if (best <= last) return;
   }
-  for (int j = 1; j <= n; ++j) {
-    const int c = degree(j);
-    if (c <= 0) {
-      node = j, best = c;
-      return;
-    }
-    if (c == 1) {
-      node = j, best = 1;
-      if (1 <= last) return;
-    } else if (c < best) {
-      node = j, best = c;
-      if (c <= last) return;
-    }
+  const int stop = std::max(last, 0);
+  if (const int j = degree.find(stop, true); j != 0) {
+    node = j, best = degree[j];
+    return;
+  }
+  const int least = degree.least();
+  if (least == 1) {
+    node = degree.find(1, false), best = 1;
+  } else if (least < best) {
+    node = degree.find(least, true), best = least;
   }
 }
 
@@ -120,13 +160,21 @@ void eliminate_nodes(int n, int w, std::vector<std::uint32_t>& row, EngineFile& 
   mveras(cn::elimination_order, 0);
   mveras(cn::node_position, 0);
   if (n > 0) mvdefn(cn::elimination_order, n, 0);
+  DegreeTree degree(n);
+  if (n > 0) {
+    const I32Span entry = pool_i32(node_degree, 0, false);
+    for (int j = 1; j <= n; ++j) degree.set(j, entry(j));
+  }
   std::vector<int> list;
   std::vector<i32> record;
   int last = 0;
   for (int k = 1; k <= n; ++k) {
     int p = 0;
     int g = 0;
-    o1fmin(n, pool_i32(node_degree, 0, false), last, list, p, g);
+    // node_degree made present as the search has always done, which keeps
+    // the pool's paging as it was.
+    (void)pool_i32(node_degree, 0, false);
+    o1fmin(degree, last, list, p, g);
     last = g;
     if (g > 1) {
       // p's row in hand, without p itself: the neighbours and the fill-in
@@ -152,21 +200,25 @@ void eliminate_nodes(int n, int w, std::vector<std::uint32_t>& row, EngineFile& 
         // (fill-in); its degree stays the number of its set bits.
         for (int q : list) {
           const I32Span rq = pool_i32(adjacency_rows, q);
-          auto bits = [&](int word) -> std::uint32_t { return static_cast<std::uint32_t>(rq(word + 1)); };
-          rq(word_of(p) + 1) = static_cast<i32>(bits(word_of(p)) & ~bit_of(p));
+          // The row's words where they lie (rq(1) checks the span once; no
+          // pool call comes before mvrele below).
+          auto* const bits = reinterpret_cast<std::uint32_t*>(&rq(1));
+          bits[word_of(p)] &= ~bit_of(p);
           int added = 0;
           for (int word = lo; word <= hi; ++word) {
-            const std::uint32_t fresh = row[static_cast<std::size_t>(word)] & ~bits(word);
+            const std::uint32_t fresh = row[static_cast<std::size_t>(word)] & ~bits[word];
             if (fresh == 0) continue;
             added += std::popcount(fresh);
-            rq(word + 1) = static_cast<i32>(bits(word) | fresh);
+            bits[word] |= fresh;
           }
           mvrele(adjacency_rows, q);
           vmiptx(added - 1, node_degree, 0, q);
+          degree.add(q, added - 1);
         }
       }
     }
     vmiptx(eliminated_mark, node_degree, 0, p);
+    degree.add(p, eliminated_mark);
     mvput(p, cn::elimination_order, 0, k);
   }
 }

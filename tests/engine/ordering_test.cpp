@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numeric>
+#include <random>
 
 #include "engine/runtime/pool.hpp"
 #include "engine/solver/block_store.hpp"
@@ -135,6 +139,99 @@ TEST_F(Ordering, StoreLayoutMarkers) {
   const OffRow r = s.row(2);
   EXPECT_EQ(r.find(3), 0);
   EXPECT_EQ(r.find(4), -1);
+}
+
+
+// A frame for the ordering: incidences (members of two nodes, element-like
+// lists of three), numbered as the generator chose, some nodes fixed.
+struct GraphCase {
+  const char* name;
+  int node_count;
+  std::vector<std::vector<int>> incidences;
+  std::vector<int> fixed;
+};
+
+// A cols x rows grid of members; `seed` 0 numbers it row by row, any
+// other seed numbers it by a random permutation and adds, besides, a few
+// random long members, a few three-node incidences, fixed nodes and nodes
+// in no incidence (raw mt19937 words, so every platform draws the same).
+GraphCase grid_case(const char* name, int cols, int rows, unsigned seed) {
+  GraphCase g{name, cols * rows + (seed != 0 ? 7 : 0), {}, {}};
+  std::vector<int> number(static_cast<std::size_t>(g.node_count));
+  std::iota(number.begin(), number.end(), 1);
+  std::mt19937 rng(seed);
+  if (seed != 0)
+    for (std::size_t i = number.size() - 1; i > 0; --i) std::swap(number[i], number[rng() % (i + 1)]);
+  auto id = [&](int c, int r) { return number[static_cast<std::size_t>(r * cols + c)]; };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      if (c + 1 < cols) g.incidences.push_back({id(c, r), id(c + 1, r)});
+      if (r + 1 < rows) g.incidences.push_back({id(c, r), id(c, r + 1)});
+    }
+  g.fixed.assign(static_cast<std::size_t>(g.node_count), 0);
+  if (seed != 0) {
+    const int n = cols * rows;  // the last 7 numbers drawn are in no incidence
+    for (int t = 0; t < n / 50 + 1; ++t) {
+      const int a = number[rng() % n], b = number[rng() % n];
+      if (a != b) g.incidences.push_back({a, b});
+    }
+    for (int t = 0; t < n / 40 + 1; ++t) g.incidences.push_back({number[rng() % n], number[rng() % n], number[rng() % n]});
+    for (int t = 0; t < n / 100 + 1; ++t) g.fixed[static_cast<std::size_t>(number[rng() % n] - 1)] = 1;
+  }
+  return g;
+}
+
+// FNV-1a over everything the ordering leaves: the elimination order, the
+// positions, every row's columns, the sizes and the bytes of ORDERZZ.TMP.
+struct Fnv {
+  std::uint64_t h = 1469598103934665603ull;
+  void add(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  void add(int v) { add(&v, sizeof v); }
+  void add(const std::vector<int>& v) {
+    add(static_cast<int>(v.size()));
+    add(v.data(), sizeof(int) * v.size());
+  }
+};
+
+std::uint64_t ordering_digest(const GraphCase& c) {
+  NodeGraph g(c.node_count, c.fixed);
+  for (const auto& list : c.incidences) g.o1smap(list.data(), static_cast<int>(list.size()));
+  const NodeOrdering o = order_graph(g, 3);
+  Fnv f;
+  f.add(o.ok ? 1 : 0);
+  f.add(o.elimination_order.values());
+  f.add(o.node_position.values());
+  for (int k = 1; k <= c.node_count; ++k) f.add(row_of(o, k));
+  for (int v : {static_cast<int>(o.block_count), o.max.max_row_blocks, o.max.max_active_blocks,
+                o.max.max_active_words, o.max.max_row_words})
+    f.add(v);
+  std::ifstream in("kind3/ORDERZZ.TMP", std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  f.add(static_cast<int>(bytes.size()));
+  f.add(bytes.data(), bytes.size());
+  return f.h;
+}
+
+TEST_F(Ordering, OrderPositionsRowsAndScratchFileAsRecorded) {
+  // Digests recorded from the ordering that scanned every node's degree
+  // for each step: a faster search must choose the same nodes, ties and
+  // all, on plain and randomly numbered frames.
+  const struct {
+    GraphCase c;
+    std::uint64_t digest;
+  } cases[] = {
+      {grid_case("grid 40x25", 40, 25, 0), 16184423772850556896ull},
+      {grid_case("grid 7x3", 7, 3, 0), 13914130815539460632ull},
+      {grid_case("random 40x25", 40, 25, 1), 4581684057168759397ull},
+      {grid_case("random 30x30", 30, 30, 2), 14093402566160205030ull},
+      {grid_case("random 60x20", 60, 20, 3), 4254355080667754582ull},
+      {grid_case("random 9x8", 9, 8, 4), 9847166054443422112ull},
+      {grid_case("random 2x2", 2, 2, 5), 14694486293243106996ull},
+  };
+  for (const auto& t : cases) EXPECT_EQ(ordering_digest(t.c), t.digest) << t.c.name;
 }
 
 }  // namespace
