@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/win.hpp"
+#include "platform/win_controls.hpp"
 
 namespace vk::win {
 
@@ -56,11 +57,7 @@ struct TBADDBITMAP {
   UINT id = 0;
   HBITMAP bitmap;
 };
-struct NMHDR {
-  HWND hwndFrom;
-  std::uintptr_t idFrom = 0;
-  int code = 0;
-};
+// NMHDR is the controls' (win_controls.hpp).
 struct NMTTDISPINFO {
   NMHDR hdr;
   std::string text;  // filled by the parent

@@ -653,18 +653,31 @@ std::uint32_t c_array_i1_to_bitmap(std::span<const std::uint8_t> pixels, int wid
   return bitmap;
 }
 
-std::uint32_t c_array_i2_to_bitmap(std::span<const std::uint16_t> pixels, int width, int height, const Ups* ups,
-                                   int* stat) {
+namespace {
+
+// What the 16- and 24-bit arrays both need: a display of true colour and
+// sizes that the array holds.
+bool colour_array_accepted(const char* depth_message, int width, int height, std::size_t size, int* stat) {
   InitStat(stat);
   if (system_values().need_palette) {
-    TesselStat2(stat, "16-bit bitmap requires the display be set for at least 16-bit color");
-    return 0;
+    TesselStat2(stat, depth_message);
+    return false;
   }
-  if (!sizes_ok(width, height, pixels.size())) {
+  if (!sizes_ok(width, height, size)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     TesselStat(stat, "Unable to create bitmap in ARRAY_TO_BITMAP");
-    return 0;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::uint32_t c_array_i2_to_bitmap(std::span<const std::uint16_t> pixels, int width, int height, const Ups* ups,
+                                   int* stat) {
+  if (!colour_array_accepted("16-bit bitmap requires the display be set for at least 16-bit color", width, height,
+                             pixels.size(), stat))
+    return 0;
   std::vector<std::uint32_t> colours(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = unpack_i2(pixels[i]);
   return array_bitmap(colours, width, height, ups, stat, "Unable to create bitmap in ARRAY_TO_BITMAP");
@@ -672,16 +685,9 @@ std::uint32_t c_array_i2_to_bitmap(std::span<const std::uint16_t> pixels, int wi
 
 std::uint32_t c_array_i4_to_bitmap(std::span<const std::uint32_t> pixels, int width, int height, const Ups* ups,
                                    int* stat) {
-  InitStat(stat);
-  if (system_values().need_palette) {
-    TesselStat2(stat, "24-bit bitmap requires the display be set for at least 16-bit color");
+  if (!colour_array_accepted("24-bit bitmap requires the display be set for at least 16-bit color", width, height,
+                             pixels.size(), stat))
     return 0;
-  }
-  if (!sizes_ok(width, height, pixels.size())) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    TesselStat(stat, "Unable to create bitmap in ARRAY_TO_BITMAP");
-    return 0;
-  }
   std::vector<std::uint32_t> colours(pixels.begin(), pixels.begin() + static_cast<long>(width) * height);
   for (std::uint32_t& c : colours) c &= 0xFFFFFF;
   return array_bitmap(colours, width, height, ups, stat, "Unable to create bitmap in ARRAY_TO_BITMAP");
