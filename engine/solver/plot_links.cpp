@@ -1,5 +1,6 @@
 #include "engine/solver/plot_links.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/runtime/channels.hpp"
@@ -43,6 +44,16 @@ int PlotLinks::weight(int a, int b) const {
   for (const Pair& p : lists_[static_cast<std::size_t>(a - 1)])
     if (p.node == b || p.node == -b) return p.weight;
   return 0;
+}
+
+std::vector<std::int32_t> PlotLinks::list_words(int a) const {
+  const auto& l = lists_[static_cast<std::size_t>(a - 1)];
+  std::vector<std::int32_t> w(std::max<std::size_t>(1, (l.size() + 5) / 6) * 12, 0);
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    w[2 * i] = l[i].node;
+    w[2 * i + 1] = l[i].weight;
+  }
+  return w;
 }
 
 int PlotLinks::links(int a) const { return static_cast<int>(lists_[static_cast<std::size_t>(a - 1)].size()); }
@@ -224,6 +235,19 @@ void plslnk() {
     mvrele(cn::element_rows, 0);
   }
   store_strokes(links.pen_path());
+  if (iparam("ICN", 3) != 0) {
+    // The links and strokes through the pool dump: every node's list as
+    // the path left it, then every stroke block.
+    mvdef0(cn::plot_links, n, 0);
+    for (int a = 1; a <= n; ++a) {
+      const std::vector<i32> w = links.list_words(a);
+      mvdfsd(cn::plot_links, a, w.data(), static_cast<int>(w.size()));
+      mvrele(cn::plot_links, a);
+    }
+    for (int a = 1; a <= n; ++a) mvdump("ICN   ", cn::plot_links, a, 0);
+    for (int b = 1; b <= 100 && mvscdf(cn::plot_strokes, b) != 0; ++b) mvdump("INDL  ", cn::plot_strokes, b, 0);
+    mveras(cn::plot_links, 0);
+  }
 }
 
 }  // namespace vk::engine

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace vk::engine {
@@ -34,6 +35,9 @@ class PlotLinks {
   // neighbour that still has a link and draws that link; then the lowest
   // node with links left starts again.  Every link is drawn exactly once.
   std::vector<Stroke> pen_path();
+  // Node a's list as the pool lays it out: pairs (linked node, weight),
+  // visited links negated, free pairs zero, in steps of 12 words.
+  std::vector<std::int32_t> list_words(int a) const;
 
  private:
   struct Pair {

@@ -141,3 +141,52 @@ TEST_F(DebugDumps, OrderingAndStoreDumpsPrintWithMvdumpAndLeaveTheAnswerAlone) {
 
 }  // namespace
 }  // namespace vk::engine
+
+namespace vk::engine {
+namespace {
+
+// The plot links' dumps (PARAMS option ICN) on the portal with its printer
+// plot asked for: every node's link list as the pen path left it (each
+// link visited, so negated at both ends; weight 10000 a member; 12 words
+// a list), then the stroke block (1-2, 2-3, 3-4); only with MVDUMP.
+TEST_F(DebugDumps, PlotLinkListsAndStrokesDumpWithIcn) {
+  const auto listing_of = [&](const std::string& options) {
+    std::string d = portal_deck(" UNITS FORCE KN LENGTH M\n");
+    const std::string suppressed = " PRINTER PLOT SUPPRESSED\n";
+    d.erase(d.find(suppressed), suppressed.size());
+    deck(d);
+    const ZelkOutcome out = run_with("PARAMS = " + options + "\n");
+    EXPECT_TRUE(out.normal) << out.stop_text;
+    Run r;
+    std::istringstream in(dir.read("kind4/VESKTEMP.OUT"));
+    for (std::string l; std::getline(in, l);) r.listing.push_back(l);
+    return r;
+  };
+  const Run quiet = listing_of("ICN");
+  const Run dumped = listing_of("ICN\nMVDUMP");
+  EXPECT_EQ(count(quiet, "  ICN   "), 0);
+  EXPECT_EQ(count(quiet, "  INDL  "), 0);
+  const auto five = [](std::initializer_list<long> v) {
+    std::string s = "  ";
+    for (long x : v) s += fio::i(x, 15);
+    return s;
+  };
+  const std::vector<std::vector<long>> lists = {{-2, 10000}, {-1, 10000, -3, 10000}, {-2, 10000, -4, 10000}, {-3, 10000}};
+  for (int node = 1; node <= 4; ++node) {
+    std::vector<long> w(12, 0);
+    std::copy(lists[node - 1].begin(), lists[node - 1].end(), w.begin());
+    EXPECT_EQ(count(dumped, header("ICN", node)), 1) << node;
+    EXPECT_EQ(after(dumped, header("ICN", node), 3),
+              (std::vector<std::string>{five({w[0], w[1], w[2], w[3], w[4]}), five({w[5], w[6], w[7], w[8], w[9]}),
+                                        five({w[10], w[11]})}))
+        << node;
+  }
+  EXPECT_EQ(count(dumped, header("ICN", 5)), 0);
+  EXPECT_EQ(count(dumped, header("INDL", 1)), 1);
+  EXPECT_EQ(count(dumped, header("INDL", 2)), 0);
+  EXPECT_EQ(after(dumped, header("INDL", 1), 2),
+            (std::vector<std::string>{five({1, 2, 10000, 2, 3}), five({10000, 3, 4, 10000, 0})}));
+}
+
+}  // namespace
+}  // namespace vk::engine
