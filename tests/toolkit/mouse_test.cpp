@@ -93,3 +93,37 @@ TEST_F(Mouse, AKeyChangeCancelsTheDragAndTheMaskIsChecked) {
 
 }  // namespace
 }  // namespace vk::ts
+
+#include "toolkit/tessel.hpp"
+
+namespace vk::ts {
+namespace {
+
+// A toolkit window's own procedure hands its mouse messages on: a window
+// that asked for clicks gets one, a window that did not gets nothing.
+TEST_F(Mouse, AToolkitWindowReportsTheClicksItAskedFor) {
+  tessel::WindowArgs a;
+  a.title = "Clicks";
+  a.pixel_width = 200;
+  a.pixel_height = 100;
+  a.x = 0;
+  a.y = 0;
+  const HWND toolkit_window = tessel::create_window(a);
+  ASSERT_TRUE(IsWindow(toolkit_window));
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "asked" : "not asked");
+    events.clear();
+    if (asked) capture_mouse_events(toolkit_window, [this](MouseEvent& e) { events.push_back(e); }, kMouseLeftClick);
+    SendMessageA(toolkit_window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 20));
+    SendMessageA(toolkit_window, WM_LBUTTONUP, 0, MAKELPARAM(30, 20));
+    ASSERT_EQ(events.size(), asked ? 1u : 0u);
+    if (asked) {
+      EXPECT_EQ(events[0].event, static_cast<int>(kMouseLeftClick));
+      EXPECT_EQ(events[0].point, (std::array<int, 2>{30, 20}));
+      EXPECT_EQ(events[0].entity, toolkit_window);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vk::ts

@@ -8,6 +8,7 @@
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/help.hpp"
 #include "toolkit/windows/menus.hpp"
+#include "toolkit/windows/mouse.hpp"
 #include "toolkit/windows/scroll_file.hpp"
 #include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/text_windows.hpp"
@@ -221,7 +222,8 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
       return menu_select_message(h, w, l);
     case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:
     case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
-      // Mouse events and drags.
+      // Mouse events and drags of a window that asked for them.
+      if (mouse_message(h, msg, w, l)) return 0;
       return DefWindowProcA(h, msg, w, l);
     case WM_QUERYNEWPALETTE: case WM_PALETTECHANGED:
       return 0;
