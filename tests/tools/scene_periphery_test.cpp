@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/process.hpp"
+#include "tests/tools/scene_run.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -15,11 +16,7 @@ namespace {
 
 using vk::test::Ran;
 
-Ran scene(const fs::path& dir, const std::string& text) {
-  std::ofstream(dir / "s.scene") << text;
-  return vk::test::run_process({VK_SCENE_BIN, "s.scene"}, dir,
-                               {"TESSEL_SCRIPT", "TESSEL_CALL_LOG", "TESSEL_BACKEND=headless"});
-}
+using vk::test::scene;
 
 TEST(ScenePeriphery, AMetafileRecordedWrittenReadAndPlayedTwiceAsLarge) {
   vk::test::TempDir dir;

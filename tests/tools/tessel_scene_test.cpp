@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/process.hpp"
+#include "tests/tools/scene_run.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -18,11 +19,7 @@ namespace {
 using vk::test::Ran;
 using vk::test::slurp;
 
-Ran scene(const fs::path& dir, const std::string& text) {
-  std::ofstream(dir / "s.scene") << text;
-  return vk::test::run_process({VK_SCENE_BIN, "s.scene"}, dir,
-                               {"TESSEL_SCRIPT", "TESSEL_CALL_LOG", "TESSEL_BACKEND=headless"});
-}
+using vk::test::scene;
 
 TEST(TesselScene, CallsResultsAndChangedValues) {
   vk::test::TempDir dir;
