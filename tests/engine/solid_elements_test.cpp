@@ -255,7 +255,8 @@ TEST(Prisms, SixComponentTurnIsTheTensorRotation) {
 }
 
 // The twenty-node solid: the cube of side 2 has det J = 1, volume 8 and
-// node shares -1 at the corners and 4/3 at the mid-edges; a curved one
+// node shares -1 at the corners and 4/3 at the mid-edges, and holds pure
+// bending exactly; a curved one
 // passes the matrix checks and its strains are exact at every node for a
 // linear field; its faces swapped turn det J negative.
 TEST(IsoparametricSolid, CubeCurvedElementAndSwappedFaces) {
@@ -295,6 +296,30 @@ TEST(IsoparametricSolid, CubeCurvedElementAndSwappedFaces) {
       for (int c = 0; c < 60; ++c) s += b[r + 6 * c] * u[static_cast<std::size_t>(c)];
       EXPECT_NEAR(s, want[static_cast<std::size_t>(r)], 1e-13) << q + 1 << " " << r;
     }
+  }
+  // Pure bending about z on the cube: u = -k x y, v = k (x^2 + nu (y^2 -
+  // z^2)) / 2, w = k nu y z, a quadratic field the element holds exactly:
+  // strains -k y along x and nu k y across at every node, energy
+  // E k^2 (8 / 3).
+  {
+    const double kappa = 0.01, nu = 0.2;
+    std::vector<double> ub;
+    for (int i = 0; i < 20; ++i)
+      ub.insert(ub.end(), {-kappa * xi[i] * eta[i], 0.5 * kappa * (xi[i] * xi[i] + nu * (eta[i] * eta[i] - zeta[i] * zeta[i])),
+                           kappa * nu * eta[i] * zeta[i]});
+    for (int q = 0; q < 20; ++q) {
+      const double want_b[6] = {-kappa * eta[q], nu * kappa * eta[q], nu * kappa * eta[q], 0, 0, 0};
+      for (int r = 0; r < 6; ++r) {
+        double v = 0;
+        for (int c = 0; c < 60; ++c) v += cube->node_b[static_cast<std::size_t>(q)][static_cast<std::size_t>(r + 6 * c)] * ub[static_cast<std::size_t>(c)];
+        EXPECT_NEAR(v, want_b[r], 1e-15) << q + 1 << " " << r;
+      }
+    }
+    double energy = 0;
+    for (int r = 0; r < 60; ++r)
+      for (int c = 0; c < 60; ++c)
+        energy += ub[static_cast<std::size_t>(r)] * cube->k[static_cast<std::size_t>(r + 60 * c)] * ub[static_cast<std::size_t>(c)];
+    EXPECT_NEAR(energy, 1000.0 * kappa * kappa * 8.0 / 3.0, 1e-12);
   }
   double sx[20], sy[20], sz[20];
   for (int i = 0; i < 20; ++i) {
