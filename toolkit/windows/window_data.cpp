@@ -17,6 +17,7 @@
 #include "toolkit/windows/window_procedure.hpp"
 #include "toolkit/windows/menus.hpp"
 #include "toolkit/windows/help.hpp"
+#include "toolkit/windows/toolbar.hpp"
 
 namespace vk::ts {
 
@@ -207,6 +208,7 @@ void DeleteWindowData(HWND window) {
   WindowData* r = FindWindowData(window);
   if (r == nullptr) return;
   help_window_destroyed(window);
+  forget_toolbar(window);
   while (r->first_box != 0) {
     const std::uint32_t b = r->first_box;
     if (BoxData* box = find_box(b)) release_box(*box);
@@ -549,6 +551,7 @@ void reset_toolkit_lower() {
   reset_menus();
   reset_bitmaps();
   reset_dialogs();
+  reset_toolbars();
 }
 
 }  // namespace vk::ts
