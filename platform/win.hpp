@@ -428,3 +428,5 @@ UINT message_box_style(HWND box);
 #include "platform/win_metafile.hpp"  // IWYU pragma: export
 #include "platform/win_toolbar.hpp"  // IWYU pragma: export
 #include "platform/win_range.hpp"  // IWYU pragma: export
+#include "platform/win_winpos.hpp"  // IWYU pragma: export
+#include "platform/win_display.hpp"  // IWYU pragma: export

@@ -292,6 +292,7 @@ void bring_to_front(HWND h) {
   Platform& p = P();
   p.z_order.erase(std::remove(p.z_order.begin(), p.z_order.end(), h), p.z_order.end());
   p.z_order.insert(p.z_order.begin(), h);
+  keep_topmost_in_front();
 }
 
 void activate(HWND h) {
@@ -956,7 +957,7 @@ void take_step() {
     screenshot(file, a);
   } else if (op == "close") {
     if (a) PostMessageA(a, WM_SYSCOMMAND, SC_CLOSE, 0);
-  } else {
+  } else if (!held_mouse_step(op, in)) {  // press, move, release
     bad_step(line);
   }
   ++p.activity;
@@ -1025,7 +1026,9 @@ LRESULT DispatchMessageA(const MSG& m) {
     if (!IsWindowEnabled(m.hwnd) || !IsWindowEnabled(top)) return 0;
   }
   if (m.message == WM_PAINT && !w->has_invalid) return 0;
+  if (input) set_cursor_before(m);
   if (input && scroll_bar_input(m)) return 0;
+  if (scroll_bar_timer(m)) return 0;
   return call_proc(m.hwnd, m.message, m.wParam, m.lParam);
 }
 
@@ -1033,6 +1036,7 @@ bool TranslateMessage(const MSG&) { return false; }  // the input script posts c
 
 LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM w, LPARAM l) {
   if (LRESULT r = 0; menu_default_proc(h, msg, w, l, r)) return r;  // the menu keys and the bar
+  if (LRESULT r = 0; cursor_default_proc(h, msg, w, l, r)) return r;
   switch (msg) {
     case WM_CLOSE:
       DestroyWindow(h);
@@ -1166,6 +1170,7 @@ void reset_platform() {
   reset_menus();
   reset_gdi();
   reset_dialogs();
+  reset_display();
   ensure_ready();
 }
 
@@ -1187,7 +1192,7 @@ void advance_clock(std::int64_t ms) {
   for (;;) {
     MSG m;
     if (make_timer(m, {})) {
-      if (m.hwnd) call_proc(m.hwnd, WM_TIMER, m.wParam, 0);
+      if (m.hwnd) DispatchMessageA(m);
       continue;
     }
     if (p.now >= target) break;

@@ -153,6 +153,7 @@ cairo_surface_t* screen_surface();
 // before the window's procedure sees it; the bars of a child window drawn
 // again when it paints.
 bool scroll_bar_input(const MSG& msg);
+bool scroll_bar_timer(const MSG& msg);  // the repeat of a held arrow or trough
 void paint_nonclient(HWND window);
 
 // What the bitmap code needs of the drawing side (win_gdi.cpp): where a

@@ -24,6 +24,7 @@ struct ScrollBars {
   int tracking = -1;  // the bar the mouse holds
   ScrollPart part = ScrollPart::none;
   int grab = 0;  // where the thumb was taken, from its leading edge
+  POINT last;    // the mouse while an arrow or the trough is held
 };
 
 }  // namespace detail
@@ -33,6 +34,12 @@ using namespace detail;
 namespace {
 
 constexpr int kMinThumb = 8;
+// While an arrow or the trough is held its step repeats: first after
+// 500 ms, then every 100 ms.  The timer's id lies beyond 32 bits, where no
+// application id (an int) reaches.
+static_assert(sizeof(std::uintptr_t) == 8);
+constexpr std::uintptr_t kRepeatTimer = std::uintptr_t{0x5C5C} << 32;
+constexpr UINT kFirstRepeat = 500, kRepeat = 100;
 
 ScrollBars& bars_of(Window& w) {
   if (!w.scroll_bars) {
@@ -170,6 +177,7 @@ void track(HWND h, int bar, UINT msg, POINT pt) {
     if (part == ScrollPart::none) return;
     sb.tracking = bar;
     sb.part = part;
+    sb.last = pt;
     SetCapture(h);
     Bar& b = sb.bar[bar];
     b.track = b.pos;
@@ -181,10 +189,12 @@ void track(HWND h, int bar, UINT msg, POINT pt) {
                        : part == ScrollPart::page_up ? SB_PAGEUP : SB_PAGEDOWN;
       redraw(h, bar);
       notify(h, bar, code, 0);
+      if (IsWindow(h)) SetTimer(h, kRepeatTimer, kFirstRepeat);  // repeated while held
     }
     return;
   }
   if (sb.tracking != bar) return;
+  if (msg == WM_MOUSEMOVE) sb.last = pt;
   if (msg == WM_MOUSEMOVE && sb.part == ScrollPart::thumb) {
     const int pos = scroll_bar_position(r, look, a - sb.grab);
     if (pos != sb.bar[bar].track) {
@@ -196,6 +206,7 @@ void track(HWND h, int bar, UINT msg, POINT pt) {
     const ScrollPart part = sb.part;
     const int pos = sb.bar[bar].track;
     if (GetCapture() == h) ReleaseCapture();
+    KillTimer(h, kRepeatTimer);
     // Still tracking while the release is told: GetScrollInfo gives the
     // whole 32-bit position where the message carries 16 bits.
     if (part == ScrollPart::thumb) notify(h, bar, SB_THUMBPOSITION, pos);
@@ -462,6 +473,28 @@ bool scroll_bar_input(const MSG& m) {
   const int cx = c.right + ((w->style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
   const int cy = c.bottom + ((w->style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
   return pt.x >= 0 && pt.y >= 0 && pt.x < cx && pt.y < cy;
+}
+
+bool scroll_bar_timer(const MSG& m) {
+  if (m.message != WM_TIMER || m.wParam != kRepeatTimer) return false;
+  Window* w = window(m.hwnd);
+  if (w == nullptr || !w->scroll_bars || w->scroll_bars->tracking < 0 || w->scroll_bars->part == ScrollPart::thumb ||
+      w->scroll_bars->part == ScrollPart::none) {
+    KillTimer(m.hwnd, kRepeatTimer);
+    return true;
+  }
+  const ScrollBars& sb = *w->scroll_bars;
+  const int bar = sb.tracking;
+  const ScrollPart part = sb.part;
+  SetTimer(m.hwnd, kRepeatTimer, kRepeat);
+  // Only while the mouse stays on the part held: paging stops when the
+  // thumb has come under the mouse.
+  if (scroll_bar_hit(scroll_bar_rect(m.hwnd, bar), scroll_bar_look(m.hwnd, bar), sb.last) != part) return true;
+  const int code = part == ScrollPart::line_up ? SB_LINEUP
+                   : part == ScrollPart::line_down ? SB_LINEDOWN
+                   : part == ScrollPart::page_up ? SB_PAGEUP : SB_PAGEDOWN;
+  notify(m.hwnd, bar, code, 0);
+  return true;
 }
 
 void paint_nonclient(HWND h) {

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "base/fortran.hpp"
+#include "toolkit/dialog_editor.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/errors.hpp"
 
@@ -412,6 +413,7 @@ DialogLayout layout_dialog(std::span<dialog_t> items, int* stat) {
 
 std::intptr_t dialog_box(std::span<dialog_t> items, const DialogBoxArgs& a, int* stat) {
   init_stat(stat);
+  if (std::intptr_t edited = 0; dialog_editor_path(items, a, stat, edited)) return edited;
   initialize_tessel();
   DialogLayout lay = layout_dialog(items, stat);
   if (a.width) lay.width = *a.width;

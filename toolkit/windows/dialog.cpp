@@ -7,10 +7,12 @@
 #include <thread>
 
 #include "toolkit/windows/autopaint.hpp"
+#include "toolkit/windows/combo_procedure.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/mouse.hpp"
 #include "toolkit/windows/range_items.hpp"
 #include "toolkit/windows/services.hpp"
+#include "toolkit/windows/window_procedure.hpp"
 
 namespace vk::ts {
 
@@ -774,6 +776,7 @@ LRESULT on_color(HWND h, UINT msg, WPARAM w, LPARAM l) {
 }  // namespace
 
 LRESULT TSDialogProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (LRESULT r = 0; dialog_callback() && dialog_callback()(h, msg, w, l, r) != 0) return r;  // the global hook
   switch (msg) {
     case WM_INITDIALOG:
       return on_init(h, l);
@@ -846,6 +849,7 @@ std::intptr_t c_dialog_box(DialogTemplate& t, std::span<dialog_t> items, const R
   InitStat(stat);
   const HWND waiter = save_waiter();
   EnsureEditProc();
+  EnsureComboBoxProc(stat);
   // Self-diagnose bits 0x4000 and 0x10000 together: the template in
   // readable form first.
   if ((self_diagnose() & 0x14000u) == 0x14000u) DisplayDialog(t.bytes, t.controls);
@@ -905,6 +909,7 @@ bool EnterKeyEditCallback(std::span<dialog_t> items, int index, HWND dialog, HWN
 
 LRESULT TSEditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   const WNDPROC previous = D().edit_proc;
+  if (LRESULT r = 0; combo_edit_procedure(h, previous, msg, w, l, r)) return r;  // Enter in a combo box's field
   HWND dialog;
   std::span<dialog_t> items;
   int index = -1;

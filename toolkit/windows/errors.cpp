@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "toolkit/windows/window_behaviour.hpp"
 #include "toolkit/windows/window_data.hpp"
 
 namespace vk::ts {
@@ -337,10 +338,11 @@ void set_exit_hook(std::function<void(int)> hook) { E().exit_hook = std::move(ho
 HWND save_waiter() {
   const HWND w = E().waiting;
   E().waiting = {};
+  if (w) show_busy_cursor({}, w);  // the normal cursor inside the modal window
   return w;
 }
 void restore_waiter(HWND state, HWND window) {
-  (void)window;  // the cursor is the window manager's
+  show_busy_cursor(state, window);
   E().waiting = state;
 }
 HWND waiting_for_paint() { return E().waiting; }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "toolkit/windows/errors.hpp"
+#include "toolkit/windows/window_behaviour.hpp"
 #include "toolkit/windows/window_data.hpp"
 
 namespace vk::ts {
@@ -155,6 +156,7 @@ void ReportMouseEvent(HWND window, int keys, std::array<int, 2> point, int event
 void CancelCapture(bool release) {
   MouseState& s = S();
   Capture& c = s.capture;
+  end_drag_cursor();
   if (release && c.window) {
     if (GetCapture() == c.window) ReleaseCapture();
     if (c.drawn) {
@@ -205,6 +207,7 @@ bool mouse_message(HWND h, UINT msg, WPARAM w, LPARAM l) {
       if (!c.confirmed) {
         if (std::abs(pt.x - c.begin.x) < s.drag_x && std::abs(pt.y - c.begin.y) < s.drag_y) return true;
         c.confirmed = true;
+        if (figure(c.button, mask)) show_drag_cursor(h);
       }
       const std::uint32_t fig = figure(c.button, mask);
       if (c.drawn) draw_figure(c, fig);

@@ -13,6 +13,7 @@
 #include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/text_windows.hpp"
 #include "toolkit/windows/toolbar.hpp"
+#include "toolkit/windows/window_behaviour.hpp"
 
 namespace vk::ts {
 
@@ -46,7 +47,7 @@ void set_dialog_callback(DialogCallback hook) { S().dialog_callback = std::move(
 void remove_dialog_callback() { S().dialog_callback = nullptr; }
 const DialogCallback& dialog_callback() { return S().dialog_callback; }
 HWND focus_window() { return S().focus; }
-void reset_window_procedure() { S() = ProcedureState{}; }
+void reset_window_procedure() { S() = ProcedureState{}; reset_window_behaviour(); }
 
 // ---- the loops --------------------------------------------------------------------------
 
@@ -106,10 +107,10 @@ bool WAIT_FOR_INPUT() {
 // ---- commands and the end --------------------------------------------------------------------
 
 std::intptr_t ProcessUserCommand(HWND h, unsigned message, std::uintptr_t w, std::intptr_t l) {
-  set_waiting_for_paint(h);
+  restore_waiter(h, h);  // busy: the wait cursor shows
   const int code = static_cast<int>(w & 0xFFFF);
   const bool handled = ts_control(code, h, w, l);
-  set_waiting_for_paint({});
+  restore_waiter({}, h);  // the class cursor again
   if (handled) return 0;
   switch (code) {
     case 0x4001: SendMessageA(get_main_hwnd(), WM_CLOSE, 0, 0); return 0;
@@ -232,7 +233,11 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
       // Mouse events and drags of a window that asked for them.
       if (mouse_message(h, msg, w, l)) return 0;
       return DefWindowProcA(h, msg, w, l);
-    case WM_QUERYNEWPALETTE: case WM_PALETTECHANGED:
+    case WM_SETCURSOR:
+      return toolkit_set_cursor(h, w, l);
+    case WM_QUERYNEWPALETTE:
+      return QueryNewPalette(h);
+    case WM_PALETTECHANGED:
       return 0;
     default:
       return DefWindowProcA(h, msg, w, l);
