@@ -298,6 +298,10 @@ inline std::function<std::optional<std::span<tessel::MenuItem>>(const Args&, con
   return read;
 }
 
+// The dialog item arrays (`var items dialog_t N`) by name, for the areas
+// whose operations take items.
+std::map<std::string, std::vector<ts::dialog_t>>& dialog_item_arrays();
+
 // Every registered adder runs once when the runner builds its table.
 inline std::vector<void (*)(OpTable&)>& op_adders() {
   static std::vector<void (*)(OpTable&)> adders;
