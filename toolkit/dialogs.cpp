@@ -9,6 +9,7 @@
 
 #include "base/fortran.hpp"
 #include "toolkit/dialog_editor.hpp"
+#include "toolkit/spreadsheet.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/errors.hpp"
 
@@ -380,6 +381,7 @@ DialogLayout layout_dialog(std::span<dialog_t> items, int* stat) {
     int h = it.height;
     if (kind == 17) h = m.default_item_height;
     if (kind == 27) {
+      prepare_spreadsheet(it, stat);
       it.state = 0;
       it.bound_count = 0;
       spreadsheet = i;
@@ -391,12 +393,16 @@ DialogLayout layout_dialog(std::span<dialog_t> items, int* stat) {
         dialog_t& s = items[static_cast<std::size_t>(spreadsheet)];
         s.state += 1;
         s.bound_count = std::max(s.bound_count, it.bound_count);
-        if (it.height <= 0) s.int_min = it.height;
+        if (s.int_min <= 0) s.int_min = it.height;
         if (it.font == 0) it.font = s.font;
         it.spreadsheet_index = s.position;
       }
       it.x = 0;
       it.y = 0;
+      // A column is drawn by its grid: placing it at 0, 0 would move the
+      // running row and column there, and the next item would land on
+      // top of the grid.
+      continue;
     } else {
       out.template_size += ts::dialog_item_size(it);
       ++out.controls;

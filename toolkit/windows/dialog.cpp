@@ -13,6 +13,7 @@
 #include "toolkit/windows/range_items.hpp"
 #include "toolkit/windows/services.hpp"
 #include "toolkit/windows/window_procedure.hpp"
+#include "toolkit/windows/spreadsheet.hpp"
 
 namespace vk::ts {
 
@@ -458,7 +459,7 @@ bool init_dialog_item(HWND control, HWND dialog, std::span<dialog_t> items, int 
   DialogState& s = D();
   dialog_t& it = items[static_cast<std::size_t>(index)];
   const int kind = it.kind & 0xFFFF;
-  if (it.text_colour != 0 && it.background_brush == 0) {
+  if (it.text_colour != 0 && it.background_brush == 0 && kind != 27) {
     if (kind == 15 || kind == 16 || kind == 17) {
       it.background_brush = GetStockObject(WHITE_BRUSH).id;
       it.background_colour = 0xFFFFFF;
@@ -538,6 +539,9 @@ bool init_dialog_item(HWND control, HWND dialog, std::span<dialog_t> items, int 
       }
       break;
     }
+    case 27:
+      init_spreadsheet_item(control, dialog, items, index, update);
+      break;
     case 23: case 24: case 25: case 26:
       init_range_item(control, it);
       break;
@@ -748,6 +752,7 @@ LRESULT on_init(HWND h, LPARAM l) {
       LOGBRUSH lb;
       if (GetLogBrush(HBRUSH{it.background_brush}, lb)) it.background_colour = lb.lbColor;
     }
+    if (init_spreadsheet_column(h, items, static_cast<int>(i))) continue;
     const HWND c = GetDialoghWnd(h, it);
     if (!c) continue;
     focus_taken = init_dialog_item(c, h, items, static_cast<int>(i), focus_taken, false);
@@ -910,6 +915,7 @@ bool EnterKeyEditCallback(std::span<dialog_t> items, int index, HWND dialog, HWN
 LRESULT TSEditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   const WNDPROC previous = D().edit_proc;
   if (LRESULT r = 0; combo_edit_procedure(h, previous, msg, w, l, r)) return r;  // Enter in a combo box's field
+  if (LRESULT taken = 0; spreadsheet_edit_key(h, msg, w, l, taken)) return taken;
   HWND dialog;
   std::span<dialog_t> items;
   int index = -1;
@@ -994,6 +1000,7 @@ void sleep(float seconds) {
 void reset_dialogs() {
   D() = DialogState{};
   reset_mouse_state();
+  reset_spreadsheets();
 }
 
 }  // namespace vk::ts

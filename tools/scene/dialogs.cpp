@@ -173,6 +173,12 @@ void store_number(const Args& a, const std::string& k, T value) {
 
 using Scan = int (*)(win::HWND, std::span<dialog_t>, int);
 
+}  // namespace
+
+std::map<std::string, std::vector<dialog_t>>& dialog_item_arrays() { return arrays(); }
+
+namespace {
+
 const RegisterOps reg([](OpTable& ops) {
   record_types()["dialog_t"] =
       RecordType{[](const std::string& name, std::size_t count) { arrays()[name] = std::vector<dialog_t>(count); },

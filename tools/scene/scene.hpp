@@ -304,6 +304,9 @@ inline std::function<std::optional<std::span<tessel::ToolbarItem>>(const Args&, 
   static std::function<std::optional<std::span<tessel::ToolbarItem>>(const Args&, const std::string&)> read;
   return read;
 }
+// The dialog item arrays (`var items dialog_t N`) by name, for the areas
+// whose operations take items.
+std::map<std::string, std::vector<ts::dialog_t>>& dialog_item_arrays();
 
 // Every registered adder runs once when the runner builds its table.
 inline std::vector<void (*)(OpTable&)>& op_adders() {

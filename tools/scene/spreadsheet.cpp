@@ -1,0 +1,180 @@
+// tessel-scene: the spreadsheet of dialogs.  A column binds a declared
+// int, real or double array (data=NAME): the grid writes an accepted cell
+// straight into it, so the printout after dialog_box shows the elements
+// the user changed (data(1) = 77).  Items are named as for the dialog
+// operations: items(2).
+#include <iostream>
+
+#include "tools/scene/scene.hpp"
+#include "toolkit/spreadsheet.hpp"
+
+namespace vk::scene {
+namespace {
+
+using ts::dialog_t;
+
+dialog_t* item_of(const Args& a, const std::string& k, std::vector<dialog_t>** array = nullptr) {
+  const std::string* v = a.get(k);
+  if (v == nullptr) return nullptr;
+  std::string name = *v;
+  std::size_t i = 0;
+  if (const auto p = name.find('('); p != std::string::npos) {
+    i = std::stoul(name.substr(p + 1)) - 1;
+    name = name.substr(0, p);
+  }
+  auto it = dialog_item_arrays().find(name);
+  if (it == dialog_item_arrays().end() || i >= it->second.size()) return nullptr;
+  if (array) *array = &it->second;
+  return &it->second[i];
+}
+
+Var* data_of(const Args& a) {
+  const std::string* v = a.get("data");
+  if (v == nullptr) return nullptr;
+  auto it = vars.find(*v);
+  return it == vars.end() ? nullptr : &it->second;
+}
+
+ts::DialogProcedure procedure(const Args& a, const std::string& k) {
+  if (!logs(a, k)) return nullptr;
+  return [](win::HWND d, std::span<dialog_t> items, int index) {
+    const dialog_t& it = items[static_cast<std::size_t>(index - 1)];
+    std::cout << "callback dialog=" << d.id << " index=" << index << " event=" << it.event_code
+              << " row=" << it.value_length << " column=" << it.list_source_stride << std::endl;
+    return 1;
+  };
+}
+
+tessel::SpreadsheetItemArgs column_args(const Args& a) {
+  tessel::SpreadsheetItemArgs c;
+  c.flags = ou32(a, "flags");
+  c.text = otext(a, "text");
+  c.width = oint(a, "width");
+  c.height = oint(a, "height");
+  c.int_max = oint(a, "int_max");
+  c.int_min = oint(a, "int_min");
+  c.int_increment = oint(a, "int_increment");
+  c.real_max = oreal(a, "real_max");
+  c.real_min = oreal(a, "real_min");
+  c.real_increment = oreal(a, "real_increment");
+  c.double_max = number(a, "double_max");
+  c.double_min = number(a, "double_min");
+  c.double_increment = number(a, "double_increment");
+  c.id = oint(a, "id");
+  c.kind = oint(a, "kind");
+  c.format = otext(a, "format");
+  c.callback = procedure(a, "callback");
+  c.font = ou32(a, "font");
+  c.data_type = oint(a, "data_type");
+  c.background_brush = ou32(a, "background_brush");
+  c.text_colour = ou32(a, "text_colour");
+  c.style = ou32(a, "style");
+  c.keep = obool(a, "keep");
+  return c;
+}
+
+template <class T>
+void store(const Args& a, const std::string& k, T value) {
+  const std::string* v = a.get(k);
+  std::size_t f, n;
+  Var* r = v ? ref(*v, f, n) : nullptr;
+  if (r == nullptr) return;
+  if (r->kind == Var::Int) r->ints[f] = static_cast<std::int32_t>(value);
+  if (r->kind == Var::Real) r->reals[f] = static_cast<float>(value);
+  if (r->kind == Var::Double) r->doubles[f] = static_cast<double>(value);
+}
+
+const RegisterOps reg([](OpTable& ops) {
+  ops["set_spreadsheet_parameters"] = [](const Args& a, int* s) -> Result {
+    dialog_t* it = item_of(a, "item");
+    if (it == nullptr) return "false";
+    tessel::SpreadsheetArgs p;
+    p.flags = ou32(a, "flags");
+    p.id = oint(a, "id");
+    p.x = oint(a, "x");
+    p.y = oint(a, "y");
+    p.width = oint(a, "width");
+    p.height = oint(a, "height");
+    p.font = ou32(a, "font");
+    p.background_brush = ou32(a, "background_brush");
+    p.text_colour = ou32(a, "text_colour");
+    p.style = ou32(a, "style");
+    p.keep = obool(a, "keep");
+    p.text = otext(a, "text");
+    p.heading_column_width = oint(a, "heading_column_width");
+    p.row_height = oint(a, "row_height");
+    p.heading_height = oint(a, "heading_height");
+    p.current_row = oint(a, "current_row");
+    p.current_column = oint(a, "current_column");
+    p.callback = procedure(a, "callback");
+    tessel::set_spreadsheet_parameters(*it, p, s);
+    return {};
+  };
+  // The column forms over a declared array of their type.
+  ops["set_spreadsheet_item_i"] = [](const Args& a, int* s) -> Result {
+    dialog_t* it = item_of(a, "item");
+    Var* d = data_of(a);
+    if (it == nullptr || d == nullptr || d->kind != Var::Int) return "false";
+    tessel::set_spreadsheet_item_i(*it, d->ints, column_args(a), s);
+    return {};
+  };
+  ops["set_spreadsheet_item_r"] = [](const Args& a, int* s) -> Result {
+    dialog_t* it = item_of(a, "item");
+    Var* d = data_of(a);
+    if (it == nullptr || d == nullptr || d->kind != Var::Real) return "false";
+    tessel::set_spreadsheet_item_r(*it, d->reals, column_args(a), s);
+    return {};
+  };
+  ops["set_spreadsheet_item_d"] = [](const Args& a, int* s) -> Result {
+    dialog_t* it = item_of(a, "item");
+    Var* d = data_of(a);
+    if (it == nullptr || d == nullptr || d->kind != Var::Double) return "false";
+    tessel::set_spreadsheet_item_d(*it, d->doubles, column_args(a), s);
+    return {};
+  };
+  ops["get_spreadsheet_parameters"] = [](const Args& a, int* s) -> Result {
+    dialog_t* it = item_of(a, "item");
+    if (it == nullptr) return "false";
+    int row = 0, column = 0;
+    tessel::get_spreadsheet_parameters(*it, &row, &column, s);
+    store(a, "current_row", row);
+    store(a, "current_column", column);
+    return {};
+  };
+  ops["update_spreadsheet"] = [](const Args& a, int* s) -> Result {
+    std::vector<dialog_t>* items = nullptr;
+    if (item_of(a, "items", &items) == nullptr) return "false";
+    tessel::update_spreadsheet(owin(a, "dialog"), *items, oint(a, "index").value_or(1), ou32(a, "flags"),
+                               oint(a, "current_row"), oint(a, "current_column"), s);
+    return {};
+  };
+  ops["spreadsheet_scroll_proc"] = [](const Args& a, int*) -> Result {
+    return i(tessel::spreadsheet_scroll_proc(owin(a, "window"), oint(a, "code").value_or(0),
+                                             oint(a, "position").value_or(0), oint(a, "thumb").value_or(0)));
+  };
+  // The element readers: false (and the value untouched) outside the array.
+  ops["ts_get_element_i"] = [](const Args& a, int*) -> Result {
+    dialog_t* it = item_of(a, "item");
+    std::int32_t v = 0;
+    if (it == nullptr || !ts::ts_get_element_i(*it, oint(a, "row").value_or(0), v)) return "false";
+    store(a, "value", v);
+    return "true";
+  };
+  ops["ts_get_element_r"] = [](const Args& a, int*) -> Result {
+    dialog_t* it = item_of(a, "item");
+    float v = 0;
+    if (it == nullptr || !ts::ts_get_element_r(*it, oint(a, "row").value_or(0), v)) return "false";
+    store(a, "value", v);
+    return "true";
+  };
+  ops["ts_get_element_d"] = [](const Args& a, int*) -> Result {
+    dialog_t* it = item_of(a, "item");
+    double v = 0;
+    if (it == nullptr || !ts::ts_get_element_d(*it, oint(a, "row").value_or(0), v)) return "false";
+    store(a, "value", v);
+    return "true";
+  };
+});
+
+}  // namespace
+}  // namespace vk::scene
