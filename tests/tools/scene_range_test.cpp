@@ -4,6 +4,7 @@
 // controls' positions read and the progress bar stepped.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "tests/support/process.hpp"
@@ -38,9 +39,11 @@ TEST(SceneRange, ADialogOfRangeItems) {
                       "call range_position dialog=d id=1028\n"
                       "call range_position dialog=d id=1\n");
   ASSERT_EQ(r.status, 0) << r.err << r.out;
+  // The dialog's handle depends on how many objects were made before it.
+  const std::string out = std::regex_replace(r.out, std::regex("callback dialog=[0-9]+ "), "callback dialog=D ");
   for (const char* line : {
            // The trackbar's page (3) and its release reach its procedure.
-           "callback dialog=65538 index=1 event=3\ncallback dialog=65538 index=1 event=8\n= 1\n",
+           "callback dialog=D index=1 event=3\ncallback dialog=D index=1 event=8\n= 1\n",
            "items(1).state = 8\n", "items(2).event_code = 8\n", "items(2).state = 60\n",
            "> call range_position dialog=d id=1027\n= 40\n",
            "> call step_progress dialog=d id=1027\n= 40\n> call range_position dialog=d id=1027\n= 65\n",
@@ -48,7 +51,7 @@ TEST(SceneRange, ADialogOfRangeItems) {
            "> call range_position dialog=d id=1025\n= 8\n",
            "> call range_position dialog=d id=1028\n= 2\n",
            "> call range_position dialog=d id=1\n= none\n"})
-    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 
 }  // namespace
