@@ -17,6 +17,8 @@
 #include "toolkit/windows/window_procedure.hpp"
 #include "toolkit/windows/menus.hpp"
 #include "toolkit/windows/help.hpp"
+#include "toolkit/windows/input_line.hpp"
+#include "toolkit/windows/marking.hpp"
 
 namespace vk::ts {
 
@@ -549,6 +551,8 @@ void reset_toolkit_lower() {
   reset_menus();
   reset_bitmaps();
   reset_dialogs();
+  reset_input_lines();
+  reset_marking();
 }
 
 }  // namespace vk::ts
