@@ -18,7 +18,10 @@ Module& M() {
 }  // namespace
 
 Module& module() { return M(); }
-void reset_module() { M() = Module{}; }
+void reset_module() {
+  M() = Module{};
+  reset_toolbar_module();
+}
 
 void initialize_tessel() {
   Module& m = M();
@@ -395,6 +398,7 @@ HWND create_main_window(const WindowArgs& a, int* stat) {
   main_status_step(w, a, stat);
   ts::c_set_window_data(w, data_args(main_window_content(a), brush, true), stat);
   main_box_step(w, a, stat);
+  window_toolbar_step(w, a.toolbar, stat);
   finish(w, a);
   return w;
 }
@@ -428,6 +432,7 @@ HWND create_window(const WindowArgs& a, int* stat) {
                           a.height ? c.bottom - c.top : a.pixel_height.value_or(c.bottom - c.top));
   }
   ts::c_set_window_data(w, data_args(a, brush, false), stat);
+  window_toolbar_step(w, a.toolbar, stat);
   finish(w, a);
   return w;
 }

@@ -21,6 +21,7 @@
 #include "toolkit/menus.hpp"  // IWYU pragma: export
 #include "toolkit/tessel_windows.hpp"
 #include "toolkit/dialogs.hpp"  // IWYU pragma: export
+#include "toolkit/toolbar.hpp"  // IWYU pragma: export
 
 namespace vk::tessel {
 
@@ -167,6 +168,7 @@ int ts_scroll_copy(HWND window);
 struct WindowArgs {
   Opt<std::string> title;
   Opt<std::span<MenuItem>> menu;  // the menu bar
+  Opt<std::span<ToolbarItem>> toolbar;  // an empty list makes no toolbar
   Opt<std::string> class_name;  // create_window only
   Opt<int> style;
   Opt<float> x, y, width, height;

@@ -28,6 +28,7 @@ std::map<std::string, Op> operations() {
     tessel::WindowArgs w;
     w.title = otext(a, "title");
     if (menu_items_arg()) w.menu = menu_items_arg()(a, "menu");
+    if (toolbar_items_arg()) w.toolbar = toolbar_items_arg()(a, "toolbar");
     w.class_name = otext(a, "class_name");
     w.style = oint(a, "style");
     w.x = oreal(a, "x"); w.y = oreal(a, "y"); w.width = oreal(a, "width"); w.height = oreal(a, "height");

@@ -8,6 +8,7 @@
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/printing.hpp"
 #include "toolkit/windows/status_bar.hpp"
+#include "toolkit/windows/toolbar.hpp"
 #include "toolkit/windows/window_data.hpp"
 
 namespace vk::ts {
@@ -1014,6 +1015,7 @@ bool GetWindowRectangle(HWND window, RECT& rect) {
   if (!window) return GetClientRect({}, rect);
   if (WindowData* w = FindWindowData(window)) {
     if (!GetClientRect(window, rect)) return false;
+    rect.top += toolbar_height(window);
     rect.bottom = std::max(rect.top, rect.bottom - status_bar_height(window));
     w->client = rect;
     return true;

@@ -7,6 +7,7 @@
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/scroll_file.hpp"
 #include "toolkit/windows/status_bar.hpp"
+#include "toolkit/windows/toolbar.hpp"
 
 namespace vk::ts {
 
@@ -120,6 +121,7 @@ RECT reference_rect(HWND window) {
   RECT r{};
   GetClientRect(window, r);
   r.bottom -= status_bar_height(window);
+  r.top += toolbar_height(window);
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
 }

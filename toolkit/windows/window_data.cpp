@@ -19,6 +19,7 @@
 #include "toolkit/windows/help.hpp"
 #include "toolkit/windows/input_line.hpp"
 #include "toolkit/windows/marking.hpp"
+#include "toolkit/windows/toolbar.hpp"
 
 namespace vk::ts {
 
@@ -209,6 +210,7 @@ void DeleteWindowData(HWND window) {
   WindowData* r = FindWindowData(window);
   if (r == nullptr) return;
   help_window_destroyed(window);
+  forget_toolbar(window);
   while (r->first_box != 0) {
     const std::uint32_t b = r->first_box;
     if (BoxData* box = find_box(b)) release_box(*box);
@@ -553,6 +555,7 @@ void reset_toolkit_lower() {
   reset_dialogs();
   reset_input_lines();
   reset_marking();
+  reset_toolbars();
 }
 
 }  // namespace vk::ts

@@ -14,6 +14,7 @@
 #include "toolkit/windows/scroll_file.hpp"
 #include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/text_windows.hpp"
+#include "toolkit/windows/toolbar.hpp"
 
 namespace vk::ts {
 
@@ -161,6 +162,7 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
       if (GetCapture() == h) ReleaseCapture();
       window_event(*r, h, static_cast<unsigned>(w));
       S().focus = h;
+      size_toolbar(h);
       InvalidateRect(h, nullptr, true);
       SetBoxSizes(h);
       if ((r = FindWindowData(h)) == nullptr) return 0;
@@ -193,6 +195,11 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
       return DefWindowProcA(h, msg, w, l);
     case WM_GETMINMAXINFO:
       return 0;
+    case WM_NOTIFY:
+      return toolbar_notify(h, l);
+    case WM_SYSCOLORCHANGE:
+      forward_to_toolbar(h, msg, w, l);
+      return DefWindowProcA(h, msg, w, l);
     case WM_HELP:
       SendMessageA(h, WM_COMMAND, 0x4002, 0);
       return 0;

@@ -298,6 +298,13 @@ inline std::function<std::optional<std::span<tessel::MenuItem>>(const Args&, con
   return read;
 }
 
+// The window operations' `toolbar=` argument: an array of toolbar items,
+// read by the area that keeps them.
+inline std::function<std::optional<std::span<tessel::ToolbarItem>>(const Args&, const std::string&)>& toolbar_items_arg() {
+  static std::function<std::optional<std::span<tessel::ToolbarItem>>(const Args&, const std::string&)> read;
+  return read;
+}
+
 // Every registered adder runs once when the runner builds its table.
 inline std::vector<void (*)(OpTable&)>& op_adders() {
   static std::vector<void (*)(OpTable&)> adders;
