@@ -259,7 +259,13 @@ void cosmetic_line(Dc& d, Pixels& px, int x0, int y0, int x1, int y1) {
   }
 }
 
+void wide_line_mixed(Dc& d, const std::vector<POINT>& pts, bool close);
+
 void wide_line(Dc& d, const std::vector<POINT>& pts, bool close) {
+  if (d.rop != R2_COPYPEN) {
+    wide_line_mixed(d, pts, close);
+    return;
+  }
   cairo_t* cr = cairo_for(d);
   if (!cr) return;
   const Gdi& pen = pen_of(d);
@@ -274,6 +280,38 @@ void wide_line(Dc& d, const std::vector<POINT>& pts, bool close) {
   if (close) cairo_close_path(cr);
   cairo_stroke(cr);
   cairo_destroy(cr);
+}
+
+// A wide line under a mix other than copying (an XOR figure drawn and
+// taken away again): the stroke's pixels found in a mask, each then mixed
+// once, so that drawing it twice restores the picture.
+void wide_line_mixed(Dc& d, const std::vector<POINT>& pts, bool close) {
+  const Target t = target(d);
+  if (!t.surface || pts.empty()) return;
+  const int w = cairo_image_surface_get_width(t.surface), h = cairo_image_surface_get_height(t.surface);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_t* cr = cairo_create(mask);
+  cairo_translate(cr, t.ox, t.oy);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  const Gdi& pen = pen_of(d);
+  cairo_set_line_width(cr, pen.pen_width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    if (i == 0) cairo_move_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+    else cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+  }
+  if (close) cairo_close_path(cr);
+  cairo_stroke(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(mask);
+  const unsigned char* m = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  Pixels px(d);
+  for (int y = std::max(t.clip.top, 0); y < std::min(t.clip.bottom, h); ++y)
+    for (int x = std::max(t.clip.left, 0); x < std::min(t.clip.right, w); ++x)
+      if (m[y * stride + x] >= 128) px.put(x - t.ox, y - t.oy, pen.colour);
+  cairo_surface_destroy(mask);
 }
 
 void outline(Dc& d, const std::vector<POINT>& pts, bool close) {

@@ -7,6 +7,7 @@
 
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/window_behaviour.hpp"
+#include "toolkit/windows/marking.hpp"
 #include "toolkit/windows/window_data.hpp"
 
 namespace vk::ts {
@@ -154,6 +155,7 @@ void ReportMouseEvent(HWND window, int keys, std::array<int, 2> point, int event
 }
 
 void CancelCapture(bool release) {
+  extended_drag_cancel(release);
   MouseState& s = S();
   Capture& c = s.capture;
   end_drag_cursor();
@@ -185,6 +187,7 @@ bool mouse_message(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: {
       const Button b = msg == WM_LBUTTONDOWN ? kLeft : msg == WM_RBUTTONDOWN ? kRight : kMiddle;
       if (b == kLeft) CancelCapture(true);
+      cancel_text_marking();
       if (mask & drags_of(b)) {
         drag_distance();
         CancelCapture(true);
@@ -198,6 +201,7 @@ bool mouse_message(HWND h, UINT msg, WPARAM w, LPARAM l) {
       return true;
     }
     case WM_MOUSEMOVE: {
+      stop_drag_scroll(h);
       report(kMouseMove);
       if (c.window != h) return true;
       if (keys != c.keys) {
@@ -210,6 +214,15 @@ bool mouse_message(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (figure(c.button, mask)) show_drag_cursor(h);
       }
       const std::uint32_t fig = figure(c.button, mask);
+      if (fig & (kMouseLeftMark | kMouseRightMark | kMouseLeftMovingRectangle | kMouseRightMovingRectangle)) {
+        // Marking text and moving a rectangle follow the mouse themselves.
+        if (!extended_drag_move(h, fig, c.begin, pt, w, l, c.keys, [&](MouseEvent& e) { call(h, e); })) {
+          CancelCapture(true);
+          return true;
+        }
+        c.end = pt;
+        return true;
+      }
       if (c.drawn) draw_figure(c, fig);
       c.end = pt;
       draw_figure(c, fig);
@@ -220,6 +233,10 @@ bool mouse_message(HWND h, UINT msg, WPARAM w, LPARAM l) {
       const Button b = msg == WM_LBUTTONUP ? kLeft : msg == WM_RBUTTONUP ? kRight : kMiddle;
       const Capture was = c;
       const bool ours = was.window == h && was.button == b;
+      MouseEvent finished;
+      finished.entity = h;
+      finished.rectangle = normalised(was.begin, was.end);
+      if (ours && was.confirmed) extended_drag_end(figure(b, mask), finished);
       if (ours) CancelCapture(true);
       report(b == kLeft ? kMouseLeftUp : b == kRight ? kMouseRightUp : kMouseMiddleUp);
       if (!ours) return true;
@@ -229,7 +246,8 @@ bool mouse_message(HWND h, UINT msg, WPARAM w, LPARAM l) {
         e.event = static_cast<int>(figure(b, mask));
         e.point = {was.begin.x, was.begin.y};
         e.end = {was.end.x, was.end.y};
-        e.rectangle = normalised(was.begin, was.end);
+        e.entity = finished.entity;
+        e.rectangle = finished.rectangle;
         e.keys = was.keys;
         if (e.event != 0) call(h, e);
       } else if (mask & click_of(b)) {

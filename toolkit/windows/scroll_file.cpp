@@ -280,23 +280,70 @@ void TruncateFile(int* stat, ScrollView& v) {
 }
 
 bool AppendScrollLine(int* stat, ScrollView& v, std::string_view text) {
-  if (!EnsureWriteFile(stat, v)) return false;
   std::string line(text);
   line += "\r\n";
+  return AppendScrollText(stat, v, line);
+}
+
+bool AppendScrollText(int* stat, ScrollView& v, std::string_view bytes) {
+  if (!EnsureWriteFile(stat, v)) return false;
   const off_t end = ::lseek(v.file, 0, SEEK_END);
   std::size_t done = 0;
-  while (end >= 0 && done < line.size()) {
-    const ssize_t n = ::pwrite(v.file, line.data() + done, line.size() - done, end + static_cast<off_t>(done));
+  while (end >= 0 && done < bytes.size()) {
+    const ssize_t n = ::pwrite(v.file, bytes.data() + done, bytes.size() - done, end + static_cast<off_t>(done));
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  if (done != line.size()) {
+  if (done != bytes.size()) {
     fail(stat, "Can't Write the scroll file");
     return false;
   }
   // The buffer may end where the file ended: read on from there.
   if (v.buffer_offset + v.buffer_length > end) v.buffer_length = static_cast<int>(end - v.buffer_offset);
   v.flags |= 0x4;
+  return true;
+}
+
+bool RenameScrollFile(ScrollView& v, const std::string& path) {
+  if (v.name.empty() || path.empty()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  if (path == v.name) return true;
+  CloseAFile(nullptr, v);
+  // Never over a file that is there: it would be lost without a word.
+  if (::renameat2(AT_FDCWD, v.name.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    const int e = errno;
+    if (e != EXDEV && e != EINVAL && e != ENOSYS) {
+      SetLastError(error_from_errno(e));
+      return false;
+    }
+    // Another file system (or no such rename there): a new file made
+    // exclusively, the bytes copied, the old one removed.
+    const int in = ::open(v.name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0 ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool copied = out >= 0;
+    char block[8192];
+    for (ssize_t n; copied && (n = ::read(in, block, sizeof block)) != 0;) {
+      if (n < 0 || ::write(out, block, static_cast<std::size_t>(n)) != n) copied = false;
+    }
+    const int failure = errno;
+    if (out >= 0 && ::close(out) != 0) copied = false;
+    if (in >= 0) ::close(in);
+    if (!copied) {
+      if (out >= 0) ::unlink(path.c_str());
+      SetLastError(error_from_errno(failure != 0 ? failure : EIO));
+      return false;
+    }
+    ::unlink(v.name.c_str());
+  }
+  if (v.flags & 0x20) {
+    // The file has a name of its own now: it stays when the view goes.
+    scratch_files().erase(v.name);
+    v.flags &= ~0x20u;
+  }
+  v.name = path;
+  v.file_time = v.file_size = -1;
   return true;
 }
 

@@ -43,6 +43,13 @@ void TruncateFile(int* stat, ScrollView& view);
 // Appends a line and its CR LF at the end of the file; marks the view
 // written (0x4).  False after a report "Can't Write the scroll file".
 bool AppendScrollLine(int* stat, ScrollView& view, std::string_view text);
+// Appends the bytes as they are (a line begun and not ended, such as a
+// prompt); marks the view written.
+bool AppendScrollText(int* stat, ScrollView& view, std::string_view bytes);
+// Gives the view's file a new name (a host path), never replacing a file
+// that has that name already; a scratch file so named stays on disk when
+// the view goes.  False, with the last error set, when it cannot.
+bool RenameScrollFile(ScrollView& view, const std::string& path);
 
 // Removes every scratch file still on disk (the program's end calls it).
 void remove_scratch_files();

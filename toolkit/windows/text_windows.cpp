@@ -10,26 +10,15 @@
 #include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/scroll_file.hpp"
+#include "toolkit/windows/scroll_target.hpp"
 #include "toolkit/windows/status_bar.hpp"
 
 namespace vk::ts {
 
 using namespace vk::win;
 
-namespace {
-
-// What a scroll operation works on: a window's own view or a box's.
-struct Target {
-  ScrollView* view = nullptr;
-  HWND window;
-  std::uint32_t box = 0;
-  RECT area;
-  int char_width = 0, line_height = 0, paint_code = 0;
-  ScrollProcedure procedure;
-};
-
-Target of_box(std::uint32_t id) {
-  Target t;
+ScrollTarget scroll_target_of_box(std::uint32_t id) {
+  ScrollTarget t;
   BoxData& b = *find_box(id);
   t.view = &b.scroll;
   t.window = HWND{b.window};
@@ -42,10 +31,10 @@ Target of_box(std::uint32_t id) {
   return t;
 }
 
-Target of_window(WindowData& r) {
+ScrollTarget scroll_target_of_window(WindowData& r) {
   if (HWND{r.window} == get_main_hwnd() && r.first_box != 0 && find_box(r.first_box) != nullptr)
-    return of_box(r.first_box);
-  Target t;
+    return scroll_target_of_box(r.first_box);
+  ScrollTarget t;
   t.view = &r.scroll;
   t.window = HWND{r.window};
   t.area = reference_rect(t.window);
@@ -56,10 +45,10 @@ Target of_window(WindowData& r) {
   return t;
 }
 
-bool find_target(HWND window, std::uint32_t box, Target& t, int* stat, const std::string& name) {
+bool find_scroll_target(HWND window, std::uint32_t box, ScrollTarget& t, int* stat, const std::string& name) {
   if (box != 0) {
     if (CheckBoxdata(stat, box, name.c_str()) != 0) return false;
-    t = of_box(box);
+    t = scroll_target_of_box(box);
     return true;
   }
   if (!window) {
@@ -71,18 +60,36 @@ bool find_target(HWND window, std::uint32_t box, Target& t, int* stat, const std
     TesselStat2(stat, ("Invalid window parameter in " + name).c_str());
     return false;
   }
-  t = of_window(*r);
+  t = scroll_target_of_window(*r);
   return true;
 }
 
-// The area cut down to whole lines, for moving lines.
-RECT whole_lines(const Target& t) {
+bool scroll_target_again(HWND window, std::uint32_t box, ScrollTarget& t) {
+  if (box != 0) {
+    if (find_box(box) == nullptr) return false;
+    t = scroll_target_of_box(box);
+    return true;
+  }
+  WindowData* r = FindWindowData(window);
+  if (r == nullptr || !IsWindow(window)) return false;
+  t = ScrollTarget{};
+  t.view = &r->scroll;
+  t.window = window;
+  t.area = reference_rect(window);
+  t.char_width = r->char_width;
+  t.line_height = r->line_height;
+  t.paint_code = r->paint_code;
+  t.procedure = r->scroll_procedure;
+  return true;
+}
+
+RECT whole_lines(const ScrollTarget& t) {
   RECT a = t.area;
   if (t.line_height > 0) a.bottom = a.top + (a.bottom - a.top) / t.line_height * t.line_height;
   return a;
 }
 
-void move_bars(const Target& t) {
+void move_scroll_bars(const ScrollTarget& t) {
   if (t.box != 0) {
     const BoxData* b = find_box(t.box);
     if (b == nullptr) return;
@@ -94,6 +101,8 @@ void move_bars(const Target& t) {
   if (style & WS_VSCROLL) SetScrollPos(t.window, SB_VERT, t.view->first_line, true);
   if (style & WS_HSCROLL) SetScrollPos(t.window, SB_HORZ, t.view->first_column, true);
 }
+
+namespace {
 
 void show_position(const ScrollView& v) { set_status_position(v.first_line + 1, v.first_column + 1); }
 
@@ -132,7 +141,7 @@ void FinishHScroll(ScrollView& v, int pos, HWND window, const RECT& area, int st
 void scroll_message(HWND h, bool vertical, std::uintptr_t w, std::intptr_t l) {
   WindowData* r = FindWindowData(h);
   if (r == nullptr) return;
-  Target t;
+  ScrollTarget t;
   if (l != 0) {
     std::uint32_t found = 0;
     for (std::uint32_t id = r->first_box; id != 0 && found == 0;) {
@@ -145,9 +154,9 @@ void scroll_message(HWND h, bool vertical, std::uintptr_t w, std::intptr_t l) {
       TESSELERROR2("Couldn't find the box for this scroll message");
       return;
     }
-    t = of_box(found);
+    t = scroll_target_of_box(found);
   } else {
-    t = of_window(*r);
+    t = scroll_target_of_window(*r);
     t.view = &r->scroll;  // the window's own bars scroll the window's own view
     t.box = 0;
     t.area = reference_rect(h);
@@ -211,14 +220,14 @@ void scroll_message(HWND h, bool vertical, std::uintptr_t w, std::intptr_t l) {
   } else {
     FinishHScroll(v, pos, h, t.area, step);
   }
-  move_bars(t);
+  move_scroll_bars(t);
   show_position(v);
 }
 
 void set_scroll_position(HWND window, std::uint32_t box, std::optional<int> line, std::optional<int> column, int* stat) {
   InitStat(stat);
-  Target t;
-  if (!find_target(window, box, t, stat, "SET_SCROLL_POSITION")) return;
+  ScrollTarget t;
+  if (!find_scroll_target(window, box, t, stat, "SET_SCROLL_POSITION")) return;
   ScrollView& v = *t.view;
   if ((line && column) || (column && (v.flags & 0x40))) {
     if (line) v.first_line = clamp_to(*line - 1, v.line_count);
@@ -228,14 +237,14 @@ void set_scroll_position(HWND window, std::uint32_t box, std::optional<int> line
     if (line) FinishVScroll(v, *line - 1, t.window, whole_lines(t), t.line_height);
     if (column) FinishHScroll(v, *column - 1, t.window, t.area, t.char_width);
   }
-  move_bars(t);
+  move_scroll_bars(t);
   show_position(v);
 }
 
 void get_scroll_position(HWND window, std::uint32_t box, int* line, int* column, int* stat) {
   InitStat(stat);
-  Target t;
-  if (!find_target(window, box, t, stat, "GET_SCROLL_POSITION")) return;
+  ScrollTarget t;
+  if (!find_scroll_target(window, box, t, stat, "GET_SCROLL_POSITION")) return;
   if (line) *line = t.view->first_line + 1;
   if (column) *column = t.view->first_column + 1;
 }
@@ -243,8 +252,8 @@ void get_scroll_position(HWND window, std::uint32_t box, int* line, int* column,
 void set_scroll_range(HWND window, std::uint32_t box, std::optional<int> lines, std::optional<int> columns,
                       std::optional<int> visible_lines, std::optional<int> visible_columns, int* stat) {
   InitStat(stat);
-  Target t;
-  if (!find_target(window, box, t, stat, "SET_SCROLL_RANGE")) return;
+  ScrollTarget t;
+  if (!find_scroll_target(window, box, t, stat, "SET_SCROLL_RANGE")) return;
   ScrollView& v = *t.view;
   if (lines) v.line_count = *lines;
   if (columns) v.longest_line = *columns;
@@ -264,8 +273,8 @@ void set_scroll_range(HWND window, std::uint32_t box, std::optional<int> lines, 
 void get_scroll_range(HWND window, std::uint32_t box, int* lines, int* columns, int* visible_lines, int* visible_columns,
                       int* stat) {
   InitStat(stat);
-  Target t;
-  if (!find_target(window, box, t, stat, "GET_SCROLL_RANGE")) return;
+  ScrollTarget t;
+  if (!find_scroll_target(window, box, t, stat, "GET_SCROLL_RANGE")) return;
   if (lines) *lines = t.view->line_count;
   if (columns) *columns = t.view->longest_line;
   if (visible_lines) *visible_lines = t.view->visible_lines;
@@ -274,8 +283,8 @@ void get_scroll_range(HWND window, std::uint32_t box, int* lines, int* columns, 
 
 void write_scroll_line(HWND window, std::uint32_t box, std::string_view text, int* stat) {
   InitStat(stat);
-  Target t;
-  if (!find_target(window, box, t, stat, "WRITE_SCROLL_LINE")) return;
+  ScrollTarget t;
+  if (!find_scroll_target(window, box, t, stat, "WRITE_SCROLL_LINE")) return;
   if (!(t.paint_code & 0x800)) {
     TesselStat2(stat, "WRITE_SCROLL_LINE requires SCROLL_...TEXT paint_code");
     return;
@@ -294,15 +303,15 @@ void write_scroll_line(HWND window, std::uint32_t box, std::string_view text, in
   if (t.box == 0) {
     if (WindowData* r = FindWindowData(t.window)) SetWinScrollbars(*r);
   } else {
-    move_bars(t);
+    move_scroll_bars(t);
   }
   if (!(v.flags & 0x2)) CloseAFile(stat, v);
 }
 
 void delete_scroll_lines(HWND window, std::uint32_t box, int first, int last, int* stat) {
   InitStat(stat);
-  Target t;
-  if (!find_target(window, box, t, stat, "DELETE_SCROLL_LINES")) return;
+  ScrollTarget t;
+  if (!find_scroll_target(window, box, t, stat, "DELETE_SCROLL_LINES")) return;
   ScrollView& v = *t.view;
   if (v.name.empty()) {
     TesselStat2(stat, "No scroll file in DELETE_SCROLL_LINES");
@@ -358,7 +367,7 @@ void delete_scroll_lines(HWND window, std::uint32_t box, int first, int last, in
   if (t.box == 0) {
     if (WindowData* r = FindWindowData(t.window)) SetWinScrollbars(*r);
   } else {
-    move_bars(t);
+    move_scroll_bars(t);
   }
   InvalidateRect(t.window, &t.area, true);
 }

@@ -17,6 +17,8 @@
 #include "toolkit/windows/window_procedure.hpp"
 #include "toolkit/windows/menus.hpp"
 #include "toolkit/windows/help.hpp"
+#include "toolkit/windows/input_line.hpp"
+#include "toolkit/windows/marking.hpp"
 #include "toolkit/windows/toolbar.hpp"
 
 namespace vk::ts {
@@ -551,6 +553,8 @@ void reset_toolkit_lower() {
   reset_menus();
   reset_bitmaps();
   reset_dialogs();
+  reset_input_lines();
+  reset_marking();
   reset_toolbars();
 }
 

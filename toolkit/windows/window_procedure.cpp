@@ -7,6 +7,8 @@
 #include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/help.hpp"
+#include "toolkit/windows/input_line.hpp"
+#include "toolkit/windows/marking.hpp"
 #include "toolkit/windows/menus.hpp"
 #include "toolkit/windows/mouse.hpp"
 #include "toolkit/windows/scroll_file.hpp"
@@ -210,6 +212,7 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
       if (w == static_cast<std::uintptr_t>(VK_F1)) return SendMessageA(h, WM_COMMAND, 0x4002, 0);
       return DefWindowProcA(h, msg, w, l);
     case WM_KEYUP: case WM_CHAR:
+      if (msg == WM_CHAR && input_line_char(h, w)) return 0;
       if (ts_control(static_cast<int>(0x4000 + msg), h, w, l)) return 0;
       return DefWindowProcA(h, msg, w, l);
     case WM_COMMAND:
@@ -221,6 +224,8 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
         ts_control(static_cast<int>(w), h, w, l);
       } else if (w >= 1 && w <= 4) {
         status_bar_timer(h, static_cast<unsigned>(w));
+      } else if (w == 5) {
+        drag_scroll_timer(h);
       }
       return 0;
     case WM_HSCROLL: case WM_VSCROLL:
@@ -372,6 +377,7 @@ void PaintBox(std::uint32_t id, HDC dc, const PAINTSTRUCT& ps) {
     if (b->char_width > 0) v.visible_columns = (b->inner.right - b->inner.left) / b->char_width;
     PaintScrollRect(dc, v, ps, b->line_height, b->inner);
     if (!(v.flags & 0x2)) CloseAFile(nullptr, v);
+    after_text_paint(h, id, dc);
   }
 }
 
@@ -424,6 +430,7 @@ int PaintWindow(HWND h) {
       if ((r = FindWindowData(h)) != nullptr) {
         PaintScrollRect(dc, r->scroll, ps, r->line_height, area);
         if (!(r->scroll.flags & 0x2)) CloseAFile(nullptr, r->scroll);
+        after_text_paint(h, 0, dc);
       }
     }
   }
