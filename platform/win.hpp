@@ -427,3 +427,4 @@ UINT message_box_style(HWND box);
 #include "platform/win_dialog.hpp"  // IWYU pragma: export
 #include "platform/win_metafile.hpp"  // IWYU pragma: export
 #include "platform/win_toolbar.hpp"  // IWYU pragma: export
+#include "platform/win_commdlg.hpp"  // IWYU pragma: export
