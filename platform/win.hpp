@@ -427,4 +427,5 @@ UINT message_box_style(HWND box);
 #include "platform/win_dialog.hpp"  // IWYU pragma: export
 #include "platform/win_metafile.hpp"  // IWYU pragma: export
 #include "platform/win_toolbar.hpp"  // IWYU pragma: export
+#include "platform/win_range.hpp"  // IWYU pragma: export
 #include "platform/win_commdlg.hpp"  // IWYU pragma: export

@@ -13,11 +13,7 @@ void register_control_classes() {
   register_edit_class();
   register_list_classes();
   register_updown_class();
-  // The scroll-bar control shares the drawing and tracking of a window's own bars.
-  WNDCLASS bar;
-  bar.lpszClassName = "ScrollBar";
-  bar.lpfnWndProc = scroll_bar_control_proc;
-  RegisterClassA(bar);
+  register_range_classes();
 }
 
 void notify_command(HWND control, int code) {

@@ -23,6 +23,12 @@ void register_button_classes();
 void register_edit_class();
 void register_list_classes();
 void register_updown_class();
+// The trackbar, the progress bar and the scroll-bar control, each in its
+// own file; register_range_classes registers all three.
+void register_range_classes();
+void register_trackbar_class();
+void register_progress_class();
+void register_scroll_bar_class();
 
 // The record of each control window of one class, by window id.  A
 // handler holds a shared copy: a notification it sends may destroy the

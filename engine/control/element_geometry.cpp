@@ -80,4 +80,52 @@ double tetrahedron_volume(const double* x, const double* y, const double* z) {
          6.0;
 }
 
+namespace {
+
+double squared(const double* x, const double* y, const double* z, int i, int j) {
+  const double dx = x[j - 1] - x[i - 1], dy = y[j - 1] - y[i - 1], dz = z[j - 1] - z[i - 1];
+  return dx * dx + dy * dy + dz * dz;
+}
+
+// The angle at node j between nodes i and k is a right angle within 0.02.
+bool right_angle(const double* x, const double* y, const double* z, int i, int j, int k) {
+  const double dik = squared(x, y, z, i, k);
+  return !(std::fabs(dik - squared(x, y, z, i, j) - squared(x, y, z, j, k)) > 0.02 * dik);
+}
+
+// Squared edges that agree with the first within 0.02 of it.
+bool equal_edges(const double* x, const double* y, const double* z, const int (&pairs)[4][2], int count) {
+  const double first = squared(x, y, z, pairs[0][0], pairs[0][1]);
+  for (int p = 1; p < count; ++p)
+    if (std::fabs(squared(x, y, z, pairs[p][0], pairs[p][1]) - first) > 0.02 * first) return false;
+  return true;
+}
+
+}  // namespace
+
+SolidCheck rectangular_prism(const double* x, const double* y, const double* z) {
+  SolidCheck c;
+  const int along[4][2] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
+  const int across[4][2] = {{1, 5}, {2, 6}, {3, 7}, {4, 8}};
+  c.ok = equal_edges(x, y, z, along, 4) && equal_edges(x, y, z, across, 4);
+  // Opposite corners share their mid-point: the sums of coordinates of
+  // the diagonals 1-7 and 2-8 agree within 0.02 of the edge 4-8 (a length
+  // against a length, whatever the units).
+  const double off = std::fabs(x[0] + x[6] - x[1] - x[7]) + std::fabs(y[0] + y[6] - y[1] - y[7]) +
+                     std::fabs(z[0] + z[6] - z[1] - z[7]);
+  if (off > 0.02 * std::sqrt(squared(x, y, z, 4, 8))) c.ok = false;
+  if (!right_angle(x, y, z, 4, 1, 2) || !right_angle(x, y, z, 5, 1, 2) || !right_angle(x, y, z, 5, 1, 4)) c.ok = false;
+  c.volume = std::sqrt(squared(x, y, z, 1, 2) * squared(x, y, z, 1, 5) * squared(x, y, z, 1, 4));
+  return c;
+}
+
+SolidCheck triangular_prism(const double* x, const double* y, const double* z) {
+  SolidCheck c;
+  const int edges[4][2] = {{1, 4}, {2, 5}, {3, 6}, {0, 0}};
+  c.ok = equal_edges(x, y, z, edges, 3);
+  if (!right_angle(x, y, z, 4, 1, 2) || !right_angle(x, y, z, 4, 1, 3)) c.ok = false;
+  c.volume = shell_triangle_area(x, y, z) * std::sqrt(squared(x, y, z, 1, 4));
+  return c;
+}
+
 }  // namespace vk::engine

@@ -36,4 +36,21 @@ double shell_triangle_area(const double* x, const double* y, const double* z);
 // determinant of its edge vectors from point 1, over 6.
 double tetrahedron_volume(const double* x, const double* y, const double* z);
 
+// The checks of the prisms: the edges that must be equal agree within
+// 0.02 (squared lengths, relative), the corners that must be right angles
+// are within 0.02, and the volume their edges give.
+//  - rectangular prism (faces 1-2-3-4 and 5-6-7-8, node i + 4 opposite
+//    node i): edges 1-2, 3-4, 5-6, 7-8 alike, edges 1-5, 2-6, 3-7, 4-8
+//    alike, the diagonals 1-7 and 2-8 meet, right angles at node 1; volume
+//    the product of the edges from node 1;
+//  - triangular prism (triangle 1-2-3, node i + 3 above node i): edges
+//    1-4, 2-5, 3-6 alike, right angles at node 1 between 4 and 2 and
+//    between 4 and 3; volume the triangle's area times the edge 1-4.
+struct SolidCheck {
+  bool ok = true;
+  double volume = 0;
+};
+SolidCheck rectangular_prism(const double* x, const double* y, const double* z);
+SolidCheck triangular_prism(const double* x, const double* y, const double* z);
+
 }  // namespace vk::engine

@@ -2,9 +2,9 @@
 // structures: incidence cards (shape, properties, body forces,
 // generation), ELEMENT PROPERTIES cards, READ files of elements, and the
 // checks that keep an element the solution cannot form out of the
-// problem.  Of the solids only the tetrahedron is in this version: the
-// other solid shapes are refused with message 70, as is the six-node plane
-// triangle, so no element reaches an assembly that cannot form its matrix.
+// problem.  The six-node plane triangle has no formulation in this
+// version: it is refused with message 70, so no element reaches an
+// assembly that cannot form its matrix.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -51,10 +51,11 @@ bool shape_allowed(int shape) {
   }
 }
 
-// Shapes this version can analyse: the triangle and the rectangle, and
-// the eight-node isoparametric quadrilateral of the plane types.
+// Shapes this version can analyse: the triangle and the rectangle, the
+// eight-node isoparametric quadrilateral of the plane types and every
+// solid.
 bool shape_built(int shape) {
-  if (one.element_type == 5) return shape == 5;
+  if (one.element_type == 5) return shape >= 3 && shape <= 6;
   return built_type() && (shape == 1 || shape == 2 || (plane_type() && shape == 7));
 }
 
@@ -256,16 +257,24 @@ bool check_nodes(const Element& el, int k) {
   }
   // Corners first; then each mid-side node, made midway between its
   // corners when it does not exist yet (while NUMBER OF NODES has room).
-  bool corner_ok[9] = {};
-  for (int p = 1; p <= k; p += 2) {
+  // A second corner beyond the element's nodes is its first corner.
+  static constexpr int kCorners[] = {1, 3, 5, 7, 13, 15, 17, 19};
+  static constexpr int kMid[] = {2, 4, 6, 8, 9, 10, 11, 12, 14, 16, 18, 20};
+  static constexpr int kMidA[] = {1, 3, 5, 7, 1, 3, 5, 7, 13, 15, 17, 19};
+  static constexpr int kMidB[] = {3, 5, 7, 1, 13, 15, 17, 19, 15, 17, 19, 13};
+  bool corner_ok[21] = {};
+  for (const int p : kCorners) {
+    if (p > k) continue;
     int position = p;
     v0ckst(position, cn::node_index, el.nodes[p - 1]);
     corner_ok[p] = position != 0;
     if (position == 0) ok = false;
   }
-  for (int p = 2; p <= k; p += 2) {
+  for (int m = 0; m < 12; ++m) {
+    const int p = kMid[m];
+    if (p > k) continue;
     const int n = el.nodes[p - 1];
-    const int a = p - 1, b = p + 1 > k ? 1 : p + 1;
+    const int a = kMidA[m], b = kMidB[m] > k ? 1 : kMidB[m];
     if (n >= 1 && n <= node_map.largest() && !node_map.defined(n)) {
       if (ndtote.w[0] >= one.node_count) {
         jerror(10);
@@ -298,6 +307,15 @@ bool element_area(int shape, double& area) {
       std::swap(il.z[1], il.z[2]);
     }
     area = std::fabs(v) > 1.0e-16 ? std::fabs(v) : 0.0;
+    return true;
+  }
+  if (shape == 3 || shape == 4) {
+    const SolidCheck c = shape == 3 ? rectangular_prism(il.x, il.y, il.z) : triangular_prism(il.x, il.y, il.z);
+    if (!c.ok) {
+      jerror(50);
+      return false;
+    }
+    area = c.volume;
     return true;
   }
   if (one.element_type == 4) {

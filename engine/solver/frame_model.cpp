@@ -1,6 +1,7 @@
 #include "engine/solver/frame_model.hpp"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/pool.hpp"
@@ -71,6 +72,16 @@ void FrameModel::set_element_volume(int e, double volume) const {
   std::vector<double> row(static_cast<std::size_t>(element_row_length));
   mvbkio(cn::element_rows, e, row.data(), element_row_length, element_total, 1);
   row[5] = volume;
+  mvbkio(cn::element_rows, -e, row.data(), element_row_length, element_total, 2);
+}
+
+void FrameModel::swap_element_nodes(int e, const int* a, const int* b, int count) const {
+  std::vector<double> row(static_cast<std::size_t>(element_row_length));
+  mvbkio(cn::element_rows, e, row.data(), element_row_length, element_total, 1);
+  const int w = dimension + 1;
+  for (int i = 0; i < count; ++i)
+    for (int c = 0; c < w; ++c)
+      std::swap(row[static_cast<std::size_t>(10 + a[i] * w + c)], row[static_cast<std::size_t>(10 + b[i] * w + c)]);
   mvbkio(cn::element_rows, -e, row.data(), element_row_length, element_total, 2);
 }
 

@@ -99,6 +99,9 @@ struct FrameModel {
   ElementRow element(int e) const;
   // Writes the volume an element's stiffness routine found into its row.
   void set_element_volume(int e, double volume) const;
+  // Swaps the entries (node number and coordinates) of the element's nodes
+  // a[i] and b[i] (0-based), i < count, in its row.
+  void swap_element_nodes(int e, const int* a, const int* b, int count) const;
   int external_element(int e) const;
   // Secondary e of `element_axes` (51): the element's 3 x 3 rotation from
   // global to element axes (rows the element axes, stored by columns);
@@ -193,6 +196,8 @@ struct FrameSolution {
   static constexpr int load_vectors_codename = 5;
   int job_status = 0;  // 0 solved, 7 unstable node, 8 unstable member
   int stop_code = 0;   // a phase that stopped the problem (the listing says why)
+  // A phase that ends the run: the stop's text (the listing says why).
+  std::string stop_text;
   std::vector<std::string> listing;
   std::vector<std::string> status;  // status-line messages
   NodeOrdering ordering;

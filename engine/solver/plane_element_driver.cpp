@@ -5,6 +5,7 @@
 // forces and its stresses per loading.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ void read_matrix(int h, int e, double* a) {
 }
 
 // The nodal strain matrices of the isoparametric elements (79: secondary
-// 8 (e - 1) + q = B at node q) and their elasticity (81: secondary e = D).
+// M (e - 1) + q = B at node q, M 8 for the quadrilateral and 20 for the
+// solid) and their elasticity (81: secondary e = D).
 constexpr int nodal_stress_matrices = 79;
 constexpr int nodal_smoothing_matrices = 81;
 
@@ -181,37 +183,119 @@ void k2stif(const FrameModel& model, FrameSolution& sol) {
     sol.listing.insert(sol.listing.end(), {"", "  TOTAL VOLUME OF ISOPARAMETRIC ELEMENTS = " + fio::e(isoparametric_volume, 12, 6)});
 }
 
+namespace {
+
+// One solid's products: K in global axes (order n), B and D B at its
+// centre (6 rows, in its own axes) and its axes when they are not the
+// global ones.
+struct SolidProducts {
+  int n = 0;
+  std::vector<double> k, b, db;
+  bool rotated = false;
+  std::array<double, 9> axes{};
+};
+
+template <typename El>
+void take_solid(const El& el, int nn, SolidProducts& out) {
+  out.n = 3 * nn;
+  out.k.assign(el.k.begin(), el.k.begin() + out.n * out.n);
+  out.b.assign(el.b.begin(), el.b.begin() + 6 * out.n);
+  out.db.assign(el.db.begin(), el.db.begin() + 6 * out.n);
+}
+
+void element_error(FrameSolution& sol, int e) {
+  sol.listing.insert(sol.listing.end(), {"", "  ERROR IN SPECIFICATION OF ELEMENT" + fio::i(e, 5) +
+                                                 " (INPUT ORDER), DETERMINANT OF JACOBIAN NEGATIVE OR 0",
+                                         "", "  WRONG ORDER OF NUMBERING OR UNACCEPTABLE GEOMETRY"});
+  sol.job_status = 8;
+}
+
+}  // namespace
+
 void k3stif(const FrameModel& model, FrameSolution& sol) {
   const int count = model.element_total;
   if (count == 0) return;
   for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices, int{cn::element_axes}})
     define_per_element(h, count);
   const bool axes = model.has_node_axes();
+  double isoparametric_volume = 0;
   for (int e = 1; e <= count; ++e) {
-    const ElementRow row = model.element(e);
-    if (row.nn != 4) {
-      // The readers store no other solid in this version.
-      no_element_library(model.element_type, sol);
-      return;
+    ElementRow row = model.element(e);
+    const auto dm = k3setd(row.e, row.nu);
+    SolidProducts el;
+    if (row.nn == 20) {
+      const auto iso = std::make_unique<IsoSolid>(k4isop(row.x, row.y, row.z, dm));
+      if (!iso->ok) {
+        element_error(sol, e);
+        continue;
+      }
+      if (sol.job_status == 8) continue;
+      take_solid(*iso, 20, el);
+      isoparametric_volume += iso->volume;
+      model.set_element_volume(e, iso->volume);
+      if (mvpoin(nodal_stress_matrices) == 0) {
+        mvdef0(nodal_stress_matrices, 20 * count, 0);
+        mvdef0(nodal_smoothing_matrices, count, 0);
+      }
+      for (int q = 0; q < 20; ++q)
+        store_matrix(nodal_stress_matrices, 20 * (e - 1) + q + 1, iso->node_b[static_cast<std::size_t>(q)].data(), 360);
+      store_matrix(nodal_smoothing_matrices, e, dm.data(), 36);
+      k0stbf(cn::body_force_vector, row.nodes, row.bf, iso->weights.data(), 1, 3, 20, 3);
+    } else if (row.nn / 2 - 3 < 0) {
+      const Tetrahedron t = k3tetr(row.x, row.y, row.z, dm);
+      if (!t.ok) {
+        sol.listing.insert(sol.listing.end(),
+                           {"", "  ERROR - VOLUME OF TETRAHEDRON " + fio::i(e, 5) + " (INPUT ORDER) EQUAL TO 0"});
+        sol.job_status = 8;
+        continue;
+      }
+      if (sol.job_status == 8) continue;
+      take_solid(t, 4, el);
+    } else {
+      // A prism numbered the mirror way round is formed again with its
+      // faces swapped, once for each element; a second refusal ends the
+      // run.
+      const bool rectangular = row.nn / 2 - 3 > 0;
+      bool retried = false;
+      Prism p;
+      for (;;) {
+        p = rectangular ? k3recp(row.x, row.y, row.z, dm) : k3trip(row.x, row.y, row.z, dm);
+        if (p.numbering_ok) break;
+        if (retried) {
+          const std::string text = "  ERROR IN SPECIFICATION OF ELEMENT " + fio::i(model.external_element(e), 4);
+          sol.listing.insert(sol.listing.end(), {"", text});
+          sol.stop_text = text.substr(2);
+          for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices, int{cn::element_axes}})
+            mvrele(h, 0);
+          return;
+        }
+        retried = true;
+        const SwapPairs swaps = prism_swaps(rectangular ? 8 : 6);
+        model.swap_element_nodes(e, swaps.a, swaps.b, swaps.count);
+        row = model.element(e);
+      }
+      if (sol.job_status == 8) continue;
+      take_solid(p, p.nn, el);
+      el.rotated = p.rotated;
+      el.axes = p.axes;
     }
-    Tetrahedron t = k3tetr(row.x, row.y, row.z, k3setd(row.e, row.nu));
-    if (!t.ok) {
-      sol.listing.insert(sol.listing.end(),
-                         {"", "  ERROR - VOLUME OF TETRAHEDRON " + fio::i(e, 5) + " (INPUT ORDER) EQUAL TO 0"});
-      sol.job_status = 8;
-      continue;
-    }
-    if (sol.job_status == 8) continue;
-    store_matrix(element_strain_matrices, e, t.b.data(), 72);
-    store_matrix(element_stress_matrices, e, t.db.data(), 72);
-    std::array<double, 144> packed = t.k;
-    matpk(packed.data(), 12);
-    store_matrix(element_stiffness_store, e, packed.data(), 78);
-    if (axes) k0supe(row.nodes, row.nn, 3, t.k.data());
-    k0put(sol.store, t.k.data(), row.nodes, row.nn, sol.ordering.node_position);
+    const int n = el.n;
+    store_matrix(element_strain_matrices, e, el.b.data(), static_cast<int>(el.b.size()));
+    store_matrix(element_stress_matrices, e, el.db.data(), static_cast<int>(el.db.size()));
+    if (el.rotated) store_matrix(cn::element_axes, e, el.axes.data(), 9);
+    std::vector<double> packed = el.k;
+    matpk(packed.data(), n);
+    store_matrix(element_stiffness_store, e, packed.data(), n * (n + 1) / 2);
+    if (axes) k0supe(row.nodes, row.nn, 3, el.k.data());
+    k0put(sol.store, el.k.data(), row.nodes, row.nn, sol.ordering.node_position);
   }
   for (int h : {element_stiffness_store, element_strain_matrices, element_stress_matrices, int{cn::element_axes}})
     mvrele(h, 0);
+  for (int h : {nodal_stress_matrices, nodal_smoothing_matrices})
+    if (mvpoin(h) != 0) mvrele(h, 0);
+  if (mvpoin(cn::body_force_vector) != 0) mvrele(cn::body_force_vector, 0);
+  if (isoparametric_volume != 0 && model.messages_on)
+    sol.listing.insert(sol.listing.end(), {"", "  TOTAL VOLUME OF ISOPARAMETRIC ELEMENTS = " + fio::e(isoparametric_volume, 12, 6)});
 }
 
 void element_results(const FrameModel& model, FrameSolution& sol) {
@@ -230,7 +314,7 @@ void element_results(const FrameModel& model, FrameSolution& sol) {
   begin_element_recovery(count, model.node_count, c, nl);
   std::vector<double> x(static_cast<std::size_t>(ldl)), sr(static_cast<std::size_t>(ldl));
   std::vector<double> sig(static_cast<std::size_t>(c * nl)), eps(static_cast<std::size_t>(c * nl));
-  std::vector<double> k(576), b(90), db(90);
+  std::vector<double> k(3600), b(360), db(360);
   double axes[9];
   for (int e = 1; e <= count; ++e) {
     const ElementRow row = model.element(e);
@@ -246,7 +330,17 @@ void element_results(const FrameModel& model, FrameSolution& sol) {
         for (int j = 0; j < d; ++j) uv(d * i + j, l) = xv(j, l);
     }
     std::vector<double> ul = u;
-    if (model.element_axes(e, axes)) {
+    const bool turned = model.element_axes(e, axes);
+    // A solid's strains and stresses come out in its own axes: turned
+    // back to the global ones.
+    std::array<double, 36> strain_turn{}, stress_turn{};
+    if (turned && solid) {
+      std::array<double, 9> a;
+      std::copy(axes, axes + 9, a.begin());
+      strain_turn = bsrtrn(a, 2);
+      stress_turn = bsrtrn(a, 1);
+    }
+    if (turned) {
       const dense::ColMajor ulv{ul.data(), n};
       for (int l = 0; l < nl; ++l)
         for (int g = 0; g < n / 3; ++g)
@@ -287,6 +381,18 @@ void element_results(const FrameModel& model, FrameSolution& sol) {
         apply(b.data() + 6 * row.nn, db.data() + 6 * row.nn, 2, 3, 3 * nl + 3 * l);
       } else if (solid) {
         apply(b.data(), db.data(), 0, 3, 6 * l, 6);
+        if (turned) {
+          double se[6], ss[6];
+          for (int r = 0; r < 6; ++r) {
+            se[r] = 0, ss[r] = 0;
+            for (int m = 0; m < 6; ++m) {
+              se[r] += strain_turn[static_cast<std::size_t>(r + 6 * m)] * eps[static_cast<std::size_t>(6 * l + m)];
+              ss[r] += stress_turn[static_cast<std::size_t>(r + 6 * m)] * sig[static_cast<std::size_t>(6 * l + m)];
+            }
+          }
+          std::copy(se, se + 6, eps.begin() + 6 * l);
+          std::copy(ss, ss + 6, sig.begin() + 6 * l);
+        }
       } else {
         apply(b.data(), db.data(), 0, d, 3 * l);
       }

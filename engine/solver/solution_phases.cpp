@@ -128,6 +128,10 @@ void k0stif() {
   run_kernel([&] {
     vk::engine::k0stif(st.model, st.sol);
     put_listing(st.sol);
+    if (!st.sol.stop_text.empty()) {
+      qvendx();
+      engine_stop(st.sol.stop_text);
+    }
     if (st.sol.job_status != 0) one.job_status = st.sol.job_status;
   });
 }

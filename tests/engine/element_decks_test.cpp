@@ -306,6 +306,116 @@ TEST_F(ElementDeck, TrussStiffenedPanelSharesByStiffness) {
   EXPECT_NE(listing.find("15.000"), std::string::npos) << listing;
 }
 
+// The mixed structure types: elements and members in one problem.  The
+// reactions with the loads are in equilibrium, in force and in moment
+// about the origin (each reaction row the support's force and moment on
+// the structure).
+struct Point3 {
+  double x, y, z;
+};
+struct NodeLoad {
+  int node;
+  double f[3], m[3];
+};
+
+// Sums r x F + M over the reactions (columns by the structure type: grid
+// and plate Fz Mx My, space frame and shell Fx Fy Fz Mx My Mz, solid and
+// space truss Fx Fy Fz) and the loads; every component must vanish (a
+// solid's supports take forces alone, so their moments about the origin
+// balance too).
+enum class Layout { grid, space_frame, solid };
+void expect_equilibrium(const Rows& reactions, const std::map<int, Point3>& at, const std::vector<NodeLoad>& loads,
+                        Layout layout, const std::string& listing) {
+  ASSERT_FALSE(reactions.empty()) << listing;
+  double f[3] = {}, m[3] = {};
+  auto add = [&](const Point3& p, const double* force, const double* moment) {
+    const double r[3] = {p.x, p.y, p.z};
+    for (int c = 0; c < 3; ++c) {
+      f[c] += force[c];
+      m[c] += moment[c] + r[(c + 1) % 3] * force[(c + 2) % 3] - r[(c + 2) % 3] * force[(c + 1) % 3];
+    }
+  };
+  for (const auto& [n, v] : reactions) {
+    double force[3] = {}, moment[3] = {};
+    ASSERT_EQ(v.size(), static_cast<std::size_t>(layout == Layout::space_frame ? 6 : 3)) << n << "\n" << listing;
+    if (layout == Layout::grid) {
+      force[2] = v[0], moment[0] = v[1], moment[1] = v[2];
+    } else {
+      for (int c = 0; c < 3; ++c) force[c] = v[static_cast<std::size_t>(c)];
+      if (layout == Layout::space_frame)
+        for (int c = 0; c < 3; ++c) moment[c] = v[static_cast<std::size_t>(3 + c)];
+    }
+    add(at.at(n), force, moment);
+  }
+  for (const NodeLoad& l : loads) add(at.at(l.node), l.f, l.m);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(f[c], 0.0, 1e-3) << "force " << c << "\n" << listing;
+    EXPECT_NEAR(m[c], 0.0, 1e-3) << "moment " << c << "\n" << listing;
+  }
+}
+
+// A plate clamped along x = 0 with a grid beam along its free edge and
+// on past it; loads at the plate's corner and the beam's end.
+TEST_F(ElementDeck, PlateWithGridIsInEquilibrium) {
+  const std::string deck = head("PLATE BENDING PLANE GRID", 5, 1, 2) +
+                           " NODE COORDINATES\n   1 0 0 SUPPORT\n   2 2 0\n   3 2 1\n   4 0 1 SUPPORT\n   5 3 1\n"
+                           " ELEMENT INCIDENCES\n   1 1 2 3 4 RECT T 0.1 E 1000.0 U 0.3\n"
+                           " MEMBER INCIDENCES\n   1 2 3 PRISMATIC AX 0.01 IX 0.001 IY 0.001 IZ 0.002 E 1000.0\n"
+                           "   2 3 5\n"
+                           " LOADING 1 L\n NODAL LOADS\n   2 FORCE Z -10.0\n   5 FORCE Z -4.0 MOMENT X 1.5\n"
+                           " SOLVE\n FINISH\n";
+  const std::string listing = run(deck);
+  const std::map<int, Point3> at{{1, {0, 0, 0}}, {2, {2, 0, 0}}, {3, {2, 1, 0}}, {4, {0, 1, 0}}, {5, {3, 1, 0}}};
+  expect_equilibrium(table(listing, "REACTIONS AT SUPPORTS"), at,
+                     {{2, {0, 0, -10}, {0, 0, 0}}, {5, {0, 0, -4}, {1.5, 0, 0}}}, Layout::grid, listing);
+}
+
+// A vertical shell wall held along one edge, a space frame column under
+// its far corner and a bracket out of the wall's plane.
+TEST_F(ElementDeck, ShellWithSpaceFrameIsInEquilibrium) {
+  const std::string deck = head("SHELL SPACE FRAME", 6, 1, 2) +
+                           " NODE COORDINATES\n   1 0 0 0 SUPPORT\n   2 2 0 0\n   3 2 0 1\n   4 0 0 1 SUPPORT\n"
+                           "   5 2 0 -2 SUPPORT\n   6 2 1.5 1\n"
+                           " ELEMENT INCIDENCES\n   1 1 2 3 4 RECT T 0.1 E 1000.0 U 0.3\n"
+                           " MEMBER INCIDENCES\n   1 5 2 PRISMATIC AX 0.01 IX 0.001 IY 0.001 IZ 0.002 E 1000.0\n"
+                           "   2 3 6\n"
+                           " LOADING 1 L\n NODAL LOADS\n   6 FORCE X 1.0 FORCE Z -3.0\n   3 FORCE Y 2.0 MOMENT Z 0.5\n"
+                           " SOLVE\n FINISH\n";
+  const std::string listing = run(deck);
+  const std::map<int, Point3> at{{1, {0, 0, 0}}, {2, {2, 0, 0}}, {3, {2, 0, 1}},
+                                 {4, {0, 0, 1}}, {5, {2, 0, -2}}, {6, {2, 1.5, 1}}};
+  expect_equilibrium(table(listing, "REACTIONS AT SUPPORTS"), at,
+                     {{6, {1, 0, -3}, {0, 0, 0}}, {3, {0, 2, 0}, {0, 0, 0.5}}}, Layout::space_frame, listing);
+}
+
+// A brick on three corners, a space truss bar from its fourth bottom
+// corner to a support: the truss takes its share, statics hold.
+TEST_F(ElementDeck, SolidWithSpaceTrussIsInEquilibrium) {
+  const std::string deck = head("THREE DIMENSIONAL SPACE TRUSS", 9, 1, 1) +
+                           " NODE COORDINATES\n"
+                           "   1 1 0 1\n   2 1 1 1\n   3 0 1 1\n   4 0 0 1\n"
+                           "   5 1 0 0 SUPPORT\n   6 1 1 0 SUPPORT\n   7 0 1 0 SUPPORT\n   8 0 0 0\n"
+                           "   9 -1 -1 -1 SUPPORT\n"
+                           " ELEMENT INCIDENCES\n   1 1 2 3 4 5 6 7 8 RECP E 1000.0 U 0.25\n"
+                           " MEMBER INCIDENCES\n   1 8 9 PRISMATIC AX 0.05 E 1000.0\n"
+                           " LOADING 1 L\n NODAL LOADS\n   2 FORCE X 2.0 FORCE Z -5.0\n   4 FORCE Y -1.0\n"
+                           "   8 FORCE Z -3.0\n"
+                           " SOLVE\n FINISH\n";
+  const std::string listing = run(deck);
+  const std::map<int, Point3> at{{1, {1, 0, 1}}, {2, {1, 1, 1}}, {3, {0, 1, 1}}, {4, {0, 0, 1}}, {5, {1, 0, 0}},
+                                 {6, {1, 1, 0}}, {7, {0, 1, 0}}, {8, {0, 0, 0}}, {9, {-1, -1, -1}}};
+  // Forces and moments: the brick's and the bar's nodal forces are in
+  // balance with the loads.
+  expect_equilibrium(table(listing, "REACTIONS AT SUPPORTS"), at,
+                     {{2, {2, 0, -5}, {0, 0, 0}}, {4, {0, -1, 0}, {0, 0, 0}}, {8, {0, 0, -3}, {0, 0, 0}}}, Layout::solid, listing);
+  // The bar carries load: node 9's reaction points along the bar.
+  const Rows r = table(listing, "REACTIONS AT SUPPORTS");
+  ASSERT_TRUE(r.count(9)) << listing;
+  EXPECT_GT(std::fabs(r.at(9)[0]), 1e-3);
+  EXPECT_NEAR(r.at(9)[0], r.at(9)[1], 1e-4);
+  EXPECT_NEAR(r.at(9)[0], r.at(9)[2], 1e-4);
+}
+
 // One unformatted sequential record of 32-bit integers.
 std::string record(const std::vector<std::int32_t>& ints) {
   std::string payload;

@@ -9,6 +9,7 @@
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/mouse.hpp"
+#include "toolkit/windows/range_items.hpp"
 #include "toolkit/windows/services.hpp"
 
 namespace vk::ts {
@@ -535,9 +536,8 @@ bool init_dialog_item(HWND control, HWND dialog, std::span<dialog_t> items, int 
       }
       break;
     }
-    case 23:
-      SendMessageA(control, UDM_SETRANGE, 0, MAKELPARAM(it.int_max, it.int_min));
-      SendMessageA(control, UDM_SETPOS, 0, MAKELPARAM(it.state, 0));
+    case 23: case 24: case 25: case 26:
+      init_range_item(control, it);
       break;
     default:
       break;
@@ -805,6 +805,8 @@ LRESULT TSDialogProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       SetDialogControlText(edit, items, index);
       return 1;
     }
+    case WM_HSCROLL: case WM_VSCROLL:
+      return run_of(h) && range_item_scroll(h, run_of(h)->items, msg, w, l) ? 1 : 0;
     case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
       return on_color(h, msg, w, l);
