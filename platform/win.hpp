@@ -430,3 +430,4 @@ UINT message_box_style(HWND box);
 #include "platform/win_range.hpp"  // IWYU pragma: export
 #include "platform/win_winpos.hpp"  // IWYU pragma: export
 #include "platform/win_display.hpp"  // IWYU pragma: export
+#include "platform/win_commdlg.hpp"  // IWYU pragma: export

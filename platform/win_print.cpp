@@ -18,6 +18,7 @@
 #include "platform/host.hpp"
 #include "platform/win_internal.hpp"
 #include "platform/win_print_internal.hpp"
+#include "platform/win_commdlg_internal.hpp"
 
 namespace vk::win {
 
@@ -452,6 +453,7 @@ std::string last_print_file() { return S().last_file; }
 // ---- the dialogs --------------------------------------------------------------------------
 
 DWORD CommDlgExtendedError() { return S().dialog_error; }
+void detail::set_dialog_error(DWORD code) { S().dialog_error = code; }
 
 void set_print_dialog_runner(PrintDialogRunner runner) { S().print_runner = std::move(runner); }
 void set_page_setup_runner(PageSetupRunner runner) { S().setup_runner = std::move(runner); }

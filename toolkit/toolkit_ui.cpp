@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/file_dialogs.hpp"
 #include "toolkit/tessel.hpp"
 
 namespace vk::tessel {
@@ -39,6 +40,25 @@ void ToolkitUi::status(int field, std::string_view text) {
   items[static_cast<std::size_t>(field) - 1].text = std::string(text.substr(0, std::min<std::size_t>(text.size(), 256)));
   const std::vector<StatusItem> copy = items;
   set_status_bar(copy);
+}
+
+bool ToolkitUi::file_dialog(FileDialogCall& call) {
+  std::string name = call.name;
+  name.resize(255, ' ');
+  FileDialogOptions o;
+  o.filters = std::vector<std::string>{call.save ? "Current Files" : "Available Files", call.pattern};
+  int flags = call.save ? 0xA : 0x1008;
+  o.flags = &flags;
+  o.directory = call.directory;
+  // "*.ves" proposes "ves".
+  o.extension = call.pattern.size() > 2 ? call.pattern.substr(2, 3) : std::string();
+  // A failure (a path longer than the field) is reported in the error
+  // box; Cancel says nothing.
+  const bool ok = call.save ? get_save_file_name(name, o) : get_open_file_name(name, o);
+  if (!ok) return false;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  call.name = name;
+  return true;
 }
 
 }  // namespace vk::tessel
