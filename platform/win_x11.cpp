@@ -749,7 +749,10 @@ void X11Backend::on_selection_request(const XSelectionRequestEvent& r) {
 
 }  // namespace
 
-Backend* backend() { return g_backend; }
+Backend* backend() {
+  ensure_ready();  // the clipboard may be the first call the platform sees
+  return g_backend;
+}
 
 void start_backend(Platform& p) {
   if (g_backend != nullptr) return;

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -153,10 +154,12 @@ std::string title_of(::Window w) {
   return t;
 }
 
-// The viewable top-level window with this title, waited for.
-::Window find_window(const std::string& title) {
+// The viewable top-level window with this title, waited for; `meanwhile`
+// runs at every look.
+::Window find_window(const std::string& title, const std::function<void()>& meanwhile = {}) {
   const auto until = Clock::now() + kTimeout;
   while (Clock::now() < until) {
+    if (meanwhile) meanwhile();
     ::Window root, parent, *children = nullptr;
     unsigned n = 0;
     if (XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &n)) {
@@ -307,6 +310,74 @@ TEST(X11Session, TheDialogGivesTheSameItemsAndPixels) {
   xdotool({"key", "Return"});
   EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
   EXPECT_EQ(vk::test::slurp(logs.string() + ".out"), want.out);
+}
+
+// The clipboard's text is the display's CLIPBOARD selection both ways:
+// pasted from another program's (UTF-8, read as Latin-1) and served to it
+// once copied.
+TEST(X11Session, TheClipboardIsTheDisplaysSelection) {
+  vk::test::TempDir dir;
+  ::Display* x = X();
+  const Atom clipboard = XInternAtom(x, "CLIPBOARD", False), utf8 = XInternAtom(x, "UTF8_STRING", False),
+             property = XInternAtom(x, "SESSION_TEST", False);
+  const ::Window mine = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(x, clipboard, mine, CurrentTime);
+  ASSERT_EQ(XGetSelectionOwner(x, clipboard), mine);
+  const std::string offered = "Fill \xc3\xa4 2.5 m";  // a-umlaut in UTF-8
+  auto serve = [&] {
+    XEvent ev;
+    while (XCheckTypedWindowEvent(x, mine, SelectionRequest, &ev)) {
+      const XSelectionRequestEvent& r = ev.xselectionrequest;
+      XEvent reply{};
+      reply.xselection.type = SelectionNotify;
+      reply.xselection.requestor = r.requestor;
+      reply.xselection.selection = r.selection;
+      reply.xselection.target = r.target;
+      reply.xselection.time = r.time;
+      reply.xselection.property = None;
+      if (r.target == utf8) {
+        XChangeProperty(x, r.requestor, r.property, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(offered.data()), static_cast<int>(offered.size()));
+        reply.xselection.property = r.property;
+      }
+      XSendEvent(x, r.requestor, False, 0, &reply);
+      XFlush(x);
+    }
+  };
+  std::ofstream(dir.path() / "s.scene") << "var t text20\n"
+                                           "call paste_from_clipboard text=t\n"
+                                           "w = call create_main_window title=\"Clip\" pixel_width=200 pixel_height=100\n"
+                                           "copy_to_clipboard text=\"Cover 600 mm\"\n"
+                                           "loop\n";
+  const fs::path logs = dir.path() / "x11";
+  const pid_t pid = vk::test::start_process({VK_SCENE_BIN, "s.scene"}, dir.path(), logs, env_x11());
+  const ::Window w = find_window("Clip", serve);
+  if (w == 0) wait_exit(pid, std::chrono::seconds(0));
+  ASSERT_NE(w, 0u) << vk::test::slurp(logs.string() + ".out") << vk::test::slurp(logs.string() + ".err");
+  EXPECT_NE(vk::test::slurp(logs.string() + ".out").find("t = \"Fill \xe4 2.5 m"), std::string::npos)
+      << vk::test::slurp(logs.string() + ".out");
+  // The program owns the selection now and serves its text.
+  ASSERT_TRUE(file_has(logs.string() + ".out", "> loop"));
+  XConvertSelection(x, clipboard, utf8, property, mine, CurrentTime);
+  XFlush(x);
+  XEvent ev;
+  bool got = false;
+  const auto until = Clock::now() + kTimeout;
+  while (!(got = XCheckTypedWindowEvent(x, mine, SelectionNotify, &ev)) && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(got);
+  ASSERT_EQ(ev.xselection.property, property);
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(x, mine, property, 0, 1024, True, AnyPropertyType, &type, &format, &n, &after, &data), Success);
+  EXPECT_EQ(type, utf8);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), n), "Cover 600 mm");
+  XFree(data);
+  send_delete(w);
+  EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
+  XDestroyWindow(x, mine);
 }
 
 TEST(X11Session, VeskaroOpensMaximisedAndItsCloseBoxEndsIt) {
