@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/win_backend.hpp"
 #include "platform/win_controls_internal.hpp"
 #include "platform/win_internal.hpp"
 #include "platform/win_menu_internal.hpp"
@@ -42,7 +43,7 @@ std::int64_t days_from_civil(int y, int m, int d) {
 void read_switches(Platform& p) {
   const char* b = std::getenv("TESSEL_BACKEND");
   p.backend = "headless";
-  if (b != nullptr && std::string(b) != "headless" && std::string(b) != "") {
+  if (b != nullptr && std::string(b) != "headless" && std::string(b) != "" && std::string(b) != "x11") {
     std::cerr << "tessel: backend \"" << b << "\" is not available; running headless\n";
   }
   p.start_seconds = days_from_civil(2000, 1, 1) * 86400;
@@ -83,6 +84,7 @@ void ensure_ready() {
     g_platform->ready = true;
     read_switches(*g_platform);
     register_control_classes();
+    start_backend(*g_platform);
   }
 }
 
@@ -303,6 +305,7 @@ void activate(HWND h) {
   if (old && window(old)) call_proc(old, WM_ACTIVATE, 0, 0);
   if (h) {
     bring_to_front(h);
+    if (Backend* b = backend()) b->activated(h);
     call_proc(h, WM_ACTIVATE, 1, 0);
     HWND f = p.focus;
     if (!f || top_level(f) != h) SetFocus(h);
@@ -399,6 +402,7 @@ bool DestroyWindow(HWND h) {
   p.queue.erase(std::remove_if(p.queue.begin(), p.queue.end(), [&](const MSG& m) { return m.hwnd == h; }),
                 p.queue.end());
   p.z_order.erase(std::remove(p.z_order.begin(), p.z_order.end(), h), p.z_order.end());
+  if (Backend* b = backend(); b && !(w->style & WS_CHILD)) b->destroyed(h);
   if (w->surface) cairo_surface_destroy(w->surface);
   const bool was_active = p.active == h;
   if (p.focus == h) p.focus = {};
@@ -441,6 +445,7 @@ bool ShowWindow(HWND h, int command) {
   const bool was = w->visible;
   if (command == SW_HIDE) {
     w->visible = false;
+    if (Backend* b = backend(); b && !(w->style & WS_CHILD)) b->hidden(h);
     if (p.active == h) { p.active = {}; activate(next_active()); }
     return was;
   }
@@ -448,6 +453,8 @@ bool ShowWindow(HWND h, int command) {
     MoveWindow(h, 0, 0, p.screen.cx, p.screen.cy, false);
   w = window(h);
   w->visible = true;
+  if (Backend* b = backend(); b && !(w->style & WS_CHILD)) b->shown(h, command);
+  if ((w = window(h)) == nullptr) return was;
   if (!was) {
     call_proc(h, WM_SHOWWINDOW, 1, 0);
     InvalidateRect(h, nullptr, true);
@@ -462,6 +469,7 @@ bool MoveWindow(HWND h, int x, int y, int width, int height, bool repaint) {
   const RECT before = client_rect(*w);
   w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
   resize_surface(h);
+  if (Backend* b = backend(); b && !(w->style & WS_CHILD)) b->moved(h);
   const RECT c = client_rect(*w);
   if (!(c == before)) {
     call_proc(h, WM_SIZE, 0, MAKELPARAM(c.right, c.bottom));
@@ -498,6 +506,7 @@ bool SetWindowTextA(HWND h, std::string_view text) {
   Window* w = window(h);
   if (w == nullptr) { SetLastError(ERROR_INVALID_WINDOW_HANDLE); return false; }
   w->title = std::string(text);
+  if (Backend* b = backend(); b && !(w->style & WS_CHILD)) b->retitled(h);
   call_proc(h, WM_SETTEXT, 0, 0);
   return true;
 }
@@ -700,8 +709,9 @@ bool take_posted(MSG& m, HWND filter, bool remove) {
       p.queue.erase(it);
       // The key state follows the key messages as they are taken, so a
       // handler reads the modifiers of its own key, whatever else is queued.
-      if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) p.keys[m.wParam & 255] = 0x80;
-      if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) p.keys[m.wParam & 255] = 0;
+      // Bit 0 is the lock state a display backend keeps.
+      if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) p.keys[m.wParam & 255] |= 0x80;
+      if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP) p.keys[m.wParam & 255] &= 1;
     }
     return true;
   }
@@ -775,6 +785,10 @@ int key_code(std::string_view name, char* ch) {
   return -1;
 }
 
+HWND input_target();
+}  // namespace
+HWND detail::key_target() { return input_target(); }
+namespace {
 HWND input_target() {
   Platform& p = P();
   if (p.focus && window(p.focus) && top_level(p.focus) == p.active) return p.focus;
@@ -845,6 +859,10 @@ HWND hit(HWND h, POINT& pt) {
   }
   return h;
 }
+
+}  // namespace
+HWND detail::child_at(HWND h, POINT& pt) { return hit(h, pt); }
+namespace {
 
 void post_click(HWND h, POINT pt, bool dbl) {
   Platform& p = P();
@@ -975,6 +993,7 @@ bool GetMessageA(MSG& m, HWND filter) {
     }
     if (make_paint(m, filter)) return true;
     if (make_timer(m, filter)) return true;
+    if (Backend* b = backend(); b && b->wait(filter)) continue;  // a display's input and real time
     // Nothing to take: time moves on to the end of a script wait, firing
     // the timers due on the way in order.
     if (p.wait_target > p.now) {
@@ -1003,6 +1022,7 @@ bool GetMessageA(MSG& m, HWND filter) {
 
 bool PeekMessageA(MSG& m, HWND filter, UINT remove) {
   Platform& p = P();
+  if (Backend* b = backend()) b->pump();
   if (take_posted(m, filter, remove == PM_REMOVE)) return true;
   if (p.quit_pending) {
     m = MSG{{}, WM_QUIT, static_cast<WPARAM>(p.quit_code), 0, static_cast<DWORD>(p.now), {}};
@@ -1159,6 +1179,7 @@ bool KillTimer(HWND h, std::uintptr_t id) {
 // ---- the harness ---------------------------------------------------------------------
 
 void reset_platform() {
+  stop_backend();
   if (g_platform != nullptr) {
     Platform& p = *g_platform;
     for (std::uint32_t id : p.windows.ids())
@@ -1203,7 +1224,10 @@ void advance_clock(std::int64_t ms) {
 }
 SIZE screen_size() { return P().screen; }
 void set_call_log_sink(std::function<void(const std::string&)> sink) { P().call_sink = std::move(sink); }
-short GetKeyState(int vk) { return static_cast<short>(P().keys[vk & 255] ? 0x8000 : 0); }
+short GetKeyState(int vk) {
+  const std::uint8_t k = P().keys[vk & 255];
+  return static_cast<short>(((k & 0x80) ? 0x8000 : 0) | (k & 1));
+}
 
 bool screenshot(const std::string& file, HWND h) {
   Platform& p = P();

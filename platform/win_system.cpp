@@ -21,6 +21,7 @@
 #include <map>
 
 #include "platform/host.hpp"
+#include "platform/win_backend.hpp"
 #include "platform/win_internal.hpp"
 
 namespace vk::win {
@@ -479,15 +480,21 @@ bool CloseClipboard() {
 bool SetClipboardData(UINT format, std::string_view data) {
   if (!C().open) { SetLastError(ERROR_CLIPBOARD_NOT_OPEN); return false; }
   C().data[format] = std::string(data);
+  if (detail::Backend* b = detail::backend(); b && format == CF_TEXT) b->clipboard_set(data);
   return true;
 }
 std::optional<std::string> GetClipboardData(UINT format) {
   if (!C().open) { SetLastError(ERROR_CLIPBOARD_NOT_OPEN); return {}; }
+  if (detail::Backend* b = detail::backend(); b && format == CF_TEXT)
+    if (std::optional<std::string> shared = b->clipboard_get()) return shared;  // another program's text
   auto it = C().data.find(format);
   if (it == C().data.end()) { SetLastError(ERROR_INVALID_PARAMETER); return {}; }
   return it->second;
 }
-bool IsClipboardFormatAvailable(UINT format) { return C().data.count(format) != 0; }
+bool IsClipboardFormatAvailable(UINT format) {
+  if (detail::Backend* b = detail::backend(); b && format == CF_TEXT && b->clipboard_get()) return true;
+  return C().data.count(format) != 0;
+}
 
 // ---- programs --------------------------------------------------------------------------------
 

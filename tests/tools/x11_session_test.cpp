@@ -1,0 +1,420 @@
+// The X11 backend on a virtual display (Xvfb): tessel-scene and veskaro
+// run with TESSEL_BACKEND=x11 and are driven by xdotool as a person would
+// drive them; this program reads a window's pixels from the display and
+// sends WM_DELETE_WINDOW as a window manager's close button does.  The
+// same scenes run headless with an input script give the outputs and
+// pictures to compare.  Without Xvfb or xdotool the test is skipped (exit
+// code 77).
+#include <gtest/gtest.h>  // before Xlib, whose macros (None, Bool) it would meet
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/process.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto kTimeout = std::chrono::seconds(10);
+
+// The program's path on PATH, "" when it is not there.
+std::string which(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "";
+  std::size_t at = 0;
+  while (at <= p.size()) {
+    const std::size_t end = p.find(':', at);
+    const std::string dir = p.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return dir + "/" + program;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return {};
+}
+
+// Waits for a child with a deadline; a child still running then is killed.
+int wait_exit(pid_t pid, std::chrono::seconds limit = kTimeout) {
+  const auto until = Clock::now() + limit;
+  int status = 0;
+  while (Clock::now() < until) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -2;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;  // xRGB
+  bool operator==(const Picture&) const = default;
+};
+
+Picture read_png(const fs::path& file) {
+  Picture p;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    p.width = cairo_image_surface_get_width(s);
+    p.height = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        p.pixels.push_back(*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF);
+  }
+  cairo_surface_destroy(s);
+  return p;
+}
+
+void write_png(const Picture& p, const fs::path& file) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.width, p.height);
+  const int stride = cairo_image_surface_get_stride(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) = p.pixels[static_cast<std::size_t>(y * p.width + x)];
+  cairo_surface_mark_dirty(s);
+  cairo_surface_write_to_png(s, file.c_str());
+  cairo_surface_destroy(s);
+}
+
+// One virtual display for the whole program, on the first free number
+// (Xvfb -displayfd writes the number it took).
+class VirtualDisplay : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    logs_ = fs::temp_directory_path() / ("xvfb-" + std::to_string(::getpid()));
+    pid_ = vk::test::start_process({which("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                                    "-nolisten", "tcp", "-noreset"},
+                                   {}, logs_);
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb gave no display number: " << vk::test::slurp(logs_.string() + ".err");
+    name = ":" + number;
+    x = XOpenDisplay(name.c_str());
+    ASSERT_NE(x, nullptr);
+  }
+  void TearDown() override {
+    if (x) XCloseDisplay(x);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      wait_exit(pid_);
+    }
+    fs::remove(logs_.string() + ".out");
+    fs::remove(logs_.string() + ".err");
+  }
+  std::string name;
+  ::Display* x = nullptr;
+
+ private:
+  pid_t pid_ = -1;
+  fs::path logs_;
+};
+VirtualDisplay* g_display = nullptr;
+
+::Display* X() { return g_display->x; }
+
+std::vector<std::string> env_x11() {
+  return {"DISPLAY=" + g_display->name, "TESSEL_BACKEND=x11", "TESSEL_SCRIPT", "TESSEL_CALL_LOG", "TESSEL_CLOCK"};
+}
+
+std::string title_of(::Window w) {
+  char* name = nullptr;
+  std::string t;
+  if (XFetchName(X(), w, &name) && name) {
+    t = name;
+    XFree(name);
+  }
+  return t;
+}
+
+// The viewable top-level window with this title, waited for; `meanwhile`
+// runs at every look.
+::Window find_window(const std::string& title, const std::function<void()>& meanwhile = {}) {
+  const auto until = Clock::now() + kTimeout;
+  while (Clock::now() < until) {
+    if (meanwhile) meanwhile();
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &n)) {
+      ::Window found = 0;
+      for (unsigned i = 0; i < n && !found; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(X(), children[i], &a) && a.map_state == IsViewable && title_of(children[i]) == title)
+          found = children[i];
+      }
+      if (children) XFree(children);
+      if (found) return found;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return 0;
+}
+
+// Without a window manager the backend gives its window the focus itself.
+bool wait_focus(::Window w) {
+  const auto until = Clock::now() + kTimeout;
+  while (Clock::now() < until) {
+    ::Window f;
+    int revert;
+    XGetInputFocus(X(), &f, &revert);
+    if (f == w) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+Picture grab(::Window w) {
+  Picture p;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(X(), w, &a)) return p;
+  XImage* img = XGetImage(X(), w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+  if (img == nullptr) return p;
+  p.width = a.width;
+  p.height = a.height;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) p.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF);
+  XDestroyImage(img);
+  return p;
+}
+
+// The window's pixels once they equal the expected picture (the program
+// draws at its own pace); the last grab is kept in `seen` on failure.
+bool shows(::Window w, const Picture& expected, const fs::path& seen) {
+  const auto until = Clock::now() + kTimeout;
+  Picture p;
+  while (Clock::now() < until) {
+    if ((p = grab(w)) == expected) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  write_png(p, seen);
+  return false;
+}
+
+// As a window manager's close button: WM_PROTOCOLS with WM_DELETE_WINDOW.
+void send_delete(::Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(X(), "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(X(), "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(X(), w, False, NoEventMask, &e);
+  XFlush(X());
+}
+
+void xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{which("xdotool")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const vk::test::Ran r = vk::test::run_process(argv, {}, {"DISPLAY=" + g_display->name});
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
+// Waits until a file holds a text (a running program's output).
+bool file_has(const fs::path& file, const std::string& text) {
+  const auto until = Clock::now() + kTimeout;
+  while (Clock::now() < until) {
+    if (vk::test::slurp(file).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+vk::test::Ran headless(const fs::path& dir, const std::string& scene, const std::string& script) {
+  std::ofstream(dir / "s.scene") << scene;
+  std::ofstream(dir / "script.txt") << script;
+  return vk::test::run_process({VK_SCENE_BIN, "s.scene"}, dir,
+                               {"TESSEL_BACKEND=headless", "TESSEL_SCRIPT=script.txt", "TESSEL_CALL_LOG", "DISPLAY"});
+}
+
+TEST(X11Session, KeysReachTheCommandRoutineAsUnderTheScript) {
+  vk::test::TempDir dir;
+  const std::string scene =
+      "w = call create_main_window title=\"Keys\" pixel_width=400 pixel_height=300\n"
+      "loop\n";
+  const vk::test::Ran want = headless(dir.path(), scene, "key a\nkey shift+b\nkey return\nkey f5\nclose\n");
+  ASSERT_EQ(want.status, 0) << want.err;
+  ASSERT_NE(want.out.find("ts_control code=16642 wparam=66"), std::string::npos) << want.out;  // 'B'
+
+  const fs::path logs = dir.path() / "x11";
+  const pid_t pid = vk::test::start_process({VK_SCENE_BIN, "s.scene"}, dir.path(), logs, env_x11());
+  const ::Window w = find_window("Keys");
+  ASSERT_NE(w, 0u) << vk::test::slurp(logs.string() + ".err");
+  ASSERT_TRUE(wait_focus(w));
+  // Shift held round b as the script holds it (xdotool's shift+b lets go
+  // of Shift first).
+  xdotool({"key", "a", "keydown", "shift", "key", "b", "keyup", "shift", "key", "Return", "F5"});
+  // The last key's release is in before the close is sent.
+  EXPECT_TRUE(file_has(logs.string() + ".out", "ts_control code=16641 wparam=116"));
+  send_delete(w);
+  EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
+  EXPECT_EQ(vk::test::slurp(logs.string() + ".out"), want.out);
+}
+
+TEST(X11Session, TheDialogGivesTheSameItemsAndPixels) {
+  vk::test::TempDir dir;
+  const std::string scene =
+      "w = call create_main_window title=\"Owner\" pixel_width=400 pixel_height=300\n"
+      "var items dialog_t 4\n"
+      "set_dialog_item item=items(1) kind=20 text=\"Depth (m)\"\n"
+      "set_dialog_item item=items(2) kind=15 value_text=\"3.25\" data_type=16\n"
+      "set_dialog_item item=items(3) kind=12 text=\"Traffic\"\n"
+      "set_dialog_item item=items(4) kind=1\n"
+      "n = call dialog_box items=items title=\"Values\"\n";
+  const vk::test::Ran want =
+      headless(dir.path(), scene, "shot before.png\nkey end\nkey back\nkey 7\nkey tab\nkey space\nshot after.png\nkey return\n");
+  ASSERT_EQ(want.status, 0) << want.err;
+  const Picture before = read_png(dir.path() / "before.png"), after = read_png(dir.path() / "after.png");
+  ASSERT_GT(before.width, 0);
+  ASSERT_NE(before, after);
+
+  const fs::path logs = dir.path() / "x11";
+  const pid_t pid = vk::test::start_process({VK_SCENE_BIN, "s.scene"}, dir.path(), logs, env_x11());
+  const ::Window d = find_window("Values");
+  ASSERT_NE(d, 0u) << vk::test::slurp(logs.string() + ".err");
+  // An owned window: transient for its owner's window.
+  ::Window owner = 0;
+  EXPECT_TRUE(XGetTransientForHint(X(), d, &owner));
+  EXPECT_EQ(owner, find_window("Owner"));
+  ASSERT_TRUE(wait_focus(d));
+  EXPECT_TRUE(shows(d, before, dir.path() / "x11-before.png")) << "the display's picture is x11-before.png";
+  xdotool({"key", "End", "BackSpace", "7", "Tab", "space"});
+  EXPECT_TRUE(shows(d, after, dir.path() / "x11-after.png")) << "the display's picture is x11-after.png";
+  xdotool({"key", "Return"});
+  EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
+  EXPECT_EQ(vk::test::slurp(logs.string() + ".out"), want.out);
+}
+
+// The clipboard's text is the display's CLIPBOARD selection both ways:
+// pasted from another program's (UTF-8, read as Latin-1) and served to it
+// once copied.
+TEST(X11Session, TheClipboardIsTheDisplaysSelection) {
+  vk::test::TempDir dir;
+  ::Display* x = X();
+  const Atom clipboard = XInternAtom(x, "CLIPBOARD", False), utf8 = XInternAtom(x, "UTF8_STRING", False),
+             property = XInternAtom(x, "SESSION_TEST", False);
+  const ::Window mine = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(x, clipboard, mine, CurrentTime);
+  ASSERT_EQ(XGetSelectionOwner(x, clipboard), mine);
+  const std::string offered = "Fill \xc3\xa4 2.5 m";  // a-umlaut in UTF-8
+  auto serve = [&] {
+    XEvent ev;
+    while (XCheckTypedWindowEvent(x, mine, SelectionRequest, &ev)) {
+      const XSelectionRequestEvent& r = ev.xselectionrequest;
+      XEvent reply{};
+      reply.xselection.type = SelectionNotify;
+      reply.xselection.requestor = r.requestor;
+      reply.xselection.selection = r.selection;
+      reply.xselection.target = r.target;
+      reply.xselection.time = r.time;
+      reply.xselection.property = None;
+      if (r.target == utf8) {
+        XChangeProperty(x, r.requestor, r.property, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(offered.data()), static_cast<int>(offered.size()));
+        reply.xselection.property = r.property;
+      }
+      XSendEvent(x, r.requestor, False, 0, &reply);
+      XFlush(x);
+    }
+  };
+  std::ofstream(dir.path() / "s.scene") << "var t text20\n"
+                                           "call paste_from_clipboard text=t\n"
+                                           "w = call create_main_window title=\"Clip\" pixel_width=200 pixel_height=100\n"
+                                           "copy_to_clipboard text=\"Cover 600 mm\"\n"
+                                           "loop\n";
+  const fs::path logs = dir.path() / "x11";
+  const pid_t pid = vk::test::start_process({VK_SCENE_BIN, "s.scene"}, dir.path(), logs, env_x11());
+  const ::Window w = find_window("Clip", serve);
+  if (w == 0) wait_exit(pid, std::chrono::seconds(0));
+  ASSERT_NE(w, 0u) << vk::test::slurp(logs.string() + ".out") << vk::test::slurp(logs.string() + ".err");
+  EXPECT_NE(vk::test::slurp(logs.string() + ".out").find("t = \"Fill \xe4 2.5 m"), std::string::npos)
+      << vk::test::slurp(logs.string() + ".out");
+  // The program owns the selection now and serves its text.
+  ASSERT_TRUE(file_has(logs.string() + ".out", "> loop"));
+  XConvertSelection(x, clipboard, utf8, property, mine, CurrentTime);
+  XFlush(x);
+  XEvent ev;
+  bool got = false;
+  const auto until = Clock::now() + kTimeout;
+  while (!(got = XCheckTypedWindowEvent(x, mine, SelectionNotify, &ev)) && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(got);
+  ASSERT_EQ(ev.xselection.property, property);
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(x, mine, property, 0, 1024, True, AnyPropertyType, &type, &format, &n, &after, &data), Success);
+  EXPECT_EQ(type, utf8);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), n), "Cover 600 mm");
+  XFree(data);
+  send_delete(w);
+  EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
+  XDestroyWindow(x, mine);
+}
+
+TEST(X11Session, VeskaroOpensMaximisedAndItsCloseBoxEndsIt) {
+  vk::test::TempDir dir;
+  const fs::path logs = dir.path() / "veskaro";
+  const pid_t pid = vk::test::start_process({VK_VESKARO_BIN}, dir.path(), logs, env_x11());
+  const ::Window w = find_window("VESKARO for Windows");
+  ASSERT_NE(w, 0u) << vk::test::slurp(logs.string() + ".err");
+  ASSERT_TRUE(wait_focus(w));
+  // No window manager: maximised is the screen's size.
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(X(), w, &a));
+  EXPECT_EQ(a.width, 1280);
+  EXPECT_EQ(a.height, 1024);
+  // The status bar is drawn along the bottom (its face, not the white
+  // client area), and keys the program does not handle change nothing.
+  xdotool({"key", "a", "F5", "Escape"});
+  const auto until = Clock::now() + kTimeout;
+  Picture p;
+  while (Clock::now() < until && ((p = grab(w)).pixels.empty() || p.pixels[1010 * 1280 + 640] != 0xC0C0C0))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(p.width, 1280);
+  EXPECT_EQ(p.pixels[1010 * 1280 + 640], 0xC0C0C0u);
+  write_png(p, dir.path() / "veskaro.png");
+  send_delete(w);
+  EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (which("Xvfb").empty() || which("xdotool").empty()) {
+    std::cout << "Xvfb or xdotool not installed: the X11 session is skipped\n";
+    return 77;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  g_display = new VirtualDisplay;
+  ::testing::AddGlobalTestEnvironment(g_display);
+  return RUN_ALL_TESTS();
+}
