@@ -1,6 +1,7 @@
 #include "model/vehicle_positions.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "records/getpre.hpp"
@@ -80,18 +81,45 @@ void getshea(float w, float c, float s, float L, float& largest, float& q1, floa
   largest = std::max(std::fabs(q1), std::fabs(q2));
 }
 
-void sinmov(float w, float c, float s, float L) {
+namespace {
+
+// The 49 stations 0.02 k L at which the span moments are taken, computed
+// as every moment loop computes them.
+std::array<float, 49> span_stations(float L) {
+  std::array<float, 49> x{};
+  for (int k = 1; k <= 49; ++k) x[k - 1] = 0.02f * static_cast<float>(k) * L;
+  return x;
+}
+
+// sinmov over given stations.  The stations run left to right, so they fall
+// into three runs: left of the cell (the reaction's moment only), inside it
+// and right of it.  Each station is classified by the same comparisons and
+// computed by the same operations as station-by-station, so every bit of
+// the moments is the same; the runs only spare the tests a station cannot
+// need.
+void add_cell_moments(float w, float c, float s, float L, const std::array<float, 49>& x) {
   const float e = s + c, m = L - (s + e) / 2.0f;
   const float r = m * c * w / L;
   float* const moment = span_moments();
-  for (int k = 1; k <= 49; ++k) {
-    const float x = 0.02f * static_cast<float>(k) * L;
-    float v = r * x;
-    if (s < x && x < e) v -= w * (x - s) * (x - s) / 2.0f;
-    if (x >= e) v -= c * w * (x - (s + e) / 2.0f);
-    moment[k - 1] += v;
-  }
+  const auto inside = [&](float xk) { return s < xk && xk < e; };
+  const auto right = [&](float xk) { return xk >= e; };
+  const auto at = [&](int k) {
+    const float xk = x[k];
+    float v = r * xk;
+    if (inside(xk)) v -= w * (xk - s) * (xk - s) / 2.0f;
+    if (right(xk)) v -= c * w * (xk - (s + e) / 2.0f);
+    moment[k] += v;
+  };
+  int k = 0;
+  for (; k < 49 && !inside(x[k]) && !right(x[k]); ++k) moment[k] += r * x[k];
+  for (; k < 49 && inside(x[k]); ++k) at(k);
+  for (; k < 49 && right(x[k]); ++k) moment[k] += r * x[k] - c * w * (x[k] - (s + e) / 2.0f);
+  for (; k < 49; ++k) at(k);  // stations out of order (a span that is not a positive number)
 }
+
+}  // namespace
+
+void sinmov(float w, float c, float s, float L) { add_cell_moments(w, c, s, L, span_stations(L)); }
 
 void lodpoi(float start) {
   auto& g = getpre;
@@ -125,18 +153,27 @@ void lodpoi(float start) {
 
 void getcel(float lead, float c) {
   auto& g = getpre;
+  // Each axle's patch ends, worked out once instead of once per cell (the
+  // same operations, so the same values).
+  const int n = g.axle_count;
+  std::array<float, 50> ps{}, pe{}, load{};
+  for (int j = 1; j <= n; ++j) {
+    const float h = g.spread_length(j) / 2.0f;
+    ps[j - 1] = lead - g.axle_spacing(j) - h;
+    pe[j - 1] = lead - g.axle_spacing(j) + h;
+    load[j - 1] = g.axle_load(j);
+  }
+  float* const cells = g.cell_load.data();
   for (int i = 1; i <= 50; ++i) {
     const float c0 = static_cast<float>(i - 1) * c, c1 = c0 + c;
     float cell = 0.0f;
-    for (int j = 1; j <= g.axle_count; ++j) {
-      const float h = g.spread_length(j) / 2.0f;
-      const float ps = lead - g.axle_spacing(j) - h, pe = lead - g.axle_spacing(j) + h;
-      if (ps <= c1 && c0 <= pe) {
-        cell = std::min(pe - c0, std::min(c1 - ps, c)) * g.axle_load(j) / c;
+    for (int j = 0; j < n; ++j) {
+      if (ps[j] <= c1 && c0 <= pe[j]) {
+        cell = std::min(pe[j] - c0, std::min(c1 - ps[j], c)) * load[j] / c;
         break;
       }
     }
-    g.cell_load(i) = cell;
+    cells[i - 1] = cell;
   }
 }
 
@@ -145,13 +182,17 @@ void cheres(float& fem, float& ssm, float& shear) {
   const float L = g.slab_span, c = 0.02f * L;
   float fl = 0, fr = 0, vl = 0, vr = 0;
   zertmp();
+  const std::array<float, 49> x = span_stations(L);
   for (int i = 1; i <= 50; ++i) {
     const float s = static_cast<float>(i - 1) * c, w = g.cell_load(i);
+    // An empty cell adds a signed zero to every sum, and the sums start at
+    // +0 and so are never -0: skipping it changes no bit of the results.
+    if (w == 0.0f) continue;
     float largest = 0, m1 = 0, m2 = 0, q1 = 0, q2 = 0;
     getfmom(w, c, s, L, largest, m2, m1);
     fl += m1;
     fr += m2;
-    sinmov(w, c, s, L);
+    add_cell_moments(w, c, s, L, x);
     getshea(w, c, s, L, largest, q1, q2);
     vl += q1;
     vr += q2;

@@ -31,10 +31,36 @@ void keep_larger(float& kept, float v) {
 
 }  // namespace
 
-bool Listing::line(std::string& out) {
-  if (!std::getline(in_, out)) return false;
+bool Listing::next_line(std::string_view& out) {
+  if (in_ != nullptr) {
+    if (!std::getline(*in_, held_)) return false;
+    fio::chomp_cr(held_);
+    out = held_;
+  } else {
+    // As getline splits: the text after the last line end is a line only
+    // when it is not empty.
+    if (pos_ >= text_.size()) return false;
+    std::size_t nl = text_.find('\n', pos_);
+    if (nl == std::string_view::npos) nl = text_.size();
+    out = text_.substr(pos_, nl - pos_);
+    pos_ = nl + 1;
+    if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+  }
   ++line_no_;
-  fio::chomp_cr(out);
+  return true;
+}
+
+bool Listing::line(std::string& out) {
+  if (in_ != nullptr) {
+    // Straight into out: the row last read (row_) stays as it was.
+    if (!std::getline(*in_, out)) return false;
+    fio::chomp_cr(out);
+    ++line_no_;
+    return true;
+  }
+  std::string_view s;
+  if (!next_line(s)) return false;
+  out.assign(s);
   return true;
 }
 
@@ -43,7 +69,7 @@ void Listing::fail(const std::string& why) {
 }
 
 bool Listing::row_items(const char* what, std::size_t count, std::vector<std::string_view>& it) {
-  if (!line(row_)) {
+  if (!next_line(row_)) {
     fail(std::string("the listing ends inside a ") + what);
     return false;
   }
@@ -53,7 +79,7 @@ bool Listing::row_items(const char* what, std::size_t count, std::vector<std::st
 }
 
 bool Listing::bad_row(const char* what) {
-  fail("line " + std::to_string(line_no_) + " is not a row of the " + what + ": \"" + row_ + "\"");
+  fail("line " + std::to_string(line_no_) + " is not a row of the " + what + ": \"" + std::string(row_) + "\"");
   return false;
 }
 

@@ -23,7 +23,10 @@ namespace vk {
 // failure so that the run can say what went wrong and where.
 class Listing {
  public:
-  Listing(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {}
+  Listing(std::istream& in, std::string name) : in_(&in), name_(std::move(name)) {}
+  // Over a listing already in memory, which the caller keeps alive: its
+  // lines are viewed in place, never copied line by line.
+  Listing(std::string_view text, std::string name) : text_(text), name_(std::move(name)) {}
 
   // The next whole line (CR dropped); false at the end of the listing.
   bool line(std::string& out);
@@ -44,8 +47,14 @@ class Listing {
   bool row_items(const char* what, std::size_t count, std::vector<std::string_view>& it);
   bool bad_row(const char* what);
 
-  std::istream& in_;
-  std::string row_;
+  // The next line (CR dropped), viewed in place or in held_.
+  bool next_line(std::string_view& out);
+
+  std::istream* in_ = nullptr;  // null: the lines come from text_
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::string held_;  // the stream's rows are read into it
+  std::string_view row_;
   std::vector<std::string_view> items_;  // the items of row_
   std::string name_;
   std::string failure_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 
 #include "base/replace_file.hpp"
 #include "job/files.hpp"
@@ -86,8 +85,7 @@ bool vesset(const RoadSteps& steps, int pass, int multifill, float depth) {
     read_failure(why);
     return false;
   }
-  std::istringstream listing(text);
-  Listing lst(listing, path);
+  Listing lst(std::string_view(text), path);
   if (!analyse(lst, f, reader_kind(), analyse_job(steps, depth), order)) {
     read_failure(lst.failure());
     return false;

@@ -459,18 +459,16 @@ void vmsend(int h, int k, const i32* buffer) {
 // several to a block): set when the row has been written.
 constexpr i32 kRowWritten = 999;
 
-void mvbkio(int h, int row, i32* buffer, int ncol, int nrows, int mode) {
+namespace {
+
+// A row of a row table (several rows to a block) moved between the pool and
+// the caller's buffer, byte for byte: the buffer may hold words or doubles,
+// so no staging copy is needed.  False when the rows are too long to share
+// a block; the caller then moves the row as a record of its own.
+bool packed_row_transfer(int h, int row, void* buffer, int ncol, int nrows, int mode) {
   const int ir = row < 0 ? -row : row;
   const int nw = 2 * ncol, slot = nw + 1, r = kPageWords / slot;
-  if (r < 2) {
-    if (mode <= 1)
-      mvbrin(h, row, buffer);
-    else if (mode == 2)
-      mvdfsd(h, row, buffer, nw);
-    else
-      mvdfre(h, nw, ir);
-    return;
-  }
+  if (r < 2) return false;
   if (mvpool.word[h] == 0) uabnt("row transfer of an undefined array");
   const int b = (ir - 1) / r + 1, j = (ir - 1) % r;
   const int last = (nrows * slot - 1) / (r * slot) + 1;
@@ -482,27 +480,41 @@ void mvbkio(int h, int row, i32* buffer, int ncol, int nrows, int mode) {
   // for) would run into the next block: refuse it.
   if ((j + 1) * slot > mvlgt(h, b)) mvprer(h, mode <= 1 ? 5 : 1);
   const int marker = a + j * slot;
+  const std::size_t bytes = sizeof(i32) * static_cast<std::size_t>(nw);
   if (mode <= 1) {
-    std::memcpy(buffer, &mvpool.word[marker + 1], sizeof(i32) * static_cast<std::size_t>(nw));
+    std::memcpy(buffer, &mvpool.word[marker + 1], bytes);
   } else {
-    if (mode == 2) std::memcpy(&mvpool.word[marker + 1], buffer, sizeof(i32) * static_cast<std::size_t>(nw));
+    if (mode == 2) std::memcpy(&mvpool.word[marker + 1], buffer, bytes);
     mvpool.word[marker] = kRowWritten;
   }
   if (mode > 0 && (j == r - 1 || (b == last && ir == nrows) || row < 0)) mvrele(h, b);
+  return true;
+}
+
+}  // namespace
+
+void mvbkio(int h, int row, i32* buffer, int ncol, int nrows, int mode) {
+  if (packed_row_transfer(h, row, buffer, ncol, nrows, mode)) return;
+  const int nw = 2 * ncol, ir = row < 0 ? -row : row;
+  if (mode <= 1)
+    mvbrin(h, row, buffer);
+  else if (mode == 2)
+    mvdfsd(h, row, buffer, nw);
+  else
+    mvdfre(h, nw, ir);
 }
 
 void mvbkio(int h, int row, double* buffer, int ncol, int nrows, int mode) {
-  // The rows travel as words; a local copy keeps the caller's doubles aligned.
-  i32 words[2 * 192];
-  i32* w = words;
-  std::vector<i32> big;
-  if (2 * ncol > static_cast<int>(std::size(words))) {
-    big.resize(static_cast<std::size_t>(2 * ncol));
-    w = big.data();
-  }
-  if (mode == 2) std::memcpy(w, buffer, sizeof(double) * static_cast<std::size_t>(ncol));
-  mvbkio(h, row, w, ncol, nrows, mode);
-  if (mode <= 1) std::memcpy(buffer, w, sizeof(double) * static_cast<std::size_t>(ncol));
+  if (packed_row_transfer(h, row, buffer, ncol, nrows, mode)) return;
+  // A row of a record of its own travels as words through a staging copy
+  // (the record reader works on words).  The copy is kept between calls:
+  // long rows are moved thousands of times in one run.
+  static thread_local std::vector<i32> w;
+  const auto nw = static_cast<std::size_t>(2 * ncol);
+  if (w.size() < nw) w.resize(nw);
+  if (mode == 2) std::memcpy(w.data(), buffer, sizeof(double) * static_cast<std::size_t>(ncol));
+  mvbkio(h, row, w.data(), ncol, nrows, mode);
+  if (mode <= 1) std::memcpy(buffer, w.data(), sizeof(double) * static_cast<std::size_t>(ncol));
 }
 
 void mvstab(int h, int row, int& address, int modify, int ncol) {

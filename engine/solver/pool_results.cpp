@@ -175,14 +175,15 @@ void PoolResultArrays::displacement_row(int i, std::vector<double>& row) {
 
 void PoolResultArrays::member_row(int m, int& a, int& b, std::vector<double>& row) {
   const int ncol = 2 * one.dof_per_node * one.loading_count + 2;
-  std::vector<double> full(static_cast<std::size_t>(ncol));
-  mvbkio(cn::member_end_forces, m, full.data(), ncol, one.member_count, 1);
-  // Elements 1 and 2 hold the end nodes as integers in their first words.
+  // The whole row lands in the caller's vector; the two leading elements
+  // hold the end nodes as integers in their first words and are dropped.
+  row.resize(static_cast<std::size_t>(ncol));
+  mvbkio(cn::member_end_forces, m, row.data(), ncol, one.member_count, 1);
   i32 nodes[4];
-  std::memcpy(nodes, full.data(), sizeof nodes);
+  std::memcpy(nodes, row.data(), sizeof nodes);
   a = nodes[0];
   b = nodes[2];
-  row.assign(full.begin() + 2, full.end());
+  row.erase(row.begin(), row.begin() + 2);
 }
 
 void PoolResultArrays::reaction_row(int i, std::vector<double>& row) {

@@ -2,7 +2,11 @@
 // hand calculations on a 2 m span.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "model/vehicle_positions.hpp"
 #include "model/wheel_spread.hpp"
@@ -119,6 +123,109 @@ TEST(SpreadSearch, StepsUntilTheLastAxleHasLeftTheSpan) {
   EXPECT_FLOAT_EQ(getpre.vehicle_length, 3.0f);
   EXPECT_FLOAT_EQ(getpre.critical_position(2)(1), 1.0f);
   EXPECT_FLOAT_EQ(getpre.critical_position(2)(2), 0.0f);
+}
+
+// The cell moments are added station by station as the beam formula reads;
+// the routine may skip tests a station cannot need, but not change a bit.
+// Reference: the formula written out directly, on spans, cells and loads
+// drawn from a fixed-seed generator (cells on, between and past stations).
+TEST(CellMoments, EveryBitAsTheFormulaStationByStation) {
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int trial = 0; trial < 2000; ++trial) {
+    const float L = 0.5f + 9.5f * next(), c = 0.02f * L;
+    const float s = trial % 3 == 0 ? static_cast<float>(trial % 50) * c : (L + c) * next() - c;
+    const float w = trial % 7 == 0 ? 0.0f : 200.0f * next() - 50.0f;
+    std::array<float, 49> want{};
+    for (int k = 1; k <= 49; ++k) {
+      const float e = s + c, m = L - (s + e) / 2.0f, r = m * c * w / L;
+      const float x = 0.02f * static_cast<float>(k) * L;
+      float v = r * x;
+      if (s < x && x < e) v -= w * (x - s) * (x - s) / 2.0f;
+      if (x >= e) v -= c * w * (x - (s + e) / 2.0f);
+      want[k - 1] = 1.25f + v;
+    }
+    getpre.span_moment.fill(1.25f);
+    sinmov(w, c, s, L);
+    for (int k = 1; k <= 49; ++k)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(getpre.span_moment(k)), std::bit_cast<std::uint32_t>(want[k - 1]))
+          << "trial " << trial << " station " << k;
+  }
+}
+
+// Empty cells are skipped by the moment and shear sums; the results keep
+// every bit of the sums over all fifty cells.
+TEST(CellMoments, EmptyCellsChangeNoBitOfTheResults) {
+  std::uint32_t seed = 4242;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    getpre = Getpre{};
+    getpre.slab_span = 1.0f + 5.0f * next();
+    for (int i = 1; i <= 50; ++i) getpre.cell_load(i) = next() < 0.6f ? 0.0f : 80.0f * next() - 10.0f;
+    const float L = getpre.slab_span, c = 0.02f * L;
+    float fl = 0, fr = 0, vl = 0, vr = 0;
+    zertmp();
+    for (int i = 1; i <= 50; ++i) {
+      const float s = static_cast<float>(i - 1) * c, w = getpre.cell_load(i);
+      float largest = 0, m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+      getfmom(w, c, s, L, largest, m2, m1);
+      fl += m1;
+      fr += m2;
+      sinmov(w, c, s, L);
+      getshea(w, c, s, L, largest, q1, q2);
+      vl += q1;
+      vr += q2;
+    }
+    float want_ssm = 0;
+    singet(want_ssm);
+    const float want_fem = std::max(std::fabs(fl), std::fabs(fr)), want_shear = std::max(std::fabs(vl), std::fabs(vr));
+    float fem = -1, ssm = -1, shear = -1;
+    cheres(fem, ssm, shear);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(fem), std::bit_cast<std::uint32_t>(want_fem)) << trial;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(ssm), std::bit_cast<std::uint32_t>(want_ssm)) << trial;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(shear), std::bit_cast<std::uint32_t>(want_shear)) << trial;
+  }
+}
+
+// Cell loads as the patch rule reads, cell by cell and axle by axle.
+TEST(CellLoads, EveryBitAsThePatchRuleCellByCell) {
+  std::uint32_t seed = 777;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    getpre = Getpre{};
+    const int n = 1 + trial % 6;
+    getpre.axle_count = n;
+    for (int j = 1; j <= n; ++j) {
+      getpre.axle_load(j) = 100.0f * next();
+      getpre.axle_spacing(j) = j == 1 ? 0.0f : getpre.axle_spacing(j - 1) + 2.0f * next();
+      getpre.spread_length(j) = 0.1f + next();
+    }
+    const float L = 1.0f + 4.0f * next(), c = 0.02f * L, lead = (L + 6.0f) * next();
+    getcel(lead, c);
+    for (int i = 1; i <= 50; ++i) {
+      const float c0 = static_cast<float>(i - 1) * c, c1 = c0 + c;
+      float want = 0.0f;
+      for (int j = 1; j <= n; ++j) {
+        const float h = getpre.spread_length(j) / 2.0f;
+        const float ps = lead - getpre.axle_spacing(j) - h, pe = lead - getpre.axle_spacing(j) + h;
+        if (ps <= c1 && c0 <= pe) {
+          want = std::min(pe - c0, std::min(c1 - ps, c)) * getpre.axle_load(j) / c;
+          break;
+        }
+      }
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(getpre.cell_load(i)), std::bit_cast<std::uint32_t>(want))
+          << "trial " << trial << " cell " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -159,3 +159,48 @@ TEST(Mirror, MakesTheMomentEnvelopeSymmetricAndKeepsTheLargestSway) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listing read from memory gives the same lines, rows, line numbers and
+// failures as the same text read from a stream (line ends as getline splits
+// them: CR dropped, no empty line after the last line end).
+TEST(ListingInMemory, ReadsLineForLineAsTheStream) {
+  const std::string texts[] = {
+      "a\r\nb\n",
+      "a\nlast without end",
+      "\n\n",
+      "",
+      "   3  1.5  -2.0E-03  4\r\n  7 oops\n",
+      "  1   2  1.0  2.0  3.0   4  5.0  6.0  7.0\n  2   3  1.0\n",
+  };
+  for (const std::string& t : texts) {
+    std::istringstream in(t);
+    vk::Listing a(in, "X"), b(std::string_view(t), "X");
+    for (int k = 0; k < 6; ++k) {
+      if (t.find("  1   2") == 0) {
+        int m1 = 0, a1 = 0, b1 = 0, m2 = 0, a2 = 0, b2 = 0;
+        double va1[3], vb1[3], va2[3], vb2[3];
+        EXPECT_EQ(a.read_member_row(m1, a1, va1, b1, vb1), b.read_member_row(m2, a2, va2, b2, vb2)) << t;
+        EXPECT_EQ(m1, m2);
+      } else if (t.find("   3") == 0) {
+        int f1 = 0, f2 = 0;
+        double v1[3] = {}, v2[3] = {};
+        EXPECT_EQ(a.read_row(f1, v1, 3, "table"), b.read_row(f2, v2, 3, "table")) << t;
+        EXPECT_EQ(f1, f2);
+        EXPECT_EQ(v1[1], v2[1]);
+      } else {
+        std::string s1 = "?", s2 = "?";
+        const bool more = a.line(s1);
+        EXPECT_EQ(more, b.line(s2)) << t;
+        if (more) {
+          EXPECT_EQ(s1, s2) << t;
+        }
+      }
+      EXPECT_EQ(a.line_number(), b.line_number()) << t;
+      EXPECT_EQ(a.failure(), b.failure()) << t;
+    }
+  }
+}
+
+}  // namespace
