@@ -259,6 +259,21 @@ void cosmetic_line(Dc& d, Pixels& px, int x0, int y0, int x1, int y1) {
   }
 }
 
+// A wide pen's stroke through the pixel centres, with round caps and joins;
+// the context is used up.
+void stroke_wide(cairo_t* cr, const Gdi& pen, const std::vector<POINT>& pts, bool close) {
+  cairo_set_line_width(cr, pen.pen_width);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    if (i == 0) cairo_move_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+    else cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+  }
+  if (close) cairo_close_path(cr);
+  cairo_stroke(cr);
+  cairo_destroy(cr);
+}
+
 void wide_line_mixed(Dc& d, const std::vector<POINT>& pts, bool close);
 
 void wide_line(Dc& d, const std::vector<POINT>& pts, bool close) {
@@ -270,16 +285,7 @@ void wide_line(Dc& d, const std::vector<POINT>& pts, bool close) {
   if (!cr) return;
   const Gdi& pen = pen_of(d);
   set_colour(cr, pen.colour);
-  cairo_set_line_width(cr, pen.pen_width);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    if (i == 0) cairo_move_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
-    else cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
-  }
-  if (close) cairo_close_path(cr);
-  cairo_stroke(cr);
-  cairo_destroy(cr);
+  stroke_wide(cr, pen, pts, close);
 }
 
 // A wide line under a mix other than copying (an XOR figure drawn and
@@ -294,16 +300,7 @@ void wide_line_mixed(Dc& d, const std::vector<POINT>& pts, bool close) {
   cairo_translate(cr, t.ox, t.oy);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   const Gdi& pen = pen_of(d);
-  cairo_set_line_width(cr, pen.pen_width);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    if (i == 0) cairo_move_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
-    else cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
-  }
-  if (close) cairo_close_path(cr);
-  cairo_stroke(cr);
-  cairo_destroy(cr);
+  stroke_wide(cr, pen, pts, close);
   cairo_surface_flush(mask);
   const unsigned char* m = cairo_image_surface_get_data(mask);
   const int stride = cairo_image_surface_get_stride(mask);

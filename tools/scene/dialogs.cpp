@@ -20,18 +20,7 @@ std::map<std::string, std::vector<dialog_t>>& arrays() {
 
 // The array and 0-based index a reference names.
 std::vector<dialog_t>* items_of(const Args& a, const std::string& k, std::size_t* index = nullptr) {
-  const std::string* v = a.get(k);
-  if (v == nullptr) return nullptr;
-  std::string name = *v;
-  std::size_t i = 0;
-  if (const auto p = name.find('('); p != std::string::npos) {
-    i = std::stoul(name.substr(p + 1)) - 1;
-    name = name.substr(0, p);
-  }
-  auto it = arrays().find(name);
-  if (it == arrays().end() || i >= it->second.size()) return nullptr;
-  if (index) *index = i;
-  return &it->second;
+  return dialog_items_of(a, k, index);
 }
 dialog_t* item_of(const Args& a, const std::string& k) {
   std::size_t i = 0;
@@ -175,7 +164,14 @@ using Scan = int (*)(win::HWND, std::span<dialog_t>, int);
 
 }  // namespace
 
-std::map<std::string, std::vector<dialog_t>>& dialog_item_arrays() { return arrays(); }
+std::vector<dialog_t>* dialog_items_of(const Args& a, const std::string& k, std::size_t* index) {
+  const std::string* v = a.get(k);
+  const auto s = record_slice(arrays(), v);
+  if (!s || s->empty()) return nullptr;
+  std::vector<dialog_t>& all = arrays().find(v->substr(0, v->find('(')))->second;
+  if (index) *index = static_cast<std::size_t>(s->data() - all.data());
+  return &all;
+}
 
 namespace {
 

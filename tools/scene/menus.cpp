@@ -17,19 +17,7 @@ std::map<std::string, std::vector<tessel::MenuItem>>& records() {
 
 // NAME(i) or NAME(i:j), 1-based; the whole array without an index.
 std::optional<std::span<tessel::MenuItem>> items(const Args& a, const std::string& k) {
-  const std::string* v = a.get(k);
-  if (!v) return {};
-  const auto p = v->find('(');
-  auto it = records().find(v->substr(0, p));
-  if (it == records().end()) return {};
-  std::span<tessel::MenuItem> all(it->second);
-  if (p == std::string::npos) return all;
-  const std::string inside = v->substr(p + 1, v->size() - p - 2);
-  const auto colon = inside.find(':');
-  const std::size_t first = std::stoul(inside.substr(0, colon)) - 1;
-  const std::size_t last = colon == std::string::npos ? first : std::stoul(inside.substr(colon + 1)) - 1;
-  if (last >= all.size() || first > last) return {};
-  return all.subspan(first, last - first + 1);
+  return record_slice(records(), a.get(k));
 }
 
 void fields(std::map<std::string, std::string>& out) {

@@ -304,9 +304,28 @@ inline std::function<std::optional<std::span<tessel::ToolbarItem>>(const Args&, 
   static std::function<std::optional<std::span<tessel::ToolbarItem>>(const Args&, const std::string&)> read;
   return read;
 }
-// The dialog item arrays (`var items dialog_t N`) by name, for the areas
-// whose operations take items.
-std::map<std::string, std::vector<ts::dialog_t>>& dialog_item_arrays();
+// A reference to declared records: NAME (the whole array), NAME(i) or
+// NAME(i:j), 1-based; nothing when the name is unknown or the range lies
+// outside the array.
+template <class T>
+std::optional<std::span<T>> record_slice(std::map<std::string, std::vector<T>>& records, const std::string* v) {
+  if (!v) return {};
+  const auto p = v->find('(');
+  auto it = records.find(v->substr(0, p));
+  if (it == records.end()) return {};
+  std::span<T> all(it->second);
+  if (p == std::string::npos) return all;
+  const std::string inside = v->substr(p + 1, v->size() - p - 2);
+  const auto colon = inside.find(':');
+  const std::size_t first = std::stoul(inside.substr(0, colon)) - 1;
+  const std::size_t last = colon == std::string::npos ? first : std::stoul(inside.substr(colon + 1)) - 1;
+  if (last >= all.size() || first > last) return {};
+  return all.subspan(first, last - first + 1);
+}
+
+// The dialog item arrays (`var items dialog_t N`): the item array an argument names and the 0-based index of its item (the
+// first for the whole array); null when it names none.
+std::vector<ts::dialog_t>* dialog_items_of(const Args& a, const std::string& k, std::size_t* index = nullptr);
 
 // Every registered adder runs once when the runner builds its table.
 inline std::vector<void (*)(OpTable&)>& op_adders() {

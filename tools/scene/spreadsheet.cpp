@@ -14,18 +14,11 @@ namespace {
 using ts::dialog_t;
 
 dialog_t* item_of(const Args& a, const std::string& k, std::vector<dialog_t>** array = nullptr) {
-  const std::string* v = a.get(k);
-  if (v == nullptr) return nullptr;
-  std::string name = *v;
   std::size_t i = 0;
-  if (const auto p = name.find('('); p != std::string::npos) {
-    i = std::stoul(name.substr(p + 1)) - 1;
-    name = name.substr(0, p);
-  }
-  auto it = dialog_item_arrays().find(name);
-  if (it == dialog_item_arrays().end() || i >= it->second.size()) return nullptr;
-  if (array) *array = &it->second;
-  return &it->second[i];
+  std::vector<dialog_t>* all = dialog_items_of(a, k, &i);
+  if (all == nullptr) return nullptr;
+  if (array) *array = all;
+  return &(*all)[i];
 }
 
 Var* data_of(const Args& a) {

@@ -27,24 +27,7 @@ std::map<std::string, std::vector<tessel::ToolBitmap>>& strips() {
   return r;
 }
 
-// NAME(i) or NAME(i:j), 1-based; the whole array without an index.
-template <class T>
-std::optional<std::span<T>> slice(std::map<std::string, std::vector<T>>& records, const std::string* v) {
-  if (!v) return {};
-  const auto p = v->find('(');
-  auto it = records.find(v->substr(0, p));
-  if (it == records.end()) return {};
-  std::span<T> all(it->second);
-  if (p == std::string::npos) return all;
-  const std::string inside = v->substr(p + 1, v->size() - p - 2);
-  const auto colon = inside.find(':');
-  const std::size_t first = std::stoul(inside.substr(0, colon)) - 1;
-  const std::size_t last = colon == std::string::npos ? first : std::stoul(inside.substr(colon + 1)) - 1;
-  if (last >= all.size() || first > last) return {};
-  return all.subspan(first, last - first + 1);
-}
-
-std::optional<std::span<tessel::ToolbarItem>> items(const Args& a, const std::string& k) { return slice(buttons(), a.get(k)); }
+std::optional<std::span<tessel::ToolbarItem>> items(const Args& a, const std::string& k) { return record_slice(buttons(), a.get(k)); }
 
 tessel::ToolBitmap* strip(const Args& a, const std::string& k) {
   const std::string* v = a.get(k);
@@ -53,7 +36,7 @@ tessel::ToolBitmap* strip(const Args& a, const std::string& k) {
     const std::size_t n = std::stoul(v->substr(9));
     return n >= 1 && n <= 4 ? &tessel::standard_tool_bitmaps()[n - 1] : nullptr;
   }
-  auto s = slice(strips(), v);
+  auto s = record_slice(strips(), v);
   return s && !s->empty() ? &s->front() : nullptr;
 }
 
@@ -115,7 +98,7 @@ void add(OpTable& ops) {
   toolbar_items_arg() = items;
 
   ops["set_tool_bitmap_item"] = [](const Args& a, int* s) -> Result {
-    auto item = slice(strips(), a.get("item"));
+    auto item = record_slice(strips(), a.get("item"));
     if (!item || item->empty()) return {};
     tessel::ToolBitmapArgs t;
     t.resource = otext(a, "resource");
