@@ -164,7 +164,8 @@ void count_degrees(int n, int w, std::vector<std::uint32_t>& row) {
   for (int i = 1; i <= n; ++i) {
     mvbrin(adjacency_rows, i, reinterpret_cast<i32*>(row.data()));
     int c = 0;
-    for (int k = 0; k < w; ++k) c += bit_count(row[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < w; ++k)
+      if (const std::uint32_t v = row[static_cast<std::size_t>(k)]; v != 0) c += bit_count(v);
     mvput(c, node_degree, 0, i);
   }
 }
