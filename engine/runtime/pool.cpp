@@ -844,7 +844,35 @@ void span_check(std::uint64_t epoch, int i, int n) {
 void set_pool_span_checks(bool on) { g_span_checks = on; }
 void PoolSpan::check(int i) const { span_check(epoch_, i, n_); }
 
+namespace {
+
+// The common case of a span: the array (and for k > 0 its primary, a
+// pointer array, with k in range) already in memory.  Making it present
+// then only marks the primary and the array in use, and the array altered
+// when it is to be modified, exactly as mvdefn and mvstad do on that path;
+// the first data word and the length are set.  False: any other case,
+// nothing done, for the general path to handle with its checks.
+bool span_in_memory(int h, int k, bool modify, int& first, int& length) {
+  if (k < 0 || uw(h) == 0 || status_of(uw(h)) != kInMemory) return false;
+  int p = h;
+  if (k > 0) {
+    if ((uw(h) & kPointer) == 0 || k > len_of(h) / 2) return false;
+    p = addr_of(uw(h)) + 2 * k - 1;
+    if (uw(p) == 0 || status_of(uw(p)) != kInMemory) return false;
+    mvrel0(h);
+  }
+  mvrel0(p);
+  const int a = addr_of(uw(p));
+  if (modify) mvaltr(a);
+  first = a + 1;
+  length = len_of(p);
+  return true;
+}
+
+}  // namespace
+
 F64Span pool_f64(int h, int k, bool modify) {
+  if (int a = 0, l = 0; span_in_memory(h, k, modify, a, l)) return F64Span(a, l / 2);
   mvdefn(h, 0, k);
   int a = 0;
   mvstad(h, k, a, modify ? 1 : 0);
@@ -852,6 +880,7 @@ F64Span pool_f64(int h, int k, bool modify) {
 }
 
 I32Span pool_i32(int h, int k, bool modify) {
+  if (int a = 0, l = 0; span_in_memory(h, k, modify, a, l)) return I32Span(a, l);
   mvdefn(h, 0, k);
   int a = 0;
   mvstad(h, k, a, modify ? 1 : 0);

@@ -17,6 +17,21 @@ namespace {
 inline std::uint32_t bit_of(int j) { return 1u << (31 - (j - 1) % 32); }
 inline int word_of(int j) { return (j - 1) / 32; }
 
+// Set bits of a word.  Where the target has a population count instruction
+// std::popcount becomes that one instruction; elsewhere it is a call into
+// the compiler's runtime, so the same count is done in place, a few shifts
+// and masks, which the compiler inlines.
+inline int bit_count(std::uint32_t v) {
+#if defined(__POPCNT__) || defined(__aarch64__) || defined(_M_ARM64)
+  return std::popcount(v);
+#else
+  v = v - ((v >> 1) & 0x55555555u);
+  v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+  v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((v * 0x01010101u) >> 24);
+#endif
+}
+
 }  // namespace
 
 using ordering_cn::adjacency_rows;
@@ -149,7 +164,8 @@ void count_degrees(int n, int w, std::vector<std::uint32_t>& row) {
   for (int i = 1; i <= n; ++i) {
     mvbrin(adjacency_rows, i, reinterpret_cast<i32*>(row.data()));
     int c = 0;
-    for (int k = 0; k < w; ++k) c += std::popcount(row[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < w; ++k)
+      if (const std::uint32_t v = row[static_cast<std::size_t>(k)]; v != 0) c += bit_count(v);
     mvput(c, node_degree, 0, i);
   }
 }
@@ -166,6 +182,7 @@ void eliminate_nodes(int n, int w, std::vector<std::uint32_t>& row, EngineFile& 
     for (int j = 1; j <= n; ++j) degree.set(j, entry(j));
   }
   std::vector<int> list;
+  std::vector<int> set_words;  // the words of p's row with a bit set, ascending
   std::vector<i32> record;
   int last = 0;
   for (int k = 1; k <= n; ++k) {
@@ -182,14 +199,12 @@ void eliminate_nodes(int n, int w, std::vector<std::uint32_t>& row, EngineFile& 
       mvbrin(adjacency_rows, p, reinterpret_cast<i32*>(row.data()));
       row[static_cast<std::size_t>(word_of(p))] &= ~bit_of(p);
       list.clear();
-      int lo = w;
-      int hi = -1;
+      set_words.clear();
       int pos[32];
       for (int word = 0; word < w; ++word) {
         const std::uint32_t v = row[static_cast<std::size_t>(word)];
         if (v == 0) continue;
-        lo = std::min(lo, word);
-        hi = word;
+        set_words.push_back(word);
         const int c = o1cbit(v, pos);
         for (int t = 0; t < c; ++t) list.push_back(word * 32 + pos[t]);
       }
@@ -204,11 +219,12 @@ void eliminate_nodes(int n, int w, std::vector<std::uint32_t>& row, EngineFile& 
           // pool call comes before mvrele below).
           auto* const bits = reinterpret_cast<std::uint32_t*>(&rq(1));
           bits[word_of(p)] &= ~bit_of(p);
+          // Only the words where p's row has bits can gain any.
           int added = 0;
-          for (int word = lo; word <= hi; ++word) {
+          for (const int word : set_words) {
             const std::uint32_t fresh = row[static_cast<std::size_t>(word)] & ~bits[word];
             if (fresh == 0) continue;
-            added += std::popcount(fresh);
+            added += bit_count(fresh);
             bits[word] |= fresh;
           }
           mvrele(adjacency_rows, q);
