@@ -720,29 +720,104 @@ bool ListReader::read_generic(int count, const Store& store) {
   return true;
 }
 
+bool ListReader::plain_value(double& value, std::string_view& tok) {
+  if (!have_ || repeat_left_ > 0) return false;
+  const char* const s = buf_.data();
+  const std::size_t n = buf_.size();
+  std::size_t p = pos_;
+  while (p < n && (s[p] == ' ' || s[p] == '\t')) ++p;
+  const std::size_t b = p;
+  const bool neg = p < n && s[p] == '-';
+  if (p < n && (s[p] == '-' || s[p] == '+')) ++p;
+  // m may wrap past 15 digits; it is used only when there are no more.
+  std::uint64_t m = 0;
+  const std::size_t first = p;
+  std::size_t dot = n;
+  for (; p < n; ++p) {
+    const unsigned digit = static_cast<unsigned char>(s[p]) - static_cast<unsigned>('0');
+    if (digit <= 9) {
+      m = m * 10 + digit;
+      continue;
+    }
+    const char c = s[p];
+    if (c == '.' && dot == n) {
+      dot = p;
+    } else if (c == ' ' || c == '\t' || c == ',' || c == '/') {
+      break;
+    } else {
+      return false;
+    }
+  }
+  const std::size_t digits = p - first - (dot == n ? 0 : 1);
+  if (digits == 0 || digits > 15) return false;
+  const std::size_t fraction = dot == n ? 0 : p - dot - 1;
+  // The same value parse_real gives this token, and the state next()
+  // leaves after it.
+  const double v = static_cast<double>(m) / kExact10[fraction];
+  value = neg ? -v : v;
+  tok = std::string_view(s + b, p - b);
+  pos_ = p;
+  comma_seen_ = false;
+  at_start_ = false;
+  return true;
+}
+
+template <class Put>
+bool ListReader::read_reals(int count, const Put& put) {
+  // Each read begins a new record.
+  have_ = false;
+  repeat_left_ = 0;
+  comma_seen_ = false;
+  at_start_ = true;
+  bad_.clear();
+  std::string_view tok;
+  double v = 0.0;
+  for (int k = 0; k < count; ++k) {
+    if (plain_value(v, tok)) {
+      if (!put(k, v)) {
+        bad_ = tok;
+        return false;
+      }
+      continue;
+    }
+    switch (next(tok)) {
+      case Tok::eof:
+        return false;
+      case Tok::slash:
+        return true;
+      case Tok::null:
+        break;
+      case Tok::value: {
+        const auto r = parse_real(tok);
+        if (!r || !put(k, *r)) {
+          bad_ = tok;
+          return false;
+        }
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 bool ListReader::read(std::vector<double*> reals) {
-  return read_generic(static_cast<int>(reals.size()), [&](int k, std::string_view t) {
-    auto v = parse_real(t);
-    if (!v) return false;
-    *reals[static_cast<std::size_t>(k)] = *v;
+  return read_reals(static_cast<int>(reals.size()), [&](int k, double v) {
+    *reals[static_cast<std::size_t>(k)] = v;
     return true;
   });
 }
 
 bool ListReader::read(double* reals, int count) {
-  return read_generic(count, [&](int k, std::string_view t) {
-    auto v = parse_real(t);
-    if (!v) return false;
-    reals[k] = *v;
+  return read_reals(count, [&](int k, double v) {
+    reals[k] = v;
     return true;
   });
 }
 
 bool ListReader::read_floats(std::vector<float*> reals) {
-  return read_generic(static_cast<int>(reals.size()), [&](int k, std::string_view t) {
-    auto v = parse_real(t);
-    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return false;
-    *reals[static_cast<std::size_t>(k)] = static_cast<float>(*v);
+  return read_reals(static_cast<int>(reals.size()), [&](int k, double v) {
+    if (std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    *reals[static_cast<std::size_t>(k)] = static_cast<float>(v);
     return true;
   });
 }

@@ -113,6 +113,13 @@ class ListReader {
   bool fill();
   template <class Store>
   bool read_generic(int count, const Store& store);
+  // Reals, each given to put(k, value), which may refuse it.
+  template <class Put>
+  bool read_reals(int count, const Put& put);
+  // The next value when it is a plain decimal (a sign, at most 15 digits,
+  // a point) on the current line: its value and text, from the one pass
+  // that finds its end.  False, with nothing taken, for anything else.
+  bool plain_value(double& value, std::string_view& tok);
 
   std::function<bool(std::string&)> next_line_;
   std::string buf_;
