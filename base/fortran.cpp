@@ -434,6 +434,17 @@ std::string a(std::string_view s, int w) {
 
 namespace {
 
+// The powers of ten that are exact doubles, 10^0 to 10^22.
+constexpr std::array<double, 23> kExact10 = [] {
+  std::array<double, 23> t{};
+  double p = 1.0;
+  for (auto& x : t) {
+    x = p;
+    p *= 10.0;
+  }
+  return t;
+}();
+
 
 // Validate a real token and rewrite it in the plain form "-1.5e3".
 std::optional<std::string> normal_real(std::string_view t) {
@@ -517,7 +528,7 @@ std::optional<double> parse_real(std::string_view token) {
       }
     }
     if (plain && digits > 0 && digits <= 15) {
-      const double v = static_cast<double>(m) / static_cast<double>(kPow10[static_cast<std::size_t>(fraction)]);
+      const double v = static_cast<double>(m) / kExact10[static_cast<std::size_t>(fraction)];
       return neg ? -v : v;
     }
   }
@@ -543,6 +554,42 @@ std::optional<int> parse_int(std::string_view t) {
 }
 
 std::optional<double> read_f(std::string_view field, int d) {
+  // A field of at most 15 digits, blanks aside, without an exponent: its
+  // digits are an integer below 2^53 and its decimals (written, or the d
+  // implied) a power of ten that is an exact double, so one correctly
+  // rounded division gives the value the general reader gives.
+  {
+    std::uint64_t m = 0;
+    int digits = 0, fraction = 0;
+    bool point = false, neg = false, begun = false, plain = true;
+    for (const char c : field) {
+      if (c == ' ') continue;
+      if (!begun && (c == '+' || c == '-')) {
+        neg = c == '-';
+        begun = true;
+        continue;
+      }
+      begun = true;
+      if (c >= '0' && c <= '9') {
+        if (++digits > 15) {
+          plain = false;
+          break;
+        }
+        m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        fraction += point ? 1 : 0;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        plain = false;
+        break;
+      }
+    }
+    const int decimals = point ? fraction : d;
+    if (plain && digits > 0 && decimals >= 0 && decimals < static_cast<int>(kExact10.size())) {
+      const double v = static_cast<double>(m) / kExact10[static_cast<std::size_t>(decimals)];
+      return neg ? -v : v;
+    }
+  }
   std::string t;
   for (char c : field)
     if (c != ' ') t += c;
@@ -594,7 +641,7 @@ bool ListReader::line(std::string& out) {
   return true;
 }
 
-ListReader::Tok ListReader::next(std::string& tok) {
+ListReader::Tok ListReader::next(std::string_view& tok) {
   if (repeat_left_ > 0) {
     --repeat_left_;
     tok = repeat_tok_;
@@ -604,12 +651,14 @@ ListReader::Tok ListReader::next(std::string& tok) {
     if (!have_) {
       if (!fill()) return Tok::eof;
     }
-    while (pos_ < buf_.size() && (buf_[pos_] == ' ' || buf_[pos_] == '\t')) ++pos_;
-    if (pos_ >= buf_.size()) {
+    const std::size_t n = buf_.size();
+    const char* const s = buf_.data();
+    while (pos_ < n && (s[pos_] == ' ' || s[pos_] == '\t')) ++pos_;
+    if (pos_ >= n) {
       have_ = false;
       continue;
     }
-    const char c = buf_[pos_];
+    const char c = s[pos_];
     if (c == '/') {
       return Tok::slash;
     }
@@ -618,21 +667,20 @@ ListReader::Tok ListReader::next(std::string& tok) {
       if (comma_seen_ || at_start_) {
         comma_seen_ = true;
         at_start_ = false;
-        tok.clear();
+        tok = {};
         return Tok::null;
       }
       comma_seen_ = true;
       continue;
     }
-    std::size_t b = pos_;
-    while (pos_ < buf_.size() && buf_[pos_] != ' ' && buf_[pos_] != '\t' && buf_[pos_] != ',' && buf_[pos_] != '/')
-      ++pos_;
-    tok.assign(buf_, b, pos_ - b);
+    const std::size_t b = pos_;
+    while (pos_ < n && s[pos_] != ' ' && s[pos_] != '\t' && s[pos_] != ',' && s[pos_] != '/') ++pos_;
+    tok = std::string_view(s + b, pos_ - b);
     comma_seen_ = false;
     at_start_ = false;
     const std::size_t star = tok.find('*');
-    if (star != std::string::npos) {
-      auto r = parse_int(std::string_view(tok).substr(0, star));
+    if (star != std::string_view::npos) {
+      auto r = parse_int(tok.substr(0, star));
       if (!r || *r < 1) return Tok::value;  // left for the caller to refuse
       repeat_tok_ = tok.substr(star + 1);
       repeat_null_ = repeat_tok_.empty();
@@ -644,14 +692,15 @@ ListReader::Tok ListReader::next(std::string& tok) {
   }
 }
 
-bool ListReader::read_generic(int count, const std::function<bool(int, std::string_view)>& store) {
+template <class Store>
+bool ListReader::read_generic(int count, const Store& store) {
   // Each read begins a new record.
   have_ = false;
   repeat_left_ = 0;
   comma_seen_ = false;
   at_start_ = true;
   bad_.clear();
-  std::string tok;
+  std::string_view tok;
   for (int k = 0; k < count; ++k) {
     switch (next(tok)) {
       case Tok::eof:
@@ -671,20 +720,104 @@ bool ListReader::read_generic(int count, const std::function<bool(int, std::stri
   return true;
 }
 
+bool ListReader::plain_value(double& value, std::string_view& tok) {
+  if (!have_ || repeat_left_ > 0) return false;
+  const char* const s = buf_.data();
+  const std::size_t n = buf_.size();
+  std::size_t p = pos_;
+  while (p < n && (s[p] == ' ' || s[p] == '\t')) ++p;
+  const std::size_t b = p;
+  const bool neg = p < n && s[p] == '-';
+  if (p < n && (s[p] == '-' || s[p] == '+')) ++p;
+  // m may wrap past 15 digits; it is used only when there are no more.
+  std::uint64_t m = 0;
+  const std::size_t first = p;
+  std::size_t dot = n;
+  for (; p < n; ++p) {
+    const unsigned digit = static_cast<unsigned char>(s[p]) - static_cast<unsigned>('0');
+    if (digit <= 9) {
+      m = m * 10 + digit;
+      continue;
+    }
+    const char c = s[p];
+    if (c == '.' && dot == n) {
+      dot = p;
+    } else if (c == ' ' || c == '\t' || c == ',' || c == '/') {
+      break;
+    } else {
+      return false;
+    }
+  }
+  const std::size_t digits = p - first - (dot == n ? 0 : 1);
+  if (digits == 0 || digits > 15) return false;
+  const std::size_t fraction = dot == n ? 0 : p - dot - 1;
+  // The same value parse_real gives this token, and the state next()
+  // leaves after it.
+  const double v = static_cast<double>(m) / kExact10[fraction];
+  value = neg ? -v : v;
+  tok = std::string_view(s + b, p - b);
+  pos_ = p;
+  comma_seen_ = false;
+  at_start_ = false;
+  return true;
+}
+
+template <class Put>
+bool ListReader::read_reals(int count, const Put& put) {
+  // Each read begins a new record.
+  have_ = false;
+  repeat_left_ = 0;
+  comma_seen_ = false;
+  at_start_ = true;
+  bad_.clear();
+  std::string_view tok;
+  double v = 0.0;
+  for (int k = 0; k < count; ++k) {
+    if (plain_value(v, tok)) {
+      if (!put(k, v)) {
+        bad_ = tok;
+        return false;
+      }
+      continue;
+    }
+    switch (next(tok)) {
+      case Tok::eof:
+        return false;
+      case Tok::slash:
+        return true;
+      case Tok::null:
+        break;
+      case Tok::value: {
+        const auto r = parse_real(tok);
+        if (!r || !put(k, *r)) {
+          bad_ = tok;
+          return false;
+        }
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 bool ListReader::read(std::vector<double*> reals) {
-  return read_generic(static_cast<int>(reals.size()), [&](int k, std::string_view t) {
-    auto v = parse_real(t);
-    if (!v) return false;
-    *reals[static_cast<std::size_t>(k)] = *v;
+  return read_reals(static_cast<int>(reals.size()), [&](int k, double v) {
+    *reals[static_cast<std::size_t>(k)] = v;
+    return true;
+  });
+}
+
+bool ListReader::read(double* reals, int count) {
+  return read_reals(count, [&](int k, double v) {
+    reals[k] = v;
     return true;
   });
 }
 
 bool ListReader::read_floats(std::vector<float*> reals) {
-  return read_generic(static_cast<int>(reals.size()), [&](int k, std::string_view t) {
-    auto v = parse_real(t);
-    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return false;
-    *reals[static_cast<std::size_t>(k)] = static_cast<float>(*v);
+  return read_reals(static_cast<int>(reals.size()), [&](int k, double v) {
+    if (std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    *reals[static_cast<std::size_t>(k)] = static_cast<float>(v);
     return true;
   });
 }

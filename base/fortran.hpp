@@ -90,6 +90,8 @@ class ListReader {
   // Read one record into the given items; false on end of file or on a
   // value that does not parse (the items read before it keep their values).
   bool read(std::vector<double*> reals);
+  // The same into `count` reals in a row.
+  bool read(double* reals, int count);
   bool read_floats(std::vector<float*> reals);
   bool read_ints(std::vector<int*> ints);
   // Items of mixed kinds (a text item takes one value as it stands).
@@ -105,9 +107,19 @@ class ListReader {
 
  private:
   enum class Tok { value, null, slash, eof };
-  Tok next(std::string& tok);
+  // The token is a view into the current line or the repeated value,
+  // valid until the next call.
+  Tok next(std::string_view& tok);
   bool fill();
-  bool read_generic(int count, const std::function<bool(int, std::string_view)>& store);
+  template <class Store>
+  bool read_generic(int count, const Store& store);
+  // Reals, each given to put(k, value), which may refuse it.
+  template <class Put>
+  bool read_reals(int count, const Put& put);
+  // The next value when it is a plain decimal (a sign, at most 15 digits,
+  // a point) on the current line: its value and text, from the one pass
+  // that finds its end.  False, with nothing taken, for anything else.
+  bool plain_value(double& value, std::string_view& tok);
 
   std::function<bool(std::string&)> next_line_;
   std::string buf_;

@@ -141,29 +141,31 @@ std::string unwritable() {
 
 // ---- reading ----------------------------------------------------------------
 
-void store(WorkFileReader& in, const std::vector<FieldRef>& items, const std::vector<double>& got) {
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    const double v = got[k];
-    if (items[k].i) {
-      if (v != std::floor(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        in.fail("an integer was expected, " + real_text(static_cast<float>(v)) + " was found");
-      *items[k].i = static_cast<int>(v);
-    } else {
-      if (std::fabs(v) > std::numeric_limits<float>::max()) in.fail("a value is too large");
-      *items[k].f = static_cast<float>(v);
-    }
-  }
+void store(WorkFileReader& in, double v, int& to) {
+  if (v != std::floor(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    in.fail("an integer was expected, " + real_text(static_cast<float>(v)) + " was found");
+  to = static_cast<int>(v);
 }
 
-void read_items(WorkFileReader& in, fio::ListReader& r, const std::vector<FieldRef>& items) {
-  std::vector<double> got(items.size(), 0.0);
-  std::vector<double*> ptrs;
-  for (auto& g : got) ptrs.push_back(&g);
-  if (!r.read(ptrs)) {
+void store(WorkFileReader& in, double v, float& to) {
+  if (std::fabs(v) > std::numeric_limits<float>::max()) in.fail("a value is too large");
+  to = static_cast<float>(v);
+}
+
+// All the values are read before the first is stored.
+void read_values(WorkFileReader& in, fio::ListReader& r, double* got, int count) {
+  std::fill(got, got + count, 0.0);
+  if (!r.read(got, count)) {
     if (!r.bad_token().empty()) in.fail("\"" + r.bad_token() + "\" is not a number");
     in.fail("the record ends before its values");
   }
-  store(in, items, got);
+}
+
+void store(WorkFileReader& in, const std::vector<FieldRef>& items, const double* got) {
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (items[k].i) store(in, got[k], *items[k].i);
+    else store(in, got[k], *items[k].f);
+  }
 }
 
 std::string after_first_comma(const std::string& line) {
@@ -197,7 +199,25 @@ void WorkFileReader::skip(int lines) {
   for (int k = 0; k < lines; ++k) line();
 }
 
-void WorkFileReader::record(const std::vector<FieldRef>& items) { read_items(*this, r_, items); }
+const double* WorkFileReader::values(int count) {
+  if (got_.size() < static_cast<std::size_t>(count)) got_.resize(static_cast<std::size_t>(count));
+  read_values(*this, r_, got_.data(), count);
+  return got_.data();
+}
+
+void WorkFileReader::record(const std::vector<FieldRef>& items) {
+  store(*this, items, values(static_cast<int>(items.size())));
+}
+
+void WorkFileReader::record(int* ints, int count) {
+  const double* got = values(count);
+  for (int k = 0; k < count; ++k) store(*this, got[k], ints[k]);
+}
+
+void WorkFileReader::record(float* reals, int count) {
+  const double* got = values(count);
+  for (int k = 0; k < count; ++k) store(*this, got[k], reals[k]);
+}
 
 JobImage JobImage::current() {
   return {vesint, vesrel, vesstr, zelkgenstr.job_ident, zelkgenstr.job_path, zelkgenstr.envelope_name, veslop,
@@ -218,7 +238,9 @@ void JobImage::install() const {
 void read_after_comma(WorkFileReader& in, const std::string& line, const std::vector<FieldRef>& items) {
   std::istringstream text(after_first_comma(line));
   fio::ListReader r(text);
-  read_items(in, r, items);
+  std::vector<double> got(items.size());
+  read_values(in, r, got.data(), static_cast<int>(got.size()));
+  store(in, items, got.data());
 }
 
 void basis(WorkFileReader& in, int heading, std::initializer_list<Ftext<255>*> texts) {
@@ -273,20 +295,21 @@ void check_range(WorkFileReader& in, int v, int lo, int hi, const std::string& w
             false);
 }
 
+// A stored envelope's 30 flags and 30 factors are a column each.
 void check_envelope(WorkFileReader& in, const JobImage& j, int e) {
-  for (int c = 1; c <= 30; ++c) {
-    if (!digit_flag(j.i.envelope_case_flag(c, e)))
+  const int* flag = j.i.envelope_case_flag.column(e);
+  const float* factor = j.i.envelope_case_factor.column(e);
+  for (int c = 0; c < 30; ++c) {
+    if (!digit_flag(flag[c]))
       in.fail("stored envelope " + std::to_string(e) + " has a flag that is not a single digit", false);
-    if (!envelope_factor_fits(j.i.envelope_case_factor(c, e)))
+    if (!envelope_factor_fits(factor[c]))
       in.fail("stored envelope " + std::to_string(e) + " has a load factor outside -99.999 to 999.999", false);
   }
 }
 
 void clear_envelope(JobImage& j, int e) {
-  for (int c = 1; c <= 30; ++c) {
-    j.i.envelope_case_flag(c, e) = 0;
-    j.i.envelope_case_factor(c, e) = 0.0f;
-  }
+  std::fill_n(j.i.envelope_case_flag.column(e), 30, 0);
+  std::fill_n(j.i.envelope_case_factor.column(e), 30, 0.0f);
 }
 
 void read_envelopes(WorkFileReader& in, JobImage& j, int v100) {
@@ -298,13 +321,8 @@ void read_envelopes(WorkFileReader& in, JobImage& j, int v100) {
   }
   for (int e = 1; e <= stored; ++e) {
     in.text(j.envelope_name(e));
-    std::vector<FieldRef> flags, factors;
-    for (int c = 1; c <= cases; ++c) {
-      flags.emplace_back(j.i.envelope_case_flag(c, e));
-      factors.emplace_back(j.i.envelope_case_factor(c, e));
-    }
-    in.record(flags);
-    in.record(factors);
+    in.record(j.i.envelope_case_flag.column(e), cases);
+    in.record(j.i.envelope_case_factor.column(e), cases);
     check_envelope(in, j, e);
     if (v100 >= 200 && j.envelope_name(e) == "Spare") clear_envelope(j, e);
   }
@@ -313,10 +331,8 @@ void read_envelopes(WorkFileReader& in, JobImage& j, int v100) {
     for (int e = 27; e <= 36; ++e) {
       const int to = e + 44;
       j.envelope_name(to) = j.envelope_name(e);
-      for (int c = 1; c <= 30; ++c) {
-        j.i.envelope_case_flag(c, to) = j.i.envelope_case_flag(c, e);
-        j.i.envelope_case_factor(c, to) = j.i.envelope_case_factor(c, e);
-      }
+      std::copy_n(j.i.envelope_case_flag.column(e), 30, j.i.envelope_case_flag.column(to));
+      std::copy_n(j.i.envelope_case_factor.column(e), 30, j.i.envelope_case_factor.column(to));
       j.envelope_name(e) = "Spare";
       clear_envelope(j, e);
     }

@@ -109,6 +109,9 @@ class WorkFileReader {
   void skip(int lines = 1);
   // One free-format record (it may run on over several lines).
   void record(const std::vector<FieldRef>& items);
+  // The same into `count` integers, or reals, in a row.
+  void record(int* ints, int count);
+  void record(float* reals, int count);
   // The next line as a fixed-form text field (its first N characters).
   template <int N>
   void text(Ftext<N>& field) {
@@ -120,8 +123,12 @@ class WorkFileReader {
   const std::string& name() const { return name_; }
 
  private:
+  // One record's values as read, before they are stored.
+  const double* values(int count);
+
   fio::ListReader r_;
   std::string name_;
+  std::vector<double> got_;
 };
 
 // Read fields from the text after the first comma of a line (the whole

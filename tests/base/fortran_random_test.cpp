@@ -10,6 +10,8 @@
 #include <string>
 #include <limits>
 #include <random>
+#include <sstream>
+#include <vector>
 
 #include "base/fortran.hpp"
 #include "tests/base/fortran_reference.hpp"
@@ -179,6 +181,139 @@ TEST(ParseRandom, SameValuesAndRefusalsAsTheExactReader) {
     ASSERT_EQ(got.has_value(), want.has_value()) << t;
     if (got) {
       EXPECT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(*want)) << t;
+    }
+  }
+}
+
+// A fixed field as a card or a listing holds it: blanks anywhere, a sign,
+// a point or none (d implied decimals), an exponent, too many digits,
+// overflow, and damaged characters.
+std::string random_field(std::mt19937_64& rng) {
+  std::string t;
+  const int kind = static_cast<int>(rng() % 8);
+  if (kind == 0) return std::string(rng() % 12, ' ');
+  if (rng() % 3 == 0) t += "+-"[rng() % 2];
+  const int digits = static_cast<int>(rng() % (kind == 1 ? 25 : 12));
+  const int point = rng() % 3 == 0 ? -1 : static_cast<int>(rng() % (digits + 1));
+  for (int k = 0; k < digits; ++k) {
+    if (k == point) t += '.';
+    t += static_cast<char>('0' + (kind == 2 && rng() % 2 ? 9 : rng() % 10));
+  }
+  if (point == digits) t += '.';
+  if (kind == 3 || kind == 4) {  // an exponent, sometimes past the range
+    t += "eEdD"[rng() % 4];
+    if (rng() % 2) t += "+-"[rng() % 2];
+    t += std::to_string(kind == 4 ? 290 + rng() % 40 : rng() % 30);
+  }
+  if (kind == 5 && !t.empty()) t[rng() % t.size()] = "x.,+-eE\t*/"[rng() % 10];
+  for (int b = static_cast<int>(rng() % 4); b > 0; --b)  // blanks anywhere, read as nothing
+    t.insert(rng() % (t.size() + 1), 1, ' ');
+  return t;
+}
+
+TEST(ParseRandom, FixedFieldsReadAsTheGeneralReaderReadThem) {
+  std::mt19937_64 rng(11);
+  for (int n = 0; n < 200000; ++n) {
+    const std::string field = random_field(rng);
+    const int d = static_cast<int>(rng() % 9);
+    const auto got = read_f(field, d);
+    const auto want = reference::read_f(field, d);
+    ASSERT_EQ(got.has_value(), want.has_value()) << '"' << field << "\" d=" << d;
+    if (got) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(*want))
+          << '"' << field << "\" d=" << d;
+    }
+  }
+  for (const char* t : {"", "   ", "-", " + ", "-0", "- 0.0", "1 2.5", "123", "1.", ".5", "999999999999999",
+                        "9999999999999999", "1e400", "1 e-400", "12-3", "1,5", "\t1"}) {
+    for (int d : {0, 2, 7, 30}) {
+      const auto got = read_f(t, d);
+      const auto want = reference::read_f(t, d);
+      ASSERT_EQ(got.has_value(), want.has_value()) << '"' << t << "\" d=" << d;
+      if (got) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(*want))
+            << '"' << t << "\" d=" << d;
+      }
+    }
+  }
+}
+
+// A free-format record of such fields (the fixed columns of the work file
+// and the listing, or anything else) reads each value as parse_real does,
+// stops at the first token it cannot read and names it.
+TEST(ParseRandom, ListRecordsReadTokenByToken) {
+  std::mt19937_64 rng(12);
+  for (int n = 0; n < 20000; ++n) {
+    const int count = 1 + static_cast<int>(rng() % 30);
+    std::vector<std::string> tokens;
+    std::string text;
+    for (int k = 0; k < count; ++k) {
+      std::string t = random_field(rng);
+      std::erase(t, ' ');
+      std::erase_if(t, [](char c) { return c == ',' || c == '/' || c == '\t' || c == '*'; });
+      if (t.empty()) t = "0";
+      tokens.push_back(t);
+      // A comma before the first value would be a null value.
+      text += (k == 0 ? " " : rng() % 5 == 0 ? "\n" : rng() % 4 == 0 ? " , " : " ") + t;
+    }
+    std::istringstream in(text + "\n");
+    ListReader r(in);
+    std::vector<double> got(static_cast<std::size_t>(count), -1.0);
+    const bool ok = r.read(got.data(), count);
+    std::size_t bad = tokens.size();
+    for (std::size_t k = 0; k < tokens.size() && bad == tokens.size(); ++k) {
+      const auto want = reference::parse_real(tokens[k]);
+      if (!want) {
+        bad = k;
+        break;
+      }
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(got[k]), std::bit_cast<std::uint64_t>(*want)) << text;
+    }
+    ASSERT_EQ(ok, bad == tokens.size()) << text;
+    if (!ok) {
+      ASSERT_EQ(r.bad_token(), tokens[bad]) << text;
+    }
+  }
+}
+
+// The reals reader's own pass over plain decimals against the general
+// reader (read_items: each token found, then parsed) over records with
+// every separator, null values, repeats, slashes and bad tokens: the same
+// values, the same refusals and bad token, and the same place to go on.
+TEST(ParseRandom, RealsReadAsTheGeneralReaderReadsThem) {
+  std::mt19937_64 rng(13);
+  const char* seps[] = {" ", "  ", "\t", ",", " , ", ",,", "\n", " /", "\n\n "};
+  const char* odd[] = {"2*1.5", "3*", "*", "1*-2", "0*4", "2*x", "1.5e3", "abc", "1d2", "-", ".", "+.5", "1..2"};
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    const int tokens = static_cast<int>(rng() % 40);
+    for (int k = 0; k < tokens; ++k) {
+      if (k > 0 || rng() % 8 == 0) text += seps[rng() % (rng() % 4 == 0 ? 9 : 3)];
+      if (rng() % 10 == 0) {
+        text += odd[rng() % 13];
+      } else {
+        std::string t = random_field(rng);
+        std::erase(t, ' ');
+        text += t;
+      }
+    }
+    text += rng() % 2 ? "\n" : "";
+    const int count = 1 + static_cast<int>(rng() % 20);
+    std::istringstream a_in(text), b_in(text);
+    ListReader a(a_in), b(b_in);
+    for (int record = 0; record < 3; ++record) {
+      std::vector<double> got(static_cast<std::size_t>(count), -7.0), want(got);
+      std::vector<ReadTarget> targets;
+      for (double& w : want) targets.emplace_back(&w);
+      const bool a_ok = a.read(got.data(), count);
+      const bool b_ok = b.read_items(targets);
+      ASSERT_EQ(a_ok, b_ok) << text;
+      ASSERT_EQ(a.bad_token(), b.bad_token()) << text;
+      ASSERT_EQ(a.line_number(), b.line_number()) << text;
+      for (int k = 0; k < count; ++k)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(got[static_cast<std::size_t>(k)]),
+                  std::bit_cast<std::uint64_t>(want[static_cast<std::size_t>(k)]))
+            << text;
     }
   }
 }

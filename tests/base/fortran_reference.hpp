@@ -263,4 +263,28 @@ inline std::optional<double> parse_real(std::string_view token) {
   return v;
 }
 
+// An Fw.d field as the reader first read it: blanks dropped, the token
+// made normal, d implied decimals moved into the exponent, then strtod.
+inline std::optional<double> read_f(std::string_view field, int d) {
+  std::string t;
+  for (char c : field)
+    if (c != ' ') t += c;
+  if (t.empty()) return 0.0;
+  auto n = normal_real(t);
+  if (!n) return std::nullopt;
+  if (n->find('.') == std::string::npos && d != 0) {
+    const std::size_t epos = n->find('e');
+    long long ex = 0;
+    std::string mant = *n;
+    if (epos != std::string::npos) {
+      ex = std::atoll(n->c_str() + epos + 1);
+      mant = n->substr(0, epos);
+    }
+    *n = mant + "e" + std::to_string(ex - d);
+  }
+  const double v = std::strtod(n->c_str(), nullptr);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
 }  // namespace vk::fio::reference
