@@ -692,14 +692,18 @@ ListReader::Tok ListReader::next(std::string_view& tok) {
   }
 }
 
-template <class Store>
-bool ListReader::read_generic(int count, const Store& store) {
-  // Each read begins a new record.
+// Each read begins a new record.
+void ListReader::begin_record() {
   have_ = false;
   repeat_left_ = 0;
   comma_seen_ = false;
   at_start_ = true;
   bad_.clear();
+}
+
+template <class Store>
+bool ListReader::read_generic(int count, const Store& store) {
+  begin_record();
   std::string_view tok;
   for (int k = 0; k < count; ++k) {
     switch (next(tok)) {
@@ -764,12 +768,7 @@ bool ListReader::plain_value(double& value, std::string_view& tok) {
 
 template <class Put>
 bool ListReader::read_reals(int count, const Put& put) {
-  // Each read begins a new record.
-  have_ = false;
-  repeat_left_ = 0;
-  comma_seen_ = false;
-  at_start_ = true;
-  bad_.clear();
+  begin_record();
   std::string_view tok;
   double v = 0.0;
   for (int k = 0; k < count; ++k) {

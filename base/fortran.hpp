@@ -113,6 +113,7 @@ class ListReader {
   bool fill();
   template <class Store>
   bool read_generic(int count, const Store& store);
+  void begin_record();
   // Reals, each given to put(k, value), which may refuse it.
   template <class Put>
   bool read_reals(int count, const Put& put);

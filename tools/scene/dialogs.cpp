@@ -149,16 +149,6 @@ void store_text(const Args& a, const std::string& k, const std::string& value) {
     r->texts[f] = t;
   }
 }
-template <class T>
-void store_number(const Args& a, const std::string& k, T value) {
-  const std::string* v = a.get(k);
-  std::size_t f, n;
-  Var* r = v ? ref(*v, f, n) : nullptr;
-  if (r == nullptr) return;
-  if (r->kind == Var::Int) r->ints[f] = static_cast<std::int32_t>(value);
-  if (r->kind == Var::Real) r->reals[f] = static_cast<float>(value);
-  if (r->kind == Var::Double) r->doubles[f] = static_cast<double>(value);
-}
 
 using Scan = int (*)(win::HWND, std::span<dialog_t>, int);
 

@@ -162,6 +162,19 @@ inline Var* ref(const std::string& token, std::size_t& first, std::size_t& count
   return &it->second;
 }
 
+// A number stored into the int, real or double variable an argument names
+// (nothing when it names none).
+template <class T>
+void store_number(const Args& a, const std::string& k, T value) {
+  const std::string* v = a.get(k);
+  std::size_t f, n;
+  Var* r = v ? ref(*v, f, n) : nullptr;
+  if (r == nullptr) return;
+  if (r->kind == Var::Int) r->ints[f] = static_cast<std::int32_t>(value);
+  if (r->kind == Var::Real) r->reals[f] = static_cast<float>(value);
+  if (r->kind == Var::Double) r->doubles[f] = static_cast<double>(value);
+}
+
 inline std::vector<double> numbers(const std::string& s) {
   std::vector<double> out;
   std::stringstream in(s);

@@ -66,16 +66,6 @@ tessel::SpreadsheetItemArgs column_args(const Args& a) {
   return c;
 }
 
-template <class T>
-void store(const Args& a, const std::string& k, T value) {
-  const std::string* v = a.get(k);
-  std::size_t f, n;
-  Var* r = v ? ref(*v, f, n) : nullptr;
-  if (r == nullptr) return;
-  if (r->kind == Var::Int) r->ints[f] = static_cast<std::int32_t>(value);
-  if (r->kind == Var::Real) r->reals[f] = static_cast<float>(value);
-  if (r->kind == Var::Double) r->doubles[f] = static_cast<double>(value);
-}
 
 const RegisterOps reg([](OpTable& ops) {
   ops["set_spreadsheet_parameters"] = [](const Args& a, int* s) -> Result {
@@ -130,8 +120,8 @@ const RegisterOps reg([](OpTable& ops) {
     if (it == nullptr) return "false";
     int row = 0, column = 0;
     tessel::get_spreadsheet_parameters(*it, &row, &column, s);
-    store(a, "current_row", row);
-    store(a, "current_column", column);
+    store_number(a, "current_row", row);
+    store_number(a, "current_column", column);
     return {};
   };
   ops["update_spreadsheet"] = [](const Args& a, int* s) -> Result {
@@ -150,21 +140,21 @@ const RegisterOps reg([](OpTable& ops) {
     dialog_t* it = item_of(a, "item");
     std::int32_t v = 0;
     if (it == nullptr || !ts::ts_get_element_i(*it, oint(a, "row").value_or(0), v)) return "false";
-    store(a, "value", v);
+    store_number(a, "value", v);
     return "true";
   };
   ops["ts_get_element_r"] = [](const Args& a, int*) -> Result {
     dialog_t* it = item_of(a, "item");
     float v = 0;
     if (it == nullptr || !ts::ts_get_element_r(*it, oint(a, "row").value_or(0), v)) return "false";
-    store(a, "value", v);
+    store_number(a, "value", v);
     return "true";
   };
   ops["ts_get_element_d"] = [](const Args& a, int*) -> Result {
     dialog_t* it = item_of(a, "item");
     double v = 0;
     if (it == nullptr || !ts::ts_get_element_d(*it, oint(a, "row").value_or(0), v)) return "false";
-    store(a, "value", v);
+    store_number(a, "value", v);
     return "true";
   };
 });
