@@ -19,6 +19,7 @@
 #include "engine/solver/isoparametric_elements.hpp"
 #include "engine/solver/plane_elements.hpp"
 #include "engine/zelk.hpp"
+#include "tests/engine/element_deck_run.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vk::engine {
@@ -89,45 +90,7 @@ TEST(IsoparametricQuadrilateral, RigidBodiesAndUniformStrainOnADistortedElement)
     for (int r = 0; r < 3; ++r) EXPECT_NEAR(strains(b)[static_cast<std::size_t>(r)], want[static_cast<std::size_t>(r)], 1e-14);
 }
 
-class IsoDeck : public ::testing::Test {
- protected:
-  vk::test::TempDir dir;
-  void SetUp() override {
-    dir.write_system_file();
-    vk::set_clock([] { return vk::ClockTime{2026, 12, 14, 10, 15, 0}; });
-  }
-  void TearDown() override { vk::set_clock({}); }
-  std::string run(const std::string& deck, bool normal = true) {
-    dir.write("kind4/PARAMS", "INPUT = VESKTEMP.ZEL\nOUTPUT = VESKTEMP.OUT\n");
-    dir.write("kind4/VESKTEMP.ZEL", deck);
-    const ZelkOutcome out = vk::zelk();
-    if (normal) {
-      EXPECT_TRUE(out.normal) << out.stop_text;
-    }
-    return dir.read("kind4/VESKTEMP.OUT");
-  }
-  static std::map<int, std::vector<double>> table(const std::string& listing, const std::string& heading) {
-    std::map<int, std::vector<double>> rows;
-    const std::size_t at = listing.find(heading);
-    if (at == std::string::npos) return rows;
-    std::istringstream in(listing.substr(at));
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-      std::istringstream ls(line);
-      int n = 0;
-      double v = 0;
-      std::vector<double> values;
-      if (!(ls >> n)) {
-        if (!rows.empty()) break;
-        continue;
-      }
-      while (ls >> v) values.push_back(v);
-      if (!values.empty()) rows[n] = values;
-    }
-    return rows;
-  }
-};
+using IsoDeck = vk::test::ElementDeckRun;
 
 // A couple M = 0.6 at the free end (linear stress over the depth, whose
 // consistent loads are the two corner forces): u = -M x y / (E I),

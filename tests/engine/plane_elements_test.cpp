@@ -18,6 +18,7 @@
 #include "engine/control/messages.hpp"
 #include "engine/solver/plane_elements.hpp"
 #include "engine/zelk.hpp"
+#include "tests/engine/element_deck_run.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vk::engine {
@@ -136,23 +137,8 @@ TEST(PlaneElements, RectangleRenumbering) {
   EXPECT_DOUBLE_EQ(v2delt(tx, ty), 1.0);
 }
 
-class PlaneDeck : public ::testing::Test {
+class PlaneDeck : public vk::test::ElementDeckRun {
  protected:
-  vk::test::TempDir dir;
-  void SetUp() override {
-    dir.write_system_file();
-    vk::set_clock([] { return vk::ClockTime{2026, 12, 14, 10, 15, 0}; });
-  }
-  void TearDown() override { vk::set_clock({}); }
-  std::string run(const std::string& deck, bool normal = true) {
-    dir.write("kind4/PARAMS", "INPUT = VESKTEMP.ZEL\nOUTPUT = VESKTEMP.OUT\n");
-    dir.write("kind4/VESKTEMP.ZEL", deck);
-    const ZelkOutcome out = vk::zelk();
-    if (normal) {
-      EXPECT_TRUE(out.normal) << out.stop_text;
-    }
-    return dir.read("kind4/VESKTEMP.OUT");
-  }
   // The rows "node value value" of the first table after `heading`.
   static std::map<int, std::pair<double, double>> table(const std::string& listing, const std::string& heading) {
     std::map<int, std::pair<double, double>> rows;

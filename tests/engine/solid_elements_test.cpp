@@ -19,6 +19,7 @@
 #include "engine/control/messages.hpp"
 #include "engine/solver/solid_elements.hpp"
 #include "engine/zelk.hpp"
+#include "tests/engine/element_deck_run.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vk::engine {
@@ -331,48 +332,7 @@ TEST(IsoparametricSolid, CubeCurvedElementAndSwappedFaces) {
   EXPECT_LT(swapped->min_det, 0.0);
 }
 
-class SolidDeck : public ::testing::Test {
- protected:
-  vk::test::TempDir dir;
-  void SetUp() override {
-    dir.write_system_file();
-    vk::set_clock([] { return vk::ClockTime{2026, 12, 14, 10, 15, 0}; });
-  }
-  void TearDown() override { vk::set_clock({}); }
-  ZelkOutcome outcome;
-  std::string run(const std::string& deck, bool normal = true) {
-    dir.write("kind4/PARAMS", "INPUT = VESKTEMP.ZEL\nOUTPUT = VESKTEMP.OUT\n");
-    dir.write("kind4/VESKTEMP.ZEL", deck);
-    outcome = vk::zelk();
-    if (normal) {
-      EXPECT_TRUE(outcome.normal) << outcome.stop_text;
-    }
-    return dir.read("kind4/VESKTEMP.OUT");
-  }
-
- public:
-  static std::map<int, std::vector<double>> table(const std::string& listing, const std::string& heading) {
-    std::map<int, std::vector<double>> rows;
-    const std::size_t at = listing.find(heading);
-    if (at == std::string::npos) return rows;
-    std::istringstream in(listing.substr(at));
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-      std::istringstream ls(line);
-      int n = 0;
-      double v = 0;
-      std::vector<double> values;
-      if (!(ls >> n)) {
-        if (!rows.empty()) break;
-        continue;
-      }
-      while (ls >> v) values.push_back(v);
-      if (!values.empty()) rows[n] = values;
-    }
-    return rows;
-  }
-};
+using SolidDeck = vk::test::ElementDeckRun;
 
 // Node i + 1 at the corner (bit 0, bit 1, bit 2) of the unit cube; six
 // tetrahedra around the diagonal from node 1 to node 8, some given in the
