@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
-#include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "job/impacts.hpp"
 #include "model/effective_width.hpp"
@@ -47,24 +47,82 @@ float spread_factor() {
   return vesint.serviceability == 0 ? vesrel.spread_factor_ultimate : vesrel.spread_factor;
 }
 
-// Reads the file into getpre as it stands (lane reduction and effective
-// width applied).  False with vehicle_error set when it cannot be used.
-bool read_vehicle(const Ftext<255>& file, float fill_depth) {
-  // A name without a directory is one of the vehicle library's.
-  const std::string name(file.trimmed());
-  const bool bare = name.find_first_of("\\/") == std::string::npos;
-  const std::string path = bare ? kind_path(name, kind_vehicles) : host_path(name);
+// A vehicle file as parsed, with the bytes it was parsed from: the deck and
+// the traffic profiles read the same few files again and again (a profile
+// once per level), and a file whose bytes are unchanged parses the same.
+struct ParsedVehicle {
   std::string text;
-  if (!std::filesystem::is_regular_file(path) || !read_whole_file(path, text)) {
+  bool ok = false;
+  VehicleFileData data;
+  std::string error;  // why the parse failed
+};
+
+// The whole of a file into `text` (its buffer reused); false when it cannot
+// be opened or read.
+bool read_bytes(const std::string& path, std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  text.clear();
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok;
+}
+
+// The parse of the regular file at host path `path`, null when it cannot be
+// read.  The file is read every time (a missing or unreadable one is never
+// remembered); only the parse is spared while the bytes are those parsed.
+const ParsedVehicle* parsed_vehicle(const std::string& path) {
+  static std::map<std::string, ParsedVehicle> files;
+  static std::string text;
+  if (!read_bytes(path, text)) {
+    files.erase(path);
+    return nullptr;
+  }
+  ParsedVehicle& p = files[path];
+  if (p.text.empty() || p.text != text) {
+    p = ParsedVehicle{};
+    p.text = text;
+    p.ok = parse_vehicle_file(p.text, p.data, p.error, 50, 20);
+  }
+  return &p;
+}
+
+// A vehicle file as named in the job: its name for messages and, once
+// looked for, its parse (null when it cannot be read).
+struct NamedVehicle {
+  explicit NamedVehicle(const Ftext<255>& f) : file(f) {}
+  const Ftext<255>& file;
+  bool looked = false;
+  std::string name;
+  const ParsedVehicle* parsed = nullptr;
+};
+
+void find_vehicle(NamedVehicle& v) {
+  if (v.looked) return;
+  // A name without a directory is one of the vehicle library's.
+  v.name = std::string(v.file.trimmed());
+  const bool bare = v.name.find_first_of("\\/") == std::string::npos;
+  const std::string path = bare ? kind_path(v.name, kind_vehicles) : host_path(v.name);
+  if (std::filesystem::is_regular_file(path)) v.parsed = parsed_vehicle(path);
+  v.looked = true;
+}
+
+// Puts the vehicle into getpre as it stands (lane reduction and effective
+// width applied).  False with vehicle_error set when it cannot be used.
+bool read_vehicle(const NamedVehicle& vehicle, float fill_depth) {
+  const std::string& name = vehicle.name;
+  if (vehicle.parsed == nullptr) {
     vehicle_error = name + ": the vehicle file does not exist";
     return false;
   }
-  VehicleFileData d;
-  std::string error;
-  if (!parse_vehicle_file(text, d, error, 50, 20)) {
-    vehicle_error = name + ", " + error;
+  if (!vehicle.parsed->ok) {
+    vehicle_error = name + ", " + vehicle.parsed->error;
     return false;
   }
+  const VehicleFileData& d = vehicle.parsed->data;
   auto refuse = [&](const std::string& what, float v) {
     vehicle_error = name + ": " + what + " " + number(v) + " (must be a positive number)";
     return false;
@@ -146,12 +204,13 @@ bool read_vehicle(const Ftext<255>& file, float fill_depth) {
 // Reads and factors a vehicle for the fill depth H (m); returns the spread
 // mode (0 when the file could not be used) and the impact.  The depth stays
 // in getpre for the searches that follow the read.
-int read_and_factor(const Ftext<255>& file, float load_factor, int kind, int profile_mode, bool profile, float H,
+int read_and_factor(NamedVehicle& vehicle, float load_factor, int kind, int profile_mode, bool profile, float H,
                     float& impact) {
   vehicle_error.clear();
   getpre.spread_mode = 0;
   getpre.fill_depth = H;
-  if (!read_vehicle(file, H)) return 0;
+  find_vehicle(vehicle);
+  if (!read_vehicle(vehicle, H)) return 0;
   auto& g = getpre;
   const int mode = spread_mode(profile_mode, H);
   float divisor = 1.0f;
@@ -188,7 +247,8 @@ void readlo(const Ftext<255>& file, int& status, float load_factor, float, float
   status = 1;
   point_loads = 0;
   impact = 1.0f;
-  const int mode = read_and_factor(file, load_factor, vehicle_kind, 0, false, fill_depth, impact);
+  NamedVehicle vehicle(file);
+  const int mode = read_and_factor(vehicle, load_factor, vehicle_kind, 0, false, fill_depth, impact);
   if (mode == 0) return;
   if (mode == 1) {
     lodpoi(start);
@@ -205,9 +265,11 @@ void profilereadlo(const Ftext<255>& file, int& status, float load_factor, float
                    int vehicle_kind, const Array1<float, 11>& depths, Array1<float, 11>& pressures, int mode) {
   status = 1;
   point_loads = 0;
+  // The file is read once for the eleven levels.
+  NamedVehicle vehicle(file);
   for (int i = 1; i <= 11; ++i) {
     float impact = 1.0f;
-    const int used = read_and_factor(file, load_factor, vehicle_kind, mode, true, depths(i), impact);
+    const int used = read_and_factor(vehicle, load_factor, vehicle_kind, mode, true, depths(i), impact);
     if (used == 0) return;
     float q = 0.0f;
     if (used == 3) {

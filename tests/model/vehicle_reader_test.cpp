@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -130,6 +131,57 @@ TEST_F(VehicleReader, FilesThatCannotBeUsedAreRefusedNamingTheValue) {
   float impact = 0;
   EXPECT_EQ(read(Ftext<255>((dir.path() / "none.lod").string()), 1.0f, point, impact), 1);
   EXPECT_NE(last_vehicle_error().find("does not exist"), std::string::npos);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// The parse of a file is kept while its bytes are the same: a file changed
+// in place (here to the same size, at once) is read again, and a missing,
+// unusable or unparsable file gives the same message at every read.
+TEST_F(VehicleReader, AChangedFileIsReadAgainAndAFailureIsToldAlikeEveryTime) {
+  auto v = pair_of_axles();
+  const auto f = save("kept.lod", vehicle_file_text(*v));
+  int point = 0;
+  float impact = 0;
+  auto axle_load = [&] {
+    EXPECT_EQ(read(f, 1.0f, point, impact), 0) << last_vehicle_error();
+    return getpre.axle_load(1);
+  };
+  const float first = axle_load();
+  EXPECT_FLOAT_EQ(axle_load(), first);
+  v->axle_loads(1) = 300.0f;
+  const std::string heavier = vehicle_file_text(*v);
+  ASSERT_EQ(heavier.size(), vehicle_file_text(*pair_of_axles()).size());
+  dir.write("kept.lod", heavier);
+  EXPECT_FLOAT_EQ(axle_load(), 3.0f * first);
+  v->axle_loads(1) = 1000.0f;
+  dir.write("kept.lod", vehicle_file_text(*v));
+  EXPECT_FLOAT_EQ(axle_load(), 10.0f * first);
+
+  auto refused_twice = [&](const std::string& why) {
+    std::string said[2];
+    for (auto& m : said) {
+      getpre.critical_position(1)(1) = 7.0f;
+      EXPECT_EQ(read(f, 1.0f, point, impact), 1) << why;
+      EXPECT_FLOAT_EQ(getpre.critical_position(1)(1), 0.0f) << why;
+      m = last_vehicle_error();
+    }
+    EXPECT_NE(said[0].find(why), std::string::npos) << said[0];
+    EXPECT_EQ(said[0], said[1]);
+  };
+  std::filesystem::remove(dir.path() / "kept.lod");
+  refused_twice("does not exist");
+  std::filesystem::create_directory(dir.path() / "kept.lod");
+  refused_twice("does not exist");
+  std::filesystem::remove(dir.path() / "kept.lod");
+  std::string broken = vehicle_file_text(*v);
+  dir.write("kept.lod", broken.substr(0, broken.find(" Individual wheel loads")));
+  refused_twice("wheel loads");
+  std::string refused = broken;
+  refused.replace(refused.find(" 0.1 0.9\n"), 9, " 0.0 0.9\n");
+  dir.write("kept.lod", refused);
+  refused_twice("movement increment 0");
+  dir.write("kept.lod", broken);
+  EXPECT_FLOAT_EQ(axle_load(), 10.0f * first);
   EXPECT_TRUE(ui.messages.empty());
 }
 
