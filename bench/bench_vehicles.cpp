@@ -3,7 +3,8 @@
 // Boussinesq traffic profile column of 11 levels, against the search
 // written plainly (one power per wheel, cell and lateral point), kept here
 // as the reference.  Before timing, every cell value and criterion of the
-// two must agree within 1e-5 relative.
+// two must agree within 1e-5 relative.  Also the spread-patch search of the
+// same vehicle (its exactness is proved in the model tests).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -150,6 +151,23 @@ void BM_LodbsqPowerLaw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LodbsqPowerLaw)->Unit(benchmark::kMillisecond);
+
+// The spread-patch search of the same vehicle: every axle a patch of 60
+// kN/m, 1.5 m long along the span (a pad spread through about 1 m of fill).
+void BM_Lodcon(benchmark::State& state) {
+  load_vehicle(1);
+  vk::Getpre spread = loaded;
+  for (int j = 1; j <= spread.axle_count; ++j) {
+    spread.axle_load(j) = 60.0f;
+    spread.spread_length(j) = 1.5f;
+  }
+  for (auto _ : state) {
+    getpre = spread;
+    vk::lodcon(0.0f);
+    benchmark::DoNotOptimize(getpre.critical_position(1)(1));
+  }
+}
+BENCHMARK(BM_Lodcon)->Unit(benchmark::kMicrosecond);
 
 // One profile column: the largest cell pressure at 11 levels down the leg.
 void BM_ProfileColumn(benchmark::State& state) {

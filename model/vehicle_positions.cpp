@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "records/getpre.hpp"
 
@@ -32,8 +35,9 @@ void zerres() {
 void zertmp() { getpre.span_moment.fill(0.0f); }
 
 void singet(float& result) {
-  result = getpre.span_moment(1);
-  for (int k = 2; k <= 49; ++k) result = std::max(result, getpre.span_moment(k));
+  const float* const moment = span_moments();
+  result = moment[0];
+  for (int k = 1; k < 49; ++k) result = std::max(result, moment[k]);
 }
 
 void poiput(int p, float lead) {
@@ -83,38 +87,105 @@ void getshea(float w, float c, float s, float L, float& largest, float& q1, floa
 
 namespace {
 
-// The 49 stations 0.02 k L at which the span moments are taken, computed
-// as every moment loop computes them.
-std::array<float, 49> span_stations(float L) {
-  std::array<float, 49> x{};
-  for (int k = 1; k <= 49; ++k) x[k - 1] = 0.02f * static_cast<float>(k) * L;
+// Stations are worked four at a time, each lane its own station: every
+// lane takes the same operations on the same values as the station-by-
+// station form, so every bit is the same.  A choice between forms is made
+// per lane after working out each (a select, never a sum), and a lane past
+// the 49 stations is worked and dropped.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = std::int32_t __attribute__((vector_size(16)));
+constexpr int kLanes = 4, kGroups = 13, kPadded = kLanes * kGroups;
+static_assert(kPadded >= 49 && sizeof(Lanes) == kLanes * sizeof(float));
+
+Lanes splat(float v) { return Lanes{v, v, v, v}; }
+Lanes lanes_at(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void store_lanes(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+// The stations 0.02 k L at which the span moments are taken, computed as
+// every moment loop computes them (k = 1..52: the last three are padding).
+std::array<float, kPadded> span_stations(float L) {
+  std::array<float, kPadded> x{};
+  for (int k = 1; k <= kPadded; ++k) x[static_cast<std::size_t>(k - 1)] = 0.02f * static_cast<float>(k) * L;
   return x;
 }
 
-// sinmov over given stations.  The stations run left to right, so they fall
-// into three runs: left of the cell (the reaction's moment only), inside it
-// and right of it.  Each station is classified by the same comparisons and
-// computed by the same operations as station-by-station, so every bit of
-// the moments is the same; the runs only spare the tests a station cannot
-// need.
-void add_cell_moments(float w, float c, float s, float L, const std::array<float, 49>& x) {
+// The moment at each station of a uniform load w over the length c from s:
+// what sinmov adds there.  Left of the cell the reaction's moment r x;
+// inside it less w (x - s)^2 / 2; from its end on less c w (x - (s + e) / 2).
+void cell_station_moments(float w, float c, float s, float L, const std::array<float, kPadded>& x, float* v) {
   const float e = s + c, m = L - (s + e) / 2.0f;
   const float r = m * c * w / L;
+  const float cw = c * w, middle = (s + e) / 2.0f;
+  const Lanes S = splat(s), E = splat(e), R = splat(r), W = splat(w), CW = splat(cw), M = splat(middle);
+  const Lanes two = splat(2.0f);
+  for (int q = 0; q < kGroups; ++q) {
+    const Lanes xk = lanes_at(&x[static_cast<std::size_t>(q * kLanes)]);
+    const Lanes left = R * xk;
+    const Lanes inner = left - W * (xk - S) * (xk - S) / two;
+    const Lanes beyond = left - CW * (xk - M);
+    const LaneMask inside = (S < xk) & (xk < E), right = xk >= E;
+    store_lanes(v + q * kLanes, inside ? inner : (right ? beyond : left));
+  }
+}
+
+// What one loaded cell adds to the criteria: the fixed-end moments and
+// shears and the moment at each station.
+struct CellContribution {
+  std::uint32_t load_bits = 0;
+  bool known = false;
+  float m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+  alignas(16) std::array<float, kPadded> moment{};
+};
+
+// The contributions of the fifty cells for the span they were worked out
+// on, each for the load it last carried.  A search moves the vehicle in
+// steps, and a cell wholly under one patch carries the same load at many
+// lead positions: its contribution depends on nothing else, so it is
+// worked out once and added as often as the cell carries that load.
+struct CellMemo {
+  std::uint32_t span_bits = 0;
+  bool known = false;
+  std::array<float, kPadded> stations{};
+  std::array<CellContribution, 50> cells{};
+
+  // The contribution of cell i (from 1) loaded with w on the span L.
+  const CellContribution& cell(int i, float w, float c, float L) {
+    CellContribution& k = cells[static_cast<std::size_t>(i - 1)];
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(w);
+    if (k.known && k.load_bits == bits) return k;
+    const float s = static_cast<float>(i - 1) * c;
+    float largest = 0;
+    getfmom(w, c, s, L, largest, k.m2, k.m1);
+    getshea(w, c, s, L, largest, k.q1, k.q2);
+    cell_station_moments(w, c, s, L, stations, k.moment.data());
+    k.load_bits = bits;
+    k.known = true;
+    return k;
+  }
+};
+
+// The memo of the span L: a span other than the last one's starts afresh.
+CellMemo& cell_memo(float L) {
+  static CellMemo memo;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(L);
+  if (!memo.known || memo.span_bits != bits) {
+    memo.stations = span_stations(L);
+    for (auto& k : memo.cells) k.known = false;
+    memo.span_bits = bits;
+    memo.known = true;
+  }
+  return memo;
+}
+
+void add_cell_moments(float w, float c, float s, float L, const std::array<float, kPadded>& x) {
+  std::array<float, kPadded> v;
+  cell_station_moments(w, c, s, L, x, v.data());
   float* const moment = span_moments();
-  const auto inside = [&](float xk) { return s < xk && xk < e; };
-  const auto right = [&](float xk) { return xk >= e; };
-  const auto at = [&](int k) {
-    const float xk = x[k];
-    float v = r * xk;
-    if (inside(xk)) v -= w * (xk - s) * (xk - s) / 2.0f;
-    if (right(xk)) v -= c * w * (xk - (s + e) / 2.0f);
-    moment[k] += v;
-  };
-  int k = 0;
-  for (; k < 49 && !inside(x[k]) && !right(x[k]); ++k) moment[k] += r * x[k];
-  for (; k < 49 && inside(x[k]); ++k) at(k);
-  for (; k < 49 && right(x[k]); ++k) moment[k] += r * x[k] - c * w * (x[k] - (s + e) / 2.0f);
-  for (; k < 49; ++k) at(k);  // stations out of order (a span that is not a positive number)
+  for (int k = 0; k < 49; ++k) moment[k] += v[static_cast<std::size_t>(k)];
 }
 
 }  // namespace
@@ -180,23 +251,34 @@ void getcel(float lead, float c) {
 void cheres(float& fem, float& ssm, float& shear) {
   auto& g = getpre;
   const float L = g.slab_span, c = 0.02f * L;
-  float fl = 0, fr = 0, vl = 0, vr = 0;
-  zertmp();
-  const std::array<float, 49> x = span_stations(L);
+  CellMemo& memo = cell_memo(L);
+  // The loaded cells in order, each with its contribution.  An empty cell
+  // adds a signed zero to every sum, and the sums start at +0 and so are
+  // never -0: skipping it changes no bit of the results.
+  std::array<const CellContribution*, 50> loaded;
+  int n = 0;
   for (int i = 1; i <= 50; ++i) {
-    const float s = static_cast<float>(i - 1) * c, w = g.cell_load(i);
-    // An empty cell adds a signed zero to every sum, and the sums start at
-    // +0 and so are never -0: skipping it changes no bit of the results.
-    if (w == 0.0f) continue;
-    float largest = 0, m1 = 0, m2 = 0, q1 = 0, q2 = 0;
-    getfmom(w, c, s, L, largest, m2, m1);
-    fl += m1;
-    fr += m2;
-    add_cell_moments(w, c, s, L, x);
-    getshea(w, c, s, L, largest, q1, q2);
-    vl += q1;
-    vr += q2;
+    const float w = g.cell_load(i);
+    if (w != 0.0f) loaded[static_cast<std::size_t>(n++)] = &memo.cell(i, w, c, L);
   }
+  float fl = 0, fr = 0, vl = 0, vr = 0;
+  // The moments start at +0, as span_moment does after zertmp.
+  Lanes moment[kGroups] = {};
+  for (int t = 0; t < n; ++t) {
+    const CellContribution& k = *loaded[static_cast<std::size_t>(t)];
+    fl += k.m1;
+    fr += k.m2;
+#pragma GCC unroll 13
+    for (int j = 0; j < kGroups; ++j) {
+      moment[j] += lanes_at(&k.moment[static_cast<std::size_t>(j * kLanes)]);
+    }
+    vl += k.q1;
+    vr += k.q2;
+  }
+  zertmp();
+  std::array<float, kPadded> stations;
+  std::memcpy(stations.data(), moment, sizeof moment);
+  std::copy_n(stations.begin(), 49, span_moments());
   fem = std::max(std::fabs(fl), std::fabs(fr));
   shear = std::max(std::fabs(vl), std::fabs(vr));
   singet(ssm);

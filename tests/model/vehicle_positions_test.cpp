@@ -193,6 +193,106 @@ TEST(CellMoments, EmptyCellsChangeNoBitOfTheResults) {
   }
 }
 
+// The criteria of getpre.cell_load as the beam formulas read, cell by cell
+// and station by station, with nothing kept between calls.
+void reference_criteria(float& fem, float& ssm, float& shear) {
+  const float L = getpre.slab_span, c = 0.02f * L;
+  float fl = 0, fr = 0, vl = 0, vr = 0;
+  std::array<float, 49> moment{};
+  for (int i = 1; i <= 50; ++i) {
+    const float s = static_cast<float>(i - 1) * c, w = getpre.cell_load(i);
+    float largest = 0, m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+    getfmom(w, c, s, L, largest, m2, m1);
+    fl += m1;
+    fr += m2;
+    const float e = s + c, m = L - (s + e) / 2.0f, r = m * c * w / L;
+    for (int k = 1; k <= 49; ++k) {
+      const float x = 0.02f * static_cast<float>(k) * L;
+      float v = r * x;
+      if (s < x && x < e) v -= w * (x - s) * (x - s) / 2.0f;
+      if (x >= e) v -= c * w * (x - (s + e) / 2.0f);
+      moment[static_cast<std::size_t>(k - 1)] += v;
+    }
+    getshea(w, c, s, L, largest, q1, q2);
+    vl += q1;
+    vr += q2;
+  }
+  fem = std::max(std::fabs(fl), std::fabs(fr));
+  shear = std::max(std::fabs(vl), std::fabs(vr));
+  ssm = *std::max_element(moment.begin(), moment.end());
+}
+
+std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// A cell's contribution is kept for the load it carries and reused while it
+// carries the same one: loads drawn from a few values recur in the same and
+// in other cells, spans alternate, and every result keeps every bit of the
+// formulas worked out afresh.
+TEST(CellMoments, KeptCellContributionsChangeNoBit) {
+  std::uint32_t seed = 9090;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  const float spans[] = {2.4f, 3.7f, 2.4f + 1e-6f};
+  const float loads[] = {0.0f, 12.5f, -3.0f, 40.0f / 0.7f, 1e-30f, -0.0f};
+  for (int trial = 0; trial < 600; ++trial) {
+    getpre = Getpre{};
+    getpre.slab_span = spans[(trial / 50) % 3];
+    for (int i = 1; i <= 50; ++i)
+      getpre.cell_load(i) = next() < 0.7f ? loads[static_cast<int>(next() * 6.0f) % 6] : 100.0f * next() - 20.0f;
+    float want_fem = 0, want_ssm = 0, want_shear = 0;
+    reference_criteria(want_fem, want_ssm, want_shear);
+    float fem = -1, ssm = -1, shear = -1;
+    cheres(fem, ssm, shear);
+    ASSERT_EQ(bits(fem), bits(want_fem)) << trial;
+    ASSERT_EQ(bits(ssm), bits(want_ssm)) << trial;
+    ASSERT_EQ(bits(shear), bits(want_shear)) << trial;
+  }
+}
+
+// The spread search keeps every bit of the search written out: each lead
+// position's cells by the patch rule, its criteria by the formulas, the
+// first strictly larger value taking the criterion.
+TEST(SpreadSearch, EveryBitAsTheSearchWrittenOut) {
+  std::uint32_t seed = 2468;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int trial = 0; trial < 60; ++trial) {
+    Getpre vehicle{};
+    const int n = 1 + trial % 5;
+    vehicle.axle_count = n;
+    vehicle.slab_span = 1.0f + 4.0f * next();
+    vehicle.increment = trial % 4 == 0 ? 0.02f * vehicle.slab_span : 0.05f + 0.3f * next();
+    for (int j = 1; j <= n; ++j) {
+      vehicle.axle_load(j) = trial % 3 == 0 ? 50.0f : 20.0f + 100.0f * next();
+      vehicle.axle_spacing(j) = j == 1 ? 0.0f : 0.5f + 3.0f * next();
+      vehicle.spread_length(j) = 0.2f + 2.5f * next();
+    }
+    getpre = vehicle;
+    lodcon(0.0f);
+    const Getpre searched = getpre;
+
+    getpre = vehicle;
+    const float L = getpre.slab_span, c = 0.02f * L;
+    const float length = cumulate_axle_offsets();
+    const int count = static_cast<int>((L + length) / getpre.increment + 1.0f);
+    CriterionBests best;
+    for (int i = 1; i <= count; ++i) {
+      const float x = static_cast<float>(i - 1) * getpre.increment;
+      getcel(x, c);
+      float fem = 0, ssm = 0, shear = 0;
+      reference_criteria(fem, ssm, shear);
+      best.offer(fem, ssm, shear, x);
+    }
+    for (int p = 1; p <= 3; ++p)
+      ASSERT_EQ(bits(searched.critical_position(p)(1)), bits(best.lead[p - 1])) << "trial " << trial << " p " << p;
+    ASSERT_EQ(bits(searched.vehicle_length), bits(length)) << trial;
+  }
+}
+
 // Cell loads as the patch rule reads, cell by cell and axle by axle.
 TEST(CellLoads, EveryBitAsThePatchRuleCellByCell) {
   std::uint32_t seed = 777;
