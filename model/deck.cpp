@@ -14,21 +14,42 @@ namespace {
                        " " + std::string(why) + ".");
 }
 
-std::string checked(double v, std::string s, std::string_view what) {
-  if (!std::isfinite(v)) refuse(v, what, "is not a finite number");
-  if (s.find('*') != std::string::npos) refuse(v, what, "does not fit its card field");
+// A value's name for the message: a text, or a text and the number of the
+// node or member it belongs to.
+struct Name {
+  std::string_view text;
+  long long number = 0;
+  bool numbered = false;
+  std::string str() const { return numbered ? std::string(text) + std::to_string(number) : std::string(text); }
+};
+
+std::string checked(double v, std::string s, const Name& what) {
+  if (!std::isfinite(v)) refuse(v, what.str(), "is not a finite number");
+  if (s.find('*') != std::string::npos) refuse(v, what.str(), "does not fit its card field");
   return s;
 }
 
 }  // namespace
 
 std::string Deck::i(long long v, int w, std::string_view what) {
-  return checked(static_cast<double>(v), fio::i(v, w), what);
+  return checked(static_cast<double>(v), fio::i(v, w), {what});
 }
 
-std::string Deck::f(double v, int w, int d, std::string_view what) { return checked(v, fio::f(v, w, d), what); }
+std::string Deck::f(double v, int w, int d, std::string_view what) { return checked(v, fio::f(v, w, d), {what}); }
 
-std::string Deck::e(double v, int w, int d, std::string_view what) { return checked(v, fio::e(v, w, d), what); }
+std::string Deck::e(double v, int w, int d, std::string_view what) { return checked(v, fio::e(v, w, d), {what}); }
+
+std::string Deck::i(long long v, int w, std::string_view what, long long number) {
+  return checked(static_cast<double>(v), fio::i(v, w), {what, number, true});
+}
+
+std::string Deck::f(double v, int w, int d, std::string_view what, long long number) {
+  return checked(v, fio::f(v, w, d), {what, number, true});
+}
+
+std::string Deck::e(double v, int w, int d, std::string_view what, long long number) {
+  return checked(v, fio::e(v, w, d), {what, number, true});
+}
 
 std::string Deck::free(double v, std::string_view what) {
   // Eight decimals, or the exponent form for very small and large values.

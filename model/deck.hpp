@@ -33,6 +33,11 @@ class Deck {
   static std::string e(double v, int w, int d, std::string_view what);
   // A number in free format (no fixed field).
   static std::string free(double v, std::string_view what);
+  // The same, for a value of the node or member `number`: the message
+  // names it as `what` followed by the number, composed only when needed.
+  static std::string i(long long v, int w, std::string_view what, long long number);
+  static std::string f(double v, int w, int d, std::string_view what, long long number);
+  static std::string e(double v, int w, int d, std::string_view what, long long number);
 
   const std::vector<std::string>& lines() const { return lines_; }
   std::string joined() const;

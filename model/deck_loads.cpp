@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -32,11 +33,19 @@ void member_span(int side, int j, int unit_type, float& a, float& b) {
 }  // namespace
 
 void trapezoid_card(Deck& deck, int member, float wa, float wb, float start, float end) {
-  deck.line(" " + Deck::i(member, 4, "member number") + " FORCE Y TRAPE " +
-            Deck::f(wa, 10, 4, "intensity at the start of member " + std::to_string(member)) + " " +
-            Deck::f(wb, 10, 4, "intensity at the end of member " + std::to_string(member)) + " " +
-            Deck::f(start, 10, 4, "load start on member " + std::to_string(member)) + " " +
-            Deck::f(end, 10, 4, "load end on member " + std::to_string(member)) + " ");
+  // The fields are formed last to first, as the card has always formed
+  // them: of several values that cannot be written, the message names the
+  // last.  The card is then put together in one buffer.
+  const std::string e = Deck::f(end, 10, 4, "load end on member ", member);
+  const std::string s = Deck::f(start, 10, 4, "load start on member ", member);
+  const std::string b = Deck::f(wb, 10, 4, "intensity at the end of member ", member);
+  const std::string a = Deck::f(wa, 10, 4, "intensity at the start of member ", member);
+  const std::string m = Deck::i(member, 4, "member number");
+  std::string card;
+  card.reserve(1 + m.size() + 15 + a.size() + b.size() + s.size() + e.size() + 4);
+  card.append(" ").append(m).append(" FORCE Y TRAPE ").append(a).append(" ").append(b).append(" ");
+  card.append(s).append(" ").append(e).append(" ");
+  deck.line(std::move(card));
 }
 
 void bodyw(Deck& deck, float intensity, char direction) {
@@ -70,8 +79,8 @@ void lodqvc(Deck& deck, int side, float load, float position, float factor, int 
     if (a <= position && position < b) {
       const float at = position - a > 0.0f ? position - a : 0.0f;
       deck.line(" " + Deck::i(j, 4, "member number") + " FORCE Y CONCE " +
-                Deck::f(-(load * factor), 10, 4, "concentrated load on member " + std::to_string(j)) + " " +
-                Deck::f(at, 10, 4, "load position on member " + std::to_string(j)) + " ");
+                Deck::f(-(load * factor), 10, 4, "concentrated load on member ", j) + " " +
+                Deck::f(at, 10, 4, "load position on member ", j) + " ");
       return;
     }
   }

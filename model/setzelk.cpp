@@ -142,9 +142,8 @@ void Writer::structure() {
              Deck::i(qvdatas.total_cases, 5, "total cases"));
   deck_.text("NODE COORDINATES");
   for (int i = 1; i <= n; ++i) {
-    const std::string id = "node " + std::to_string(i);
-    deck_.line(" " + Deck::i(i, 3, "node number") + Deck::f(qvdatas.node_xy(1, i), 8, 4, "x of " + id) +
-               Deck::f(qvdatas.node_xy(2, i), 8, 4, "y of " + id));
+    deck_.line(" " + Deck::i(i, 3, "node number") + Deck::f(qvdatas.node_xy(1, i), 8, 4, "x of node ", i) +
+               Deck::f(qvdatas.node_xy(2, i), 8, 4, "y of node ", i));
   }
 
   // Supports: pinned feet for the open frames, springs under the base of
@@ -159,7 +158,7 @@ void Writer::structure() {
     const float k = 1000.0f * vesrel.unit_length * vesrel.subgrade_modulus;
     auto spring = [&](int node, const char* tag, float value) {
       deck_.line(" " + Deck::i(node, 4, "node number") + tag +
-                 Deck::e(value, 10, 3, "spring stiffness at node " + std::to_string(node)));
+                 Deck::e(value, 10, 3, "spring stiffness at node ", node));
     };
     const float end_spring = std::abs(0.5f * k * d(se(4) + 1));
     spring(1, " XS KY", end_spring);
@@ -176,14 +175,13 @@ void Writer::structure() {
   deck_.text("MEMBER INCIDENCE");
   for (int j = 1; j <= qvdatas.member_count; ++j) {
     const auto& p = qvdatas.member_props;
-    const std::string id = " of member " + std::to_string(j);
     const std::string head = " " + Deck::i(j, 4, "member number") +
-                             Deck::i(qvdatas.member_nodes(1, j), 4, "start node" + id) +
-                             Deck::i(qvdatas.member_nodes(2, j), 4, "end node" + id);
-    const std::string axs = Deck::e(p(2, j), 10, 3, "start area" + id);
-    const std::string izs = Deck::e(p(3, j), 10, 3, "start second moment" + id);
-    const std::string axe = Deck::e(p(4, j), 10, 3, "end area" + id);
-    const std::string ize = Deck::e(p(5, j), 10, 3, "end second moment" + id);
+                             Deck::i(qvdatas.member_nodes(1, j), 4, "start node of member ", j) +
+                             Deck::i(qvdatas.member_nodes(2, j), 4, "end node of member ", j);
+    const std::string axs = Deck::e(p(2, j), 10, 3, "start area of member ", j);
+    const std::string izs = Deck::e(p(3, j), 10, 3, "start second moment of member ", j);
+    const std::string axe = Deck::e(p(4, j), 10, 3, "end area of member ", j);
+    const std::string ize = Deck::e(p(5, j), 10, 3, "end second moment of member ", j);
     if (j == 1) {
       deck_.line(head + " TAPERED START AX " + axs + " IZ " + izs + " -");
       deck_.line(std::string(24, ' ') + "END AX " + axe + " IZ " + ize + " -");

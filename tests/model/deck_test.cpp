@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "base/fortran.hpp"
 #include "jobs.hpp"
 #include "model/critilocset.hpp"
+#include "model/deck_loads.hpp"
 #include "model/setcam.hpp"
 #include "model/setnum.hpp"
 #include "model/setpro.hpp"
@@ -271,6 +273,38 @@ TEST_F(DeckCards, TestLoadsLandOnTheMemberThatHoldsThem) {
                                              "    2 FORCE Y CONCE   -10.0000     0.2375 ",
                                              "    8 FORCE Y CONCE   -20.0000     0.0000 "};
   EXPECT_EQ(group, expected);
+}
+
+// A card names the value it cannot write, with its member; of several such
+// values the last one on the card is named.
+TEST(DeckFields, ATrapezoidCardNamesTheLastValueItCannotWrite) {
+  const float nan = std::nanf("");
+  struct C {
+    float wa, wb, start, end;
+    const char* says;
+  };
+  const C cases[] = {
+      {1.0f, 1.0f, 0.0f, 1.0f, nullptr},
+      {nan, 1.0f, 0.0f, 1.0f, "intensity at the start of member 7 = "},
+      {nan, nan, 0.0f, 1.0f, "intensity at the end of member 7 = "},
+      {1.0f, 1.0f, 1.0e12f, 2.0f, "load start on member 7 =   0.100000E+13 does not fit its card field."},
+      {1.0f, 1.0f, 0.0f, nan, "load end on member 7 = "},
+      {nan, 1.0f, nan, nan, "load end on member 7 = "},
+  };
+  for (const C& c : cases) {
+    Deck deck;
+    try {
+      trapezoid_card(deck, 7, c.wa, c.wb, c.start, c.end);
+      EXPECT_EQ(c.says, nullptr);
+      ASSERT_EQ(deck.lines().size(), 1u);
+      EXPECT_EQ(deck.lines()[0], "    7 FORCE Y TRAPE     1.0000     1.0000     0.0000     1.0000 ");
+    } catch (const DeckValueError& e) {
+      ASSERT_NE(c.says, nullptr) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("The engine deck cannot be written: " + std::string(c.says), 0), 0u)
+          << e.what();
+      EXPECT_TRUE(deck.lines().empty());
+    }
+  }
 }
 
 TEST_F(DeckCards, ValuesThatCannotBeWrittenStopTheDeck) {
