@@ -110,8 +110,10 @@ constexpr DWORD PDERR_RETDEFFAILURE = 0x1009, PDERR_NODEFAULTPRN = 0x1008;
 // copies are written; PD_RETURNDC makes hDC from that device mode.  Other
 // flags are kept and not acted on.
 //
-// PageSetupDlgA: the paper (A4), the orientation (disabled with
-// PSD_DISABLEORIENTATION) and the four margins in the record's units:
+// PageSetupDlgA: the paper (A4), the orientation and the four margins
+// (each part disabled by PSD_DISABLEPAPER, PSD_DISABLEORIENTATION or
+// PSD_DISABLEMARGINS; margins disabled are not checked) in the record's
+// units:
 // hundredths of a millimetre with PSD_INHUNDREDTHSOFMILLIMETERS,
 // thousandths of an inch with PSD_INTHOUSANDTHSOFINCHES, and without
 // either the first (the flag is then set).  The margins start from
@@ -124,7 +126,8 @@ constexpr DWORD PDERR_RETDEFFAILURE = 0x1009, PDERR_NODEFAULTPRN = 0x1008;
 // With PD_RETURNDEFAULT / PSD_RETURNDEFAULT nothing is shown and the
 // default printer comes back (PDERR_RETDEFFAILURE when the record already
 // holds a device mode or names).  Cancel answers false with
-// CommDlgExtendedError 0 and leaves the record as it was.
+// CommDlgExtendedError 0 and leaves the record as it was; an owner that is
+// not a window gives CDERR_DIALOGFAILURE.
 bool PrintDlgA(PRINTDLG& pd);
 bool PageSetupDlgA(PAGESETUPDLG& psd);
 DWORD CommDlgExtendedError();
