@@ -1,5 +1,5 @@
 // The PDF printer: contexts on page images, jobs written through a
-// temporary file, and the print and page set-up dialogs' records.
+// temporary file; the error the common dialogs report.
 #include <cairo-pdf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include <iostream>
-#include <sstream>
 
 #include "platform/host.hpp"
 #include "platform/win_internal.hpp"
@@ -46,8 +44,6 @@ struct PrintState {
   int next_job_id = 1;
   std::string last_file;
   DWORD dialog_error = 0;
-  PrintDialogRunner print_runner;
-  PageSetupRunner setup_runner;
   // The last page's image, kept for the next page of its size: a page is
   // 35 MB, and making its memory anew for every page is what costs.
   cairo_surface_t* spare = nullptr;
@@ -157,28 +153,6 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-// The dialogs without a drawing of their own: the next input step answers.
-bool answer_from_script(const char* title) {
-  Platform& p = P();
-  if (p.queued.empty() && p.script.empty()) {
-    if (p.exhausted_hook) {
-      p.exhausted_hook(title);
-      return false;
-    }
-    std::cerr << "tessel: input script exhausted while waiting in " << title << std::endl;
-    std::fflush(nullptr);
-    std::_Exit(3);
-  }
-  std::deque<std::string>& from = p.queued.empty() ? p.script : p.queued;
-  std::string step = from.front();
-  from.pop_front();
-  ++p.activity;
-  std::istringstream in(step);
-  std::string op, key;
-  in >> op >> key;
-  return op == "key" && lower(key) == "return";
-}
-
 // The paper in points: A4 exactly, whatever the whole pixels of the page.
 std::pair<double, double> paper_points(short orientation) {
   const double w = 210 / 25.4 * 72, h = 297 / 25.4 * 72;
@@ -209,13 +183,6 @@ RECT inked(cairo_surface_t* page) {
     r.bottom = y + 1;
   }
   return r;
-}
-
-void fill_paper(PAGESETUPDLG& psd) {
-  const bool landscape = psd.hDevMode && psd.hDevMode->dmOrientation == DMORIENT_LANDSCAPE;
-  POINT p = (psd.Flags & PSD_INHUNDREDTHSOFMILLIMETERS) ? POINT{21000, 29700} : POINT{8268, 11693};
-  if (landscape) std::swap(p.x, p.y);
-  psd.ptPaperSize = p;
 }
 
 }  // namespace
@@ -264,6 +231,11 @@ int printer_device_caps(std::uint32_t job, int index) {
 void printer_dc_deleted(std::uint32_t job) {
   if (Job* j = S().jobs.get(job)) abandon(*j);
   S().jobs.remove(job);
+}
+
+std::string print_directory() {
+  const char* dir = std::getenv("TESSEL_PRINT_DIR");
+  return dir != nullptr && *dir != '\0' ? std::string(dir) : std::string(".");
 }
 
 void reset_printers() {
@@ -331,8 +303,7 @@ int StartDocA(HDC dc, const DOCINFO& doc) {
   if (!doc.lpszOutput.empty() && doc.lpszOutput != DEVNAMES{}.output) {
     j->final_path = host_path(doc.lpszOutput);
   } else {
-    const char* dir = std::getenv("TESSEL_PRINT_DIR");
-    std::string d = dir != nullptr && *dir != '\0' ? std::string(dir) : std::string(".");
+    std::string d = print_directory();
     if (d.back() != '/') d += '/';
     j->final_path = d + file_name_for(doc.lpszDocName);
   }
@@ -454,50 +425,5 @@ std::string last_print_file() { return S().last_file; }
 
 DWORD CommDlgExtendedError() { return S().dialog_error; }
 void detail::set_dialog_error(DWORD code) { S().dialog_error = code; }
-
-void set_print_dialog_runner(PrintDialogRunner runner) { S().print_runner = std::move(runner); }
-void set_page_setup_runner(PageSetupRunner runner) { S().setup_runner = std::move(runner); }
-
-bool PrintDlgA(PRINTDLG& pd) {
-  ensure_ready();
-  PrintState& s = S();
-  s.dialog_error = 0;
-  if (pd.Flags & PD_RETURNDEFAULT) {
-    if (pd.hDevMode || pd.hDevNames) { s.dialog_error = PDERR_RETDEFFAILURE; return false; }
-    pd.hDevMode = std::make_shared<DEVMODE>();
-    pd.hDevNames = std::make_shared<DEVNAMES>();
-  } else {
-    if (!pd.hDevMode) pd.hDevMode = std::make_shared<DEVMODE>();
-    if (!pd.hDevNames) pd.hDevNames = std::make_shared<DEVNAMES>();
-    const bool ok = s.print_runner ? s.print_runner(pd) : answer_from_script("Print");
-    if (!ok) return false;
-  }
-  if (pd.Flags & PD_RETURNDC) {
-    pd.hDC = CreateDCA(pd.hDevNames->driver, pd.hDevNames->device, pd.hDevMode.get());
-    if (!pd.hDC) { s.dialog_error = PDERR_NODEFAULTPRN; return false; }
-  }
-  return true;
-}
-
-bool PageSetupDlgA(PAGESETUPDLG& psd) {
-  ensure_ready();
-  PrintState& s = S();
-  s.dialog_error = 0;
-  if (!(psd.Flags & (PSD_INHUNDREDTHSOFMILLIMETERS | PSD_INTHOUSANDTHSOFINCHES)))
-    psd.Flags |= PSD_INTHOUSANDTHSOFINCHES;
-  if (psd.Flags & PSD_RETURNDEFAULT) {
-    if (psd.hDevMode || psd.hDevNames) { s.dialog_error = PDERR_RETDEFFAILURE; return false; }
-    psd.hDevMode = std::make_shared<DEVMODE>();
-    psd.hDevNames = std::make_shared<DEVNAMES>();
-    fill_paper(psd);
-    return true;
-  }
-  if (!psd.hDevMode) psd.hDevMode = std::make_shared<DEVMODE>();
-  if (!psd.hDevNames) psd.hDevNames = std::make_shared<DEVNAMES>();
-  fill_paper(psd);
-  const bool ok = s.setup_runner ? s.setup_runner(psd) : answer_from_script("Page Setup");
-  if (ok) fill_paper(psd);
-  return ok;
-}
 
 }  // namespace vk::win

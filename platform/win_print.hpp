@@ -83,8 +83,8 @@ struct PRINTDLG {
   int nFromPage = 0, nToPage = 0, nMinPage = 0, nMaxPage = 0, nCopies = 0;
 };
 constexpr DWORD PSD_MINMARGINS = 0x1, PSD_MARGINS = 0x2, PSD_INTHOUSANDTHSOFINCHES = 0x4,
-                PSD_INHUNDREDTHSOFMILLIMETERS = 0x8, PSD_DISABLEORIENTATION = 0x100,
-                PSD_RETURNDEFAULT = 0x400;
+                PSD_INHUNDREDTHSOFMILLIMETERS = 0x8, PSD_DISABLEMARGINS = 0x10, PSD_DISABLEPRINTER = 0x20,
+                PSD_DISABLEORIENTATION = 0x100, PSD_DISABLEPAPER = 0x200, PSD_RETURNDEFAULT = 0x400;
 struct PAGESETUPDLG {
   DWORD lStructSize = 0;
   HWND hwndOwner;
@@ -96,20 +96,48 @@ struct PAGESETUPDLG {
 };
 constexpr DWORD PDERR_RETDEFFAILURE = 0x1009, PDERR_NODEFAULTPRN = 0x1008;
 
+// The print and page set-up dialogs, drawn by us as dialogs of the dialog
+// manager (win_commdlg_print.cpp), so an input script drives them as any
+// other dialog (`click_item ID`, `key alt+f`, `type 5`, `key Return`).
+//
+// PrintDlgA: the printer ("PDF file", the only one), the print range (All,
+// or Pages from and to, each inside nMinPage .. nMaxPage and 1 .. 999; the
+// range is disabled with PD_NOPAGENUMS or nMinPage == nMaxPage), copies
+// (1 .. 999) and the orientation.  PD_PAGENUMS chooses Pages at the start
+// and comes back set when Pages was chosen (All clears it and
+// PD_SELECTION: there is no selection to print).  On OK nFromPage and
+// nToPage (Pages only), nCopies and the device mode's orientation and
+// copies are written; PD_RETURNDC makes hDC from that device mode.  Other
+// flags are kept and not acted on.
+//
+// PageSetupDlgA: the paper (A4), the orientation and the four margins
+// (each part disabled by PSD_DISABLEPAPER, PSD_DISABLEORIENTATION or
+// PSD_DISABLEMARGINS; margins disabled are not checked) in the record's
+// units:
+// hundredths of a millimetre with PSD_INHUNDREDTHSOFMILLIMETERS,
+// thousandths of an inch with PSD_INTHOUSANDTHSOFINCHES, and without
+// either the first (the flag is then set).  The margins start from
+// rtMargin with PSD_MARGINS, else one inch each; none may be below
+// rtMinMargin with PSD_MINMARGINS (else below 0, the printer having no
+// unprintable border), and together they must leave some of the page.
+// On OK rtMargin, the device mode's orientation and ptPaperSize are
+// written.
+//
 // With PD_RETURNDEFAULT / PSD_RETURNDEFAULT nothing is shown and the
-// default printer comes back; otherwise the dialog is shown (through the
-// runner below) and false means cancelled (CommDlgExtendedError 0).
+// default printer comes back (PDERR_RETDEFFAILURE when the record already
+// holds a device mode or names).  Cancel answers false with
+// CommDlgExtendedError 0 and leaves the record as it was; an owner that is
+// not a window gives CDERR_DIALOGFAILURE.
 bool PrintDlgA(PRINTDLG& pd);
 bool PageSetupDlgA(PAGESETUPDLG& psd);
 DWORD CommDlgExtendedError();
 
-// What showing each dialog does; true for OK.  The default, until the
-// dialogs are drawn, takes the next input step: "key Return" is OK, any
-// other step Cancel (the script run out ends the run as a waiting loop
-// does).  nullptr restores the default.
-using PrintDialogRunner = std::function<bool(PRINTDLG&)>;
-using PageSetupRunner = std::function<bool(PAGESETUPDLG&)>;
-void set_print_dialog_runner(PrintDialogRunner runner);
-void set_page_setup_runner(PageSetupRunner runner);
+// The dialogs' controls.
+constexpr int kPrinterCombo = 0x473, kPrintWhere = 0x443, kPrintAllRadio = 0x420, kPrintPagesRadio = 0x422,
+              kPageFromEdit = 0x480, kPageToEdit = 0x481, kCopiesEdit = 0x482, kPortraitRadio = 0x42A,
+              kLandscapeRadio = 0x42B, kPaperCombo = 0x471, kMarginsGroup = 0x431, kMarginLeftEdit = 0x483,
+              kMarginTopEdit = 0x484, kMarginRightEdit = 0x485, kMarginBottomEdit = 0x486;
+// The paper the page set-up dialog offers.
+constexpr const char* kPaperName = "A4 (210 x 297 mm)";
 
 }  // namespace vk::win

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/win_print.hpp"
 
@@ -17,6 +18,8 @@ cairo_surface_t* printer_page_surface(std::uint32_t job);
 int printer_device_caps(std::uint32_t job, int index);
 // The context goes: an unfinished job is aborted.
 void printer_dc_deleted(std::uint32_t job);
+// Where a job's file goes: TESSEL_PRINT_DIR, else the current directory.
+std::string print_directory();
 // Every job aborted and forgotten (the platform's reset).
 void reset_printers();
 

@@ -29,7 +29,6 @@ class Print : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("TESSEL_PRINT_DIR");
-    set_print_dialog_runner({});
     reset_platform();
   }
   int files() const {
@@ -162,25 +161,26 @@ TEST_F(Print, TheDialogsDefaultsAndAnswers) {
   EXPECT_FALSE(PrintDlgA(pd));  // return-default with records already given
   EXPECT_EQ(CommDlgExtendedError(), PDERR_RETDEFFAILURE);
 
-  PRINTDLG shown;
-  set_input_script({"key Return", "key Escape"});
-  EXPECT_TRUE(PrintDlgA(shown));
-  EXPECT_FALSE(PrintDlgA(shown));
-  EXPECT_EQ(CommDlgExtendedError(), 0u);
-  EXPECT_THROW(PrintDlgA(shown), ScriptExhausted);
-
   PAGESETUPDLG psd;
   psd.Flags = PSD_RETURNDEFAULT | PSD_INHUNDREDTHSOFMILLIMETERS;
   ASSERT_TRUE(PageSetupDlgA(psd));
   EXPECT_EQ(psd.ptPaperSize.x, 21000);
   EXPECT_EQ(psd.ptPaperSize.y, 29700);
 
-  int shows = 0;
-  set_print_dialog_runner([&](PRINTDLG& p) { ++shows; p.nCopies = 2; return true; });
-  PRINTDLG replaced;
-  EXPECT_TRUE(PrintDlgA(replaced));
-  EXPECT_EQ(shows, 1);
-  EXPECT_EQ(replaced.nCopies, 2);
+  // Shown: Return is OK, Escape Cancel; a copies count typed comes back in
+  // the record and in its device mode.
+  PRINTDLG shown;
+  set_input_script({"key Return", "key Escape", "key alt+c", "type 2", "key Return"});
+  EXPECT_TRUE(PrintDlgA(shown));
+  EXPECT_FALSE(PrintDlgA(shown));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  EXPECT_TRUE(PrintDlgA(shown));
+  EXPECT_EQ(shown.nCopies, 2);
+  ASSERT_TRUE(shown.hDevMode);
+  EXPECT_EQ(shown.hDevMode->dmCopies, 2);
+  // The script run out while the dialog waits ends the run as any waiting
+  // loop does.
+  EXPECT_THROW(PrintDlgA(shown), ScriptExhausted);
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST_F(Printing, PageDataKeepsCopiesPagesAndPaper) {
   EXPECT_EQ(d.from_page, 2);
   EXPECT_EQ(d.to_page, 5);
   EXPECT_EQ(d.min_margins, (std::array<int, 4>{500, 500, 500, 500}));
-  EXPECT_EQ(d.paper_size, (std::array<int, 2>{8268, 11693}));  // the default printer's A4, in 1/1000 inch
+  EXPECT_EQ(d.paper_size, (std::array<int, 2>{21000, 29700}));  // the default printer's A4, in 1/100 mm
   EXPECT_FALSE(d.landscape);
   EXPECT_EQ(print_records().page_setup.Flags & (win::PSD_INHUNDREDTHSOFMILLIMETERS | win::PSD_INTHOUSANDTHSOFINCHES),
             win::PSD_INHUNDREDTHSOFMILLIMETERS);

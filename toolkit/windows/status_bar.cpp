@@ -79,7 +79,8 @@ void SetDateTime(StatusField& f) {
   switch (f.kind) {
     case 4: std::snprintf(s, sizeof s, "%2d:%2.2d", t.hour, t.minute); break;
     case 5:
-      std::snprintf(s, sizeof s, "%2d:%2.2d %2s", t.hour > 12 ? t.hour - 12 : t.hour, t.minute, t.hour >= 12 ? "PM" : "AM");
+      // A 12-hour clock reads 12 for the hour of midnight and of noon.
+      std::snprintf(s, sizeof s, "%2d:%2.2d %2s", t.hour % 12 == 0 ? 12 : t.hour % 12, t.minute, t.hour >= 12 ? "PM" : "AM");
       break;
     case 6: std::snprintf(s, sizeof s, "%2.2d:%2.2d:%2.2d", t.hour, t.minute, t.second); break;
     case 7: std::snprintf(s, sizeof s, "%2.2d-%2.2d-%4d", t.month, t.day, t.year); break;
