@@ -1,5 +1,6 @@
 #include "engine/control/scanner.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,11 +12,21 @@
 namespace vk::engine {
 namespace {
 
-bool is_separator(char c) { return c == ' ' || c == ','; }
-bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_word_char(char c) {
-  return c == '*' || c == '(' || c == ')' || c == '/' || c == '$' || c == '=';
-}
+// The character classes, one table look-up each.
+enum : unsigned char { kSeparator = 1, kLetter = 2, kWordChar = 4, kDigit = 8 };
+constexpr std::array<unsigned char, 256> kClasses = [] {
+  std::array<unsigned char, 256> t{};
+  t[' '] = t[','] = kSeparator;
+  for (char c = 'A'; c <= 'Z'; ++c) t[static_cast<unsigned char>(c)] = kLetter;
+  for (char c : {'*', '(', ')', '/', '$', '='}) t[static_cast<unsigned char>(c)] = kWordChar;
+  for (char c = '0'; c <= '9'; ++c) t[static_cast<unsigned char>(c)] = kDigit;
+  return t;
+}();
+inline unsigned char class_of(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+
+bool is_separator(char c) { return (class_of(c) & kSeparator) != 0; }
+bool is_letter(char c) { return (class_of(c) & kLetter) != 0; }
+bool is_word_char(char c) { return (class_of(c) & kWordChar) != 0; }
 
 // Column of the next blank or comma at or after col, or len + 1.
 int next_separator(std::string_view card, int len, int col) {

@@ -425,33 +425,27 @@ void vmputx(double value, int h, int k, int i) { vmput0(value, h, k, i, 2); }
 
 namespace {
 
-// The length in words of what mvbrin would bring (the checks and the
-// primary brought back that it does first, nothing else).
-int brought_length(int h, int k) {
-  const int ak = k < 0 ? -k : k;
-  const int p = target(h, ak, 15);
-  const int st = status_of(uw(p));
-  if (uw(p) == 0 || (st != kInMemory && st != kPagedOut)) mvprer(h, 15);
-  return len_of(p);
-}
-
-// mvbrin into a buffer of any type: the words travel as bytes.
-void bring_in(int h, int k, void* buffer) {
+// mvbrin into a buffer of any type: the words travel as bytes.  With
+// `words` >= 0, an array of another length is not brought: false, after
+// only the checks and the primary brought back that mvbrin does first.
+bool bring_in(int h, int k, void* buffer, int words = -1) {
   const int ak = k < 0 ? -k : k;
   int p = target(h, ak, 15);
   int st = status_of(uw(p));
   if (uw(p) == 0 || (st != kInMemory && st != kPagedOut)) mvprer(h, 15);
   const int l = len_of(p);
+  if (words >= 0 && l != words) return false;
   if (st == kPagedOut) {
     if (k >= 0 && fits(l)) {
       mvdfre(h, 0, ak);
       p = ak == 0 ? h : addr_of(uw(h)) + 2 * ak - 1;
     } else {
       vmread(static_cast<i32*>(buffer), l, rec_of(p));
-      return;
+      return true;
     }
   }
   std::memcpy(buffer, &mvpool.word[addr_of(uw(p)) + 1], sizeof(i32) * static_cast<std::size_t>(l));
+  return true;
 }
 
 // True when mvdfsd(h, row, buffer, nw) would take exactly nw words from the
@@ -576,10 +570,7 @@ void mvbkio(int h, int row, double* buffer, int ncol, int nrows, int mode) {
   // A row whose record holds exactly the row moves straight between the
   // pool and the caller's doubles, byte for byte as through the staging
   // copy.
-  if (mode <= 1 && brought_length(h, row) == 2 * ncol) {
-    bring_in(h, row, buffer);
-    return;
-  }
+  if (mode <= 1 && bring_in(h, row, buffer, 2 * ncol)) return;
   if (mode == 2 && row_record_takes(h, row, 2 * ncol)) {
     mvdfsd(h, row, reinterpret_cast<const i32*>(buffer), 2 * ncol);
     return;

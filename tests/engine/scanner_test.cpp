@@ -372,7 +372,7 @@ TEST(Scanner, RandomCardsGiveTheItemsOfTheStraightforwardScanner) {
   // Cards drawn from the characters that matter to numbers, with words,
   // separators, the delimiter and terminator and foreign characters among
   // them; some long runs of digits for overflow and underflow.
-  const std::string alphabet = "0123456789000999..++--EEE  ,,;*$AZ(#a";
+  const std::string alphabet = "0123456789000999..++--EEE  ,,;*$AZ()/=#a\x80\xff";
   std::mt19937 rng(20261215);
   for (int n = 0; n < 4000; ++n) {
     std::string card;
