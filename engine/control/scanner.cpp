@@ -150,6 +150,10 @@ ScanItem scan_item(std::string_view card, int len, int column, char delimiter, c
   char* const exponent = text + 1 + len + 2;  // after the mantissa, its "e" and sign
   int exponent_size = 0;
   int lead = -1, point = -1;  // positions in the mantissa; -1 for none
+  // The digits from the leading one on (those before it are zeros) as an
+  // integer while there are at most 15 of them; count stops at 16.
+  std::uint64_t digits = 0;
+  int count = 0;
   for (; pos <= len; ++pos) {
     const char ch = at(pos);
     if (is_separator(ch)) {
@@ -165,6 +169,10 @@ ScanItem scan_item(std::string_view card, int len, int column, char delimiter, c
     if (is_digit(ch)) {
       if (!in_exponent) {
         if (lead < 0 && ch != '0') lead = mantissa_size;
+        if (lead >= 0 && count <= 15) {  // the digits from the leading one on
+          digits = digits * 10 + static_cast<std::uint64_t>(ch - '0');
+          ++count;
+        }
         mantissa[mantissa_size++] = ch;
       } else if (!exponent_point) {
         exponent[exponent_size++] = ch;
@@ -226,15 +234,7 @@ ScanItem scan_item(std::string_view card, int len, int column, char delimiter, c
   // power are both exact doubles, so one multiplication or division rounds
   // the value correctly, as from_chars does.
   {
-    // The digits from the leading one on (those before it are zeros) as an
-    // integer, scaled by the digits after the point.
-    std::uint64_t digits = 0;
-    int count = 0;
-    for (int k = lead; k < mantissa_size && count <= 15; ++k) {
-      if (mantissa[k] == '.') continue;
-      digits = digits * 10 + static_cast<std::uint64_t>(mantissa[k] - '0');
-      ++count;
-    }
+    // The integer of the digits, scaled by the digits after the point.
     const int fraction = point < 0 ? 0 : mantissa_size - point - 1;
     if (count <= 15) {
       const long long power = exponent_sign * exp_value - fraction;
