@@ -1,6 +1,7 @@
 #include "engine/control/cards.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/fortran.hpp"
@@ -56,6 +57,26 @@ std::string card_image(std::string_view line) {
   return c;
 }
 
+void set_card_image(std::string_view line, char* card80) {
+  const std::size_t n = line.size() < 80 ? line.size() : 80;
+  // Eight characters at a time: a byte from 'a' to 'z' loses bit 5 (0x20),
+  // every other byte (those from 0x80 on too) stays as it is.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  std::size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, line.data() + k, 8);
+    const std::uint64_t low7 = x & ~kHigh;
+    const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');      // high bit: byte >= 'a'
+    const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: byte > 'z'
+    const std::uint64_t lower = from_a & ~past_z & ~x & kHigh;
+    x ^= lower >> 2;
+    std::memcpy(card80 + k, &x, 8);
+  }
+  for (; k < n; ++k) card80[k] = upper_case(line[k]);
+  std::memset(card80 + n, ' ', 80 - n);
+}
+
 std::string_view current_key() { return {pckqz.word, 4}; }
 
 void jstdel(char delimiter) {
@@ -81,7 +102,8 @@ void jnwcd1() {
     pckqz1.statement_ended = 0;
     return;
   }
-  std::string line;
+  // One line buffer for the whole deck: its room is kept from card to card.
+  static std::string line;
   if (!deck_line(line)) {
     remark("END OF INPUT FILE", 17);
     v8aaaa();
@@ -92,11 +114,14 @@ void jnwcd1() {
     interact();
     engine_stop("END OF INPUT FILE");
   }
-  const std::string c = card_image(line);
-  std::memcpy(pckqz.card, c.data(), 80);
+  set_card_image(line, pckqz.card);
   ++pckqz1.line_number;
   pckqz1.column = 1;
-  pckqz1.card_length = jlenrc();
+  // jlenrc's length, found from the line: upper-casing makes and removes no
+  // blanks, and the image is blank past the line.
+  std::size_t last = line.size() < 80 ? line.size() : 80;
+  while (last > 0 && line[last - 1] == ' ') --last;
+  pckqz1.card_length = static_cast<i32>((last + 3) / 4 * 4);
 }
 
 void jnwcrd() {
@@ -110,8 +135,12 @@ void jnwcrd() {
 
 void jprcrd() {
   jcline(1);
-  if (aenplt.input_echo)
-    listing_line("  " + std::string(pckqz.card, static_cast<std::size_t>(pckqz1.card_length)));
+  if (aenplt.input_echo) {
+    char echo[2 + sizeof pckqz.card] = {' ', ' '};
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(pckqz1.card_length), sizeof pckqz.card);
+    std::memcpy(echo + 2, pckqz.card, n);
+    listing_line(std::string_view(echo, 2 + n));
+  }
 }
 
 int jpckup() {
@@ -219,7 +248,6 @@ int jcompa(const std::string_view* table, int first, int last, int n) {
   return 0;
 }
 
-int jcomp4(std::string_view word4) { return word_is(word4.substr(0, 4)) ? 1 : 0; }
 
 void jchkto(int range_start, int& range_end, int& step, int extra_count, int* extras, int largest,
             int& failed) {

@@ -66,7 +66,12 @@ int jpckup();
 void jgtpar(int& type, int kind, int& failed);
 int jckint();
 int jcompa(const std::string_view* table, int first, int last, int n = 4);
-int jcomp4(std::string_view word4);
+// 1 when the current word begins with word4's first 4 characters (with
+// all of a shorter word4).
+inline int jcomp4(std::string_view word4) {
+  word4 = word4.substr(0, 4);
+  return std::string_view(pckqz.word, word4.size()) == word4 ? 1 : 0;
+}
 // The current word's first 4 characters.
 std::string_view current_key();
 
@@ -84,5 +89,8 @@ void jchkto(int range_start, int& range_end, int& step, int extra_count, int* ex
 // The upper-cased card image of a deck line: columns beyond 80 dropped,
 // shorter lines blank-padded.
 std::string card_image(std::string_view line);
+// The same image written into card80 (80 characters) without a string of
+// its own: the card reader's path for every card of the deck.
+void set_card_image(std::string_view line, char* card80);
 
 }  // namespace vk::engine

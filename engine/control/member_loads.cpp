@@ -112,7 +112,11 @@ bool read_values(int shape, double slot[4], bool& lb_given) {
 }
 
 void member_loads_card() {
-  std::vector<int> members;
+  // The card's lists keep their room from card to card (a deck has
+  // hundreds of member load cards); each is filled afresh below.
+  static std::vector<int> members;
+  static std::vector<StoredMemberRow> rows;
+  static std::vector<double> lengths;
   if (!read_members(members)) return;
   int load_kind = 0;
   if (key("FORC") || key("F   ")) load_kind = 1;
@@ -155,8 +159,8 @@ void member_loads_card() {
   if (one.job_status != 0) return;
 
   const int n = static_cast<int>(members.size());
-  std::vector<StoredMemberRow> rows;
-  std::vector<double> lengths;
+  rows.clear();
+  lengths.clear();
   for (int m : members) {
     rows.push_back(read_member_row(m));
     lengths.push_back(rows.back().length());

@@ -1,7 +1,10 @@
 #include "engine/control/scanner.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "base/text.hpp"
@@ -9,11 +12,21 @@
 namespace vk::engine {
 namespace {
 
-bool is_separator(char c) { return c == ' ' || c == ','; }
-bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_word_char(char c) {
-  return c == '*' || c == '(' || c == ')' || c == '/' || c == '$' || c == '=';
-}
+// The character classes, one table look-up each.
+enum : unsigned char { kSeparator = 1, kLetter = 2, kWordChar = 4, kDigit = 8 };
+constexpr std::array<unsigned char, 256> kClasses = [] {
+  std::array<unsigned char, 256> t{};
+  t[' '] = t[','] = kSeparator;
+  for (char c = 'A'; c <= 'Z'; ++c) t[static_cast<unsigned char>(c)] = kLetter;
+  for (char c : {'*', '(', ')', '/', '$', '='}) t[static_cast<unsigned char>(c)] = kWordChar;
+  for (char c = '0'; c <= '9'; ++c) t[static_cast<unsigned char>(c)] = kDigit;
+  return t;
+}();
+inline unsigned char class_of(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+
+bool is_separator(char c) { return (class_of(c) & kSeparator) != 0; }
+bool is_letter(char c) { return (class_of(c) & kLetter) != 0; }
+bool is_word_char(char c) { return (class_of(c) & kWordChar) != 0; }
 
 // Column of the next blank or comma at or after col, or len + 1.
 int next_separator(std::string_view card, int len, int col) {
@@ -39,9 +52,9 @@ void make_word(std::string_view card, int len, ScanItem& it) {
 // The value of the digits written, correctly rounded.  Underflow reads as
 // zero; overflow is flagged so that the number is refused, never used.
 // magnitude is the decimal exponent of the leading digit.
-double decimal_value(const std::string& text, long long magnitude, bool& overflow) {
+double decimal_value(const char* first, const char* last, long long magnitude, bool& overflow) {
   double v = 0.0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  const auto r = std::from_chars(first, last, v);
   overflow = false;
   if (r.ec == std::errc::result_out_of_range) {
     if (magnitude > 0) {
@@ -59,9 +72,8 @@ double decimal_value(const std::string& text, long long magnitude, bool& overflo
 
 int card_effective_length(std::string_view card) {
   const int n = static_cast<int>(card.size() < 80 ? card.size() : 80);
-  int last = 0;
-  for (int c = 1; c <= n; ++c)
-    if (card[static_cast<std::size_t>(c - 1)] != ' ') last = c;
+  int last = n;
+  while (last > 0 && card[static_cast<std::size_t>(last - 1)] == ' ') --last;
   return (last + 3) / 4 * 4;
 }
 
@@ -121,7 +133,27 @@ ScanItem scan_item(std::string_view card, int len, int column, char delimiter, c
   bool seen_point = false, in_exponent = false, exponent_point = false;
   bool exponent_sign_allowed = false;
   int exponent_sign = 1;
-  std::string mantissa, exponent;
+  // The number's text as from_chars reads it, built in place: a sign, the
+  // mantissa's digits and point, then "e", a sign and the exponent's digits.
+  // Neither part can hold more characters than the card has columns: an
+  // 80-column card fits the buffer on the stack, a longer text (never a
+  // deck's card) gets one of its size.
+  char card_sized[2 * 80 + 3];
+  std::string longer;
+  char* text = card_sized;
+  if (len > 80) {
+    longer.resize(2 * static_cast<std::size_t>(len) + 3);
+    text = longer.data();
+  }
+  char* const mantissa = text + 1;
+  int mantissa_size = 0;
+  char* const exponent = text + 1 + len + 2;  // after the mantissa, its "e" and sign
+  int exponent_size = 0;
+  int lead = -1, point = -1;  // positions in the mantissa; -1 for none
+  // The digits from the leading one on (those before it are zeros) as an
+  // integer while there are at most 15 of them; count stops at 16.
+  std::uint64_t digits = 0;
+  int count = 0;
   for (; pos <= len; ++pos) {
     const char ch = at(pos);
     if (is_separator(ch)) {
@@ -136,9 +168,14 @@ ScanItem scan_item(std::string_view card, int len, int column, char delimiter, c
     }
     if (is_digit(ch)) {
       if (!in_exponent) {
-        mantissa += ch;
+        if (lead < 0 && ch != '0') lead = mantissa_size;
+        if (lead >= 0 && count <= 15) {  // the digits from the leading one on
+          digits = digits * 10 + static_cast<std::uint64_t>(ch - '0');
+          ++count;
+        }
+        mantissa[mantissa_size++] = ch;
       } else if (!exponent_point) {
-        exponent += ch;
+        exponent[exponent_size++] = ch;
       }
       exponent_sign_allowed = false;
       continue;
@@ -155,7 +192,8 @@ ScanItem scan_item(std::string_view card, int len, int column, char delimiter, c
         return it;
       }
       seen_point = true;
-      mantissa += '.';
+      point = mantissa_size;
+      mantissa[mantissa_size++] = '.';
       continue;
     }
     if (ch == 'E' && !in_exponent) {
@@ -185,22 +223,48 @@ ScanItem scan_item(std::string_view card, int len, int column, char delimiter, c
   it.type = item_number;
   // A lone sign or point is the number 0, and a zero mantissa stays zero
   // whatever its exponent.
-  if (mantissa.find_first_of("123456789") == std::string::npos) {
+  if (lead < 0) {
     it.number = 0.0;
     return it;
   }
-  std::string text = (negative ? "-" : "") + mantissa;
-  if (text.back() == '.') text.pop_back();
   long long exp_value = 0;  // saturated: only its size class matters here
-  for (char d : exponent) exp_value = exp_value > 100000000 ? exp_value : exp_value * 10 + (d - '0');
-  if (!exponent.empty()) text += (exponent_sign < 0 ? "e-" : "e") + exponent;
-  const std::size_t lead = mantissa.find_first_of("123456789");
-  const std::size_t point = mantissa.find('.');
-  const long long lead_pos = point == std::string::npos || lead < point
-                                 ? static_cast<long long>((point == std::string::npos ? mantissa.size() : point) - lead) - 1
-                                 : -static_cast<long long>(lead - point);
+  for (int k = 0; k < exponent_size; ++k)
+    exp_value = exp_value > 100000000 ? exp_value : exp_value * 10 + (exponent[k] - '0');
+  // Few digits and a small power of ten: the digits as an integer and the
+  // power are both exact doubles, so one multiplication or division rounds
+  // the value correctly, as from_chars does.
+  {
+    // The integer of the digits, scaled by the digits after the point.
+    const int fraction = point < 0 ? 0 : mantissa_size - point - 1;
+    if (count <= 15) {
+      const long long power = exponent_sign * exp_value - fraction;
+      if (power >= -22 && power <= 22) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double m = static_cast<double>(digits);
+        const double v = power >= 0 ? m * kPowers[power] : m / kPowers[-power];
+        it.number = negative ? -v : v;
+        it.overflow = false;
+        return it;
+      }
+    }
+  }
+  // Any other number: its text to from_chars.
+  char* first = mantissa;
+  if (negative) *--first = '-';
+  char* last = mantissa + mantissa_size;
+  if (last[-1] == '.') --last;
+  if (exponent_size > 0) {
+    *last++ = 'e';
+    if (exponent_sign < 0) *last++ = '-';
+    std::memmove(last, exponent, static_cast<std::size_t>(exponent_size));
+    last += exponent_size;
+  }
+  const long long lead_pos = point < 0 || lead < point ? static_cast<long long>((point < 0 ? mantissa_size : point) - lead) - 1
+                                                      : -static_cast<long long>(lead - point);
   const long long magnitude = lead_pos + exponent_sign * exp_value;
-  it.number = decimal_value(text, magnitude, it.overflow);
+  it.number = decimal_value(first, last, magnitude, it.overflow);
   return it;
 }
 

@@ -257,12 +257,23 @@ void qvsame() {
     return s;
   };
   constexpr int n = sizeof files / sizeof files[0];
+  // Each name is resolved once, when first compared (the resolution reads
+  // the directory).
+  std::string paths[n];
+  bool done[n] = {};
+  const auto path = [&](int b) -> const std::string& {
+    if (!done[b]) {
+      paths[b] = resolved(files[b]);
+      done[b] = true;
+    }
+    return paths[b];
+  };
   for (int a = 0; a < 3; ++a) {
     if (files[a].name.empty()) continue;
-    const std::string pa = resolved(files[a]);
+    const std::string& pa = path(a);
     for (int b = 0; b < n; ++b) {
       if (b == a || files[b].name.empty() || (b < a && b < 3)) continue;
-      if (resolved(files[b]) != pa) continue;
+      if (path(b) != pa) continue;
       remark("ERROR IN PARAMS FILE DEFINITION:-", 33);
       qvnerr(std::string(files[a].keyword) + " AND " + files[b].keyword + " NAME ONE FILE: " + files[a].name);
     }

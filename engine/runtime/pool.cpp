@@ -423,23 +423,48 @@ void vmputx(double value, int h, int k, int i) { vmput0(value, h, k, i, 2); }
 
 // ---- whole arrays and rows ----------------------------------------------------------------------
 
-void mvbrin(int h, int k, i32* buffer) {
+namespace {
+
+// mvbrin into a buffer of any type: the words travel as bytes.  With
+// `words` >= 0, an array of another length is not brought: false, after
+// only the checks and the primary brought back that mvbrin does first.
+bool bring_in(int h, int k, void* buffer, int words = -1) {
   const int ak = k < 0 ? -k : k;
   int p = target(h, ak, 15);
   int st = status_of(uw(p));
   if (uw(p) == 0 || (st != kInMemory && st != kPagedOut)) mvprer(h, 15);
   const int l = len_of(p);
+  if (words >= 0 && l != words) return false;
   if (st == kPagedOut) {
     if (k >= 0 && fits(l)) {
       mvdfre(h, 0, ak);
       p = ak == 0 ? h : addr_of(uw(h)) + 2 * ak - 1;
     } else {
-      vmread(buffer, l, rec_of(p));
-      return;
+      vmread(static_cast<i32*>(buffer), l, rec_of(p));
+      return true;
     }
   }
   std::memcpy(buffer, &mvpool.word[addr_of(uw(p)) + 1], sizeof(i32) * static_cast<std::size_t>(l));
+  return true;
 }
+
+// True when mvdfsd(h, row, buffer, nw) would take exactly nw words from the
+// buffer: the primary in memory, and the row's record new or of nw words.
+// Looks only; anything else (the primary paged out, a record of another
+// length) is left to the general path.
+bool row_record_takes(int h, int row, int nw) {
+  const int k = row < 0 ? -row : row;
+  if (k == 0 || uw(h) == 0 || status_of(uw(h)) != kInMemory) return false;
+  if ((uw(h) & kPointer) == 0 || k > len_of(h) / 2) return false;
+  const int p = addr_of(uw(h)) + 2 * k - 1;
+  const int st = status_of(uw(p));
+  if (uw(p) == 0 || st == 0 || st >= 4) return true;
+  return len_of(p) == nw;
+}
+
+}  // namespace
+
+void mvbrin(int h, int k, i32* buffer) { bring_in(h, k, buffer); }
 
 void vmsend(int h, int k, const i32* buffer) {
   const int p = target(h, k, 15);
@@ -454,6 +479,33 @@ void vmsend(int h, int k, const i32* buffer) {
   std::memcpy(&mvpool.word[a + 1], buffer, sizeof(i32) * static_cast<std::size_t>(l));
   mvaltr(a);
 }
+
+namespace {
+
+// The common case of a span: the array (and for k > 0 its primary, a
+// pointer array, with k in range) already in memory.  Making it present
+// then only marks the primary and the array in use, and the array altered
+// when it is to be modified, exactly as mvdefn and mvstad do on that path;
+// the first data word and the length are set.  False: any other case,
+// nothing done, for the general path to handle with its checks.
+bool span_in_memory(int h, int k, bool modify, int& first, int& length) {
+  if (k < 0 || uw(h) == 0 || status_of(uw(h)) != kInMemory) return false;
+  int p = h;
+  if (k > 0) {
+    if ((uw(h) & kPointer) == 0 || k > len_of(h) / 2) return false;
+    p = addr_of(uw(h)) + 2 * k - 1;
+    if (uw(p) == 0 || status_of(uw(p)) != kInMemory) return false;
+    mvrel0(h);
+  }
+  mvrel0(p);
+  const int a = addr_of(uw(p));
+  if (modify) mvaltr(a);
+  first = a + 1;
+  length = len_of(p);
+  return true;
+}
+
+}  // namespace
 
 // The word before a row of a row table (rows of less than half a record,
 // several to a block): set when the row has been written.
@@ -473,12 +525,17 @@ bool packed_row_transfer(int h, int row, void* buffer, int ncol, int nrows, int 
   const int b = (ir - 1) / r + 1, j = (ir - 1) % r;
   const int last = (nrows * slot - 1) / (r * slot) + 1;
   const int length = b == last ? (nrows - (b - 1) * r) * slot : r * slot;
-  mvdefn(h, length, b);
-  int a = 0;
-  mvstad(h, b, a, mode > 1 ? 1 : 0);
+  int a = 0, block_length = 0;
+  // A block already in memory needs only the marks that define, address
+  // and length would set; any other goes the general way.
+  if (!span_in_memory(h, b, mode > 1, a, block_length)) {
+    mvdefn(h, length, b);
+    mvstad(h, b, a, mode > 1 ? 1 : 0);
+    block_length = mvlgt(h, b);
+  }
   // A row past its block (a table addressed beyond the rows it was made
   // for) would run into the next block: refuse it.
-  if ((j + 1) * slot > mvlgt(h, b)) mvprer(h, mode <= 1 ? 5 : 1);
+  if ((j + 1) * slot > block_length) mvprer(h, mode <= 1 ? 5 : 1);
   const int marker = a + j * slot;
   const std::size_t bytes = sizeof(i32) * static_cast<std::size_t>(nw);
   if (mode <= 1) {
@@ -509,8 +566,16 @@ void mvbkio(int h, int row, double* buffer, int ncol, int nrows, int mode) {
   // A row of a record of its own travels as words through a staging copy
   // (the record reader works on words).  The copy is kept between calls:
   // long rows are moved thousands of times in one run.
-  static thread_local std::vector<i32> w;
   const auto nw = static_cast<std::size_t>(2 * ncol);
+  // A row whose record holds exactly the row moves straight between the
+  // pool and the caller's doubles, byte for byte as through the staging
+  // copy.
+  if (mode <= 1 && bring_in(h, row, buffer, 2 * ncol)) return;
+  if (mode == 2 && row_record_takes(h, row, 2 * ncol)) {
+    mvdfsd(h, row, reinterpret_cast<const i32*>(buffer), 2 * ncol);
+    return;
+  }
+  static thread_local std::vector<i32> w;
   if (w.size() < nw) w.resize(nw);
   if (mode == 2) std::memcpy(w.data(), buffer, sizeof(double) * static_cast<std::size_t>(ncol));
   mvbkio(h, row, w.data(), ncol, nrows, mode);
@@ -843,33 +908,6 @@ void span_check(std::uint64_t epoch, int i, int n) {
 
 void set_pool_span_checks(bool on) { g_span_checks = on; }
 void PoolSpan::check(int i) const { span_check(epoch_, i, n_); }
-
-namespace {
-
-// The common case of a span: the array (and for k > 0 its primary, a
-// pointer array, with k in range) already in memory.  Making it present
-// then only marks the primary and the array in use, and the array altered
-// when it is to be modified, exactly as mvdefn and mvstad do on that path;
-// the first data word and the length are set.  False: any other case,
-// nothing done, for the general path to handle with its checks.
-bool span_in_memory(int h, int k, bool modify, int& first, int& length) {
-  if (k < 0 || uw(h) == 0 || status_of(uw(h)) != kInMemory) return false;
-  int p = h;
-  if (k > 0) {
-    if ((uw(h) & kPointer) == 0 || k > len_of(h) / 2) return false;
-    p = addr_of(uw(h)) + 2 * k - 1;
-    if (uw(p) == 0 || status_of(uw(p)) != kInMemory) return false;
-    mvrel0(h);
-  }
-  mvrel0(p);
-  const int a = addr_of(uw(p));
-  if (modify) mvaltr(a);
-  first = a + 1;
-  length = len_of(p);
-  return true;
-}
-
-}  // namespace
 
 F64Span pool_f64(int h, int k, bool modify) {
   if (int a = 0, l = 0; span_in_memory(h, k, modify, a, l)) return F64Span(a, l / 2);

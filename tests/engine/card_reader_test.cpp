@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -175,4 +176,45 @@ TEST_F(CardReader, ListIntoArraysThatDoNotExistIsRefused) {
   EXPECT_EQ(jgtlst(0, kList, 3, count, kMap, 20), ListEnd::failed);  // neither array defined
   EXPECT_EQ(one.error_count, 1);
   EXPECT_EQ(mvpoin(kList), 0);
+}
+
+TEST(CardImage, WrittenInPlaceAsTheStringImage) {
+  // Deck lines of every length around the 80 columns, with lower case,
+  // blanks, tabs and bytes outside ASCII: the image written in place is the
+  // string image, character for character.
+  std::mt19937 rng(1215);
+  for (int n = 0; n < 3000; ++n) {
+    std::string line(rng() % 120, ' ');
+    for (char& c : line) {
+      const unsigned pick = rng() % 8;
+      c = pick == 0 ? ' ' : pick == 1 ? '\t' : pick == 2 ? static_cast<char>(0x80 + rng() % 128)
+                                                         : static_cast<char>(' ' + rng() % 95);
+    }
+    char card[80];
+    std::memset(card, 'x', sizeof card);
+    set_card_image(line, card);
+    ASSERT_EQ(std::string(card, 80), card_image(line)) << line;
+  }
+}
+
+TEST_F(CardReader, CardsReadFromTheDeckAreTheirImagesWithTheirLength) {
+  // Deck lines of every length, blanks inside and at the end, lower case:
+  // each card read is the line's image and its length is jlenrc's.
+  std::mt19937 rng(853);
+  std::vector<std::string> lines;
+  std::string deck;
+  for (int n = 0; n < 400; ++n) {
+    std::string line(rng() % 100, ' ');
+    for (char& c : line) c = rng() % 3 == 0 ? ' ' : "aZ1.-$*;bQ"[rng() % 10];
+    if (n % 7 == 0) line += std::string(rng() % 30, ' ');
+    lines.push_back(line);
+    deck += line + "\n";
+  }
+  dir.write("deck", deck);
+  ASSERT_EQ(channel(ch_deck).open((dir.path() / "deck").string(), false, false), 0);
+  for (const std::string& line : lines) {
+    jnwcd1();
+    ASSERT_EQ(std::string(pckqz.card, 80), card_image(line)) << line;
+    ASSERT_EQ(pckqz1.card_length, jlenrc()) << line;
+  }
 }

@@ -1,6 +1,8 @@
 // The paged array pool: definitions, access, release and erase, the pool's
 // stops, compaction and paging through ZELK.PLT, checked against a plain
 // model of the arrays.
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
@@ -404,6 +406,64 @@ TEST_F(Pool, RandomSequenceAgainstAModel) {
     EXPECT_GT(mvcont.rewrites, 0);
     close_all_channels();
   }
+}
+
+// Wide rows (a record each) written and read as doubles move straight
+// between the pool and the caller's buffer; as words they go through mvdfsd
+// and mvbrin.  In a pool too small for
+// the table, so that rows page out and come back, both ways give the same
+// values and leave the pool, its statistics and the paging file the same.
+TEST_F(Pool, WideRowsReadAsDoublesOrWordsAlike) {
+  struct Trace {
+    std::vector<double> values;
+    std::vector<int> counts;
+    std::vector<i32> control;
+  };
+  const auto run = [&](bool as_words) {
+    open_pool(140 + 1500);
+    RowTable wide{17, 100, 12};  // 201-word slots: one row a secondary of its own
+    wide.define();
+    std::mt19937 rng(77);
+    std::vector<double> row(100);
+    std::vector<i32> words(200);
+    const auto write = [&](int r) {
+      if (as_words) {
+        std::memcpy(words.data(), row.data(), sizeof(double) * row.size());
+        mvbkio(17, r, words.data(), 100, 12, 2);
+      } else {
+        wide.write(r, row.data());
+      }
+    };
+    for (int r = 1; r <= 12; ++r) {
+      for (double& v : row) v = std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 40));
+      write(r);
+    }
+    Trace t;
+    for (int n = 0; n < 60; ++n) {
+      const int r = static_cast<int>(rng() % 12) + 1;
+      if (n % 3 == 2) {  // rewrite a row, in memory or paged out
+        for (double& v : row) v = -static_cast<double>(rng() % 1000);
+        write(r);
+        continue;
+      }
+      if (as_words) {
+        mvbkio(17, r, words.data(), 100, 12, 1);
+        std::memcpy(row.data(), words.data(), sizeof(double) * row.size());
+      } else {
+        wide.read(r, row.data());
+      }
+      t.values.insert(t.values.end(), row.begin(), row.end());
+      t.counts.insert(t.counts.end(), {mvcont.reads, mvcont.writes, mvcont.rewrites, mvcont.reorganisations, mvcont.nlow});
+    }
+    t.control.assign(&mvpool.word[1], &mvpool.word[mvcont.nlow]);
+    EXPECT_GT(mvcont.reads, 0);  // rows did page out and come back
+    return t;
+  };
+  const Trace doubles = run(false);
+  const Trace words = run(true);
+  EXPECT_EQ(doubles.values, words.values);
+  EXPECT_EQ(doubles.counts, words.counts);
+  EXPECT_EQ(doubles.control, words.control);
 }
 
 }  // namespace
