@@ -88,6 +88,36 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The digits of q with the point d digits from the right, written leftwards
+// from p: "0" before the point when there is no integer part.  Returns the
+// first character.  (Two digits at a time; 32-bit arithmetic where q fits.)
+template <class U>
+char* point_digits(char* p, U q, int d, bool& no_integer_part) {
+  int k = d;
+  for (; k >= 2; k -= 2) {
+    const U t = q / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (q - 100 * t), 2);
+    q = t;
+  }
+  if (k == 1) {
+    const U t = q / 10;
+    *--p = static_cast<char>('0' + (q - 10 * t));
+    q = t;
+  }
+  *--p = '.';
+  no_integer_part = q == 0;
+  if (no_integer_part) *--p = '0';
+  while (q >= 10) {
+    const U t = q / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (q - 100 * t), 2);
+    q = t;
+  }
+  if (q != 0) *--p = static_cast<char>('0' + q);
+  return p;
+}
+
 using u128 = unsigned __int128;
 
 constexpr std::array<u128, 39> kPow10 = [] {
@@ -346,7 +376,23 @@ void put_f(char* out, double v, int w, int d) {
   decompose(ax, m, e2);
   std::uint64_t q = 0;
   bool half = false;
-  if (scaled_floor(m, e2, d, q, half)) {
+  // The listing's case first: ax = m 2^e2 with 0 < -e2 < 128 and at most
+  // 19 decimals, so that m 10^d is one 64 x 64 bit product and the floor
+  // and the half bit come from one shift (scaled_floor works the same).
+  bool exact = false;
+  if (e2 <= -128 && d <= 19) {
+    exact = true;  // m 10^d < 2^117: below one half, so q = 0 (zero too)
+  } else if (e2 < 0 && d <= 19) {
+    const u128 num = static_cast<u128>(m) * static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(d)]);
+    const int shift = -e2;
+    const u128 quotient = num >> shift;
+    if ((quotient >> 63) == 0) {
+      q = static_cast<std::uint64_t>(quotient);
+      half = ((num >> (shift - 1)) & 1u) != 0;
+      exact = true;
+    }
+  }
+  if (exact || scaled_floor(m, e2, d, q, half)) {
     q += half ? 1 : 0;
     // The digits of q with the point d from the right, "0" before the
     // point when there is no integer part, written from the right; then
@@ -355,24 +401,9 @@ void put_f(char* out, double v, int w, int d) {
     char* const end = body + sizeof body;
     char* p = end;
     const bool neg = std::signbit(v) && q != 0;  // a digit that is not zero
-    int k = d;
-    for (; k >= 2; k -= 2) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * (q % 100), 2);
-      q /= 100;
-    }
-    if (k == 1) {
-      *--p = static_cast<char>('0' + q % 10);
-      q /= 10;
-    }
-    *--p = '.';
-    const bool no_integer_part = q == 0;
-    if (no_integer_part) *--p = '0';
-    for (; q >= 10; q /= 100) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * (q % 100), 2);
-    }
-    if (q != 0) *--p = static_cast<char>('0' + q);
+    bool no_integer_part = false;
+    p = q <= 0xffffffffu ? point_digits(p, static_cast<std::uint32_t>(q), d, no_integer_part)
+                         : point_digits(p, q, d, no_integer_part);
     auto len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
     const auto uw = static_cast<std::size_t>(w);
     if (len > uw && no_integer_part) {  // "-.50" without room for "-0.50"

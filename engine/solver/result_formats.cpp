@@ -68,8 +68,46 @@ void guard(char* at, int w, bool after_number) {
 
 }  // namespace
 
-void format_into(std::string& out, const Layout& layout, std::span<const RowItem> items,
-                 std::vector<std::size_t>* breaks) {
+namespace {
+
+// A row is put together in a small buffer on the stack and appended to the
+// caller's string in one piece: no growth of the string per field.
+class Staged {
+ public:
+  explicit Staged(std::string& out) : out_(out) {}
+  // Room for w > 0 characters, to be written in place.
+  char* room(int w) {
+    const auto uw = static_cast<std::size_t>(w);
+    if (n_ + uw > sizeof buf_) flush();
+    if (uw > sizeof buf_) return fio::grow(out_, w);
+    char* const p = buf_ + n_;
+    n_ += uw;
+    return p;
+  }
+  void text(std::string_view t) {
+    if (n_ + t.size() > sizeof buf_) {
+      flush();
+      out_ += t;
+      return;
+    }
+    std::memcpy(buf_ + n_, t.data(), t.size());
+    n_ += t.size();
+  }
+  void blanks(int w) { std::memset(room(w), ' ', static_cast<std::size_t>(w)); }
+  // Where the next character goes in the caller's string.
+  std::size_t size() const { return out_.size() + n_; }
+  void flush() {
+    out_.append(buf_, n_);
+    n_ = 0;
+  }
+
+ private:
+  std::string& out_;
+  char buf_[256];
+  std::size_t n_ = 0;
+};
+
+void write_row(Staged& out, const Layout& layout, std::span<const RowItem> items, std::vector<std::size_t>* breaks) {
   std::size_t next = 0;
   bool after_number = false;  // the last thing written was a number field
   for (const Field& f : layout) {
@@ -81,37 +119,44 @@ void format_into(std::string& out, const Layout& layout, std::span<const RowItem
         case Field::Kind::integer: {
           const RowItem& it = items[next++];
           const long long v = it.kind == RowItem::Kind::integer ? it.i : static_cast<long long>(it.r);
-          char* at = fio::grow(out, f.width);
-          fio::put_i(at, v, f.width);
-          guard(at, f.width, after_number);
+          if (f.width > 0) {
+            char* at = out.room(f.width);
+            fio::put_i(at, v, f.width);
+            guard(at, f.width, after_number);
+          }
           after_number = true;
           break;
         }
         case Field::Kind::fixed: {
           const RowItem& it = items[next++];
           const double v = it.kind == RowItem::Kind::real ? it.r : static_cast<double>(it.i);
-          char* at = fio::grow(out, f.width);
-          fio::put_f(at, v, f.width, f.decimals, f.scale);
-          guard(at, f.width, after_number);
+          if (f.width > 0) {
+            char* at = out.room(f.width);
+            if (f.scale == 0)
+              fio::put_f(at, v, f.width, f.decimals);
+            else
+              fio::put_f(at, v, f.width, f.decimals, f.scale);
+            guard(at, f.width, after_number);
+          }
           after_number = true;
           break;
         }
         case Field::Kind::text: {
           const RowItem& it = items[next++];
           if (f.width > 0)
-            fio::put_a(fio::grow(out, f.width), it.t, f.width);
+            fio::put_a(out.room(f.width), it.t, f.width);
           else
-            out += it.t;
+            out.text(it.t);
           after_number = false;
           break;
         }
         case Field::Kind::literal:
-          out += f.literal;
+          out.text(f.literal);
           after_number = false;
           break;
         case Field::Kind::blanks:
           if (f.width > 0) {
-            out.append(static_cast<std::size_t>(f.width), ' ');
+            out.blanks(f.width);
             after_number = false;
           }
           break;
@@ -123,6 +168,15 @@ void format_into(std::string& out, const Layout& layout, std::span<const RowItem
       }
     }
   }
+}
+
+}  // namespace
+
+void format_into(std::string& out, const Layout& layout, std::span<const RowItem> items,
+                 std::vector<std::size_t>* breaks) {
+  Staged staged(out);
+  write_row(staged, layout, items, breaks);
+  staged.flush();
 }
 
 std::vector<std::string> format_row(const Layout& layout, std::span<const RowItem> items) {
