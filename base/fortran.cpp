@@ -65,14 +65,6 @@ bool bump(std::string& s) {
   return true;
 }
 
-// Digits of |v| into a buffer, without the C library's printf.
-template <std::size_t N>
-struct Digits {
-  char buf[N];
-  std::size_t n = 0;
-  std::string_view view() const { return {buf, n}; }
-};
-
 // |v| with d decimals, rounded half away from zero, as "123.45"; the slow
 // path for what the exact integer path below cannot hold.  std::to_chars
 // prints the correctly rounded digits; an exact tie is printed one digit
@@ -88,6 +80,42 @@ std::string fixed_digits(double ax, int d) {
     if (bump(s)) s.insert(s.begin(), '1');
   }
   return s;
+}
+
+// "00" to "99": two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of q with the point d digits from the right, written leftwards
+// from p: "0" before the point when there is no integer part.  Returns the
+// first character.  (Two digits at a time; 32-bit arithmetic where q fits.)
+template <class U>
+char* point_digits(char* p, U q, int d, bool& no_integer_part) {
+  int k = d;
+  for (; k >= 2; k -= 2) {
+    const U t = q / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (q - 100 * t), 2);
+    q = t;
+  }
+  if (k == 1) {
+    const U t = q / 10;
+    *--p = static_cast<char>('0' + (q - 10 * t));
+    q = t;
+  }
+  *--p = '.';
+  no_integer_part = q == 0;
+  if (no_integer_part) *--p = '0';
+  while (q >= 10) {
+    const U t = q / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (q - 100 * t), 2);
+    q = t;
+  }
+  if (q != 0) *--p = static_cast<char>('0' + q);
+  return p;
 }
 
 using u128 = unsigned __int128;
@@ -172,7 +200,8 @@ bool scaled_floor(std::uint64_t m, int e, int s, std::uint64_t& q, bool& half_or
 // The field around the digits of |v| (a body such as "123.45" or "0.50"):
 // the minus sign unless every digit is zero, blanks in front; without room
 // for it, the zero before the point is dropped ("-.50"), then asterisks.
-std::string fixed_field(std::string_view body, bool negative, int w) {
+// Writes exactly w characters (w > 0) at out.
+void fixed_field(char* out, std::string_view body, bool negative, int w) {
   bool neg = false;
   if (negative)
     for (char c : body)
@@ -185,25 +214,45 @@ std::string fixed_field(std::string_view body, bool negative, int w) {
     body.remove_prefix(1);
     --len;
   }
-  if (len > static_cast<std::size_t>(w)) return stars(w);
-  std::string out(static_cast<std::size_t>(w), ' ');
-  char* p = out.data() + (static_cast<std::size_t>(w) - len);
+  const auto uw = static_cast<std::size_t>(w);
+  if (len > uw) {
+    std::memset(out, '*', uw);
+    return;
+  }
+  std::memset(out, ' ', uw - len);
+  char* p = out + (uw - len);
   if (neg) *p++ = '-';
   std::memcpy(p, body.data(), body.size());
+}
+
+// A string of w characters (none for w <= 0) written by one of the put_
+// forms below, so that the string and buffer forms share one formatter.
+template <class Put>
+std::string field_string(int w, Put put) {
+  if (w <= 0) return {};
+  std::string out(static_cast<std::size_t>(w), ' ');
+  put(out.data());
   return out;
 }
 
 }  // namespace
 
-std::string i(long long v, int w) {
-  if (w <= 0) return {};
+void put_i(char* out, long long v, int w) {
+  if (w <= 0) return;
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   const auto n = static_cast<std::size_t>(r.ptr - buf);
-  if (n > static_cast<std::size_t>(w)) return stars(w);
-  std::string out(static_cast<std::size_t>(w), ' ');
-  std::memcpy(out.data() + (static_cast<std::size_t>(w) - n), buf, n);
-  return out;
+  const auto uw = static_cast<std::size_t>(w);
+  if (n > uw) {
+    std::memset(out, '*', uw);
+    return;
+  }
+  std::memset(out, ' ', uw - n);
+  std::memcpy(out + (uw - n), buf, n);
+}
+
+std::string i(long long v, int w) {
+  return field_string(w, [&](char* out) { put_i(out, v, w); });
 }
 
 std::string i(long long v, int w, int m) {
@@ -315,54 +364,95 @@ bool fast_mantissa(double ax, int d, std::string& mant, int& expo) {
 
 }  // namespace
 
-std::string f(double v, int w, int d) {
-  if (w <= 0) return {};
-  if (!std::isfinite(v) || d < 0) return stars(w);
+void put_f(char* out, double v, int w, int d) {
+  if (w <= 0) return;
+  if (!std::isfinite(v) || d < 0) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return;
+  }
   const double ax = std::fabs(v);
   std::uint64_t m = 0;
   int e2 = 0;
   decompose(ax, m, e2);
   std::uint64_t q = 0;
   bool half = false;
-  if (scaled_floor(m, e2, d, q, half)) {
-    q += half ? 1 : 0;
-    // The digits of q with the point d from the right, "0." in front when
-    // there is no integer part.
-    Digits<48> body;
-    char dg[24];
-    const auto r = std::to_chars(dg, dg + sizeof dg, q);
-    const auto n = static_cast<std::size_t>(r.ptr - dg);
-    const auto dd = static_cast<std::size_t>(d);
-    if (n <= dd) {
-      body.buf[body.n++] = '0';
-      body.buf[body.n++] = '.';
-      for (std::size_t k = n; k < dd; ++k) body.buf[body.n++] = '0';
-      std::memcpy(body.buf + body.n, dg, n);
-      body.n += n;
-    } else {
-      std::memcpy(body.buf, dg, n - dd);
-      body.n = n - dd;
-      body.buf[body.n++] = '.';
-      std::memcpy(body.buf + body.n, dg + (n - dd), dd);
-      body.n += dd;
+  // The listing's case first: ax = m 2^e2 with 0 < -e2 < 128 and at most
+  // 19 decimals, so that m 10^d is one 64 x 64 bit product and the floor
+  // and the half bit come from one shift (scaled_floor works the same).
+  bool exact = false;
+  if (e2 <= -128 && d <= 19) {
+    exact = true;  // m 10^d < 2^117: below one half, so q = 0 (zero too)
+  } else if (e2 < 0 && d <= 19) {
+    const u128 num = static_cast<u128>(m) * static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(d)]);
+    const int shift = -e2;
+    const u128 quotient = num >> shift;
+    if ((quotient >> 63) == 0) {
+      q = static_cast<std::uint64_t>(quotient);
+      half = ((num >> (shift - 1)) & 1u) != 0;
+      exact = true;
     }
-    return fixed_field(body.view(), std::signbit(v), w);
+  }
+  if (exact || scaled_floor(m, e2, d, q, half)) {
+    q += half ? 1 : 0;
+    // The digits of q with the point d from the right, "0" before the
+    // point when there is no integer part, written from the right; then
+    // the field as fixed_field makes it.
+    char body[48];
+    char* const end = body + sizeof body;
+    char* p = end;
+    const bool neg = std::signbit(v) && q != 0;  // a digit that is not zero
+    bool no_integer_part = false;
+    p = q <= 0xffffffffu ? point_digits(p, static_cast<std::uint32_t>(q), d, no_integer_part)
+                         : point_digits(p, q, d, no_integer_part);
+    auto len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
+    const auto uw = static_cast<std::size_t>(w);
+    if (len > uw && no_integer_part) {  // "-.50" without room for "-0.50"
+      ++p;
+      --len;
+    }
+    if (len > uw) {
+      std::memset(out, '*', uw);
+      return;
+    }
+    char* o = out + (uw - len);
+    std::memset(out, ' ', uw - len);
+    if (neg) *o++ = '-';
+    std::memcpy(o, p, static_cast<std::size_t>(end - p));
+    return;
   }
   std::string body = fixed_digits(ax, d);
   if (d == 0) body += '.';
-  return fixed_field(body, std::signbit(v), w);
+  fixed_field(out, body, std::signbit(v), w);
+}
+
+void put_f(char* out, double v, int w, int d, int scale) {
+  if (scale == 0) {
+    put_f(out, v, w, d);
+    return;
+  }
+  if (w <= 0) return;
+  if (!std::isfinite(v) || d < 0 || scale < -300 || scale > 300) {
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return;
+  }
+  fixed_field(out, scaled_digits(std::fabs(v), d, scale), std::signbit(v), w);
+}
+
+std::string f(double v, int w, int d) {
+  return field_string(w, [&](char* out) { put_f(out, v, w, d); });
 }
 
 std::string f(double v, int w, int d, int scale) {
-  if (scale == 0) return f(v, w, d);
-  if (w <= 0) return {};
-  if (!std::isfinite(v) || d < 0 || scale < -300 || scale > 300) return stars(w);
-  return fixed_field(scaled_digits(std::fabs(v), d, scale), std::signbit(v), w);
+  return field_string(w, [&](char* out) { put_f(out, v, w, d, scale); });
 }
 
-std::string e(double v, int w, int d, int exp_digits) {
-  if (w <= 0) return {};
-  if (!std::isfinite(v) || d < 1) return stars(w);
+void put_e(char* out, double v, int w, int d, int exp_digits) {
+  if (w <= 0) return;
+  const auto uw = static_cast<std::size_t>(w);
+  if (!std::isfinite(v) || d < 1) {
+    std::memset(out, '*', uw);
+    return;
+  }
   const double ax = std::fabs(v);
   std::string mant;
   int expo = 0;  // value = 0.mant * 10^expo
@@ -396,24 +486,33 @@ std::string e(double v, int w, int d, int exp_digits) {
   }
   const bool neg = std::signbit(v) && ax != 0.0;
   std::string ex;
-  if (!exponent_text(expo, exp_digits, ex)) return stars(w);
+  if (!exponent_text(expo, exp_digits, ex)) {
+    std::memset(out, '*', uw);
+    return;
+  }
   // "-0.mant" then, without room, "-.mant"
   std::size_t len = (neg ? 1 : 0) + 2 + mant.size() + ex.size();
   bool zero = true;
-  if (len > static_cast<std::size_t>(w)) {
+  if (len > uw) {
     zero = false;
     --len;
   }
-  if (len > static_cast<std::size_t>(w)) return stars(w);
-  std::string out(static_cast<std::size_t>(w), ' ');
-  char* p = out.data() + (static_cast<std::size_t>(w) - len);
+  if (len > uw) {
+    std::memset(out, '*', uw);
+    return;
+  }
+  std::memset(out, ' ', uw - len);
+  char* p = out + (uw - len);
   if (neg) *p++ = '-';
   if (zero) *p++ = '0';
   *p++ = '.';
   std::memcpy(p, mant.data(), mant.size());
   p += mant.size();
   std::memcpy(p, ex.data(), ex.size());
-  return out;
+}
+
+std::string e(double v, int w, int d, int exp_digits) {
+  return field_string(w, [&](char* out) { put_e(out, v, w, d, exp_digits); });
 }
 
 std::string shortest(float v) {
@@ -424,10 +523,19 @@ std::string shortest(float v) {
   return s == "-0" ? "0" : s;
 }
 
+void put_a(char* out, std::string_view s, int w) {
+  if (w <= 0) return;
+  const auto uw = static_cast<std::size_t>(w);
+  if (s.size() >= uw) {
+    std::memcpy(out, s.data(), uw);
+    return;
+  }
+  std::memset(out, ' ', uw - s.size());
+  std::memcpy(out + (uw - s.size()), s.data(), s.size());
+}
+
 std::string a(std::string_view s, int w) {
-  if (w <= 0) return {};
-  if (static_cast<int>(s.size()) >= w) return std::string(s.substr(0, static_cast<std::size_t>(w)));
-  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + std::string(s);
+  return field_string(w, [&](char* out) { put_a(out, s, w); });
 }
 
 // ---- reading --------------------------------------------------------------

@@ -45,15 +45,32 @@ std::string shortest(float v);
 // nX
 inline std::string x(int n) { return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' '); }
 
+// The same edits written into a caller's buffer: exactly w characters at
+// `out`, nothing for w <= 0.  The string forms above are made by these, so
+// that a field reads the same whichever form wrote it.
+void put_i(char* out, long long v, int w);
+void put_f(char* out, double v, int w, int d);
+void put_f(char* out, double v, int w, int d, int scale);
+void put_e(char* out, double v, int w, int d, int exp_digits = 2);
+void put_a(char* out, std::string_view s, int w);
+
+// Room for a field of w characters at the end of `s`; the returned pointer
+// is where it goes (valid until s changes again).
+inline char* grow(std::string& s, int w) {
+  const std::size_t at = s.size();
+  s.resize(at + static_cast<std::size_t>(w > 0 ? w : 0));
+  return s.data() + at;
+}
+
 // Appenders for building lines without temporaries at every call site.
 struct Line {
   std::string s;
-  Line& I(long long v, int w) { s += fio::i(v, w); return *this; }
-  Line& F(double v, int w, int d) { s += fio::f(v, w, d); return *this; }
-  Line& E(double v, int w, int d) { s += fio::e(v, w, d); return *this; }
+  Line& I(long long v, int w) { put_i(grow(s, w), v, w); return *this; }
+  Line& F(double v, int w, int d) { put_f(grow(s, w), v, w, d); return *this; }
+  Line& E(double v, int w, int d) { put_e(grow(s, w), v, w, d); return *this; }
   Line& A(std::string_view t) { s += t; return *this; }
-  Line& A(std::string_view t, int w) { s += fio::a(t, w); return *this; }
-  Line& X(int n) { s += fio::x(n); return *this; }
+  Line& A(std::string_view t, int w) { put_a(grow(s, w), t, w); return *this; }
+  Line& X(int n) { s.append(static_cast<std::size_t>(n > 0 ? n : 0), ' '); return *this; }
 };
 
 // ---- reading --------------------------------------------------------------

@@ -32,6 +32,20 @@ static void BM_FormatF16_6(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatF16_6);
 
+// The buffer form the listing's tables write through: F16.4 into a reused
+// line, no string per number.
+static void BM_PutF16_4(benchmark::State& state) {
+  double v = -0.000123456;
+  char line[16];
+  for (auto _ : state) {
+    vk::fio::put_f(line, v, 16, 4);
+    benchmark::DoNotOptimize(line);
+    v *= 1.0001;
+    if (v < -1e12) v = -0.000123456;
+  }
+}
+BENCHMARK(BM_PutF16_4);
+
 static void BM_FormatE10_3(benchmark::State& state) {
   double v = 1.5e7;
   for (auto _ : state) {

@@ -100,8 +100,17 @@ void EngineFile::write_line(std::string_view text) {
   leave_direct();
   if (!f_.is_open() || error_ != 0) return;
   errno = 0;
-  f_.write(text.data(), static_cast<std::streamsize>(text.size()));
-  f_.put('\n');
+  // Straight into the stream's buffer, as write() and put() would do it
+  // without their two sentries per line: nothing is written to a stream
+  // that is not good, and a short transfer marks it bad.
+  if (f_.good()) {
+    std::streambuf* const b = f_.rdbuf();
+    const auto n = static_cast<std::streamsize>(text.size());
+    if (b->sputn(text.data(), n) != n || b->sputc('\n') == std::char_traits<char>::eof())
+      f_.setstate(std::ios::badbit);
+  } else if (f_.bad()) {
+    f_.setstate(std::ios::failbit);
+  }
   if (stream_failed(errno)) qvwerr(label(), error_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -59,65 +60,143 @@ bool is_data(const Field& f) {
   return f.kind == Field::Kind::integer || f.kind == Field::Kind::fixed || f.kind == Field::Kind::text;
 }
 
-// A number that fills its field would merge with a number before it.
-std::string guarded(std::string text, bool after_number) {
-  if (after_number && !text.empty() && text.front() != ' ') return std::string(text.size(), '*');
-  return text;
+// A number field of width w just written at `at`: when it fills its field
+// after another number it would merge with it, and prints as asterisks.
+void guard(char* at, int w, bool after_number) {
+  if (after_number && w > 0 && at[0] != ' ') std::memset(at, '*', static_cast<std::size_t>(w));
 }
 
 }  // namespace
 
-std::vector<std::string> format_row(const Layout& layout, std::span<const RowItem> items) {
-  std::vector<std::string> lines(1);
+namespace {
+
+// A row is put together in a small buffer on the stack and appended to the
+// caller's string in one piece: no growth of the string per field.
+class Staged {
+ public:
+  explicit Staged(std::string& out) : out_(out) {}
+  // Room for w > 0 characters, to be written in place.
+  char* room(int w) {
+    const auto uw = static_cast<std::size_t>(w);
+    if (n_ + uw > sizeof buf_) flush();
+    if (uw > sizeof buf_) return fio::grow(out_, w);
+    char* const p = buf_ + n_;
+    n_ += uw;
+    return p;
+  }
+  void text(std::string_view t) {
+    if (n_ + t.size() > sizeof buf_) {
+      flush();
+      out_ += t;
+      return;
+    }
+    std::memcpy(buf_ + n_, t.data(), t.size());
+    n_ += t.size();
+  }
+  void blanks(int w) { std::memset(room(w), ' ', static_cast<std::size_t>(w)); }
+  // Where the next character goes in the caller's string.
+  std::size_t size() const { return out_.size() + n_; }
+  void flush() {
+    out_.append(buf_, n_);
+    n_ = 0;
+  }
+
+ private:
+  std::string& out_;
+  char buf_[256];
+  std::size_t n_ = 0;
+};
+
+void write_row(Staged& out, const Layout& layout, std::span<const RowItem> items, std::vector<std::size_t>* breaks) {
   std::size_t next = 0;
   bool after_number = false;  // the last thing written was a number field
   for (const Field& f : layout) {
-    const int count = is_data(f) ? f.repeat : 1;
+    const bool data = is_data(f);
+    const int count = data ? f.repeat : 1;
     for (int r = 0; r < count; ++r) {
-      if (is_data(f) && next >= items.size()) return lines;
-      std::string& out = lines.back();
+      if (data && next >= items.size()) return;
       switch (f.kind) {
         case Field::Kind::integer: {
           const RowItem& it = items[next++];
           const long long v = it.kind == RowItem::Kind::integer ? it.i : static_cast<long long>(it.r);
-          out += guarded(fio::i(v, f.width), after_number);
+          if (f.width > 0) {
+            char* at = out.room(f.width);
+            fio::put_i(at, v, f.width);
+            guard(at, f.width, after_number);
+          }
           after_number = true;
           break;
         }
         case Field::Kind::fixed: {
           const RowItem& it = items[next++];
           const double v = it.kind == RowItem::Kind::real ? it.r : static_cast<double>(it.i);
-          out += guarded(fio::f(v, f.width, f.decimals, f.scale), after_number);
+          if (f.width > 0) {
+            char* at = out.room(f.width);
+            if (f.scale == 0)
+              fio::put_f(at, v, f.width, f.decimals);
+            else
+              fio::put_f(at, v, f.width, f.decimals, f.scale);
+            guard(at, f.width, after_number);
+          }
           after_number = true;
           break;
         }
         case Field::Kind::text: {
           const RowItem& it = items[next++];
-          out += f.width > 0 ? fio::a(it.t, f.width) : std::string(it.t);
+          if (f.width > 0)
+            fio::put_a(out.room(f.width), it.t, f.width);
+          else
+            out.text(it.t);
           after_number = false;
           break;
         }
         case Field::Kind::literal:
-          out += f.literal;
+          out.text(f.literal);
           after_number = false;
           break;
         case Field::Kind::blanks:
-          out += fio::x(f.width);
-          if (f.width > 0) after_number = false;
+          if (f.width > 0) {
+            out.blanks(f.width);
+            after_number = false;
+          }
           break;
         case Field::Kind::newline:
-          lines.emplace_back();
+          if (breaks == nullptr) return;
+          breaks->push_back(out.size());
           after_number = false;
           break;
       }
     }
   }
+}
+
+}  // namespace
+
+void format_into(std::string& out, const Layout& layout, std::span<const RowItem> items,
+                 std::vector<std::size_t>* breaks) {
+  Staged staged(out);
+  write_row(staged, layout, items, breaks);
+  staged.flush();
+}
+
+std::vector<std::string> format_row(const Layout& layout, std::span<const RowItem> items) {
+  std::string text;
+  std::vector<std::size_t> breaks;
+  format_into(text, layout, items, &breaks);
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t b : breaks) {
+    lines.emplace_back(text, from, b - from);
+    from = b;
+  }
+  lines.emplace_back(text, from);
   return lines;
 }
 
 std::string format_line(const Layout& layout, std::span<const RowItem> items) {
-  auto lines = format_row(layout, items);
-  return lines.front();
+  std::string line;
+  format_into(line, layout, items);
+  return line;
 }
 
 namespace {

@@ -84,6 +84,11 @@ struct RowItem {
 std::vector<std::string> format_row(const Layout& layout, std::span<const RowItem> items);
 // The same for a layout of one line.
 std::string format_line(const Layout& layout, std::span<const RowItem> items);
+// The one formatter behind both: appends the row to `out` without a
+// temporary per field.  A line break records where the next line starts in
+// `breaks`; without `breaks` the row ends at its first line break.
+void format_into(std::string& out, const Layout& layout, std::span<const RowItem> items,
+                 std::vector<std::size_t>* breaks = nullptr);
 
 // First positions of the layouts in the template table.
 namespace lay {

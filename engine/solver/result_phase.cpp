@@ -107,7 +107,12 @@ class Phase {
       echo_kind_ = 999;
     }
     for (int p = 0; p < 4 && number[p] != 0; ++p) {
-      if (r_.load_echo) r_.page.line(fio::i(number[p], 29) + fio::f(factor[p], 12, 4));
+      if (r_.load_echo) {
+        line_.clear();
+        fio::put_i(fio::grow(line_, 29), number[p], 29);
+        fio::put_f(fio::grow(line_, 12), factor[p], 12, 4);
+        r_.page.line(line_);
+      }
       const int n = std::abs(number[p]);
       if (n >= 1 && n <= static_cast<int>(factor_.size())) {
         factor_[static_cast<std::size_t>(n - 1)] += factor[p];
@@ -138,9 +143,9 @@ class Phase {
       heading(kind);
       echo_kind_ = kind;
     }
-    std::vector<RowItem> it{r_.arrays.external_node(rec.count())};
-    for (int j = 0; j < d_; ++j) it.emplace_back(rec.real(5 + 2 * j));
-    r_.page.line(format_line(nodal_layout(), it));
+    items_.assign({r_.arrays.external_node(rec.count())});
+    for (int j = 0; j < d_; ++j) items_.emplace_back(rec.real(5 + 2 * j));
+    echo(nodal_layout());
     ++nodal_lines_;
     if (prescribed == 0) {
       sums_.resize(static_cast<std::size_t>(d_), 0.0);
@@ -160,16 +165,16 @@ class Phase {
     const char dir = m.direction >= 1 && m.direction <= 3 ? "XYZ"[m.direction - 1] : ' ';
     double lb = m.lb;
     if (lb == -999.0 && r_.member_length) lb = r_.member_length(m.member);
-    const std::vector<RowItem> it{r_.arrays.external_member(m.member),
-                                  m.kind == 2 ? "MOMENT" : "FORCE ",
-                                  std::string_view(&dir, 1),
-                                  shape_text,
-                                  m.w,
-                                  m.wb,
-                                  m.la,
-                                  lb,
-                                  m.global ? "GLOBAL" : "LOCAL "};
-    r_.page.line(format_line(formt.at(lay::member_loads), it));
+    items_.assign({r_.arrays.external_member(m.member),
+                   m.kind == 2 ? "MOMENT" : "FORCE ",
+                   std::string_view(&dir, 1),
+                   shape_text,
+                   m.w,
+                   m.wb,
+                   m.la,
+                   lb,
+                   m.global ? "GLOBAL" : "LOCAL "});
+    echo(formt.at(lay::member_loads));
   }
 
   void element_load(const LoadingRecord& rec) {
@@ -211,6 +216,13 @@ class Phase {
     std::vector<RowItem> it{r_.arrays.external_member(rec.count()), rec.code() == -6 ? "GLOBAL" : "LOCAL "};
     for (int k = 0; k < n; ++k) it.emplace_back(rec.real(3 + 2 * k));
     r_.page.line(format_line(formt.at(lay::six_values), it));
+  }
+
+  // One echo row through its layout, in the reused line.
+  void echo(const Layout& layout) {
+    line_.clear();
+    format_into(line_, layout, items_);
+    r_.page.line(line_);
   }
 
   void print_tables() {
@@ -278,6 +290,8 @@ class Phase {
   std::vector<double> sums_;
   std::vector<double> factor_;
   std::vector<int> flag_;
+  std::string line_;             // the echo line being made
+  std::vector<RowItem> items_;   // and its items
 };
 
 }  // namespace

@@ -144,7 +144,10 @@ void result() {
   one.page_eject_off = igtbit(&one.print_options, 3);
   define_combination_table();
   PageSetup setup = page_setup();
-  ResultPage page(setup, line.line_count, line.page_number, [](std::string_view l) { listing_line(l); });
+  // listing_line's channel, looked up once for the whole phase (the table
+  // keeps one handle per channel for the run, reopened in place).
+  EngineFile& listing = channel(ch_listing);
+  ResultPage page(setup, line.line_count, line.page_number, [&listing](std::string_view l) { listing.write_line(l); });
   Stream45 stream;
   ResultRun run{*g_arrays, stream, page, table_shape(), aenplt.load_echo != 0, one.tabulate_current,
                 one.element_type, {}, {}, {}, store_combination};

@@ -147,7 +147,25 @@ bool ResultPage::r0line(Announce a, int count) {
 
 void ResultPage::r1line(Announce a, int count, int kind) {
   if (!r0line(a, count) || kind == 0) return;
-  for (const std::string& l : heading_lines(kind)) out_(l);
+  if ((kind >= 20 && kind <= 29) || (kind >= 80 && kind <= 89)) {
+    for (const std::string& l : heading_lines(kind)) out_(l);
+    return;
+  }
+  // A table's heading repeats on every page and for every loading: it is
+  // made once for the captions and unit words in force.
+  std::string& key = heading_key_;
+  key.clear();
+  for (const auto* t : {&litmt.force_caption, &litmt.moment_caption, &litmt.length_caption, &litmt.blank_caption,
+                        &litmt.stress_caption})
+    key += t->view();
+  ((key += s_.length_word) += '|') += s_.force_word;
+  for (const CachedHeading& h : headings_)
+    if (h.kind == kind && h.key == key) {
+      for (const std::string& l : h.lines) out_(l);
+      return;
+    }
+  headings_.push_back({kind, key, heading_lines(kind)});
+  for (const std::string& l : headings_.back().lines) out_(l);
 }
 
 std::vector<std::string> ResultPage::heading_lines(int kind) const {
@@ -260,23 +278,30 @@ namespace {
 
 
 // The n values of `loading` in a row of n values per loading (a combination
-// formed from the basic loadings).
-std::vector<double> slot(const std::vector<double>& row, int n, int loading) {
-  std::vector<double> v(static_cast<std::size_t>(n), 0.0);
+// formed from the basic loadings), into v (reused from row to row).
+void slot(const std::vector<double>& row, int n, int loading, std::vector<double>& v) {
+  v.assign(static_cast<std::size_t>(n), 0.0);
   if (loading == comb.loading) {
     r1comb(row, n, comb.factor, v.data());
   } else {
     const std::size_t base = static_cast<std::size_t>(loading - 1) * static_cast<std::size_t>(n);
     for (int j = 0; j < n; ++j) v[static_cast<std::size_t>(j)] = row[base + static_cast<std::size_t>(j)];
   }
-  return v;
 }
 
-std::vector<RowItem> items(std::initializer_list<RowItem> head, const std::vector<double>& v, std::size_t from,
-                           std::size_t n) {
-  std::vector<RowItem> it(head);
+// The items of a row: the head items, then n values of v from `from` (as
+// many as v holds), into `it` (reused from row to row).
+void items(std::vector<RowItem>& it, std::initializer_list<RowItem> head, const std::vector<double>& v,
+           std::size_t from, std::size_t n) {
+  it.assign(head);
   for (std::size_t k = 0; k < n && from + k < v.size(); ++k) it.emplace_back(v[from + k]);
-  return it;
+}
+
+// One row through its layout into the reused line, then onto the page.
+void print_row(ResultPage& page, std::string& line, const Layout& layout, const std::vector<RowItem>& it) {
+  line.clear();
+  format_into(line, layout, it);
+  page.line(line);
 }
 
 }  // namespace
@@ -286,13 +311,18 @@ void r1disp(int loading, ResultArrays& a, const TableShape& t, ResultPage& page)
   const int kind = t.structure_code + 10;
   const int pc = a.node_print_count();
   page.r1line(Announce::table, rows_of(a.node_count(), pc), kind);
+  const Layout& layout = formt.at(lay::displacements);
   std::vector<double> row;
+  std::vector<double> v;
+  std::vector<RowItem> it;
+  std::string line;
   each_node(a, t.sorted,
       [&](int internal, int external) {
         a.displacement_row(internal, row);
         page.r1line(Announce::inside, 1, kind);
-        const auto v = slot(row, d, loading);
-        page.line(format_line(formt.at(lay::displacements), items({external}, v, 0, v.size())));
+        slot(row, d, loading, v);
+        items(it, {external}, v, 0, v.size());
+        print_row(page, line, layout, it);
       });
 }
 
@@ -303,7 +333,16 @@ void r1memf(int loading, ResultArrays& a, const TableShape& t, ResultPage& page)
   const int pc = a.member_print_count();
   const int n = rows_of(a.member_count(), pc);
   page.r1line(Announce::table, kind == 34 ? 2 * n : n, kind);
+  const std::size_t ud = static_cast<std::size_t>(d);
+  const Layout& layout = formt.at(kind == 32   ? lay::frame_forces
+                                  : kind == 33 ? lay::grid_forces
+                                  : kind == 34 ? lay::space_forces_a
+                                               : lay::truss_forces);
+  const Layout* second = kind == 34 ? &formt.at(lay::space_forces_b) : nullptr;
   std::vector<double> row;
+  std::vector<double> v;
+  std::vector<RowItem> it;
+  std::string line;
   each_member(a, t.sorted,
       [&](int internal, int external) {
         int na = 0;
@@ -311,26 +350,27 @@ void r1memf(int loading, ResultArrays& a, const TableShape& t, ResultPage& page)
         a.member_row(internal, na, nb, row);
         const int ea = a.external_node(na);
         const int eb = a.external_node(nb);
-        const auto v = slot(row, 2 * d, loading);
-        const std::size_t ud = static_cast<std::size_t>(d);
+        slot(row, 2 * d, loading, v);
         switch (kind) {
           case 32:
-          case 33: {
+          case 33:
             page.r1line(Announce::inside, 1, kind);
-            std::vector<RowItem> it = items({external, ea}, v, 0, 3);
+            items(it, {external, ea}, v, 0, 3);
             it.emplace_back(eb);
             for (std::size_t k = 0; k < 3; ++k) it.emplace_back(v[ud + k]);
-            page.line(format_line(formt.at(kind == 32 ? lay::frame_forces : lay::grid_forces), it));
+            print_row(page, line, layout, it);
             break;
-          }
           case 34:
             page.r1line(Announce::inside, 2, kind);
-            page.line(format_line(formt.at(lay::space_forces_a), items({external, ea}, v, 0, 6)));
-            page.line(format_line(formt.at(lay::space_forces_b), items({eb}, v, ud, 6)));
+            items(it, {external, ea}, v, 0, 6);
+            print_row(page, line, layout, it);
+            items(it, {eb}, v, ud, 6);
+            print_row(page, line, *second, it);
             break;
           default:
             page.r1line(Announce::inside, 1, kind);
-            page.line(format_line(formt.at(lay::truss_forces), std::vector<RowItem>{external, ea, v[0], eb, v[ud]}));
+            it.assign({external, ea, v[0], eb, v[ud]});
+            print_row(page, line, layout, it);
             break;
         }
       });
@@ -342,12 +382,16 @@ void r1reac(int loading, ResultArrays& a, const TableShape& t, ResultPage& page)
   const int pc = a.node_print_count();
   std::vector<double> sums(static_cast<std::size_t>(d), 0.0);
   page.r1line(Announce::table, rows_of(a.node_count(), pc), kind);
+  const Layout& layout = formt.at(lay::reactions);
   std::vector<double> row;
+  std::vector<double> v;
+  std::vector<RowItem> it;
+  std::string line;
   each_node(a, t.sorted,
       [&](int internal, int external) {
         if (!a.has_reaction(internal)) return;
         a.reaction_row(internal, row);
-        const auto v = slot(row, d, loading);
+        slot(row, d, loading, v);
         bool shown = false;
         for (std::size_t j = 0; j < v.size(); ++j) {
           sums[j] += v[j];
@@ -355,13 +399,15 @@ void r1reac(int loading, ResultArrays& a, const TableShape& t, ResultPage& page)
         }
         if (!shown) return;
         page.r1line(Announce::inside, 1, kind);
-        page.line(format_line(formt.at(lay::reactions), items({external}, v, 0, v.size())));
+        items(it, {external}, v, 0, v.size());
+        print_row(page, line, layout, it);
       });
   // The SUM line: the reaction layout with "   SUM" in the node columns.
-  Layout sum_layout = formt.at(lay::reactions);
+  Layout sum_layout = layout;
   sum_layout.front() = ft(6);
   page.line("");
-  page.line(format_line(sum_layout, items({"   SUM"}, sums, 0, sums.size())));
+  items(it, {"   SUM"}, sums, 0, sums.size());
+  print_row(page, line, sum_layout, it);
   page.line("");
   page.line("  PRINTING OF NODES WITH ALL VALUES <" + fio::e(t.reaction_threshold, 11, 4) + " SUPPRESSED.");
 }

@@ -130,6 +130,15 @@ class ResultPage {
   int& line_count_;
   int& page_number_;
   LineSink out_;
+  // The headings made so far (not the element tables'), each with the
+  // captions and unit words it was made for.
+  struct CachedHeading {
+    int kind;
+    std::string key;
+    std::vector<std::string> lines;
+  };
+  std::vector<CachedHeading> headings_;
+  std::string heading_key_;
 };
 
 // The loading or combination a table prints: basic loading `number`, or, when

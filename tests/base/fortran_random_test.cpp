@@ -132,6 +132,52 @@ TEST(FormatRandom, EdgesMatch) {
   }
 }
 
+// The buffer forms (put_*), which the listing writes its rows through,
+// against the same exact reference: exactly w characters at the given place
+// in a buffer that already holds text, nothing written before or after.
+TEST(FormatRandom, BufferFormsMatchTheExactExpansion) {
+  Values values(4242);
+  std::mt19937_64 rng(77);
+  constexpr std::size_t kLead = 5, kRoom = 64;
+  auto into = [&](int w, auto put) {
+    std::string buf(kLead + kRoom, '#');
+    put(buf.data() + kLead);
+    const std::size_t used = static_cast<std::size_t>(w > 0 ? w : 0);
+    EXPECT_EQ(buf.substr(0, kLead), std::string(kLead, '#'));
+    EXPECT_EQ(buf.substr(kLead + used), std::string(kRoom - used, '#'));
+    return buf.substr(kLead, used);
+  };
+  for (int n = 0; n < 120000; ++n) {
+    const double v = values.next();
+    const int w = n % 3 == 0 ? values.uniform(0, 40) : 16;
+    const int d = n % 5 == 0 ? values.uniform(0, 24) : values.uniform(0, 9);
+    ASSERT_EQ(into(w, [&](char* o) { put_f(o, v, w, d); }), reference::f(v, w, d))
+        << std::hexfloat << v << " F" << w << "." << d;
+    if (n % 8 == 0) {
+      const int k = values.uniform(-8, 8);
+      ASSERT_EQ(into(w, [&](char* o) { put_f(o, v, w, d, k); }), reference::f(v, w, d, k))
+          << std::hexfloat << v << " " << k << "PF" << w << "." << d;
+    }
+    const int de = values.uniform(1, 12), we = n % 3 == 0 ? values.uniform(0, 32) : 10 + de;
+    const int x = n % 8 == 2 ? values.uniform(0, 4) : 2;
+    ASSERT_EQ(into(we, [&](char* o) { put_e(o, v, we, de, x); }), reference::e(v, we, de, x))
+        << std::hexfloat << v << " E" << we << "." << de << "E" << x;
+    const auto iv = static_cast<long long>(rng()) >> (rng() % 64);
+    const int wi = static_cast<int>(rng() % 24);
+    ASSERT_EQ(into(wi, [&](char* o) { put_i(o, iv, wi); }), reference::i(iv, wi)) << iv << " I" << wi;
+  }
+  // Aw: right-justified, a longer text keeping its leftmost w characters.
+  for (int w = -1; w <= 12; ++w)
+    for (std::string_view t : {"", "A", "FORCE", "GLOBAL  REF"}) {
+      const std::string want = w <= 0 ? std::string()
+                               : t.size() >= static_cast<std::size_t>(w)
+                                   ? std::string(t.substr(0, static_cast<std::size_t>(w)))
+                                   : std::string(static_cast<std::size_t>(w) - t.size(), ' ') + std::string(t);
+      EXPECT_EQ(into(w, [&](char* o) { put_a(o, t, w); }), want) << "A" << w << " '" << t << "'";
+      EXPECT_EQ(a(t, w), want);
+    }
+}
+
 }  // namespace
 }  // namespace vk::fio
 

@@ -151,6 +151,39 @@ TEST(ResultFormats, MemberEnvelopeLayout) {
   EXPECT_TRUE(formchng(1, 1, 2, -1, -1).empty());  // trusses have no such layout
 }
 
+// The buffer form the tables write through: each row appended after what
+// the buffer holds (a full first field after earlier text is no merge: only
+// numbers of the same row are), line breaks recorded where the next line
+// starts, without them the row ends at its first break; the text is that of
+// the string forms.
+TEST(ResultFormats, RowsAppendIntoOneBuffer) {
+  Problem p{"M", "KN"};
+  prepare(p);
+  const Layout env = formchng(1, 2, 3, -1, -1);
+  const std::vector<RowItem> e{1, 2, 1.0, -2.5, 3.0, 4.0, 5.0, 6.0, 3, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0};
+  const std::vector<RowItem> r{123456, -1.25, 12345678901.5, 2.0};
+  std::string buf = "12";
+  format_into(buf, formt.at(lay::reactions), r);
+  EXPECT_EQ(buf, "12123456         -1.2500****************          2.0000");
+  EXPECT_EQ(buf.substr(2), row(lay::reactions, r));
+  std::vector<std::size_t> breaks;
+  const std::size_t start = buf.size();
+  format_into(buf, env, e, &breaks);
+  const auto lines = format_row(env, e);
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_EQ(buf.substr(start, breaks[0] - start), lines[0]);
+  EXPECT_EQ(buf.substr(breaks[0]), lines[1]);
+  std::string first;
+  format_into(first, env, e);
+  EXPECT_EQ(first, lines[0]);
+  EXPECT_EQ(format_line(env, e), lines[0]);
+  // Items that run out end the row at the next data field.
+  std::string part;
+  format_into(part, formt.at(lay::reactions), std::vector<RowItem>{4, 0.5});
+  EXPECT_EQ(part, "     4          0.5000");
+}
+
 // The element layouts: stresses scaled to MPa for the element's own family
 // only, the angle never; strains times 10^6; a plate's moments per unit
 // length take the FORCE decimals and no stress scale; PRINT DECIMALS STRESS

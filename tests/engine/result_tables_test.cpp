@@ -63,6 +63,26 @@ TEST(ResultTables, DisplacementTableAsTheApplicationReadsIt) {
   EXPECT_EQ(l.lines, want);
 }
 
+// The page makes a heading once and repeats it; new units on the same page
+// (captions and unit words) make it afresh.
+TEST(ResultTables, HeadingsFollowTheUnitsInForce) {
+  HandResults r;
+  Listing l;
+  comb = Comb{};
+  r1disp(1, r, TableShape{}, l.page);
+  r1disp(1, r, TableShape{}, l.page);
+  ASSERT_EQ(l.lines.size(), 24u);
+  EXPECT_EQ(l.lines[7], "                  (M)             (M) ");
+  EXPECT_EQ(l.lines[19], l.lines[7]);
+  std::array<int, 6> dec{-1, -1, -1, -1, -1, -1};
+  r0sfmt(FormatSettings{"MM   ", "N    ", std::span<int, 6>(dec), 2, 0, 2, false});
+  l.setup.length_word = "MM   ";
+  l.setup.force_word = "N    ";
+  r1disp(1, r, TableShape{}, l.page);
+  ASSERT_EQ(l.lines.size(), 36u);
+  EXPECT_EQ(l.lines[31], "                 (MM)            (MM) ");
+}
+
 TEST(ResultTables, MemberTableColumns) {
   HandResults r;
   Listing l;
