@@ -95,71 +95,8 @@ void clear_sum(WorkSum& t, int n) {
 }  // namespace
 
 bool check_listing_tables(const std::string& text, const Frame& f, int loadings, std::string& why) {
-  // The lines as getline gives them (one trailing CR dropped), viewed in
-  // place.
-  std::vector<std::string_view> lines;
-  const std::string_view all(text);
-  for (std::size_t pos = 0; pos < all.size();) {
-    std::size_t nl = all.find('\n', pos);
-    if (nl == std::string_view::npos) nl = all.size();
-    std::string_view s = all.substr(pos, nl - pos);
-    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
-    lines.push_back(s);
-    pos = nl + 1;
-  }
-  // Whether a line is a row of a displacement (4 items) or member (9
-  // items) table: its first items, separated by white space, read as the
-  // integers and reals of the row.
-  const auto is_row = [](std::string_view s, int count) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
-    std::size_t p = 0;
-    for (int j = 0; j < count; ++j) {
-      while (p < s.size() && blank(s[p])) ++p;
-      if (p == s.size()) return false;
-      const std::size_t b = p;
-      while (p < s.size() && !blank(s[p])) ++p;
-      const std::string_view item = s.substr(b, p - b);
-      const bool integer = j == 0 || (count == 9 && (j == 1 || j == 5));
-      if (integer ? !fio::parse_int(item) : !fio::parse_real(item)) return false;
-    }
-    return true;
-  };
-  int tables = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view head = std::string_view(lines[i]).substr(0, 7);
-    const int tag = head == table_tag[1] ? 1 : head == table_tag[2] ? 2 : 0;
-    if (tag == 0) continue;
-    const int want_tag = tables % 2 == 0 ? 1 : 2;
-    const int loading = tables / 2 + 1;
-    if (tag != want_tag) {
-      why = "line " + std::to_string(i + 1) + ": a " + (tag == 1 ? "displacement" : "member-force") +
-            " table where the " + (want_tag == 1 ? "displacement" : "member-force") + " table of loading " +
-            std::to_string(loading) + " belongs";
-      return false;
-    }
-    const int want_rows = tag == 1 ? f.n : f.m;
-    int rows = 0;
-    std::size_t r = i + 4;
-    while (r < lines.size() && is_row(lines[r], tag == 1 ? 4 : 9)) {
-      ++rows;
-      ++r;
-    }
-    if (rows != want_rows) {
-      why = "line " + std::to_string(i + 1) + ": the " + (tag == 1 ? "displacement" : "member-force") +
-            " table of loading " + std::to_string(loading) + " has " + std::to_string(rows) + " readable rows, " +
-            std::to_string(want_rows) + " expected";
-      return false;
-    }
-    ++tables;
-    i = r - 1;
-  }
-  if (tables != 2 * loadings) {
-    why = "the listing holds " + std::to_string(tables / 2) + " complete loadings" +
-          (tables % 2 ? " and a displacement table without its member forces" : "") + ", " +
-          std::to_string(loadings) + " expected";
-    return false;
-  }
-  return true;
+  Listing lst(std::string_view(text), "");
+  return lst.check_tables(f, loadings, why);
 }
 
 void clear_cur_case() {
