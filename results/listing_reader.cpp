@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -108,13 +111,97 @@ CharClass class_of(char c) { return char_classes[static_cast<unsigned char>(c)];
 
 }  // namespace
 
+namespace {
+
+// The number of one item of a table row (an integer or a real by its
+// place) into ri or rr; false when it does not read.
+[[gnu::always_inline]]
+inline bool take_item(std::string_view item, int j, int count, int& ints, int& reals, double* rr, int* ri) {
+  if (j == 0 || (count == 9 && (j == 1 || j == 5))) {
+    const auto v = fio::parse_int(item);
+    if (!v) return false;
+    ri[ints++] = *v;
+  } else {
+    const auto v = fio::parse_real(item);
+    if (!v) return false;
+    rr[reals++] = *v;
+  }
+  return true;
+}
+
+constexpr std::uint64_t bytes_of(unsigned char c) { return 0x0101010101010101ull * c; }
+
+std::uint64_t word_at(std::string_view s, std::size_t p) {
+  std::uint64_t w;
+  std::memcpy(&w, s.data() + p, sizeof w);
+  return w;
+}
+
+// In a word of eight characters (the first in the low byte), the bytes
+// below 0x21 or equal to ','; the lowest marked byte is exact (a borrow
+// only marks bytes above a marked one).
+std::uint64_t separators(std::uint64_t w) {
+  const std::uint64_t low = (w - bytes_of(0x21)) & ~w & bytes_of(0x80);
+  const std::uint64_t c = w ^ bytes_of(',');
+  const std::uint64_t comma = (c - bytes_of(0x01)) & ~c & bytes_of(0x80);
+  return low | comma;
+}
+
+}  // namespace
+
 bool Listing::checked_row(std::string_view s, int k, CheckedRow& r, bool& same_split) {
-  // Where the line holds no character that only one of the check and the
-  // reads takes as a separator, the two split it alike.
   const int count = k == 1 ? 4 : 9;
-  bool differ = false;
   int ints = 0;
   int reals = 0;
+  // Most rows are items separated by blanks alone: read eight characters
+  // at a time while only blanks separate the items; at any other
+  // separator, or a control character or comma in an item, the row is
+  // read again character by character below.
+  {
+    std::size_t p = 0;
+    const std::size_t n = s.size();
+    bool plain = true;
+    for (int j = 0; j < count; ++j) {
+      // Past the blanks.
+      if (p + 8 <= n) {
+        std::uint64_t x = 0;
+        while (p + 8 <= n && (x = word_at(s, p) ^ bytes_of(' ')) == 0) p += 8;
+        if (x != 0) p += static_cast<std::size_t>(std::countr_zero(x)) / 8;
+      }
+      while (p < n && s[p] == ' ') ++p;
+      if (p == n) return false;  // too few items, for the check as below
+      const auto first = static_cast<unsigned char>(s[p]);
+      if (first < 0x21 || first == ',') {
+        plain = false;
+        break;
+      }
+      // To the end of the item.
+      const std::size_t b = p;
+      std::uint64_t m = 0;
+      while (p + 8 <= n && (m = separators(word_at(s, p))) == 0) p += 8;
+      if (m != 0) {
+        p += static_cast<std::size_t>(std::countr_zero(m)) / 8;
+      } else {
+        while (p < n && static_cast<unsigned char>(s[p]) >= 0x21 && s[p] != ',') ++p;
+      }
+      if (p < n && s[p] != ' ') {
+        plain = false;
+        break;
+      }
+      if (!take_item(s.substr(b, p - b), j, count, ints, reals, r.reals, r.ints)) return false;
+    }
+    if (plain) {
+      bool differ = false;
+      for (; p < n && !differ; ++p) differ = class_of(s[p]) >= check_blank;
+      same_split = !differ;
+      return true;
+    }
+    ints = 0;
+    reals = 0;
+  }
+  // Where the line holds no character that only one of the check and the
+  // reads takes as a separator, the two split it alike.
+  bool differ = false;
   std::size_t p = 0;
   for (int j = 0; j < count; ++j) {
     for (CharClass c; p < s.size() && ((c = class_of(s[p])) == both_blank || c == check_blank); ++p)
@@ -123,16 +210,7 @@ bool Listing::checked_row(std::string_view s, int k, CheckedRow& r, bool& same_s
     const std::size_t b = p;
     for (CharClass c; p < s.size() && ((c = class_of(s[p])) == item_char || c == read_blank); ++p)
       differ |= c == read_blank;
-    const std::string_view item = s.substr(b, p - b);
-    if (j == 0 || (count == 9 && (j == 1 || j == 5))) {
-      const auto v = fio::parse_int(item);
-      if (!v) return false;
-      r.ints[ints++] = *v;
-    } else {
-      const auto v = fio::parse_real(item);
-      if (!v) return false;
-      r.reals[reals++] = *v;
-    }
+    if (!take_item(s.substr(b, p - b), j, count, ints, reals, r.reals, r.ints)) return false;
   }
   for (; p < s.size() && !differ; ++p) differ = class_of(s[p]) >= check_blank;
   same_split = !differ;

@@ -409,7 +409,7 @@ TEST_F(ListingOnce, DamagedListingsEndAsTheTwoPassReadingEnded) {
 // tables' rows and headings: every outcome as the two-pass reading's.
 TEST_F(ListingOnce, RandomDamageEndsAsTheTwoPassReadingEnded) {
   std::mt19937 rng(27);
-  const std::string chars = " ,\t\v\f\r\nX-+.E0159*";
+  const std::string chars = std::string(" ,\t\v\f\r\nX-+.E0159*\x01\xe9") + std::string(1, '\0');
   std::vector<std::size_t> table_lines;
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (lines[i].compare(0, 7, vk::table_tag[1]) == 0 || lines[i].compare(0, 7, vk::table_tag[2]) == 0)
