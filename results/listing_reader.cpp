@@ -430,17 +430,21 @@ void adjusta(int node, float axial) {
 
 void adjustb(int node, float shear, float moment) {
   auto& c = qvdatas.cur_case;
-  c.shear(1, node) = std::max(c.shear(1, node), shear);
-  c.shear(2, node) = std::min(c.shear(2, node), shear);
-  c.moment(1, node) = std::max(c.moment(1, node), moment);
-  c.moment(2, node) = std::min(c.moment(2, node), moment);
+  // The pair (1, node), (2, node) of each array, its bounds checked once.
+  float* s = c.shear.column(node);
+  float* m = c.moment.column(node);
+  s[0] = std::max(s[0], shear);
+  s[1] = std::min(s[1], shear);
+  m[0] = std::max(m[0], moment);
+  m[1] = std::min(m[1], moment);
 }
 
 void vadjustb(UnitCase& u, int node, float shear, float moment) {
-  u(7, node) = std::max(u(7, node), shear);
-  u(8, node) = std::min(u(8, node), shear);
-  u(5, node) = std::max(u(5, node), moment);
-  u(6, node) = std::min(u(6, node), moment);
+  float* v = u.column(node);  // values 1..9 of the point
+  v[6] = std::max(v[6], shear);
+  v[7] = std::min(v[7], shear);
+  v[4] = std::max(v[4], moment);
+  v[5] = std::min(v[5], moment);
 }
 
 void zerarr(UnitCase& u, int count) {
