@@ -1,7 +1,12 @@
 #include "results/listing_reader.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +41,10 @@ bool Listing::next_line(std::string_view& out) {
     if (!std::getline(*in_, held_)) return false;
     fio::chomp_cr(held_);
     out = held_;
+  } else if (split_) {
+    const auto k = static_cast<std::size_t>(line_no_ - first_line_);
+    if (k >= lines_.size()) return false;
+    out = lines_[k];
   } else {
     // As getline splits: the text after the last line end is a line only
     // when it is not empty.
@@ -64,18 +73,224 @@ bool Listing::line(std::string& out) {
   return true;
 }
 
+bool Listing::line(std::string_view& out) {
+  if (in_ != nullptr) {
+    if (!std::getline(*in_, seen_)) return false;
+    fio::chomp_cr(seen_);
+    ++line_no_;
+    out = seen_;
+    return true;
+  }
+  return next_line(out);
+}
+
 void Listing::fail(const std::string& why) {
   if (failure_.empty()) failure_ = why;
 }
 
-bool Listing::row_items(const char* what, std::size_t count, std::vector<std::string_view>& it) {
-  if (!next_line(row_)) {
-    fail(std::string("the listing ends inside a ") + what);
+namespace {
+
+// How the check and the reads take a character of a row: the check
+// separates items by white space, the reads by blanks, tabs and commas.
+enum CharClass : unsigned char {
+  item_char,   // part of an item for both
+  both_blank,  // a separator for both (blank, tab)
+  check_blank, // a separator for the check only (line feed, vertical tab, form feed, CR)
+  read_blank,  // a separator for the reads only (comma)
+};
+
+constexpr std::array<CharClass, 256> char_classes = [] {
+  std::array<CharClass, 256> c{};
+  c[static_cast<unsigned char>(' ')] = c[static_cast<unsigned char>('\t')] = both_blank;
+  for (const char b : {'\n', '\v', '\f', '\r'}) c[static_cast<unsigned char>(b)] = check_blank;
+  c[static_cast<unsigned char>(',')] = read_blank;
+  return c;
+}();
+
+CharClass class_of(char c) { return char_classes[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
+namespace {
+
+// The number of one item of a table row (an integer or a real by its
+// place) into ri or rr; false when it does not read.
+[[gnu::always_inline]]
+inline bool take_item(std::string_view item, int j, int count, int& ints, int& reals, double* rr, int* ri) {
+  if (j == 0 || (count == 9 && (j == 1 || j == 5))) {
+    const auto v = fio::parse_int(item);
+    if (!v) return false;
+    ri[ints++] = *v;
+  } else {
+    const auto v = fio::parse_real(item);
+    if (!v) return false;
+    rr[reals++] = *v;
+  }
+  return true;
+}
+
+constexpr std::uint64_t bytes_of(unsigned char c) { return 0x0101010101010101ull * c; }
+
+std::uint64_t word_at(std::string_view s, std::size_t p) {
+  std::uint64_t w;
+  std::memcpy(&w, s.data() + p, sizeof w);
+  return w;
+}
+
+// In a word of eight characters (the first in the low byte), the bytes
+// below 0x21 or equal to ','; the lowest marked byte is exact (a borrow
+// only marks bytes above a marked one).
+std::uint64_t separators(std::uint64_t w) {
+  const std::uint64_t low = (w - bytes_of(0x21)) & ~w & bytes_of(0x80);
+  const std::uint64_t c = w ^ bytes_of(',');
+  const std::uint64_t comma = (c - bytes_of(0x01)) & ~c & bytes_of(0x80);
+  return low | comma;
+}
+
+}  // namespace
+
+bool Listing::checked_row(std::string_view s, int k, CheckedRow& r, bool& same_split) {
+  const int count = k == 1 ? 4 : 9;
+  int ints = 0;
+  int reals = 0;
+  // Most rows are items separated by blanks alone: read eight characters
+  // at a time while only blanks separate the items; at any other
+  // separator, or a control character or comma in an item, the row is
+  // read again character by character below.
+  {
+    std::size_t p = 0;
+    const std::size_t n = s.size();
+    bool plain = true;
+    for (int j = 0; j < count; ++j) {
+      // Past the blanks.
+      if (p + 8 <= n) {
+        std::uint64_t x = 0;
+        while (p + 8 <= n && (x = word_at(s, p) ^ bytes_of(' ')) == 0) p += 8;
+        if (x != 0) p += static_cast<std::size_t>(std::countr_zero(x)) / 8;
+      }
+      while (p < n && s[p] == ' ') ++p;
+      if (p == n) return false;  // too few items, for the check as below
+      const auto first = static_cast<unsigned char>(s[p]);
+      if (first < 0x21 || first == ',') {
+        plain = false;
+        break;
+      }
+      // To the end of the item.
+      const std::size_t b = p;
+      std::uint64_t m = 0;
+      while (p + 8 <= n && (m = separators(word_at(s, p))) == 0) p += 8;
+      if (m != 0) {
+        p += static_cast<std::size_t>(std::countr_zero(m)) / 8;
+      } else {
+        while (p < n && static_cast<unsigned char>(s[p]) >= 0x21 && s[p] != ',') ++p;
+      }
+      if (p < n && s[p] != ' ') {
+        plain = false;
+        break;
+      }
+      if (!take_item(s.substr(b, p - b), j, count, ints, reals, r.reals, r.ints)) return false;
+    }
+    if (plain) {
+      bool differ = false;
+      for (; p < n && !differ; ++p) differ = class_of(s[p]) >= check_blank;
+      same_split = !differ;
+      return true;
+    }
+    ints = 0;
+    reals = 0;
+  }
+  // Where the line holds no character that only one of the check and the
+  // reads takes as a separator, the two split it alike.
+  bool differ = false;
+  std::size_t p = 0;
+  for (int j = 0; j < count; ++j) {
+    for (CharClass c; p < s.size() && ((c = class_of(s[p])) == both_blank || c == check_blank); ++p)
+      differ |= c == check_blank;
+    if (p == s.size()) return false;
+    const std::size_t b = p;
+    for (CharClass c; p < s.size() && ((c = class_of(s[p])) == item_char || c == read_blank); ++p)
+      differ |= c == read_blank;
+    if (!take_item(s.substr(b, p - b), j, count, ints, reals, r.reals, r.ints)) return false;
+  }
+  for (; p < s.size() && !differ; ++p) differ = class_of(s[p]) >= check_blank;
+  same_split = !differ;
+  return true;
+}
+
+bool Listing::check_tables(const Frame& f, int loadings, std::string& why) {
+  if (in_ != nullptr) {
+    own_.assign(std::istreambuf_iterator<char>(*in_), std::istreambuf_iterator<char>());
+    in_ = nullptr;
+    text_ = own_;
+    pos_ = 0;
+    first_line_ = line_no_;  // the lines read from the stream stay behind
+  }
+  // The lines as getline gives them (one trailing CR dropped), viewed in
+  // place.
+  lines_.clear();
+  lines_.reserve(text_.size() / 64 + 1);
+  for (std::size_t pos = 0; pos < text_.size();) {
+    std::size_t nl = text_.find('\n', pos);
+    if (nl == std::string_view::npos) nl = text_.size();
+    std::string_view s = text_.substr(pos, nl - pos);
+    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    lines_.push_back(s);
+    pos = nl + 1;
+  }
+  split_ = true;
+  rows_.clear();
+  next_row_ = 0;
+  const auto number = [&](std::size_t i) { return std::to_string(static_cast<std::size_t>(first_line_) + i + 1); };
+  int tables = 0;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string_view head = lines_[i].substr(0, 7);
+    const int tag = head == table_tag[1] ? 1 : head == table_tag[2] ? 2 : 0;
+    if (tag == 0) continue;
+    const int want_tag = tables % 2 == 0 ? 1 : 2;
+    const int loading = tables / 2 + 1;
+    if (tag != want_tag) {
+      why = "line " + number(i) + ": a " + (tag == 1 ? "displacement" : "member-force") + " table where the " +
+            (want_tag == 1 ? "displacement" : "member-force") + " table of loading " + std::to_string(loading) +
+            " belongs";
+      return false;
+    }
+    const int want_rows = tag == 1 ? f.n : f.m;
+    int rows = 0;
+    std::size_t r = i + 4;
+    CheckedRow row;
+    bool same_split = false;
+    while (r < lines_.size() && checked_row(lines_[r], tag, row, same_split)) {
+      if (same_split) {
+        row.line = first_line_ + static_cast<int>(r) + 1;
+        row.tag = tag;
+        rows_.push_back(row);
+      }
+      ++rows;
+      ++r;
+    }
+    if (rows != want_rows) {
+      why = "line " + number(i) + ": the " + (tag == 1 ? "displacement" : "member-force") + " table of loading " +
+            std::to_string(loading) + " has " + std::to_string(rows) + " readable rows, " +
+            std::to_string(want_rows) + " expected";
+      return false;
+    }
+    ++tables;
+    i = r - 1;
+  }
+  if (tables != 2 * loadings) {
+    why = "the listing holds " + std::to_string(tables / 2) + " complete loadings" +
+          (tables % 2 ? " and a displacement table without its member forces" : "") + ", " +
+          std::to_string(loadings) + " expected";
     return false;
   }
-  items(row_, it);
-  if (it.size() >= count) return true;
-  return bad_row(what);
+  return true;
+}
+
+const Listing::CheckedRow* Listing::checked(int k) {
+  while (next_row_ < rows_.size() && rows_[next_row_].line < line_no_) ++next_row_;
+  if (next_row_ < rows_.size() && rows_[next_row_].line == line_no_ && rows_[next_row_].tag == k)
+    return &rows_[next_row_];
+  return nullptr;
 }
 
 bool Listing::bad_row(const char* what) {
@@ -84,8 +299,19 @@ bool Listing::bad_row(const char* what) {
 }
 
 bool Listing::read_row(int& first, double* values, int count, const char* what) {
+  if (!next_line(row_)) {
+    fail(std::string("the listing ends inside a ") + what);
+    return false;
+  }
+  // A displacement row the check read: an integer and three reals.
+  if (const CheckedRow* r = count <= 3 ? checked(1) : nullptr) {
+    for (int j = 0; j < count; ++j) values[j] = r->reals[j];
+    first = r->ints[0];
+    return true;
+  }
   std::vector<std::string_view>& it = items_;
-  if (!row_items(what, static_cast<std::size_t>(count) + 1, it)) return false;
+  items(row_, it);
+  if (it.size() < static_cast<std::size_t>(count) + 1) return bad_row(what);
   const auto k = fio::parse_int(it[0]);
   if (!k) return bad_row(what);
   for (int j = 0; j < count; ++j) {
@@ -99,8 +325,23 @@ bool Listing::read_row(int& first, double* values, int count, const char* what) 
 
 bool Listing::read_member_row(int& member, int& a, double va[3], int& b, double vb[3]) {
   const char* what = "member-force table";
+  if (!next_line(row_)) {
+    fail(std::string("the listing ends inside a ") + what);
+    return false;
+  }
+  if (const CheckedRow* r = checked(2)) {
+    for (int j = 0; j < 3; ++j) {
+      va[j] = r->reals[j];
+      vb[j] = r->reals[j + 3];
+    }
+    member = r->ints[0];
+    a = r->ints[1];
+    b = r->ints[2];
+    return true;
+  }
   std::vector<std::string_view>& it = items_;
-  if (!row_items(what, 9, it)) return false;
+  items(row_, it);
+  if (it.size() < 9) return bad_row(what);
   const auto im = fio::parse_int(it[0]);
   const auto ia = fio::parse_int(it[1]);
   const auto ib = fio::parse_int(it[5]);
@@ -145,13 +386,13 @@ bool read_members(Listing& lst, const Frame& f, const MemberVisitor& visit) {
 
 int find(Listing& lst, int k) {
   const std::string_view tag = table_tag[k];
-  std::string s;
+  std::string_view s;
   for (;;) {
     if (!lst.line(s)) {
       lst.fail(std::string("the listing ends before the next table \"") + table_tag[k] + "\"");
       return 1;
     }
-    if (std::string_view(s).substr(0, 7) == tag) break;
+    if (s.substr(0, 7) == tag) break;
   }
   for (int i = 0; i < 3; ++i) {
     if (!lst.line(s)) {
@@ -189,17 +430,21 @@ void adjusta(int node, float axial) {
 
 void adjustb(int node, float shear, float moment) {
   auto& c = qvdatas.cur_case;
-  c.shear(1, node) = std::max(c.shear(1, node), shear);
-  c.shear(2, node) = std::min(c.shear(2, node), shear);
-  c.moment(1, node) = std::max(c.moment(1, node), moment);
-  c.moment(2, node) = std::min(c.moment(2, node), moment);
+  // The pair (1, node), (2, node) of each array, its bounds checked once.
+  float* s = c.shear.column(node);
+  float* m = c.moment.column(node);
+  s[0] = std::max(s[0], shear);
+  s[1] = std::min(s[1], shear);
+  m[0] = std::max(m[0], moment);
+  m[1] = std::min(m[1], moment);
 }
 
 void vadjustb(UnitCase& u, int node, float shear, float moment) {
-  u(7, node) = std::max(u(7, node), shear);
-  u(8, node) = std::min(u(8, node), shear);
-  u(5, node) = std::max(u(5, node), moment);
-  u(6, node) = std::min(u(6, node), moment);
+  float* v = u.column(node);  // values 1..9 of the point
+  v[6] = std::max(v[6], shear);
+  v[7] = std::min(v[7], shear);
+  v[4] = std::max(v[4], moment);
+  v[5] = std::min(v[5], moment);
 }
 
 void zerarr(UnitCase& u, int count) {

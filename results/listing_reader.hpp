@@ -19,6 +19,15 @@
 
 namespace vk {
 
+// The model that the listing describes: counts and the side ends of the
+// numbering (se(1) = node 1 ... se(5) = n + 1).
+struct Frame {
+  int n = 0;   // nodes
+  int m = 0;   // members
+  int nn = 0;  // result points
+  std::array<int, 6> se{};  // 1-based: se[1]..se[5]
+};
+
 // The listing, read forwards only, line by line.  Remembers the first
 // failure so that the run can say what went wrong and where.
 class Listing {
@@ -30,11 +39,24 @@ class Listing {
 
   // The next whole line (CR dropped); false at the end of the listing.
   bool line(std::string& out);
+  // The same, viewed: valid until the next read.
+  bool line(std::string_view& out);
   // Numbers of one line as free-format items: an integer, then reals.
   // False (and the failure noted) when the line is missing or does not
   // hold them.
   bool read_row(int& first, double* values, int count, const char* what);
   bool read_member_row(int& member, int& a, double va[3], int& b, double vb[3]);
+
+  // Check, over a listing in memory and before anything is read, that it
+  // holds in order one displacement table of n rows and one member-force
+  // table of m rows per loading, and no other table under those tags.
+  // False with the reason in why.  The one pass that checks also splits
+  // the listing into lines and keeps the numbers of every table row, so
+  // the reads that follow take them from there instead of reading the
+  // text again.
+  // A listing over a stream is first read whole into memory (from where
+  // its reading stands).
+  bool check_tables(const Frame& f, int loadings, std::string& why);
 
   // Record a failure (the first one is kept).
   void fail(const std::string& why);
@@ -44,7 +66,23 @@ class Listing {
   int line_number() const { return line_no_; }
 
  private:
-  bool row_items(const char* what, std::size_t count, std::vector<std::string_view>& it);
+  // A table row as the check read it: the line's number, the table it
+  // stood in (1 displacement, 2 member-force), its integers and reals in
+  // the order of the line.  Kept only where the reads split the line into
+  // the same items as the check (no comma, vertical tab, form feed or CR).
+  struct CheckedRow {
+    int line = 0;
+    int tag = 0;
+    int ints[3] = {};
+    double reals[6] = {};
+  };
+  // Whether line s is a row of a table with tag k, its numbers into r and
+  // same_split telling whether the reads would split it alike.
+  static bool checked_row(std::string_view s, int k, CheckedRow& r, bool& same_split);
+  // The row the check kept for the line just read from a table with tag
+  // k, or null.
+  const CheckedRow* checked(int k);
+
   bool bad_row(const char* what);
 
   // The next line (CR dropped), viewed in place or in held_.
@@ -53,21 +91,19 @@ class Listing {
   std::istream* in_ = nullptr;  // null: the lines come from text_
   std::string_view text_;
   std::size_t pos_ = 0;
+  bool split_ = false;  // lines_ holds the lines of text_
+  std::vector<std::string_view> lines_;
+  std::vector<CheckedRow> rows_;  // by line
+  std::size_t next_row_ = 0;
+  std::string own_;  // a stream's text, read whole for the check
+  int first_line_ = 0;  // lines_[0] is the line after this one
   std::string held_;  // the stream's rows are read into it
+  std::string seen_;  // the stream's lines viewed by line(std::string_view&)
   std::string_view row_;
   std::vector<std::string_view> items_;  // the items of row_
   std::string name_;
   std::string failure_;
   int line_no_ = 0;
-};
-
-// The model that the listing describes: counts and the side ends of the
-// numbering (se(1) = node 1 ... se(5) = n + 1).
-struct Frame {
-  int n = 0;   // nodes
-  int m = 0;   // members
-  int nn = 0;  // result points
-  std::array<int, 6> se{};  // 1-based: se[1]..se[5]
 };
 
 // The frame of the current model records (qvdatas and vesnum).

@@ -25,10 +25,12 @@ bool read_enveloped(Listing& lst, const Frame& f, int kind, int r, bool both_sig
       if (!lst.read_row(node, d, 2, "displacement table")) return false;
       const auto dx = static_cast<float>(d[0]);
       const auto dy = static_cast<float>(d[1]);
-      c.dx(1, i) = std::max(c.dx(1, i), dx);
-      c.dx(2, i) = std::min(c.dx(2, i), dx);
-      c.dy(1, i) = std::max(c.dy(1, i), dy);
-      c.dy(2, i) = std::min(c.dy(2, i), dy);
+      float* x = c.dx.column(i);
+      float* y = c.dy.column(i);
+      x[0] = std::max(x[0], dx);
+      x[1] = std::min(x[1], dx);
+      y[0] = std::max(y[0], dy);
+      y[1] = std::min(y[1], dy);
     }
     for (int j = 1; j <= 2; ++j) {
       c.dx(j, f.n + 1) = c.dx(j, 1);
@@ -95,71 +97,8 @@ void clear_sum(WorkSum& t, int n) {
 }  // namespace
 
 bool check_listing_tables(const std::string& text, const Frame& f, int loadings, std::string& why) {
-  // The lines as getline gives them (one trailing CR dropped), viewed in
-  // place.
-  std::vector<std::string_view> lines;
-  const std::string_view all(text);
-  for (std::size_t pos = 0; pos < all.size();) {
-    std::size_t nl = all.find('\n', pos);
-    if (nl == std::string_view::npos) nl = all.size();
-    std::string_view s = all.substr(pos, nl - pos);
-    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
-    lines.push_back(s);
-    pos = nl + 1;
-  }
-  // Whether a line is a row of a displacement (4 items) or member (9
-  // items) table: its first items, separated by white space, read as the
-  // integers and reals of the row.
-  const auto is_row = [](std::string_view s, int count) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
-    std::size_t p = 0;
-    for (int j = 0; j < count; ++j) {
-      while (p < s.size() && blank(s[p])) ++p;
-      if (p == s.size()) return false;
-      const std::size_t b = p;
-      while (p < s.size() && !blank(s[p])) ++p;
-      const std::string_view item = s.substr(b, p - b);
-      const bool integer = j == 0 || (count == 9 && (j == 1 || j == 5));
-      if (integer ? !fio::parse_int(item) : !fio::parse_real(item)) return false;
-    }
-    return true;
-  };
-  int tables = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view head = std::string_view(lines[i]).substr(0, 7);
-    const int tag = head == table_tag[1] ? 1 : head == table_tag[2] ? 2 : 0;
-    if (tag == 0) continue;
-    const int want_tag = tables % 2 == 0 ? 1 : 2;
-    const int loading = tables / 2 + 1;
-    if (tag != want_tag) {
-      why = "line " + std::to_string(i + 1) + ": a " + (tag == 1 ? "displacement" : "member-force") +
-            " table where the " + (want_tag == 1 ? "displacement" : "member-force") + " table of loading " +
-            std::to_string(loading) + " belongs";
-      return false;
-    }
-    const int want_rows = tag == 1 ? f.n : f.m;
-    int rows = 0;
-    std::size_t r = i + 4;
-    while (r < lines.size() && is_row(lines[r], tag == 1 ? 4 : 9)) {
-      ++rows;
-      ++r;
-    }
-    if (rows != want_rows) {
-      why = "line " + std::to_string(i + 1) + ": the " + (tag == 1 ? "displacement" : "member-force") +
-            " table of loading " + std::to_string(loading) + " has " + std::to_string(rows) + " readable rows, " +
-            std::to_string(want_rows) + " expected";
-      return false;
-    }
-    ++tables;
-    i = r - 1;
-  }
-  if (tables != 2 * loadings) {
-    why = "the listing holds " + std::to_string(tables / 2) + " complete loadings" +
-          (tables % 2 ? " and a displacement table without its member forces" : "") + ", " +
-          std::to_string(loadings) + " expected";
-    return false;
-  }
-  return true;
+  Listing lst(std::string_view(text), "");
+  return lst.check_tables(f, loadings, why);
 }
 
 void clear_cur_case() {
@@ -190,30 +129,38 @@ void store_case(CaseGroup<K>& g, int s, const Frame& f, int kind, bool symmetris
     c.axial(nn) = c.axial(1);
   }
   float hdefl = 0.0f, vdefl = 0.0f, axial = 0.0f, shear = 0.0f, moment = 0.0f;
+  // Each point's pairs (1, i), (2, i) taken once.
   for (int i = 1; i <= nn; ++i) {
-    hdefl = std::max({hdefl, 1000.0f * c.dx(1, i), -1000.0f * c.dx(2, i)});
-    vdefl = std::max({vdefl, 1000.0f * c.dy(1, i), -1000.0f * c.dy(2, i)});
+    const float* dx = c.dx.column(i);
+    const float* dy = c.dy.column(i);
+    hdefl = std::max({hdefl, 1000.0f * dx[0], -1000.0f * dx[1]});
+    vdefl = std::max({vdefl, 1000.0f * dy[0], -1000.0f * dy[1]});
   }
   if (profile) {
     for (int i = 1; i <= nn; ++i) {
-      if (c.moment(1, i) == 0.0f) c.moment(1, i) = c.moment(2, i);
-      if (c.moment(2, i) == 0.0f) c.moment(2, i) = c.moment(1, i);
-      if (c.shear(1, i) == 0.0f) c.shear(1, i) = c.shear(2, i);
-      if (c.shear(2, i) == 0.0f) c.shear(2, i) = c.shear(1, i);
+      float* m = c.moment.column(i);
+      float* v = c.shear.column(i);
+      if (m[0] == 0.0f) m[0] = m[1];
+      if (m[1] == 0.0f) m[1] = m[0];
+      if (v[0] == 0.0f) v[0] = v[1];
+      if (v[1] == 0.0f) v[1] = v[0];
     }
   }
   for (int i = 1; i <= nn; ++i) {
     // A superposed case carries the signed sum of its unit cases' axial
     // forces; a case keeps the magnitude.
-    c.axial(i) = std::fabs(c.axial(i));
-    g.axial(i, s) = c.axial(i);
-    g.shear(1, i, s) = -c.shear(1, i);
-    g.shear(2, i, s) = -c.shear(2, i);
-    g.moment(1, i, s) = -c.moment(1, i);
-    g.moment(2, i, s) = -c.moment(2, i);
-    axial = std::max(axial, c.axial(i));
-    shear = std::max({shear, c.shear(1, i), -c.shear(2, i)});
-    moment = std::max({moment, c.moment(1, i), -c.moment(2, i)});
+    float& ax = c.axial(i);
+    const float* v = c.shear.column(i);
+    const float* m = c.moment.column(i);
+    ax = std::fabs(ax);
+    g.axial(i, s) = ax;
+    g.shear(1, i, s) = -v[0];
+    g.shear(2, i, s) = -v[1];
+    g.moment(1, i, s) = -m[0];
+    g.moment(2, i, s) = -m[1];
+    axial = std::max(axial, ax);
+    shear = std::max({shear, v[0], -v[1]});
+    moment = std::max({moment, m[0], -m[1]});
   }
   if (kind == 2 || kind == 3) {
     g.axial(nn + 1, s) = g.axial(1, s);

@@ -42,7 +42,8 @@ struct AnalyseJob {
 
 // Check that the listing holds, in order, one displacement table of n rows
 // and one member-force table of m rows per loading, and no other table
-// under those tags.  False with the reason in why.
+// under those tags.  False with the reason in why.  (Listing::check_tables
+// on its own text; the road checks with the listing it then reads.)
 bool check_listing_tables(const std::string& text, const Frame& f, int loadings, std::string& why);
 
 // Read the listing (positioned at its first line) into anal and qvdatas,

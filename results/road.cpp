@@ -80,12 +80,14 @@ bool vesset(const RoadSteps& steps, int pass, int multifill, float depth) {
                  std::to_string(loadings));
     return false;
   }
+  // The tables are checked whole before anything is stored; the pass that
+  // checks them keeps their numbers for the reading that follows.
+  Listing lst(std::string_view(text), path);
   std::string why;
-  if (!check_listing_tables(text, f, loadings, why)) {
+  if (!lst.check_tables(f, loadings, why)) {
     read_failure(why);
     return false;
   }
-  Listing lst(std::string_view(text), path);
   if (!analyse(lst, f, reader_kind(), analyse_job(steps, depth), order)) {
     read_failure(lst.failure());
     return false;
