@@ -504,12 +504,39 @@ std::optional<double> normal_value(const std::string& n) {
 
 namespace {
 
+// Four and eight characters that are all digits, read as one number with
+// a few word operations (bytes in memory order, the first the highest
+// digit); false when any of them is not a digit.
+bool four_digits(const char* p, std::uint32_t& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  std::uint32_t w = 0;
+  std::memcpy(&w, p, 4);
+  if (((w & 0xF0F0F0F0u) | (((w + 0x06060606u) & 0xF0F0F0F0u) >> 4)) != 0x33333333u) return false;
+  w -= 0x30303030u;
+  w = w * 10 + (w >> 8);  // each byte: ten times its digit plus the next
+  value = ((w & 0x00FF00FFu) * (1u + (100u << 16))) >> 16;
+  return true;
+}
+
+bool eight_digits(const char* p, std::uint64_t& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, 8);
+  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u;
+  if (((w & high) | (((w + 0x0606060606060606u) & high) >> 4)) != 0x3333333333333333u) return false;
+  w -= 0x3030303030303030u;
+  w = w * 10 + (w >> 8);
+  constexpr std::uint64_t pairs = 0x000000FF000000FFu;
+  value = (((w & pairs) * (100 + (1000000ull << 32))) + (((w >> 16) & pairs) * (1 + (10000ull << 32)))) >> 32;
+  return true;
+}
+
 // The general form of a real token, read in one pass: the exact value
 // where it can be had from two exact doubles (the digits, an integer up to
 // 2^53, and a power of ten up to 10^22) by one correctly rounded
 // operation, else std::from_chars on the token rewritten in its plain form
 // in a buffer on the stack.
-std::optional<double> general_real(std::string_view t) {
+[[gnu::noinline]] std::optional<double> general_real(std::string_view t) {
   const char* p = t.data();
   const char* const end = p + t.size();
   char buf[96];
@@ -623,6 +650,18 @@ std::optional<double> parse_real(std::string_view token) {
   std::size_t digits = static_cast<std::size_t>(p - first), fraction = 0;
   if (p != end && *p == '.') {
     const char* const dot = ++p;
+    // The listing's decimals come four and eight at a time (m may wrap
+    // past 19 digits; it is used only for 15 or fewer).
+    std::uint64_t eight = 0;
+    std::uint32_t four = 0;
+    while (end - p >= 8 && eight_digits(p, eight)) {
+      m = m * 100000000 + eight;
+      p += 8;
+    }
+    if (end - p >= 4 && four_digits(p, four)) {
+      m = m * 10000 + four;
+      p += 4;
+    }
     while (p != end && (digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9) {
       m = m * 10 + digit;
       ++p;
@@ -843,11 +882,15 @@ bool ListReader::read_generic(int count, const Store& store) {
   return true;
 }
 
-ListReader::Plain ListReader::plain_value(double& value, std::string_view& tok) {
+// Inlined in the loop of read_reals, its one caller.
+[[gnu::always_inline]] inline ListReader::Plain ListReader::plain_value(double& value, std::string_view& tok) {
   const char* const s = cur_.data();
   const std::size_t n = cur_.size();
   std::size_t p = pos_;
-  while (p < n && (s[p] == ' ' || s[p] == '\t')) ++p;
+  for (; p < n; ++p) {
+    if (s[p] == ' ') continue;
+    if (s[p] != '\t') break;
+  }
   if (p == n) return Plain::spent;
   const std::size_t b = p;
   const bool neg = s[p] == '-';

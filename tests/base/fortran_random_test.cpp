@@ -355,7 +355,7 @@ std::string random_real_text(std::mt19937_64& rng) {
       break;
     }
   }
-  if (rng() % 20 == 0 && !t.empty()) t[rng() % t.size()] = "x.,+-eEdD 0"[rng() % 11];
+  if (rng() % 20 == 0 && !t.empty()) t[rng() % t.size()] = "x.,+-eEdD 0:/"[rng() % 13];
   return t;
 }
 
