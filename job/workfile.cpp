@@ -176,9 +176,22 @@ std::string_view after_first_comma(std::string_view line) {
   return c == std::string_view::npos ? line : line.substr(c + 1);
 }
 
-// The whole of a stream, read a block at a time.
+// The whole of a stream: of a file, in one read of its size; else a block
+// at a time.
 std::string whole(std::istream& in) {
   std::string t;
+  if (!in) return t;
+  std::streambuf* const buf = in.rdbuf();
+  const std::streamoff here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+  const std::streamoff end = here < 0 ? -1 : static_cast<std::streamoff>(buf->pubseekoff(0, std::ios::end, std::ios::in));
+  if (here >= 0 && end >= here && buf->pubseekpos(here, std::ios::in) == here) {
+    t.resize(static_cast<std::size_t>(end - here));
+    t.resize(static_cast<std::size_t>(buf->sgetn(t.data(), static_cast<std::streamsize>(t.size()))));
+    // Whatever the file gained since its size was taken.
+    char more[4096];
+    for (std::streamsize got = 0; (got = buf->sgetn(more, sizeof more)) > 0;) t.append(more, static_cast<std::size_t>(got));
+    return t;
+  }
   char block[16384];
   while (in.read(block, sizeof block) || in.gcount() > 0) t.append(block, static_cast<std::size_t>(in.gcount()));
   return t;
