@@ -610,39 +610,178 @@ std::optional<double> normal_value(const std::string& n) {
 
 }  // namespace
 
+namespace {
+
+// Four and eight characters that are all digits, read as one number with
+// a few word operations (bytes in memory order, the first the highest
+// digit); false when any of them is not a digit.
+bool four_digits(const char* p, std::uint32_t& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  std::uint32_t w = 0;
+  std::memcpy(&w, p, 4);
+  if (((w & 0xF0F0F0F0u) | (((w + 0x06060606u) & 0xF0F0F0F0u) >> 4)) != 0x33333333u) return false;
+  w -= 0x30303030u;
+  w = w * 10 + (w >> 8);  // each byte: ten times its digit plus the next
+  value = ((w & 0x00FF00FFu) * (1u + (100u << 16))) >> 16;
+  return true;
+}
+
+bool eight_digits(const char* p, std::uint64_t& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, 8);
+  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u;
+  if (((w & high) | (((w + 0x0606060606060606u) & high) >> 4)) != 0x3333333333333333u) return false;
+  w -= 0x3030303030303030u;
+  w = w * 10 + (w >> 8);
+  constexpr std::uint64_t pairs = 0x000000FF000000FFu;
+  value = (((w & pairs) * (100 + (1000000ull << 32))) + (((w >> 16) & pairs) * (1 + (10000ull << 32)))) >> 32;
+  return true;
+}
+
+// The general form of a real token, read in one pass: the exact value
+// where it can be had from two exact doubles (the digits, an integer up to
+// 2^53, and a power of ten up to 10^22) by one correctly rounded
+// operation, else std::from_chars on the token rewritten in its plain form
+// in a buffer on the stack.
+[[gnu::noinline]] std::optional<double> general_real(std::string_view t) {
+  const char* p = t.data();
+  const char* const end = p + t.size();
+  char buf[96];
+  std::size_t out = 0;
+  const bool fits = t.size() + 2 <= sizeof buf;
+  bool neg = false;
+  if (p != end && (*p == '+' || *p == '-')) {
+    neg = *p == '-';
+    if (fits) buf[out++] = *p;
+    ++p;
+  }
+  std::uint64_t m = 0;
+  int significant = 0, mant_digits = 0, fraction = 0;
+  bool point = false;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit <= 9) {
+      ++mant_digits;
+      fraction += point ? 1 : 0;
+      if (m != 0 || digit != 0) {
+        ++significant;
+        if (significant <= 19) m = m * 10 + digit;
+      }
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    if (fits) buf[out++] = *p;
+  }
+  if (mant_digits == 0) return std::nullopt;
+  long long exponent = 0;
+  if (p != end) {
+    const char c = *p;
+    if (c == 'e' || c == 'E' || c == 'd' || c == 'D') ++p;
+    else if (c != '+' && c != '-') return std::nullopt;
+    if (fits) buf[out++] = 'e';
+    bool exp_neg = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+      exp_neg = *p == '-';
+      if (fits) buf[out++] = *p;
+      ++p;
+    }
+    int exp_digits = 0;
+    for (; p != end && is_digit(*p); ++p) {
+      if (exponent < 100000000) exponent = exponent * 10 + (*p - '0');
+      ++exp_digits;
+      if (fits) buf[out++] = *p;
+    }
+    if (exp_digits == 0 || p != end) return std::nullopt;
+    if (exp_neg) exponent = -exponent;
+  }
+  if (m == 0 && significant == 0) return neg ? -0.0 : 0.0;
+  // The value is m * 10^scale exactly.
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+  const long long scale = exponent - fraction;
+  if (significant <= 19 && m <= kExactLimit) {
+    double v = 0.0;
+    bool exact = false;
+    if (scale >= 0 && scale <= 22) {
+      v = static_cast<double>(m) * kExact10[static_cast<std::size_t>(scale)];
+      exact = true;
+    } else if (scale < 0 && scale >= -22) {
+      v = static_cast<double>(m) / kExact10[static_cast<std::size_t>(-scale)];
+      exact = true;
+    } else if (scale > 22 && scale <= 22 + 15) {
+      // Digits short enough to take the surplus power and stay exact.
+      std::uint64_t shifted = m;
+      for (long long k = 22; k < scale && shifted <= kExactLimit; ++k) shifted *= 10;
+      if (shifted <= kExactLimit) {
+        v = static_cast<double>(shifted) * kExact10[22];
+        exact = true;
+      }
+    }
+    if (exact) return neg ? -v : v;
+  }
+  if (!fits) {
+    auto n = normal_real(t);
+    if (!n) return std::nullopt;
+    return normal_value(*n);
+  }
+  buf[out] = '\0';
+  const char* b = buf;
+  if (*b == '+') ++b;  // from_chars takes no plus sign
+  double v = 0.0;
+  const auto r = std::from_chars(b, buf + out, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) v = std::strtod(buf, nullptr);
+  else if (r.ec != std::errc() || r.ptr != buf + out) return std::nullopt;
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
 std::optional<double> parse_real(std::string_view token) {
   // A plain decimal of at most 15 digits, as the listing and the work file
   // write them, is an integer below 2^53 over a power of ten below 10^16,
   // both exact doubles, so one correctly rounded division gives the
   // correctly rounded value without the general reader.
-  {
-    std::size_t p = 0;
-    const bool neg = !token.empty() && token[0] == '-';
-    if (!token.empty() && (token[0] == '-' || token[0] == '+')) ++p;
-    std::uint64_t m = 0;
-    int digits = 0, fraction = 0;
-    bool point = false, plain = true;
-    for (; p < token.size(); ++p) {
-      const char c = token[p];
-      if (c >= '0' && c <= '9') {
-        m = m * 10 + static_cast<std::uint64_t>(c - '0');
-        ++digits;
-        fraction += point ? 1 : 0;
-      } else if (c == '.' && !point) {
-        point = true;
-      } else {
-        plain = false;
-        break;
-      }
-    }
-    if (plain && digits > 0 && digits <= 15) {
-      const double v = static_cast<double>(m) / kExact10[static_cast<std::size_t>(fraction)];
-      return neg ? -v : v;
-    }
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  bool neg = false;
+  if (p != end && (*p == '-' || *p == '+')) neg = *p++ == '-';
+  const char* const first = p;
+  std::uint64_t m = 0;
+  unsigned digit = 0;
+  while (p != end && (digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9) {
+    m = m * 10 + digit;
+    ++p;
   }
-  auto n = normal_real(token);
-  if (!n) return std::nullopt;
-  return normal_value(*n);
+  std::size_t digits = static_cast<std::size_t>(p - first), fraction = 0;
+  if (p != end && *p == '.') {
+    const char* const dot = ++p;
+    // The listing's decimals come four and eight at a time (m may wrap
+    // past 19 digits; it is used only for 15 or fewer).
+    std::uint64_t eight = 0;
+    std::uint32_t four = 0;
+    while (end - p >= 8 && eight_digits(p, eight)) {
+      m = m * 100000000 + eight;
+      p += 8;
+    }
+    if (end - p >= 4 && four_digits(p, four)) {
+      m = m * 10000 + four;
+      p += 4;
+    }
+    while (p != end && (digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9) {
+      m = m * 10 + digit;
+      ++p;
+    }
+    fraction = static_cast<std::size_t>(p - dot);
+    digits += fraction;
+  }
+  if (p == end && digits - 1 < 15) {
+    const double v = static_cast<double>(m) / kExact10[fraction];
+    return neg ? -v : v;
+  }
+  return general_real(token);
 }
 
 std::optional<int> parse_int(std::string_view t) {
@@ -732,20 +871,39 @@ ListReader::ListReader(std::istream& in)
     : next_line_([&in](std::string& s) { return static_cast<bool>(std::getline(in, s)); }) {}
 
 bool ListReader::fill() {
-  if (!next_line_(buf_)) return false;
-  chomp_cr(buf_);
+  if (from_text_) {
+    if (text_pos_ >= text_.size()) return false;
+    const char* const b = text_.data() + text_pos_;
+    const std::size_t left = text_.size() - text_pos_;
+    const void* const lf = std::memchr(b, '\n', left);
+    std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - b) : left;
+    text_pos_ += lf ? n + 1 : n;
+    if (n > 0 && b[n - 1] == '\r') --n;
+    cur_ = std::string_view(b, n);
+  } else {
+    if (!next_line_(buf_)) return false;
+    chomp_cr(buf_);
+    cur_ = buf_;
+  }
   ++line_no_;
   pos_ = 0;
   have_ = true;
   return true;
 }
 
-bool ListReader::line(std::string& out) {
+bool ListReader::line(std::string_view& out) {
   have_ = false;
   repeat_left_ = 0;
   if (!fill()) return false;
-  out = buf_;
+  out = cur_;
   have_ = false;
+  return true;
+}
+
+bool ListReader::line(std::string& out) {
+  std::string_view v;
+  if (!line(v)) return false;
+  out.assign(v);
   return true;
 }
 
@@ -759,8 +917,8 @@ ListReader::Tok ListReader::next(std::string_view& tok) {
     if (!have_) {
       if (!fill()) return Tok::eof;
     }
-    const std::size_t n = buf_.size();
-    const char* const s = buf_.data();
+    const std::size_t n = cur_.size();
+    const char* const s = cur_.data();
     while (pos_ < n && (s[pos_] == ' ' || s[pos_] == '\t')) ++pos_;
     if (pos_ >= n) {
       have_ = false;
@@ -832,37 +990,42 @@ bool ListReader::read_generic(int count, const Store& store) {
   return true;
 }
 
-bool ListReader::plain_value(double& value, std::string_view& tok) {
-  if (!have_ || repeat_left_ > 0) return false;
-  const char* const s = buf_.data();
-  const std::size_t n = buf_.size();
+// Inlined in the loop of read_reals, its one caller.
+[[gnu::always_inline]] inline ListReader::Plain ListReader::plain_value(double& value, std::string_view& tok) {
+  const char* const s = cur_.data();
+  const std::size_t n = cur_.size();
   std::size_t p = pos_;
-  while (p < n && (s[p] == ' ' || s[p] == '\t')) ++p;
+  for (; p < n; ++p) {
+    if (s[p] == ' ') continue;
+    if (s[p] != '\t') break;
+  }
+  if (p == n) return Plain::spent;
   const std::size_t b = p;
-  const bool neg = p < n && s[p] == '-';
-  if (p < n && (s[p] == '-' || s[p] == '+')) ++p;
+  const bool neg = s[p] == '-';
+  if (neg || s[p] == '+') ++p;
   // m may wrap past 15 digits; it is used only when there are no more.
   std::uint64_t m = 0;
   const std::size_t first = p;
-  std::size_t dot = n;
-  for (; p < n; ++p) {
-    const unsigned digit = static_cast<unsigned char>(s[p]) - static_cast<unsigned>('0');
-    if (digit <= 9) {
-      m = m * 10 + digit;
-      continue;
-    }
-    const char c = s[p];
-    if (c == '.' && dot == n) {
-      dot = p;
-    } else if (c == ' ' || c == '\t' || c == ',' || c == '/') {
-      break;
-    } else {
-      return false;
-    }
+  unsigned digit = 0;
+  while (p < n && (digit = static_cast<unsigned char>(s[p]) - static_cast<unsigned>('0')) <= 9) {
+    m = m * 10 + digit;
+    ++p;
   }
-  const std::size_t digits = p - first - (dot == n ? 0 : 1);
-  if (digits == 0 || digits > 15) return false;
-  const std::size_t fraction = dot == n ? 0 : p - dot - 1;
+  std::size_t digits = p - first, fraction = 0;
+  if (p < n && s[p] == '.') {
+    const std::size_t dot = ++p;
+    while (p < n && (digit = static_cast<unsigned char>(s[p]) - static_cast<unsigned>('0')) <= 9) {
+      m = m * 10 + digit;
+      ++p;
+    }
+    fraction = p - dot;
+    digits += fraction;
+  }
+  if (p < n) {
+    const char c = s[p];
+    if (c != ' ' && c != '\t' && c != ',' && c != '/') return Plain::other;
+  }
+  if (digits == 0 || digits > 15) return Plain::other;
   // The same value parse_real gives this token, and the state next()
   // leaves after it.
   const double v = static_cast<double>(m) / kExact10[fraction];
@@ -871,7 +1034,7 @@ bool ListReader::plain_value(double& value, std::string_view& tok) {
   pos_ = p;
   comma_seen_ = false;
   at_start_ = false;
-  return true;
+  return Plain::taken;
 }
 
 template <class Put>
@@ -880,7 +1043,17 @@ bool ListReader::read_reals(int count, const Put& put) {
   std::string_view tok;
   double v = 0.0;
   for (int k = 0; k < count; ++k) {
-    if (plain_value(v, tok)) {
+    // Plain decimals are read here, a line at a time, as next() and
+    // parse_real would read them; every other token, a repeat or a line
+    // that ends the file takes the general way below.
+    Plain got = Plain::other;
+    while (repeat_left_ == 0) {
+      if (!have_ && !fill()) return false;
+      got = plain_value(v, tok);
+      if (got != Plain::spent) break;
+      have_ = false;
+    }
+    if (got == Plain::taken) {
       if (!put(k, v)) {
         bad_ = tok;
         return false;

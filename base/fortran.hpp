@@ -103,6 +103,10 @@ class ListReader {
   // at end of file), so that a reader can go on where another stopped.
   explicit ListReader(std::istream& in);
   explicit ListReader(std::function<bool(std::string&)> next_line) : next_line_(std::move(next_line)) {}
+  // Lines read in place from a text held in memory (split at each LF, a
+  // last line without one included, as from a stream); the text must
+  // outlive the reader.
+  explicit ListReader(std::string_view text) : text_(text), from_text_(true) {}
 
   // Read one record into the given items; false on end of file or on a
   // value that does not parse (the items read before it keep their values).
@@ -116,6 +120,8 @@ class ListReader {
 
   // A whole line as it stands (CR removed); false at end of file.
   bool line(std::string& out);
+  // The same without a copy: a view valid until the next call.
+  bool line(std::string_view& out);
 
   // Line number of the last line taken (1-based), for messages.
   int line_number() const { return line_no_; }
@@ -136,11 +142,17 @@ class ListReader {
   bool read_reals(int count, const Put& put);
   // The next value when it is a plain decimal (a sign, at most 15 digits,
   // a point) on the current line: its value and text, from the one pass
-  // that finds its end.  False, with nothing taken, for anything else.
-  bool plain_value(double& value, std::string_view& tok);
+  // that finds its end (taken); only blanks left on the line (spent); or
+  // anything else (other), with nothing taken.
+  enum class Plain { taken, spent, other };
+  Plain plain_value(double& value, std::string_view& tok);
 
   std::function<bool(std::string&)> next_line_;
   std::string buf_;
+  std::string_view cur_;  // the current line: buf_, or a part of text_
+  std::string_view text_;
+  std::size_t text_pos_ = 0;
+  bool from_text_ = false;
   std::size_t pos_ = 0;
   bool have_ = false;
   int line_no_ = 0;

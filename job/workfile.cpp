@@ -1,13 +1,13 @@
 #include "job/workfile.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -142,7 +142,10 @@ std::string unwritable() {
 // ---- reading ----------------------------------------------------------------
 
 void store(WorkFileReader& in, double v, int& to) {
-  if (v != std::floor(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+  // Within the range the conversion is exact just for a whole number (a
+  // NaN fails the range test).
+  if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) ||
+      static_cast<double>(static_cast<int>(v)) != v)
     in.fail("an integer was expected, " + real_text(static_cast<float>(v)) + " was found");
   to = static_cast<int>(v);
 }
@@ -161,16 +164,37 @@ void read_values(WorkFileReader& in, fio::ListReader& r, double* got, int count)
   }
 }
 
-void store(WorkFileReader& in, const std::vector<FieldRef>& items, const double* got) {
-  for (std::size_t k = 0; k < items.size(); ++k) {
+void store(WorkFileReader& in, const FieldRef* items, int count, const double* got) {
+  for (int k = 0; k < count; ++k) {
     if (items[k].i) store(in, got[k], *items[k].i);
     else store(in, got[k], *items[k].f);
   }
 }
 
-std::string after_first_comma(const std::string& line) {
+std::string_view after_first_comma(std::string_view line) {
   const std::size_t c = line.find(',');
-  return c == std::string::npos ? line : line.substr(c + 1);
+  return c == std::string_view::npos ? line : line.substr(c + 1);
+}
+
+// The whole of a stream: of a file, in one read of its size; else a block
+// at a time.
+std::string whole(std::istream& in) {
+  std::string t;
+  if (!in) return t;
+  std::streambuf* const buf = in.rdbuf();
+  const std::streamoff here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+  const std::streamoff end = here < 0 ? -1 : static_cast<std::streamoff>(buf->pubseekoff(0, std::ios::end, std::ios::in));
+  if (here >= 0 && end >= here && buf->pubseekpos(here, std::ios::in) == here) {
+    t.resize(static_cast<std::size_t>(end - here));
+    t.resize(static_cast<std::size_t>(buf->sgetn(t.data(), static_cast<std::streamsize>(t.size()))));
+    // Whatever the file gained since its size was taken.
+    char more[4096];
+    for (std::streamsize got = 0; (got = buf->sgetn(more, sizeof more)) > 0;) t.append(more, static_cast<std::size_t>(got));
+    return t;
+  }
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0) t.append(block, static_cast<std::size_t>(in.gcount()));
+  return t;
 }
 
 }  // namespace
@@ -189,14 +213,21 @@ void WorkFileReader::fail(const std::string& what, bool unreadable) const {
   throw WorkFileError{r_.line_number(), what, unreadable};
 }
 
-std::string WorkFileReader::line() {
-  std::string s;
+WorkFileReader::WorkFileReader(std::istream& in, std::string name) : WorkFileReader(whole(in), std::move(name)) {}
+
+WorkFileReader::WorkFileReader(std::string text, std::string name)
+    : text_(std::move(text)), r_(std::string_view(text_)), name_(std::move(name)) {}
+
+std::string_view WorkFileReader::line_view() {
+  std::string_view s;
   if (!r_.line(s)) fail("the file ends here");
   return s;
 }
 
+std::string WorkFileReader::line() { return std::string(line_view()); }
+
 void WorkFileReader::skip(int lines) {
-  for (int k = 0; k < lines; ++k) line();
+  for (int k = 0; k < lines; ++k) line_view();
 }
 
 const double* WorkFileReader::values(int count) {
@@ -205,9 +236,7 @@ const double* WorkFileReader::values(int count) {
   return got_.data();
 }
 
-void WorkFileReader::record(const std::vector<FieldRef>& items) {
-  store(*this, items, values(static_cast<int>(items.size())));
-}
+void WorkFileReader::record(const FieldRef* items, int count) { store(*this, items, count, values(count)); }
 
 void WorkFileReader::record(int* ints, int count) {
   const double* got = values(count);
@@ -235,19 +264,20 @@ void JobImage::install() const {
   vesnum.sway_restrained = sway;
 }
 
-void read_after_comma(WorkFileReader& in, const std::string& line, const std::vector<FieldRef>& items) {
-  std::istringstream text(after_first_comma(line));
-  fio::ListReader r(text);
-  std::vector<double> got(items.size());
-  read_values(in, r, got.data(), static_cast<int>(got.size()));
-  store(in, items, got.data());
+void read_after_comma(WorkFileReader& in, std::string_view line, std::initializer_list<FieldRef> items) {
+  fio::ListReader r(after_first_comma(line));
+  const int count = static_cast<int>(items.size());
+  double got[8];
+  if (count > 8) throw std::logic_error("read_after_comma takes at most 8 fields");
+  read_values(in, r, got, count);
+  store(in, items.begin(), count, got);
 }
 
 void basis(WorkFileReader& in, int heading, std::initializer_list<Ftext<255>*> texts) {
   if (heading == 1) in.skip();
   for (Ftext<255>* t : texts) {
     // The whole line is taken, so a long name is never cut short.
-    const std::string line = in.line();
+    const std::string_view line = in.line_view();
     t->blank();
     const std::size_t comma = line.find(',');
     if (comma == std::string::npos) continue;
@@ -255,20 +285,20 @@ void basis(WorkFileReader& in, int heading, std::initializer_list<Ftext<255>*> t
     if (open == std::string::npos) continue;
     const std::size_t close = line.find('"', open + 1);
     if (close == std::string::npos) continue;
-    *t = std::string_view(line).substr(open + 1, close - open - 1);
+    *t = line.substr(open + 1, close - open - 1);
   }
 }
 
 void basid(WorkFileReader& in, int n, Array1<Ftext<32>, 10>& names, Array1<float, 10>& values) {
   in.skip();
   for (int k = 1; k <= n; ++k) {
-    const std::string line = in.line();
+    const std::string_view line = in.line_view();
     const std::size_t comma = line.find(',');
     const std::size_t open = line.find('"');
-    if (comma == std::string::npos || open == std::string::npos || open > comma)
+    if (comma == std::string_view::npos || open == std::string_view::npos || open > comma)
       in.fail("a basic load case line must hold its name in quotation marks and a comma");
     const std::size_t close = line.rfind('"', comma);
-    names(k) = close > open ? std::string_view(line).substr(open + 1, close - open - 1) : std::string_view();
+    names(k) = close > open ? line.substr(open + 1, close - open - 1) : std::string_view();
     read_after_comma(in, line, {values(k)});
   }
   for (int k = 1; k <= 10; ++k)
@@ -368,7 +398,7 @@ class LineIo {
     else w_->free(text);
   }
   // ` "label", v1 v2`: the values after the first comma of the line.
-  void label_value(std::string_view label, const std::vector<FieldRef>& items) {
+  void label_value(std::string_view label, std::initializer_list<FieldRef> items) {
     if (in_) read_after_comma(*in_, in_->line(), items);
     else w_->label_value(label, texts(items));
   }
@@ -379,22 +409,24 @@ class LineIo {
     else w_->quoted(label, text.rtrim());
   }
   // ` v1 v2`: one free-format record (read, it may run on over lines).
-  void values(const std::vector<FieldRef>& items) {
+  void values(std::initializer_list<FieldRef> items) {
     if (in_) in_->record(items);
     else w_->values(texts(items));
   }
   // A plain label line and the record after it.
-  void labelled(std::string_view text, const std::vector<FieldRef>& items) {
+  void labelled(std::string_view text, std::initializer_list<FieldRef> items) {
     label(text);
     values(items);
   }
   // A record led by its running number k, which a read passes over.
-  void numbered(int k, const std::vector<FieldRef>& items) {
+  void numbered(int k, std::initializer_list<FieldRef> items) {
     if (in_) {
       float index = 0;
-      std::vector<FieldRef> all{index};
-      all.insert(all.end(), items.begin(), items.end());
-      in_->record(all);
+      std::array<FieldRef, 8> all;
+      if (items.size() >= all.size()) throw std::logic_error("a numbered record of more than 7 fields");
+      all[0] = index;
+      std::copy(items.begin(), items.end(), all.begin() + 1);
+      in_->record(all.data(), static_cast<int>(items.size()) + 1);
       return;
     }
     std::vector<std::string> t{int_text(k)};
@@ -434,7 +466,8 @@ class LineIo {
   }
 
  private:
-  static std::vector<std::string> texts(const std::vector<FieldRef>& items) {
+  template <class Items>
+  static std::vector<std::string> texts(const Items& items) {
     std::vector<std::string> t;
     for (const FieldRef& f : items) t.push_back(f.i ? int_text(*f.i) : real_text(*f.f));
     return t;
@@ -770,12 +803,11 @@ int read_mandatory(WorkFileReader& in, JobImage& j, int design_type, const Ftext
   Vesstr& S = j.s;
 
   // The version is compared in hundredths, never as a float.
-  const std::string first = in.line();
-  if (first.find(',') == std::string::npos) in.fail("the first line holds no format version");
+  const std::string_view first = in.line_view();
+  if (first.find(',') == std::string_view::npos) in.fail("the first line holds no format version");
   double version = 0.0;
   {
-    std::istringstream text(after_first_comma(first));
-    fio::ListReader r(text);
+    fio::ListReader r(after_first_comma(first));
     if (!r.read({&version})) in.fail("the format version cannot be read");
   }
   const int v100 = static_cast<int>(std::clamp<long long>(std::llround(version * 100.0), -1, 100000));
@@ -879,8 +911,8 @@ bool baslod(int design_type, int keep_fill) {
     return false;
   }
 
-  auto j = std::make_unique<JobImage>();
-  *j = JobImage::current();
+  // Made in place from the records: one copy, nothing cleared first.
+  const std::unique_ptr<JobImage> j(new JobImage(JobImage::current()));
   hooks().clear_envelope_selections(j->i.envelope_set);
   hooks().preset_envelope_selections(j->i.envelope_set, j->i.rail_flag);
   const float fill_before = j->r.fill_depth;

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/fortran.hpp"
@@ -94,6 +95,7 @@ std::string real_text(float v);
 
 // One item of a free-format record: an integer or a real field.
 struct FieldRef {
+  FieldRef() = default;
   FieldRef(int& v) : i(&v) {}    // NOLINT: implicit by design
   FieldRef(float& v) : f(&v) {}  // NOLINT: implicit by design
   int* i = nullptr;
@@ -102,20 +104,29 @@ struct FieldRef {
 
 class WorkFileReader {
  public:
-  WorkFileReader(std::istream& in, std::string name) : r_(in), name_(std::move(name)) {}
+  // The file is taken whole (a stream that cannot be read is an empty
+  // file) and its lines are read in place.
+  WorkFileReader(std::istream& in, std::string name);
+  WorkFileReader(std::string text, std::string name);
+  WorkFileReader(const WorkFileReader&) = delete;
+  WorkFileReader& operator=(const WorkFileReader&) = delete;
 
   // The next line, whole; at the end of the file an unreadable error.
   std::string line();
+  // The same in place: valid while the reader lives.
+  std::string_view line_view();
   void skip(int lines = 1);
   // One free-format record (it may run on over several lines).
-  void record(const std::vector<FieldRef>& items);
+  void record(const std::vector<FieldRef>& items) { record(items.data(), static_cast<int>(items.size())); }
+  void record(std::initializer_list<FieldRef> items) { record(items.begin(), static_cast<int>(items.size())); }
+  void record(const FieldRef* items, int count);
   // The same into `count` integers, or reals, in a row.
   void record(int* ints, int count);
   void record(float* reals, int count);
   // The next line as a fixed-form text field (its first N characters).
   template <int N>
   void text(Ftext<N>& field) {
-    field = line();
+    field = line_view();
   }
 
   [[noreturn]] void fail(const std::string& what, bool unreadable = true) const;
@@ -126,6 +137,7 @@ class WorkFileReader {
   // One record's values as read, before they are stored.
   const double* values(int count);
 
+  std::string text_;
   fio::ListReader r_;
   std::string name_;
   std::vector<double> got_;
@@ -133,7 +145,7 @@ class WorkFileReader {
 
 // Read fields from the text after the first comma of a line (the whole
 // line when it has none): how the field table reads a label-value line.
-void read_after_comma(WorkFileReader& in, const std::string& line, const std::vector<FieldRef>& items);
+void read_after_comma(WorkFileReader& in, std::string_view line, std::initializer_list<FieldRef> items);
 
 // When heading is 1 skip one line; then from each of the next lines a
 // quoted text: the text between the quotation mark after the first comma

@@ -364,5 +364,121 @@ TEST(ParseRandom, RealsReadAsTheGeneralReaderReadsThem) {
   }
 }
 
+// Every form a real token takes (signs, leading zeros, no digits before
+// or after the point, 1 to 22 digits, E, D and letterless exponents with
+// or without leading zeros, near and past the range, digits next to 2^53,
+// damaged text) against strtod: the exact paths (the digits and a power
+// of ten, both exact doubles, in one rounding) and the general one give
+// the same bits and refuse the same tokens.
+std::string random_real_text(std::mt19937_64& rng) {
+  std::string t;
+  if (rng() % 3 == 0) t += "+-"[rng() % 2];
+  if (rng() % 6 == 0) t += std::string(rng() % 4, '0');
+  if (rng() % 10 == 0) {
+    const std::uint64_t near = (std::uint64_t{1} << 53) - 3 + rng() % 7;  // 2^53 - 3 to 2^53 + 3
+    t += std::to_string(rng() % 2 ? near : near * 10 + rng() % 10);
+  } else {
+    const int digits = static_cast<int>(rng() % (rng() % 4 == 0 ? 23 : 17));
+    const int point = rng() % 4 == 0 ? -1 : static_cast<int>(rng() % (digits + 1));
+    for (int k = 0; k < digits; ++k) {
+      if (k == point) t += '.';
+      t += static_cast<char>('0' + (rng() % 5 == 0 ? 9 : rng() % 10));
+    }
+    if (point == digits) t += '.';
+  }
+  switch (rng() % 4) {
+    case 0:
+      break;
+    default: {
+      const int form = static_cast<int>(rng() % 6);
+      if (form < 5) t += "eEdD"[form % 4];
+      const bool sign = form == 5 || rng() % 2;  // no letter: the sign is the exponent's mark
+      if (sign) t += "+-"[rng() % 2];
+      if (rng() % 5 == 0) t += std::string(rng() % 3, '0');
+      const int range = static_cast<int>(rng() % 8);
+      const std::uint64_t e = range == 0 ? 290 + rng() % 50 : range == 1 ? rng() % 100000 : rng() % 45;
+      if (rng() % 50 != 0) t += std::to_string(e);  // rarely no exponent digits
+      break;
+    }
+  }
+  if (rng() % 20 == 0 && !t.empty()) t[rng() % t.size()] = "x.,+-eEdD 0:/"[rng() % 13];
+  return t;
+}
+
+TEST(ParseRandom, EveryFormReadsAsStrtodReadsIt) {
+  std::mt19937_64 rng(2727);
+  int read = 0, refused = 0, exponents = 0;
+  for (int n = 0; n < 250000; ++n) {
+    const std::string t = random_real_text(rng);
+    const auto got = parse_real(t);
+    const auto want = reference::parse_real(t);
+    ASSERT_EQ(got.has_value(), want.has_value()) << '"' << t << '"';
+    if (got) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(*want)) << '"' << t << '"';
+      ++read;
+      exponents += t.find_first_of("eEdD") != std::string::npos ? 1 : 0;
+    } else {
+      ++refused;
+    }
+  }
+  EXPECT_GE(read, 150000);
+  EXPECT_GE(exponents, 80000);
+  EXPECT_GE(refused, 5000);
+  // The edges of the exact paths, one past them and the round-to-even
+  // cases beside 2^53 and 10^22.
+  const std::string long_digits(120, '9'), long_zeros = std::string(100, '0') + "1e-100";
+  for (const std::string t : {"9007199254740992", "9007199254740993", "9007199254740993e22", "9007199254740991e-22",
+                        "1e22", "1e23", "1e-22", "1e-23", "123456789012345e22", "1e37", "1e38", "12e36", "3e-324",
+                        "2.4703282292062328e-324", "1.7976931348623157e308", "1.7976931348623159e308",
+                        "0.000000000000000000000000000001e30", "00000000000000000000001", "-0.0e-400", "-0d0",
+                        "1.e5", ".5d-3", "+.5+2", "5.-2", "5.e", "5e+", ".e5", "12345678901234567890123e-3",
+                        long_digits.c_str(), long_zeros.c_str()}) {
+    const auto got = parse_real(t);
+    const auto want = reference::parse_real(t);
+    ASSERT_EQ(got.has_value(), want.has_value()) << '"' << t << '"';
+    if (got) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(*want)) << '"' << t << '"';
+    }
+  }
+}
+
+// A reader over a text in memory reads the same lines, values, refusals
+// and line numbers as one over a stream of the same text: CR LF and LF
+// endings, empty lines, a last line without its LF, reads that run over
+// lines and whole lines taken between them.
+TEST(ParseRandom, TextInMemoryReadsAsTheStream) {
+  std::mt19937_64 rng(31);
+  const char* pieces[] = {" 1.5", " -2", "  0.250", ",", " 3*1", " /", " x", " 1e3", "\t7", "   ", " 1.2.3"};
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    const int lines = static_cast<int>(rng() % 8);
+    for (int l = 0; l < lines; ++l) {
+      const int items = static_cast<int>(rng() % 6);
+      for (int k = 0; k < items; ++k) text += pieces[rng() % (rng() % 5 == 0 ? 11 : 3)];
+      if (l + 1 < lines || rng() % 2) text += rng() % 3 == 0 ? "\r\n" : "\n";
+    }
+    std::istringstream stream(text);
+    ListReader a(stream), b{std::string_view(text)};
+    for (int step = 0; step < 6; ++step) {
+      if (rng() % 3 == 0) {
+        std::string la;
+        std::string_view lb;
+        ASSERT_EQ(a.line(la), b.line(lb)) << text;
+        ASSERT_EQ(la, std::string(lb)) << text;
+      } else {
+        const int count = 1 + static_cast<int>(rng() % 5);
+        std::vector<double> ga(static_cast<std::size_t>(count), -3.0), gb(ga);
+        ASSERT_EQ(a.read(ga.data(), count), b.read(gb.data(), count)) << text;
+        ASSERT_EQ(a.bad_token(), b.bad_token()) << text;
+        for (int k = 0; k < count; ++k)
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(ga[static_cast<std::size_t>(k)]),
+                    std::bit_cast<std::uint64_t>(gb[static_cast<std::size_t>(k)]))
+              << text;
+      }
+      ASSERT_EQ(a.line_number(), b.line_number()) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vk::fio

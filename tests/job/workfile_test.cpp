@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -512,6 +513,28 @@ TEST(WorkFile, MissingOrShortFileIsReportedAndChangesNothing) {
   EXPECT_FALSE(baslod(0, 0));
   expect_same_job(Job::current(), job);
   EXPECT_EQ(d.ui.errors().size(), 1u);
+}
+
+// The file is read whole and its lines in place: CR LF endings, a last
+// line without its LF and both read to the job the plain file gives.
+TEST(WorkFile, LineEndingsReadAlike) {
+  JobDir d;
+  sample_job().install();
+  ASSERT_TRUE(baslodsave());
+  const std::string plain = d.work();
+  ASSERT_EQ(plain.back(), '\n');
+  auto read = [&d](const std::string& text) {
+    sample_job().install();
+    d.write_work(text);
+    EXPECT_TRUE(baslod(0, 0)) << text.size();
+    return std::make_unique<Job>(Job::current());
+  };
+  const auto want = read(plain);
+  std::string crlf;
+  for (const char c : plain) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& text : {crlf, plain.substr(0, plain.size() - 1), crlf.substr(0, crlf.size() - 2)})
+    expect_same_job(*read(text), *want);
+  EXPECT_TRUE(d.ui.errors().empty());
 }
 
 TEST(WorkFile, ReadCorrections) {
