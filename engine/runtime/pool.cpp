@@ -425,10 +425,24 @@ void vmputx(double value, int h, int k, int i) { vmput0(value, h, k, i, 2); }
 
 namespace {
 
+// Parts of a row by words (first, count), copied one after the other.
+using RowParts = std::vector<std::array<int, 2>>;
+void copy_parts(void* buffer, const i32* row, const RowParts& parts) {
+  auto* out = static_cast<i32*>(buffer);
+  for (const auto& [first, count] : parts) {
+    std::memcpy(out, row + first, sizeof(i32) * static_cast<std::size_t>(count));
+    out += count;
+  }
+}
+
 // mvbrin into a buffer of any type: the words travel as bytes.  With
 // `words` >= 0, an array of another length is not brought: false, after
 // only the checks and the primary brought back that mvbrin does first.
-bool bring_in(int h, int k, void* buffer, int words = -1) {
+//
+// With `parts`, only those parts of the array (first word, word count) are
+// put into the buffer, one after the other; the pool is left as the whole
+// read leaves it.
+bool bring_in(int h, int k, void* buffer, int words = -1, const RowParts* parts = nullptr) {
   const int ak = k < 0 ? -k : k;
   int p = target(h, ak, 15);
   int st = status_of(uw(p));
@@ -439,12 +453,21 @@ bool bring_in(int h, int k, void* buffer, int words = -1) {
     if (k >= 0 && fits(l)) {
       mvdfre(h, 0, ak);
       p = ak == 0 ? h : addr_of(uw(h)) + 2 * ak - 1;
-    } else {
+    } else if (parts == nullptr) {
       vmread(static_cast<i32*>(buffer), l, rec_of(p));
+      return true;
+    } else {
+      static thread_local std::vector<i32> whole;
+      if (whole.size() < static_cast<std::size_t>(l)) whole.resize(static_cast<std::size_t>(l));
+      vmread(whole.data(), l, rec_of(p));
+      copy_parts(buffer, whole.data(), *parts);
       return true;
     }
   }
-  std::memcpy(buffer, &mvpool.word[addr_of(uw(p)) + 1], sizeof(i32) * static_cast<std::size_t>(l));
+  if (parts == nullptr)
+    std::memcpy(buffer, &mvpool.word[addr_of(uw(p)) + 1], sizeof(i32) * static_cast<std::size_t>(l));
+  else
+    copy_parts(buffer, &mvpool.word[addr_of(uw(p)) + 1], *parts);
   return true;
 }
 
@@ -517,7 +540,11 @@ namespace {
 // the caller's buffer, byte for byte: the buffer may hold words or doubles,
 // so no staging copy is needed.  False when the rows are too long to share
 // a block; the caller then moves the row as a record of its own.
-bool packed_row_transfer(int h, int row, void* buffer, int ncol, int nrows, int mode) {
+//
+// A read (mode <= 1) with `parts` takes only those parts of the row,
+// leaving the pool as the whole read leaves it.
+bool packed_row_transfer(int h, int row, void* buffer, int ncol, int nrows, int mode,
+                         const RowParts* parts = nullptr) {
   const int ir = row < 0 ? -row : row;
   const int nw = 2 * ncol, slot = nw + 1, r = kPageWords / slot;
   if (r < 2) return false;
@@ -539,7 +566,10 @@ bool packed_row_transfer(int h, int row, void* buffer, int ncol, int nrows, int 
   const int marker = a + j * slot;
   const std::size_t bytes = sizeof(i32) * static_cast<std::size_t>(nw);
   if (mode <= 1) {
-    std::memcpy(buffer, &mvpool.word[marker + 1], bytes);
+    if (parts == nullptr)
+      std::memcpy(buffer, &mvpool.word[marker + 1], bytes);
+    else
+      copy_parts(buffer, &mvpool.word[marker + 1], *parts);
   } else {
     if (mode == 2) std::memcpy(&mvpool.word[marker + 1], buffer, bytes);
     mvpool.word[marker] = kRowWritten;
@@ -580,6 +610,22 @@ void mvbkio(int h, int row, double* buffer, int ncol, int nrows, int mode) {
   if (mode == 2) std::memcpy(w.data(), buffer, sizeof(double) * static_cast<std::size_t>(ncol));
   mvbkio(h, row, w.data(), ncol, nrows, mode);
   if (mode <= 1) std::memcpy(buffer, w.data(), sizeof(double) * static_cast<std::size_t>(ncol));
+}
+
+void mvbkio_parts(int h, int row, double* buffer, std::span<const std::array<int, 2>> parts, int ncol, int nrows) {
+  static thread_local RowParts words;
+  words.clear();
+  for (const auto& [first, count] : parts) {
+    if (first < 0 || count < 0 || first + count > ncol) uabnt("part of a row outside the row");
+    words.push_back({2 * first, 2 * count});
+  }
+  if (packed_row_transfer(h, row, buffer, ncol, nrows, 1, &words)) return;
+  if (bring_in(h, row, buffer, 2 * ncol, &words)) return;
+  // A record of another length: the general path, then the parts.
+  static thread_local std::vector<double> whole;
+  if (whole.size() < static_cast<std::size_t>(ncol)) whole.resize(static_cast<std::size_t>(ncol));
+  mvbkio(h, row, whole.data(), ncol, nrows, 1);
+  copy_parts(buffer, reinterpret_cast<const i32*>(whole.data()), words);
 }
 
 void mvstab(int h, int row, int& address, int modify, int ncol) {

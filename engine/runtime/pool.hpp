@@ -22,8 +22,10 @@
 // define or access that can make room.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "engine/runtime/records.hpp"
@@ -180,6 +182,11 @@ void mvbrin(int h, int k, i32* buffer);
 void vmsend(int h, int k, const i32* buffer);
 void mvbkio(int h, int row, i32* buffer, int ncol, int nrows, int mode);
 void mvbkio(int h, int row, double* buffer, int ncol, int nrows, int mode);
+// Parts of a row (first double, count) read one after the other into the
+// buffer as mvbkio reads the whole row (mode 1), with the pool left exactly
+// as that read leaves it: a table printed for one loading needs only that
+// loading's part of a long row.
+void mvbkio_parts(int h, int row, double* buffer, std::span<const std::array<int, 2>> parts, int ncol, int nrows);
 void mvstab(int h, int row, int& address, int modify, int ncol);
 // The address of a row-table row where it lies, as mvstab gives it; with
 // `modify` the row is also marked written, as mvbkio's write marks it (a

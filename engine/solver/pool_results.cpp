@@ -186,6 +186,36 @@ void PoolResultArrays::member_row(int m, int& a, int& b, std::vector<double>& ro
   row.erase(row.begin(), row.begin() + 2);
 }
 
+void PoolResultArrays::displacement_part(int i, int loading, std::vector<double>& values) {
+  const int d = one.dof_per_node;
+  values.resize(static_cast<std::size_t>(d));
+  const std::array<int, 2> part{(loading - 1) * d, d};
+  mvbkio_parts(cn_load_vectors, mvget(cn::node_position, 0, i), values.data(), {&part, 1},
+               d * one.loading_count, one.node_count);
+}
+
+void PoolResultArrays::member_part(int m, int loading, int& a, int& b, std::vector<double>& values) {
+  const int n = 2 * one.dof_per_node;
+  const int ncol = n * one.loading_count + 2;
+  // The end nodes (two doubles holding integers in their first words) and
+  // the loading's values, in one read of the row.
+  values.resize(static_cast<std::size_t>(n + 2));
+  const std::array<std::array<int, 2>, 2> parts{{{0, 2}, {2 + (loading - 1) * n, n}}};
+  mvbkio_parts(cn::member_end_forces, m, values.data(), parts, ncol, one.member_count);
+  i32 nodes[4];
+  std::memcpy(nodes, values.data(), sizeof nodes);
+  a = nodes[0];
+  b = nodes[2];
+  values.erase(values.begin(), values.begin() + 2);
+}
+
+void PoolResultArrays::reaction_part(int i, int loading, std::vector<double>& values) {
+  const int d = one.dof_per_node;
+  values.resize(static_cast<std::size_t>(d));
+  const std::array<int, 2> part{(loading - 1) * d, d};
+  mvbkio_parts(cn_support_loads, i, values.data(), {&part, 1}, d * one.loading_count, one.node_count);
+}
+
 void PoolResultArrays::reaction_row(int i, std::vector<double>& row) {
   row.assign(static_cast<std::size_t>(one.dof_per_node * one.loading_count), 0.0);
   mvbkio(cn_support_loads, i, row.data(), static_cast<int>(row.size()), one.node_count, 1);

@@ -38,6 +38,9 @@ class PoolResultArrays : public ResultArrays {
   int member_print_entry(int i) override { return member_print_[static_cast<std::size_t>(i - 1)]; }
   void displacement_row(int internal_node, std::vector<double>& row) override;
   void member_row(int internal_member, int& node_a, int& node_b, std::vector<double>& row) override;
+  void displacement_part(int internal_node, int loading, std::vector<double>& values) override;
+  void member_part(int internal_member, int loading, int& node_a, int& node_b, std::vector<double>& values) override;
+  void reaction_part(int internal_node, int loading, std::vector<double>& values) override;
   void reaction_row(int internal_node, std::vector<double>& row) override;
   bool has_reaction(int internal_node) override { return reacts_[static_cast<std::size_t>(internal_node - 1)]; }
   ElementResults* elements() override { return elements_.get(); }

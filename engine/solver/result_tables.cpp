@@ -274,6 +274,30 @@ std::vector<std::string> ResultPage::heading_lines(int kind) const {
 
 // ---- the tables -------------------------------------------------------------
 
+void ResultArrays::displacement_part(int internal_node, int loading, std::vector<double>& values) {
+  std::vector<double> row;
+  displacement_row(internal_node, row);
+  const auto d = static_cast<std::size_t>(dof());
+  const auto base = static_cast<std::size_t>(loading - 1) * d;
+  values.assign(row.begin() + static_cast<std::ptrdiff_t>(base), row.begin() + static_cast<std::ptrdiff_t>(base + d));
+}
+
+void ResultArrays::reaction_part(int internal_node, int loading, std::vector<double>& values) {
+  std::vector<double> row;
+  reaction_row(internal_node, row);
+  const auto d = static_cast<std::size_t>(dof());
+  const auto base = static_cast<std::size_t>(loading - 1) * d;
+  values.assign(row.begin() + static_cast<std::ptrdiff_t>(base), row.begin() + static_cast<std::ptrdiff_t>(base + d));
+}
+
+void ResultArrays::member_part(int internal_member, int loading, int& node_a, int& node_b, std::vector<double>& values) {
+  std::vector<double> row;
+  member_row(internal_member, node_a, node_b, row);
+  const auto n = 2 * static_cast<std::size_t>(dof());
+  const auto base = static_cast<std::size_t>(loading - 1) * n;
+  values.assign(row.begin() + static_cast<std::ptrdiff_t>(base), row.begin() + static_cast<std::ptrdiff_t>(base + n));
+}
+
 namespace {
 
 
@@ -312,15 +336,22 @@ void r1disp(int loading, ResultArrays& a, const TableShape& t, ResultPage& page)
   const int pc = a.node_print_count();
   page.r1line(Announce::table, rows_of(a.node_count(), pc), kind);
   const Layout& layout = formt.at(lay::displacements);
+  // A basic loading needs only its own values of each row; a combination is
+  // formed from the whole row.
+  const bool part = loading != comb.loading && loading >= 1 && loading <= a.loading_count();
   std::vector<double> row;
   std::vector<double> v;
   std::vector<RowItem> it;
   std::string line;
   each_node(a, t.sorted,
       [&](int internal, int external) {
-        a.displacement_row(internal, row);
         page.r1line(Announce::inside, 1, kind);
-        slot(row, d, loading, v);
+        if (part) {
+          a.displacement_part(internal, loading, v);
+        } else {
+          a.displacement_row(internal, row);
+          slot(row, d, loading, v);
+        }
         items(it, {external}, v, 0, v.size());
         print_row(page, line, layout, it);
       });
@@ -339,6 +370,7 @@ void r1memf(int loading, ResultArrays& a, const TableShape& t, ResultPage& page)
                                   : kind == 34 ? lay::space_forces_a
                                                : lay::truss_forces);
   const Layout* second = kind == 34 ? &formt.at(lay::space_forces_b) : nullptr;
+  const bool part = loading != comb.loading && loading >= 1 && loading <= a.loading_count();
   std::vector<double> row;
   std::vector<double> v;
   std::vector<RowItem> it;
@@ -347,10 +379,14 @@ void r1memf(int loading, ResultArrays& a, const TableShape& t, ResultPage& page)
       [&](int internal, int external) {
         int na = 0;
         int nb = 0;
-        a.member_row(internal, na, nb, row);
+        if (part) {
+          a.member_part(internal, loading, na, nb, v);
+        } else {
+          a.member_row(internal, na, nb, row);
+          slot(row, 2 * d, loading, v);
+        }
         const int ea = a.external_node(na);
         const int eb = a.external_node(nb);
-        slot(row, 2 * d, loading, v);
         switch (kind) {
           case 32:
           case 33:
@@ -383,6 +419,7 @@ void r1reac(int loading, ResultArrays& a, const TableShape& t, ResultPage& page)
   std::vector<double> sums(static_cast<std::size_t>(d), 0.0);
   page.r1line(Announce::table, rows_of(a.node_count(), pc), kind);
   const Layout& layout = formt.at(lay::reactions);
+  const bool part = loading != comb.loading && loading >= 1 && loading <= a.loading_count();
   std::vector<double> row;
   std::vector<double> v;
   std::vector<RowItem> it;
@@ -390,8 +427,12 @@ void r1reac(int loading, ResultArrays& a, const TableShape& t, ResultPage& page)
   each_node(a, t.sorted,
       [&](int internal, int external) {
         if (!a.has_reaction(internal)) return;
-        a.reaction_row(internal, row);
-        slot(row, d, loading, v);
+        if (part) {
+          a.reaction_part(internal, loading, v);
+        } else {
+          a.reaction_row(internal, row);
+          slot(row, d, loading, v);
+        }
         bool shown = false;
         for (std::size_t j = 0; j < v.size(); ++j) {
           sums[j] += v[j];

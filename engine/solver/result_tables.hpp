@@ -60,6 +60,12 @@ class ResultArrays {
   // A member's row of member_end_forces: the internal numbers of its end
   // nodes, then 2*dof values per loading.
   virtual void member_row(int internal_member, int& node_a, int& node_b, std::vector<double>& row) = 0;
+  // One basic loading's values (loading 1 .. loading_count) of a node's
+  // displacement row and of a member's row with its end nodes, without the
+  // rest of the row.  The defaults take them from the whole row.
+  virtual void displacement_part(int internal_node, int loading, std::vector<double>& values);
+  virtual void member_part(int internal_member, int loading, int& node_a, int& node_b, std::vector<double>& values);
+  virtual void reaction_part(int internal_node, int loading, std::vector<double>& values);
   // A node's row of support_loads (dof values per loading).
   virtual void reaction_row(int internal_node, std::vector<double>& row) = 0;
   // The node carries a spring, a restraint or its own axes.

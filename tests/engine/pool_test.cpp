@@ -1,6 +1,7 @@
 // The paged array pool: definitions, access, release and erase, the pool's
 // stops, compaction and paging through ZELK.PLT, checked against a plain
 // model of the arrays.
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -464,6 +465,68 @@ TEST_F(Pool, WideRowsReadAsDoublesOrWordsAlike) {
   EXPECT_EQ(doubles.values, words.values);
   EXPECT_EQ(doubles.counts, words.counts);
   EXPECT_EQ(doubles.control, words.control);
+}
+
+
+// Parts of a row read as the whole row is read: the same values as the
+// whole row's slices, and the pool, its statistics and the paging file left
+// the same, for packed rows (several to a block, the last row of a block
+// releasing it) and for wide rows (a record each), in a pool small enough
+// that blocks and rows page out and come back.
+TEST_F(Pool, PartsOfARowReadAsTheWholeRow) {
+  struct Case {
+    int ncol, nrows, total;
+  };
+  for (const Case c : {Case{3, 100, 140 + 700}, Case{12, 60, 140 + 900}, Case{100, 12, 140 + 1500}}) {
+    SCOPED_TRACE(c.ncol);
+    struct Trace {
+      std::vector<double> values;
+      std::vector<int> counts;
+      std::vector<i32> control;
+    };
+    const auto run = [&](bool parts) {
+      open_pool(c.total);
+      RowTable t{17, c.ncol, c.nrows};
+      t.define();
+      std::mt19937 rng(91);
+      std::vector<double> row(static_cast<std::size_t>(c.ncol));
+      for (int r = 1; r <= c.nrows; ++r) {
+        for (double& v : row) v = std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 40));
+        t.write(r, row.data());
+      }
+      Trace tr;
+      for (int n = 0; n < 200; ++n) {
+        const int r = static_cast<int>(rng() % static_cast<unsigned>(c.nrows)) + 1;
+        const int row_number = n % 5 == 4 ? -r : r;
+        const int a = static_cast<int>(rng() % static_cast<unsigned>(c.ncol));
+        const int na = static_cast<int>(rng() % static_cast<unsigned>(c.ncol - a)) + 1;
+        const int b = static_cast<int>(rng() % static_cast<unsigned>(c.ncol));
+        const int nb = static_cast<int>(rng() % static_cast<unsigned>(c.ncol - b + 1));
+        std::vector<double> got;
+        if (parts) {
+          got.assign(static_cast<std::size_t>(na + nb), -1.0);
+          const std::array<std::array<int, 2>, 2> p{{{a, na}, {b, nb}}};
+          mvbkio_parts(17, row_number, got.data(), p, c.ncol, c.nrows);
+        } else {
+          mvbkio(17, row_number, row.data(), c.ncol, c.nrows, 1);
+          got.assign(row.begin() + a, row.begin() + a + na);
+          got.insert(got.end(), row.begin() + b, row.begin() + b + nb);
+        }
+        tr.values.insert(tr.values.end(), got.begin(), got.end());
+        tr.counts.insert(tr.counts.end(),
+                         {mvcont.reads, mvcont.writes, mvcont.rewrites, mvcont.reorganisations, mvcont.nlow});
+      }
+      tr.control.assign(&mvpool.word[1], &mvpool.word[mvcont.nlow]);
+      EXPECT_GT(mvcont.reads, 0);  // rows did page out and come back
+      close_all_channels();
+      return tr;
+    };
+    const Trace whole = run(false);
+    const Trace parts = run(true);
+    EXPECT_EQ(whole.values, parts.values);
+    EXPECT_EQ(whole.counts, parts.counts);
+    EXPECT_EQ(whole.control, parts.control);
+  }
 }
 
 }  // namespace
