@@ -94,13 +94,18 @@ class IndexedArray {
   friend bool operator==(const IndexedArray& x, const IndexedArray& y) { return x.a_ == y.a_; }
 
  private:
+  // The check stays in every access; the message is built out of line so
+  // that the access itself is small enough to inline.
+  [[noreturn, gnu::noinline, gnu::cold]] static void outside(int index, std::size_t d) {
+    throw std::out_of_range("index " + std::to_string(index) + " of dimension " + std::to_string(d + 1) +
+                            " outside " + std::to_string(Lo) + ".." + std::to_string(Lo + extents[d] - 1));
+  }
   static std::size_t slot(const std::array<int, sizeof...(Dims)>& idx) {
     std::size_t s = 0;
     std::size_t stride = 1;
     for (std::size_t d = 0; d < idx.size(); ++d) {
-      if (idx[d] < Lo || idx[d] > Lo + extents[d] - 1)
-        throw std::out_of_range("index " + std::to_string(idx[d]) + " of dimension " + std::to_string(d + 1) +
-                                " outside " + std::to_string(Lo) + ".." + std::to_string(Lo + extents[d] - 1));
+      if (idx[d] < Lo || idx[d] > Lo + extents[d] - 1) [[unlikely]]
+        outside(idx[d], d);
       s += static_cast<std::size_t>(idx[d] - Lo) * stride;
       stride *= static_cast<std::size_t>(extents[d]);
     }
