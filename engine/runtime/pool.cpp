@@ -1,6 +1,7 @@
 // The paged array pool: control words, define, access, release, erase.
 #include "engine/runtime/pool.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -607,6 +608,17 @@ void mvbkio(int h, int row, double* buffer, int ncol, int nrows, int mode) {
   }
   static thread_local std::vector<i32> w;
   if (w.size() < nw) w.resize(nw);
+  if (mode <= 1) {
+    // The record read is not the row's length (the direct read above said
+    // so, and left the primary in memory): stage all of it, so that a longer
+    // record cannot run past the staging copy, and let a shorter one leave
+    // zeros, not the words of the row moved before it.
+    const int k = row < 0 ? -row : row;
+    const int p = target(h, k, 15);
+    const auto l = static_cast<std::size_t>(uw(p) == 0 ? 0 : len_of(p));
+    if (w.size() < l) w.resize(l);
+    std::fill(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(nw), 0);
+  }
   if (mode == 2) std::memcpy(w.data(), buffer, sizeof(double) * static_cast<std::size_t>(ncol));
   mvbkio(h, row, w.data(), ncol, nrows, mode);
   if (mode <= 1) std::memcpy(buffer, w.data(), sizeof(double) * static_cast<std::size_t>(ncol));

@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/runtime/params.hpp"
@@ -527,6 +528,42 @@ TEST_F(Pool, PartsOfARowReadAsTheWholeRow) {
     EXPECT_EQ(whole.counts, parts.counts);
     EXPECT_EQ(whole.control, parts.control);
   }
+}
+
+
+// A row read as doubles whose record is longer than the row takes the row's
+// first values without running past its staging copy (read on a fresh
+// thread, whose staging copy starts empty); a record shorter than the row
+// leaves zeros after its values, not the words of the row read before.
+TEST_F(Pool, RowsReadAcrossRecordsOfAnotherLength) {
+  open_pool(140 + 5000);
+  // 120 columns: a record of its own per row (rows of 96 columns or more
+  // never share a block), so rows of 100 and 150 columns read from it are
+  // a record too long and too short.
+  RowTable wide{17, 120, 5};
+  wide.define();
+  std::vector<double> row(120);
+  for (int r = 1; r <= 5; ++r) {
+    for (int j = 0; j < 120; ++j) row[static_cast<std::size_t>(j)] = r * 1000.0 + j;
+    wide.write(r, row.data());
+  }
+  std::vector<double> shorter(100, -1.0);
+  std::thread([&] { mvbkio(17, 2, shorter.data(), 100, 5, 1); }).join();
+  for (int j = 0; j < 100; ++j) EXPECT_EQ(shorter[static_cast<std::size_t>(j)], 2000.0 + j) << j;
+
+  // A read of 140 columns from a row of 150 sevens leaves sevens in the
+  // staging copy past the 120 columns of the next record read.
+  RowTable other{18, 150, 2};
+  other.define();
+  std::vector<double> sevens(150, 7.0);
+  other.write(1, sevens.data());
+  std::vector<double> part(140, -1.0);
+  mvbkio(18, 1, part.data(), 140, 2, 1);
+  EXPECT_EQ(part, std::vector<double>(140, 7.0));
+  std::vector<double> longer(150, -1.0);
+  mvbkio(17, 3, longer.data(), 150, 5, 1);
+  for (int j = 0; j < 120; ++j) EXPECT_EQ(longer[static_cast<std::size_t>(j)], 3000.0 + j) << j;
+  for (int j = 120; j < 150; ++j) EXPECT_EQ(longer[static_cast<std::size_t>(j)], 0.0) << j;
 }
 
 }  // namespace
