@@ -142,14 +142,7 @@ class FontDialog {
     }
     if (m != WM_COMMAND) return 0;
     const int id = LOWORD(w), code = HIWORD(w);
-    if (id == IDCANCEL) {
-      EndDialog(h, IDCANCEL);
-      return 1;
-    }
-    if (id == IDOK) {
-      if (read_size()) EndDialog(h, IDOK);
-      return 1;
-    }
+    if (detail::ok_or_cancel(h, id, [this] { return read_size(); })) return 1;
     if ((id == kFaceCombo || id == kStyleCombo || id == kFontColourCombo) && code == CBN_SELCHANGE) {
       read_choices();
       show_sample();

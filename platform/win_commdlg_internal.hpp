@@ -35,6 +35,19 @@ class DialogBuilder {
 };
 constexpr ATOM kButtonAtom = 0x80, kEditAtom = 0x81, kStaticAtom = 0x82, kListAtom = 0x83, kComboAtom = 0x85;
 
+// A dialog's OK and Cancel commands: Cancel ends the dialog, OK ends it
+// when `accept` takes the values shown.  True when `id` was one of them.
+template <typename Accept>
+bool ok_or_cancel(HWND h, int id, Accept&& accept) {
+  if (id == IDCANCEL) {
+    EndDialog(h, IDCANCEL);
+    return true;
+  }
+  if (id != IDOK) return false;
+  if (accept()) EndDialog(h, IDOK);
+  return true;
+}
+
 // Runs a modal common dialog: the hook (may be empty) sees each message
 // first; WM_INITDIALOG reaches it after `proc`.  The dialog's result, -1
 // when it could not be made.

@@ -178,14 +178,7 @@ class PrintDialog : PrinterDialog {
     }
     if (m != WM_COMMAND) return 0;
     const int id = LOWORD(w), code = HIWORD(w);
-    if (id == IDCANCEL) {
-      EndDialog(h, IDCANCEL);
-      return 1;
-    }
-    if (id == IDOK) {
-      if (accept()) EndDialog(h, IDOK);
-      return 1;
-    }
+    if (detail::ok_or_cancel(h, id, [this] { return accept(); })) return 1;
     if ((id == kPageFromEdit || id == kPageToEdit) && code == EN_CHANGE && !filling_) {
       // A page typed chooses the page range.
       CheckDlgButton(h, kPrintAllRadio, BST_UNCHECKED);
@@ -359,14 +352,7 @@ class PageSetupDialog : PrinterDialog {
     }
     if (m != WM_COMMAND) return 0;
     const int id = LOWORD(w);
-    if (id == IDCANCEL) {
-      EndDialog(h, IDCANCEL);
-      return 1;
-    }
-    if (id == IDOK) {
-      if (accept()) EndDialog(h, IDOK);
-      return 1;
-    }
+    if (detail::ok_or_cancel(h, id, [this] { return accept(); })) return 1;
     return 0;
   }
 
