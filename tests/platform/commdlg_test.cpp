@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win.hpp"
+#include "tests/platform/dialog_watch.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vk::win {
@@ -18,24 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScriptDone : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-std::vector<std::string> list_items(HWND dialog, int id, bool combo = false) {
-  std::vector<std::string> out;
-  const LRESULT n = SendDlgItemMessageA(dialog, id, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < n; ++i) {
-    char buf[512] = {};
-    SendDlgItemMessageA(dialog, id, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i), ptr_param(buf));
-    out.emplace_back(buf);
-  }
-  return out;
-}
+using test::list_items;
+using test::ScriptDone;
 
 // What the person saw while the script ran: every message box, and the
 // file dialog's lists as they were when it last waited.
-class CommonDialogs : public ::testing::Test {
+class CommonDialogs : public ::testing::Test, protected test::MessageBoxWatch {
  protected:
   void SetUp() override {
     unsetenv("TESSEL_SCRIPT");
@@ -55,11 +44,7 @@ class CommonDialogs : public ::testing::Test {
     set_idle_hook([this](HWND) {
       const HWND a = GetActiveWindow();
       if (!a) return;
-      if (!message_box_text(a).empty()) {
-        if (a != last_box) boxes.push_back(message_box_text(a));
-        last_box = a;
-        return;
-      }
+      if (saw_message_box(a)) return;
       title = GetWindowTextA(a);
       if (GetDlgItem(a, kFileList)) {
         files = list_items(a, kFileList);
@@ -72,10 +57,9 @@ class CommonDialogs : public ::testing::Test {
   }
   void TearDown() override { reset_platform(); }
 
-  test::TempDir temp;
+  vk::test::TempDir temp;
   std::string dir;
-  HWND last_box;
-  std::vector<std::string> boxes, files, directories, filters, faces;
+  std::vector<std::string> files, directories, filters, faces;
   std::string title, shown_directory;
 };
 
@@ -124,8 +108,7 @@ TEST_F(CommonDialogs, FileDialogsChooseCheckAndPromptByTheirFlags) {
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    boxes.clear();
-    last_box = {};
+    clear_boxes();
     char file[300] = "";
     OPENFILENAMEA ofn;
     ofn.lpstrFilter = kFilter;
@@ -446,8 +429,7 @@ TEST_F(CommonDialogs, TheFontDialogListsOurFacesAndRefusesBadSizes) {
   EXPECT_EQ(faces, font_dialog_faces());
   EXPECT_EQ(boxes, (std::vector<std::string>{"Size must be a number."}));
 
-  boxes.clear();
-  last_box = {};
+  clear_boxes();
   cf.Flags = CF_SCREENFONTS | CF_LIMITSIZE | CF_FIXEDPITCHONLY;
   cf.nSizeMin = 8;
   cf.nSizeMax = 12;

@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "platform/win.hpp"
+#include "tests/platform/dialog_watch.hpp"
 
 namespace vk::win::test {
-
-struct ScriptDone : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // One message the parent received.
 struct Seen {

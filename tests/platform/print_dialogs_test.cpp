@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/win.hpp"
+#include "tests/platform/dialog_watch.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vk::win {
@@ -21,26 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScriptDone : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using test::ScriptDone;
 
 std::string click(int id) { return "click_item " + std::to_string(id); }
 
-std::vector<std::string> combo_items(HWND dialog, int id) {
-  std::vector<std::string> out;
-  const LRESULT n = SendDlgItemMessageA(dialog, id, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < n; ++i) {
-    char buf[128] = {};
-    SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(i), ptr_param(buf));
-    out.emplace_back(buf);
-  }
-  return out;
-}
-
 // What the person saw: every message box, and the dialog's controls as
 // they were when it last waited.
-class PrintDialogs : public ::testing::Test {
+class PrintDialogs : public ::testing::Test, protected test::MessageBoxWatch {
  protected:
   void SetUp() override {
     unsetenv("TESSEL_SCRIPT");
@@ -58,11 +46,7 @@ class PrintDialogs : public ::testing::Test {
     set_idle_hook([this](HWND) {
       const HWND a = GetActiveWindow();
       if (!a) return;
-      if (!message_box_text(a).empty()) {
-        if (a != last_box) boxes.push_back(message_box_text(a));
-        last_box = a;
-        return;
-      }
+      if (saw_message_box(a)) return;
       title = GetWindowTextA(a);
       texts.clear();
       for (int id : {kPageFromEdit, kPageToEdit, kCopiesEdit, kPrintWhere, kMarginsGroup, kMarginLeftEdit,
@@ -72,18 +56,13 @@ class PrintDialogs : public ::testing::Test {
         checked[id] = IsDlgButtonChecked(a, id) == BST_CHECKED;
         enabled[id] = GetDlgItem(a, id) && IsWindowEnabled(GetDlgItem(a, id));
       }
-      printers = combo_items(a, kPrinterCombo);
-      papers = combo_items(a, kPaperCombo);
+      printers = test::list_items(a, kPrinterCombo, true);
+      papers = test::list_items(a, kPaperCombo, true);
     });
   }
-  void clear_boxes() {
-    boxes.clear();
-    last_box = {};
-  }
 
-  test::TempDir temp;
-  HWND last_box;
-  std::vector<std::string> boxes, printers, papers;
+  vk::test::TempDir temp;
+  std::vector<std::string> printers, papers;
   std::map<int, std::string> texts;
   std::map<int, bool> checked, enabled;
   std::string title;
