@@ -274,28 +274,32 @@ std::vector<std::string> ResultPage::heading_lines(int kind) const {
 
 // ---- the tables -------------------------------------------------------------
 
+namespace {
+
+// The n values of basic loading `loading` in a row of n values per loading.
+void loading_values(const std::vector<double>& row, int n, int loading, std::vector<double>& v) {
+  const auto base = row.begin() + static_cast<std::ptrdiff_t>(loading - 1) * n;
+  v.assign(base, base + n);
+}
+
+}  // namespace
+
 void ResultArrays::displacement_part(int internal_node, int loading, std::vector<double>& values) {
   std::vector<double> row;
   displacement_row(internal_node, row);
-  const auto d = static_cast<std::size_t>(dof());
-  const auto base = static_cast<std::size_t>(loading - 1) * d;
-  values.assign(row.begin() + static_cast<std::ptrdiff_t>(base), row.begin() + static_cast<std::ptrdiff_t>(base + d));
+  loading_values(row, dof(), loading, values);
 }
 
 void ResultArrays::reaction_part(int internal_node, int loading, std::vector<double>& values) {
   std::vector<double> row;
   reaction_row(internal_node, row);
-  const auto d = static_cast<std::size_t>(dof());
-  const auto base = static_cast<std::size_t>(loading - 1) * d;
-  values.assign(row.begin() + static_cast<std::ptrdiff_t>(base), row.begin() + static_cast<std::ptrdiff_t>(base + d));
+  loading_values(row, dof(), loading, values);
 }
 
 void ResultArrays::member_part(int internal_member, int loading, int& node_a, int& node_b, std::vector<double>& values) {
   std::vector<double> row;
   member_row(internal_member, node_a, node_b, row);
-  const auto n = 2 * static_cast<std::size_t>(dof());
-  const auto base = static_cast<std::size_t>(loading - 1) * n;
-  values.assign(row.begin() + static_cast<std::ptrdiff_t>(base), row.begin() + static_cast<std::ptrdiff_t>(base + n));
+  loading_values(row, 2 * dof(), loading, values);
 }
 
 namespace {
@@ -304,12 +308,11 @@ namespace {
 // The n values of `loading` in a row of n values per loading (a combination
 // formed from the basic loadings), into v (reused from row to row).
 void slot(const std::vector<double>& row, int n, int loading, std::vector<double>& v) {
-  v.assign(static_cast<std::size_t>(n), 0.0);
   if (loading == comb.loading) {
+    v.assign(static_cast<std::size_t>(n), 0.0);
     r1comb(row, n, comb.factor, v.data());
   } else {
-    const std::size_t base = static_cast<std::size_t>(loading - 1) * static_cast<std::size_t>(n);
-    for (int j = 0; j < n; ++j) v[static_cast<std::size_t>(j)] = row[base + static_cast<std::size_t>(j)];
+    loading_values(row, n, loading, v);
   }
 }
 
