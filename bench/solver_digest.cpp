@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/grid_frames.hpp"
+#include "engine/runtime/pool_internal.hpp"
 #include "engine/solver/frame_solution.hpp"
 #include "job/files.hpp"
 #include "tests/engine/frame_support.hpp"
@@ -49,6 +50,7 @@ void run(const char* name, int cols, int rows, int layers, int pool_total) {
   const std::int32_t counters[5] = {mvcont.reads, mvcont.writes, mvcont.rewrites, mvcont.reorganisations,
                                     mvcont.next_record};
   Digest file;
+  flush_paging();  // the file as the pool leaves it, writes held back included
   std::ifstream in(vk::kind_path("ZELK.PLT", vk::kind_work), std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   file.add(bytes.data(), bytes.size());

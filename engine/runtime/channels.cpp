@@ -47,6 +47,10 @@ int EngineFile::open(const std::string& host, bool create, bool truncate) {
 }
 
 void EngineFile::close() {
+  if (void (*hook)() = before_close_) {
+    before_close_ = nullptr;
+    hook();
+  }
   leave_direct();
   cache_direct_reads(0, 0);
   if (f_.is_open()) f_.close();

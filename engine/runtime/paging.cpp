@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,99 +52,198 @@ bool by_records(int length, int first, Op op) {
   return op(first, 0, length);
 }
 
-// Arrays written while a batch is open (one compaction: arrays paged out
-// for the first time and altered arrays written back over their copies)
-// are gathered here, each in whole records, the gap after its last word
-// zero (the file holds zeros there too: a record holds one array only),
-// and go to the file when the batch closes or the buffer is full: sorted by
-// record, each run of adjacent records in one transfer.  The bytes that
-// reach the file are those the single transfers would have written.
-// Nothing reads those records before the batch closes (see PagingBatch; a
-// read would flush it first).
-struct Gathered {
+// The paging file's arrays pass through a cache of whole arrays.  A write
+// is held here and reaches the file later: with the other held writes,
+// sorted by record, each run of adjacent records in one transfer, when room
+// is needed, when a read or write needs records held here in another shape,
+// when the file is closed and before its header is written.  A read of an
+// array held here is served from here; one that is not is kept here after
+// it.  A rewrite of a held array is made over its copy.  When room is
+// needed, everything held goes to the file and the arrays used longest ago
+// are dropped, down to half the buffer.
+//
+// Each array is held in whole records, the gap after its last word zero:
+// the file holds zeros there too, since a record holds one array only, of
+// one length for its life.  So the bytes that reach the file are those one
+// transfer per write would have left.  The pool's statistics count its
+// calls as they come, as before; the cache changes only how often the file
+// is touched.  A file deleted (vmretn) or replaced drops what is held for
+// it unwritten; one closed otherwise gets it first.
+//
+// The cache lives at namespace scope, built before any channel, so that it
+// is still there when the channel table closes its files on the way out.
+struct Held {
   int first;               // first record
-  int length;              // words
+  int length;              // words held: the longest write, or the read
   std::size_t at;          // first word in the buffer
+  bool dirty;              // not yet on the file
+  std::uint64_t used;      // last use
 };
-struct WriteBehind {
-  bool open = false;
-  std::vector<Gathered> arrays;
+struct PageCache {
+  bool enabled = true;
+  std::vector<Held> arrays;
+  std::vector<int> owner;  // record -> index in arrays + 1, 0 when not held
   std::vector<i32> words;  // the arrays, each in whole records
   std::size_t used = 0;    // words of it in use
+  std::uint64_t clock = 0;
 };
-WriteBehind g_behind;
-constexpr std::size_t kBehindWords = 524288;
+PageCache g_cache;
+// 16 MB: arrays longer than half of it go straight to the file.
+constexpr std::size_t kCacheWords = 4194304;
 
 int records_of(int length) { return (length - 1) / kPageWords + 1; }
+std::size_t whole_words(int length) { return static_cast<std::size_t>(records_of(length)) * kPageWords; }
 
-void flush_behind() {
-  if (g_behind.arrays.empty()) return;
-  EngineFile& f = channel(ch_paging);
-  std::vector<Gathered>& a = g_behind.arrays;
-  std::stable_sort(a.begin(), a.end(), [](const Gathered& x, const Gathered& y) { return x.first < y.first; });
-  bool overlap = false;
-  for (std::size_t i = 1; i < a.size(); ++i) overlap = overlap || a[i].first < a[i - 1].first + records_of(a[i - 1].length);
-  bool ok = true;
-  if (overlap) {
-    // Records written twice: one transfer each, in the order they came.
-    std::sort(a.begin(), a.end(), [](const Gathered& x, const Gathered& y) { return x.at < y.at; });
-    for (const Gathered& g : a)
-      ok = ok && f.write_record(g.first, kPageBytes, &g_behind.words[g.at], static_cast<std::size_t>(g.length));
-    a.clear();
-    g_behind.used = 0;
-    if (!ok) write_failed();
-    return;
-  }
-  std::vector<EngineFile::Words> parts;
-  for (std::size_t i = 0; i < a.size() && ok;) {
-    // A run: arrays whose records follow one another.
-    std::size_t j = i + 1;
-    while (j < a.size() && a[j].first == a[j - 1].first + records_of(a[j - 1].length)) ++j;
-    parts.clear();
-    for (std::size_t q = i; q < j; ++q) {
-      const std::size_t n = q + 1 < j ? static_cast<std::size_t>(records_of(a[q].length)) * kPageWords
-                                      : static_cast<std::size_t>(a[q].length);
-      parts.push_back({&g_behind.words[a[q].at], n});
-    }
-    ok = f.write_records(a[i].first, kPageBytes, parts.data(), parts.size());
-    i = j;
-  }
-  a.clear();
-  g_behind.used = 0;
-  if (!ok) write_failed();
+void own(const Held& h, int value) {
+  const auto end = static_cast<std::size_t>(h.first + records_of(h.length));
+  if (g_cache.owner.size() < end) g_cache.owner.resize(std::max(end, 2 * g_cache.owner.size()), 0);
+  for (auto r = static_cast<std::size_t>(h.first); r < end; ++r) g_cache.owner[r] = value;
 }
 
-// Adds an array to the open batch.
-void gather(const i32* data, int length, int first_record) {
-  if (g_behind.used >= kBehindWords) flush_behind();
-  const std::size_t start = g_behind.used;
-  const std::size_t whole = static_cast<std::size_t>(records_of(length)) * kPageWords;
-  if (g_behind.words.size() < start + whole) g_behind.words.resize(std::max(start + whole, kBehindWords + kPageWords));
-  std::memcpy(&g_behind.words[start], data, sizeof(i32) * static_cast<std::size_t>(length));
-  std::memset(&g_behind.words[start + static_cast<std::size_t>(length)], 0,
+void drop_all() {
+  for (const Held& h : g_cache.arrays) own(h, 0);
+  g_cache.arrays.clear();
+  g_cache.used = 0;
+}
+
+// The held array sharing a record with records first .. first + count - 1,
+// or null.  Held arrays never share a record with one another.
+Held* held_over(int first, int count) {
+  const auto end = std::min(static_cast<std::size_t>(first + count), g_cache.owner.size());
+  for (auto r = static_cast<std::size_t>(std::max(first, 0)); r < end; ++r)
+    if (const int o = g_cache.owner[r]; o != 0) return &g_cache.arrays[static_cast<std::size_t>(o - 1)];
+  return nullptr;
+}
+
+// Every held write goes to the file; false when a transfer failed (the
+// channel keeps the reason).  What is held stays, now as the file holds it.
+bool write_held() {
+  std::vector<Held*> dirty;
+  for (Held& h : g_cache.arrays)
+    if (h.dirty) dirty.push_back(&h);
+  if (dirty.empty()) return true;
+  std::sort(dirty.begin(), dirty.end(), [](const Held* x, const Held* y) { return x->first < y->first; });
+  EngineFile& f = channel(ch_paging);
+  std::vector<EngineFile::Words> parts;
+  for (std::size_t i = 0; i < dirty.size();) {
+    // A run: arrays whose records follow one another.
+    std::size_t j = i + 1;
+    while (j < dirty.size() && dirty[j]->first == dirty[j - 1]->first + records_of(dirty[j - 1]->length)) ++j;
+    parts.clear();
+    for (std::size_t q = i; q < j; ++q) {
+      const std::size_t n = q + 1 < j ? whole_words(dirty[q]->length) : static_cast<std::size_t>(dirty[q]->length);
+      parts.push_back({&g_cache.words[dirty[q]->at], n});
+    }
+    if (!f.write_records(dirty[i]->first, kPageBytes, parts.data(), parts.size())) return false;
+    for (std::size_t q = i; q < j; ++q) dirty[q]->dirty = false;
+    i = j;
+  }
+  return true;
+}
+
+void write_held_or_stop() {
+  if (!write_held()) write_failed();
+}
+
+// Room for `whole` more words: everything held goes to the file, then the
+// arrays used longest ago are dropped until at most half the buffer is held.
+void make_room(std::size_t whole) {
+  if (g_cache.used + whole <= kCacheWords) return;
+  write_held_or_stop();
+  std::vector<std::size_t> by_use(g_cache.arrays.size());
+  for (std::size_t i = 0; i < by_use.size(); ++i) by_use[i] = i;
+  std::sort(by_use.begin(), by_use.end(),
+            [](std::size_t x, std::size_t y) { return g_cache.arrays[x].used > g_cache.arrays[y].used; });
+  std::vector<char> keep(g_cache.arrays.size(), 0);
+  std::size_t kept = 0;
+  for (const std::size_t i : by_use) {
+    const std::size_t w = whole_words(g_cache.arrays[i].length);
+    if (kept + w > kCacheWords / 2) break;
+    keep[i] = 1;
+    kept += w;
+  }
+  // The arrays kept move to the front in buffer order (each moves down).
+  std::vector<std::size_t> by_place;
+  for (std::size_t i = 0; i < g_cache.arrays.size(); ++i) {
+    if (keep[i] != 0)
+      by_place.push_back(i);
+    else
+      own(g_cache.arrays[i], 0);
+  }
+  std::sort(by_place.begin(), by_place.end(),
+            [](std::size_t x, std::size_t y) { return g_cache.arrays[x].at < g_cache.arrays[y].at; });
+  std::vector<Held> moved;
+  moved.reserve(by_place.size());
+  std::size_t to = 0;
+  for (const std::size_t i : by_place) {
+    Held h = g_cache.arrays[i];
+    const std::size_t w = whole_words(h.length);
+    if (h.at != to) std::memmove(&g_cache.words[to], &g_cache.words[h.at], sizeof(i32) * w);
+    h.at = to;
+    to += w;
+    moved.push_back(h);
+  }
+  g_cache.arrays.swap(moved);
+  for (std::size_t i = 0; i < g_cache.arrays.size(); ++i) own(g_cache.arrays[i], static_cast<int>(i) + 1);
+  g_cache.used = to;
+}
+
+// Holds `length` words for records first on.
+void hold(const i32* data, int length, int first_record, bool dirty) {
+  const std::size_t whole = whole_words(length);
+  make_room(whole);
+  if (g_cache.words.size() < kCacheWords) g_cache.words.resize(kCacheWords);
+  const std::size_t start = g_cache.used;
+  std::memcpy(&g_cache.words[start], data, sizeof(i32) * static_cast<std::size_t>(length));
+  std::memset(&g_cache.words[start + static_cast<std::size_t>(length)], 0,
               sizeof(i32) * (whole - static_cast<std::size_t>(length)));
-  g_behind.used = start + whole;
-  g_behind.arrays.push_back({first_record, length, start});
+  g_cache.used = start + whole;
+  g_cache.arrays.push_back({first_record, length, start, dirty, ++g_cache.clock});
+  own(g_cache.arrays.back(), static_cast<int>(g_cache.arrays.size()));
+}
+
+bool cacheable(int length) { return g_cache.enabled && whole_words(length) <= kCacheWords / 2; }
+
+// A write: over its held copy, or held anew; straight to the file when the
+// cache is off or the array too long for it.
+void write_array(const i32* data, int length, int first_record) {
+  const int count = records_of(length);
+  if (Held* h = held_over(first_record, count)) {
+    if (h->first == first_record && records_of(h->length) == count) {
+      // The later words over the earlier, as the file would take them
+      // (words past a shorter write stay).
+      std::memcpy(&g_cache.words[h->at], data, sizeof(i32) * static_cast<std::size_t>(length));
+      h->length = std::max(h->length, length);
+      h->dirty = true;
+      h->used = ++g_cache.clock;
+      return;
+    }
+    write_held_or_stop();
+    drop_all();
+  }
+  if (cacheable(length)) return hold(data, length, first_record, true);
+  EngineFile& f = channel(ch_paging);
+  if (!by_records(length, first_record, [&](int rec, int off, int n) {
+        return f.write_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
+      }))
+    write_failed();
+}
+
+// Closing the file: what is held goes first.  No stop here (this also runs
+// while the table closes on the way out of one): a failure stays unwritten.
+void write_held_quietly() {
+  (void)write_held();
+  drop_all();
 }
 
 }  // namespace
 
-PagingBatch::PagingBatch() {
-  g_behind.arrays.clear();
-  g_behind.used = 0;
-  g_behind.open = true;
-}
+void flush_paging() { write_held_or_stop(); }
 
-void PagingBatch::finish() {
-  g_behind.open = false;
-  flush_behind();
-}
-
-PagingBatch::~PagingBatch() {
-  // Left by a stop: the run is over and the file with it.
-  g_behind.open = false;
-  g_behind.arrays.clear();
-  g_behind.used = 0;
+void set_paging_write_behind(bool on) {
+  write_held_or_stop();
+  drop_all();
+  g_cache.enabled = on;
 }
 
 void paging_error(int code) {
@@ -156,8 +256,11 @@ void mvopen(int restart) {
   std::error_code ec;
   const bool existed = std::filesystem::exists(path, ec);
   EngineFile& f = channel(ch_paging);
+  // Opening closes the file before, which writes what is held for it.
   const int code = f.open(path, true, false);
+  drop_all();
   if (code != 0) open_error(code);
+  f.set_before_close(write_held_quietly);
   f.name = "ZELK.PLT";
   f.form = "UNF";
   // The elimination reads rows back in runs of neighbouring records.
@@ -184,35 +287,36 @@ void vmwrit(const i32* data, int length, int& first_record) {
   mvcont.next_record += q + 1;
   ++mvcont.writes;
   ++mvioct.count[size_class(length)];
-  if (g_behind.open) return gather(data, length, first_record);
-  EngineFile& f = channel(ch_paging);
-  if (!by_records(length, first_record, [&](int rec, int off, int n) {
-        return f.write_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
-      }))
-    write_failed();
+  write_array(data, length, first_record);
 }
 
 void vmrwrt(const i32* data, int length, int first_record) {
   ++mvcont.rewrites;
-  if (g_behind.open) return gather(data, length, first_record);
-  EngineFile& f = channel(ch_paging);
-  if (!by_records(length, first_record, [&](int rec, int off, int n) {
-        return f.write_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
-      }))
-    write_failed();
+  write_array(data, length, first_record);
 }
 
 void vmread(i32* data, int length, int first_record) {
   ++mvcont.reads;
-  flush_behind();
+  if (Held* h = held_over(first_record, records_of(length))) {
+    if (h->first == first_record && records_of(h->length) == records_of(length) && length <= h->length) {
+      std::memcpy(data, &g_cache.words[h->at], sizeof(i32) * static_cast<std::size_t>(length));
+      h->used = ++g_cache.clock;
+      return;
+    }
+    write_held_or_stop();
+    drop_all();
+  }
   EngineFile& f = channel(ch_paging);
   if (!by_records(length, first_record, [&](int rec, int off, int n) {
         return f.read_record(rec, kPageBytes, data + off, static_cast<std::size_t>(n));
       }))
     paging_error(5);
+  // Kept: an array brought back is mostly written back before long.
+  if (cacheable(length)) hold(data, length, first_record, false);
 }
 
 void vmclos() {
+  write_held_or_stop();
   EngineFile& f = channel(ch_paging);
   const i32 header[3] = {mvcont.next_record, mvindx.w[2], mvindx.w[3]};
   if (!f.write_record(1, kPageBytes, header, 3)) write_failed();
@@ -220,6 +324,7 @@ void vmclos() {
 }
 
 void vmretn() {
+  drop_all();
   const std::string path = paging_path();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;

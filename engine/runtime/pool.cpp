@@ -844,7 +844,6 @@ void mvreor() {
   ++mvcont.reorganisations;
   int top = old_top;
   int nbase = s;
-  PagingBatch batch;
   for (int pass = 1; pass <= 2; ++pass) {
     nbase = s;
     int ihead = s;
@@ -891,7 +890,6 @@ void mvreor() {
     }
     top = nbase;
   }
-  batch.finish();
   mvcont.nlow = nbase;
 }
 

@@ -61,16 +61,12 @@ void mvupdt(int x);
 // ---- the paging file ZELK.PLT -----------------------------------------------
 void mvopen(int restart);
 void vmrwrt(const i32* data, int length, int first_record);
-// New arrays paged out while a batch is open (one compaction) go to the
-// file together when it finishes; a batch left by a stop writes nothing.
-class PagingBatch {
- public:
-  PagingBatch();
-  PagingBatch(const PagingBatch&) = delete;
-  PagingBatch& operator=(const PagingBatch&) = delete;
-  ~PagingBatch();
-  void finish();
-};
+// Writes to the paging file are held back and reach it together (see
+// paging.cpp); reads see them at once.  flush_paging puts everything held
+// on the file now (a failure is the write stop).  With write-behind off,
+// every write is one transfer at once, as the file's tests compare.
+void flush_paging();
+void set_paging_write_behind(bool on);
 
 // ---- typed face -------------------------------------------------------------
 // Count of moves of the dynamic area (compactions and re-initialisations);

@@ -9,6 +9,7 @@
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/params.hpp"
 #include "engine/runtime/pool.hpp"
+#include "engine/runtime/pool_internal.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/stop.hpp"
@@ -103,6 +104,7 @@ int plot_words_state(const i32* rec) {
 // pointer arrays: an array "in memory" would send the pool to an address
 // that holds nothing of it.
 bool table_pageable(const i32* table) {
+  flush_paging();  // the records are read from the file itself
   EngineFile& f = channel(ch_paging);
   for (int h = 1; h < kCodenameWords; h += 2) {
     const auto cw = static_cast<std::uint32_t>(table[h - 1]);

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <random>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "engine/runtime/params.hpp"
@@ -79,32 +78,40 @@ TEST_F(Paging, CachedReadsSeeEveryWriteAndTheEndOfTheFile) {
   EXPECT_EQ(file_bytes("CACHED.BIN"), model);
 }
 
-// A compaction's writes (first copies and write-backs, gathered and sorted)
-// leave the file as one transfer per array does.
-TEST_F(Paging, GatheredWritesLeaveTheFileAsSingleTransfers) {
+// Writes held back (first copies, rewrites of arrays held and of arrays
+// already on the file, out of record order) leave the file as one transfer
+// per write does, and reads see them while they are held.
+TEST_F(Paging, HeldWritesLeaveTheFileAsSingleTransfers) {
   mvinit(0, 0);
   auto words = [](int n, int seed) {
     std::vector<i32> w(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) w[static_cast<std::size_t>(i)] = seed * 1000 + i + 1;
     return w;
   };
-  // Five arrays, then write-backs of three of them (out of record order)
-  // and two new ones, first singly and then gathered in a batch.
+  // Five arrays, then rewrites of three of them (out of record order)
+  // and two new ones, one rewritten at once: first singly, then held.
   const int lengths[5] = {10, 384, 400, 5, 800};
   int first[5] = {};
+  set_paging_write_behind(false);
   for (int a = 0; a < 5; ++a) vmwrit(words(lengths[a], a).data(), lengths[a], first[a]);
-  auto later = [&](bool gathered) {
+  auto later = [&]() {
     std::vector<int> more(2);
-    std::optional<PagingBatch> batch;
-    if (gathered) batch.emplace();
     for (int a : {3, 0, 2}) vmrwrt(words(lengths[a], 10 + a).data(), lengths[a], first[a]);
     vmwrit(words(7, 20).data(), 7, more[0]);
     vmwrit(words(390, 21).data(), 390, more[1]);
-    if (batch) batch->finish();
+    std::vector<i32> back(390);
+    vmread(back.data(), 390, more[1]);
+    EXPECT_EQ(back, words(390, 21));
+    vmrwrt(words(390, 22).data(), 390, more[1]);
+    vmread(back.data(), 390, more[1]);
+    EXPECT_EQ(back, words(390, 22));
+    back.resize(400);
+    vmread(back.data(), 400, first[2]);
+    EXPECT_EQ(back, words(400, 12));
     return more;
   };
   const std::vector<char> before = file_bytes("ZELK.PLT");
-  const std::vector<int> single = later(false);
+  const std::vector<int> single = later();
   const std::vector<char> expected = file_bytes("ZELK.PLT");
   // The same again over the first state of the file.
   {
@@ -112,11 +119,69 @@ TEST_F(Paging, GatheredWritesLeaveTheFileAsSingleTransfers) {
     out.write(before.data(), static_cast<std::streamsize>(before.size()));
   }
   mvcont.next_record = first[4] + 3;
-  EXPECT_EQ(later(true), single);
+  set_paging_write_behind(true);
+  const int reads = mvcont.reads, writes = mvcont.writes, rewrites = mvcont.rewrites;
+  EXPECT_EQ(later(), single);
+  EXPECT_EQ(mvcont.reads - reads, 3);
+  EXPECT_EQ(mvcont.writes - writes, 2);
+  EXPECT_EQ(mvcont.rewrites - rewrites, 4);
+  EXPECT_EQ(file_bytes("ZELK.PLT"), before);  // nothing written yet
+  flush_paging();
   EXPECT_EQ(file_bytes("ZELK.PLT"), expected);
-  std::vector<i32> back(390);
-  vmread(back.data(), 390, single[1]);
-  EXPECT_EQ(back, words(390, 21));
+}
+
+// Random writes, rewrites and reads of arrays of random lengths through the
+// cache, which fills and drops arrays many times (about 18 M words pass
+// through its 4 M), against a model of the file: every read sees the last
+// write, and the file holds the model's bytes when it is closed, whether by
+// vmclos or by closing the channel table.
+TEST_F(Paging, HeldWritesAgreeWithAModelOfTheFile) {
+  std::mt19937 rng(11);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (const bool by_vmclos : {true, false}) {
+    mvinit(0, 0);
+    std::vector<char> model(static_cast<std::size_t>(kPageBytes), 0);  // the header record
+    struct Array {
+      int first, length;
+      std::vector<i32> words;
+    };
+    std::vector<Array> arrays;
+    auto put = [&](const Array& a) {
+      const auto at = static_cast<std::size_t>(a.first - 1) * kPageBytes;
+      if (model.size() < at + 4 * a.words.size()) model.resize(at + 4 * a.words.size(), 0);
+      std::memcpy(model.data() + at, a.words.data(), 4 * a.words.size());
+    };
+    for (int step = 0; step < 3000; ++step) {
+      const int what = arrays.empty() ? 0 : pick(0, 2);
+      if (what == 0) {
+        Array a{0, pick(1, 12000), {}};
+        a.words.resize(static_cast<std::size_t>(a.length));
+        for (i32& v : a.words) v = pick(-1000000, 1000000);
+        vmwrit(a.words.data(), a.length, a.first);
+        put(a);
+        arrays.push_back(std::move(a));
+      } else if (what == 1) {
+        Array& a = arrays[static_cast<std::size_t>(pick(0, static_cast<int>(arrays.size()) - 1))];
+        for (i32& v : a.words) v = pick(-1000000, 1000000);
+        vmrwrt(a.words.data(), a.length, a.first);
+        put(a);
+      } else {
+        const Array& a = arrays[static_cast<std::size_t>(pick(0, static_cast<int>(arrays.size()) - 1))];
+        std::vector<i32> back(a.words.size());
+        vmread(back.data(), a.length, a.first);
+        ASSERT_EQ(back, a.words) << "step " << step;
+      }
+    }
+    const i32 header[3] = {mvcont.next_record, mvindx.w[2], mvindx.w[3]};
+    if (by_vmclos) {
+      vmclos();
+      std::memcpy(model.data(), header, sizeof header);
+    } else {
+      close_all_channels();
+    }
+    EXPECT_EQ(file_bytes("ZELK.PLT"), model) << (by_vmclos ? "vmclos" : "closed");
+    qvopen(ch_listing, "VESKTEMP.OUT", "UNK", "FOR", 4, true);
+  }
 }
 
 TEST_F(Paging, CopiesTakeWholeRecords) {
