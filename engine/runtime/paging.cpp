@@ -115,12 +115,14 @@ Held* held_over(int first, int count) {
   return nullptr;
 }
 
-// Every held write goes to the file; false when a transfer failed (the
-// channel keeps the reason).  What is held stays, now as the file holds it.
-bool write_held() {
+// The held writes of the arrays `pick` takes go to the file; false when a
+// transfer failed (the channel keeps the reason).  Those arrays stay held,
+// now as the file holds them.
+template <class Pick>
+bool write_held(Pick pick) {
   std::vector<Held*> dirty;
   for (Held& h : g_cache.arrays)
-    if (h.dirty) dirty.push_back(&h);
+    if (h.dirty && pick(h)) dirty.push_back(&h);
   if (dirty.empty()) return true;
   std::sort(dirty.begin(), dirty.end(), [](const Held* x, const Held* y) { return x->first < y->first; });
   EngineFile& f = channel(ch_paging);
@@ -141,15 +143,20 @@ bool write_held() {
   return true;
 }
 
+bool write_held() {
+  return write_held([](const Held&) { return true; });
+}
+
 void write_held_or_stop() {
   if (!write_held()) write_failed();
 }
 
-// Room for `whole` more words: everything held goes to the file, then the
-// arrays used longest ago are dropped until at most half the buffer is held.
+// Room for `whole` more words: the arrays used longest ago are dropped
+// until at most half the buffer is held, their held writes first sent to
+// the file (the others stay held: an array rewritten often reaches the
+// file once, or never when the file is deleted).
 void make_room(std::size_t whole) {
   if (g_cache.used + whole <= kCacheWords) return;
-  write_held_or_stop();
   std::vector<std::size_t> by_use(g_cache.arrays.size());
   for (std::size_t i = 0; i < by_use.size(); ++i) by_use[i] = i;
   std::sort(by_use.begin(), by_use.end(),
@@ -162,6 +169,8 @@ void make_room(std::size_t whole) {
     keep[i] = 1;
     kept += w;
   }
+  const Held* const base = g_cache.arrays.data();
+  if (!write_held([&](const Held& h) { return keep[static_cast<std::size_t>(&h - base)] == 0; })) write_failed();
   // The arrays kept move to the front in buffer order (each moves down).
   std::vector<std::size_t> by_place;
   for (std::size_t i = 0; i < g_cache.arrays.size(); ++i) {
