@@ -80,7 +80,7 @@ struct Held {
   std::uint64_t used;      // last use
 };
 struct PageCache {
-  bool enabled = true;
+  std::size_t capacity = kPagingCacheWords;  // words; 0: every write one transfer at once
   std::vector<Held> arrays;
   std::vector<int> owner;  // record -> index in arrays + 1, 0 when not held
   std::vector<i32> words;  // the arrays, each in whole records
@@ -88,8 +88,6 @@ struct PageCache {
   std::uint64_t clock = 0;
 };
 PageCache g_cache;
-// 16 MB: arrays longer than half of it go straight to the file.
-constexpr std::size_t kCacheWords = 4194304;
 
 int records_of(int length) { return (length - 1) / kPageWords + 1; }
 std::size_t whole_words(int length) { return static_cast<std::size_t>(records_of(length)) * kPageWords; }
@@ -156,7 +154,7 @@ void write_held_or_stop() {
 // the file (the others stay held: an array rewritten often reaches the
 // file once, or never when the file is deleted).
 void make_room(std::size_t whole) {
-  if (g_cache.used + whole <= kCacheWords) return;
+  if (g_cache.used + whole <= g_cache.capacity) return;
   std::vector<std::size_t> by_use(g_cache.arrays.size());
   for (std::size_t i = 0; i < by_use.size(); ++i) by_use[i] = i;
   std::sort(by_use.begin(), by_use.end(),
@@ -165,7 +163,7 @@ void make_room(std::size_t whole) {
   std::size_t kept = 0;
   for (const std::size_t i : by_use) {
     const std::size_t w = whole_words(g_cache.arrays[i].length);
-    if (kept + w > kCacheWords / 2) break;
+    if (kept + w > g_cache.capacity / 2) break;
     keep[i] = 1;
     kept += w;
   }
@@ -201,8 +199,9 @@ void make_room(std::size_t whole) {
 void hold(const i32* data, int length, int first_record, bool dirty) {
   const std::size_t whole = whole_words(length);
   make_room(whole);
-  if (g_cache.words.size() < kCacheWords) g_cache.words.resize(kCacheWords);
   const std::size_t start = g_cache.used;
+  if (g_cache.words.size() < start + whole)  // grown as it is used: a run that pages little pays little
+    g_cache.words.resize(std::min(g_cache.capacity, std::max(start + whole, 2 * g_cache.words.size())));
   std::memcpy(&g_cache.words[start], data, sizeof(i32) * static_cast<std::size_t>(length));
   std::memset(&g_cache.words[start + static_cast<std::size_t>(length)], 0,
               sizeof(i32) * (whole - static_cast<std::size_t>(length)));
@@ -211,7 +210,7 @@ void hold(const i32* data, int length, int first_record, bool dirty) {
   own(g_cache.arrays.back(), static_cast<int>(g_cache.arrays.size()));
 }
 
-bool cacheable(int length) { return g_cache.enabled && whole_words(length) <= kCacheWords / 2; }
+bool cacheable(int length) { return whole_words(length) <= g_cache.capacity / 2; }
 
 // A write: over its held copy, or held anew; straight to the file when the
 // cache is off or the array too long for it.
@@ -249,10 +248,12 @@ void write_held_quietly() {
 
 void flush_paging() { write_held_or_stop(); }
 
-void set_paging_write_behind(bool on) {
+void set_paging_cache(std::size_t words) {
   write_held_or_stop();
   drop_all();
-  g_cache.enabled = on;
+  g_cache.capacity = words;
+  g_cache.words.clear();
+  g_cache.words.shrink_to_fit();
 }
 
 void paging_error(int code) {

@@ -3,6 +3,7 @@
 // rest of the engine works through pool.hpp alone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -61,12 +62,17 @@ void mvupdt(int x);
 // ---- the paging file ZELK.PLT -----------------------------------------------
 void mvopen(int restart);
 void vmrwrt(const i32* data, int length, int first_record);
-// Writes to the paging file are held back and reach it together (see
-// paging.cpp); reads see them at once.  flush_paging puts everything held
-// on the file now (a failure is the write stop).  With write-behind off,
-// every write is one transfer at once, as the file's tests compare.
+// The paging file's arrays pass through a cache (see paging.cpp): writes
+// are held and reach the file together, reads see them at once.
+// flush_paging puts everything held on the file now (a failure is the write
+// stop).  set_paging_cache sets the cache's size in words (what is held is
+// written first); 0 turns it off: every write one transfer at once, as the
+// file's tests compare.  32 MB, four times the default pool: the
+// elimination of a large frame then finds nearly every row it brings back
+// there.
+inline constexpr std::size_t kPagingCacheWords = 8388608;
 void flush_paging();
-void set_paging_write_behind(bool on);
+void set_paging_cache(std::size_t words);
 
 // ---- typed face -------------------------------------------------------------
 // Count of moves of the dynamic area (compactions and re-initialisations);

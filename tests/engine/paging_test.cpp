@@ -92,7 +92,7 @@ TEST_F(Paging, HeldWritesLeaveTheFileAsSingleTransfers) {
   // and two new ones, one rewritten at once: first singly, then held.
   const int lengths[5] = {10, 384, 400, 5, 800};
   int first[5] = {};
-  set_paging_write_behind(false);
+  set_paging_cache(0);
   for (int a = 0; a < 5; ++a) vmwrit(words(lengths[a], a).data(), lengths[a], first[a]);
   auto later = [&]() {
     std::vector<int> more(2);
@@ -119,7 +119,7 @@ TEST_F(Paging, HeldWritesLeaveTheFileAsSingleTransfers) {
     out.write(before.data(), static_cast<std::streamsize>(before.size()));
   }
   mvcont.next_record = first[4] + 3;
-  set_paging_write_behind(true);
+  set_paging_cache(kPagingCacheWords);
   const int reads = mvcont.reads, writes = mvcont.writes, rewrites = mvcont.rewrites;
   EXPECT_EQ(later(), single);
   EXPECT_EQ(mvcont.reads - reads, 3);
@@ -130,16 +130,17 @@ TEST_F(Paging, HeldWritesLeaveTheFileAsSingleTransfers) {
   EXPECT_EQ(file_bytes("ZELK.PLT"), expected);
 }
 
-// Random writes, rewrites and reads of arrays of random lengths through the
-// cache, which fills and drops arrays many times (about 18 M words pass
-// through its 4 M), against a model of the file: every read sees the last
-// write, and the file holds the model's bytes when it is closed, whether by
-// vmclos or by closing the channel table.
+// Random writes, rewrites and reads of arrays of random lengths through a
+// small cache (6,000 words), which fills and drops arrays all the time and
+// sends the longest straight to the file, against a model of the file:
+// every read sees the last write, and the file holds the model's bytes when
+// it is closed, whether by vmclos or by closing the channel table.
 TEST_F(Paging, HeldWritesAgreeWithAModelOfTheFile) {
   std::mt19937 rng(11);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   for (const bool by_vmclos : {true, false}) {
     mvinit(0, 0);
+    set_paging_cache(6000);
     std::vector<char> model(static_cast<std::size_t>(kPageBytes), 0);  // the header record
     struct Array {
       int first, length;
@@ -154,7 +155,7 @@ TEST_F(Paging, HeldWritesAgreeWithAModelOfTheFile) {
     for (int step = 0; step < 3000; ++step) {
       const int what = arrays.empty() ? 0 : pick(0, 2);
       if (what == 0) {
-        Array a{0, pick(1, 12000), {}};
+        Array a{0, pick(1, 4000), {}};
         a.words.resize(static_cast<std::size_t>(a.length));
         for (i32& v : a.words) v = pick(-1000000, 1000000);
         vmwrit(a.words.data(), a.length, a.first);
@@ -182,6 +183,7 @@ TEST_F(Paging, HeldWritesAgreeWithAModelOfTheFile) {
     EXPECT_EQ(file_bytes("ZELK.PLT"), model) << (by_vmclos ? "vmclos" : "closed");
     qvopen(ch_listing, "VESKTEMP.OUT", "UNK", "FOR", 4, true);
   }
+  set_paging_cache(kPagingCacheWords);
 }
 
 TEST_F(Paging, CopiesTakeWholeRecords) {
