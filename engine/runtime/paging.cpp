@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,7 @@ struct PageCache {
   std::size_t capacity = kPagingCacheWords;  // words; 0: every write one transfer at once
   std::vector<Held> arrays;
   std::vector<int> owner;  // record -> index in arrays + 1, 0 when not held
-  std::vector<i32> words;  // the arrays, each in whole records
+  std::unique_ptr<i32[]> words;  // `capacity` words: the arrays, each in whole records
   std::size_t used = 0;    // words of it in use
   std::uint64_t clock = 0;
 };
@@ -200,8 +201,9 @@ void hold(const i32* data, int length, int first_record, bool dirty) {
   const std::size_t whole = whole_words(length);
   make_room(whole);
   const std::size_t start = g_cache.used;
-  if (g_cache.words.size() < start + whole)  // grown as it is used: a run that pages little pays little
-    g_cache.words.resize(std::min(g_cache.capacity, std::max(start + whole, 2 * g_cache.words.size())));
+  // Taken whole but left uninitialised: the system gives the memory page
+  // by page as it is first written, so a run that pages little pays little.
+  if (!g_cache.words) g_cache.words = std::make_unique_for_overwrite<i32[]>(g_cache.capacity);
   std::memcpy(&g_cache.words[start], data, sizeof(i32) * static_cast<std::size_t>(length));
   std::memset(&g_cache.words[start + static_cast<std::size_t>(length)], 0,
               sizeof(i32) * (whole - static_cast<std::size_t>(length)));
@@ -252,8 +254,7 @@ void set_paging_cache(std::size_t words) {
   write_held_or_stop();
   drop_all();
   g_cache.capacity = words;
-  g_cache.words.clear();
-  g_cache.words.shrink_to_fit();
+  g_cache.words.reset();
 }
 
 void paging_error(int code) {
