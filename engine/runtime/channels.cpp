@@ -47,9 +47,9 @@ int EngineFile::open(const std::string& host, bool create, bool truncate) {
 }
 
 void EngineFile::close() {
-  if (void (*hook)() = before_close_) {
+  if (void (*hook)(EngineFile&) = before_close_) {
     before_close_ = nullptr;
-    hook();
+    hook(*this);
   }
   leave_direct();
   cache_direct_reads(0, 0);

@@ -93,10 +93,11 @@ class EngineFile {
   // drop the cache (and closing its setting).
   void cache_direct_reads(std::size_t chunk_bytes, int chunks);
 
-  // Called once, first thing, when the file is next closed (or reopened):
-  // the paging file's writes still held back go to it there.  Must not
-  // throw: it also runs when the table is closed on the way out of a stop.
-  void set_before_close(void (*hook)()) { before_close_ = hook; }
+  // Called once, first thing, with this file when it is next closed (or
+  // reopened): the paging file's writes still held back go to it there.
+  // Must not throw, nor look the file up in the table: it also runs when
+  // the table closes on the way out of a stop and when the program ends.
+  void set_before_close(void (*hook)(EngineFile&)) { before_close_ = hook; }
 
   // The name the channel was opened under (the 20-character logical name,
   // trimmed) and its form ("FOR" or "UNF"), as qvopen keeps them.
@@ -125,7 +126,7 @@ class EngineFile {
   std::fstream f_;
   std::string host_;
   bool writable_ = false;
-  void (*before_close_)() = nullptr;
+  void (*before_close_)(EngineFile&) = nullptr;
   int fd_ = -1;
   int error_ = 0;
   // Record the failure of the stream's last write (errno, else EIO).

@@ -118,13 +118,12 @@ Held* held_over(int first, int count) {
 // transfer failed (the channel keeps the reason).  Those arrays stay held,
 // now as the file holds them.
 template <class Pick>
-bool write_held(Pick pick) {
+bool write_held(EngineFile& f, Pick pick) {
   std::vector<Held*> dirty;
   for (Held& h : g_cache.arrays)
     if (h.dirty && pick(h)) dirty.push_back(&h);
   if (dirty.empty()) return true;
   std::sort(dirty.begin(), dirty.end(), [](const Held* x, const Held* y) { return x->first < y->first; });
-  EngineFile& f = channel(ch_paging);
   std::vector<EngineFile::Words> parts;
   for (std::size_t i = 0; i < dirty.size();) {
     // A run: arrays whose records follow one another.
@@ -142,12 +141,12 @@ bool write_held(Pick pick) {
   return true;
 }
 
-bool write_held() {
-  return write_held([](const Held&) { return true; });
+bool write_held(EngineFile& f) {
+  return write_held(f, [](const Held&) { return true; });
 }
 
 void write_held_or_stop() {
-  if (!write_held()) write_failed();
+  if (!write_held(channel(ch_paging))) write_failed();
 }
 
 // Room for `whole` more words: the arrays used longest ago are dropped
@@ -169,7 +168,7 @@ void make_room(std::size_t whole) {
     kept += w;
   }
   const Held* const base = g_cache.arrays.data();
-  if (!write_held([&](const Held& h) { return keep[static_cast<std::size_t>(&h - base)] == 0; })) write_failed();
+  if (!write_held(channel(ch_paging), [&](const Held& h) { return keep[static_cast<std::size_t>(&h - base)] == 0; })) write_failed();
   // The arrays kept move to the front in buffer order (each moves down).
   std::vector<std::size_t> by_place;
   for (std::size_t i = 0; i < g_cache.arrays.size(); ++i) {
@@ -241,8 +240,8 @@ void write_array(const i32* data, int length, int first_record) {
 
 // Closing the file: what is held goes first.  No stop here (this also runs
 // while the table closes on the way out of one): a failure stays unwritten.
-void write_held_quietly() {
-  (void)write_held();
+void write_held_quietly(EngineFile& f) {
+  (void)write_held(f);
   drop_all();
 }
 
