@@ -340,15 +340,19 @@ void eliminate_slot(const BlockStore& store, FrameSolution& sol, int nl, const O
     // Rows c and k are both in ascending column order: walk row c along.
     // Row c is worked on where it lies: nothing below makes room.
     const LiveRow rc = store.live_row(c);
+    if (rc.size() == 0) throw AbnormalEnd("fill-in block missing from the store");
     const int sw = store.slot_words();
     const i32* kw = rk.words().data() + static_cast<std::ptrdiff_t>(s + 1) * sw;
     const i32* const kend = rk.words().data() + static_cast<std::ptrdiff_t>(rk.size()) * sw;
     i32* cw = rc.block_words(0) - 1;
     const i32* const cend = cw + static_cast<std::ptrdiff_t>(rc.size()) * sw;
+    // Only row c's last slot holds its column negated: the slots before it
+    // are passed over on their words as they stand.
+    const i32* const clast = cend - sw;
     for (; kw != kend; kw += sw) {
       const int c2 = slot_column(*kw);
-      while (cw != cend && slot_column(*cw) < c2) cw += sw;
-      if (cw == cend || slot_column(*cw) != c2) throw AbnormalEnd("fill-in block missing from the store");
+      while (cw < clast && *cw < c2) cw += sw;
+      if (cw >= cend || slot_column(*cw) != c2) throw AbnormalEnd("fill-in block missing from the store");
       Kernels<D>::subtract_block(d, left, kw + 1, cw + 1);
     }
     if (c != k + 1) store.release_row(c);
