@@ -146,17 +146,34 @@ inline void subtract_product3(const Left3& w, const void* x_words, void* t_words
 }
 
 // W = B' A for d x d blocks (D the order when known at compile time, else
-// d): each entry summed from 0.0 over k ascending, as the matrix kit's
-// mattmu sums it.
+// d; W apart from A and B): each entry summed from 0.0 over k ascending, as
+// the matrix kit's mattmu sums it.
 template <int D>
 inline void transposed_product(int dyn, const double* b, const double* a, double* w) {
-  const int d = D > 0 ? D : dyn;
-  for (int i = 0; i < d; ++i)
-    for (int j = 0; j < d; ++j) {
-      double s = 0.0;
-      for (int k = 0; k < d; ++k) s += b[i * d + k] * a[j * d + k];
-      w[j * d + i] = s;
+  if constexpr (D == 3) {
+    // Rows 1 and 2 of each column of W as a pair, row 0 alone.
+    const Pair b12[3] = {{b[3], b[6]}, {b[4], b[7]}, {b[5], b[8]}};
+    for (int j = 0; j < 3; ++j) {
+      const double* aj = a + 3 * j;
+      const Pair zero{0.0, 0.0};
+      Pair s = zero + b12[0] * Pair{aj[0], aj[0]};
+      s = s + b12[1] * Pair{aj[1], aj[1]};
+      s = s + b12[2] * Pair{aj[2], aj[2]};
+      double s0 = 0.0 + b[0] * aj[0];
+      s0 = s0 + b[1] * aj[1];
+      s0 = s0 + b[2] * aj[2];
+      w[3 * j] = s0;
+      store_pair(w + 3 * j + 1, s);
     }
+  } else {
+    const int d = D > 0 ? D : dyn;
+    for (int i = 0; i < d; ++i)
+      for (int j = 0; j < d; ++j) {
+        double s = 0.0;
+        for (int k = 0; k < d; ++k) s += b[i * d + k] * a[j * d + k];
+        w[j * d + i] = s;
+      }
+  }
 }
 
 }  // namespace vk::engine::dense
