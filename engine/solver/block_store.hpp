@@ -56,6 +56,10 @@ inline void copy_block(void* to, const void* from, int d) {
   else std::memcpy(to, from, sizeof(double) * static_cast<std::size_t>(d * d));
 }
 
+// The column position of a slot from its first word (negated in a row's
+// last slot).
+inline int slot_column(i32 first_word) { return first_word < 0 ? -first_word : first_word; }
+
 // One row of the off-diagonal store in hand: its slots (0-based here).
 class OffRow {
  public:
@@ -63,10 +67,7 @@ class OffRow {
   OffRow(int position, int d, std::vector<i32> words);
   int position() const { return k_; }
   int size() const { return m_; }
-  int column(int t) const {
-    const i32 v = w_[static_cast<std::size_t>(t * sw_)];
-    return v < 0 ? -v : v;
-  }
+  int column(int t) const { return slot_column(w_[static_cast<std::size_t>(t * sw_)]); }
   // The slot of column c, or -1 (columns ascend along the row).
   int find(int c) const;
   void get(int t, double* block) const { copy_block(block, &w_[static_cast<std::size_t>(t * sw_ + 1)], d_); }
@@ -89,10 +90,7 @@ class LiveRow {
  public:
   LiveRow(int first_word, int words, int d) : first_(first_word), m_(words / (2 * d * d + 1)), d_(d), sw_(2 * d * d + 1) {}
   int size() const { return m_; }
-  int column(int t) const {
-    const i32 v = mvpool.word[first_ + t * sw_];
-    return v < 0 ? -v : v;
-  }
+  int column(int t) const { return slot_column(mvpool.word[first_ + t * sw_]); }
   void get(int t, double* block) const { copy_block(block, &mvpool.word[first_ + t * sw_ + 1], d_); }
   void put(int t, const double* block) const { copy_block(&mvpool.word[first_ + t * sw_ + 1], block, d_); }
   // The pool words of slot t's block.

@@ -4,6 +4,7 @@
 // rule (the lower triangle is what is kept; unpacking mirrors it).
 
 #include <cstddef>
+#include <cstring>
 
 namespace vk::engine::dense {
 
@@ -35,5 +36,144 @@ bool invert_checked(int n, double* a, int lda, const double* reference, double r
 // Keeps the lower triangle of a symmetric n x n matrix and mirrors it into
 // the upper one: the value that packing and unpacking leave behind.
 void mirror_lower(int n, double* a, int lda);
+
+// ---- order-3 block products of the elimination ---------------------------
+//
+// The solver's updates T -= W X on 3 x 3 blocks, two independent entries at
+// a time in 128-bit vectors (the baseline x86-64 set has them; nothing here
+// asks for more).  Every entry keeps its own operations in the order of the
+// scalar product: its sum starts from 0.0, takes w(i,q) x(q,j) for q = 0, 1,
+// 2 in turn, and is then subtracted from the target, so the results are the
+// scalar ones bit for bit (the build keeps products and sums apart: no
+// contraction into fused multiply-adds).  Operands in pool words are only
+// 4-byte aligned: they are read and written through memcpy.
+
+using Pair = double __attribute__((vector_size(16)));
+
+inline Pair load_pair(const void* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store_pair(void* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+inline double load_one(const void* p) {
+  double v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store_one(void* p, double v) { std::memcpy(p, &v, sizeof v); }
+
+// A 3 x 3 left factor W (column-major) laid out for the products: rows 1
+// and 2 of each column side by side, and row 0 of each column twice.
+struct Left3 {
+  Pair low[3];  // (w(1,q), w(2,q))
+  Pair top[3];  // (w(0,q), w(0,q))
+
+  explicit Left3(const double* w) {
+    for (int q = 0; q < 3; ++q) {
+      low[q] = Pair{w[3 * q + 1], w[3 * q + 2]};
+      top[q] = Pair{w[3 * q], w[3 * q]};
+    }
+  }
+};
+
+// f -= W g for one column g of 3 values; f (3 doubles) in words.
+inline void subtract_column3(const Left3& w, const double* g, void* f_words) {
+  auto* f = static_cast<unsigned char*>(f_words);
+  const Pair zero{0.0, 0.0};
+  Pair s = zero + w.low[0] * Pair{g[0], g[0]};
+  s = s + w.low[1] * Pair{g[1], g[1]};
+  s = s + w.low[2] * Pair{g[2], g[2]};
+  double s0 = 0.0 + w.top[0][0] * g[0];
+  s0 = s0 + w.top[1][0] * g[1];
+  s0 = s0 + w.top[2][0] * g[2];
+  store_one(f, load_one(f) - s0);
+  store_pair(f + 8, load_pair(f + 8) - s);
+}
+
+// s += B x for one column x of 3 values in words; s 3 doubles in memory.
+inline void add_column3(const Left3& b, const void* x_words, double* s) {
+  const auto* xb = static_cast<const unsigned char*>(x_words);
+  const double x0 = load_one(xb), x1 = load_one(xb + 8), x2 = load_one(xb + 16);
+  const Pair zero{0.0, 0.0};
+  Pair p = zero + b.low[0] * Pair{x0, x0};
+  p = p + b.low[1] * Pair{x1, x1};
+  p = p + b.low[2] * Pair{x2, x2};
+  double p0 = 0.0 + b.top[0][0] * x0;
+  p0 = p0 + b.top[1][0] * x1;
+  p0 = p0 + b.top[2][0] * x2;
+  s[0] += p0;
+  store_pair(s + 1, load_pair(s + 1) + p);
+}
+
+// T -= W X for 3 x 3 blocks X and T (column-major doubles) in words.  The
+// whole target is read before any of it is written: a read that overlapped
+// an earlier write of the same call would wait for it.
+inline void subtract_product3(const Left3& w, const void* x_words, void* t_words) {
+  const auto* xb = static_cast<const unsigned char*>(x_words);
+  auto* t = static_cast<unsigned char*>(t_words);
+  const double x0 = load_one(xb), x1 = load_one(xb + 8), x2 = load_one(xb + 16);
+  const double x3 = load_one(xb + 24), x4 = load_one(xb + 32), x5 = load_one(xb + 40);
+  const double x6 = load_one(xb + 48), x7 = load_one(xb + 56), x8 = load_one(xb + 64);
+  const Pair t03{load_one(t), load_one(t + 24)};
+  const double t6 = load_one(t + 48);
+  const Pair t12 = load_pair(t + 8), t45 = load_pair(t + 32), t78 = load_pair(t + 56);
+  const Pair zero{0.0, 0.0};
+  // Rows 1 and 2 of each column.
+  Pair s = zero + w.low[0] * Pair{x0, x0};
+  s = s + w.low[1] * Pair{x1, x1};
+  s = s + w.low[2] * Pair{x2, x2};
+  store_pair(t + 8, t12 - s);
+  s = zero + w.low[0] * Pair{x3, x3};
+  s = s + w.low[1] * Pair{x4, x4};
+  s = s + w.low[2] * Pair{x5, x5};
+  store_pair(t + 32, t45 - s);
+  s = zero + w.low[0] * Pair{x6, x6};
+  s = s + w.low[1] * Pair{x7, x7};
+  s = s + w.low[2] * Pair{x8, x8};
+  store_pair(t + 56, t78 - s);
+  // Row 0 of columns 0 and 1 together, of column 2 alone.
+  s = zero + w.top[0] * Pair{x0, x3};
+  s = s + w.top[1] * Pair{x1, x4};
+  s = s + w.top[2] * Pair{x2, x5};
+  double s6 = 0.0 + w.top[0][0] * x6;
+  s6 = s6 + w.top[1][0] * x7;
+  s6 = s6 + w.top[2][0] * x8;
+  const Pair r03 = t03 - s;
+  store_one(t, r03[0]);
+  store_one(t + 24, r03[1]);
+  store_one(t + 48, t6 - s6);
+}
+
+// W = B' A for d x d blocks (D the order when known at compile time, else
+// d; W apart from A and B): each entry summed from 0.0 over k ascending, as
+// the matrix kit's mattmu sums it.
+template <int D>
+inline void transposed_product(int dyn, const double* b, const double* a, double* w) {
+  if constexpr (D == 3) {
+    // Rows 1 and 2 of each column of W as a pair, row 0 alone.
+    const Pair b12[3] = {{b[3], b[6]}, {b[4], b[7]}, {b[5], b[8]}};
+    for (int j = 0; j < 3; ++j) {
+      const double* aj = a + 3 * j;
+      const Pair zero{0.0, 0.0};
+      Pair s = zero + b12[0] * Pair{aj[0], aj[0]};
+      s = s + b12[1] * Pair{aj[1], aj[1]};
+      s = s + b12[2] * Pair{aj[2], aj[2]};
+      double s0 = 0.0 + b[0] * aj[0];
+      s0 = s0 + b[1] * aj[1];
+      s0 = s0 + b[2] * aj[2];
+      w[3 * j] = s0;
+      store_pair(w + 3 * j + 1, s);
+    }
+  } else {
+    const int d = D > 0 ? D : dyn;
+    for (int i = 0; i < d; ++i)
+      for (int j = 0; j < d; ++j) {
+        double s = 0.0;
+        for (int k = 0; k < d; ++k) s += b[i * d + k] * a[j * d + k];
+        w[j * d + i] = s;
+      }
+  }
+}
 
 }  // namespace vk::engine::dense

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "base/fortran.hpp"
 #include "engine/runtime/pool.hpp"
@@ -215,28 +216,39 @@ class Progress {
 // inner terms in ascending order), and subtracted from the target where it
 // lies.  Pool words hold doubles at 4-byte alignment, so values travel
 // through memcpy.  D is the order when it is known at compile time (3 or 6),
-// 0 otherwise (then d).
+// 0 otherwise (then d).  The left factor W of a slot's products is laid out
+// once (`Left`); order 3 takes the paired products of dense.hpp.
 template <int D>
 struct Kernels {
+  struct Plain {
+    explicit Plain(const double* w) : w(w) {}
+    const double* w;
+  };
+  using Left = std::conditional_t<D == 3, dense::Left3, Plain>;
+
   // T -= W X for a d x d target block: W d x d, X and T blocks in words.
-  static void subtract_block(int dyn, const double* w, const i32* x_words, i32* t_words) {
-    const int d = D > 0 ? D : dyn;
-    double x[36];
-    double t[36];
-    std::memcpy(x, x_words, sizeof(double) * static_cast<std::size_t>(d * d));
-    std::memcpy(t, t_words, sizeof(double) * static_cast<std::size_t>(d * d));
-    const ColMajor wv{w, d}, xv{static_cast<const double*>(x), d};
-    const ColMajor tv{t, d};
+  static void subtract_block(int dyn, const Left& left, const i32* x_words, i32* t_words) {
+    if constexpr (D == 3) {
+      dense::subtract_product3(left, x_words, t_words);
+    } else {
+      const int d = D > 0 ? D : dyn;
+      double x[36];
+      double t[36];
+      std::memcpy(x, x_words, sizeof(double) * static_cast<std::size_t>(d * d));
+      std::memcpy(t, t_words, sizeof(double) * static_cast<std::size_t>(d * d));
+      const ColMajor wv{left.w, d}, xv{static_cast<const double*>(x), d};
+      const ColMajor tv{t, d};
 #pragma GCC unroll 6
-    for (int j = 0; j < d; ++j)
+      for (int j = 0; j < d; ++j)
 #pragma GCC unroll 6
-      for (int i = 0; i < d; ++i) {
-        double sum = 0.0;
+        for (int i = 0; i < d; ++i) {
+          double sum = 0.0;
 #pragma GCC unroll 6
-        for (int q = 0; q < d; ++q) sum += wv(i, q) * xv(q, j);
-        tv(i, j) -= sum;
-      }
-    std::memcpy(t_words, t, sizeof(double) * static_cast<std::size_t>(d * d));
+          for (int q = 0; q < d; ++q) sum += wv(i, q) * xv(q, j);
+          tv(i, j) -= sum;
+        }
+      std::memcpy(t_words, t, sizeof(double) * static_cast<std::size_t>(d * d));
+    }
   }
 
   // P -= W B on the lower triangle of a symmetric block kept packed (P in
@@ -261,34 +273,43 @@ struct Kernels {
   }
 
   // F -= W G over nl columns of d: F in pool words, G in memory.
-  static void subtract_columns(int dyn, int nl, const double* w, const double* g, i32* f_words) {
-    const int d = D > 0 ? D : dyn;
-    const ColMajor wv{w, d}, gv{g, d};
-    for (int j = 0; j < nl; ++j) {
-      double f[6];
-      i32* at = f_words + 2 * j * d;
-      std::memcpy(f, at, sizeof(double) * static_cast<std::size_t>(d));
-      for (int i = 0; i < d; ++i) {
-        double sum = 0.0;
-        for (int q = 0; q < d; ++q) sum += wv(i, q) * gv(q, j);
-        f[i] -= sum;
+  static void subtract_columns(int dyn, int nl, const Left& left, const double* g, i32* f_words) {
+    if constexpr (D == 3) {
+      for (int j = 0; j < nl; ++j) dense::subtract_column3(left, g + 3 * j, f_words + 6 * j);
+    } else {
+      const int d = D > 0 ? D : dyn;
+      const ColMajor wv{left.w, d}, gv{g, d};
+      for (int j = 0; j < nl; ++j) {
+        double f[6];
+        i32* at = f_words + 2 * j * d;
+        std::memcpy(f, at, sizeof(double) * static_cast<std::size_t>(d));
+        for (int i = 0; i < d; ++i) {
+          double sum = 0.0;
+          for (int q = 0; q < d; ++q) sum += wv(i, q) * gv(q, j);
+          f[i] -= sum;
+        }
+        std::memcpy(at, f, sizeof(double) * static_cast<std::size_t>(d));
       }
-      std::memcpy(at, f, sizeof(double) * static_cast<std::size_t>(d));
     }
   }
 
   // S += B X over nl columns of d: B a block in memory, X in pool words.
   static void add_columns(int dyn, int nl, const double* b, const i32* x_words, double* s) {
-    const int d = D > 0 ? D : dyn;
-    const ColMajor bv{b, d};
-    const ColMajor sv{s, d};
-    for (int j = 0; j < nl; ++j) {
-      double x[6];
-      std::memcpy(x, x_words + 2 * j * d, sizeof(double) * static_cast<std::size_t>(d));
-      for (int i = 0; i < d; ++i) {
-        double sum = 0.0;
-        for (int q = 0; q < d; ++q) sum += bv(i, q) * x[q];
-        sv(i, j) += sum;
+    if constexpr (D == 3) {
+      const dense::Left3 left(b);
+      for (int j = 0; j < nl; ++j) dense::add_column3(left, x_words + 6 * j, s + 3 * j);
+    } else {
+      const int d = D > 0 ? D : dyn;
+      const ColMajor bv{b, d};
+      const ColMajor sv{s, d};
+      for (int j = 0; j < nl; ++j) {
+        double x[6];
+        std::memcpy(x, x_words + 2 * j * d, sizeof(double) * static_cast<std::size_t>(d));
+        for (int i = 0; i < d; ++i) {
+          double sum = 0.0;
+          for (int q = 0; q < d; ++q) sum += bv(i, q) * x[q];
+          sv(i, j) += sum;
+        }
       }
     }
   }
@@ -312,22 +333,31 @@ void eliminate_slot(const BlockStore& store, FrameSolution& sol, int nl, const O
   double b[36];
   double w[36];
   rk.get(s, b);
-  mattmu(d, d, d, b, d, inv, d, w, d);
+  dense::transposed_product<D>(d, b, inv, w);
+  const typename Kernels<D>::Left left(w);
   Kernels<D>::subtract_lower(d, w, b, store.diagonal_in_place(c));
   if (s + 1 < rk.size()) {
     // Rows c and k are both in ascending column order: walk row c along.
     // Row c is worked on where it lies: nothing below makes room.
     const LiveRow rc = store.live_row(c);
-    int t = 0;
-    for (int s2 = s + 1; s2 < rk.size(); ++s2) {
-      const int c2 = rk.column(s2);
-      while (t < rc.size() && rc.column(t) < c2) ++t;
-      if (t >= rc.size() || rc.column(t) != c2) throw AbnormalEnd("fill-in block missing from the store");
-      Kernels<D>::subtract_block(d, w, rk.block_words(s2), rc.block_words(t));
+    if (rc.size() == 0) throw AbnormalEnd("fill-in block missing from the store");
+    const int sw = store.slot_words();
+    const i32* kw = rk.words().data() + static_cast<std::ptrdiff_t>(s + 1) * sw;
+    const i32* const kend = rk.words().data() + static_cast<std::ptrdiff_t>(rk.size()) * sw;
+    i32* cw = rc.block_words(0) - 1;
+    const i32* const cend = cw + static_cast<std::ptrdiff_t>(rc.size()) * sw;
+    // Only row c's last slot holds its column negated: the slots before it
+    // are passed over on their words as they stand.
+    const i32* const clast = cend - sw;
+    for (; kw != kend; kw += sw) {
+      const int c2 = slot_column(*kw);
+      while (cw < clast && *cw < c2) cw += sw;
+      if (cw >= cend || slot_column(*cw) != c2) throw AbnormalEnd("fill-in block missing from the store");
+      Kernels<D>::subtract_block(d, left, kw + 1, cw + 1);
     }
     if (c != k + 1) store.release_row(c);
   }
-  Kernels<D>::subtract_columns(d, nl, w, fk, load_row_words(sol, c, true));
+  Kernels<D>::subtract_columns(d, nl, left, fk, load_row_words(sol, c, true));
 }
 
 using SlotStep = void (*)(const BlockStore&, FrameSolution&, int, const OffRow&, int, const double*, const double*);
