@@ -650,6 +650,13 @@ void mvstab(int h, int row, int& address, int modify, int ncol) {
     return;
   }
   const int b = (ir - 1) / r + 1, j = (ir - 1) % r;
+  // A block already in memory needs only the marks that define and
+  // address would set.
+  if (int first = 0, length = 0; span_in_memory(h, b, modify != 0, first, length)) {
+    address = first + j * slot + 1;
+    mvrele(h, b);
+    return;
+  }
   mvdefn(h, 0, b);
   mvstad(h, b, address, modify);
   address += j * slot + 1;
