@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VK_ORDERING_WIDE_FILL 1
+#endif
+
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/params.hpp"
 #include "engine/runtime/pool.hpp"
@@ -31,6 +36,55 @@ inline int bit_count(std::uint32_t v) {
   return static_cast<int>((v * 0x01010101u) >> 24);
 #endif
 }
+
+// Fill-in of one neighbour's row: every bit of `row` (the eliminated node's
+// neighbours) that `bits` lacks is set in it; returns how many were.  The
+// plain form visits only the words of `row` with bits (`set_words`); the
+// wide form, where the processor has the instructions, runs over all the
+// words from the first to the last of them, eight at a time, and sets the
+// same bits (a word of `row` without bits changes nothing).
+int fill_plain(const std::uint32_t* row, std::uint32_t* bits, const std::vector<int>& set_words) {
+  int added = 0;
+  for (const int word : set_words) {
+    const std::uint32_t fresh = row[word] & ~bits[word];
+    if (fresh == 0) continue;
+    added += bit_count(fresh);
+    bits[word] |= fresh;
+  }
+  return added;
+}
+
+#ifdef VK_ORDERING_WIDE_FILL
+__attribute__((target("avx2,popcnt"))) int fill_wide(const std::uint32_t* row, std::uint32_t* bits, int first,
+                                                       int last) {
+  int added = 0;
+  int k = first;
+  for (; k + 8 <= last + 1; k += 8) {
+    const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + k));
+    const __m256i fresh = _mm256_andnot_si256(b, r);
+    if (_mm256_testz_si256(fresh, fresh)) continue;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits + k), _mm256_or_si256(b, r));
+    alignas(32) std::uint64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), fresh);
+    added += static_cast<int>(_mm_popcnt_u64(lanes[0]) + _mm_popcnt_u64(lanes[1]) + _mm_popcnt_u64(lanes[2]) +
+                              _mm_popcnt_u64(lanes[3]));
+  }
+  for (; k <= last; ++k) {
+    const std::uint32_t fresh = row[k] & ~bits[k];
+    added += _mm_popcnt_u32(fresh);
+    bits[k] |= fresh;
+  }
+  return added;
+}
+
+bool wide_fill() {
+  static const bool ok = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return ok;
+}
+#endif
+
+bool g_wide_fill_allowed = true;
 
 }  // namespace
 
@@ -120,6 +174,8 @@ bool NodeGraph::test(int i, int j) const {
   const std::uint32_t w = static_cast<std::uint32_t>(mvget(adjacency_rows, i, word_of(j) + 1));
   return (w & bit_of(j)) != 0;
 }
+
+void allow_wide_fill(bool on) { g_wide_fill_allowed = on; }
 
 int o1cbit(std::uint32_t word, int positions[32]) {
   int count = 0;
@@ -262,6 +318,9 @@ void eliminate_nodes(NodeGraph& graph, std::vector<std::uint32_t>& row, EngineFi
     const I32Span entry = pool_i32(node_degree, 0, false);
     for (int j = 1; j <= n; ++j) degree.set(j, entry(j));
   }
+#ifdef VK_ORDERING_WIDE_FILL
+  const bool wide = g_wide_fill_allowed && wide_fill();
+#endif
   std::vector<int> list;
   std::vector<int> set_words;  // the words of p's row with a bit set, ascending
   std::vector<i32> record;
@@ -300,13 +359,12 @@ void eliminate_nodes(NodeGraph& graph, std::vector<std::uint32_t>& row, EngineFi
           std::uint32_t* const bits = graph.open_row(q);
           bits[word_of(p)] &= ~bit_of(p);
           // Only the words where p's row has bits can gain any.
-          int added = 0;
-          for (const int word : set_words) {
-            const std::uint32_t fresh = row[static_cast<std::size_t>(word)] & ~bits[word];
-            if (fresh == 0) continue;
-            added += bit_count(fresh);
-            bits[word] |= fresh;
-          }
+#ifdef VK_ORDERING_WIDE_FILL
+          const int added = wide ? fill_wide(row.data(), bits, fill_first, fill_last)
+                                 : fill_plain(row.data(), bits, set_words);
+#else
+          const int added = fill_plain(row.data(), bits, set_words);
+#endif
           graph.close_row(q);
           graph.widen(q, fill_first, fill_last);
           vmiptx(added - 1, node_degree, 0, q);

@@ -76,6 +76,11 @@ class NodeGraph {
   mutable bool through_pool_ = false;
 };
 
+// The elimination sets each neighbour's fill-in eight words at a time
+// where the processor allows; off, it visits the set words one by one,
+// as on any processor (for tests: both must set the same bits).
+void allow_wide_fill(bool on);
+
 // Counts the set bits of a word and lists their positions (1 = most
 // significant), ascending; returns the count.
 int o1cbit(std::uint32_t word, int positions[32]);

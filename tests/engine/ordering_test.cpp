@@ -217,14 +217,11 @@ std::uint64_t ordering_digest(const GraphCase& c) {
   return f.h;
 }
 
-TEST_F(Ordering, OrderPositionsRowsAndScratchFileAsRecorded) {
-  // Digests recorded from the ordering that scanned every node's degree
-  // for each step: a faster search must choose the same nodes, ties and
-  // all, on plain and randomly numbered frames.
-  const struct {
-    GraphCase c;
-    std::uint64_t digest;
-  } cases[] = {
+// Frames and their digests, recorded with the cases run one after the
+// other in one pool and one scratch file (whose bytes a shorter case does
+// not all overwrite, so a case's digest depends on the cases before it).
+std::vector<std::pair<GraphCase, std::uint64_t>> recorded_cases() {
+  return {
       {grid_case("grid 40x25", 40, 25, 0), 16184423772850556896ull},
       {grid_case("grid 7x3", 7, 3, 0), 13914130815539460632ull},
       {grid_case("random 40x25", 40, 25, 1), 4581684057168759397ull},
@@ -233,7 +230,22 @@ TEST_F(Ordering, OrderPositionsRowsAndScratchFileAsRecorded) {
       {grid_case("random 9x8", 9, 8, 4), 9847166054443422112ull},
       {grid_case("random 2x2", 2, 2, 5), 14694486293243106996ull},
   };
-  for (const auto& t : cases) EXPECT_EQ(ordering_digest(t.c), t.digest) << t.c.name;
+}
+
+TEST_F(Ordering, OrderPositionsRowsAndScratchFileAsRecorded) {
+  // Digests recorded from the ordering that scanned every node's degree
+  // for each step: a faster search must choose the same nodes, ties and
+  // all, on plain and randomly numbered frames.
+  const std::vector<std::pair<GraphCase, std::uint64_t>> cases = recorded_cases();
+  for (const auto& [c, digest] : cases) EXPECT_EQ(ordering_digest(c), digest) << c.name;
+}
+
+TEST_F(Ordering, WordByWordFillInAsRecorded) {
+  // The fill-in set word by word, as on a processor without the wide
+  // instructions: the same results as recorded.
+  allow_wide_fill(false);
+  for (const auto& [c, digest] : recorded_cases()) EXPECT_EQ(ordering_digest(c), digest) << c.name;
+  allow_wide_fill(true);
 }
 
 
