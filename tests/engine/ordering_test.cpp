@@ -312,6 +312,12 @@ TEST(OrderingInASmallPool, PagesAsRecorded) {
         f.add(bytes.data(), bytes.size());
       }
       digest = f.h;
+      // The end nodes the ordering read, against the whole rows, with the
+      // member rows paged out by now.
+      for (int m = 1; m <= model.member_count(); ++m) {
+        const MemberRow row = model.member(m);
+        ASSERT_EQ(model.member_ends(m), (std::array<int, 2>{row.node_a, row.node_b})) << m;
+      }
     }
     EXPECT_EQ(digest, t.digest) << t.c.name << " in " << t.pool_total;
   }
