@@ -390,6 +390,9 @@ void place_positions(int n) {
 
 // Row layout: reads ORDERZZ.TMP, elimination_order, node_degree, node_position; leaves
 // the rows of offdiagonal_store (3) with their columns; erases nothing.  False: too big.
+// Rows of up to this many blocks have their columns put in order by rank.
+constexpr int kRankedRow = 16;
+
 bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
   // Each row read back from the scratch file: neighbours to positions,
   // ascending, the last negated; the row goes to the pool released (it may
@@ -398,6 +401,7 @@ bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
   std::vector<i32> record;
   std::vector<i32> slots;
   std::vector<int> cols;
+  std::vector<std::uint64_t> marks(static_cast<std::size_t>(n / 64 + 1), 0);
   // The order and the degrees read as mvget reads them, in place while
   // they stay where they were.
   const OrderingArray order_of(cn::elimination_order);
@@ -431,9 +435,31 @@ bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
     }
     out.max.max_active_blocks = std::max(out.max.max_active_blocks, sum);
     out.max.max_active_words = std::max(out.max.max_active_words, sum * sw + m + 1);
-    std::sort(cols.begin(), cols.end());
     slots.assign(static_cast<std::size_t>(words), 0);
-    for (int t = 0; t < m; ++t) slots[static_cast<std::size_t>(t * sw)] = cols[static_cast<std::size_t>(t)];
+    if (m <= kRankedRow) {
+      // The positions are distinct: each goes to the slot its rank names
+      // (no comparison decides a branch).
+      for (int t = 0; t < m; ++t) {
+        const int c = cols[static_cast<std::size_t>(t)];
+        int rank = 0;
+        for (int u = 0; u < m; ++u) rank += cols[static_cast<std::size_t>(u)] < c ? 1 : 0;
+        slots[static_cast<std::size_t>(rank * sw)] = c;
+      }
+    } else {
+      // A longer row: its positions marked in a bit set over all positions,
+      // then taken from it in ascending order (the marks cleared again).
+      int low = n, high = 0;
+      for (const int c : cols) {
+        marks[static_cast<std::size_t>(c / 64)] |= std::uint64_t{1} << (c % 64);
+        low = std::min(low, c), high = std::max(high, c);
+      }
+      int t = 0;
+      for (int word = low / 64; word <= high / 64; ++word) {
+        std::uint64_t v = marks[static_cast<std::size_t>(word)];
+        marks[static_cast<std::size_t>(word)] = 0;
+        for (; v != 0; v &= v - 1) slots[static_cast<std::size_t>(t++ * sw)] = word * 64 + std::countr_zero(v);
+      }
+    }
     slots[static_cast<std::size_t>((m - 1) * sw)] *= -1;
     mvdfsd(store_cn::offdiagonal_store, -k, slots.data(), static_cast<int>(words));
     out.block_count += m;
