@@ -336,13 +336,13 @@ void eliminate_nodes(NodeGraph& graph, std::vector<std::uint32_t>& row, EngineFi
     if (g > 1) {
       // p's row in hand, without p itself: the neighbours and the fill-in
       // every one of them must get.
-      const int first = graph.first_word(p), last = graph.last_word(p);
-      row_in_hand(p, first, last, row);
+      const int row_first = graph.first_word(p), row_last = graph.last_word(p);
+      row_in_hand(p, row_first, row_last, row);
       row[static_cast<std::size_t>(word_of(p))] &= ~bit_of(p);
       list.clear();
       set_words.clear();
       int pos[32];
-      for (int word = first; word <= last; ++word) {
+      for (int word = row_first; word <= row_last; ++word) {
         const std::uint32_t v = row[static_cast<std::size_t>(word)];
         if (v == 0) continue;
         set_words.push_back(word);
