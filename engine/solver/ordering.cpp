@@ -388,11 +388,11 @@ void place_positions(int n) {
   for (int k = 1; k <= n; ++k) position(order(k)) = k;
 }
 
-// Row layout: reads ORDERZZ.TMP, elimination_order, node_degree, node_position; leaves
-// the rows of offdiagonal_store (3) with their columns; erases nothing.  False: too big.
 // Rows of up to this many blocks have their columns put in order by rank.
 constexpr int kRankedRow = 16;
 
+// Row layout: reads ORDERZZ.TMP, elimination_order, node_degree, node_position; leaves
+// the rows of offdiagonal_store (3) with their columns; erases nothing.  False: too big.
 bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
   // Each row read back from the scratch file: neighbours to positions,
   // ascending, the last negated; the row goes to the pool released (it may
