@@ -91,6 +91,16 @@ MemberRow FrameModel::member(int m) const {
   return MemberRow::from_words(words);
 }
 
+std::array<int, 2> FrameModel::member_ends(int m) const {
+  // Values 2 and 3 of the row, each node number in its first word.
+  static constexpr std::array<int, 2> ends[1] = {{1, 2}};
+  double values[2];
+  mvbkio_parts(cn::member_rows, -m, values, ends, 34, member_total);
+  i32 words[4];
+  std::memcpy(words, values, sizeof words);
+  return {words[0], words[2]};
+}
+
 std::uint32_t FrameModel::release_word(int m) const {
   return mvpoin(cn::member_releases) != 0 ? static_cast<std::uint32_t>(mvget(cn::member_releases, 0, m)) : 0u;
 }

@@ -109,6 +109,9 @@ struct FrameModel {
   bool element_axes(int e, double* r) const;
   // Row m of `member_rows` (31); the block is released after the read.
   MemberRow member(int m) const;
+  // Member m's end nodes (A, B) from its row, the pool left as `member`
+  // leaves it.
+  std::array<int, 2> member_ends(int m) const;
   // Member m's word of `member_releases` (55); 0 without the array.
   std::uint32_t release_word(int m) const;
   // Secondary m of `member_eccentricities` (105): false for a member

@@ -172,8 +172,8 @@ bool order(const FrameModel& model, FrameSolution& sol) {
     graph.o1smap(ends, count);
   };
   for (int m = 1; m <= model.member_count(); ++m) {
-    const MemberRow row = model.member(m);
-    map(row.node_a, row.node_b);
+    const auto [a, b] = model.member_ends(m);
+    map(a, b);
   }
   for (int e = 1; e <= model.element_total; ++e) {
     const ElementRow row = model.element(e);

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VK_ORDERING_WIDE_FILL 1
+#endif
+
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/params.hpp"
 #include "engine/runtime/pool.hpp"
@@ -32,6 +37,55 @@ inline int bit_count(std::uint32_t v) {
 #endif
 }
 
+// Fill-in of one neighbour's row: every bit of `row` (the eliminated node's
+// neighbours) that `bits` lacks is set in it; returns how many were.  The
+// plain form visits only the words of `row` with bits (`set_words`); the
+// wide form, where the processor has the instructions, runs over all the
+// words from the first to the last of them, eight at a time, and sets the
+// same bits (a word of `row` without bits changes nothing).
+int fill_plain(const std::uint32_t* row, std::uint32_t* bits, const std::vector<int>& set_words) {
+  int added = 0;
+  for (const int word : set_words) {
+    const std::uint32_t fresh = row[word] & ~bits[word];
+    if (fresh == 0) continue;
+    added += bit_count(fresh);
+    bits[word] |= fresh;
+  }
+  return added;
+}
+
+#ifdef VK_ORDERING_WIDE_FILL
+__attribute__((target("avx2,popcnt"))) int fill_wide(const std::uint32_t* row, std::uint32_t* bits, int first,
+                                                       int last) {
+  int added = 0;
+  int k = first;
+  for (; k + 8 <= last + 1; k += 8) {
+    const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + k));
+    const __m256i fresh = _mm256_andnot_si256(b, r);
+    if (_mm256_testz_si256(fresh, fresh)) continue;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bits + k), _mm256_or_si256(b, r));
+    alignas(32) std::uint64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), fresh);
+    added += static_cast<int>(_mm_popcnt_u64(lanes[0]) + _mm_popcnt_u64(lanes[1]) + _mm_popcnt_u64(lanes[2]) +
+                              _mm_popcnt_u64(lanes[3]));
+  }
+  for (; k <= last; ++k) {
+    const std::uint32_t fresh = row[k] & ~bits[k];
+    added += _mm_popcnt_u32(fresh);
+    bits[k] |= fresh;
+  }
+  return added;
+}
+
+bool wide_fill() {
+  static const bool ok = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return ok;
+}
+#endif
+
+bool g_wide_fill_allowed = true;
+
 }  // namespace
 
 using ordering_cn::adjacency_rows;
@@ -40,26 +94,79 @@ using ordering_cn::node_degree;
 NodeGraph::NodeGraph(int node_count, const std::vector<int>& fixed_node_flags)
     : n_(node_count), w_(node_count > 0 ? (node_count - 1) / 32 + 1 : 1), fixed_(fixed_node_flags) {
   fixed_.resize(static_cast<std::size_t>(n_), 0);
+  first_.assign(static_cast<std::size_t>(n_), w_);
+  last_.assign(static_cast<std::size_t>(n_), -1);
   mveras(adjacency_rows, 0);
   if (n_ == 0) return;
   mvdef0(adjacency_rows, n_, 0);
   for (int i = 1; i <= n_; ++i) {
     mvdefn(adjacency_rows, w_, i);
     mvrele(adjacency_rows, i);
+    // Defined and released, the row is marked as opening and closing it
+    // would mark it.
+    remember(i);
   }
 }
 
+// Opening a row through the pool (pool_i32, then mvrele) marks the pointer
+// array in use, the row altered and released, and lowers the pool's free
+// start to the row.  Once a row has been marked so, doing it again changes
+// nothing while the pointer array and the row stay where they were (the
+// same control words) and no compaction has come between, since nothing
+// else the ordering calls touches those marks: the row's words are then
+// changed in place without the calls.  Any compaction forgets every row.
+std::uint32_t* NodeGraph::open_row(int i) const {
+  const auto cw = static_cast<std::uint32_t>(mvpool.word[adjacency_rows]);
+  if (marked_at_ == mvcont.reorganisations && cw == marked_primary_ && control_status(cw) == kStatusInMemory) {
+    const auto cw_row = static_cast<std::uint32_t>(mvpool.word[control_address(cw) + 2 * i - 1]);
+    if (cw_row == marked_[static_cast<std::size_t>(i - 1)] && control_status(cw_row) == kStatusInMemory) {
+      through_pool_ = false;
+      return reinterpret_cast<std::uint32_t*>(&mvpool.word[control_address(cw_row) + 1]);
+    }
+  }
+  through_pool_ = true;
+  const I32Span r = pool_i32(adjacency_rows, i);
+  // r(1) checks the span once; no pool call comes before close_row.
+  return reinterpret_cast<std::uint32_t*>(&r(1));
+}
+
+void NodeGraph::close_row(int i) const {
+  if (!through_pool_) return;
+  mvrele(adjacency_rows, i);
+  remember(i);
+}
+
+void NodeGraph::remember(int i) const {
+  const auto cw = static_cast<std::uint32_t>(mvpool.word[adjacency_rows]);
+  if (marked_at_ != mvcont.reorganisations || cw != marked_primary_) {
+    marked_.assign(static_cast<std::size_t>(n_), 0);
+    marked_at_ = mvcont.reorganisations;
+    marked_primary_ = cw;
+  }
+  marked_[static_cast<std::size_t>(i - 1)] = static_cast<std::uint32_t>(mvpool.word[control_address(cw) + 2 * i - 1]);
+}
+
 void NodeGraph::o1smap(const int* nodes, int count) const {
+  // The words the listed nodes' bits go to.
+  int first = w_, last = -1;
+  for (int j = 0; j < count; ++j) {
+    const int b = nodes[j];
+    if (fixed_[static_cast<std::size_t>(b - 1)] == 1) continue;
+    first = std::min(first, word_of(b));
+    last = std::max(last, word_of(b));
+  }
   for (int i = 0; i < count; ++i) {
     const int a = nodes[i];
     if (fixed_[static_cast<std::size_t>(a - 1)] == 1) continue;
-    const I32Span r = pool_i32(adjacency_rows, a);
+    std::uint32_t* const bits = open_row(a);
     for (int j = 0; j < count; ++j) {
       const int b = nodes[j];
       if (fixed_[static_cast<std::size_t>(b - 1)] == 1) continue;
-      r(word_of(b) + 1) = static_cast<i32>(static_cast<std::uint32_t>(r(word_of(b) + 1)) | bit_of(b));
+      bits[word_of(b)] |= bit_of(b);
     }
-    mvrele(adjacency_rows, a);
+    close_row(a);
+    first_[static_cast<std::size_t>(a - 1)] = std::min(first_[static_cast<std::size_t>(a - 1)], first);
+    last_[static_cast<std::size_t>(a - 1)] = std::max(last_[static_cast<std::size_t>(a - 1)], last);
   }
 }
 
@@ -67,6 +174,8 @@ bool NodeGraph::test(int i, int j) const {
   const std::uint32_t w = static_cast<std::uint32_t>(mvget(adjacency_rows, i, word_of(j) + 1));
   return (w & bit_of(j)) != 0;
 }
+
+void allow_wide_fill(bool on) { g_wide_fill_allowed = on; }
 
 int o1cbit(std::uint32_t word, int positions[32]) {
   int count = 0;
@@ -156,23 +265,51 @@ void o1fmin(const DegreeTree& degree, int last, const std::vector<int>& list, in
 
 namespace {
 
+// Bit row i's words where the pool keeps it, when it and the pointer array
+// are in memory (where mvbrin would only copy them out); null otherwise.
+// Valid until the next pool call that can make room.
+const std::uint32_t* row_in_place(int i) {
+  const auto cw = static_cast<std::uint32_t>(mvpool.word[adjacency_rows]);
+  if (control_status(cw) != kStatusInMemory) return nullptr;
+  const auto cw_row = static_cast<std::uint32_t>(mvpool.word[control_address(cw) + 2 * i - 1]);
+  if (control_status(cw_row) != kStatusInMemory) return nullptr;
+  return reinterpret_cast<const std::uint32_t*>(&mvpool.word[control_address(cw_row) + 1]);
+}
+
+// Bit row i in hand: its words first to last copied into `row` from where
+// they lie, or the whole row brought in as mvbrin brings it (a row paged
+// out comes back into the pool, released, when it fits).
+void row_in_hand(int i, int first, int last, std::vector<std::uint32_t>& row) {
+  if (const std::uint32_t* bits = row_in_place(i)) {
+    for (int k = first; k <= last; ++k) row[static_cast<std::size_t>(k)] = bits[k];
+  } else {
+    mvbrin(adjacency_rows, i, reinterpret_cast<i32*>(row.data()));
+  }
+}
+
 // Degrees: reads adjacency_rows (39); leaves node_degree (41), each node's
 // set bits, its own included; erases the node_degree of any earlier graph.
-void count_degrees(int n, int w, std::vector<std::uint32_t>& row) {
+void count_degrees(const NodeGraph& graph, std::vector<std::uint32_t>& row) {
+  const int n = graph.node_count();
   mveras(node_degree, 0);
   mvdefn(node_degree, n > 0 ? n : 1, 0);
   for (int i = 1; i <= n; ++i) {
-    mvbrin(adjacency_rows, i, reinterpret_cast<i32*>(row.data()));
+    const int first = graph.first_word(i), last = graph.last_word(i);
+    const std::uint32_t* bits = row_in_place(i);
+    if (bits == nullptr) {
+      mvbrin(adjacency_rows, i, reinterpret_cast<i32*>(row.data()));
+      bits = row.data();
+    }
     int c = 0;
-    for (int k = 0; k < w; ++k)
-      if (const std::uint32_t v = row[static_cast<std::size_t>(k)]; v != 0) c += bit_count(v);
+    for (int k = first; k <= last; ++k) c += bit_count(bits[k]);
     mvput(c, node_degree, 0, i);
   }
 }
 
 // Elimination: reads adjacency_rows and node_degree (filled in, degrees marked); leaves
 // elimination_order (21) and ORDERZZ.TMP's lists; erases earlier 21 and node_position (23).
-void eliminate_nodes(int n, int w, std::vector<std::uint32_t>& row, EngineFile& scratch) {
+void eliminate_nodes(NodeGraph& graph, std::vector<std::uint32_t>& row, EngineFile& scratch) {
+  const int n = graph.node_count();
   mveras(cn::elimination_order, 0);
   mveras(cn::node_position, 0);
   if (n > 0) mvdefn(cn::elimination_order, n, 0);
@@ -181,6 +318,9 @@ void eliminate_nodes(int n, int w, std::vector<std::uint32_t>& row, EngineFile& 
     const I32Span entry = pool_i32(node_degree, 0, false);
     for (int j = 1; j <= n; ++j) degree.set(j, entry(j));
   }
+#ifdef VK_ORDERING_WIDE_FILL
+  const bool wide = g_wide_fill_allowed && wide_fill();
+#endif
   std::vector<int> list;
   std::vector<int> set_words;  // the words of p's row with a bit set, ascending
   std::vector<i32> record;
@@ -196,12 +336,13 @@ void eliminate_nodes(int n, int w, std::vector<std::uint32_t>& row, EngineFile& 
     if (g > 1) {
       // p's row in hand, without p itself: the neighbours and the fill-in
       // every one of them must get.
-      mvbrin(adjacency_rows, p, reinterpret_cast<i32*>(row.data()));
+      const int row_first = graph.first_word(p), row_last = graph.last_word(p);
+      row_in_hand(p, row_first, row_last, row);
       row[static_cast<std::size_t>(word_of(p))] &= ~bit_of(p);
       list.clear();
       set_words.clear();
       int pos[32];
-      for (int word = 0; word < w; ++word) {
+      for (int word = row_first; word <= row_last; ++word) {
         const std::uint32_t v = row[static_cast<std::size_t>(word)];
         if (v == 0) continue;
         set_words.push_back(word);
@@ -213,21 +354,19 @@ void eliminate_nodes(int n, int w, std::vector<std::uint32_t>& row, EngineFile& 
         scratch.write_words(record.data(), record.size());
         // Each neighbour loses p and gains every other neighbour it lacks
         // (fill-in); its degree stays the number of its set bits.
+        const int fill_first = set_words.front(), fill_last = set_words.back();
         for (int q : list) {
-          const I32Span rq = pool_i32(adjacency_rows, q);
-          // The row's words where they lie (rq(1) checks the span once; no
-          // pool call comes before mvrele below).
-          auto* const bits = reinterpret_cast<std::uint32_t*>(&rq(1));
+          std::uint32_t* const bits = graph.open_row(q);
           bits[word_of(p)] &= ~bit_of(p);
           // Only the words where p's row has bits can gain any.
-          int added = 0;
-          for (const int word : set_words) {
-            const std::uint32_t fresh = row[static_cast<std::size_t>(word)] & ~bits[word];
-            if (fresh == 0) continue;
-            added += bit_count(fresh);
-            bits[word] |= fresh;
-          }
-          mvrele(adjacency_rows, q);
+#ifdef VK_ORDERING_WIDE_FILL
+          const int added = wide ? fill_wide(row.data(), bits, fill_first, fill_last)
+                                 : fill_plain(row.data(), bits, set_words);
+#else
+          const int added = fill_plain(row.data(), bits, set_words);
+#endif
+          graph.close_row(q);
+          graph.widen(q, fill_first, fill_last);
           vmiptx(added - 1, node_degree, 0, q);
           degree.add(q, added - 1);
         }
@@ -249,6 +388,9 @@ void place_positions(int n) {
   for (int k = 1; k <= n; ++k) position(order(k)) = k;
 }
 
+// Rows of up to this many blocks have their columns put in order by rank.
+constexpr int kRankedRow = 16;
+
 // Row layout: reads ORDERZZ.TMP, elimination_order, node_degree, node_position; leaves
 // the rows of offdiagonal_store (3) with their columns; erases nothing.  False: too big.
 bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
@@ -258,9 +400,15 @@ bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
   const int sw = out.submatrix_words;
   std::vector<i32> record;
   std::vector<i32> slots;
+  std::vector<int> cols;
+  std::vector<std::uint64_t> marks(static_cast<std::size_t>(n / 64 + 1), 0);
+  // The order and the degrees read as mvget reads them, in place while
+  // they stay where they were.
+  const OrderingArray order_of(cn::elimination_order);
+  const OrderingArray degree_of(node_degree);
   for (int k = 1; k <= n; ++k) {
-    const int node = mvget(cn::elimination_order, 0, k);
-    const int m = mvget(node_degree, 0, node) - eliminated_row_base;
+    const int node = order_of[static_cast<std::size_t>(k - 1)];
+    const int m = degree_of[static_cast<std::size_t>(node - 1)] - eliminated_row_base;
     const long long words = static_cast<long long>(m) * sw;
     if (words > max_row_buffer_words || words > max_store_row_words) {
       out.ok = false;
@@ -270,7 +418,7 @@ bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
     if (words <= 0) continue;
     record.resize(static_cast<std::size_t>(m));
     if (!scratch.read_words(record.data(), record.size())) throw AbnormalEnd("ORDERZZ.TMP ends before its rows");
-    std::vector<int> cols(static_cast<std::size_t>(m));
+    cols.resize(static_cast<std::size_t>(m));
     int sum = 0;
     {
       // Degrees and positions read where they lie, until the row is
@@ -287,9 +435,31 @@ bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
     }
     out.max.max_active_blocks = std::max(out.max.max_active_blocks, sum);
     out.max.max_active_words = std::max(out.max.max_active_words, sum * sw + m + 1);
-    std::sort(cols.begin(), cols.end());
     slots.assign(static_cast<std::size_t>(words), 0);
-    for (int t = 0; t < m; ++t) slots[static_cast<std::size_t>(t * sw)] = cols[static_cast<std::size_t>(t)];
+    if (m <= kRankedRow) {
+      // The positions are distinct: each goes to the slot its rank names
+      // (no comparison decides a branch).
+      for (int t = 0; t < m; ++t) {
+        const int c = cols[static_cast<std::size_t>(t)];
+        int rank = 0;
+        for (int u = 0; u < m; ++u) rank += cols[static_cast<std::size_t>(u)] < c ? 1 : 0;
+        slots[static_cast<std::size_t>(rank * sw)] = c;
+      }
+    } else {
+      // A longer row: its positions marked in a bit set over all positions,
+      // then taken from it in ascending order (the marks cleared again).
+      int low = n, high = 0;
+      for (const int c : cols) {
+        marks[static_cast<std::size_t>(c / 64)] |= std::uint64_t{1} << (c % 64);
+        low = std::min(low, c), high = std::max(high, c);
+      }
+      int t = 0;
+      for (int word = low / 64; word <= high / 64; ++word) {
+        std::uint64_t v = marks[static_cast<std::size_t>(word)];
+        marks[static_cast<std::size_t>(word)] = 0;
+        for (; v != 0; v &= v - 1) slots[static_cast<std::size_t>(t++ * sw)] = word * 64 + std::countr_zero(v);
+      }
+    }
     slots[static_cast<std::size_t>((m - 1) * sw)] *= -1;
     mvdfsd(store_cn::offdiagonal_store, -k, slots.data(), static_cast<int>(words));
     out.block_count += m;
@@ -309,8 +479,8 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
   scratch.rewind();
 
   std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
-  count_degrees(n, w, row);
-  eliminate_nodes(n, w, row, scratch);
+  count_degrees(graph, row);
+  eliminate_nodes(graph, row, scratch);
   place_positions(n);
 
   mveras(store_cn::offdiagonal_store, 0);

@@ -42,12 +42,44 @@ class NodeGraph {
   // another; nodes flagged fixed get no bit at all.
   void o1smap(const int* nodes, int count) const;
   bool test(int row, int j) const;
+  // Row i's words that can hold a set bit: words first(i) to last(i)
+  // (0-based; none when last < first).  Every bit set in a row by o1smap or
+  // by the elimination's fill-in lies in them, so the degree count and the
+  // elimination read only those words of a row.
+  int first_word(int i) const { return first_[static_cast<std::size_t>(i - 1)]; }
+  int last_word(int i) const { return last_[static_cast<std::size_t>(i - 1)]; }
+  void widen(int i, int first, int last) {
+    int& f = first_[static_cast<std::size_t>(i - 1)];
+    int& l = last_[static_cast<std::size_t>(i - 1)];
+    f = first < f ? first : f;
+    l = last > l ? last : l;
+  }
+  // Row i's words, to be changed where they lie, then close_row(i): the
+  // row made present and marked altered as pool_i32 makes it, and released
+  // again, with the pool calls only where they can change the pool.
+  std::uint32_t* open_row(int i) const;
+  void close_row(int i) const;
 
  private:
+  void remember(int i) const;
   int n_;
   int w_;
   std::vector<int> fixed_;
+  mutable std::vector<int> first_;
+  mutable std::vector<int> last_;
+  // Per row, its control word when it was last marked through the pool
+  // (0: not since the last compaction); the pointer array's control word
+  // and the pool's compaction count then.
+  mutable std::vector<std::uint32_t> marked_;
+  mutable std::uint32_t marked_primary_ = 0;
+  mutable int marked_at_ = -1;
+  mutable bool through_pool_ = false;
 };
+
+// The elimination sets each neighbour's fill-in eight words at a time
+// where the processor allows; off, it visits the set words one by one,
+// as on any processor (for tests: both must set the same bits).
+void allow_wide_fill(bool on);
 
 // Counts the set bits of a word and lists their positions (1 = most
 // significant), ascending; returns the count.

@@ -12,6 +12,8 @@
 
 #include "engine/runtime/pool.hpp"
 #include "engine/solver/block_store.hpp"
+#include "engine/solver/frame_solution.hpp"
+#include "job/files.hpp"
 #include "frame_support.hpp"
 
 namespace vk::engine {
@@ -215,14 +217,11 @@ std::uint64_t ordering_digest(const GraphCase& c) {
   return f.h;
 }
 
-TEST_F(Ordering, OrderPositionsRowsAndScratchFileAsRecorded) {
-  // Digests recorded from the ordering that scanned every node's degree
-  // for each step: a faster search must choose the same nodes, ties and
-  // all, on plain and randomly numbered frames.
-  const struct {
-    GraphCase c;
-    std::uint64_t digest;
-  } cases[] = {
+// Frames and their digests, recorded with the cases run one after the
+// other in one pool and one scratch file (whose bytes a shorter case does
+// not all overwrite, so a case's digest depends on the cases before it).
+std::vector<std::pair<GraphCase, std::uint64_t>> recorded_cases() {
+  return {
       {grid_case("grid 40x25", 40, 25, 0), 16184423772850556896ull},
       {grid_case("grid 7x3", 7, 3, 0), 13914130815539460632ull},
       {grid_case("random 40x25", 40, 25, 1), 4581684057168759397ull},
@@ -231,7 +230,97 @@ TEST_F(Ordering, OrderPositionsRowsAndScratchFileAsRecorded) {
       {grid_case("random 9x8", 9, 8, 4), 9847166054443422112ull},
       {grid_case("random 2x2", 2, 2, 5), 14694486293243106996ull},
   };
-  for (const auto& t : cases) EXPECT_EQ(ordering_digest(t.c), t.digest) << t.c.name;
+}
+
+TEST_F(Ordering, OrderPositionsRowsAndScratchFileAsRecorded) {
+  // Digests recorded from the ordering that scanned every node's degree
+  // for each step: a faster search must choose the same nodes, ties and
+  // all, on plain and randomly numbered frames.
+  const std::vector<std::pair<GraphCase, std::uint64_t>> cases = recorded_cases();
+  for (const auto& [c, digest] : cases) EXPECT_EQ(ordering_digest(c), digest) << c.name;
+}
+
+TEST_F(Ordering, WordByWordFillInAsRecorded) {
+  // The fill-in set word by word, as on a processor without the wide
+  // instructions: the same results as recorded.
+  allow_wide_fill(false);
+  for (const auto& [c, digest] : recorded_cases()) EXPECT_EQ(ordering_digest(c), digest) << c.name;
+  allow_wide_fill(true);
+}
+
+
+// A frame of the grid case's members (three-node incidences as two
+// members each), stored as the readers store it.
+test::Frame frame_of(const GraphCase& c) {
+  test::Frame f;
+  f.member_type = member_plane_frame;
+  f.dimension = 2;
+  f.node_count = c.node_count;
+  f.loading_count = 1;
+  f.support_codes.assign(static_cast<std::size_t>(c.node_count), 0);
+  f.fixed_node_flags = c.fixed;
+  for (int i = 1; i <= c.node_count; ++i) f.external_node.push_back(i);
+  auto member = [&](int a, int b) {
+    MemberRow row;
+    row.number = f.member_count() + 1;
+    row.node_a = a, row.node_b = b, row.e = 1.0, row.length = 1.0;
+    f.members.push_back(row);
+    f.member_releases.push_back(0);
+    f.external_member.push_back(row.number);
+  };
+  for (const auto& list : c.incidences)
+    for (std::size_t i = 1; i < list.size(); ++i) member(list[i - 1], list[i]);
+  return f;
+}
+
+TEST(OrderingInASmallPool, PagesAsRecorded) {
+  // The whole phase from the stored members in pools too small for the
+  // graph: the bit rows, the member rows and the store's rows page through
+  // ZELK.PLT.  The ordering's results, the paging counts and the paging
+  // file's bytes are those recorded before the ordering read rows in
+  // place, so every pool call that can page is still made, in its order.
+  const struct {
+    GraphCase c;
+    int pool_total;
+    std::uint64_t digest;
+  } cases[] = {
+      {grid_case("random 50x40", 50, 40, 7), 150000, 16470886148327802568ull},
+      {grid_case("random 50x40", 50, 40, 7), 400000, 7034950402861360658ull},
+      {grid_case("grid 60x30", 60, 30, 0), 120000, 10406481542869046684ull},
+  };
+  for (const auto& t : cases) {
+    std::uint64_t digest = 0;
+    {
+      test::SolverPool pool(t.pool_total);
+      const FrameModel model = test::store(frame_of(t.c));
+      FrameSolution sol;
+      ASSERT_TRUE(order(model, sol)) << t.c.name;
+      EXPECT_GT(mvcont.reads, 0) << t.c.name << " in " << t.pool_total;
+      const NodeOrdering& o = sol.ordering;
+      Fnv f;
+      f.add(o.elimination_order.values());
+      f.add(o.node_position.values());
+      for (int k = 1; k <= t.c.node_count; ++k) f.add(row_of(o, k));
+      for (int v : {static_cast<int>(o.block_count), o.max.max_row_blocks, o.max.max_active_blocks,
+                    o.max.max_active_words, o.max.max_row_words, mvcont.reads, mvcont.writes, mvcont.rewrites,
+                    mvcont.reorganisations, mvcont.blocks, mvcont.next_record})
+        f.add(v);
+      for (const char* name : {"ORDERZZ.TMP", "ZELK.PLT"}) {
+        std::ifstream in(kind_path(name, name[0] == 'Z' ? kind_work : kind_settings), std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        f.add(static_cast<int>(bytes.size()));
+        f.add(bytes.data(), bytes.size());
+      }
+      digest = f.h;
+      // The end nodes the ordering read, against the whole rows, with the
+      // member rows paged out by now.
+      for (int m = 1; m <= model.member_count(); ++m) {
+        const MemberRow row = model.member(m);
+        ASSERT_EQ(model.member_ends(m), (std::array<int, 2>{row.node_a, row.node_b})) << m;
+      }
+    }
+    EXPECT_EQ(digest, t.digest) << t.c.name << " in " << t.pool_total;
+  }
 }
 
 }  // namespace
