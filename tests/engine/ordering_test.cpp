@@ -11,6 +11,7 @@
 #include <random>
 
 #include "engine/runtime/pool.hpp"
+#include "engine/runtime/pool_internal.hpp"
 #include "engine/solver/block_store.hpp"
 #include "engine/solver/frame_solution.hpp"
 #include "job/files.hpp"
@@ -305,6 +306,7 @@ TEST(OrderingInASmallPool, PagesAsRecorded) {
                     o.max.max_active_words, o.max.max_row_words, mvcont.reads, mvcont.writes, mvcont.rewrites,
                     mvcont.reorganisations, mvcont.blocks, mvcont.next_record})
         f.add(v);
+      flush_paging();  // the paging file as the pool leaves it, writes held included
       for (const char* name : {"ORDERZZ.TMP", "ZELK.PLT"}) {
         std::ifstream in(kind_path(name, name[0] == 'Z' ? kind_work : kind_settings), std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
