@@ -77,16 +77,26 @@ struct Left3 {
   }
 };
 
+// Rows 1 and 2 of W times the column (a, b, c), each sum in its order.
+inline Pair low_rows(const Left3& w, double a, double b, double c) {
+  const Pair zero{0.0, 0.0};
+  Pair s = zero + w.low[0] * Pair{a, a};
+  s = s + w.low[1] * Pair{b, b};
+  return s + w.low[2] * Pair{c, c};
+}
+
+// Row 0 of W times the column (a, b, c).
+inline double top_row(const Left3& w, double a, double b, double c) {
+  double s = 0.0 + w.top[0][0] * a;
+  s = s + w.top[1][0] * b;
+  return s + w.top[2][0] * c;
+}
+
 // f -= W g for one column g of 3 values; f (3 doubles) in words.
 inline void subtract_column3(const Left3& w, const double* g, void* f_words) {
   auto* f = static_cast<unsigned char*>(f_words);
-  const Pair zero{0.0, 0.0};
-  Pair s = zero + w.low[0] * Pair{g[0], g[0]};
-  s = s + w.low[1] * Pair{g[1], g[1]};
-  s = s + w.low[2] * Pair{g[2], g[2]};
-  double s0 = 0.0 + w.top[0][0] * g[0];
-  s0 = s0 + w.top[1][0] * g[1];
-  s0 = s0 + w.top[2][0] * g[2];
+  const Pair s = low_rows(w, g[0], g[1], g[2]);
+  const double s0 = top_row(w, g[0], g[1], g[2]);
   store_one(f, load_one(f) - s0);
   store_pair(f + 8, load_pair(f + 8) - s);
 }
@@ -95,13 +105,8 @@ inline void subtract_column3(const Left3& w, const double* g, void* f_words) {
 inline void add_column3(const Left3& b, const void* x_words, double* s) {
   const auto* xb = static_cast<const unsigned char*>(x_words);
   const double x0 = load_one(xb), x1 = load_one(xb + 8), x2 = load_one(xb + 16);
-  const Pair zero{0.0, 0.0};
-  Pair p = zero + b.low[0] * Pair{x0, x0};
-  p = p + b.low[1] * Pair{x1, x1};
-  p = p + b.low[2] * Pair{x2, x2};
-  double p0 = 0.0 + b.top[0][0] * x0;
-  p0 = p0 + b.top[1][0] * x1;
-  p0 = p0 + b.top[2][0] * x2;
+  const Pair p = low_rows(b, x0, x1, x2);
+  const double p0 = top_row(b, x0, x1, x2);
   s[0] += p0;
   store_pair(s + 1, load_pair(s + 1) + p);
 }
@@ -120,25 +125,14 @@ inline void subtract_product3(const Left3& w, const void* x_words, void* t_words
   const Pair t12 = load_pair(t + 8), t45 = load_pair(t + 32), t78 = load_pair(t + 56);
   const Pair zero{0.0, 0.0};
   // Rows 1 and 2 of each column.
-  Pair s = zero + w.low[0] * Pair{x0, x0};
-  s = s + w.low[1] * Pair{x1, x1};
-  s = s + w.low[2] * Pair{x2, x2};
-  store_pair(t + 8, t12 - s);
-  s = zero + w.low[0] * Pair{x3, x3};
-  s = s + w.low[1] * Pair{x4, x4};
-  s = s + w.low[2] * Pair{x5, x5};
-  store_pair(t + 32, t45 - s);
-  s = zero + w.low[0] * Pair{x6, x6};
-  s = s + w.low[1] * Pair{x7, x7};
-  s = s + w.low[2] * Pair{x8, x8};
-  store_pair(t + 56, t78 - s);
+  store_pair(t + 8, t12 - low_rows(w, x0, x1, x2));
+  store_pair(t + 32, t45 - low_rows(w, x3, x4, x5));
+  store_pair(t + 56, t78 - low_rows(w, x6, x7, x8));
   // Row 0 of columns 0 and 1 together, of column 2 alone.
-  s = zero + w.top[0] * Pair{x0, x3};
+  Pair s = zero + w.top[0] * Pair{x0, x3};
   s = s + w.top[1] * Pair{x1, x4};
   s = s + w.top[2] * Pair{x2, x5};
-  double s6 = 0.0 + w.top[0][0] * x6;
-  s6 = s6 + w.top[1][0] * x7;
-  s6 = s6 + w.top[2][0] * x8;
+  const double s6 = top_row(w, x6, x7, x8);
   const Pair r03 = t03 - s;
   store_one(t, r03[0]);
   store_one(t + 24, r03[1]);
