@@ -431,20 +431,14 @@ void adjusta(int node, float axial) {
 void adjustb(int node, float shear, float moment) {
   auto& c = qvdatas.cur_case;
   // The pair (1, node), (2, node) of each array, its bounds checked once.
-  float* s = c.shear.column(node);
-  float* m = c.moment.column(node);
-  s[0] = std::max(s[0], shear);
-  s[1] = std::min(s[1], shear);
-  m[0] = std::max(m[0], moment);
-  m[1] = std::min(m[1], moment);
+  widen(c.shear.column(node), shear);
+  widen(c.moment.column(node), moment);
 }
 
 void vadjustb(UnitCase& u, int node, float shear, float moment) {
   float* v = u.column(node);  // values 1..9 of the point
-  v[6] = std::max(v[6], shear);
-  v[7] = std::min(v[7], shear);
-  v[4] = std::max(v[4], moment);
-  v[5] = std::min(v[5], moment);
+  widen(v + 6, shear);
+  widen(v + 4, moment);
 }
 
 void zerarr(UnitCase& u, int count) {

@@ -8,6 +8,7 @@
 // make a case symmetric about the unit's centre line.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <istream>
 #include <string>
@@ -138,6 +139,12 @@ bool checksa(const Frame& f, int kind, int node);
 bool checkfa(const Frame& f, int kind, int node);
 bool checksb(const Frame& f, int kind, int node);
 bool checkfb(const Frame& f, int kind, int node);
+
+// Widens an envelope pair (largest, least), kept side by side, by v.
+inline void widen(float* pair, float v) {
+  pair[0] = std::max(pair[0], v);
+  pair[1] = std::min(pair[1], v);
+}
 
 // Updates of qvdatas.cur_case at a node.
 void adjusta(int node, float axial);

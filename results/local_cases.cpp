@@ -23,14 +23,8 @@ bool read_enveloped(Listing& lst, const Frame& f, int kind, int r, bool both_sig
       int node = 0;
       double d[2];
       if (!lst.read_row(node, d, 2, "displacement table")) return false;
-      const auto dx = static_cast<float>(d[0]);
-      const auto dy = static_cast<float>(d[1]);
-      float* x = c.dx.column(i);
-      float* y = c.dy.column(i);
-      x[0] = std::max(x[0], dx);
-      x[1] = std::min(x[1], dx);
-      y[0] = std::max(y[0], dy);
-      y[1] = std::min(y[1], dy);
+      widen(c.dx.column(i), static_cast<float>(d[0]));
+      widen(c.dy.column(i), static_cast<float>(d[1]));
     }
     for (int j = 1; j <= 2; ++j) {
       c.dx(j, f.n + 1) = c.dx(j, 1);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,7 +307,7 @@ void vmrwrt(const i32* data, int length, int first_record) {
 void vmread(i32* data, int length, int first_record) {
   ++mvcont.reads;
   if (Held* h = held_over(first_record, records_of(length))) {
-    if (h->first == first_record && records_of(h->length) == records_of(length) && length <= h->length) {
+    if (h->first == first_record && length <= h->length) {  // the held words are the latest
       std::memcpy(data, &g_cache.words[h->at], sizeof(i32) * static_cast<std::size_t>(length));
       h->used = ++g_cache.clock;
       return;

@@ -187,6 +187,13 @@ void mvbkio(int h, int row, double* buffer, int ncol, int nrows, int mode);
 // as that read leaves it: a table printed for one loading needs only that
 // loading's part of a long row.
 void mvbkio_parts(int h, int row, double* buffer, std::span<const std::array<int, 2>> parts, int ncol, int nrows);
+// Two node numbers kept in a row of doubles, each in the first word of its
+// value (as member rows and member end-force rows begin).
+inline std::array<int, 2> node_pair(const double* two) {
+  i32 words[4];
+  std::memcpy(words, two, sizeof words);
+  return {words[0], words[2]};
+}
 void mvstab(int h, int row, int& address, int modify, int ncol);
 // The address of a row-table row where it lies, as mvstab gives it; with
 // `modify` the row is also marked written, as mvbkio's write marks it (a

@@ -96,9 +96,7 @@ std::array<int, 2> FrameModel::member_ends(int m) const {
   static constexpr std::array<int, 2> ends[1] = {{1, 2}};
   double values[2];
   mvbkio_parts(cn::member_rows, -m, values, ends, 34, member_total);
-  i32 words[4];
-  std::memcpy(words, values, sizeof words);
-  return {words[0], words[2]};
+  return node_pair(values);
 }
 
 std::uint32_t FrameModel::release_word(int m) const {

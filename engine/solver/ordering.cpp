@@ -276,15 +276,19 @@ const std::uint32_t* row_in_place(int i) {
   return reinterpret_cast<const std::uint32_t*>(&mvpool.word[control_address(cw_row) + 1]);
 }
 
-// Bit row i in hand: its words first to last copied into `row` from where
-// they lie, or the whole row brought in as mvbrin brings it (a row paged
-// out comes back into the pool, released, when it fits).
+// Bit row i's words: where the pool keeps them (row_in_place), else in
+// `row`, brought in as mvbrin brings it (a row paged out comes back into
+// the pool, released, when it fits).  Valid as row_in_place's.
+const std::uint32_t* row_words(int i, std::vector<std::uint32_t>& row) {
+  if (const std::uint32_t* bits = row_in_place(i)) return bits;
+  mvbrin(adjacency_rows, i, reinterpret_cast<i32*>(row.data()));
+  return row.data();
+}
+
+// Bit row i in hand: at least its words first to last in `row`.
 void row_in_hand(int i, int first, int last, std::vector<std::uint32_t>& row) {
-  if (const std::uint32_t* bits = row_in_place(i)) {
-    for (int k = first; k <= last; ++k) row[static_cast<std::size_t>(k)] = bits[k];
-  } else {
-    mvbrin(adjacency_rows, i, reinterpret_cast<i32*>(row.data()));
-  }
+  const std::uint32_t* bits = row_words(i, row);
+  if (bits != row.data() && first <= last) std::copy(bits + first, bits + last + 1, row.begin() + first);
 }
 
 // Degrees: reads adjacency_rows (39); leaves node_degree (41), each node's
@@ -295,11 +299,7 @@ void count_degrees(const NodeGraph& graph, std::vector<std::uint32_t>& row) {
   mvdefn(node_degree, n > 0 ? n : 1, 0);
   for (int i = 1; i <= n; ++i) {
     const int first = graph.first_word(i), last = graph.last_word(i);
-    const std::uint32_t* bits = row_in_place(i);
-    if (bits == nullptr) {
-      mvbrin(adjacency_rows, i, reinterpret_cast<i32*>(row.data()));
-      bits = row.data();
-    }
+    const std::uint32_t* bits = row_words(i, row);
     int c = 0;
     for (int k = first; k <= last; ++k) c += bit_count(bits[k]);
     mvput(c, node_degree, 0, i);

@@ -179,10 +179,9 @@ void PoolResultArrays::member_row(int m, int& a, int& b, std::vector<double>& ro
   // hold the end nodes as integers in their first words and are dropped.
   row.resize(static_cast<std::size_t>(ncol));
   mvbkio(cn::member_end_forces, m, row.data(), ncol, one.member_count, 1);
-  i32 nodes[4];
-  std::memcpy(nodes, row.data(), sizeof nodes);
-  a = nodes[0];
-  b = nodes[2];
+  const std::array<int, 2> ends = node_pair(row.data());
+  a = ends[0];
+  b = ends[1];
   row.erase(row.begin(), row.begin() + 2);
 }
 
@@ -202,10 +201,9 @@ void PoolResultArrays::member_part(int m, int loading, int& a, int& b, std::vect
   values.resize(static_cast<std::size_t>(n + 2));
   const std::array<std::array<int, 2>, 2> parts{{{0, 2}, {2 + (loading - 1) * n, n}}};
   mvbkio_parts(cn::member_end_forces, m, values.data(), parts, ncol, one.member_count);
-  i32 nodes[4];
-  std::memcpy(nodes, values.data(), sizeof nodes);
-  a = nodes[0];
-  b = nodes[2];
+  const std::array<int, 2> ends = node_pair(values.data());
+  a = ends[0];
+  b = ends[1];
   values.erase(values.begin(), values.begin() + 2);
 }
 

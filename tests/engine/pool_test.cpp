@@ -49,6 +49,25 @@ class Pool : public EngineDir {
   static bool released(int h) { return (mvpool.word[mv6add(h)] & (1 << 27)) != 0; }
 };
 
+// What a run of pool reads leaves, to compare two ways of making them: the
+// values read, the statistics after each read, the control words at the end.
+struct PoolTrace {
+  std::vector<double> values;
+  std::vector<int> counts;
+  std::vector<i32> control;
+
+  void read(const double* v, std::size_t n) {
+    values.insert(values.end(), v, v + n);
+    counts.insert(counts.end(), {mvcont.reads, mvcont.writes, mvcont.rewrites, mvcont.reorganisations, mvcont.nlow});
+  }
+  void finish() { control.assign(&mvpool.word[1], &mvpool.word[mvcont.nlow]); }
+  friend void expect_same(const PoolTrace& a, const PoolTrace& b) {
+    EXPECT_EQ(a.values, b.values);
+    EXPECT_EQ(a.counts, b.counts);
+    EXPECT_EQ(a.control, b.control);
+  }
+};
+
 TEST_F(Pool, DefinePutGetAcrossIntegerAndFloatArrays) {
   open_pool();
   mvdefn(1, 10, 0);
@@ -416,11 +435,6 @@ TEST_F(Pool, RandomSequenceAgainstAModel) {
 // the table, so that rows page out and come back, both ways give the same
 // values and leave the pool, its statistics and the paging file the same.
 TEST_F(Pool, WideRowsReadAsDoublesOrWordsAlike) {
-  struct Trace {
-    std::vector<double> values;
-    std::vector<int> counts;
-    std::vector<i32> control;
-  };
   const auto run = [&](bool as_words) {
     open_pool(140 + 1500);
     RowTable wide{17, 100, 12};  // 201-word slots: one row a secondary of its own
@@ -440,7 +454,7 @@ TEST_F(Pool, WideRowsReadAsDoublesOrWordsAlike) {
       for (double& v : row) v = std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 40));
       write(r);
     }
-    Trace t;
+    PoolTrace t;
     for (int n = 0; n < 60; ++n) {
       const int r = static_cast<int>(rng() % 12) + 1;
       if (n % 3 == 2) {  // rewrite a row, in memory or paged out
@@ -454,18 +468,14 @@ TEST_F(Pool, WideRowsReadAsDoublesOrWordsAlike) {
       } else {
         wide.read(r, row.data());
       }
-      t.values.insert(t.values.end(), row.begin(), row.end());
-      t.counts.insert(t.counts.end(), {mvcont.reads, mvcont.writes, mvcont.rewrites, mvcont.reorganisations, mvcont.nlow});
+      t.read(row.data(), row.size());
     }
-    t.control.assign(&mvpool.word[1], &mvpool.word[mvcont.nlow]);
+    t.finish();
     EXPECT_GT(mvcont.reads, 0);  // rows did page out and come back
     return t;
   };
-  const Trace doubles = run(false);
-  const Trace words = run(true);
-  EXPECT_EQ(doubles.values, words.values);
-  EXPECT_EQ(doubles.counts, words.counts);
-  EXPECT_EQ(doubles.control, words.control);
+  const PoolTrace doubles = run(false);
+  expect_same(doubles, run(true));
 }
 
 
@@ -480,11 +490,6 @@ TEST_F(Pool, PartsOfARowReadAsTheWholeRow) {
   };
   for (const Case c : {Case{3, 100, 140 + 700}, Case{12, 60, 140 + 900}, Case{100, 12, 140 + 1500}}) {
     SCOPED_TRACE(c.ncol);
-    struct Trace {
-      std::vector<double> values;
-      std::vector<int> counts;
-      std::vector<i32> control;
-    };
     const auto run = [&](bool parts) {
       open_pool(c.total);
       RowTable t{17, c.ncol, c.nrows};
@@ -495,7 +500,7 @@ TEST_F(Pool, PartsOfARowReadAsTheWholeRow) {
         for (double& v : row) v = std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 40));
         t.write(r, row.data());
       }
-      Trace tr;
+      PoolTrace tr;
       for (int n = 0; n < 200; ++n) {
         const int r = static_cast<int>(rng() % static_cast<unsigned>(c.nrows)) + 1;
         const int row_number = n % 5 == 4 ? -r : r;
@@ -513,20 +518,15 @@ TEST_F(Pool, PartsOfARowReadAsTheWholeRow) {
           got.assign(row.begin() + a, row.begin() + a + na);
           got.insert(got.end(), row.begin() + b, row.begin() + b + nb);
         }
-        tr.values.insert(tr.values.end(), got.begin(), got.end());
-        tr.counts.insert(tr.counts.end(),
-                         {mvcont.reads, mvcont.writes, mvcont.rewrites, mvcont.reorganisations, mvcont.nlow});
+        tr.read(got.data(), got.size());
       }
-      tr.control.assign(&mvpool.word[1], &mvpool.word[mvcont.nlow]);
+      tr.finish();
       EXPECT_GT(mvcont.reads, 0);  // rows did page out and come back
       close_all_channels();
       return tr;
     };
-    const Trace whole = run(false);
-    const Trace parts = run(true);
-    EXPECT_EQ(whole.values, parts.values);
-    EXPECT_EQ(whole.counts, parts.counts);
-    EXPECT_EQ(whole.control, parts.control);
+    const PoolTrace whole = run(false);
+    expect_same(whole, run(true));
   }
 }
 

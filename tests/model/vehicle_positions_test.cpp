@@ -16,6 +16,23 @@
 namespace vk {
 namespace {
 
+// A float's bits, for comparisons that tell -0 from +0.
+std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// Floats in [0, 1) from a fixed-seed linear congruential generator: the
+// same draws with every compiler and library.
+class Draws {
+ public:
+  explicit Draws(std::uint32_t seed) : seed_(seed) {}
+  float operator()() {
+    seed_ = seed_ * 1664525u + 1013904223u;
+    return static_cast<float>(seed_ >> 8) / 16777216.0f;
+  }
+
+ private:
+  std::uint32_t seed_;
+};
+
 void axles(std::initializer_list<std::pair<float, float>> load_spacing, float span, float increment) {
   getpre = Getpre{};
   getpre.slab_span = span;
@@ -130,11 +147,7 @@ TEST(SpreadSearch, StepsUntilTheLastAxleHasLeftTheSpan) {
 // Reference: the formula written out directly, on spans, cells and loads
 // drawn from a fixed-seed generator (cells on, between and past stations).
 TEST(CellMoments, EveryBitAsTheFormulaStationByStation) {
-  std::uint32_t seed = 12345;
-  const auto next = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) / 16777216.0f;
-  };
+  Draws next(12345);
   for (int trial = 0; trial < 2000; ++trial) {
     const float L = 0.5f + 9.5f * next(), c = 0.02f * L;
     const float s = trial % 3 == 0 ? static_cast<float>(trial % 50) * c : (L + c) * next() - c;
@@ -151,7 +164,7 @@ TEST(CellMoments, EveryBitAsTheFormulaStationByStation) {
     getpre.span_moment.fill(1.25f);
     sinmov(w, c, s, L);
     for (int k = 1; k <= 49; ++k)
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(getpre.span_moment(k)), std::bit_cast<std::uint32_t>(want[k - 1]))
+      ASSERT_EQ(bits(getpre.span_moment(k)), bits(want[k - 1]))
           << "trial " << trial << " station " << k;
   }
 }
@@ -159,11 +172,7 @@ TEST(CellMoments, EveryBitAsTheFormulaStationByStation) {
 // Empty cells are skipped by the moment and shear sums; the results keep
 // every bit of the sums over all fifty cells.
 TEST(CellMoments, EmptyCellsChangeNoBitOfTheResults) {
-  std::uint32_t seed = 4242;
-  const auto next = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) / 16777216.0f;
-  };
+  Draws next(4242);
   for (int trial = 0; trial < 200; ++trial) {
     getpre = Getpre{};
     getpre.slab_span = 1.0f + 5.0f * next();
@@ -187,9 +196,9 @@ TEST(CellMoments, EmptyCellsChangeNoBitOfTheResults) {
     const float want_fem = std::max(std::fabs(fl), std::fabs(fr)), want_shear = std::max(std::fabs(vl), std::fabs(vr));
     float fem = -1, ssm = -1, shear = -1;
     cheres(fem, ssm, shear);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(fem), std::bit_cast<std::uint32_t>(want_fem)) << trial;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(ssm), std::bit_cast<std::uint32_t>(want_ssm)) << trial;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(shear), std::bit_cast<std::uint32_t>(want_shear)) << trial;
+    EXPECT_EQ(bits(fem), bits(want_fem)) << trial;
+    EXPECT_EQ(bits(ssm), bits(want_ssm)) << trial;
+    EXPECT_EQ(bits(shear), bits(want_shear)) << trial;
   }
 }
 
@@ -222,18 +231,13 @@ void reference_criteria(float& fem, float& ssm, float& shear) {
   ssm = *std::max_element(moment.begin(), moment.end());
 }
 
-std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 // A cell's contribution is kept for the load it carries and reused while it
 // carries the same one: loads drawn from a few values recur in the same and
 // in other cells, spans alternate, and every result keeps every bit of the
 // formulas worked out afresh.
 TEST(CellMoments, KeptCellContributionsChangeNoBit) {
-  std::uint32_t seed = 9090;
-  const auto next = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) / 16777216.0f;
-  };
+  Draws next(9090);
   const float spans[] = {2.4f, 3.7f, 2.4f + 1e-6f};
   const float loads[] = {0.0f, 12.5f, -3.0f, 40.0f / 0.7f, 1e-30f, -0.0f};
   for (int trial = 0; trial < 600; ++trial) {
@@ -255,11 +259,7 @@ TEST(CellMoments, KeptCellContributionsChangeNoBit) {
 // position's cells by the patch rule, its criteria by the formulas, the
 // first strictly larger value taking the criterion.
 TEST(SpreadSearch, EveryBitAsTheSearchWrittenOut) {
-  std::uint32_t seed = 2468;
-  const auto next = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) / 16777216.0f;
-  };
+  Draws next(2468);
   for (int trial = 0; trial < 60; ++trial) {
     Getpre vehicle{};
     const int n = 1 + trial % 5;
@@ -295,11 +295,7 @@ TEST(SpreadSearch, EveryBitAsTheSearchWrittenOut) {
 
 // Cell loads as the patch rule reads, cell by cell and axle by axle.
 TEST(CellLoads, EveryBitAsThePatchRuleCellByCell) {
-  std::uint32_t seed = 777;
-  const auto next = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) / 16777216.0f;
-  };
+  Draws next(777);
   for (int trial = 0; trial < 300; ++trial) {
     getpre = Getpre{};
     const int n = 1 + trial % 6;

@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::list_items;
+using test::run_scripted;
 using test::ScriptDone;
 
 // What the person saw while the script ran: every message box, and the
@@ -39,13 +40,7 @@ class CommonDialogs : public ::testing::Test, protected test::MessageBoxWatch {
   }
   // A fresh platform (a dialog left waiting goes with it) and the hooks.
   void restart() {
-    reset_platform();
-    set_exhausted_hook([](std::string_view t) { throw ScriptDone(std::string(t)); });
-    set_idle_hook([this](HWND) {
-      const HWND a = GetActiveWindow();
-      if (!a) return;
-      if (saw_message_box(a)) return;
-      title = GetWindowTextA(a);
+    restart_watching([this](HWND a) {
       if (GetDlgItem(a, kFileList)) {
         files = list_items(a, kFileList);
         directories = list_items(a, kDirectoryList);
@@ -60,7 +55,7 @@ class CommonDialogs : public ::testing::Test, protected test::MessageBoxWatch {
   vk::test::TempDir temp;
   std::string dir;
   std::vector<std::string> files, directories, filters, faces;
-  std::string title, shown_directory;
+  std::string shown_directory;
 };
 
 const char kFilter[] = "Text files\0*.txt\0Data and text\0*.dat;*.txt\0";
@@ -117,13 +112,8 @@ TEST_F(CommonDialogs, FileDialogsChooseCheckAndPromptByTheirFlags) {
     ofn.lpstrInitialDir = dir.c_str();
     ofn.lpstrDefExt = c.def_ext;
     ofn.Flags = c.flags | OFN_NOCHANGEDIR;
-    set_input_script(c.script);
-    bool ok = false;
-    try {
-      ok = c.save ? GetSaveFileNameA(ofn) : GetOpenFileNameA(ofn);
-    } catch (const ScriptDone&) {
-      ADD_FAILURE() << "the dialog still waited";
-    }
+    const bool ok =
+        run_scripted(c.script, [&] { return c.save ? GetSaveFileNameA(ofn) : GetOpenFileNameA(ofn); }).value_or(false);
     EXPECT_EQ(ok, c.chosen);
     EXPECT_EQ(CommDlgExtendedError(), 0u);
     EXPECT_EQ(boxes, c.boxes);

@@ -2,8 +2,12 @@
 // script runs out, the message boxes shown and the items of a list.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win.hpp"
@@ -14,6 +18,20 @@ namespace vk::win::test {
 struct ScriptDone : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Runs a dialog call under the script's steps (the test's exhausted hook
+// throws ScriptDone); nothing, and a test failure, when the steps ran out
+// while the dialog still waited.
+template <class Call>
+std::optional<bool> run_scripted(const std::vector<std::string>& steps, Call call) {
+  set_input_script(steps);
+  try {
+    return call();
+  } catch (const ScriptDone&) {
+    ADD_FAILURE() << "the dialog still waited";
+    return std::nullopt;
+  }
+}
 
 // The message boxes shown, as a test's idle hook sees them: each box's text
 // once, in the order they came.
@@ -33,6 +51,23 @@ struct MessageBoxWatch {
   void clear_boxes() {
     boxes.clear();
     last_box = {};
+  }
+
+  std::string title;  // of the last dialog seen waiting
+
+  // A fresh platform (a dialog left waiting goes with it), the script's end
+  // thrown as ScriptDone, and an idle hook that notes message boxes and
+  // hands any other active window to `dialog`, its title kept in `title`.
+  template <class Dialog>
+  void restart_watching(Dialog dialog) {
+    reset_platform();
+    set_exhausted_hook([](std::string_view t) { throw ScriptDone(std::string(t)); });
+    set_idle_hook([this, dialog](HWND) {
+      const HWND a = GetActiveWindow();
+      if (!a || saw_message_box(a)) return;
+      title = GetWindowTextA(a);
+      dialog(a);
+    });
   }
 };
 

@@ -41,13 +41,7 @@ class PrintDialogs : public ::testing::Test, protected test::MessageBoxWatch {
     reset_platform();
   }
   void restart() {
-    reset_platform();
-    set_exhausted_hook([](std::string_view t) { throw ScriptDone(std::string(t)); });
-    set_idle_hook([this](HWND) {
-      const HWND a = GetActiveWindow();
-      if (!a) return;
-      if (saw_message_box(a)) return;
-      title = GetWindowTextA(a);
+    restart_watching([this](HWND a) {
       texts.clear();
       for (int id : {kPageFromEdit, kPageToEdit, kCopiesEdit, kPrintWhere, kMarginsGroup, kMarginLeftEdit,
                      kMarginTopEdit, kMarginRightEdit, kMarginBottomEdit})
@@ -65,7 +59,6 @@ class PrintDialogs : public ::testing::Test, protected test::MessageBoxWatch {
   std::vector<std::string> printers, papers;
   std::map<int, std::string> texts;
   std::map<int, bool> checked, enabled;
-  std::string title;
 };
 
 // ---- print ---------------------------------------------------------------------------------
@@ -145,16 +138,12 @@ TEST_F(PrintDialogs, PagesAndCopiesInsideTheirLimits) {
     clear_boxes();
     PRINTDLG pd = c.given;
     pd.hDevMode = std::make_shared<DEVMODE>(*c.given.hDevMode);  // each case its own
-    set_input_script(c.script);
-    bool ok = false;
-    try {
-      ok = PrintDlgA(pd);
-    } catch (const ScriptDone&) {
-      ADD_FAILURE() << "the dialog still waited";
+    const std::optional<bool> ok = test::run_scripted(c.script, [&] { return PrintDlgA(pd); });
+    if (!ok) {
       restart();
       continue;
     }
-    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(*ok, c.ok);
     EXPECT_EQ(CommDlgExtendedError(), 0u);
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ((pd.Flags & PD_PAGENUMS) != 0, c.pages);
@@ -308,16 +297,12 @@ TEST_F(PrintDialogs, MarginsInTheRecordsUnitsAboveTheirMinimumLeaveAPage) {
     psd.rtMargin = c.margins;
     psd.rtMinMargin = c.minimum;
     psd.hDevMode = std::make_shared<DEVMODE>();
-    set_input_script(c.script);
-    bool ok = false;
-    try {
-      ok = PageSetupDlgA(psd);
-    } catch (const ScriptDone&) {
-      ADD_FAILURE() << "the dialog still waited";
+    const std::optional<bool> ok = test::run_scripted(c.script, [&] { return PageSetupDlgA(psd); });
+    if (!ok) {
       restart();
       continue;
     }
-    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(*ok, c.ok);
     EXPECT_EQ(CommDlgExtendedError(), 0u);
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ(psd.rtMargin, c.want);
