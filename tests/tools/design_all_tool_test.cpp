@@ -57,7 +57,8 @@ TEST_P(DesignAllTool, SevenReportsWithEveryDesignSection) {
   const fs::path dir = tmp.path() / "job";
   ASSERT_EQ(road({"--setup", dir.string(), GetParam()}).status, 0);
   const Ran r = road({dir.string(), "--design"});
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // Every check reports; both default jobs have sections that fail one.
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
   EXPECT_EQ(count(r.out, "its sections reported"), 7) << r.out;
   // The default jobs have nine design sections.
   for (const char* file : kFiles) {
@@ -83,7 +84,9 @@ TEST_P(DesignAllTool, EverySectionOfADefaultJobHasBars) {
   vk::test::TempDir tmp;
   const fs::path dir = tmp.path() / "job";
   ASSERT_EQ(road({"--setup", dir.string(), GetParam()}).status, 0);
-  ASSERT_EQ(road({dir.string(), "--design"}).status, 0);
+  const Ran r = road({dir.string(), "--design"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_EQ(r.out.find("no bars"), std::string::npos) << r.out;
   const std::string bending = slurp(dir / "Bending-Report.txt");
   EXPECT_EQ(count(bending, "Number of bars = 8\n"), 18);  // both faces of nine sections
   EXPECT_EQ(count(bending, "Number of bars = 0\n"), 0);
