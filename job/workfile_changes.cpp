@@ -11,20 +11,6 @@ namespace vk {
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t b = 0;
-  while (b < text.size()) {
-    std::size_t e = text.find('\n', b);
-    if (e == std::string::npos) e = text.size();
-    std::string line = text.substr(b, e - b);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(std::move(line));
-    b = e + 1;
-  }
-  return out;
-}
-
 // A label line of the file: one blank, then a letter or a quoted label
 // (" Critical locations", " \"GEOMETRY DATA\"", " \"  Veskaro height ...\", 1.5").
 bool label_line(const std::string& s) {
@@ -74,7 +60,7 @@ std::string where(std::size_t number, const char* how, const std::string& label)
 }  // namespace
 
 std::vector<std::string> work_file_changes(const std::string& before, const std::string& after) {
-  const std::vector<std::string> a = lines_of(before), b = lines_of(after);
+  const std::vector<std::string> a = text_lines(before), b = text_lines(after);
   // The lines both share at the start and the end are left out of the
   // comparison of the rest.
   std::size_t head = 0;

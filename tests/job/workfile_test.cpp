@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "records/job.hpp"
@@ -201,17 +202,7 @@ struct JobDir {
   void write_work(const std::string& text) const { dir.write("veskaro.dat", text); }
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t b = 0;
-  while (b < text.size()) {
-    std::size_t e = text.find('\n', b);
-    if (e == std::string::npos) e = text.size();
-    out.push_back(text.substr(b, e - b));
-    b = e + 1;
-  }
-  return out;
-}
+std::vector<std::string> lines_of(const std::string& text) { return text_lines(text); }
 
 std::string join(const std::vector<std::string>& lines) {
   std::string s;
