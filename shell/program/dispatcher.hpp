@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 
 namespace vk {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 
 namespace vk {
 namespace {
