@@ -51,7 +51,9 @@ void v6splash(int& choice, Ftext<255>& name) {
   tessel::Module& m = tessel::module();
   m.item_gap = 4;
   m.default_item_height = 12;
-  const std::uint32_t font = tessel::select_font({.points = 8});
+  tessel::SelectFontArgs size8;
+  size8.points = 8;  // the system's stock font
+  const std::uint32_t font = tessel::select_font(size8);
   const std::uint32_t brush = template_module.background_brush(5);
   const std::uint32_t text = template_module.dialog_text_colour;
 
