@@ -225,6 +225,45 @@ TEST_F(Menus, MouseOnTheBarAndInThePopup) {
   EXPECT_EQ(commands(), std::vector<WPARAM>{301});
 }
 
+// The script's `menu ID` picks as the mouse does: every highlight on the
+// way down (mouse-selected), each pop-up initialised, the command posted
+// once the menu has closed; a greyed item, a disabled window and a command
+// of the bar itself behave as the mouse's pick.
+TEST_F(Menus, TheScriptPicksAMenuCommandThroughItsSubmenus) {
+  const UINT M = MF_HILITE | MF_MOUSESELECT, P = MF_POPUP | M;
+  run({"menu 112"});
+  std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> got;
+  for (const Seen& s : seen) got.push_back({s.message, {s.w, s.l}});
+  const std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> expected = {
+      {WM_INITMENU, {bar.id, 0}},
+      {WM_MENUSELECT, {select(0, P), bar.id}},
+      {WM_INITMENUPOPUP, {file.id, 0}},
+      {WM_MENUSELECT, {select(3, P), file.id}},
+      {WM_INITMENUPOPUP, {recent.id, 3}},
+      {WM_MENUSELECT, {select(112, M), recent.id}},
+      {WM_MENUSELECT, {kClosed, 0}},
+      {WM_COMMAND, {112, 0}}};
+  EXPECT_EQ(got, expected);
+  EXPECT_FALSE(menu_loop_active());
+
+  struct Case {
+    const char* step;
+    std::vector<WPARAM> commands;
+  };
+  const Case cases[] = {{"menu 301", {301}}, {"menu 103", {}}, {"menu 401", {401}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    SetUp();
+    run({c.step});
+    EXPECT_EQ(commands(), c.commands);
+    TearDown();
+  }
+  SetUp();
+  EnableWindow(owner, false);
+  run({"menu 102", "wait 10"});
+  EXPECT_TRUE(commands().empty());
+}
+
 TEST_F(Menus, NoBarForADisabledWindow) {
   EnableWindow(owner, false);
   SendMessageA(owner, WM_SYSCOMMAND, SC_KEYMENU, 'f');
