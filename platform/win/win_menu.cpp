@@ -724,8 +724,11 @@ void track_bar(HWND h, int ch, const POINT* click) {
     select_bar(t, first, true);
     open_bar_popup(t, false);
   } else if (ch != 0) {
-    t.bar_selected = -1;
-    mnemonic(t, ch);
+    // Alt+letter opens the first bar item of that mnemonic even when
+    // another shares it (&File and &Fill); in the open menu the letter
+    // then moves among its own items.
+    select_bar(t, first, false);
+    activate_bar(t, false);
   } else {
     select_bar(t, first, false);
   }

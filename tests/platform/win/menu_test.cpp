@@ -170,6 +170,18 @@ TEST_F(Menus, KeyboardTracksTheBar) {
   }
 }
 
+// Two bar items sharing a mnemonic: Alt+letter opens the first, and the
+// letter then picks in its menu.
+TEST_F(Menus, AltLetterOpensTheFirstOfTwoBarItemsSharingIt) {
+  const HMENU fill = CreatePopupMenu();
+  AppendMenuA(fill, MF_STRING, 501, "&Depth");
+  AppendMenuA(bar, MF_POPUP, fill.id, "&Fill");
+  DrawMenuBar(owner);
+  run({"key alt+f", "key s"});
+  EXPECT_EQ(commands(), std::vector<WPARAM>{102});
+  EXPECT_EQ(selects().front(), select(0, MF_POPUP | MF_HILITE));
+}
+
 TEST_F(Menus, NotificationsNameTheMenus) {
   run({"key alt+f", "key r", "key return"});
   // WM_INITMENU for the bar, then each pop-up before it shows with its
