@@ -411,16 +411,24 @@ void lay_out(const vk::test::TempDir& dir) {
   dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
 }
 
+// veskaro started there; true once its start dialog stands over the
+// maximised main window (the display's focus stays with the main window,
+// the dialog takes the keys).
+bool start_veskaro(const vk::test::TempDir& dir, const fs::path& logs, pid_t& pid) {
+  pid = vk::test::start_process({VK_VESKARO_BIN}, dir.path(), logs, env_x11());
+  const ::Window main = find_window("VESKARO for Windows");
+  return main != 0 && another_window(main) != 0 && wait_focus(main);
+}
+
 TEST(X11Session, EscapeOnTheStartDialogEndsVeskaro) {
   vk::test::TempDir dir;
   lay_out(dir);
   const fs::path logs = dir.path() / "veskaro";
-  const pid_t pid = vk::test::start_process({VK_VESKARO_BIN}, dir.path(), logs, env_x11());
-  // The start dialog takes the focus over the maximised main window.
-  const ::Window main = find_window("VESKARO for Windows");
-  ASSERT_NE(main, 0u) << vk::test::slurp(logs.string() + ".err");
-  ASSERT_NE(another_window(main), 0u);
-  ASSERT_TRUE(wait_focus(main));  // the display's focus stays with the main window; the dialog takes the keys
+  pid_t pid = -1;
+  if (!start_veskaro(dir, logs, pid)) {
+    wait_exit(pid, std::chrono::seconds(0));
+    FAIL() << "no start dialog: " << vk::test::slurp(logs.string() + ".err");
+  }
   xdotool({"key", "Escape"});
   EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
   EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));
@@ -432,11 +440,11 @@ TEST(X11Session, ReturnOpensTheRecentJobAndAltFXEndsVeskaro) {
   dir.write("jobs/unit7.ves", dir.read("Default_Design_Data_Railway.def"));
   dir.write("jobs/lastfiles.txt", (dir.path() / "jobs/unit7.ves").string() + "\n");
   const fs::path logs = dir.path() / "veskaro";
-  const pid_t pid = vk::test::start_process({VK_VESKARO_BIN}, dir.path(), logs, env_x11());
-  const ::Window main = find_window("VESKARO for Windows");
-  ASSERT_NE(main, 0u) << vk::test::slurp(logs.string() + ".err");
-  ASSERT_NE(another_window(main), 0u);
-  ASSERT_TRUE(wait_focus(main));  // the display's focus stays with the main window; the dialog takes the keys
+  pid_t pid = -1;
+  if (!start_veskaro(dir, logs, pid)) {
+    wait_exit(pid, std::chrono::seconds(0));
+    FAIL() << "no start dialog: " << vk::test::slurp(logs.string() + ".err");
+  }
   xdotool({"key", "Return"});
   // The job drawn: the caption names the version and the job's file.
   const ::Window w = find_window("VESKARO Version 2.101 : unit7");
