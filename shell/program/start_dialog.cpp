@@ -58,6 +58,7 @@ void v6splash(int& choice, Ftext<255>& name) {
   const std::uint32_t text = template_module.dialog_text_colour;
 
   std::array<tessel::dialog_t, 15> items;
+  std::vector<std::uint32_t> pictures;
   auto button = [&](int k, const char* picture, int x, int y, int w, int h) {
     tessel::DialogItemArgs a;
     a.kind = tessel::DLG_PUSHBUTTON;
@@ -67,6 +68,7 @@ void v6splash(int& choice, Ftext<255>& name) {
     a.height = h;
     if (k == 2) a.font = font;
     a.bitmap = bitmap(picture);
+    pictures.push_back(*a.bitmap);
     tessel::set_dialog_item(items[static_cast<std::size_t>(k - 1)], a);
   };
   auto label = [&](int k, const char* caption, int x, int y, int w) {
@@ -121,6 +123,9 @@ void v6splash(int& choice, Ftext<255>& name) {
   d.width = kWidth;
   d.background_brush = brush;
   const std::intptr_t result = tessel::dialog_box(items, d);
+  // Loaded again at the next showing: these go with the dialog.
+  for (std::uint32_t p : pictures)
+    if (p != 0) ts::delete_object(p);
   choice = static_cast<int>(result) - kFirstId;
   name.blank();
   if (items[14].state > 0) name = items[14].value_text.rtrim();
