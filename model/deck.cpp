@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "base/fortran.hpp"
 
@@ -10,8 +11,16 @@ namespace vk {
 namespace {
 
 [[noreturn]] void refuse(double v, std::string_view what, std::string_view why) {
-  throw DeckValueError("The engine deck cannot be written: " + std::string(what) + " = " + fio::e(v, 14, 6) +
-                       " " + std::string(why) + ".");
+  // The value as E14.6, or as C prints it where that field cannot show it
+  // (inf, nan): never asterisks in place of the number refused.
+  std::string shown = fio::e(v, 14, 6);
+  if (shown.find('*') != std::string::npos) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    shown = b;
+  }
+  throw DeckValueError("The engine deck cannot be written: " + std::string(what) + " = " + shown + " " +
+                       std::string(why) + ".");
 }
 
 // A value's name for the message: a text, or a text and the number of the
