@@ -1,5 +1,6 @@
 #include "job/session.hpp"
 
+#include "base/text.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
 
@@ -8,6 +9,12 @@ namespace vk {
 void mustanal() {
   vesint.must_analyse = 1;
   vesint.analysis_state = 0;
+}
+
+void set_run_date() {
+  Ftext<11> today;
+  setdate(today);
+  zelkgenstr.run_date() = today.view();
 }
 
 void startveskaro() {

@@ -8,6 +8,11 @@ namespace vk {
 // Marks the analysis out of date.
 void mustanal();
 
+// The run date of the job identification lines: today's date (and
+// blanks), as every redraw of the main screen sets it before a command
+// runs; the report headers and the summary report show it.
+void set_run_date();
+
 // Ends a command: clears the HTML mode and the half rail impact, and
 // redraws the main screen (the unit and its data sheet).
 void startveskaro();

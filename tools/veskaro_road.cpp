@@ -71,6 +71,7 @@
 #include "design/report/summary_report.hpp"
 #include "design/summary_steps.hpp"
 #include "job/files.hpp"
+#include "job/session.hpp"
 #include "job/workfile.hpp"
 #include "platform/host.hpp"
 #include "platform/ui_port.hpp"
@@ -313,6 +314,7 @@ int descriptions_file(const fs::path& dir) {
   if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
   vk::file_kinds().reset();
   if (!vk::baslod(0, 0)) return fail("the work file could not be read");
+  vk::set_run_date();
   const std::string path = vk::kind_path("envelope-descriptions.txt", vk::kind_work);
   if (!vk::envdescout(2)) return fail("cannot write " + vk::absolute_path(path));
   std::printf("veskaro-road: envelope descriptions written to %s\n", vk::absolute_path(path).c_str());
