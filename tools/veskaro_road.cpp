@@ -32,7 +32,10 @@
 //       case 15 at every result point under the title "Ultimate envelope
 //       [ N]", "Service  envelope [ N]" or "Envelope of envelopes".  The
 //       combination caption is printed, and for "all" the list of the
-//       envelopes taken;
+//       envelopes taken.  An envelope the job does not define (its slot
+//       marked Spare, or taking no load case), a selection that takes none,
+//       and case 21 (formed only while an envelope is formed) are refused
+//       before anything is written;
 //   veskaro-road DIR --envelope-descriptions
 //       writes envelope-descriptions.txt (the job's load cases, stored
 //       envelopes and selections) into the working directory;
@@ -118,7 +121,8 @@ int help() {
   for (int k = 1; k <= 25; ++k) {
     if (!case_offered(k)) continue;
     const std::string title(vk::result_title(k).rtrim());
-    std::printf("  %2d  %s\n", k, title.empty() ? "(formed later: no results yet)" : title.c_str());
+    std::printf("  %2d  %s\n", k,
+                title.empty() ? "(formed only while an envelope is formed: no results in a run)" : title.c_str());
   }
   std::printf("  15  Ultimate envelope (with --envelope)\n  16  Service  envelope (with --envelope)\n"
               "Case 14 needs the pressure chooser and case 8 the construction panel, not built yet.\n"
@@ -193,6 +197,32 @@ struct EnvelopeAsk {
   int number = 0;
 };
 
+// Why case k (with the envelope asked for) would have no results in this
+// run, or empty: report.csv would hold zeros under it.  Case 21 is formed
+// only while an envelope is formed; an envelope the job does not define
+// (its slot marked Spare, or taking no load case) forms nothing.
+std::string without_results(int k, const EnvelopeAsk& ask) {
+  if (k == 21)
+    return "case 21 (horizontal pressure of the HLP, user and rail vehicles) has no results in a run: it is "
+           "formed only while an envelope is formed";
+  if (!ask.given) return {};
+  const int offset = k == 16 ? 70 : 0;
+  const std::string kind = k == 16 ? "serviceability" : "ultimate";
+  if (ask.number != 0) {
+    const int e = offset + ask.number;
+    if (vk::envelope_defined(e)) return {};
+    return kind + " envelope " + std::to_string(ask.number) + " (stored envelope " + std::to_string(e) +
+           ") is not defined in this job: " +
+           (vk::zelkgenstr.envelope_spare(e) ? "its slot is marked Spare" : "it takes no load case");
+  }
+  int n = 0;
+  vk::Array1<int, 70> flags;
+  vk::recent_selection(n, flags, k == 16 ? 1 : 0);
+  for (int m = 1; m <= n; ++m)
+    if (flags(m) == 1 && vk::envelope_defined(offset + m)) return {};
+  return "the job's most recent selection of " + kind + " envelopes takes no envelope the job defines";
+}
+
 // Form the envelope asked for into local case 15, as the Results command
 // does after the road with choice 1 (one stored envelope) or choice 3 (the
 // envelope of the most recent selection).  False when it was refused.
@@ -258,6 +288,7 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
     return fail(text);
   };
   if (!vk::baslod(0, 0)) return failed("the work file could not be read");
+  if (const std::string why = without_results(k, ask); !why.empty()) return failed(why + "; nothing was written");
   // The envelopes are analysed under their own analysis type, which the job
   // keeps.
   if (ask.given && !vk::setanalysisflag(k == 16 ? 1 : 0))
