@@ -321,6 +321,12 @@ TEST_F(DeckCards, ValuesThatCannotBeWrittenStopTheDeck) {
       {"density", [] { vesrel.concrete_density = std::numeric_limits<float>::quiet_NaN(); }, "body force"},
       {"modulus", [] { vesrel.subgrade_modulus = 3.0e38f; }, "spring stiffness"},
       {"height", [] { vesrel.height = 2000.0f; }, "node"},
+      // 100 m fits F8.4 but fills it: the engine would read the node
+      // number and the coordinate as one number.
+      {"height 100", [] { vesrel.height = 100.0f; },
+       "y of node 8 =   0.100100E+03 does not fit its card field: the engine reads it parted from the field "
+       "before only within -9.9999 to 99.9999."},
+      {"width 100", [] { vesrel.width = 100.0f; }, "x of node "},
   };
   for (const C& c : cases) {
     SCOPED_TRACE(c.name);
