@@ -60,8 +60,13 @@
 // every design check reported its sections); 1 a step failed or a design
 // check ended early or found no design sections (the message says which);
 // 2 bad command line.
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -158,6 +163,58 @@ std::string existing_work_file(const fs::path& dir) {
   return found;
 }
 
+// Moves every file of `from` into `to` (made where missing), each renamed
+// over the file of its name; false with `why` at the first that cannot be.
+bool move_into(const fs::path& from, const fs::path& to, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  if (ec) {
+    why = "cannot create " + to.string() + ": " + ec.message();
+    return false;
+  }
+  for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
+    const fs::path target = to / e.path().filename();
+    if (e.is_directory(ec) && !fs::is_symlink(e.path(), ec)) {
+      if (!move_into(e.path(), target, why)) return false;
+      continue;
+    }
+    fs::rename(e.path(), target, ec);
+    if (ec) {
+      why = "cannot move " + e.path().filename().string() + " into " + to.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  if (ec) why = "cannot read " + from.string() + ": " + ec.message();
+  return !ec;
+}
+
+// The installation laid out in `stage`: the data copied, the directories
+// of the file kinds made, the default job of the type as the work file.
+// Empty when done, else why not.
+std::string lay_out(const fs::path& stage, const std::string& type, const fs::path& data) {
+  std::error_code ec;
+  fs::copy(data, stage, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (ec) return "cannot copy the installation data: " + ec.message();
+  fs::current_path(stage, ec);
+  if (ec) return "cannot enter " + stage.string() + ": " + ec.message();
+  vk::file_kinds().reset();
+  vk::file_kinds().load();
+  if (!vk::file_kinds().system_file_ok()) return "VESKARO.SYS could not be read";
+  // The directories of the file kinds, as the system file names them.
+  for (int kind = 1; kind <= 5; ++kind) {
+    fs::create_directories(fs::path(vk::kind_path(".", kind)), ec);
+    if (ec) return "cannot make the directory of file kind " + std::to_string(kind) + ": " + ec.message();
+  }
+  const std::string templ = type == "railway" ? "Default_Design_Data_Railway.def" : "Default_Design_Data_Highway.def";
+  const std::string from = vk::kind_path(templ, vk::kind_work);
+  if (!fs::exists(from)) return "the default design data " + templ + " is missing";
+  if (!vk::copyfile(from, vk::kind_path("veskaro.dat", vk::kind_work))) return "cannot make the work file from " + templ;
+  return {};
+}
+
+// Lays the installation out in a directory beside DIR and moves it into
+// place only once it is whole: a failure (a full disk) leaves DIR as it
+// was, or absent, and removes the directory beside.
 int setup(const fs::path& dir, const std::string& type, const fs::path& data, bool replace) {
   std::error_code ec;
   if (!fs::is_directory(data)) return fail("installation data not found in " + data.string());
@@ -167,25 +224,33 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
       return fail(dir.string() + " already holds a job (" + work +
                   "); nothing was changed.  Add --replace to lay it out afresh with the default job.");
   }
-  fs::create_directories(dir, ec);
-  if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
-  fs::copy(data, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-  if (ec) return fail("cannot copy the installation data into " + dir.string() + ": " + ec.message());
-  fs::current_path(dir, ec);
-  if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
+  const fs::path parent = dir.parent_path();
+  fs::create_directories(parent, ec);
+  if (ec) return fail("cannot create " + parent.string() + ": " + ec.message());
+  std::string pattern = (parent / ("." + dir.filename().string() + ".setup-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    return fail("cannot create a directory beside " + dir.string() + ": " + std::strerror(errno));
+  const fs::path stage = pattern;
+  // Made private; it becomes DIR, so it takes the mode a new directory has.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(stage.c_str(), 0777 & ~mask);
+  const fs::path here = fs::current_path(ec);
+  std::string why = lay_out(stage, type, data);
+  fs::current_path(here.empty() ? parent : here, ec);
   vk::file_kinds().reset();
-  vk::file_kinds().load();
-  if (!vk::file_kinds().system_file_ok()) return fail("VESKARO.SYS in " + dir.string() + " could not be read");
-  // The directories of the file kinds, as the system file names them.
-  for (int kind = 1; kind <= 5; ++kind) {
-    const std::string kdir = vk::kind_path(".", kind);
-    fs::create_directories(fs::path(kdir), ec);
+  if (why.empty()) {
+    // A new directory takes the whole layout in one rename; an existing
+    // one takes it file by file, each renamed over its old copy.
+    if (!fs::exists(dir)) {
+      fs::rename(stage, dir, ec);
+      if (ec) why = "cannot move the layout into place: " + ec.message();
+    } else {
+      move_into(stage, dir, why);
+    }
   }
-  const std::string templ = type == "railway" ? "Default_Design_Data_Railway.def" : "Default_Design_Data_Highway.def";
-  const std::string from = vk::absolute_path(vk::kind_path(templ, vk::kind_work));
-  if (!fs::exists(from)) return fail("the default design data " + from + " is missing");
-  if (!vk::copyfile(from, vk::kind_path("veskaro.dat", vk::kind_work)))
-    return fail("cannot make the work file from " + from);
+  fs::remove_all(stage, ec);
+  if (!why.empty()) return fail(dir.string() + " was not laid out: " + why);
   std::printf("veskaro-road: %s laid out with the %s default job\n", dir.string().c_str(), type.c_str());
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -199,6 +201,34 @@ TEST_F(LaidOut, SetupRefusesADirectoryHoldingAJobUnlessAskedToReplaceIt) {
   const Ran replaced = road({"--setup", dir.string(), "railway", "--replace"}, tmp.path());
   EXPECT_EQ(replaced.status, 0) << replaced.err;
   EXPECT_EQ(slurp(work()), slurp(fs::path(VK_SOURCE_DIR) / "data" / "Default_Design_Data_Railway.def"));
+}
+
+// On a full disk (no file may grow past 4 kB, for this process and the
+// command it starts) a set-up fails naming why and leaves nothing half
+// laid out: a new directory is not made, an existing one is left exactly
+// as it was, and nothing is left beside it.
+TEST_F(LaidOut, SetupOnAFullDiskLeavesNothingHalfLaidOut) {
+  put(work(), "an edited job\n");
+  const auto listing = [](const fs::path& d) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(d)) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing(tmp.path());
+  const fs::path fresh = tmp.path() / "fresh";
+  Ran made, replaced;
+  {
+    const vk::test::FileSizeLimit full(4096);
+    made = road({"--setup", fresh.string(), "highway"}, tmp.path());
+    replaced = road({"--setup", dir.string(), "railway", "--replace"}, tmp.path());
+  }
+  EXPECT_EQ(made.status, 1) << made.out << made.err;
+  EXPECT_NE(made.err.find(fresh.string() + " was not laid out: "), std::string::npos) << made.err;
+  EXPECT_EQ(replaced.status, 1) << replaced.out << replaced.err;
+  EXPECT_NE(replaced.err.find(dir.string() + " was not laid out: "), std::string::npos) << replaced.err;
+  EXPECT_EQ(listing(tmp.path()), before);
+  EXPECT_EQ(slurp(work()), "an edited job\n");
 }
 
 TEST_F(LaidOut, ImpossibleValuesStopTheRoadNamingFieldValueAndRange) {
