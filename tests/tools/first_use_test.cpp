@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -229,6 +231,35 @@ TEST_F(LaidOut, SetupOnAFullDiskLeavesNothingHalfLaidOut) {
   EXPECT_NE(replaced.err.find(dir.string() + " was not laid out: "), std::string::npos) << replaced.err;
   EXPECT_EQ(listing(tmp.path()), before);
   EXPECT_EQ(slurp(work()), "an edited job\n");
+}
+
+// A headless run is dated as the main screen dates a command: today's
+// date ("15 Dec   26") in the header of every report file, the summary
+// report and the envelope descriptions.
+TEST_F(LaidOut, AHeadlessRunDatesItsReports) {
+  const auto today = [] {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d %s   %02d", tm.tm_mday, months[tm.tm_mon], tm.tm_year % 100);
+    return std::string(b);
+  };
+  const std::string before = today();
+  const Ran r = run_road({"--report"});
+  const Ran d = run_road({"--envelope-descriptions"});
+  const std::string after = today();
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_EQ(d.status, 0) << d.out << d.err;
+  const auto dated = [&](const std::string& text, const std::string& label) {
+    return text.find(label + before) != std::string::npos || text.find(label + after) != std::string::npos;
+  };
+  EXPECT_TRUE(dated(slurp(dir / "Bending-Report.txt"), "Run Date : "));
+  EXPECT_TRUE(dated(slurp(dir / "Crack-Control-Report.txt"), "Run Date : "));
+  EXPECT_TRUE(dated(slurp(dir / "Summary Output Report.htm"), "<th>Run date</th><td>"));
+  EXPECT_TRUE(dated(slurp(dir / "envelope-descriptions.txt"), "Run Date : "));
 }
 
 TEST_F(LaidOut, ImpossibleValuesStopTheRoadNamingFieldValueAndRange) {
