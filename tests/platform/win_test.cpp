@@ -203,6 +203,21 @@ TEST(WinDeath, ExhaustedScriptStopsTheRunWithCode3) {
         MSG m;
         while (GetMessageA(m)) DispatchMessageA(m);
       },
+      ::testing::ExitedWithCode(3),
+      "tessel: headless, with no input script \\(TESSEL_SCRIPT is not set\\), while waiting in Waiting Room");
+  // A script that has run out says so.
+  EXPECT_EXIT(
+      {
+        unsetenv("TESSEL_SCRIPT");
+        reset_platform();
+        set_input_script({"wait 10"});
+        WNDCLASS c;
+        c.lpszClassName = "Plain";
+        RegisterClassA(c);
+        CreateWindowExA(0, "Plain", "Waiting Room", WS_VISIBLE, 0, 0, 100, 100, {}, {});
+        MSG m;
+        while (GetMessageA(m)) DispatchMessageA(m);
+      },
       ::testing::ExitedWithCode(3), "tessel: input script exhausted while waiting in Waiting Room");
 }
 
