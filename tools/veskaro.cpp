@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/ts_main.hpp"
+#include "tools/ts_main.hpp"
 
 namespace {
 

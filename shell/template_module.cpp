@@ -1,0 +1,7 @@
+#include "shell/template_module.hpp"
+
+namespace vk {
+
+TemplateModule template_module{};
+
+}  // namespace vk
