@@ -251,7 +251,8 @@ TEST_F(LaidOut, AHeadlessRunDatesItsReports) {
   const Ran r = run_road({"--report"});
   const Ran d = run_road({"--envelope-descriptions"});
   const std::string after = today();
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Every step done (3: some section of the default job fails a check).
+  ASSERT_TRUE(r.status == 0 || r.status == 3) << r.out << r.err;
   ASSERT_EQ(d.status, 0) << d.out << d.err;
   const auto dated = [&](const std::string& text, const std::string& label) {
     return text.find(label + before) != std::string::npos || text.find(label + after) != std::string::npos;
