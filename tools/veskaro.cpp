@@ -3,20 +3,21 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/ts_main.hpp"
+#include "shell/program/ts_main.hpp"
 
 namespace {
 
 constexpr const char* usage_text =
     "usage: veskaro [--help]\n"
     "  The windowed program, run in its start-in directory (one laid out by\n"
-    "  \"veskaro-road --setup DIR\").  With DISPLAY set its main window opens on\n"
-    "  that display; without one it runs headless on the input script that\n"
-    "  TESSEL_SCRIPT names (see the README).  Until the window's commands exist,\n"
+    "  \"veskaro-road --setup DIR\"): its main window, the start dialog and the\n"
+    "  menu.  With DISPLAY set it opens on that display; without one it runs\n"
+    "  headless on the input script that TESSEL_SCRIPT names (see the README).\n"
+    "  The window's analysis and results commands are not built yet:\n"
     "  \"veskaro-road DIR\" gives the results headless.\n"
-    "Exit status: 0 the main window was closed; 1 it could not be made; 2 a bad\n"
-    "command line, or the display could not be opened; 3 the input script ran\n"
-    "out (or none was given) while the program waited for input.\n";
+    "Exit status: 0 the program was ended (File > Exit, the close box, Exit on\n"
+    "the start dialog); 2 the display could not be opened; 3 headless, the input\n"
+    "script ran out (or none was given) while the program waited for input.\n";
 
 }  // namespace
 
@@ -25,9 +26,8 @@ int main(int argc, char** argv) {
     std::printf("%s", usage_text);
     return 0;
   }
-  if (argc > 1) {
-    std::fprintf(stderr, "veskaro: unknown argument %s\n%s", argv[1], usage_text);
-    return 2;
-  }
-  return vk::shell::ts_main();
+  // The command line as one text, as the entry receives it.
+  std::string line;
+  for (int k = 1; k < argc; ++k) line += (k > 1 ? " " : "") + std::string(argv[k]);
+  return vk::WinMain(line);
 }
