@@ -1,7 +1,11 @@
 // The Results road of the default highway job in-process: the work file
 // read, the model and the deck, the engine run, the listing read back and
-// report.csv composed; the same over ten fill depths (ten engine runs); and
-// the engine run alone on the deck the road left, for comparison.
+// report.csv composed; the same over ten fill depths (ten engine runs) and
+// as a combined design over ten fill depths (three passes each, thirty
+// engine runs); what `veskaro-road DIR --design --report --csv` does (every
+// design check, the summary report, the export); and the engine run alone
+// on the deck the road left, for comparison.  Each is timed in CPU time
+// and reported as the median of five repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,11 +15,16 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "design/csv_export.hpp"
+#include "design/design_all.hpp"
+#include "design/report/summary_report.hpp"
+#include "design/summary_steps.hpp"
 #include "engine/zelk.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "platform/ui_port.hpp"
 #include "records/job.hpp"
+#include "records/veslop.hpp"
 #include "results/program_hooks.hpp"
 #include "results/report_csv.hpp"
 #include "results/result_titles.hpp"
@@ -51,8 +60,9 @@ class Installation {
     fs::remove_all(dir_, ec);
   }
   // The default job, with `fills` fill depths from its own depth up in
-  // steps of 0.5 m when fills > 1.
-  bool job(int fills) {
+  // steps of 0.5 m when fills > 1, as a combined design (three passes per
+  // depth) when `combined`.
+  bool job(int fills, bool combined = false) {
     const std::string from = vk::kind_path("Default_Design_Data_Highway.def", vk::kind_work);
     if (!vk::copyfile(from, vk::kind_path("veskaro.dat", vk::kind_work)) || !vk::baslod(0, 0)) return false;
     if (fills > 1) {
@@ -60,8 +70,9 @@ class Installation {
       vk::veslop.fill_lowest = vk::vesrel.fill_depth;
       vk::veslop.fill_increment = 0.5f;
       vk::veslop.fill_highest = vk::vesrel.fill_depth + 0.5f * static_cast<float>(fills - 1);
-      if (!vk::baslodsave()) return false;
     }
+    if (combined) vk::vesint.design_type = 4;
+    if ((fills > 1 || combined) && !vk::baslodsave()) return false;
     return true;
   }
 
@@ -76,9 +87,9 @@ bool road() {
   return vk::savereportdata(csv, 1, vk::result_title(1), vk::Ftext<40>(), "report.csv", 1);
 }
 
-void road_benchmark(benchmark::State& state, int fills) {
+void road_benchmark(benchmark::State& state, int fills, bool combined) {
   Installation inst;
-  if (!inst.job(fills)) {
+  if (!inst.job(fills, combined)) {
     state.SkipWithError("the default job could not be set up");
     return;
   }
@@ -90,11 +101,42 @@ void road_benchmark(benchmark::State& state, int fills) {
   }
 }
 
-void BM_RoadDefaultHighway(benchmark::State& state) { road_benchmark(state, 1); }
-BENCHMARK(BM_RoadDefaultHighway)->Unit(benchmark::kMillisecond);
+void medians(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
 
-void BM_RoadTenFillDepths(benchmark::State& state) { road_benchmark(state, 10); }
-BENCHMARK(BM_RoadTenFillDepths)->Unit(benchmark::kMillisecond);
+void BM_RoadDefaultHighway(benchmark::State& state) { road_benchmark(state, 1, false); }
+BENCHMARK(BM_RoadDefaultHighway)->Apply(medians);
+
+void BM_RoadTenFillDepths(benchmark::State& state) { road_benchmark(state, 10, false); }
+BENCHMARK(BM_RoadTenFillDepths)->Apply(medians);
+
+void BM_CombinedDesignTenFillDepths(benchmark::State& state) { road_benchmark(state, 10, true); }
+BENCHMARK(BM_CombinedDesignTenFillDepths)->Apply(medians);
+
+// Every design check, the summary report and the export, as the command
+// line's --design --report --csv runs them.
+void BM_DesignReportCsv(benchmark::State& state) {
+  Installation inst;
+  vk::install_summary_report_steps();
+  if (!inst.job(1)) {
+    state.SkipWithError("the default job could not be set up");
+    return;
+  }
+  const std::string csv = vk::kind_path(std::string(vk::kCsvDefaultName), vk::kind_jobs);
+  for (auto _ : state) {
+    if (!vk::baslod(0, 0)) {
+      state.SkipWithError("the work file could not be read");
+      return;
+    }
+    benchmark::DoNotOptimize(vk::designall(1).all_reported());
+    if (vk::htmreport(false).empty() || !vk::write_csv_file(csv)) {
+      state.SkipWithError("the report or the export was not written");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_DesignReportCsv)->Apply(medians);
 
 // The engine alone on the deck of the default job's road.
 void BM_EngineRunAlone(benchmark::State& state) {
@@ -108,6 +150,6 @@ void BM_EngineRunAlone(benchmark::State& state) {
     benchmark::DoNotOptimize(out);
   }
 }
-BENCHMARK(BM_EngineRunAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineRunAlone)->Apply(medians);
 
 }  // namespace
