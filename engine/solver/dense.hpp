@@ -139,6 +139,65 @@ inline void subtract_product3(const Left3& w, const void* x_words, void* t_words
   store_one(t + 48, t6 - s6);
 }
 
+// ---- order-6 block products of the elimination ---------------------------
+//
+// The same updates on 6 x 6 blocks (space frames, shells): each column of
+// six rows is three pairs, rows (0, 1), (2, 3) and (4, 5), every entry
+// again summed from 0.0 over q = 0 .. 5 in turn and then subtracted, so the
+// results are the scalar ones bit for bit.
+
+// A 6 x 6 left factor W (column-major) as pairs of rows of each column:
+// pair[q][r] = (w(2r, q), w(2r+1, q)).
+struct Left6 {
+  Pair pair[6][3];
+
+  explicit Left6(const double* w) {
+    for (int q = 0; q < 6; ++q)
+      for (int r = 0; r < 3; ++r) pair[q][r] = Pair{w[6 * q + 2 * r], w[6 * q + 2 * r + 1]};
+  }
+};
+
+// W times the column x (six values in words), as three pairs of rows.
+struct Column6 {
+  Pair s[3];
+};
+inline Column6 times_column6(const Left6& w, const void* x_words) {
+  const auto* xb = static_cast<const unsigned char*>(x_words);
+  const Pair zero{0.0, 0.0};
+  Column6 c;
+  const double x0 = load_one(xb);
+  for (int r = 0; r < 3; ++r) c.s[r] = zero + w.pair[0][r] * Pair{x0, x0};
+#pragma GCC unroll 5
+  for (int q = 1; q < 6; ++q) {
+    const double xq = load_one(xb + 8 * q);
+    for (int r = 0; r < 3; ++r) c.s[r] = c.s[r] + w.pair[q][r] * Pair{xq, xq};
+  }
+  return c;
+}
+
+// f -= W g for one column of 6 values: g and f (6 doubles each) in words.
+inline void subtract_column6(const Left6& w, const void* g_words, void* f_words) {
+  auto* f = static_cast<unsigned char*>(f_words);
+  const Column6 c = times_column6(w, g_words);
+  for (int r = 0; r < 3; ++r) store_pair(f + 16 * r, load_pair(f + 16 * r) - c.s[r]);
+}
+
+// s += B x for one column x of 6 values in words; s 6 doubles in memory.
+inline void add_column6(const Left6& b, const void* x_words, double* s) {
+  const Column6 c = times_column6(b, x_words);
+  for (int r = 0; r < 3; ++r) store_pair(s + 2 * r, load_pair(s + 2 * r) + c.s[r]);
+}
+
+// T -= W X for 6 x 6 blocks X and T (column-major doubles) in words, a
+// column at a time (the columns of T are apart: no read of one waits for
+// the write of another).
+inline void subtract_product6(const Left6& w, const void* x_words, void* t_words) {
+  const auto* xb = static_cast<const unsigned char*>(x_words);
+  auto* t = static_cast<unsigned char*>(t_words);
+#pragma GCC unroll 6
+  for (int j = 0; j < 6; ++j) subtract_column6(w, xb + 48 * j, t + 48 * j);
+}
+
 // W = B' A for d x d blocks (D the order when known at compile time, else
 // d; W apart from A and B): each entry summed from 0.0 over k ascending, as
 // the matrix kit's mattmu sums it.

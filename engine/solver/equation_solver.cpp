@@ -217,19 +217,21 @@ class Progress {
 // lies.  Pool words hold doubles at 4-byte alignment, so values travel
 // through memcpy.  D is the order when it is known at compile time (3 or 6),
 // 0 otherwise (then d).  The left factor W of a slot's products is laid out
-// once (`Left`); order 3 takes the paired products of dense.hpp.
+// once (`Left`); orders 3 and 6 take the paired products of dense.hpp.
 template <int D>
 struct Kernels {
   struct Plain {
     explicit Plain(const double* w) : w(w) {}
     const double* w;
   };
-  using Left = std::conditional_t<D == 3, dense::Left3, Plain>;
+  using Left = std::conditional_t<D == 3, dense::Left3, std::conditional_t<D == 6, dense::Left6, Plain>>;
 
   // T -= W X for a d x d target block: W d x d, X and T blocks in words.
   static void subtract_block(int dyn, const Left& left, const i32* x_words, i32* t_words) {
     if constexpr (D == 3) {
       dense::subtract_product3(left, x_words, t_words);
+    } else if constexpr (D == 6) {
+      dense::subtract_product6(left, x_words, t_words);
     } else {
       const int d = D > 0 ? D : dyn;
       double x[36];
@@ -276,6 +278,8 @@ struct Kernels {
   static void subtract_columns(int dyn, int nl, const Left& left, const double* g, i32* f_words) {
     if constexpr (D == 3) {
       for (int j = 0; j < nl; ++j) dense::subtract_column3(left, g + 3 * j, f_words + 6 * j);
+    } else if constexpr (D == 6) {
+      for (int j = 0; j < nl; ++j) dense::subtract_column6(left, g + 6 * j, f_words + 12 * j);
     } else {
       const int d = D > 0 ? D : dyn;
       const ColMajor wv{left.w, d}, gv{g, d};
@@ -298,6 +302,9 @@ struct Kernels {
     if constexpr (D == 3) {
       const dense::Left3 left(b);
       for (int j = 0; j < nl; ++j) dense::add_column3(left, x_words + 6 * j, s + 3 * j);
+    } else if constexpr (D == 6) {
+      const dense::Left6 left(b);
+      for (int j = 0; j < nl; ++j) dense::add_column6(left, x_words + 12 * j, s + 6 * j);
     } else {
       const int d = D > 0 ? D : dyn;
       const ColMajor bv{b, d};

@@ -1,5 +1,5 @@
-// The elimination's paired order-3 block products against the scalar
-// products they stand for, bit for bit: every entry must come out exactly as
+// The elimination's paired order-3 and order-6 block products against the
+// scalar products they stand for, bit for bit: every entry must come out exactly as
 // the entry-by-entry sum (from 0.0, terms in ascending order, then
 // subtracted) forms it, zeros' signs, subnormals and infinities included.
 #include <gtest/gtest.h>
@@ -60,28 +60,29 @@ struct Draw {
   }
 };
 
-// The scalar products, written out as the elimination first formed them.
-void scalar_subtract_product(const double* w, const double* x, double* t) {
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
+// The scalar products of order d, written out as the elimination first
+// formed them.
+void scalar_subtract_product(int d, const double* w, const double* x, double* t) {
+  for (int j = 0; j < d; ++j)
+    for (int i = 0; i < d; ++i) {
       double sum = 0.0;
-      for (int q = 0; q < 3; ++q) sum += w[i + 3 * q] * x[q + 3 * j];
-      t[i + 3 * j] -= sum;
+      for (int q = 0; q < d; ++q) sum += w[i + d * q] * x[q + d * j];
+      t[i + d * j] -= sum;
     }
 }
 
-void scalar_subtract_column(const double* w, const double* g, double* f) {
-  for (int i = 0; i < 3; ++i) {
+void scalar_subtract_column(int d, const double* w, const double* g, double* f) {
+  for (int i = 0; i < d; ++i) {
     double sum = 0.0;
-    for (int q = 0; q < 3; ++q) sum += w[i + 3 * q] * g[q];
+    for (int q = 0; q < d; ++q) sum += w[i + d * q] * g[q];
     f[i] -= sum;
   }
 }
 
-void scalar_add_column(const double* b, const double* x, double* s) {
-  for (int i = 0; i < 3; ++i) {
+void scalar_add_column(int d, const double* b, const double* x, double* s) {
+  for (int i = 0; i < d; ++i) {
     double sum = 0.0;
-    for (int q = 0; q < 3; ++q) sum += b[i + 3 * q] * x[q];
+    for (int q = 0; q < d; ++q) sum += b[i + d * q] * x[q];
     s[i] += sum;
   }
 }
@@ -92,49 +93,72 @@ void expect_same_bits(const double* want, const double* got, int n, int trial) {
                                            << got[i];
 }
 
-TEST(BlockProducts, PairedProductsMatchTheScalarOnesBitForBit) {
+// The paired kernels of one order, as the elimination calls them.
+template <int D, class Left>
+struct PairedKernels {
+  void (*product)(const Left&, const void*, void*);
+  void (*subtract_column)(const Left&, const double*, void*);
+  void (*add_column)(const Left&, const void*, double*);
+};
+
+template <int D, class Left>
+void expect_paired_kernels_bit_for_bit(const PairedKernels<D, Left>& k) {
+  constexpr int n = D * D;
   for (const bool infinities : {false, true}) {
     Draw draw;
     draw.infinities = infinities;
     for (int trial = 0; trial < 20000; ++trial) {
-      double w[9], x[9], t[9];
-      draw.fill(w, 9);
-      draw.fill(x, 9);
-      draw.fill(t, 9);
+      double w[n], x[n], t[n];
+      draw.fill(w, n);
+      draw.fill(x, n);
+      draw.fill(t, n);
       // X and T lie in pool words: doubles at 4-byte alignment.
-      std::vector<i32> words(1 + 18 + 18);
-      std::memcpy(&words[1], x, sizeof x);
-      std::memcpy(&words[19], t, sizeof t);
-      double want[9];
+      std::vector<i32> words(1 + 2 * n + 2 * n);
+      i32* const xw = &words[1];
+      i32* const tw = &words[1 + 2 * n];
+      std::memcpy(xw, x, sizeof x);
+      std::memcpy(tw, t, sizeof t);
+      double want[n];
       std::memcpy(want, t, sizeof t);
-      scalar_subtract_product(w, x, want);
-      const dense::Left3 left(w);
-      dense::subtract_product3(left, &words[1], &words[19]);
-      double got[9];
-      std::memcpy(got, &words[19], sizeof got);
-      expect_same_bits(want, got, 9, trial);
+      scalar_subtract_product(D, w, x, want);
+      const Left left(w);
+      k.product(left, xw, tw);
+      double got[n];
+      std::memcpy(got, tw, sizeof got);
+      expect_same_bits(want, got, n, trial);
       // The operand is left as it was.
-      EXPECT_EQ(std::memcmp(&words[1], x, sizeof x), 0);
+      EXPECT_EQ(std::memcmp(xw, x, sizeof x), 0);
 
       // One column of loads: f -= W g.
-      double f[3];
+      double f[D];
       std::memcpy(f, t, sizeof f);
-      std::memcpy(&words[19], f, sizeof f);
-      scalar_subtract_column(w, x, f);
-      dense::subtract_column3(left, x, &words[19]);
-      std::memcpy(got, &words[19], sizeof f);
-      expect_same_bits(f, got, 3, trial);
+      std::memcpy(tw, f, sizeof f);
+      scalar_subtract_column(D, w, x, f);
+      k.subtract_column(left, x, tw);
+      std::memcpy(got, tw, sizeof f);
+      expect_same_bits(f, got, D, trial);
 
       // One column of the back-substitution: s += B x, x in words.
-      double s[3];
-      std::memcpy(s, t + 3, sizeof s);
-      std::memcpy(got, s, sizeof s);
-      std::memcpy(&words[1], x + 6, sizeof s);
-      scalar_add_column(w, x + 6, s);
-      dense::add_column3(left, &words[1], got);
-      expect_same_bits(s, got, 3, trial);
+      double sum[D];
+      std::memcpy(sum, t + D, sizeof sum);
+      std::memcpy(got, sum, sizeof sum);
+      std::memcpy(xw, x + n - D, sizeof sum);
+      scalar_add_column(D, w, x + n - D, sum);
+      k.add_column(left, xw, got);
+      expect_same_bits(sum, got, D, trial);
     }
   }
+}
+
+TEST(BlockProducts, PairedProductsMatchTheScalarOnesBitForBit) {
+  expect_paired_kernels_bit_for_bit(PairedKernels<3, dense::Left3>{
+      dense::subtract_product3, dense::subtract_column3, dense::add_column3});
+}
+
+TEST(BlockProducts, PairedOrderSixProductsMatchTheScalarOnesBitForBit) {
+  expect_paired_kernels_bit_for_bit(PairedKernels<6, dense::Left6>{
+      dense::subtract_product6, [](const dense::Left6& w, const double* g, void* f) { dense::subtract_column6(w, g, f); },
+      dense::add_column6});
 }
 
 TEST(BlockProducts, ZeroSumsKeepTheSignsOfTheScalarProduct) {
@@ -144,13 +168,18 @@ TEST(BlockProducts, ZeroSumsKeepTheSignsOfTheScalarProduct) {
     double w, x, t;
   } cases[] = {{-0.0, 0.0, -0.0}, {-0.0, 0.0, 0.0}, {0.0, 0.0, -0.0}, {-0.0, -0.0, -0.0}, {1e-200, 1e-200, -0.0}};
   for (const auto& c : cases) {
-    double w[9], x[9], t[9], want[9], got[9];
-    for (int i = 0; i < 9; ++i) w[i] = c.w, x[i] = c.x, t[i] = c.t;
+    double w[36], x[36], t[36], want[36], got[36];
+    for (int i = 0; i < 36; ++i) w[i] = c.w, x[i] = c.x, t[i] = c.t;
     std::memcpy(want, t, sizeof t);
-    scalar_subtract_product(w, x, want);
-    dense::subtract_product3(dense::Left3(w), x, t);
-    std::memcpy(got, t, sizeof got);
+    scalar_subtract_product(3, w, x, want);
+    std::memcpy(got, t, sizeof(double) * 9);
+    dense::subtract_product3(dense::Left3(w), x, got);
     expect_same_bits(want, got, 9, 0);
+    std::memcpy(want, t, sizeof t);
+    scalar_subtract_product(6, w, x, want);
+    std::memcpy(got, t, sizeof t);
+    dense::subtract_product6(dense::Left6(w), x, got);
+    expect_same_bits(want, got, 36, 0);
   }
 }
 
