@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <map>
 #include <streambuf>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vk {
@@ -58,9 +58,30 @@ Replaced failed(const std::string& side, int fd, int error) {
   return {false, std::strerror(error != 0 ? error : EIO)};
 }
 
+// The files of the open JobReads scopes (none open: depth 0).
+struct JobFiles {
+  int depth = 0;
+  std::map<std::string, std::string> files;
+};
+JobFiles& job_files() {
+  static JobFiles f;
+  return f;
+}
+
+// A file replaced (or about to be) is read afresh by the next read; a
+// user's file may be named in more than one way, so every file is (a
+// scratch file is no job's input).
+void forget_job_files(const std::string& path, Durability durability) {
+  JobFiles& j = job_files();
+  if (durability == Durability::scratch) j.files.erase(path);
+  else j.files.clear();
+}
+
 }  // namespace
 
-Replaced replace_file(const std::string& target, const std::function<bool(std::ostream&)>& compose) {
+Replaced replace_file(const std::string& target, const std::function<bool(std::ostream&)>& compose,
+                      Durability durability) {
+  forget_job_files(target, durability);
   const std::string side = target + ".new";
   const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return {false, std::strerror(errno)};
@@ -82,26 +103,69 @@ Replaced replace_file(const std::string& target, const std::function<bool(std::o
     return {false, {}};
   }
   if (!buf.drain()) return failed(side, fd, buf.error());
-  if (::fsync(fd) != 0) return failed(side, fd, errno);
+  if (durability == Durability::user_file && ::fsync(fd) != 0) return failed(side, fd, errno);
   const int closed = ::close(fd);
   if (closed != 0) return failed(side, -1, errno);
   if (std::rename(side.c_str(), target.c_str()) != 0) return failed(side, -1, errno);
   return {true, {}};
 }
 
-Replaced replace_file(const std::string& target, std::string_view contents) {
-  return replace_file(target, [&](std::ostream& out) {
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    return true;
-  });
+Replaced replace_file(const std::string& target, std::string_view contents, Durability durability) {
+  return replace_file(
+      target,
+      [&](std::ostream& out) {
+        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+        return true;
+      },
+      durability);
 }
 
 bool read_whole_file(const std::string& host_path, std::string& text) {
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  // One byte more than the file holds: a read that fills it all finds the
+  // file grown, one that comes short has met its end.
+  std::string t;
+  t.resize(sized ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
+  std::size_t have = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, t.data() + have, t.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return false;
+    }
+    have += static_cast<std::size_t>(got);
+    if (got == 0 || (sized && have < t.size())) break;
+    if (have == t.size()) t.resize(2 * t.size());
+  }
+  ::close(fd);
+  t.resize(have);
+  text = std::move(t);
+  return true;
+}
+
+void job_files_changed() { job_files().files.clear(); }
+
+JobReads::JobReads() { ++job_files().depth; }
+
+JobReads::~JobReads() {
+  JobFiles& j = job_files();
+  if (--j.depth == 0) j.files.clear();
+}
+
+bool read_job_file(const std::string& host_path, std::string& text) {
+  JobFiles& j = job_files();
+  if (j.depth == 0) return read_whole_file(host_path, text);
+  const auto at = j.files.find(host_path);
+  if (at != j.files.end()) {
+    text = at->second;
+    return true;
+  }
+  if (!read_whole_file(host_path, text)) return false;
+  j.files.emplace(host_path, text);
   return true;
 }
 

@@ -4,7 +4,8 @@
 // work file, the deck, report.csv ...) goes through replace_file.
 //
 // The new contents go into a file beside the target (target + ".new");
-// every write is checked, the file is flushed to the disk (fsync) and
+// every write is checked, the file is flushed to the disk (fsync; a
+// scratch file of a run, which nothing reads after the run, skips it) and
 // closed, and only then renamed over the target.  On any failure the file
 // beside is removed, the target is left as it was, and the result carries
 // the system's reason ("No space left on device").
@@ -23,15 +24,46 @@ struct Replaced {
   explicit operator bool() const { return written; }
 };
 
+// What a file written whole is: the user's (flushed to the disk before it
+// takes the target's name) or a scratch file of a run (the deck: renamed
+// into place all the same, but not flushed, since a crash loses the run
+// anyway).
+enum class Durability { user_file, scratch };
+
 // The whole contents at once.
-Replaced replace_file(const std::string& target, std::string_view contents);
+Replaced replace_file(const std::string& target, std::string_view contents,
+                      Durability durability = Durability::user_file);
 
 // Streamed: `compose` writes the contents on the stream and returns true;
 // when it returns false (or throws) nothing replaces the target.
-Replaced replace_file(const std::string& target, const std::function<bool(std::ostream&)>& compose);
+Replaced replace_file(const std::string& target, const std::function<bool(std::ostream&)>& compose,
+                      Durability durability = Durability::user_file);
 
-// The whole of a file into text; false (text untouched) when it cannot be
-// opened.
+// The whole of a file into text, read in one call into a buffer sized from
+// the file (a file that grew meanwhile is read on to its end); false (text
+// untouched) when it cannot be opened or read (a directory).
 bool read_whole_file(const std::string& host_path, std::string& text);
+
+// A job's input files read once.  While a JobReads lives, read_job_file
+// gives a file it has read before in that scope from memory, unless the
+// program replaced the file meanwhile (replace_file); without one it reads
+// the file.  The runs of one job (passes, fill depths, checks) read its
+// work file, vehicle files and installation data again and again: they all
+// see the bytes read first.  A user's file written through replace_file
+// makes every file be read afresh.  Scopes nest; the outermost one holds
+// the files.  A file that cannot be read is never remembered.
+class JobReads {
+ public:
+  JobReads();
+  ~JobReads();
+  JobReads(const JobReads&) = delete;
+  JobReads& operator=(const JobReads&) = delete;
+};
+
+bool read_job_file(const std::string& host_path, std::string& text);
+
+// A file the program wrote by other means than replace_file (a copy):
+// every file is read afresh.
+void job_files_changed();
 
 }  // namespace vk

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "base/replace_file.hpp"
 #include "design/check_services.hpp"
 #include "design/report/value_store.hpp"
 #include "design/sections.hpp"
@@ -88,6 +89,9 @@ std::string design_all_step_name(int k) { return kSteps[k - 1].name; }
 std::string design_all_report_file(int k) { return kSteps[k - 1].file; }
 
 DesignAllResult designall(int mode) {
+  // The job's input files are read once for all the checks (a check that
+  // saves the work file has it read afresh).
+  const JobReads job_reads;
   DesignAllResult r;
   r.ran = true;
   for (int k = 1; k <= design_all_steps; ++k) {

@@ -948,9 +948,9 @@ bool baslod(int design_type, int keep_fill) {
     hold(path, true);
     return false;
   };
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return refused("the work file cannot be opened");
-  WorkFileReader in(file, path);
+  std::string text;
+  if (!read_job_file(path, text)) return refused("the work file cannot be opened");
+  WorkFileReader in(std::move(text), path);
   int v100 = 0;
   try {
     v100 = read_mandatory(in, *j, design_type, null_vehicle);

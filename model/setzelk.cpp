@@ -525,7 +525,7 @@ bool setzelk(int& unit_type, float fill_depth) {
   // Written beside the deck and renamed over it, so that a failed write
   // never leaves a half deck for the engine.
   const std::string path = kind_path("VESKTEMP.ZEL", kind_work);
-  if (const Replaced r = replace_file(path, deck.joined()); !r) {
+  if (const Replaced r = replace_file(path, deck.joined(), Durability::scratch); !r) {
     errormessage("Engine deck", "The engine deck " + path + " could not be written: " + r.reason + ".");
     return false;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "job/impacts.hpp"
 #include "model/effective_width.hpp"
@@ -49,27 +50,14 @@ struct ParsedVehicle {
   std::string error;  // why the parse failed
 };
 
-// The whole of a file into `text` (its buffer reused); false when it cannot
-// be opened or read.
-bool read_bytes(const std::string& path, std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  text.clear();
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
-
 // The parse of the regular file at host path `path`, null when it cannot be
-// read.  The file is read every time (a missing or unreadable one is never
-// remembered); only the parse is spared while the bytes are those parsed.
+// read.  The file is read every time, once per job within a job (a missing
+// or unreadable one is never remembered); only the parse is spared while
+// the bytes are those parsed.
 const ParsedVehicle* parsed_vehicle(const std::string& path) {
   static std::map<std::string, ParsedVehicle> files;
   static std::string text;
-  if (!read_bytes(path, text)) {
+  if (!read_job_file(path, text)) {
     files.erase(path);
     return nullptr;
   }

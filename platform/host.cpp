@@ -16,6 +16,8 @@
 #include <strings.h>
 #include <thread>
 
+#include "base/replace_file.hpp"
+
 extern char** environ;
 
 namespace vk {
@@ -162,6 +164,7 @@ bool copy_file_checked(const std::string& from, const std::string& to, std::stri
     if (why) *why = "cannot open " + from;
     return false;
   }
+  job_files_changed();
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   if (ec) {
     if (why) *why = ec.message();

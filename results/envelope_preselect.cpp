@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/fortran.hpp"
+#include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "platform/host.hpp"
 #include "shell/services.hpp"
@@ -60,13 +61,13 @@ namespace {
 bool read_preselect(const char* file, int* const* targets, int want, int m) {
   // Read at every read of a job: a damaged file is said once per command.
   const std::string path = kind_path(file, kind_work);
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!read_job_file(path, text)) {
     faultmessage(file, "The envelope preselection file " + absolute_path(path) +
                            " could not be opened; its envelope selections are left empty.");
     return false;
   }
-  fio::ListReader r(in);
+  fio::ListReader r{std::string_view(text)};
   std::string line;
   int s = 0;
   auto bad = [&](const std::string& what) {

@@ -105,6 +105,8 @@ bool analysis_road(const RoadSteps& steps) {
                                              "; this one was not started and changed nothing there.");
     return false;
   }
+  // The job's input files are read once for all its passes and depths.
+  const JobReads job_reads;
   // Case 21 and the stage sub-cases are formed later or only in part: no
   // earlier job or run may show through them.
   clear_carried_cases();

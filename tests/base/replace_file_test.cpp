@@ -92,5 +92,95 @@ TEST_F(ReplaceFile, ATargetThatCannotBeReplacedStaysAsItWas) {
   EXPECT_EQ(m.reason, std::strerror(ENOENT));
 }
 
+// The one-call reader gives what the stream reader gives, whatever the
+// file's size and line ends.
+TEST(ReadWholeFile, GivesTheBytesTheStreamReaderGives) {
+  test::TempDir dir;
+  std::string large;
+  for (int k = 0; large.size() < 3000000; ++k) large += "  " + std::to_string(k) + "  1.2345E+01\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"short", "one line\n"},
+      {"crlf", "line one\r\nline two\r\n"},
+      {"unterminated", "no end of line"},
+      {"nul bytes", std::string("a\0b\0", 4)},
+      {"one buffer exactly", std::string(65536, 'z')},
+      {"large", large},
+  };
+  for (const auto& c : cases) {
+    const std::string path = (dir.path() / c.name).string();
+    dir.write(c.name, c.bytes);
+    std::string text = "left over";
+    ASSERT_TRUE(read_whole_file(path, text)) << c.name;
+    EXPECT_EQ(text, slurp(path)) << c.name;
+    EXPECT_EQ(text, c.bytes) << c.name;
+  }
+}
+
+TEST(ReadWholeFile, AFileThatCannotBeReadLeavesTheTextAsItWas) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "a directory");
+  for (const char* name : {"missing", "a directory"}) {
+    std::string text = "kept";
+    EXPECT_FALSE(read_whole_file((dir.path() / name).string(), text)) << name;
+    EXPECT_EQ(text, "kept") << name;
+  }
+}
+
+// Within a job the files are read once; a file the program replaces is
+// read afresh, and nothing outlives the job.
+TEST(JobReads, AJobSeesTheBytesItReadFirstUntilTheProgramReplacesAFile) {
+  test::TempDir dir;
+  dir.write("veskaro.dat", "first\n");
+  dir.write("T44.LOD", "vehicle\n");
+  const std::string work = (dir.path() / "veskaro.dat").string();
+  const std::string vehicle = (dir.path() / "T44.LOD").string();
+  const std::string deck = (dir.path() / "VESKTEMP.ZEL").string();
+  std::string text;
+  ASSERT_TRUE(read_job_file(work, text));
+  dir.write("veskaro.dat", "changed outside\n");
+  ASSERT_TRUE(read_job_file(work, text));
+  EXPECT_EQ(text, "changed outside\n");  // no job: read every time
+  {
+    const JobReads job;
+    ASSERT_TRUE(read_job_file(work, text));
+    ASSERT_TRUE(read_job_file(vehicle, text));
+    dir.write("veskaro.dat", "changed again\n");
+    dir.write("T44.LOD", "changed vehicle\n");
+    {
+      const JobReads inner;  // a nested scope shares the job's files
+      ASSERT_TRUE(read_job_file(work, text));
+      EXPECT_EQ(text, "changed outside\n");
+    }
+    ASSERT_TRUE(read_job_file(vehicle, text));
+    EXPECT_EQ(text, "vehicle\n");
+    // A scratch file of a run changes no input of the job.
+    ASSERT_TRUE(replace_file(deck, std::string_view("deck\n"), Durability::scratch));
+    EXPECT_EQ(slurp(deck), "deck\n");
+    ASSERT_TRUE(read_job_file(vehicle, text));
+    EXPECT_EQ(text, "vehicle\n");
+    // The program writing a user's file: every file is read afresh.
+    ASSERT_TRUE(replace_file(work, std::string_view("saved\n")));
+    ASSERT_TRUE(read_job_file(work, text));
+    EXPECT_EQ(text, "saved\n");
+    ASSERT_TRUE(read_job_file(vehicle, text));
+    EXPECT_EQ(text, "changed vehicle\n");
+    // A file that cannot be read is not remembered as missing.
+    const std::string later = (dir.path() / "later.LOD").string();
+    text = "kept";
+    EXPECT_FALSE(read_job_file(later, text));
+    EXPECT_EQ(text, "kept");
+    dir.write("later.LOD", "here now\n");
+    ASSERT_TRUE(read_job_file(later, text));
+    EXPECT_EQ(text, "here now\n");
+  }
+  dir.write("veskaro.dat", "after the job\n");
+  ASSERT_TRUE(read_job_file(work, text));
+  EXPECT_EQ(text, "after the job\n");
+}
+
 }  // namespace
 }  // namespace vk
