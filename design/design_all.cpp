@@ -52,9 +52,12 @@ std::vector<int> DesignAllResult::failing_sections() const {
 
 namespace {
 DesignAllResult g_last;
+int g_runs = 0;
 }  // namespace
 
 const DesignAllResult& last_designall() { return g_last; }
+
+int designall_runs() { return g_runs; }
 
 std::vector<std::string> design_findings_lines(const DesignAllResult& r) {
   std::vector<std::string> out;
@@ -92,6 +95,7 @@ DesignAllResult designall(int mode) {
   // The job's input files are read once for all the checks (a check that
   // saves the work file has it read afresh).
   const JobReads job_reads;
+  ++g_runs;
   DesignAllResult r;
   r.ran = true;
   for (int k = 1; k <= design_all_steps; ++k) {

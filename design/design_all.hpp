@@ -30,6 +30,9 @@ struct DesignAllResult {
 // included).
 const DesignAllResult& last_designall();
 
+// How many design-all runs this process has made.
+int designall_runs();
+
 // What a run without the sheets on a screen says of a design-all result:
 // one line per design section with a face without bars, one line per step
 // and failing section (failure_lines), then "N sections fail", "all

@@ -13,4 +13,11 @@ void install_summary_report_steps() {
   set_summary_report_steps(std::move(steps));
 }
 
+std::string designall_with_report(const std::function<void(const DesignAllResult&)>& checked,
+                                  bool show_in_browser) {
+  SummaryReportRun run;
+  checked(designall(run.ready() ? 0 : 1));
+  return run.finish(show_in_browser);
+}
+
 }  // namespace vk

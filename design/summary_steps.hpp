@@ -3,9 +3,23 @@
 // (each posts its rows), then the job summary.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "design/design_all.hpp"
+
 namespace vk {
 
 // Installs them as the report command's steps (set_summary_report_steps).
 void install_summary_report_steps();
+
+// Design-all followed by the summary report, the checks run once for both:
+// the value list read and posting on first, then the checks (writing their
+// report files and posting the report's values), `checked` (what the
+// caller says of them), then the job summary and the template.  Without a
+// readable value list (said first) the checks run as from the menu and no
+// report is written.  The report's host path, empty when none was written.
+std::string designall_with_report(const std::function<void(const DesignAllResult&)>& checked,
+                                  bool show_in_browser = false);
 
 }  // namespace vk

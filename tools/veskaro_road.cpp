@@ -395,11 +395,12 @@ int checks_verdict(int status, const ChecksDone& done) {
 // command's result incomplete.
 int with_faults(int status) { return status != 1 && !vk::command_faults().empty() ? 1 : status; }
 
-// The last steps a run may add: the summary report, then the export.
-int after_steps(bool report, bool csv) {
+// The last steps a run may add: the summary report, then the export.  A
+// report already written from checks the command ran comes as `written`.
+int after_steps(bool report, bool csv, const std::string* written = nullptr) {
   int status = 0;
   if (report) {
-    const std::string html = vk::htmreport(false);
+    const std::string html = written ? *written : vk::htmreport(false);
     if (html.empty()) {
       // An earlier report must not look like the result of this run.
       const std::string old = vk::kind_path(std::string(vk::kSummaryReportOutput), vk::kind_work);
@@ -485,20 +486,27 @@ int design_all(const fs::path& dir, bool report, bool csv) {
     return fail("another analysis is running in " + engine_dir + "; this run was not started and changed nothing");
   WorkFileWatch watch;
   if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
-  const vk::DesignAllResult r = vk::designall(1);
-  for (int k = 1; k <= vk::design_all_steps; ++k) {
-    const char* how = "its sections reported";
-    if (r.ends[k - 1] == vk::CheckEnd::no_sections) how = "no design sections";
-    if (r.ends[k - 1] == vk::CheckEnd::ended) how = "ended early (see the messages)";
-    if (r.ends[k - 1] != vk::CheckEnd::ended && !r.findings[k - 1].report_written)
-      how = "its report was not written (see the messages)";
-    std::printf("veskaro-road: %s: %s; %s\n", vk::design_all_step_name(k).c_str(), how,
-                vk::absolute_path(vk::kind_path(vk::design_all_report_file(k), vk::kind_work)).c_str());
-  }
   ChecksDone done;
-  done.take(r);
-  const int after = after_steps(report, csv);
-  if (report) done.take(vk::last_designall());
+  const auto checked = [&](const vk::DesignAllResult& r) {
+    for (int k = 1; k <= vk::design_all_steps; ++k) {
+      const char* how = "its sections reported";
+      if (r.ends[k - 1] == vk::CheckEnd::no_sections) how = "no design sections";
+      if (r.ends[k - 1] == vk::CheckEnd::ended) how = "ended early (see the messages)";
+      if (r.ends[k - 1] != vk::CheckEnd::ended && !r.findings[k - 1].report_written)
+        how = "its report was not written (see the messages)";
+      std::printf("veskaro-road: %s: %s; %s\n", vk::design_all_step_name(k).c_str(), how,
+                  vk::absolute_path(vk::kind_path(vk::design_all_report_file(k), vk::kind_work)).c_str());
+    }
+    done.take(r);
+  };
+  // With --report the checks run once, for their report files and the
+  // summary report alike.
+  std::string html;
+  if (report)
+    html = vk::designall_with_report(checked);
+  else
+    checked(vk::designall(1));
+  const int after = after_steps(report, csv, &html);
   watch.say();
   return with_faults(checks_verdict(after, done));
 }

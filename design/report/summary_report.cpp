@@ -404,19 +404,29 @@ std::string unlisted_keys_text() {
 
 }  // namespace
 
-std::string htmreport(bool show_in_browser) {
+SummaryReportRun::SummaryReportRun() {
   g_lacks.clear();
   zeroredit();
   int flag = 0;
   readvaluelist(flag);
-  if (flag != 0) return {};
-  // Posting is on from the checks to the end of the template, and off
-  // afterwards however the command ends.
-  struct PostingOn {
-    PostingOn() { vesint.html_mode = 1; }
-    ~PostingOn() { vesint.html_mode = 0; }
-  } posting;
+  ready_ = flag == 0;
+  // Posting is on from the checks to the end of the template.
+  if (ready_) vesint.html_mode = 1;
+}
+
+SummaryReportRun::~SummaryReportRun() {
+  if (ready_) vesint.html_mode = 0;
+}
+
+std::string htmreport(bool show_in_browser) {
+  SummaryReportRun run;
+  if (!run.ready()) return {};
   if (g_steps.run_checks) g_steps.run_checks();
+  return run.finish(show_in_browser);
+}
+
+std::string SummaryReportRun::finish(bool show_in_browser) {
+  if (!ready_) return {};
   if (g_steps.post_job_summary) g_steps.post_job_summary();
   const std::string output = fill_report_template(2);
   if (!output.empty()) {

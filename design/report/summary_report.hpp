@@ -72,6 +72,25 @@ void set_summary_report_steps(SummaryReportSteps steps);
 // A report written without values it was asked for (keys posted that the
 // value list lacks, an empty template) is said in an error box.
 std::string htmreport(bool show_in_browser = true);
+
+// The report command around checks its caller runs: what htmreport does
+// before the checks (the red flags cleared, the value list read, posting
+// on) at construction, what it does after them in finish(); posting goes
+// off with the object however the command ends.
+class SummaryReportRun {
+ public:
+  SummaryReportRun();
+  ~SummaryReportRun();
+  SummaryReportRun(const SummaryReportRun&) = delete;
+  SummaryReportRun& operator=(const SummaryReportRun&) = delete;
+  // The value list was read: the checks may post and finish() may write.
+  bool ready() const { return ready_; }
+  // The job summary posted and the template expanded; htmreport's result.
+  std::string finish(bool show_in_browser);
+
+ private:
+  bool ready_ = false;
+};
 // What the report written last lacks of the values it was asked for, as
 // the error box says it; empty when it holds them all.
 const std::string& summary_report_lacks();
