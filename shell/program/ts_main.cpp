@@ -6,6 +6,7 @@
 
 #include "base/ftext.hpp"
 #include "job/session.hpp"
+#include "job/settings.hpp"
 #include "job/version.hpp"
 #include "design/summary_steps.hpp"
 #include "results/program_hooks.hpp"
@@ -67,6 +68,7 @@ int ts_main(std::string_view) {
   Ftext<10> date("05/05/2017");
   putversion(version, 1, date);
   getcolors(0);
+  getdefaults(0);
   tab_main_menu();
   mustanal();
   status_items();
