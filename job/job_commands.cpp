@@ -184,8 +184,11 @@ bool saveveskarofile(int mode) {
     if (ask && !ask_save_name(name)) return false;
     if (name.is_blank()) return false;
     std::string typed = trimmed(name.view());
+    const std::string work = work_file();
     const std::string tail = typed.size() >= 4 ? typed.substr(typed.size() - 4) : typed;
-    const bool add_extension = tail != ".VES" && tail != ".ves";
+    // Saved as the work file itself, the job is written there only.
+    const bool add_extension =
+        tail != ".VES" && tail != ".ves" && !same_file(absolute_path(host_path(typed)), work);
     if (add_extension) typed += ".VES";
     const std::string path = absolute_path(host_path(typed));
     // Once asked again, the dialog shows the name as it stands now.
@@ -193,11 +196,10 @@ bool saveveskarofile(int mode) {
     // The dialog asked before the name typed replaced a file; the name it
     // became is asked about here.
     if (add_extension && exists(path) &&
-        !jyesno(path + " already exists.\nReplace it?", "N", "Save As")) {
+        !jyesno(path + " already exists. Replace it?", "N", "Save As")) {
       if (!ask) return false;
       continue;
     }
-    const std::string work = work_file();
     const bool is_work = same_file(path, work);
     if (!is_work) {
       if (const std::string why = cannot_write(path); !why.empty()) {

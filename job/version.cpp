@@ -5,6 +5,7 @@
 
 #include "base/fortran.hpp"
 #include "dialogs/panels.hpp"
+#include "job/files.hpp"
 #include "platform/host.hpp"
 #include "records/job.hpp"
 
@@ -43,6 +44,8 @@ void read_version_file() {
 }
 
 std::vector<std::string> about_rows() {
+  // The version file is read with the system file, once a run.
+  if (!file_kinds().system_file_read()) file_kinds().load();
   Ftext<5> version;
   Ftext<10> date;
   putversion(version, 0, date);

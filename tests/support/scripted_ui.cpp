@@ -78,7 +78,10 @@ int ScriptedUi::panel(PanelCall& call) {
     if (row >= 1 && row <= static_cast<int>(call.values.size())) call.values[static_cast<std::size_t>(row - 1)] = v;
   return s.option;
 }
-int ScriptedUi::pop_menu(const std::vector<std::string>&, int) { return take(Step::Kind::menu, "pop-up menu").option; }
+int ScriptedUi::pop_menu(const std::vector<std::string>& captions, int) {
+  menus.push_back(captions);
+  return take(Step::Kind::menu, "pop-up menu").option;
+}
 bool ScriptedUi::file_dialog(FileDialogCall& call) {
   file_dialogs.push_back(call);
   Step s = take(Step::Kind::file, "file dialog " + call.pattern);

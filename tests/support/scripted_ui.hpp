@@ -67,6 +67,7 @@ class ScriptedUi : public UiPort {
   std::vector<Message> messages;
   std::vector<PanelCall> panels;
   std::vector<FileDialogCall> file_dialogs;
+  std::vector<std::vector<std::string>> menus;  // the captions of each pop-up menu
   std::vector<DrawCall> drawing;
   // "startprinting" (text: the job's name) when accepted, then the job's calls.
   std::vector<PrintCall> printing;
