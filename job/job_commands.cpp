@@ -125,7 +125,7 @@ bool getnewveskarofile(int mode) {
     if (ok != 1 || name.is_blank()) return false;
     const std::string path = chosen_path(name);
     if (!exists(path)) {
-      errormessage("Could not find file", name.view().substr(0, 80));
+      errormessage("Could not find file", name.rtrim().substr(0, 80));
       continue;
     }
     if (same_file(path, work_file())) return false;
@@ -152,7 +152,7 @@ void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok) {
     const std::string path = chosen_path(name);
     ok = 0;
     if (!exists(path)) {
-      errormessage("Could not find file", name.view().substr(0, 80));
+      errormessage("Could not find file", name.rtrim().substr(0, 80));
       if (mode == 2) return;
       continue;
     }
