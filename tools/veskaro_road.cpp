@@ -3,7 +3,8 @@
 //   veskaro-road --setup DIR [highway|railway] [--data DATA] [--replace]
 //       lays DIR out as the start-in directory of an installation from the
 //       installation data (VESKARO.SYS and the directories it names, PARAMS,
-//       the envelope and design-data files) and makes the default design
+//       the envelope and design-data files, the settings files, the help
+//       pages and the tutorial the build made) and makes the default design
 //       data of the project type the work file, as a new job does.  A DIR
 //       that already holds a work file is refused and left untouched,
 //       unless --replace is given;
@@ -206,6 +207,14 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
   if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
   fs::copy(data, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
   if (ec) return fail("cannot copy the installation data into " + dir.string() + ": " + ec.message());
+  // What the build makes of the data (the tutorial from its text source)
+  // goes with it; the source itself is not installation data.
+  const fs::path built = VK_BUILT_DATA_DIR;
+  if (fs::is_directory(built, ec)) {
+    fs::copy(built, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) return fail("cannot copy " + built.string() + " into " + dir.string() + ": " + ec.message());
+  }
+  fs::remove(dir / "helpfiles" / "Veskaro-Tutorial.txt", ec);
   fs::current_path(dir, ec);
   if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
   vk::file_kinds().reset();

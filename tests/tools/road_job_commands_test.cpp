@@ -107,6 +107,21 @@ TEST_F(RoadJobCommands, FailuresLeaveTheWorkFile) {
   EXPECT_EQ(job({"--save-as", "unit1.VES"}).status, 0);
 }
 
+// The set-up lays out the help pages and the tutorial the build made from
+// its text source (the source itself stays behind).
+TEST_F(RoadJobCommands, SetupLaysOutTheHelpFiles) {
+  EXPECT_EQ(dir.read("helpfiles/Veskaro-Help-0-Index.htm"),
+            vk::test::slurp(fs::path(VK_SOURCE_DIR) / "data/helpfiles/Veskaro-Help-0-Index.htm"));
+  const std::string pdf = dir.read("helpfiles/Veskaro-Tutorial.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  // The page tree's count: the tutorial runs over more than one page.
+  const std::size_t count = pdf.find("/Count ");
+  ASSERT_NE(count, std::string::npos);
+  EXPECT_GE(std::stoi(pdf.substr(count + 7)), 2);
+  EXPECT_FALSE(fs::exists(dir.path() / "helpfiles" / "Veskaro-Tutorial.txt"));
+}
+
 TEST_F(RoadJobCommands, BadCommandLines) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--new", "canal"}, {"--new"}, {"--open"}, {"--save-as"}}) {
