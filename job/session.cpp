@@ -44,8 +44,10 @@ std::string job_file_base(std::string_view job_path) {
 
 bool untitled_job(std::string_view job_path) { return job_path.substr(0, 8) == "________"; }
 
+void set_run_date() { zelkgenstr.run_date() = today_line(); }
+
 void drawveskaro() {
-  zelkgenstr.run_date() = today_line();
+  set_run_date();
   zelkgenstr.job_ident(8) = "kN m";
   Ftext<5> version;
   Ftext<10> date;
@@ -79,7 +81,7 @@ void resetjobident() {
   zelkgenstr.project_title() = "A suitable project title";
   zelkgenstr.job_title() = "A suitable job description";
   zelkgenstr.designer() = "Your name or initials";
-  zelkgenstr.run_date() = today_line();
+  set_run_date();
   zelkgenstr.comment1().blank();
   zelkgenstr.comment2().blank();
 }

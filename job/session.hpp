@@ -16,11 +16,16 @@ void mustanal();
 // (drawveskaro) and clears the half rail impact.
 void startveskaro();
 
-// The main screen: today becomes the run date and "kN m" the units line;
+// The run date of the job identification lines: today's date (and
+// blanks), as every redraw of the main screen sets it before a command
+// runs; the report headers and the summary report show it.
+void set_run_date();
+
+// The main screen, dated today (set_run_date), with "kN m" the units line:
 // the status bar and caption name the job (job_file_base of its path, its
 // trimmed project title, the version); then the unit by its type at size
-// 5.6 beside the full data sheet (long listing) or at 8.0 beside the
-// short one, as the main window's new picture.
+// 5.6 beside the full data sheet (long listing) or at 8.0 beside the short
+// one, as the main window's new picture.
 void drawveskaro();
 
 // The unit alone at 8.0 as the main window's picture (no data sheet).
