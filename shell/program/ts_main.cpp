@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.hpp"
 #include "base/ftext.hpp"
 #include "job/session.hpp"
 #include "job/settings.hpp"
 #include "job/version.hpp"
 #include "design/summary_steps.hpp"
+#include "platform/win/win.hpp"
 #include "results/program_hooks.hpp"
 #include "shell/colours.hpp"
 #include "shell/program/dispatcher.hpp"
@@ -56,6 +58,13 @@ void status_items() {
 int ts_main(std::string_view) {
   static ProgramUi port;
   set_ui(&port);
+  // The program's one clock is the platform's: a run under a virtual
+  // clock (TESSEL_CLOCK) dates its job, its saves and its reports by it.
+  set_clock([] {
+    win::SYSTEMTIME t;
+    win::GetLocalTime(t);
+    return ClockTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
+  });
   install_program_hooks();
   install_summary_report_steps();
   ts::set_ts_control([](int code, win::HWND w, std::uintptr_t wp, std::intptr_t lp) { return ts_control(code, w, wp, lp); });
