@@ -4,6 +4,8 @@
 
 #include "toolkit/file_dialogs.hpp"
 #include "toolkit/tessel.hpp"
+#include "toolkit/windows/autopaint.hpp"
+#include "toolkit/windows/services.hpp"
 
 namespace vk::tessel {
 
@@ -59,6 +61,98 @@ bool ToolkitUi::file_dialog(FileDialogCall& call) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   call.name = name;
   return true;
+}
+
+}  // namespace vk::tessel
+
+namespace vk::tessel {
+
+int ToolkitUi::panel(PanelCall& call) { return runner_ ? runner_(call, *this) : HeadlessUi::panel(call); }
+
+int ToolkitUi::item_dialog(ItemDialogCall& call) {
+  Module& m = module();
+  if (call.item_gap) m.item_gap = *call.item_gap;
+  if (call.default_item_height) m.default_item_height = *call.default_item_height;
+  // The dialog brush: the program's, else one of the dialog colour, made
+  // once and kept while the colour stays.
+  std::uint32_t brush = call.background_brush;
+  if (brush == 0) {
+    if (brush_ == 0 || brush_colour_ != call.background_colour) {
+      brush_ = ts::create_brush(call.background_colour);
+      brush_colour_ = call.background_colour;
+    }
+    brush = brush_;
+  }
+  std::uint32_t edit_font = 0;
+  const bool arial = std::any_of(call.items.begin(), call.items.end(),
+                                 [](const DialogItem& it) { return it.font == DialogItem::Font::arial10; });
+  if (std::any_of(call.items.begin(), call.items.end(),
+                  [](const DialogItem& it) { return it.font == DialogItem::Font::system; })) {
+    SelectFontArgs f;
+    f.points = 7;
+    edit_font = select_font(f);
+  }
+  if (arial) {
+    // The font of the dialog before goes when the next is made.
+    if (arial_font_ != 0) ts::delete_object(arial_font_);
+    SelectFontArgs f;
+    f.name = "ARIAL";
+    f.points = 10;
+    arial_font_ = select_font(f);
+  }
+  std::vector<dialog_t> items(call.items.size());
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const DialogItem& it = call.items[k];
+    DialogItemArgs a;
+    a.kind = it.kind;
+    if (it.id != 0) a.id = it.id;
+    a.x = it.x;
+    a.y = it.y;
+    a.width = it.width;
+    a.height = it.height;
+    a.text = it.text;
+    a.value_text = it.value_text;
+    a.state = it.state;
+    if (it.font == DialogItem::Font::system) a.font = edit_font;
+    if (it.font == DialogItem::Font::arial10) a.font = arial_font_;
+    if (it.coloured) {
+      a.background_brush = brush;
+      a.text_colour = it.text_colour;
+    }
+    set_dialog_item(items[k], a);
+  }
+  DialogBoxArgs d;
+  d.title = call.title;
+  d.x = call.x;
+  d.y_du = call.y;
+  d.width = call.width;
+  d.height = call.height;
+  d.background_brush = brush;
+  const int answer = static_cast<int>(dialog_box(items, d));
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    call.items[k].state = items[k].state;
+    call.items[k].value_text = std::string(items[k].value_text.rtrim());
+  }
+  return answer;
+}
+
+int ToolkitUi::pop_menu(const std::vector<int>& ids, const std::vector<std::string>& captions, int side) {
+  const std::size_t n = std::min(ids.size(), captions.size());
+  if (n == 0) return 0;
+  std::vector<MenuItem> menu(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    MenuItemArgs a;
+    a.text = captions[k].substr(0, std::min<std::size_t>(captions[k].size(), 70));
+    a.help = std::string();
+    a.id = ids[k];
+    set_menu_item(menu[k], a);
+  }
+  PopUpMenuArgs p;
+  p.x = side == 1 ? 0.98f : 0.1f;
+  p.y = 0.15f;
+  const int choice = pop_up_menu(menu, p);
+  destroy_menu(menu);
+  return choice;
 }
 
 }  // namespace vk::tessel

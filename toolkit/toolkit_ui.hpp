@@ -1,9 +1,15 @@
 // The windowed program's port: boxes and questions in the toolkit's
 // message box, the caption on the main window, status fields 3 to 5 on
 // the main window's status bar; the open and save file dialogs as the
-// toolkit's; panels, menus, drawing calls and the please-wait message are
-// logged as the headless port does until the toolkit has them.
+// toolkit's; item dialogs as toolkit dialogs, the pop-up menu as the
+// toolkit's; panels through the panel runner the program installs (the
+// panel engines, which lay a panel out and show it as an item dialog of
+// this port); drawing calls and the please-wait message are logged as the
+// headless port does until the toolkit has them.
 #pragma once
+
+#include <cstdint>
+#include <functional>
 
 #include "platform/ui_port.hpp"
 
@@ -11,7 +17,19 @@ namespace vk::tessel {
 
 class ToolkitUi : public HeadlessUi {
  public:
+  using PanelRunner = std::function<int(PanelCall&, UiPort&)>;
   ToolkitUi() { echo = false; }
+  // Panels go to the runner; without one they answer as the headless port.
+  void set_panel_runner(PanelRunner runner) { runner_ = std::move(runner); }
+  int panel(PanelCall& call) override;
+  // The items set up as toolkit dialog items (the edit font the stock
+  // system font, ARIAL 10 made anew for each dialog that asks for it) and
+  // run modal at call.x of the main window's width and call.y dialog units
+  // on the dialog brush; the answer as the toolkit gives it.
+  int item_dialog(ItemDialogCall& call) override;
+  // A toolkit pop-up menu at x 0.98 of the screen's width for side 1, 0.1
+  // otherwise, and y 0.15.
+  int pop_menu(const std::vector<int>& ids, const std::vector<std::string>& captions, int side) override;
   void error_box(std::string_view caption, std::string_view text) override;
   void info_box(std::string_view caption, std::string_view text) override;
   bool yes_no(std::string_view caption, std::string_view text, bool default_yes) override;
@@ -21,6 +39,11 @@ class ToolkitUi : public HeadlessUi {
   // exist; save: "Current Files", overwriting asked; both leave the
   // current directory alone and propose the pattern's extension.
   bool file_dialog(FileDialogCall& call) override;
+
+ private:
+  PanelRunner runner_;
+  std::uint32_t arial_font_ = 0;
+  std::uint32_t brush_ = 0, brush_colour_ = 0;
 };
 
 }  // namespace vk::tessel

@@ -29,6 +29,10 @@ class ScriptedUi : public UiPort {
   void yes(bool answer = true);
   void panel(int option, std::map<int, std::string> values = {});
   void menu(int choice);
+  // An item dialog: the answer (1 Enter, 2 closed, or the pressed id) and
+  // the values typed, by item position (1-based): the text of an edit, "1"
+  // or "0" for a check box or radio button.
+  void items(int answer, std::map<int, std::string> values = {});
   void file(std::string name);  // a chosen file
   void cancel_file();
   void printer(bool accept);  // the printer and font dialogs of a print job
@@ -38,7 +42,8 @@ class ScriptedUi : public UiPort {
   void info_box(std::string_view caption, std::string_view text) override;
   bool yes_no(std::string_view caption, std::string_view text, bool default_yes) override;
   int panel(PanelCall& call) override;
-  int pop_menu(const std::vector<std::string>& captions, int side) override;
+  int item_dialog(ItemDialogCall& call) override;
+  int pop_menu(const std::vector<int>& ids, const std::vector<std::string>& captions, int side) override;
   bool file_dialog(FileDialogCall& call) override;
   void status(int field, std::string_view text) override;
   void caption(std::string_view text) override;
@@ -55,6 +60,7 @@ class ScriptedUi : public UiPort {
   };
   std::vector<Message> messages;
   std::vector<PanelCall> panels;
+  std::vector<ItemDialogCall> item_dialogs;
   std::vector<FileDialogCall> file_dialogs;
   std::vector<DrawCall> drawing;
   std::vector<PrintCall> printing;  // "startprinting" when accepted, then the job's calls
@@ -67,7 +73,7 @@ class ScriptedUi : public UiPort {
 
  private:
   struct Step {
-    enum class Kind { yes_no, panel, menu, file, printer } kind;
+    enum class Kind { yes_no, panel, items, menu, file, printer } kind;
     bool yes = false;
     int option = 0;
     std::map<int, std::string> values;
