@@ -138,7 +138,7 @@ void editcarray(const Ftext<85>& title, float* values, int n, const Ftext<7>& la
     }
     cadprs.prompt(count + 1) = "OK";
     cadprs.type(count + 1) = "12";
-    qvpgetinp(cadprs.prompt.data(), cadprs.answer.data(), count + 1, cadprs.type.data(), kPanelWidth, title.view(),
+    qvpgetinp(cadprs.prompt.data(), cadprs.answer.data(), count + 1, cadprs.type.data(), kPanelWidth, title.rtrim(),
               strip(title));
     errors = 0;
     for (int i = 1; i <= count; ++i) {

@@ -77,8 +77,9 @@ struct ItemDialogCall {
 // A panel that a command-line run cannot answer: shown again unchanged
 // right after an error box, it would be shown for ever.
 struct NeedsPerson : std::runtime_error {
-  explicit NeedsPerson(const std::string& title)
-      : std::runtime_error("panel \"" + title + "\" needs an answer that only a person can give") {}
+  explicit NeedsPerson(std::string_view title)
+      : std::runtime_error("panel \"" + std::string(title.substr(0, title.find_last_not_of(' ') + 1)) +
+                           "\" needs an answer that only a person can give") {}
 };
 
 struct FileDialogCall {
