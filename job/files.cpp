@@ -9,7 +9,6 @@
 #include "job/version.hpp"
 #include "platform/host.hpp"
 #include "shell/services.hpp"
-#include "toolkit/toolkit.hpp"
 
 namespace vk {
 
@@ -54,7 +53,7 @@ void FileKinds::reset() {
 void FileKinds::load() {
   reset();
   read_ = true;
-  tessel::get_current_directory(zelkgenstr.startin_dir);
+  zelkgenstr.startin_dir = current_directory();
   std::ifstream in(host_path("VESKARO.SYS"));
   if (!in) {
     errormessage("VESKARO.SYS",

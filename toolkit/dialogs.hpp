@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/dialog.hpp"
 
 namespace vk::tessel {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 
 namespace vk::tessel {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "base/ftext.hpp"
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/menus.hpp"
 #include "toolkit/windows/window_data.hpp"
 

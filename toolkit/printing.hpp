@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/printing.hpp"
 #include "toolkit/windows/ups.hpp"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/system.hpp"
 
 namespace vk::tessel {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/window_data.hpp"
 
 namespace vk::tessel {

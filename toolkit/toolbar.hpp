@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/toolbar.hpp"
 
 namespace vk::tessel {

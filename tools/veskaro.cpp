@@ -1,5 +1,5 @@
 // veskaro: the windowed program, in the current directory (its start-in
 // directory).  On a display when DISPLAY is set, else headless (README).
-#include "shell/ts_main.hpp"
+#include "tools/ts_main.hpp"
 
 int main() { return vk::shell::ts_main(); }

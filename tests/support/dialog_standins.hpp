@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 
 namespace vk::test {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"

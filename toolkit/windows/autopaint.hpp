@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/ups.hpp"
 
 namespace vk::ts {

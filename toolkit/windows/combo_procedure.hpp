@@ -5,7 +5,7 @@
 // button.  With the list down, Enter only takes the list up.
 #pragma once
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/window_data.hpp"
 
 namespace vk::ts {

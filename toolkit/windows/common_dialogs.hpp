@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/ups.hpp"
 
 namespace vk::ts {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 
 namespace vk::ts {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 
 namespace vk::ts {
 

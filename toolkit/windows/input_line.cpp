@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/win_bitmap.hpp"
+#include "platform/win/win_bitmap.hpp"
 #include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/scroll_file.hpp"

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/scroll_target.hpp"
 
 namespace vk::ts {

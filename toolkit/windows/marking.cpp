@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_bitmap.hpp"
+#include "platform/win/win_bitmap.hpp"
 #include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/input_line.hpp"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/mouse.hpp"
 #include "toolkit/windows/scroll_target.hpp"
 

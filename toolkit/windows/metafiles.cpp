@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/host.hpp"
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/window_data.hpp"

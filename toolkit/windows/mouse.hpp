@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 
 namespace vk::ts {
 

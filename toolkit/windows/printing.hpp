@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/ups.hpp"
 
 namespace vk::ts {

@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/dialog.hpp"
 
 namespace vk::ts {

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/dialog.hpp"
 #include "toolkit/windows/mouse.hpp"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 
 namespace vk::ts {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/services.hpp"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/ftext.hpp"
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/window_data.hpp"
 
 namespace vk::ts {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 
 namespace vk::ts {
 

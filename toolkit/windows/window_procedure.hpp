@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/windows/window_data.hpp"
 
 namespace vk::ts {

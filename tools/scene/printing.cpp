@@ -1,5 +1,5 @@
 // Scene operations of printing, page data, help and the system services.
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/printing.hpp"
 #include "toolkit/system.hpp"
 #include "toolkit/windows/help.hpp"

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/win.hpp"
+#include "platform/win/win.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/toolkit.hpp"
 #include "toolkit/windows/autopaint.hpp"

@@ -1,0 +1,325 @@
+// The message box, drawn by the platform: an icon, the text wrapped to a
+// readable width, a row of buttons with one default, keys to press them,
+// and its own modal loop that disables the owner.
+#include <algorithm>
+#include <map>
+
+#include "platform/win/win_internal.hpp"
+
+namespace vk::win {
+
+namespace {
+
+constexpr const char* kBoxClass = "TesselMessageBox";
+constexpr const char* kButtonClass = "TesselMessageButton";
+constexpr int kMargin = 12, kIcon = 32, kButtonW = 75, kButtonH = 23, kGap = 6;
+
+struct Box {
+  std::string text;
+  UINT style = 0;
+  std::vector<int> buttons;  // ids in order
+  int result = 0;
+  bool cancel_allowed = false;
+  RECT text_rect;
+  HFONT font;
+};
+std::map<std::uint32_t, Box>& boxes() {
+  static std::map<std::uint32_t, Box> b;
+  return b;
+}
+
+const char* label(int id) {
+  switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "Abort";
+    case IDRETRY: return "Retry";
+    case IDIGNORE: return "Ignore";
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    default: return "";
+  }
+}
+
+std::vector<int> buttons_of(UINT style) {
+  switch (style & 0xF) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+  }
+}
+
+void draw_icon(HDC dc, UINT style, int x, int y) {
+  const UINT icon = style & 0xF0;
+  if (icon == 0) return;
+  HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  COLORREF fill = RGB(255, 0, 0);
+  const char* mark = "X";
+  if (icon == MB_ICONQUESTION) { fill = RGB(0, 0, 255); mark = "?"; }
+  if (icon == MB_ICONEXCLAMATION) { fill = RGB(255, 255, 0); mark = "!"; }
+  if (icon == MB_ICONASTERISK) { fill = RGB(0, 0, 255); mark = "i"; }
+  HBRUSH b = CreateSolidBrush(fill);
+  HGDIOBJ old_brush = SelectObject(dc, b);
+  if (icon == MB_ICONEXCLAMATION) {
+    const POINT tri[3] = {{x + kIcon / 2, y + 1}, {x + kIcon - 1, y + kIcon - 2}, {x, y + kIcon - 2}};
+    Polygon(dc, tri, 3);
+  } else {
+    Ellipse(dc, x, y, x + kIcon, y + kIcon);
+  }
+  SelectObject(dc, old_brush);
+  DeleteObject(b);
+  SelectObject(dc, old_pen);
+  LOGFONT lf;
+  lf.lfHeight = -20;
+  lf.lfWeight = 700;
+  lf.lfFaceName = "Arial";
+  HFONT f = CreateFontIndirectA(lf);
+  HGDIOBJ old_font = SelectObject(dc, f);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, icon == MB_ICONEXCLAMATION ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  RECT r{x, y, x + kIcon, y + kIcon};
+  DrawTextA(dc, mark, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(dc, old_font);
+  DeleteObject(f);
+}
+
+void press(HWND box, int id) {
+  auto it = boxes().find(box.id);
+  if (it == boxes().end() || it->second.result != 0) return;
+  it->second.result = id;
+}
+
+void move_focus(HWND box, int step) {
+  const std::vector<HWND> kids = child_windows(box);
+  if (kids.empty()) return;
+  auto it = std::find(kids.begin(), kids.end(), GetFocus());
+  int i = it == kids.end() ? 0 : static_cast<int>(it - kids.begin());
+  const int n = static_cast<int>(kids.size());
+  i = ((i + step) % n + n) % n;
+  SetFocus(kids[static_cast<std::size_t>(i)]);
+  for (HWND k : kids) InvalidateRect(k, nullptr, true);
+}
+
+LRESULT key(HWND box, UINT msg, WPARAM w) {
+  auto it = boxes().find(box.id);
+  if (it == boxes().end()) return 0;
+  Box& b = it->second;
+  if (msg == WM_KEYDOWN) {
+    switch (static_cast<int>(w)) {
+      case VK_RETURN: case VK_SPACE: {
+        const int id = GetDlgCtrlID(GetFocus());
+        press(box, id != 0 ? id : b.buttons.front());
+        return 0;
+      }
+      case VK_ESCAPE:
+        if (b.cancel_allowed) press(box, b.buttons.size() == 1 ? b.buttons.front() : IDCANCEL);
+        return 0;
+      case VK_TAB: move_focus(box, (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1); return 0;
+      case VK_LEFT: case VK_UP: move_focus(box, -1); return 0;
+      case VK_RIGHT: case VK_DOWN: move_focus(box, 1); return 0;
+      default: return 0;
+    }
+  }
+  if (msg == WM_CHAR) {
+    const char c = static_cast<char>(std::toupper(static_cast<int>(w & 0xFF)));
+    for (int id : b.buttons)
+      if (id != IDOK && id != IDCANCEL && label(id)[0] == c) press(box, id);
+  }
+  return 0;
+}
+
+LRESULT button_proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  const HWND box = GetParent(h);
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, ps);
+      RECT r;
+      GetClientRect(h, r);
+      HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+      FillRect(dc, r, face);
+      DeleteObject(face);
+      HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
+      FrameRect(dc, r, frame);
+      const bool focused = GetFocus() == h;
+      if (focused) {
+        RECT in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        FrameRect(dc, in, frame);
+      }
+      DeleteObject(frame);
+      auto it = boxes().find(box.id);
+      if (it != boxes().end()) SelectObject(dc, it->second.font);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+      DrawTextA(dc, label(GetDlgCtrlID(h)), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      EndPaint(h, ps);
+      return 0;
+    }
+    case WM_LBUTTONUP:
+      press(box, GetDlgCtrlID(h));
+      return 0;
+    case WM_KEYDOWN: case WM_CHAR:
+      return key(box, msg, w);
+    case WM_SETFOCUS: case WM_KILLFOCUS:
+      InvalidateRect(h, nullptr, true);
+      return 0;
+    default:
+      return DefWindowProcA(h, msg, w, l);
+  }
+}
+
+LRESULT box_proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, ps);
+      auto it = boxes().find(h.id);
+      if (it != boxes().end()) {
+        Box& b = it->second;
+        draw_icon(dc, b.style, kMargin, kMargin);
+        SelectObject(dc, b.font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        RECT r = b.text_rect;
+        DrawTextA(dc, b.text, r, DT_WORDBREAK | DT_EXPANDTABS);
+      }
+      EndPaint(h, ps);
+      return 0;
+    }
+    case WM_KEYDOWN: case WM_CHAR:
+      return key(h, msg, w);
+    case WM_SYSCOMMAND:
+      if ((w & 0xFFF0) == SC_CLOSE) {
+        auto it = boxes().find(h.id);
+        if (it != boxes().end() && it->second.cancel_allowed)
+          press(h, it->second.buttons.size() == 1 ? it->second.buttons.front() : IDCANCEL);
+      }
+      return 0;
+    case WM_CLOSE:
+      return 0;  // the box ends through its buttons only
+    default:
+      return DefWindowProcA(h, msg, w, l);
+  }
+}
+
+void ensure_classes() {
+  if (!GetClassInfoA(kBoxClass, nullptr)) {
+    WNDCLASS c;
+    c.lpszClassName = kBoxClass;
+    c.lpfnWndProc = box_proc;
+    c.hbrBackground = GetStockObject(LTGRAY_BRUSH);
+    RegisterClassA(c);
+  }
+  if (!GetClassInfoA(kButtonClass, nullptr)) {
+    WNDCLASS c;
+    c.lpszClassName = kButtonClass;
+    c.lpfnWndProc = button_proc;
+    RegisterClassA(c);
+  }
+}
+
+}  // namespace
+
+int MessageBoxA(HWND owner, std::string_view text, std::string_view caption, UINT style) {
+  if (owner && !IsWindow(owner)) { SetLastError(ERROR_INVALID_WINDOW_HANDLE); return 0; }
+  ensure_classes();
+  Box b;
+  b.text = std::string(text);
+  b.style = style;
+  b.buttons = buttons_of(style);
+  b.cancel_allowed = b.buttons.size() == 1 ||
+                     std::find(b.buttons.begin(), b.buttons.end(), IDCANCEL) != b.buttons.end();
+  LOGFONT lf;
+  lf.lfHeight = -12;
+  lf.lfWeight = 400;
+  lf.lfFaceName = "Arial";
+  b.font = CreateFontIndirectA(lf);
+
+  // Measure: the text wrapped at five eighths of the screen.
+  const SIZE screen = screen_size();
+  HDC mdc = GetDC({});
+  SelectObject(mdc, b.font);
+  const int left = kMargin + ((style & 0xF0) ? kIcon + kMargin : 0);
+  RECT tr{left, kMargin, left + std::max(100, screen.cx * 5 / 8 - left - kMargin), kMargin};
+  DrawTextA(mdc, b.text, tr, DT_WORDBREAK | DT_EXPANDTABS | DT_CALCRECT);
+  ReleaseDC({}, mdc);
+  if ((style & 0xF0) && tr.bottom - tr.top < kIcon) {
+    const int shift = (kIcon - (tr.bottom - tr.top)) / 2;
+    tr.top += shift;
+    tr.bottom += shift;
+  }
+  b.text_rect = tr;
+  const int n = static_cast<int>(b.buttons.size());
+  const int row = n * kButtonW + (n - 1) * kGap;
+  const int width = std::max(tr.right + kMargin, row + 2 * kMargin);
+  const int body = std::max(tr.bottom, (style & 0xF0) ? kMargin + kIcon : 0);
+  const int height = body + kMargin + kButtonH + kMargin;
+  const std::string title = caption.empty() ? std::string("Error") : std::string(caption);
+
+  const HWND was_active = GetActiveWindow();
+  const bool owner_enabled = owner && IsWindowEnabled(owner);
+  if (owner_enabled) EnableWindow(owner, false);
+  const HWND box = CreateWindowExA(0, kBoxClass, title, WS_POPUP | WS_CAPTION, (screen.cx - width) / 2,
+                                   (screen.cy - height) / 2, width, height, owner, {});
+  if (!box) {
+    if (owner_enabled) EnableWindow(owner, true);
+    DeleteObject(b.font);
+    return 0;
+  }
+  boxes()[box.id] = b;
+  int x = (width - row) / 2;
+  std::vector<HWND> kids;
+  for (int id : b.buttons) {
+    kids.push_back(CreateWindowExA(0, kButtonClass, label(id), WS_CHILD | WS_VISIBLE, x, body + kMargin, kButtonW,
+                                   kButtonH, box, {}, id));
+    x += kButtonW + kGap;
+  }
+  int def = 0;
+  if (style & MB_DEFBUTTON2) def = 1;
+  if (style & MB_DEFBUTTON3) def = 2;
+  def = std::min(def, n - 1);
+  ShowWindow(box, SW_SHOW);
+  SetFocus(kids[static_cast<std::size_t>(def)]);
+
+  int result = 0;
+  MSG m;
+  for (;;) {
+    auto it = boxes().find(box.id);
+    if (it == boxes().end() || !IsWindow(box)) break;
+    if (it->second.result != 0) { result = it->second.result; break; }
+    if (!GetMessageA(m)) {
+      PostQuitMessage(static_cast<int>(m.wParam));  // left for the outer loop
+      break;
+    }
+    DispatchMessageA(m);
+  }
+  if (owner_enabled) EnableWindow(owner, true);
+  if (IsWindow(box)) DestroyWindow(box);
+  boxes().erase(box.id);
+  DeleteObject(b.font);
+  if (was_active && IsWindow(was_active)) SetActiveWindow(was_active);
+  return result;
+}
+
+bool detail::message_box_controls(HWND box, std::string& out) {
+  auto it = boxes().find(box.id);
+  if (it == boxes().end()) return false;
+  out += "text " + quoted(it->second.text) + "\n";
+  for (int id : it->second.buttons) out += "button id=" + std::to_string(id) + " text=" + quoted(label(id)) + "\n";
+  return true;
+}
+
+std::string message_box_text(HWND box) {
+  auto it = boxes().find(box.id);
+  return it == boxes().end() ? std::string() : it->second.text;
+}
+
+UINT message_box_style(HWND box) {
+  auto it = boxes().find(box.id);
+  return it == boxes().end() ? 0 : it->second.style;
+}
+
+}  // namespace vk::win

@@ -1,0 +1,1 @@
+#include "model/setnum.hpp"  // a lower floor reaching up

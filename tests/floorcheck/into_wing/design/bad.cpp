@@ -1,0 +1,1 @@
+#include "toolkit/tessel.hpp"  // the domain reaching into the windowing wing

@@ -1,0 +1,2 @@
+#include "results/road.hpp"
+#include "platform/host.hpp"

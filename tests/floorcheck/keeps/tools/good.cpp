@@ -1,0 +1,2 @@
+#include "toolkit/tessel.hpp"
+#include "design/design_command.hpp"

@@ -1,0 +1,1 @@
+#include "records/job.hpp"  // the wing reaching out past its ground floors
