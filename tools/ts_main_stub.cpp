@@ -4,6 +4,7 @@
 // window ends the program with exit code 0.
 #include <vector>
 
+#include "dialogs/panels.hpp"
 #include "tools/ts_main.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/tessel_windows.hpp"
@@ -15,6 +16,8 @@ namespace vk::shell {
 
 int ts_main() {
   static tessel::ToolkitUi port;
+  // Panels are laid out by the panel engines and shown on the toolkit.
+  port.set_panel_runner(run_panel);
   set_ui(&port);
   ts::set_ts_control([](int, win::HWND, std::uintptr_t, std::intptr_t) { return false; });
   // The date, the time on a 12-hour clock, the units, the job's name and
