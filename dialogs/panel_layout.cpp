@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "shell/template_module.hpp"
 
@@ -12,17 +13,12 @@ namespace {
 
 constexpr int kOk = 1, kGroup = 8, kButton = 9, kRadio = 11, kCheck = 12, kEdit = 15, kStatic = 20, kFrame = 21;
 
-std::string_view rtrim(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 bool one_of(std::string_view code, std::initializer_list<std::string_view> codes) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
 // Set when the value is exactly "1".
-bool ticked(std::string_view value) { return rtrim(value) == "1"; }
+bool ticked(std::string_view value) { return rtrimmed(value) == "1"; }
 
 // A free-format integer at the start of a text, if it holds one.
 std::optional<int> leading_integer(std::string_view text) {
@@ -46,7 +42,7 @@ class Builder {
     it.x = x;
     it.y = y;
     it.width = width;
-    it.text = std::string(rtrim(text));
+    it.text = std::string(rtrimmed(text));
     out_.items.push_back(it);
     out_.owner.push_back(row);
     DialogItem& made = out_.items.back();
@@ -68,7 +64,7 @@ class Builder {
   }
   DialogItem& edit(int x, int y, int width, std::string_view value) {
     DialogItem& it = add(kEdit, x, y, width, "");
-    it.value_text = std::string(rtrim(value));
+    it.value_text = std::string(rtrimmed(value));
     it.font = DialogItem::Font::system;
     return it;
   }
@@ -78,26 +74,36 @@ class Builder {
   PanelLayout& out_;
 };
 
-// The answer of the toolkit as the item it names, 0 when it names none.
-int item_of_answer(int answer, const PanelLayout& lay) {
-  const int k = answer - 1024;
-  return k >= 1 && k <= static_cast<int>(lay.items.size()) ? k : 0;
-}
-
-// The first item each row made (0 none).
-std::vector<int> first_items(const PanelLayout& lay, int rows) {
-  std::vector<int> first(static_cast<std::size_t>(rows) + 1, 0);
+// The answers copied back into the values, each from the first item its
+// row made: the edit's text for the codes of `edits`, the second item's
+// (the edit under its label) for code 10, "1" or "0" for the codes of
+// `states`; every other value is left as it was.
+void copy_back(const PanelLayout& lay, const std::vector<DialogItem>& answered, std::span<const std::string> type,
+               std::span<std::string> value, int rows, int charw, std::initializer_list<std::string_view> edits,
+               std::initializer_list<std::string_view> states) {
+  std::vector<std::size_t> first(static_cast<std::size_t>(rows) + 1, 0);
   for (std::size_t k = lay.owner.size(); k-- > 0;) {
     const int r = lay.owner[k];
-    if (r >= 1 && r <= rows) first[static_cast<std::size_t>(r)] = static_cast<int>(k) + 1;
+    if (r >= 1 && r <= rows) first[static_cast<std::size_t>(r)] = k + 1;
   }
-  return first;
+  const std::size_t width = static_cast<std::size_t>(charw);
+  for (int r = 1; r <= rows; ++r) {
+    const std::size_t k = first[static_cast<std::size_t>(r)];
+    if (k == 0) continue;
+    const std::string_view c = rtrimmed(type[static_cast<std::size_t>(r - 1)]);
+    std::string& v = value[static_cast<std::size_t>(r - 1)];
+    if (one_of(c, edits)) v = padded(answered[k - 1].value_text, width);
+    else if (c == "10" && k < answered.size()) v = padded(answered[k].value_text, width);
+    else if (one_of(c, states)) v = padded(answered[k - 1].state == 1 ? "1" : "0", width);
+  }
 }
 
-std::string fitted(std::string_view text, int charw) {
-  std::string s(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(charw))));
-  s.resize(static_cast<std::size_t>(charw), ' ');
-  return s;
+// The row (panel item) of the button the toolkit's answer names; 999 for
+// closing and for an answer that names no item of the dialog.
+int row_of_answer(int answer, const PanelLayout& lay) {
+  const int k = answer - 1024;
+  return answer != 2 && k >= 1 && k <= static_cast<int>(lay.items.size()) ? lay.owner[static_cast<std::size_t>(k - 1)]
+                                                                           : 999;
 }
 
 }  // namespace
@@ -109,9 +115,9 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   const int W = default_width(width, charw);
   const int n = std::max(0, std::min({rows, static_cast<int>(prompt.size()), static_cast<int>(value.size()),
                                       static_cast<int>(type.size())}));
-  auto P = [&](int r) { return rtrim(prompt[static_cast<std::size_t>(r - 1)]); };
+  auto P = [&](int r) { return rtrimmed(prompt[static_cast<std::size_t>(r - 1)]); };
   auto V = [&](int r) { return std::string_view(value[static_cast<std::size_t>(r - 1)]); };
-  auto code = [&](int r) { return rtrim(type[static_cast<std::size_t>(r - 1)]); };
+  auto code = [&](int r) { return rtrimmed(type[static_cast<std::size_t>(r - 1)]); };
   auto colour = [&](int r) { return igetstandardcolour(V(r)); };
   const std::uint32_t text_colour = template_module.dialog_text_colour;
   for (int r = 1; r <= n; ++r)
@@ -521,25 +527,12 @@ int cad_getinp(std::string_view title, std::span<const std::string> prompt, std:
   call.default_item_height = 12;
   call.items = lay.items;
   const int answer = port.item_dialog(call);
-  int result = 999;
-  if (answer == 1) result = lay.default_button != 0 ? lay.owner[static_cast<std::size_t>(lay.default_button - 1)] : lay.ok_row;
-  else if (const int k = item_of_answer(answer, lay); answer != 2 && k != 0) result = lay.owner[static_cast<std::size_t>(k - 1)];
+  const int result = answer != 1                 ? row_of_answer(answer, lay)
+                     : lay.default_button != 0 ? lay.owner[static_cast<std::size_t>(lay.default_button - 1)]
+                                               : lay.ok_row;
 
-  // The answers, from the first item each row made.
-  const std::vector<int> first = first_items(lay, rows);
-  for (int r = 1; r <= rows; ++r) {
-    const int k = first[static_cast<std::size_t>(r)];
-    if (k == 0) continue;
-    const std::string_view c = rtrim(type[static_cast<std::size_t>(r - 1)]);
-    std::string& v = value[static_cast<std::size_t>(r - 1)];
-    if (one_of(c, {"1", "11", "13", "14", "29", "40", "53"})) {
-      v = fitted(call.items[static_cast<std::size_t>(k - 1)].value_text, charw);
-    } else if (c == "10") {
-      v = fitted(call.items[static_cast<std::size_t>(k)].value_text, charw);
-    } else if (one_of(c, {"4", "41", "31", "5", "8", "15", "22", "32", "33", "34", "35", "23", "47", "48", "55"})) {
-      v = fitted(call.items[static_cast<std::size_t>(k - 1)].state == 1 ? "1" : "0", charw);
-    }
-  }
+  copy_back(lay, call.items, type, value, rows, charw, {"1", "11", "13", "14", "29", "40", "53"},
+            {"4", "41", "31", "5", "8", "15", "22", "32", "33", "34", "35", "23", "47", "48", "55"});
   return result;
 }
 
@@ -557,7 +550,7 @@ PanelLayout position_panel_layout(std::span<const std::string> label, std::span<
   for (int k = 1; k <= n; ++k) {
     const std::size_t i = static_cast<std::size_t>(k - 1);
     b.row = k;
-    const std::string_view c = rtrim(type[i]), L = rtrim(label[i]), V = value[i];
+    const std::string_view c = rtrimmed(type[i]), L = rtrimmed(label[i]), V = value[i];
     const int X = x[i], Y = y[i], w = item_width[i];
     if (c == "1" || c == "14") {
       b.edit(X, Y, w, V);
@@ -620,21 +613,10 @@ int cad_panel(std::span<const std::string> label, std::span<std::string> value, 
   call.default_item_height = 11;
   call.items = lay.items;
   const int answer = port.item_dialog(call);
-  int result = 999;
-  if (answer == 1) result = 0;
-  else if (const int k = item_of_answer(answer, lay); answer != 2 && k != 0) result = lay.owner[static_cast<std::size_t>(k - 1)];
+  // No item is a default button: Enter gives 0.
+  const int result = answer == 1 ? 0 : row_of_answer(answer, lay);
 
-  const std::vector<int> first = first_items(lay, count);
-  for (int i = 1; i <= count; ++i) {
-    const int k = first[static_cast<std::size_t>(i)];
-    if (k == 0) continue;
-    const std::string_view c = rtrim(type[static_cast<std::size_t>(i - 1)]);
-    std::string& v = value[static_cast<std::size_t>(i - 1)];
-    if (one_of(c, {"1", "11", "13", "14"})) v = fitted(call.items[static_cast<std::size_t>(k - 1)].value_text, charw);
-    else if (c == "10") v = fitted(call.items[static_cast<std::size_t>(k)].value_text, charw);
-    else if (one_of(c, {"4", "5", "8", "15", "17"}))
-      v = fitted(call.items[static_cast<std::size_t>(k - 1)].state == 1 ? "1" : "0", charw);
-  }
+  copy_back(lay, call.items, type, value, count, charw, {"1", "11", "13", "14"}, {"4", "5", "8", "15", "17"});
   return result;
 }
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.hpp"
+
 namespace vk {
 
 // A panel as the panel engines receive it from the caller: the caller's
@@ -78,7 +80,7 @@ struct ItemDialogCall {
 // right after an error box, it would be shown for ever.
 struct NeedsPerson : std::runtime_error {
   explicit NeedsPerson(std::string_view title)
-      : std::runtime_error("panel \"" + std::string(title.substr(0, title.find_last_not_of(' ') + 1)) +
+      : std::runtime_error("panel \"" + std::string(rtrimmed(title)) +
                            "\" needs an answer that only a person can give") {}
 };
 

@@ -6,6 +6,7 @@
 
 #include "base/text.hpp"
 #include "dialogs/dialog_support.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/paste.hpp"
 #include "dialogs/tables.hpp"
 #include "job/small_panels.hpp"
@@ -95,6 +96,18 @@ TEST_F(Paste, ItemsTheRoutinesWrite) {
   addbuttonw(5, 5, "Go", 2, "  ", 12, 70);
   EXPECT_TRUE(panelsw.type(12).is_blank());
   EXPECT_EQ(panelw.width(12), 70);
+}
+
+TEST_F(Paste, ARadioButtonStandsTwoFurtherRightOnceMore) {
+  pasteradio(10, 12, "Left", 4, 1, 50);
+  EXPECT_EQ(panel.x(1), 12);
+  const std::vector<std::string> label{panels.label(1).str()}, value{panels.value(1).str()}, type{panels.type(1).str()};
+  const std::vector<int> x{panel.x(1)}, y{panel.y(1)}, width{panel.width(1)};
+  const PanelLayout lay = position_panel_layout(label, value, type, x, y, width, 1, 45, 200);
+  ASSERT_EQ(lay.items.size(), 1u);
+  EXPECT_EQ(lay.items[0].kind, 11);
+  EXPECT_EQ(lay.items[0].x, 14);
+  EXPECT_EQ(lay.items[0].width, 50);
 }
 
 TEST_F(Paste, TicksAreSetAndNeverCleared) {
