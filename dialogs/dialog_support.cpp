@@ -22,8 +22,6 @@ std::uint32_t igetstandardcolour(std::string_view code) {
   return colour;
 }
 
-float dialogoffset(int width) { return 0.5f - static_cast<float>(width) * template_module.dialog_scale; }
-
 ItemDialogCall dialog_frame(std::string_view title, float x, int y, int width) {
   ItemDialogCall call;
   call.title = std::string(title);

@@ -1,6 +1,6 @@
 // The small services of the program's dialogs: the text colour of a colour
-// code, the left edge that centres a dialog, the dialog brush every dialog
-// stands on, and the four-option choice.
+// code, the dialog brush every dialog stands on, and the four-option
+// choice.  (The left edge that centres a dialog is dialog_offset.hpp's.)
 #pragma once
 
 #include <cstdint>
@@ -17,10 +17,6 @@ namespace vk {
 // and blue at 255 x d / 2 each (0, 127, 255, higher digits 255); anything
 // else gives black.  An RGB value, red in the low byte.
 std::uint32_t igetstandardcolour(std::string_view code);
-
-// The left edge, as a portion of the main window's width, of a dialog W
-// dialog units wide standing in the middle: 0.5 - W x dialog scale.
-float dialogoffset(int width);
 
 // An item dialog's frame: title, left edge, top (dialog units), width and
 // the dialog brush behind it.

@@ -5,6 +5,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "dialogs/dialog_offset.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "shell/template_module.hpp"
 

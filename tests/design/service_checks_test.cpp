@@ -322,10 +322,10 @@ TEST_F(ServiceChecks, DesignAllRunsEveryStepAndGoesOnAfterOneEnds) {
   EXPECT_EQ(r.ends[6], vk::CheckEnd::reported);
   EXPECT_FALSE(r.all_reported());
   const std::vector<std::string> waits = {
-      "on: Processing design report",          "on: Processing shear report",
-      "on: Processing crack width report",     "on: Processing reo stress report",
-      "on: Processing fatigue (steel) report", "on: Processing fatigue (shear) report",
-      "on: Processing crack control report",   "off"};
+      "on: Processing design report",              "update: Processing shear report",
+      "update: Processing crack width report",     "update: Processing reo stress report",
+      "update: Processing fatigue (steel) report", "update: Processing fatigue (shear) report",
+      "update: Processing crack control report",   "off"};
   EXPECT_EQ(ui.waits, waits);
   EXPECT_EQ(calls[0], "design 1");
   EXPECT_EQ(calls[3], "design 4");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialog_offset.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"

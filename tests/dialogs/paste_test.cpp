@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/text.hpp"
+#include "dialogs/dialog_offset.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "dialogs/panel_layout.hpp"
 #include "dialogs/paste.hpp"

@@ -11,6 +11,7 @@
 // value=v n=3 type=t width=200 title="Test" title_length=4`.
 #include <iostream>
 
+#include "dialogs/dialog_offset.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
