@@ -58,6 +58,7 @@ void read_switches(Platform& p) {
     if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) p.screen = {w, h};
   }
   if (const char* f = std::getenv("TESSEL_SCRIPT")) {
+    p.script_given = true;
     if (std::FILE* in = std::fopen(f, "re")) {
       char line[4096];
       while (std::fgets(line, sizeof line, in) != nullptr) {
@@ -757,7 +758,11 @@ void stop_run(const std::string& title) {
     p.exhausted_hook(title);
     return;
   }
-  std::cerr << "tessel: input script exhausted while waiting in " << title << std::endl;
+  if (p.script_given)
+    std::cerr << "tessel: input script exhausted while waiting in " << title << std::endl;
+  else
+    std::cerr << "tessel: headless, with no input script (TESSEL_SCRIPT is not set), while waiting in " << title
+              << std::endl;
   std::fflush(nullptr);
   std::_Exit(3);
 }
@@ -1245,9 +1250,11 @@ void reset_platform() {
 std::string backend_name() { return P().backend; }
 void set_input_script(const std::vector<std::string>& steps) {
   P().script.assign(steps.begin(), steps.end());
+  P().script_given = true;
 }
 void queue_input_step(std::string_view step) {
   P().queued.push_back(std::string(step));
+  P().script_given = true;
   ++P().activity;
 }
 void set_idle_hook(std::function<void(HWND)> hook) { P().idle_hook = std::move(hook); }
