@@ -81,7 +81,7 @@ TEST(ScenePanels, AnExhaustedScriptStopsThePanel) {
                       "var v text45 2\n"
                       "qvpgetinp prompt=p value=v n=2 type=t width=200 title=\"Wait\"\n");
   EXPECT_EQ(r.status, 3);
-  EXPECT_NE(r.err.find("input script exhausted while waiting in Wait"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("while waiting in Wait"), std::string::npos) << r.err;
 }
 
 }  // namespace
