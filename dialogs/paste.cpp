@@ -63,6 +63,26 @@ void button(Texts& t, PanelGeometry& g, int x, int y, std::string_view caption, 
   t.type(k) = code.substr(0, std::min<std::size_t>(code.size(), 2));
 }
 
+Ftext<45> real_text(float value) {
+  Ftext<45> t;
+  real2string(value, t);
+  return t;
+}
+Ftext<45> integer_text(int value) {
+  Ftext<45> t;
+  integer2string(value, t);
+  return t;
+}
+
+// A number shown as a static text, one unit right of x.
+void number_text(int x, int y, const Ftext<45>& number, int k, int width) {
+  place(panel, k, x + 1, y);
+  panel.width(k) = width;
+  panels.label(k) = number;
+  panels.value(k) = number;
+  panels.type(k) = "7";
+}
+
 }  // namespace
 
 void pastechar(int x, int y, std::string_view label, int n, std::string_view text, int m, int k) {
@@ -74,57 +94,26 @@ void pastechar(int x, int y, std::string_view label, int n, std::string_view tex
 }
 
 void pastereal(int x, int y, std::string_view label, int n, float value, int k, int width) {
-  Ftext<45> t;
-  real2string(value, t);
-  number_field(panels, panel, x, y, label, n, t, k, width, "1");
+  number_field(panels, panel, x, y, label, n, real_text(value), k, width, "1");
 }
-
 void pastereals(int x, int y, std::string_view label, int n, float value, int k, int width) {
-  Ftext<45> t;
-  real2string(value, t);
-  number_field(panels, panel, x, y, label, n, t, k, width, "13");
+  number_field(panels, panel, x, y, label, n, real_text(value), k, width, "13");
 }
-
 void pasterealw(int x, int y, std::string_view label, int n, float value, int k, int width) {
-  Ftext<45> t;
-  real2string(value, t);
-  number_field(panelsw, panelw, x, y, label, n, t, k, width, "1");
+  number_field(panelsw, panelw, x, y, label, n, real_text(value), k, width, "1");
 }
-
 void pasteint(int x, int y, std::string_view label, int n, int value, int k, int width) {
-  Ftext<45> t;
-  integer2string(value, t);
-  number_field(panels, panel, x, y, label, n, t, k, width, "1");
+  number_field(panels, panel, x, y, label, n, integer_text(value), k, width, "1");
 }
-
 void pasteints(int x, int y, std::string_view label, int n, int value, int k, int width) {
-  Ftext<45> t;
-  integer2string(value, t);
-  number_field(panels, panel, x, y, label, n, t, k, width, "13");
+  number_field(panels, panel, x, y, label, n, integer_text(value), k, width, "13");
 }
 
 void paneltext(int x, int y, std::string_view text, int n, int k) { text_item(panels, panel, x, y, text, n, k); }
 void paneltextw(int x, int y, std::string_view text, int n, int k) { text_item(panelsw, panelw, x, y, text, n, k); }
 
-void realtext(int x, int y, float value, int k, int width) {
-  Ftext<45> t;
-  real2string(value, t);
-  place(panel, k, x + 1, y);
-  panel.width(k) = width;
-  panels.label(k) = t;
-  panels.value(k) = t;
-  panels.type(k) = "7";
-}
-
-void integertext(int x, int y, int value, int k, int width) {
-  Ftext<45> t;
-  integer2string(value, t);
-  place(panel, k, x + 1, y);
-  panel.width(k) = width;
-  panels.label(k) = t;
-  panels.value(k) = t;
-  panels.type(k) = "7";
-}
+void realtext(int x, int y, float value, int k, int width) { number_text(x, y, real_text(value), k, width); }
+void integertext(int x, int y, int value, int k, int width) { number_text(x, y, integer_text(value), k, width); }
 
 void pastedirec(int x, int y, std::string_view label, int n, int preset, int k) {
   direc(panels, panel, x, y, label, n, preset, k);
