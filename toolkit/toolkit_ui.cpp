@@ -140,16 +140,10 @@ int ToolkitUi::item_dialog(ItemDialogCall& call) {
   Module& m = module();
   if (call.item_gap) m.item_gap = *call.item_gap;
   if (call.default_item_height) m.default_item_height = *call.default_item_height;
-  // The dialog brush: the program's, else one of the dialog colour, made
-  // once and kept while the colour stays.
-  std::uint32_t brush = call.background_brush;
-  if (brush == 0) {
-    if (brush_ == 0 || brush_colour_ != call.background_colour) {
-      brush_ = ts::create_brush(call.background_colour);
-      brush_colour_ = call.background_colour;
-    }
-    brush = brush_;
-  }
+  // The dialog brush: the program's, else one of the dialog colour made
+  // for this dialog.
+  const std::uint32_t own_brush = call.background_brush == 0 ? ts::create_brush(call.background_colour) : 0;
+  const std::uint32_t brush = call.background_brush != 0 ? call.background_brush : own_brush;
   std::uint32_t edit_font = 0;
   const bool arial = std::any_of(call.items.begin(), call.items.end(),
                                  [](const DialogItem& it) { return it.font == DialogItem::Font::arial10; });
@@ -196,6 +190,7 @@ int ToolkitUi::item_dialog(ItemDialogCall& call) {
   d.height = call.height;
   d.background_brush = brush;
   const int answer = static_cast<int>(dialog_box(items, d));
+  if (own_brush != 0) ts::delete_object(own_brush);
   for (std::size_t k = 0; k < items.size(); ++k) {
     call.items[k].state = items[k].state;
     call.items[k].value_text = std::string(items[k].value_text.rtrim());

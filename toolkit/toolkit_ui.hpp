@@ -59,7 +59,6 @@ class ToolkitUi : public HeadlessUi {
  private:
   PanelRunner runner_;
   std::uint32_t arial_font_ = 0;
-  std::uint32_t brush_ = 0, brush_colour_ = 0;
 };
 
 }  // namespace vk::tessel

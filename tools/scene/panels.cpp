@@ -290,6 +290,24 @@ const RegisterOps reg([](OpTable& ops) {
     store_number(a, "result", result);
     return i(result);
   };
+  ops["cad_panel"] = [](const Args& a, int*) -> Result {
+    const int charw = int_arg(a, "charw", 45);
+    const std::size_t count = static_cast<std::size_t>(std::max(int_arg(a, "items2") / 2, 0));
+    const auto label = padded_strings(column(a, "label"), count, charw);
+    auto value = padded_strings(column(a, "value"), count, charw);
+    const auto type = padded_strings(column(a, "type"), count, charw);
+    const auto x = ints_of(column(a, "x"), count), y = ints_of(column(a, "y"), count),
+               w = ints_of(column(a, "item_width"), count);
+    const std::string title = text_arg(a, "title");
+    const int result = cad_panel(label, value, type, int_arg(a, "items2"), int_arg(a, "nitems"), charw,
+                                 int_arg(a, "width"), int_arg(a, "height"), x, y, w, title,
+                                 int_arg(a, "title_length", static_cast<int>(title.size())), int_arg(a, "left"));
+    std::vector<Ftext<85>> back;
+    for (const std::string& t : value) back.emplace_back(t);
+    put_back(a, "value", back, count);
+    store_number(a, "result", result);
+    return i(result);
+  };
   ops["qvpgetpanel"] = position_panel_op<45>(qvpgetpanel);
   ops["qvpgetpanelw"] = position_panel_op<85>(qvpgetpanelw);
 
