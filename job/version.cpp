@@ -64,9 +64,8 @@ std::vector<std::string> about_rows() {
 
 namespace {
 
-template <int W>
-void show_about(const std::vector<std::string>& rows, int (*run)(Ftext<W>*, Ftext<W>*, int, Ftext<W>*, int,
-                                                                std::string_view)) {
+template <int W, class Run>
+void show_about(const std::vector<std::string>& rows, int width, Run run) {
   const std::size_t n = rows.size() + 1;
   std::vector<Ftext<W>> prompt(n), value(n), type(n);
   for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -76,7 +75,7 @@ void show_about(const std::vector<std::string>& rows, int (*run)(Ftext<W>*, Ftex
   }
   prompt.back() = "OK";
   type.back() = "12";
-  run(prompt.data(), value.data(), static_cast<int>(n), type.data(), 0, "VESKARO");
+  run(prompt.data(), value.data(), static_cast<int>(n), type.data(), width, "VESKARO");
 }
 
 }  // namespace
@@ -85,9 +84,9 @@ void copyright() {
   const std::vector<std::string> rows = about_rows();
   // Installation lines are wider than a row panel's rows.
   if (rows.size() > 3)
-    show_about<85>(rows, qvpgetinpw);
+    show_about<85>(rows, 300, [](auto... a) { return qvpgetinpw(a...); });
   else
-    show_about<45>(rows, qvpgetinp);
+    show_about<45>(rows, 200, [](auto... a) { return qvpgetinp(a...); });
 }
 
 }  // namespace vk

@@ -579,8 +579,8 @@ class CommandLineUi : public vk::HeadlessUi {
     file.reset();
     return true;
   }
-  int pop_menu(const std::vector<std::string>& captions, int side) override {
-    if (recent == 0) return vk::HeadlessUi::pop_menu(captions, side);
+  int pop_menu(const std::vector<int>& ids, const std::vector<std::string>& captions, int side) override {
+    if (recent == 0) return vk::HeadlessUi::pop_menu(ids, captions, side);
     const int a = recent;
     recent = 0;
     return a;
@@ -680,7 +680,8 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+int road_main(int argc, char** argv) {
   vk::headless_ui().echo = true;
   vk::install_program_hooks();
   vk::install_summary_report_steps();
@@ -800,4 +801,15 @@ int main(int argc, char** argv) {
     return road(fs::absolute(argv[1]).lexically_normal(), k, ask, report, csv);
   }
   return usage();
+}
+}  // namespace
+
+// A panel that only a person could answer ends the run with its message.
+int main(int argc, char** argv) {
+  try {
+    return road_main(argc, argv);
+  } catch (const vk::NeedsPerson& e) {
+    std::fprintf(stderr, "veskaro-road: %s\n", e.what());
+    return 1;
+  }
 }

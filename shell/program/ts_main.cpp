@@ -10,6 +10,7 @@
 #include "job/settings.hpp"
 #include "job/version.hpp"
 #include "design/summary_steps.hpp"
+#include "dialogs/panels.hpp"
 #include "platform/win/win.hpp"
 #include "results/program_hooks.hpp"
 #include "shell/colours.hpp"
@@ -57,6 +58,8 @@ void status_items() {
 
 int ts_main(std::string_view) {
   static ProgramUi port;
+  // Panels are laid out by the panel engines and shown on the toolkit.
+  port.set_panel_runner(run_panel);
   set_ui(&port);
   // The program's one clock is the platform's: a run under a virtual
   // clock (TESSEL_CLOCK) dates its job, its saves and its reports by it.
