@@ -66,8 +66,12 @@
 //         --open FILE          Open with FILE chosen in the file dialog;
 //         --open-recent N      Open a file last used, item N of the list;
 //         --save               Save (an untitled job has no name to take);
-//         --save-as FILE       Save As with FILE typed into the dialog
-//                              (".VES" added as the command adds it);
+//         --save-as FILE       Save As with FILE typed into the dialog,
+//                              which adds ".ves" to a name without an
+//                              extension (and the command ".VES" to a
+//                              name ending otherwise); the name typed is
+//                              taken as confirmed, as when the dialog
+//                              asked to replace it;
 //         --version            the About box's rows (and the
 //                              installation lines of VESKARO.VSN);
 //       a relative FILE is taken from the job directory (file kind 5),
@@ -662,7 +666,11 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps) {
                    ? "the job is untitled: give it a name with --save-as"
                    : "the job was not saved";
     } else {  // --save-as
-      port.file = in_job_directory(step.value);
+      // The save dialog adds its default extension to a name typed
+      // without one.
+      std::string typed = step.value;
+      if (fs::path(typed).filename().string().find('.') == std::string::npos) typed += ".ves";
+      port.file = in_job_directory(typed);
       const std::string named = *port.file;
       done = hold_job() && vk::saveveskarofile(1);
       failed = "the job was not saved as " + step.value;

@@ -47,16 +47,19 @@ TEST_F(RoadJobCommands, NewSaveOpenAndRecent) {
   Ran r = job({"--new", "multi-rail", "--save-as", "unit1"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("--new: job ________Untitled, shown as \"________Untitled\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("--save-as: job " + jobs("unit1.VES") + ", shown as \"unit1\""), std::string::npos) << r.out;
+  // The dialog adds its default extension to the name typed.
+  EXPECT_NE(r.out.find("--save-as: job " + jobs("unit1.ves") + ", shown as \"unit1\""), std::string::npos) << r.out;
   const std::string work = dir.read("veskaro.dat");
-  EXPECT_EQ(dir.read("jobs/unit1.VES"), work);
+  EXPECT_EQ(dir.read("jobs/unit1.ves"), work);
   EXPECT_EQ(rail_flag(work), " 2");
-  EXPECT_EQ(dir.read("jobs/lastfiles.txt"), jobs("unit1.VES") + std::string(255 - jobs("unit1.VES").size(), ' ') + "\n");
+  EXPECT_EQ(dir.read("jobs/lastfiles.txt"), jobs("unit1.ves") + std::string(255 - jobs("unit1.ves").size(), ' ') + "\n");
 
   // Another job, then the first again from the list and by its file.
-  ASSERT_EQ(job({"--new", "highway", "--save-as", "unit2.ves"}).status, 0);
+  ASSERT_EQ(job({"--new", "highway", "--save-as", "unit2.txt"}).status, 0);
+  ASSERT_TRUE(fs::exists(jobs("unit2.txt.VES")));
+  ASSERT_EQ(job({"--save-as", "unit2.ves"}).status, 0);
   EXPECT_EQ(rail_flag(dir.read("veskaro.dat")), " 0");
-  r = job({"--open-recent", "2"});
+  r = job({"--open-recent", "3"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("shown as \"unit1\""), std::string::npos) << r.out;
   EXPECT_EQ(rail_flag(dir.read("veskaro.dat")), " 2");
@@ -99,12 +102,15 @@ TEST_F(RoadJobCommands, FailuresLeaveTheWorkFile) {
   }
   EXPECT_NE(job({"--open", "bad.ves"}).err.find(jobs("bad.ves") + ": line 1"), std::string::npos);
   EXPECT_NE(job({"--save-as", "no/such/dir/unit1"}).err.find("does not exist"), std::string::npos);
-  // A name that the command makes into an existing file's is not replaced.
-  ASSERT_EQ(job({"--save-as", "unit1"}).status, 0);
-  const Ran again = job({"--save-as", "unit1"});
+  // A name that the command makes into an existing file's is not replaced
+  // (the question is answered No); the name typed in full is.
+  ASSERT_EQ(job({"--save-as", "unit1.txt"}).status, 0);
+  const Ran again = job({"--save-as", "unit1.txt"});
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.err.find("already exists. Replace it?"), std::string::npos) << again.err;
-  EXPECT_EQ(job({"--save-as", "unit1.VES"}).status, 0);
+  EXPECT_NE(again.err.find("unit1.txt.VES exists, and is replaced only when named in full"), std::string::npos)
+      << again.err;
+  EXPECT_EQ(job({"--save-as", "unit1.txt.VES"}).status, 0);
 }
 
 // The set-up lays out the help pages and the tutorial the build made from
