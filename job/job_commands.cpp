@@ -176,7 +176,9 @@ void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok) {
 
 bool saveveskarofile(int mode) {
   const bool untitled = untitled_job(zelkgenstr.job_path.view());
-  bool ask = mode != 0 || untitled;
+  // Save As, and Save of an untitled job, ask for the name (again after
+  // a name that could not be written); Save of a titled job does not.
+  const bool ask = mode != 0 || untitled;
   Ftext<255> prefill;
   if (!untitled) prefill = zelkgenstr.job_path;
   for (;;) {
@@ -204,8 +206,7 @@ bool saveveskarofile(int mode) {
     if (!is_work) {
       if (const std::string why = cannot_write(path); !why.empty()) {
         errormessage("Job not saved", path + " could not be written: " + why + ".  Nothing was saved.");
-        ask = true;
-        if (mode != 0 || untitled) continue;
+        if (ask) continue;
         return false;
       }
     }
@@ -229,10 +230,7 @@ bool saveveskarofile(int mode) {
     if (!copyfile(work, path)) {
       undo();
       baslodsave();
-      if (mode != 0 || untitled) {
-        ask = true;
-        continue;
-      }
+      if (ask) continue;
       return false;
     }
     savelist(line_of(path));
