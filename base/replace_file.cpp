@@ -147,8 +147,6 @@ bool read_whole_file(const std::string& host_path, std::string& text) {
   return true;
 }
 
-void job_files_changed() { job_files().files.clear(); }
-
 JobReads::JobReads() { ++job_files().depth; }
 
 JobReads::~JobReads() {

@@ -62,8 +62,4 @@ class JobReads {
 
 bool read_job_file(const std::string& host_path, std::string& text);
 
-// A file the program wrote by other means than replace_file (a copy):
-// every file is read afresh.
-void job_files_changed();
-
 }  // namespace vk
