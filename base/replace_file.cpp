@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <streambuf>
 
@@ -68,20 +69,24 @@ JobFiles& job_files() {
   return f;
 }
 
-// A file replaced (or about to be) is read afresh by the next read; a
-// user's file may be named in more than one way, so every file is (a
-// scratch file is no job's input).
-void forget_job_files(const std::string& path, Durability durability) {
+// A file is remembered under its one canonical name, however it was named.
+std::string job_file_key(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : p.string();
+}
+
+// A file replaced (or about to be) is read afresh by the next read.
+void forget_job_file(const std::string& path) {
   JobFiles& j = job_files();
-  if (durability == Durability::scratch) j.files.erase(path);
-  else j.files.clear();
+  if (j.depth > 0) j.files.erase(job_file_key(path));
 }
 
 }  // namespace
 
 Replaced replace_file(const std::string& target, const std::function<bool(std::ostream&)>& compose,
                       Durability durability) {
-  forget_job_files(target, durability);
+  forget_job_file(target);
   const std::string side = target + ".new";
   const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return {false, std::strerror(errno)};
@@ -157,13 +162,14 @@ JobReads::~JobReads() {
 bool read_job_file(const std::string& host_path, std::string& text) {
   JobFiles& j = job_files();
   if (j.depth == 0) return read_whole_file(host_path, text);
-  const auto at = j.files.find(host_path);
+  const std::string key = job_file_key(host_path);
+  const auto at = j.files.find(key);
   if (at != j.files.end()) {
     text = at->second;
     return true;
   }
   if (!read_whole_file(host_path, text)) return false;
-  j.files.emplace(host_path, text);
+  j.files.emplace(key, text);
   return true;
 }
 

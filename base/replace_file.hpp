@@ -49,9 +49,8 @@ bool read_whole_file(const std::string& host_path, std::string& text);
 // program replaced the file meanwhile (replace_file); without one it reads
 // the file.  The runs of one job (passes, fill depths, checks) read its
 // work file, vehicle files and installation data again and again: they all
-// see the bytes read first.  A user's file written through replace_file
-// makes every file be read afresh.  Scopes nest; the outermost one holds
-// the files.  A file that cannot be read is never remembered.
+// see the bytes read first.  Scopes nest; the outermost one holds the
+// files.  A file that cannot be read is never remembered.
 class JobReads {
  public:
   JobReads();

@@ -129,8 +129,10 @@ void BM_DesignReportCsv(benchmark::State& state) {
       state.SkipWithError("the work file could not be read");
       return;
     }
-    benchmark::DoNotOptimize(vk::designall(1).all_reported());
-    if (vk::htmreport(false).empty() || !vk::write_csv_file(csv)) {
+    bool reported = false;
+    const std::string html = vk::designall_with_report([&](const vk::DesignAllResult& r) { reported = r.all_reported(); });
+    benchmark::DoNotOptimize(reported);
+    if (html.empty() || !vk::write_csv_file(csv)) {
       state.SkipWithError("the report or the export was not written");
       return;
     }

@@ -1010,6 +1010,12 @@ bool baslodsave() {
     return false;
   }
   const std::string text = compose();
+  // A save that changes no byte leaves the file as it is (the checks of a
+  // design run save the job once each, mostly unchanged).
+  if (std::string on_disk; read_job_file(path, on_disk) && on_disk == text) {
+    hold(path, false);
+    return true;
+  }
 
   // Written beside the work file and renamed over it, so that a failed or
   // shorter save never leaves a half-written file or stale lines.

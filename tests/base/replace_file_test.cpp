@@ -162,12 +162,13 @@ TEST(JobReads, AJobSeesTheBytesItReadFirstUntilTheProgramReplacesAFile) {
     EXPECT_EQ(slurp(deck), "deck\n");
     ASSERT_TRUE(read_job_file(vehicle, text));
     EXPECT_EQ(text, "vehicle\n");
-    // The program writing a user's file: every file is read afresh.
-    ASSERT_TRUE(replace_file(work, std::string_view("saved\n")));
+    // The program replacing a file, named in another way: that file is
+    // read afresh, the others are not.
+    ASSERT_TRUE(replace_file((dir.path() / "." / "veskaro.dat").string(), std::string_view("saved\n")));
     ASSERT_TRUE(read_job_file(work, text));
     EXPECT_EQ(text, "saved\n");
     ASSERT_TRUE(read_job_file(vehicle, text));
-    EXPECT_EQ(text, "changed vehicle\n");
+    EXPECT_EQ(text, "vehicle\n");
     // A file that cannot be read is not remembered as missing.
     const std::string later = (dir.path() / "later.LOD").string();
     text = "kept";

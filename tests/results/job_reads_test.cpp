@@ -3,6 +3,7 @@
 // with every file read afresh before every run, it leaves the same files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -52,11 +53,17 @@ TEST(JobReads, ACombinedMultipleFillJobLeavesWhatFreshReadsLeave) {
   EXPECT_EQ(veslop_stores.fill_count, 3);
   const std::string second = road_files(once, dir, ui);
 
-  // Every file read afresh: a user's file written before every read of
-  // the job makes the job's files be read again.
+  // Every file read afresh: the job's files written again (unchanged)
+  // before every read of the job, so that none is held from before.
   RoadSteps fresh = program_road_steps();
   fresh.baslod = [base = fresh.baslod, &dir](int pass, int multifill) {
-    EXPECT_TRUE(replace_file((dir.path() / "touched.txt").string(), std::string_view("x\n")));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+      const std::string ext = e.path().extension().string();
+      if (!e.is_regular_file() || (ext != ".dat" && ext != ".def" && ext != ".LOD" && ext != ".lod")) continue;
+      std::string bytes;
+      EXPECT_TRUE(read_whole_file(e.path().string(), bytes));
+      EXPECT_TRUE(replace_file(e.path().string(), bytes));
+    }
     return base(pass, multifill);
   };
   const std::string afresh = road_files(fresh, dir, ui);
