@@ -69,11 +69,13 @@ JobFiles& job_files() {
   return f;
 }
 
-// A file is remembered under its one canonical name, however it was named.
+// A file is remembered under its absolute name with "." and ".." taken out,
+// however it was named (the program names its files through one resolver,
+// so links need no resolving, which would cost a call per component).
 std::string job_file_key(const std::string& path) {
   std::error_code ec;
-  const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path : p.string();
+  const std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
 }
 
 // A file replaced (or about to be) is read afresh by the next read.

@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "base/replace_file.hpp"
 #include "base/text.hpp"
@@ -109,6 +115,19 @@ class Writer {
 
 // Flags of 13, 13 and 4 values, each a blank and one digit; factors the
 // same with a blank and an F7.3 field.
+// A factor as F7.3.  The 3,000 factors of a job are mostly zero or one of
+// a few load factors, and every save writes them all: each value (to the
+// bit) is formatted once.
+const std::string& factor_text(float v) {
+  static std::unordered_map<std::uint32_t, std::string> texts;
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  if (texts.size() > 4096) texts.clear();
+  const auto [at, fresh] = texts.try_emplace(bits);
+  if (fresh) at->second = fio::f(v, 7, 3);
+  return at->second;
+}
+
 void write_envelope_columns(Writer& w, const int* flags, const float* factors) {
   const int from[] = {0, 13, 26}, to[] = {13, 26, 30};
   for (int g = 0; g < 3; ++g) {
@@ -118,7 +137,10 @@ void write_envelope_columns(Writer& w, const int* flags, const float* factors) {
   }
   for (int g = 0; g < 3; ++g) {
     std::string t;
-    for (int k = from[g]; k < to[g]; ++k) t += " " + fio::f(factors[k], 7, 3);
+    for (int k = from[g]; k < to[g]; ++k) {
+      t += ' ';
+      t += factor_text(factors[k]);
+    }
     w.fixed(t);
   }
 }
@@ -788,9 +810,48 @@ void memory_form(JobImage& j, int design_type, const Ftext<255>& null_vehicle) {
   R.leg_cover = I.cover;
 }
 
+// A file as this program wrote it last: its name, bytes and the file's
+// identity and time of change just after.
+class WrittenFile {
+ public:
+  void wrote(const std::string& path, const std::string& text) {
+    path_ = path, text_ = text;
+    known_ = ::stat(path.c_str(), &st_) == 0;
+  }
+  // The file at `path` is the one written with `text`, unchanged since.
+  bool holds(const std::string& path, const std::string& text) const {
+    struct stat now {};
+    if (!known_ || path != path_ || text != text_ || ::stat(path.c_str(), &now) != 0) return false;
+    return now.st_dev == st_.st_dev && now.st_ino == st_.st_ino && now.st_size == st_.st_size &&
+           now.st_mtim.tv_sec == st_.st_mtim.tv_sec && now.st_mtim.tv_nsec == st_.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == st_.st_ctim.tv_sec && now.st_ctim.tv_nsec == st_.st_ctim.tv_nsec;
+  }
+
+ private:
+  std::string path_, text_;
+  struct stat st_ {};
+  bool known_ = false;
+};
+
+// The text composed last and the records, to the last bit, it was composed
+// from: the checks of a design run save the same job again and again.
+struct Composed {
+  std::unique_ptr<JobImage> from;
+  std::string text;
+  int design_section_count = 0;
+};
+static_assert(std::is_trivially_copyable_v<JobImage>, "the records are compared as bytes");
+
 std::string compose() {
+  static Composed last;
   hooks().place_critical_sections();
   auto f = std::make_unique<JobImage>(JobImage::current());
+  // Bytes, not values: a negative zero writes otherwise than a zero.
+  if (last.from && std::memcmp(last.from.get(), f.get(), sizeof(JobImage)) == 0) {
+    vesint.design_section_count = last.design_section_count;
+    return last.text;
+  }
+  auto from = std::make_unique<JobImage>(*f);
   file_form(*f);
   vesint.design_section_count = f->i.design_section_count;
   Writer w;
@@ -798,7 +859,8 @@ std::string compose() {
   LineIo io(w);
   mandatory_fields(io, *f);
   optional_fields(io, *f);
-  return w.str();
+  last = {std::move(from), w.str(), f->i.design_section_count};
+  return last.text;
 }
 
 // Line 1 up to the fourth shear capacity reduction factor; the format
@@ -1010,9 +1072,11 @@ bool baslodsave() {
     return false;
   }
   const std::string text = compose();
-  // A save that changes no byte leaves the file as it is (the checks of a
-  // design run save the job once each, mostly unchanged).
-  if (std::string on_disk; read_job_file(path, on_disk) && on_disk == text) {
+  // The checks of a design run save the job once each, mostly as it was:
+  // a save of the bytes this program wrote last, onto the very file it
+  // wrote them to, untouched since, writes nothing.
+  static WrittenFile last;
+  if (last.holds(path, text)) {
     hold(path, false);
     return true;
   }
@@ -1021,6 +1085,8 @@ bool baslodsave() {
   // shorter save never leaves a half-written file or stale lines.
   const Replaced saved = replace_file(path, text);
   const bool ok = saved.written;
+  if (ok) last.wrote(path, text);
+  else last = {};
   if (ok) hold(path, false);
   if (!ok)
     errormessage("Job not saved", path + ": the work file could not be written (" + saved.reason +

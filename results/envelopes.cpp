@@ -47,19 +47,25 @@ const char* const short_names[25] = {"DL",    "FILL",  "HEP",   "T44",   "W80", 
 
 int points() { return qvdatas.result_node_count; }
 
-// Local case k := slot s of a group (the five maxima, and at every point
-// the axial force and both entries of moment and shear).
+// Slot t of group `to` := slot s of group `from` (the five maxima, and at
+// every point the axial force and both entries of moment and shear).  A
+// slot's values at the points lie together (the first index runs fastest),
+// so each array is one copy, bounds checked at its ends.
+template <int K, int L>
+void copy_slot(const CaseGroup<K>& from, int s, CaseGroup<L>& to, int t) {
+  for (int m = 1; m <= 5; ++m) to.maxima(t, m) = from.maxima(s, m);
+  const int n = points();
+  if (n < 1) return;
+  (void)from.axial(n, s), (void)to.axial(n, t), (void)from.moment(2, n, s), (void)to.moment(2, n, t);
+  std::copy_n(&from.axial(1, s), n, &to.axial(1, t));
+  std::copy_n(&from.moment(1, 1, s), 2 * n, &to.moment(1, 1, t));
+  std::copy_n(&from.shear(1, 1, s), 2 * n, &to.shear(1, 1, t));
+}
+
+// Local case k := slot s of a group.
 template <int K>
 void copy_case(const CaseGroup<K>& g, int s, int k) {
-  auto& c = qvdatas.cases;
-  for (int m = 1; m <= 5; ++m) c.maxima(k, m) = g.maxima(s, m);
-  for (int i = 1; i <= points(); ++i) {
-    c.axial(i, k) = g.axial(i, s);
-    for (int j = 1; j <= 2; ++j) {
-      c.moment(j, i, k) = g.moment(j, i, s);
-      c.shear(j, i, k) = g.shear(j, i, s);
-    }
-  }
+  copy_slot(g, s, qvdatas.cases, k);
 }
 
 // Merge slot s of a group into local case k: maxima and axial force by the
@@ -226,17 +232,7 @@ void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
 class PressureCases {
  public:
   PressureCases() {
-    for (int s = 0; s < 3; ++s) {
-      const int k = cases[s];
-      for (int m = 1; m <= 5; ++m) held_.maxima(s + 1, m) = qvdatas.cases.maxima(k, m);
-      for (int i = 1; i <= points(); ++i) {
-        held_.axial(i, s + 1) = qvdatas.cases.axial(i, k);
-        for (int j = 1; j <= 2; ++j) {
-          held_.moment(j, i, s + 1) = qvdatas.cases.moment(j, i, k);
-          held_.shear(j, i, s + 1) = qvdatas.cases.shear(j, i, k);
-        }
-      }
-    }
+    for (int s = 0; s < 3; ++s) copy_slot(qvdatas.cases, cases[s], held_, s + 1);
   }
   PressureCases(const PressureCases&) = delete;
   PressureCases& operator=(const PressureCases&) = delete;
