@@ -78,13 +78,61 @@ void EngineFile::rewind() {
   f_.seekp(0);
 }
 
+bool EngineFile::fill_ahead() {
+  if (!f_.good()) return false;
+  const std::streampos at = f_.tellg();
+  std::error_code ec;
+  const auto size = fs::file_size(host_, ec);
+  if (at == std::streampos(-1) || ec) return false;
+  const auto from = static_cast<long long>(at);
+  ahead_.resize(static_cast<std::size_t>(std::max<long long>(static_cast<long long>(size) - from, 0)));
+  f_.read(ahead_.data(), static_cast<std::streamsize>(ahead_.size()));
+  ahead_.resize(static_cast<std::size_t>(f_.gcount()));
+  f_.clear();
+  ahead_start_ = from;
+  ahead_pos_ = 0;
+  ahead_failed_ = false;
+  return true;
+}
+
+void EngineFile::drop_ahead() {
+  if (ahead_start_ < 0) return;
+  // Line by line, the stream would have met the end of the file after a
+  // last line without its end, or on a read past the last line.
+  const bool at_end = ahead_pos_ == ahead_.size() && (ahead_failed_ || (!ahead_.empty() && ahead_.back() != '\n'));
+  const long long to = ahead_start_ + static_cast<long long>(ahead_pos_);
+  ahead_.clear();
+  ahead_start_ = -1;
+  ahead_pos_ = 0;
+  ahead_failed_ = false;
+  f_.clear();
+  f_.seekg(to);
+  if (at_end) f_.setstate(std::ios::eofbit);
+}
+
 bool EngineFile::read_line(std::string& out) {
-  leave_direct();
-  if (!f_.is_open()) return false;
-  if (!std::getline(f_, out)) {
-    f_.clear(std::ios::eofbit);
+  if (ahead_start_ < 0) {
+    leave_direct();
+    if (!f_.is_open()) return false;
+    if (!fill_ahead()) {
+      if (!std::getline(f_, out)) {
+        f_.clear(std::ios::eofbit);
+        return false;
+      }
+      fio::chomp_cr(out);
+      return true;
+    }
+  }
+  if (ahead_pos_ >= ahead_.size()) {
+    ahead_failed_ = true;
     return false;
   }
+  const char* const b = ahead_.data() + ahead_pos_;
+  const std::size_t left = ahead_.size() - ahead_pos_;
+  const void* const lf = std::memchr(b, '\n', left);
+  const std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - b) : left;
+  ahead_pos_ += lf ? n + 1 : n;
+  out.assign(b, n);
   fio::chomp_cr(out);
   return true;
 }
@@ -149,6 +197,7 @@ bool EngineFile::write_words(const std::int32_t* w, std::size_t n) {
 }
 
 bool EngineFile::enter_direct() {
+  drop_ahead();
   if (fd_ >= 0) return true;
   if (!f_.is_open()) return false;
   f_.clear();
@@ -158,6 +207,7 @@ bool EngineFile::enter_direct() {
 }
 
 void EngineFile::leave_direct() {
+  drop_ahead();
   for (Chunk& c : chunks_) c.index = -1;
   if (fd_ < 0) return;
   ::close(fd_);

@@ -124,6 +124,16 @@ class EngineFile {
   std::vector<Chunk> chunks_;
   std::uint64_t uses_ = 0;
 
+  // Lines are read from the rest of the file taken in one transfer; any
+  // other use of the file first puts the stream where the lines read so
+  // far end (in the state reading them line by line would have left it).
+  bool fill_ahead();
+  void drop_ahead();
+  std::string ahead_;
+  std::size_t ahead_pos_ = 0;
+  long long ahead_start_ = -1;  // file offset of ahead_[0]; -1: none
+  bool ahead_failed_ = false;   // a read met the end of the file
+
   std::fstream f_;
   std::string host_;
   bool writable_ = false;
