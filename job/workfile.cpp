@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
-#include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include <sys/stat.h>
@@ -83,6 +79,8 @@ std::string int_text(long long v) { return trimmed(fio::i(v, 20)); }
 // The file being written, line by line.
 class Writer {
  public:
+  // Lines composed elsewhere, as they stand.
+  void raw(std::string_view t) { s_ += t; }
   // A fixed-form line, from column 1.
   void fixed(std::string_view t) {
     s_ += t;
@@ -115,19 +113,6 @@ class Writer {
 
 // Flags of 13, 13 and 4 values, each a blank and one digit; factors the
 // same with a blank and an F7.3 field.
-// A factor as F7.3.  The 3,000 factors of a job are mostly zero or one of
-// a few load factors, and every save writes them all: each value (to the
-// bit) is formatted once.
-const std::string& factor_text(float v) {
-  static std::unordered_map<std::uint32_t, std::string> texts;
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  if (texts.size() > 4096) texts.clear();
-  const auto [at, fresh] = texts.try_emplace(bits);
-  if (fresh) at->second = fio::f(v, 7, 3);
-  return at->second;
-}
-
 void write_envelope_columns(Writer& w, const int* flags, const float* factors) {
   const int from[] = {0, 13, 26}, to[] = {13, 26, 30};
   for (int g = 0; g < 3; ++g) {
@@ -137,10 +122,7 @@ void write_envelope_columns(Writer& w, const int* flags, const float* factors) {
   }
   for (int g = 0; g < 3; ++g) {
     std::string t;
-    for (int k = from[g]; k < to[g]; ++k) {
-      t += ' ';
-      t += factor_text(factors[k]);
-    }
+    for (int k = from[g]; k < to[g]; ++k) t += " " + fio::f(factors[k], 7, 3);
     w.fixed(t);
   }
 }
@@ -513,10 +495,24 @@ void stored_envelopes(LineIo& io, JobImage& j) {
     read_envelopes(*in, j, io.version());
     return;
   }
-  for (int e = 1; e <= 100; ++e) {
-    io.text(j.envelope_name(e));
-    write_envelope_columns(*io.writer(), j.i.envelope_case_flag.column(e), j.i.envelope_case_factor.column(e));
+  // Over a third of the file, and the same save after save (the checks of
+  // a design run save the job once each): composed once for the same
+  // names, flags and factors, compared as bytes.
+  static std::string last_key, last_text;
+  std::string key(reinterpret_cast<const char*>(&j.envelope_name), sizeof j.envelope_name);
+  key.append(reinterpret_cast<const char*>(&j.i.envelope_case_flag), sizeof j.i.envelope_case_flag);
+  key.append(reinterpret_cast<const char*>(&j.i.envelope_case_factor), sizeof j.i.envelope_case_factor);
+  if (key != last_key) {
+    Writer w;
+    LineIo block(w);
+    for (int e = 1; e <= 100; ++e) {
+      block.text(j.envelope_name(e));
+      write_envelope_columns(w, j.i.envelope_case_flag.column(e), j.i.envelope_case_factor.column(e));
+    }
+    last_text = w.str();
+    last_key = std::move(key);
   }
+  io.writer()->raw(last_text);
 }
 
 // Ten lines of a basic load case each, its name in its full 32 characters
@@ -833,25 +829,9 @@ class WrittenFile {
   bool known_ = false;
 };
 
-// The text composed last and the records, to the last bit, it was composed
-// from: the checks of a design run save the same job again and again.
-struct Composed {
-  std::unique_ptr<JobImage> from;
-  std::string text;
-  int design_section_count = 0;
-};
-static_assert(std::is_trivially_copyable_v<JobImage>, "the records are compared as bytes");
-
 std::string compose() {
-  static Composed last;
   hooks().place_critical_sections();
   auto f = std::make_unique<JobImage>(JobImage::current());
-  // Bytes, not values: a negative zero writes otherwise than a zero.
-  if (last.from && std::memcmp(last.from.get(), f.get(), sizeof(JobImage)) == 0) {
-    vesint.design_section_count = last.design_section_count;
-    return last.text;
-  }
-  auto from = std::make_unique<JobImage>(*f);
   file_form(*f);
   vesint.design_section_count = f->i.design_section_count;
   Writer w;
@@ -859,8 +839,7 @@ std::string compose() {
   LineIo io(w);
   mandatory_fields(io, *f);
   optional_fields(io, *f);
-  last = {std::move(from), w.str(), f->i.design_section_count};
-  return last.text;
+  return w.str();
 }
 
 // Line 1 up to the fourth shear capacity reduction factor; the format
