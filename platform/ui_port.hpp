@@ -132,6 +132,9 @@ class UiPort {
 
   // Drawing calls (recorded by the headless port, painted by a window).
   virtual void draw(const DrawCall& call) = 0;
+  // A drawing call that measures what it draws (the width of a text as a
+  // portion of the main window's width); by default drawn and 0.
+  virtual double draw_measured(const DrawCall& call);
   // The pop-up window "Select Parametric Option" at a placement, recorded
   // into from here on ("disp_curstart"); its handle.
   virtual std::uint32_t drawing_window(int placement);

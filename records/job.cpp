@@ -1,4 +1,5 @@
 #include "records/job.hpp"
+#include "records/lstpos.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@ Vesint vesint;
 Vesrel vesrel;
 Vesstr vesstr;
 Veslop veslop;
+Lstpos lstpos;
 
 int& EnvelopeSets::flag(int k, int m) {
   switch (k) {

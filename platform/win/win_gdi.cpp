@@ -489,7 +489,8 @@ std::vector<int> advances(Font& f, std::string_view text) {
     const std::string u = utf8(std::string_view(&c, 1));
     cairo_text_extents_t e;
     cairo_scaled_font_text_extents(f.scaled, u.c_str(), &e);
-    out.push_back(static_cast<int>(std::lround(e.x_advance)));
+    // Along the text's direction: a turned font advances in x and y.
+    out.push_back(static_cast<int>(std::lround(std::hypot(e.x_advance, e.y_advance))));
   }
   return out;
 }

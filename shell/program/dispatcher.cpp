@@ -9,6 +9,7 @@
 #include "job/session.hpp"
 #include "platform/ui_port.hpp"
 #include "shell/analysis_type.hpp"
+#include "shell/pictures/drafting.hpp"
 #include "shell/program/line_styles_dialog.hpp"
 #include "shell/services.hpp"
 #include "shell/template_module.hpp"
@@ -37,6 +38,7 @@ const std::vector<Command>& command_table() {
       {44, 44, "saveincsv", [](int) { saveincsv(); }, 0, false, false},
       {164, 164, "htmreport", [](int) { htmreport(); }, 0, false, false},
       {165, 166, "envdescout", [](int a) { envdescout(a); }, -164, false, false},
+      {260, 260, "draftingmodule", [](int) { pictures::draftingmodule(); }, 0, false, false},
       {262, 264, "helpoptions", [](int a) { helpoptions(a); }, -261, false, false},
       {265, 266, "setanalysisflag", [](int a) { setanalysisflag(a); }, -265, false, false},
       {267, 267, "designall", [](int a) { designall(a); }, 1, false, false},

@@ -10,6 +10,7 @@
 #include "design/summary_steps.hpp"
 #include "results/program_hooks.hpp"
 #include "shell/colours.hpp"
+#include "shell/pictures/hooks.hpp"
 #include "shell/program/dispatcher.hpp"
 #include "shell/program/menu_tree.hpp"
 #include "shell/program/program_ui.hpp"
@@ -56,6 +57,7 @@ int ts_main(std::string_view) {
   static ProgramUi port;
   set_ui(&port);
   install_program_hooks();
+  install_picture_hooks();
   install_summary_report_steps();
   ts::set_ts_control([](int code, win::HWND w, std::uintptr_t wp, std::intptr_t lp) { return ts_control(code, w, wp, lp); });
 
