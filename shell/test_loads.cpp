@@ -22,7 +22,7 @@ ShapeProperties shapeprop(const std::vector<float>& x, const std::vector<float>&
   // float.
   float area = 0, qx = 0, qy = 0, ixx = 0, iyy = 0;
   for (std::size_t i = 1; i < n; ++i) {
-    if (x[i - 1] <= -1.0e18f || x[i] <= -1.0e18f) continue;
+    if (x[i - 1] <= kContourSeparator || x[i] <= kContourSeparator) continue;
     const double x0 = x[i - 1], y0 = y[i - 1], x1 = x[i], y1 = y[i];
     const double dx = x1 - x0, dy = y1 - y0;
     if (dx == 0.0 && dy == 0.0) continue;
@@ -49,8 +49,9 @@ ShapeProperties shapeprop(const std::vector<float>& x, const std::vector<float>&
 }
 
 void calcvol(const std::vector<float>& x, const std::vector<float>& y, float a, float b) {
+  // Millimetres to metres; a contour separator stays one.
   std::vector<float> xm(x.size()), ym(y.size());
-  for (std::size_t i = 0; i < x.size(); ++i) xm[i] = x[i] * 0.001f;
+  for (std::size_t i = 0; i < x.size(); ++i) xm[i] = x[i] <= kContourSeparator ? x[i] : x[i] * 0.001f;
   for (std::size_t i = 0; i < y.size(); ++i) ym[i] = y[i] * 0.001f;
   const float area = shapeprop(xm, ym).area;
   lstpos.unit_weight = (a * b + area) * vesrel.unit_length * vesrel.concrete_density * 0.102041f;

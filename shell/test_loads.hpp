@@ -6,10 +6,13 @@
 
 namespace vk {
 
+// A point whose x lies at or below this separates two contours.
+inline constexpr float kContourSeparator = -1.0e18f;
+
 // Area, centroid and second moments about the centroid of the polygon
 // through the points in order (the last repeating the first).  A point
-// with x at or below -1e18 separates contours; an opening run the other
-// way round from the outer contour is subtracted.  The area is positive
+// with x at or below kContourSeparator separates contours; an opening run
+// the other way round from the outer contour is subtracted.  The area is positive
 // whichever way the polygon runs; a polygon of no area gives area 0 and
 // its centroid taken as if the area were 1.
 struct ShapeProperties {
@@ -18,7 +21,8 @@ struct ShapeProperties {
 ShapeProperties shapeprop(const std::vector<float>& x, const std::vector<float>& y);
 
 // lstpos.unit_weight := (a b + area of the polygon) x unit length x
-// concrete density / 9.8 (tonnes); the points in mm, a and b in m (an extra
+// concrete density / 9.8 (tonnes); the points in mm (any number of them,
+// contours apart as shapeprop takes them), a and b in m (an extra
 // rectangle outside the polygon, 0 and 0 for none).
 void calcvol(const std::vector<float>& x, const std::vector<float>& y, float a, float b);
 

@@ -46,6 +46,15 @@ void rebuild_model() {
   setcam(type);
 }
 
+// The opening and the outer contour as one polygon, apart: joined end to
+// start they would add the trapezoid under the joining line to the area.
+std::vector<Point> apart(const std::vector<Point>& opening, const std::vector<Point>& outer) {
+  std::vector<Point> all = opening;
+  all.push_back({kContourSeparator, 0.0f});
+  all.insert(all.end(), outer.begin(), outer.end());
+  return all;
+}
+
 std::vector<Point> rectangle(float x0, float y0, float x1, float y1) {
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
 }
@@ -156,9 +165,7 @@ void drawbox(float size) {
     polyline(opening, s);
     polyline(outer, s);
   }
-  std::vector<Point> all = opening;
-  all.insert(all.end(), outer.begin(), outer.end());
-  weight_of(all, 0.0f, 0.0f);
+  weight_of(apart(opening, outer), 0.0f, 0.0f);
   rebuild_model();
   if (s > 0.0f) {
     drawnodes(s, 0.5f * t, 0.5f * ts, size, 1);
@@ -181,9 +188,7 @@ void drawlincr(float size) {
     polyline({{t, ts}, {t, H - ts}}, s);
     polyline({{W - t, ts}, {W - t, H - ts}}, s);
   }
-  std::vector<Point> all = {{t, ts}, {t, H - ts}, {W - t, H - ts}, {W - t, ts}, {t, ts}};
-  all.insert(all.end(), outer.begin(), outer.end());
-  weight_of(all, 0.0f, 0.0f);
+  weight_of(apart({{t, ts}, {t, H - ts}, {W - t, H - ts}, {W - t, ts}, {t, ts}}, outer), 0.0f, 0.0f);
   rebuild_model();
   if (s > 0.0f) {
     drawnodes(s, 0.5f * t, ts, size, 1);

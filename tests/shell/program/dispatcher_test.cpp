@@ -49,6 +49,7 @@ TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
       {164, {"htmreport(0)"}},
       {165, {"envdescout(1)"}},
       {166, {"envdescout(2)"}},
+      {260, {"draftingmodule(0)"}},
       {262, {"helpoptions(1)"}},
       {263, {"helpoptions(2)"}},
       {264, {"helpoptions(3)"}},
