@@ -21,6 +21,11 @@ namespace vk {
 std::string padded(std::string_view s, std::size_t n);
 // s without its leading and trailing blanks (only ' ' counts as blank).
 std::string trimmed(std::string_view s);
+// s without its trailing blanks: a view into s.
+constexpr std::string_view rtrimmed(std::string_view s) {
+  const std::size_t e = s.find_last_not_of(' ');
+  return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
+}
 // The lines of a text, split at each LF (a CR before it dropped); a last
 // line without its LF is a line, an LF at the very end starts none.
 std::vector<std::string> text_lines(std::string_view text);

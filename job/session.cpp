@@ -32,7 +32,14 @@ std::string job_file_base(std::string_view job_path) {
   return dot == std::string::npos ? file : file.substr(0, dot);
 }
 
+void set_run_date() {
+  Ftext<11> today;
+  setdate(today);
+  zelkgenstr.run_date() = today.view();
+}
+
 void drawveskaro() {
+  set_run_date();
   Ftext<5> version;
   Ftext<10> date;
   putversion(version, 0, date);

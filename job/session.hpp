@@ -15,10 +15,15 @@ void mustanal();
 // (drawveskaro) and clears the half rail impact.
 void startveskaro();
 
-// The main screen: the status bar and caption name the job (its file name
-// without directory and extension, its project title), then the unit by
-// its type at size 5.6 beside the full data sheet (long listing) or at 8.0
-// beside the short one.
+// The run date of the job identification lines: today's date (and
+// blanks), as every redraw of the main screen sets it before a command
+// runs; the report headers and the summary report show it.
+void set_run_date();
+
+// The main screen, dated today (set_run_date): the status bar and caption
+// name the job (its file name without directory and extension, its
+// project title), then the unit by its type at size 5.6 beside the full
+// data sheet (long listing) or at 8.0 beside the short one.
 void drawveskaro();
 
 // The unit at 5.6 and the full data sheet on the page of an open print

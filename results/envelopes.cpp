@@ -168,12 +168,12 @@ void traffic_substitute(const EnvelopeFlags& flags, int layer, const Profiles& p
 void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
   auto& c = qvdatas.cases;
   const int nn = points();
-  for (int m = 1; m <= 5; ++m) c.maxima(15, m) = 0.0f;
+  for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) = 0.0f;
   for (int i = 1; i <= nn; ++i) {
-    c.axial(i, 15) = 0.0f;
+    c.axial(i, envelope_case) = 0.0f;
     for (int j = 1; j <= 2; ++j) {
-      c.moment(j, i, 15) = 0.0f;
-      c.shear(j, i, 15) = 0.0f;
+      c.moment(j, i, envelope_case) = 0.0f;
+      c.shear(j, i, envelope_case) = 0.0f;
     }
   }
   const auto keep_larger = [](float& held, float v) {
@@ -187,35 +187,35 @@ void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
     if (f(k) == 0 || !alternative_case(k)) continue;
     const float x = u(k);
     if (first) {
-      for (int m = 1; m <= 5; ++m) c.maxima(15, m) = x * c.maxima(k, m);
+      for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) = x * c.maxima(k, m);
       for (int i = 1; i <= nn; ++i) {
-        c.axial(i, 15) = x * c.axial(i, k);
+        c.axial(i, envelope_case) = x * c.axial(i, k);
         for (int j = 1; j <= 2; ++j) {
-          c.moment(j, i, 15) = x * c.moment(j, i, k);
-          c.shear(j, i, 15) = x * c.shear(j, i, k);
+          c.moment(j, i, envelope_case) = x * c.moment(j, i, k);
+          c.shear(j, i, envelope_case) = x * c.shear(j, i, k);
         }
       }
       first = false;
       continue;
     }
-    for (int m = 1; m <= 5; ++m) keep_larger(c.maxima(15, m), x * c.maxima(k, m));
+    for (int m = 1; m <= 5; ++m) keep_larger(c.maxima(envelope_case, m), x * c.maxima(k, m));
     for (int i = 1; i <= nn; ++i) {
-      keep_larger(c.axial(i, 15), x * c.axial(i, k));
-      keep_smaller(c.moment(1, i, 15), x * c.moment(1, i, k));
-      keep_larger(c.moment(2, i, 15), x * c.moment(2, i, k));
-      keep_smaller(c.shear(1, i, 15), x * c.shear(1, i, k));
-      keep_larger(c.shear(2, i, 15), x * c.shear(2, i, k));
+      keep_larger(c.axial(i, envelope_case), x * c.axial(i, k));
+      keep_smaller(c.moment(1, i, envelope_case), x * c.moment(1, i, k));
+      keep_larger(c.moment(2, i, envelope_case), x * c.moment(2, i, k));
+      keep_smaller(c.shear(1, i, envelope_case), x * c.shear(1, i, k));
+      keep_larger(c.shear(2, i, envelope_case), x * c.shear(2, i, k));
     }
   }
   for (int k = 1; k <= n; ++k) {
     if (f(k) == 0 || !additive_case(k)) continue;
     const float x = u(k);
-    for (int m = 1; m <= 5; ++m) c.maxima(15, m) += x * c.maxima(k, m);
+    for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) += x * c.maxima(k, m);
     for (int i = 1; i <= nn; ++i) {
-      c.axial(i, 15) += x * c.axial(i, k);
+      c.axial(i, envelope_case) += x * c.axial(i, k);
       for (int j = 1; j <= 2; ++j) {
-        c.moment(j, i, 15) += x * c.moment(j, i, k);
-        c.shear(j, i, 15) += x * c.shear(j, i, k);
+        c.moment(j, i, envelope_case) += x * c.moment(j, i, k);
+        c.shear(j, i, envelope_case) += x * c.shear(j, i, k);
       }
     }
   }
@@ -342,6 +342,13 @@ bool exportenv(int direction, EnvelopeFlags& flags, EnvelopeFactors& factors, Ft
   return direction != 1 || baslodsave();
 }
 
+bool envelope_defined(int e) {
+  if (zelkgenstr.envelope_spare(e)) return false;
+  for (int k = 1; k <= 25; ++k)
+    if (vesint.envelope_case_flag(k, e) != 0) return true;
+  return false;
+}
+
 void populenv(const EnvelopeFlags& flags, const EnvelopeFactors& factors, Ftext<80>& text, int e) {
   std::string t = "[" + std::to_string(std::abs(e)) + "]:";
   for (int k = 1; k <= 25; ++k) {
@@ -460,8 +467,10 @@ void store_check_selection(int kind, const Array1<int, 70>& flags) {
   }
 }
 
-void recent_selection(int& n, Array1<int, 70>& flags) {
-  const int set = vesint.serviceability == 0 ? 6 : 7;
+void recent_selection(int& n, Array1<int, 70>& flags) { recent_selection(n, flags, vesint.serviceability); }
+
+void recent_selection(int& n, Array1<int, 70>& flags, int serviceability) {
+  const int set = serviceability == 0 ? 6 : 7;
   n = EnvelopeSets::size(set);
   flags.fill(0);
   for (int m = 1; m <= n; ++m) flags(m) = vesint.envelope_set.flag(set, m);

@@ -33,12 +33,21 @@ using EnvelopeSelection = Array1<int, 100>;
 // same).
 bool exportenv(int direction, EnvelopeFlags& flags, EnvelopeFactors& factors, Ftext<80>& name, int e);
 
+// Whether the job defines stored envelope e (1-100): its slot is not
+// marked "Spare" and it takes at least one of the 25 local load cases.
+bool envelope_defined(int e);
+
 // The automatic description "[e]: 1.2DL+ 1.25FILL+ 2.0T44" of flags and
 // factors (cases 1-25, 14-16 skipped).
 void populenv(const EnvelopeFlags& flags, const EnvelopeFactors& factors, Ftext<80>& text, int e);
 
 // ---- formation --------------------------------------------------------------
 
+// The first serviceability envelope: 1-70 are ultimate, 71-100 serviceability.
+inline constexpr int first_service_envelope = 71;
+// The layer of ultimates whose pressure profiles are those in service (a
+// construction stage's layer is its number).
+inline constexpr int in_service_layer = 0;
 // Title kinds of ultimates and whichlocals.
 inline constexpr int title_results = 1;
 inline constexpr int title_design = 3;
@@ -55,13 +64,13 @@ inline constexpr int choice_all = 3;
 //       negative load factor on a case that takes part: a message names
 //       envelope and case, and case 15 is left as it was);
 //   flags, factors: those of the (last) envelope formed, cases 1-25;
-//   layer: 0, the in-service profiles;
+//   layer: in_service_layer, the in-service profiles;
 //   vehicle_flag: set to 0;
 //   title_kind: title_design for the design checks, title_results else;
 //   title: "Load envelope [ 5]" ... (80 characters and 100 blanks) or, with
 //       choice 3, "ENVELOPES-[72,75]"; vesstr.envelope_title then holds the
 //       list part from the "[" on;
-//   result_case: not used.
+//   result_case: not used (envelope_case is where it is formed).
 void ultimates(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& vehicle_flag, int title_kind,
                Ftext<180>& title, int envelope, int choice, int result_case, const EnvelopeSelection& selection);
 // ultimates for a single fill depth and for a multiple-fill job.
@@ -113,6 +122,8 @@ void store_check_selection(int kind, const Array1<int, 70>& flags);
 // The most recent selection of the range of vesint.serviceability, which
 // the check list of results and reports starts from and stores on OK.
 void recent_selection(int& n, Array1<int, 70>& flags);
+// The same for the range of an analysis type (0 ultimate, 1 serviceability).
+void recent_selection(int& n, Array1<int, 70>& flags, int serviceability);
 void store_recent_selection(const Array1<int, 70>& flags);
 
 // A check list's flags (n entries of a range) as the selection ultimates

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <fstream>
 #include <sstream>
 
 #include "platform/win/win_backend.hpp"
@@ -57,6 +58,7 @@ void read_switches(Platform& p) {
     if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) p.screen = {w, h};
   }
   if (const char* f = std::getenv("TESSEL_SCRIPT")) {
+    p.script_given = true;
     if (std::FILE* in = std::fopen(f, "re")) {
       char line[4096];
       while (std::fgets(line, sizeof line, in) != nullptr) {
@@ -756,7 +758,11 @@ void stop_run(const std::string& title) {
     p.exhausted_hook(title);
     return;
   }
-  std::cerr << "tessel: input script exhausted while waiting in " << title << std::endl;
+  if (p.script_given)
+    std::cerr << "tessel: input script exhausted while waiting in " << title << std::endl;
+  else
+    std::cerr << "tessel: headless, with no input script (TESSEL_SCRIPT is not set), while waiting in " << title
+              << std::endl;
   std::fflush(nullptr);
   std::_Exit(3);
 }
@@ -903,6 +909,15 @@ void paint_now(HWND h) {
     for (HWND c : std::vector<HWND>(w->children)) paint_now(c);
 }
 
+// The active window as a person reads it: its title, then a dialog's
+// controls in template order or a message box's text and buttons,
+// appended to the file.
+void write_controls(const std::string& file, HWND a) {
+  std::string out = "window " + quoted(a ? GetWindowTextA(a) : std::string()) + "\n";
+  if (a && !message_box_controls(a, out)) dialog_controls(a, out);
+  std::ofstream(file, std::ios::app) << out;
+}
+
 void bad_step(const std::string& line) {
   std::cerr << "tessel: bad input script step: " << line << std::endl;
   std::fflush(nullptr);
@@ -1007,6 +1022,11 @@ void take_step() {
     screenshot(file, a);
   } else if (op == "close") {
     if (a) PostMessageA(a, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else if (op == "controls") {
+    std::string file;
+    std::getline(in >> std::ws, file);
+    if (file.empty()) bad_step(line);
+    write_controls(file, a);
   } else if (!held_mouse_step(op, in)) {  // press, move, release
     bad_step(line);
   }
@@ -1230,9 +1250,11 @@ void reset_platform() {
 std::string backend_name() { return P().backend; }
 void set_input_script(const std::vector<std::string>& steps) {
   P().script.assign(steps.begin(), steps.end());
+  P().script_given = true;
 }
 void queue_input_step(std::string_view step) {
   P().queued.push_back(std::string(step));
+  P().script_given = true;
   ++P().activity;
 }
 void set_idle_hook(std::function<void(HWND)> hook) { P().idle_hook = std::move(hook); }

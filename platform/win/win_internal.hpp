@@ -122,6 +122,7 @@ struct Platform {
   HWND focus, capture, active;
   std::uint8_t keys[256] = {};
   std::deque<std::string> script;
+  bool script_given = false;  // TESSEL_SCRIPT named one, or a step was queued
   std::deque<std::string> queued;  // steps queued at once, taken first, in order
   std::function<void(HWND)> idle_hook;
   std::function<void(std::string_view)> exhausted_hook;
@@ -174,5 +175,11 @@ COLORREF dc_brush_colour(HDC dc);
 bool own_blt(HDC dest, DWORD rop, HDC src);
 bool raster_blt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
 void reset_bitmaps();
+
+// The input script's `controls` step: the lines of a dialog's controls in
+// template order (win_dialog.cpp), of a message box's text and buttons
+// (win_msgbox.cpp); false when the window is neither.
+bool dialog_controls(HWND dialog, std::string& out);
+bool message_box_controls(HWND box, std::string& out);
 
 }  // namespace vk::win::detail
