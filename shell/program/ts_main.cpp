@@ -74,8 +74,17 @@ int ts_main(std::string_view) {
   getcolors(0);
   tab_main_menu();
   mustanal();
-  status_items();
+  const win::HWND main = open_main_window();
 
+  int run_state = 1;
+  dialog_test(run_state);
+  if (run_state == 1) ts::tessel_loop();
+  else ts::destroy_window(main);
+  return 0;
+}
+
+win::HWND open_main_window() {
+  status_items();
   tessel::WindowArgs a;
   a.title = "VESKARO for Windows";
   a.menu = std::span<tessel::MenuItem>(template_toolkit.menu_items.data(), 15);
@@ -91,12 +100,7 @@ int ts_main(std::string_view) {
   template_module.dialog_factor = s.factor;
   template_module.sample_scale = s.sample_scale;
   template_module.dialog_scale = s.scale;
-
-  int run_state = 1;
-  dialog_test(run_state);
-  if (run_state == 1) ts::tessel_loop();
-  else ts::destroy_window(main);
-  return 0;
+  return main;
 }
 
 int WinMain(std::string_view command_line) {
