@@ -46,6 +46,11 @@ std::uint32_t UiPort::drawing_window(int placement) {
   return next_handle();
 }
 
+std::uint32_t UiPort::stored_drawing_window(float width) {
+  draw(DrawCall{"read_bmt", {width}, {}});
+  return next_handle();
+}
+
 std::uint32_t UiPort::box_open(const BoxCall& c) {
   const std::uint32_t box = next_handle();
   draw(DrawCall{"define_box", {c.x, c.y, c.right, c.bottom, static_cast<double>(c.brush), static_cast<double>(box)}, {}});

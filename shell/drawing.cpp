@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui_port.hpp"
+#include "shell/hooks.hpp"
 #include "shell/template_module.hpp"
 
 namespace vk {
@@ -61,6 +62,13 @@ void blackbrush() { call("blackbrush"); }
 void bluebrush() { call("bluebrush"); }
 void invertpen(int width) { call("invertpen", {static_cast<double>(width)}); }
 void mainbrush() { call("mainbrush"); }
+
+void read_bmt(std::string_view name, int& count, std::vector<std::array<float, 8>>& headers, std::uint32_t& window,
+              float width) {
+  window = ui().stored_drawing_window(width);
+  shell_hook(shell_hooks().readbmt, "readbmt")(name, count, headers);
+  enddrawing();
+}
 
 void draw_plot(float x, float y, int ipen) { call("draw_plot", {x, y, static_cast<double>(ipen)}); }
 

@@ -11,8 +11,10 @@
 // draws it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace vk {
 
@@ -41,6 +43,12 @@ void enddirectdraw();
 void start_snap();
 void end_snap();
 void redraw_all();
+// The stored drawing `name` (readbmt) recorded into a pop-up window
+// "Select Parametric Option" of the given width (a portion of the screen,
+// centred at (1.03 - width) / 2, on black): count, headers and the
+// window's handle out.
+void read_bmt(std::string_view name, int& count, std::vector<std::array<float, 8>>& headers, std::uint32_t& window,
+              float width);
 
 // ---- pens and brushes ------------------------------------------------------------------------------
 

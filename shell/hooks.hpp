@@ -8,8 +8,10 @@
 // or a printout half done.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vk {
 
@@ -19,6 +21,9 @@ struct ShellHooks {
   int (*choose_print_colour)() = nullptr;   // allpensblack: 1 black only, 0 colour
   void (*draw_input_printout)() = nullptr;  // printinput
   std::string (*kind_path)(std::string_view name, int kind) = nullptr;  // qvfiles, as a host path
+  // readbmt: a stored drawing of the kind-1 directory read and plotted;
+  // count := its segments' header count, headers their eight values each.
+  void (*readbmt)(std::string_view name, int& count, std::vector<std::array<float, 8>>& headers) = nullptr;
 };
 void set_shell_hooks(const ShellHooks& hooks);
 const ShellHooks& shell_hooks();

@@ -302,24 +302,36 @@ double ProgramUi::draw_measured(const DrawCall& call) {
   return width;
 }
 
+namespace {
+// The pop-up window "Select Parametric Option" at a place on the screen,
+// drawn from its recording, which starts here.
+std::uint32_t parametric_window(float x, float y, float width, float height, std::uint32_t brush) {
+  tessel::WindowArgs w;
+  w.title = "Select Parametric Option";
+  w.style = static_cast<int>(0x80040000u);
+  w.x = x;
+  w.y = y;
+  w.width = width;
+  w.height = height;
+  w.parent = main_window();
+  w.background_brush = brush;
+  w.paint_procedure = [](ts::Ups&) {};  // drawn from its recording
+  const win::HWND window = tessel::create_window(w);
+  if (window) ts::start_autopaint(window, 0, dc());
+  return window.id;
+}
+}  // namespace
+
 std::uint32_t ProgramUi::drawing_window(int placement) {
   struct Place { float x, y, width, height; };
   const Place p = placement == 0 ? Place{0.01f, 0.01f, 0.99f, 0.99f}
                   : placement == 2 ? Place{0.44f, 0.2f, 0.55f, 0.55f}
                                    : Place{0.01f, 0.2f, 0.2f, 0.6f};
-  tessel::WindowArgs w;
-  w.title = "Select Parametric Option";
-  w.style = static_cast<int>(0x80040000u);
-  w.x = p.x;
-  w.y = p.y;
-  w.width = p.width;
-  w.height = p.height;
-  w.parent = main_window();
-  w.background_brush = template_module.background_brush(2);
-  w.paint_procedure = [](ts::Ups&) {};  // drawn from its recording
-  const win::HWND window = tessel::create_window(w);
-  if (window) ts::start_autopaint(window, 0, dc());
-  return window.id;
+  return parametric_window(p.x, p.y, p.width, p.height, template_module.background_brush(2));
+}
+
+std::uint32_t ProgramUi::stored_drawing_window(float width) {
+  return parametric_window((1.03f - width) / 2.0f, 0.01f, width, 0.99f, solid_brush(0));
 }
 
 std::uint32_t ProgramUi::wait_open(const WaitCall& call) {

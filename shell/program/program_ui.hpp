@@ -20,6 +20,7 @@ class ProgramUi : public tessel::ToolkitUi {
   // window's width (0 while recording).
   double draw_measured(const DrawCall& call) override;
   std::uint32_t drawing_window(int placement) override;
+  std::uint32_t stored_drawing_window(float width) override;
   std::uint32_t wait_open(const WaitCall& call) override;
   void wait_text(std::uint32_t dialog, std::string_view text) override;
   void wait_close(std::uint32_t dialog) override;

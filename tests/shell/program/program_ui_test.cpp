@@ -7,6 +7,7 @@
 
 #include "shell/colours.hpp"
 #include "shell/drawing.hpp"
+#include "shell/hooks.hpp"
 #include "shell/printing.hpp"
 #include "shell/program/line_styles_dialog.hpp"
 #include "shell/program/program_ui.hpp"
@@ -143,6 +144,32 @@ TEST_F(Program, TextsCirclesAndPolygonsOnTheWindow) {
   }
   EXPECT_EQ(polygons, 1);
   EXPECT_EQ(texts, 2);
+}
+
+// A stored drawing gets a pop-up window of its own, centred by its width.
+TEST_F(Program, StoredDrawingWindow) {
+  const ShellHooks saved = shell_hooks();
+  ShellHooks h = saved;
+  h.readbmt = [](std::string_view, int& n, std::vector<std::array<float, 8>>&) {
+    n = 1;
+    draw_plot(0.0f, 0.0f, 3);
+    draw_plot(10.5f, 8.5f, 2);
+  };
+  set_shell_hooks(h);
+  int count = 0;
+  std::vector<std::array<float, 8>> headers;
+  std::uint32_t window = 0;
+  read_bmt("PLAN", count, headers, window, 0.5f);
+  set_shell_hooks(saved);
+  const win::HWND w{window};
+  ASSERT_TRUE(ts::window_exists(w));
+  EXPECT_EQ(win::GetWindowTextA(w), "Select Parametric Option");
+  win::RECT r;
+  win::GetWindowRect(w, r);
+  const int screen = win::screen_size().cx;
+  EXPECT_NEAR(r.left, 0.265 * screen, 2.0);
+  EXPECT_NEAR(r.right - r.left, 0.5 * screen, 2.0);
+  EXPECT_EQ(template_toolkit.drawing_context.autopaint_mode, 0);  // its recording ended
 }
 
 // A text turned by 90 degrees runs upward from its point, its letters as
