@@ -10,6 +10,7 @@
 #include "platform/ui_port.hpp"
 #include "shell/analysis_type.hpp"
 #include "shell/program/line_styles_dialog.hpp"
+#include "shell/program/vehicle_editor.hpp"
 #include "shell/services.hpp"
 #include "shell/template_module.hpp"
 #include "toolkit/tessel.hpp"
@@ -34,6 +35,8 @@ const std::vector<Command>& command_table() {
       {1, 1, "new_job", [](int) { new_job_command(); }, 0, true, true},
       {9, 9, "setpens", [](int) { setpens(); }, 0, false, true},
       {18, 18, "print_input", [](int a) { print_input(a); }, 1, false, false},
+      {41, 41, "editvesvehicle", [](int a) { editvesvehicle(a); }, 1, false, false},
+      {42, 42, "editvesvehicle", [](int a) { editvesvehicle(a); }, 0, false, false},
       {44, 44, "saveincsv", [](int) { saveincsv(); }, 0, false, false},
       {164, 164, "htmreport", [](int) { htmreport(); }, 0, false, false},
       {165, 166, "envdescout", [](int a) { envdescout(a); }, -164, false, false},

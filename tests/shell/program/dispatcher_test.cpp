@@ -45,6 +45,8 @@ TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
       {1, {"new_job(0)", "mustanal", "redraw"}},
       {9, {"setpens(0)", "redraw"}},
       {18, {"print_input(1)"}},
+      {41, {"editvesvehicle(1)"}},
+      {42, {"editvesvehicle(0)"}},
       {44, {"saveincsv(0)"}},
       {164, {"htmreport(0)"}},
       {165, {"envdescout(1)"}},
