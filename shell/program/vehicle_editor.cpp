@@ -258,7 +258,8 @@ void editcvehicle(VehicleRecord& v, int mode) {
     rows.set(kAxleLoads, "Axle loads for basic vehicle [kN]", "");
     rows.set(kWheelSpacings, "Wheel spacings [m]", "");
     rows.set(kSeparations, "Vehicle separations [m]", "");
-    if (edit) rows.set(kSave, "Save", "27");
+    // A new vehicle has no file of its own to save over.
+    rows.set(kSave, edit ? "Save" : "", "27");
     rows.set(kSaveAs, "Save As", "27");
     rows.set(kExit, "Exit", "27");
     rows.set(kClear, "Clear", "27");
