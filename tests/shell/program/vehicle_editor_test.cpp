@@ -173,6 +173,22 @@ TEST_F(VehicleEditor, EditingEndsWhenTheOpenDialogIsCancelled) {
   EXPECT_TRUE(ui.panels.empty());
 }
 
+// A file gone between the dialog and the read is said; the panel shows
+// the empty record without a description.
+TEST_F(VehicleEditor, AMissingFileIsSaidAndTheEditorShowsItEmpty) {
+  ui.file(in_library("gone.lod"));
+  ui.panel(kExit);
+  ui.cancel_file();
+  editvesvehicle(1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "Error - vehicle file not found - check that the directory is valid");
+  EXPECT_EQ(ui.messages[0].text, in_library("gone.lod"));
+  EXPECT_EQ(titles(), std::vector<std::string>{"Vehicle File Name: gone.lod"});
+  EXPECT_EQ(shown(0, kDescription), "");
+  EXPECT_EQ(shown(0, kAxles), "2");
+  EXPECT_FALSE(fs::exists(in_library("gone.lod")));
+}
+
 // Save on the file opened asks first; No leaves it as it was, to the
 // byte.  The open dialog then comes again until it is cancelled.
 TEST_F(VehicleEditor, SaveOnTheFileOpenedAsksAndNoLeavesIt) {
