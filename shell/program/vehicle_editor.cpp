@@ -17,6 +17,8 @@
 namespace vk {
 namespace {
 
+namespace row = vehicle_row;
+
 using Ranges = VehicleEditorRanges;
 
 // Widths of the panels in dialog units: the main panel and the axle
@@ -83,29 +85,6 @@ std::string_view base_name(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// The main panel's rows.  Closing the panel answers its last row, which
-// is not shown, and leaves as Exit does.
-enum MainRow {
-  kDescription = 1,
-  kVehicles,
-  kAxles,
-  kWheels,
-  kIncrement,
-  kLaneFactors,
-  kAxleSpacings,
-  kAxleLoads,
-  kWheelSpacings,
-  kSeparations,
-  kSave,
-  kSaveAs,
-  kExit,
-  kClear,
-  kServicePads,
-  kLocomotive,
-  kUltimatePads,
-  kClosed,
-};
-
 // The radio buttons of an axle choice, one per axle and ALL, with the
 // current values of each in brackets; the answer as getaxle gives it.
 template <class Current>
@@ -115,7 +94,8 @@ void choose_axle(int& selection, int axles, std::string_view shown_in_brackets, 
   rows.set(1, "Select an axle to change.", "7");
   rows.set(2, "Select ALL to make all axles identical.", "7");
   rows.set(3, shown_in_brackets, "7");
-  for (int j = 1; j <= axles; ++j) rows.set(first_axle + j - 1, axle_text(j) + " (" + current(j) + ")", "5", j == 1 ? "1" : "0");
+  for (int j = 1; j <= axles; ++j)
+    rows.set(first_axle + j - 1, axle_text(j) + " (" + current(j) + ")", "5", j == 1 ? "1" : "0");
   rows.set(all, "ALL", "5", "0");
   rows.set(ok, "OK", "12");
   const int option = rows.show("Select", kWideWidth);
@@ -138,12 +118,12 @@ void display_replacements(VehicleRecord& v) {
 // description, the counts and the increment, each count in its range.
 // False after the first value out of range (its message shown).
 bool read_back(Rows<85>& rows, VehicleRecord& v) {
-  v.locomotive = rows.answer(kLocomotive) == "1" ? 1 : 0;
-  v.description = rows.value[Rows<85>::index(kDescription)].sub(1, 80);
-  return rows.integer(kVehicles, v.vehicles, 1, Ranges::max_vehicles) &&
-         rows.integer(kAxles, v.axles, 1, Ranges::max_axles) &&
-         rows.integer(kWheels, v.wheels, 1, Ranges::max_wheels) &&
-         rows.real(kIncrement, v.increment, Ranges::increment_min, Ranges::increment_max);
+  v.locomotive = rows.answer(row::locomotive) == "1" ? 1 : 0;
+  v.description = rows.value[Rows<85>::index(row::description)].sub(1, 80);
+  return rows.integer(row::vehicles, v.vehicles, 1, Ranges::max_vehicles) &&
+         rows.integer(row::axles, v.axles, 1, Ranges::max_axles) &&
+         rows.integer(row::wheels, v.wheels, 1, Ranges::max_wheels) &&
+         rows.real(row::increment, v.increment, Ranges::increment_min, Ranges::increment_max);
 }
 
 // One value a vehicle or an axle on editcarray's panel.
@@ -247,34 +227,37 @@ void editcvehicle(VehicleRecord& v, int mode) {
   bool named = false;  // a new vehicle saved under a name of its own
   for (;;) {
     display_replacements(v);
-    Rows<85> rows(kClosed);
-    rows.set(kDescription, "Vehicle description", "10", v.description.rtrim());
-    rows.set(kVehicles, "Number of basic vehicles", "1", integer_answer(v.vehicles));
-    rows.set(kAxles, "Number of axles in basic vehicle", "1", integer_answer(v.axles));
-    rows.set(kWheels, "Number of wheels per axle (ALL axles)", "1", integer_answer(v.wheels));
-    rows.set(kIncrement, "Vehicle movement increment [m]", "1", real_answer(v.increment));
-    rows.set(kLaneFactors, "Accompanying lane factors", "");
-    rows.set(kAxleSpacings, "Axle spacings for basic vehicle [m]", "");
-    rows.set(kAxleLoads, "Axle loads for basic vehicle [kN]", "");
-    rows.set(kWheelSpacings, "Wheel spacings [m]", "");
-    rows.set(kSeparations, "Vehicle separations [m]", "");
+    Rows<85> rows(row::closed);
+    rows.set(row::description, "Vehicle description", "10", v.description.rtrim());
+    rows.set(row::vehicles, "Number of basic vehicles", "1", integer_answer(v.vehicles));
+    rows.set(row::axles, "Number of axles in basic vehicle", "1", integer_answer(v.axles));
+    rows.set(row::wheels, "Number of wheels per axle (ALL axles)", "1", integer_answer(v.wheels));
+    rows.set(row::increment, "Vehicle movement increment [m]", "1", real_answer(v.increment));
+    rows.set(row::lane_factors, "Accompanying lane factors", "");
+    rows.set(row::axle_spacings, "Axle spacings for basic vehicle [m]", "");
+    rows.set(row::axle_loads, "Axle loads for basic vehicle [kN]", "");
+    rows.set(row::wheel_spacings, "Wheel spacings [m]", "");
+    rows.set(row::separations, "Vehicle separations [m]", "");
     // A new vehicle has no file of its own to save over.
-    rows.set(kSave, edit ? "Save" : "", "27");
-    rows.set(kSaveAs, "Save As", "27");
-    rows.set(kExit, "Exit", "27");
-    rows.set(kClear, "Clear", "27");
-    rows.set(kServicePads, "Wheel pad size [m] (service)", "");
-    rows.set(kLocomotive, "This is a Railway Locomotive", "31", v.locomotive == 1 ? "1" : "0");
-    rows.set(kUltimatePads, "Wheel pad size [m] (ultimate)", "");
+    rows.set(row::save, edit ? "Save" : "", "27");
+    rows.set(row::save_as, "Save As", "27");
+    rows.set(row::exit, "Exit", "27");
+    rows.set(row::clear, "Clear", "27");
+    rows.set(row::service_pads, "Wheel pad size [m] (service)", "");
+    rows.set(row::locomotive, "This is a Railway Locomotive", "31", v.locomotive == 1 ? "1" : "0");
+    rows.set(row::ultimate_pads, "Wheel pad size [m] (ultimate)", "");
 
     std::string title;
-    if (edit) title = "Vehicle File Name: " + std::string(base_name(v.file.rtrim()));
-    else if (named) title = "New vehicle: " + std::string(base_name(v.file.rtrim()));
-    else title = "New vehicle";
+    if (edit)
+      title = "Vehicle File Name: " + std::string(base_name(v.file.rtrim()));
+    else if (named)
+      title = "New vehicle: " + std::string(base_name(v.file.rtrim()));
+    else
+      title = "New vehicle";
     const int option = rows.show(title, kWideWidth);
 
-    if (option == kExit || option == kClosed) return;
-    if (option == kClear) {
+    if (option == row::exit || option == row::closed) return;
+    if (option == row::clear) {
       if (jyesno("Are you sure ?", "No", "Clearing existing data")) {
         zerocvehicle(v);
         named = false;
@@ -288,34 +271,36 @@ void editcvehicle(VehicleRecord& v, int mode) {
       continue;
     }
     switch (option) {
-      case kLaneFactors:
+      case row::lane_factors:
         edit_values("Accompanying lane factors", &v.lane_factors(1), v.vehicles, "Vehicle", 8);
         break;
-      case kAxleSpacings:
+      case row::axle_spacings:
         edit_values("Axle spacings for basic vehicle [m]", &v.axle_spacings(1), v.axles, "Axle", 5);
         break;
-      case kAxleLoads:
+      case row::axle_loads:
         edit_values("Axle loads for basic vehicle [kN]", &v.axle_loads(1), v.axles, "Axle", 5);
         break;
-      case kWheelSpacings:
+      case row::wheel_spacings:
         edit_wheel_spacings(v);
         break;
-      case kSeparations:
-        if (v.vehicles == 1) errormessage("Selection invalid", "Vehicle separation not relevant for one vehicle");
-        else edit_values("Vehicle separations [m]", &v.separations(1), v.vehicles, "Vehicle", 8);
+      case row::separations:
+        if (v.vehicles == 1)
+          errormessage("Selection invalid", "Vehicle separation not relevant for one vehicle");
+        else
+          edit_values("Vehicle separations [m]", &v.separations(1), v.vehicles, "Vehicle", 8);
         // The first vehicle is the reference of the others.
         v.separations(1) = 0.0f;
         break;
-      case kSave:
+      case row::save:
         savecvehicle(v, 0);
         break;
-      case kSaveAs:
+      case row::save_as:
         if (savecvehicle(v, 1)) named = true;
         break;
-      case kServicePads:
+      case row::service_pads:
         edit_pads(v, true);
         break;
-      case kUltimatePads:
+      case row::ultimate_pads:
         edit_pads(v, false);
         break;
       default:
@@ -336,7 +321,8 @@ void editdarray(std::string_view title, float* values, int count, int axle, bool
   for (;;) {
     Rows<45> rows(closed);
     for (int k = first; k <= count; ++k) {
-      const std::string label = k == 1 ? "Reference offset" : "Wheel " + std::to_string(k - 1) + " to " + std::to_string(k);
+      const std::string label =
+          k == 1 ? "Reference offset" : "Wheel " + std::to_string(k - 1) + " to " + std::to_string(k);
       rows.set(k - first + 1, label, "1", real_answer(work[static_cast<std::size_t>(k - 1)]));
     }
     rows.set(ok, "OK", "12");

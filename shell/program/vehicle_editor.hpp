@@ -14,6 +14,32 @@
 
 namespace vk {
 
+// The main panel's rows, in the caller's numbering the panel answers
+// with.  Closing the panel answers its last row, which is not shown, and
+// leaves as Exit does.
+namespace vehicle_row {
+enum : int {
+  description = 1,
+  vehicles,
+  axles,
+  wheels,
+  increment,
+  lane_factors,
+  axle_spacings,
+  axle_loads,
+  wheel_spacings,
+  separations,
+  save,
+  save_as,
+  exit,
+  clear,
+  service_pads,
+  locomotive,
+  ultimate_pads,
+  closed,
+};
+}  // namespace vehicle_row
+
 // mode 1 (Edit an existing vehicle): the open-file dialog ("*.lod", the
 // vehicle directory), then the editor on the file chosen, again and again
 // until the dialog is cancelled.  mode 0 (Create a new vehicle): the

@@ -23,29 +23,9 @@
 namespace vk {
 namespace {
 
-namespace fs = std::filesystem;
+namespace row = vehicle_row;
 
-// The main panel's rows.
-enum {
-  kDescription = 1,
-  kVehicles,
-  kAxles,
-  kWheels,
-  kIncrement,
-  kLaneFactors,
-  kAxleSpacings,
-  kAxleLoads,
-  kWheelSpacings,
-  kSeparations,
-  kSave,
-  kSaveAs,
-  kExit,
-  kClear,
-  kServicePads,
-  kLocomotive,
-  kUltimatePads,
-  kClosed,
-};
+namespace fs = std::filesystem;
 
 class VehicleEditor : public ::testing::Test {
  protected:
@@ -65,7 +45,7 @@ class VehicleEditor : public ::testing::Test {
 };
 
 TEST_F(VehicleEditor, ANewVehicleStartsFromTheEmptyRecordShownWithItsReplacements) {
-  ui.panel(kClosed);
+  ui.panel(row::closed);
   editvesvehicle(0);
   ASSERT_EQ(ui.panels.size(), 1u);
   const PanelCall& p = ui.panels[0];
@@ -93,12 +73,12 @@ TEST_F(VehicleEditor, ANewVehicleStartsFromTheEmptyRecordShownWithItsReplacement
                                           "", "31", "", ""};
   EXPECT_EQ(p.prompts, prompts);
   EXPECT_EQ(p.types, types);
-  EXPECT_EQ(shown(0, kDescription), "Sample vehicle file");
-  EXPECT_EQ(shown(0, kVehicles), "1");
-  EXPECT_EQ(shown(0, kAxles), "2");
-  EXPECT_EQ(shown(0, kWheels), "2");
-  EXPECT_EQ(shown(0, kIncrement), "1.");
-  EXPECT_EQ(shown(0, kLocomotive), "0");
+  EXPECT_EQ(shown(0, row::description), "Sample vehicle file");
+  EXPECT_EQ(shown(0, row::vehicles), "1");
+  EXPECT_EQ(shown(0, row::axles), "2");
+  EXPECT_EQ(shown(0, row::wheels), "2");
+  EXPECT_EQ(shown(0, row::increment), "1.");
+  EXPECT_EQ(shown(0, row::locomotive), "0");
 
   const VehicleRecord& v = record();
   EXPECT_EQ(v.file.rtrim(), kind_path("sample.lod", kind_vehicles));
@@ -130,26 +110,28 @@ TEST_F(VehicleEditor, ValuesAreReadBackBeforeAButtonActs) {
     const char* shows;  // its value there
   };
   const Case cases[] = {
-      {"two vehicles with three wheels", kLaneFactors, {{kVehicles, "2"}, {kWheels, "3"}}, "Too many wheels",
-       "If number of vehicles is > 1 then number of wheels must be < 3", kWheels, "2"},
-      {"an increment of 1.5 m", kLaneFactors, {{kIncrement, "1.5"}}, "Vehicle movement increment [m]",
-       "Range allowed is   0.1000E+00 to   0.1000E+01", kIncrement, "1."},
-      {"seven vehicles", kAxleLoads, {{kVehicles, "7"}}, "Number of basic vehicles",
-       "Range allowed is        1 to        6", kVehicles, "1"},
-      {"21 axles", kAxleLoads, {{kAxles, "21"}}, "Number of axles in basic vehicle",
-       "Range allowed is        1 to       20", kAxles, "2"},
-      {"no wheels", kAxleLoads, {{kWheels, "0"}}, "Number of wheels per axle (ALL axles)",
-       "Range allowed is        1 to       20", kWheels, "2"},
-      {"letters for a count", kAxleLoads, {{kAxles, "two"}}, "Number of axles in basic vehicle", "Invalid typing",
-       kAxles, "2"},
-      {"separations of one vehicle", kSeparations, {}, "Selection invalid",
-       "Vehicle separation not relevant for one vehicle", kVehicles, "1"},
+      {"two vehicles with three wheels", row::lane_factors, {{row::vehicles, "2"}, {row::wheels, "3"}},
+       "Too many wheels",
+       "If number of vehicles is > 1 then number of wheels must be < 3", row::wheels, "2"},
+      {"an increment of 1.5 m", row::lane_factors, {{row::increment, "1.5"}}, "Vehicle movement increment [m]",
+       "Range allowed is   0.1000E+00 to   0.1000E+01", row::increment, "1."},
+      {"seven vehicles", row::axle_loads, {{row::vehicles, "7"}}, "Number of basic vehicles",
+       "Range allowed is        1 to        6", row::vehicles, "1"},
+      {"21 axles", row::axle_loads, {{row::axles, "21"}}, "Number of axles in basic vehicle",
+       "Range allowed is        1 to       20", row::axles, "2"},
+      {"no wheels", row::axle_loads, {{row::wheels, "0"}}, "Number of wheels per axle (ALL axles)",
+       "Range allowed is        1 to       20", row::wheels, "2"},
+      {"letters for a count", row::axle_loads, {{row::axles, "two"}}, "Number of axles in basic vehicle",
+       "Invalid typing",
+       row::axles, "2"},
+      {"separations of one vehicle", row::separations, {}, "Selection invalid",
+       "Vehicle separation not relevant for one vehicle", row::vehicles, "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::ScriptedUi script;
     script.panel(c.button, c.typed);
-    script.panel(kExit);
+    script.panel(row::exit);
     editvesvehicle(0);
     ASSERT_EQ(script.panels.size(), 2u);  // no panel of the button's
     EXPECT_EQ(script.panels[1].title, "New vehicle");
@@ -177,15 +159,15 @@ TEST_F(VehicleEditor, EditingEndsWhenTheOpenDialogIsCancelled) {
 // the empty record without a description.
 TEST_F(VehicleEditor, AMissingFileIsSaidAndTheEditorShowsItEmpty) {
   ui.file(in_library("gone.lod"));
-  ui.panel(kExit);
+  ui.panel(row::exit);
   ui.cancel_file();
   editvesvehicle(1);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].caption, "Error - vehicle file not found - check that the directory is valid");
   EXPECT_EQ(ui.messages[0].text, in_library("gone.lod"));
   EXPECT_EQ(titles(), std::vector<std::string>{"Vehicle File Name: gone.lod"});
-  EXPECT_EQ(shown(0, kDescription), "");
-  EXPECT_EQ(shown(0, kAxles), "2");
+  EXPECT_EQ(shown(0, row::description), "");
+  EXPECT_EQ(shown(0, row::axles), "2");
   EXPECT_FALSE(fs::exists(in_library("gone.lod")));
 }
 
@@ -201,15 +183,15 @@ TEST_F(VehicleEditor, SaveOnTheFileOpenedAsksAndNoLeavesIt) {
                            " Individual wheel loads (for bousinesq only)\n   50.000   50.000\n";
   dir.write("kind2/kept.lod", text);
   ui.file(in_library("kept.lod"));
-  ui.panel(kSave);
+  ui.panel(row::save);
   ui.yes(false);
-  ui.panel(kExit);
+  ui.panel(row::exit);
   ui.cancel_file();
   editvesvehicle(1);
   EXPECT_EQ(titles(), (std::vector<std::string>{"Vehicle File Name: kept.lod", "Vehicle File Name: kept.lod"}));
-  EXPECT_EQ(shown(0, kDescription), "Kept");
-  EXPECT_EQ(shown(0, kIncrement), "0.5");
-  EXPECT_EQ(ui.panels[0].prompts[kSave - 1], "Save");
+  EXPECT_EQ(shown(0, row::description), "Kept");
+  EXPECT_EQ(shown(0, row::increment), "0.5");
+  EXPECT_EQ(ui.panels[0].prompts[row::save - 1], "Save");
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, "question");
   EXPECT_EQ(ui.messages[0].caption, "Overwrite existing file ?");
@@ -223,20 +205,20 @@ TEST_F(VehicleEditor, SaveOnTheFileOpenedAsksAndNoLeavesIt) {
 // Clear asks first, No preselected: No keeps the record, Yes empties it.
 // Neither reads the panel back.
 TEST_F(VehicleEditor, ClearAsksBeforeEmptyingTheRecord) {
-  ui.panel(kAxleLoads, {{kDescription, "Truck"}});
+  ui.panel(row::axle_loads, {{row::description, "Truck"}});
   ui.panel(3, {{1, "60"}, {2, "120"}});  // the loads of axles 1 and 2, OK
-  ui.panel(kClear, {{kDescription, "Not read"}});
+  ui.panel(row::clear, {{row::description, "Not read"}});
   ui.yes(false);
-  ui.panel(kClear);
+  ui.panel(row::clear);
   ui.yes(true);
-  ui.panel(kExit);
+  ui.panel(row::exit);
   editvesvehicle(0);
   ASSERT_EQ(ui.panels.size(), 5u);
   EXPECT_EQ(ui.panels[1].title, "Axle loads for basic vehicle [kN]");
   EXPECT_EQ(ui.panels[1].prompts[0], "Axle  1");
-  EXPECT_EQ(shown(2, kDescription), "Truck");
-  EXPECT_EQ(shown(3, kDescription), "Truck");
-  EXPECT_EQ(shown(4, kDescription), "Sample vehicle file");
+  EXPECT_EQ(shown(2, row::description), "Truck");
+  EXPECT_EQ(shown(3, row::description), "Truck");
+  EXPECT_EQ(shown(4, row::description), "Sample vehicle file");
   ASSERT_EQ(ui.messages.size(), 2u);
   for (const auto& m : ui.messages) {
     EXPECT_EQ(m.caption, "Clearing existing data");
@@ -251,14 +233,14 @@ TEST_F(VehicleEditor, ClearAsksBeforeEmptyingTheRecord) {
 // axle's spacings and ends when it is closed.
 TEST_F(VehicleEditor, WheelSpacingsOfOneAxleAndOfAll) {
   // The axle choice of 3 axles: texts 1-3, axles 4-6, ALL 7, OK 8, 9 closed.
-  ui.panel(kWheelSpacings, {{kAxles, "3"}, {kWheels, "3"}});
+  ui.panel(row::wheel_spacings, {{row::axles, "3"}, {row::wheels, "3"}});
   ui.panel(8, {{4, "0"}, {6, "1"}});
   ui.panel(4, {{1, "-0.5"}, {2, "1.8"}, {3, "0.3"}});
   ui.panel(8);  // axle 1, as the choice starts
   ui.panel(3, {{1, "2.0"}, {2, "-1"}});  // a negative spacing: said, asked again
   ui.panel(3, {{1, "2.0"}, {2, "1.0"}});
   ui.panel(9);
-  ui.panel(kExit);
+  ui.panel(row::exit);
   editvesvehicle(0);
   const VehicleRecord& v = record();
   EXPECT_EQ(titles(), (std::vector<std::string>{"New vehicle", "Select", "Wheel spacings for axle  3", "Select",
@@ -271,7 +253,8 @@ TEST_F(VehicleEditor, WheelSpacingsOfOneAxleAndOfAll) {
                                                       "Axle  1 (0., 0., 0.)", "Axle  2 (0., 0., 0.)",
                                                       "Axle  3 (0., 0., 0.)", "ALL", "OK", ""}));
   EXPECT_EQ(choice.values[3], "1");
-  EXPECT_EQ(ui.panels[2].prompts, (std::vector<std::string>{"Reference offset", "Wheel 1 to 2", "Wheel 2 to 3", "OK", ""}));
+  EXPECT_EQ(ui.panels[2].prompts,
+            (std::vector<std::string>{"Reference offset", "Wheel 1 to 2", "Wheel 2 to 3", "OK", ""}));
   EXPECT_EQ(ui.panels[4].prompts, (std::vector<std::string>{"Wheel 1 to 2", "Wheel 2 to 3", "OK", ""}));
   EXPECT_EQ(ui.panels[6].prompts[5], "Axle  3 (-0.5, 1.8, 0.3)");
   EXPECT_EQ(ui.panels[6].prompts[3], "Axle  1 (0., 2., 1.)");
@@ -288,11 +271,11 @@ TEST_F(VehicleEditor, WheelSpacingsOfOneAxleAndOfAll) {
 
   // ALL: the typed offset on every axle but axle 1.
   test::ScriptedUi all;
-  all.panel(kWheelSpacings, {{kAxles, "3"}, {kWheels, "2"}});
+  all.panel(row::wheel_spacings, {{row::axles, "3"}, {row::wheels, "2"}});
   all.panel(8, {{4, "0"}, {7, "1"}});
   all.panel(3, {{1, "0.25"}, {2, "1.9"}});
   all.panel(9);
-  all.panel(kExit);
+  all.panel(row::exit);
   editvesvehicle(0);
   EXPECT_EQ(all.panels[2].title, "Wheel spacings for ALL axles");
   EXPECT_EQ(all.panels[2].prompts, (std::vector<std::string>{"Reference offset", "Wheel 1 to 2", "OK", ""}));
@@ -304,11 +287,11 @@ TEST_F(VehicleEditor, WheelSpacingsOfOneAxleAndOfAll) {
   EXPECT_FLOAT_EQ(v.wheel_spacings_1(2), 1.9f);
   // Closing the spacing panel changes nothing.
   test::ScriptedUi closed;
-  closed.panel(kWheelSpacings, {{kAxles, "3"}, {kWheels, "2"}});
+  closed.panel(row::wheel_spacings, {{row::axles, "3"}, {row::wheels, "2"}});
   closed.panel(8, {{4, "0"}, {7, "1"}});
   closed.panel(4, {{1, "9"}, {2, "9"}});
   closed.panel(9);
-  closed.panel(kExit);
+  closed.panel(row::exit);
   editvesvehicle(0);
   EXPECT_FLOAT_EQ(v.wheel_spacings(2, 2), 0.0f);
   EXPECT_TRUE(closed.script_done());
@@ -318,18 +301,18 @@ TEST_F(VehicleEditor, WheelSpacingsOfOneAxleAndOfAll) {
 // ultimate pad of one axle after a value out of range.
 TEST_F(VehicleEditor, PadsForAllAxlesAndForOne) {
   // The pad choice of 2 axles: texts 1-3, axles 4-5, ALL 6, OK 7, 8 closed.
-  ui.panel(kServicePads);
+  ui.panel(row::service_pads);
   ui.panel(7, {{4, "0"}, {6, "1"}});
   ui.panel(3, {{1, "0.4"}, {2, "0.2"}});
   ui.panel(8);
-  ui.panel(kUltimatePads);
+  ui.panel(row::ultimate_pads);
   ui.panel(7, {{4, "0"}, {5, "1"}});
   ui.panel(3, {{1, "0.05"}, {2, "3.5"}});
   ui.panel(3, {{1, "0.1"}, {2, "3"}});
   ui.panel(7, {{4, "0"}, {5, "1"}});
   ui.panel(4, {{1, "0.7"}});  // Cancel
   ui.panel(8);
-  ui.panel(kExit);
+  ui.panel(row::exit);
   editvesvehicle(0);
   EXPECT_EQ(ui.panels[2].title, "Wheel pad sizes");
   EXPECT_EQ(ui.panels[2].prompts,
@@ -356,19 +339,19 @@ TEST_F(VehicleEditor, PadsForAllAxlesAndForOne) {
 // A vehicle the analysis would refuse is not saved: said before the
 // Save As dialog, nothing written; with its pads set it saves.
 TEST_F(VehicleEditor, AVehicleWithoutPadsIsNotSaved) {
-  ui.panel(kSaveAs);
-  ui.panel(kServicePads);
+  ui.panel(row::save_as);
+  ui.panel(row::service_pads);
   ui.panel(7, {{4, "0"}, {6, "1"}});
   ui.panel(3, {{1, "0.4"}, {2, "0.2"}});
   ui.panel(8);
-  ui.panel(kSaveAs);  // the ultimate pads are still 0
-  ui.panel(kUltimatePads);
+  ui.panel(row::save_as);  // the ultimate pads are still 0
+  ui.panel(row::ultimate_pads);
   ui.panel(7, {{4, "0"}, {6, "1"}});
   ui.panel(3, {{1, "0.5"}, {2, "0.25"}});
   ui.panel(8);
-  ui.panel(kSaveAs);
+  ui.panel(row::save_as);
   ui.file(in_library("new.lod"));
-  ui.panel(kExit);
+  ui.panel(row::exit);
   editvesvehicle(0);
   EXPECT_EQ(ui.errors(), (std::vector<std::string>{"Pad width of axle 1 is 0; it must lie in 0.1 to 3",
                                                    "Ultimate pad width of axle 1 is 0; it must lie in 0.1 to 3"}));
@@ -417,32 +400,33 @@ TEST_F(VehicleEditor, AVehicleSavedReadsBackIntoTheSamePanels) {
   // the vehicles, pads 0.4 x 0.2 (service), 0.5 x 0.25 and 0.6 x 0.3
   // (ultimate).
   const std::map<int, std::string> counts = {
-      {kDescription, "Pair of trucks"}, {kVehicles, "2"}, {kAxles, "2"}, {kWheels, "2"}, {kIncrement, "0.25"}};
-  ui.panel(kLaneFactors, counts);
+      {row::description, "Pair of trucks"}, {row::vehicles, "2"}, {row::axles, "2"}, {row::wheels, "2"},
+      {row::increment, "0.25"}};
+  ui.panel(row::lane_factors, counts);
   ui.panel(3, {{1, "1.0"}, {2, "0.8"}});
-  ui.panel(kAxleSpacings);
+  ui.panel(row::axle_spacings);
   ui.panel(3, {{1, "0"}, {2, "3.5"}});
-  ui.panel(kAxleLoads);
+  ui.panel(row::axle_loads);
   ui.panel(3, {{1, "60"}, {2, "120"}});
-  ui.panel(kWheelSpacings);
+  ui.panel(row::wheel_spacings);
   ui.panel(7, {{4, "0"}, {6, "1"}});
   ui.panel(3, {{1, "0"}, {2, "1.8"}});
   ui.panel(8);
-  ui.panel(kSeparations);
+  ui.panel(row::separations);
   ui.panel(3, {{1, "5"}, {2, "1.2"}});
-  ui.panel(kServicePads);
+  ui.panel(row::service_pads);
   ui.panel(7, {{4, "0"}, {6, "1"}});
   ui.panel(3, {{1, "0.4"}, {2, "0.2"}});
   ui.panel(8);
-  ui.panel(kUltimatePads);
+  ui.panel(row::ultimate_pads);
   ui.panel(7, {{4, "1"}});
   ui.panel(3, {{1, "0.5"}, {2, "0.25"}});
   ui.panel(7, {{4, "0"}, {5, "1"}});
   ui.panel(3, {{1, "0.6"}, {2, "0.3"}});
   ui.panel(8);
-  ui.panel(kSaveAs, {{kLocomotive, "1"}});
+  ui.panel(row::save_as, {{row::locomotive, "1"}});
   ui.file(in_library("pair.lod"));
-  ui.panel(kClosed);
+  ui.panel(row::closed);
   editvesvehicle(0);
   ASSERT_TRUE(ui.script_done());
   ASSERT_TRUE(ui.errors().empty()) << ui.errors()[0];
@@ -451,7 +435,7 @@ TEST_F(VehicleEditor, AVehicleSavedReadsBackIntoTheSamePanels) {
 
   // Opened in the editor: the same panel, value for value.
   test::ScriptedUi again;
-  again.panel(kClosed);
+  again.panel(row::closed);
   auto opened = std::make_unique<VehicleRecord>();
   opened->file = in_library("pair.lod");
   editcvehicle(*opened, 1);
