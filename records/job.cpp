@@ -1,5 +1,4 @@
 #include "records/job.hpp"
-#include "records/lstpos.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -10,7 +9,6 @@ Vesint vesint;
 Vesrel vesrel;
 Vesstr vesstr;
 Veslop veslop;
-Lstpos lstpos;
 
 int& EnvelopeSets::flag(int k, int m) {
   switch (k) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/shell/program/golden.hpp"
-#include "tests/shell/program/veskaro_run.hpp"
+#include "tests/shell/program/windowed_program.hpp"
 
 namespace vk::test {
 namespace {
@@ -30,7 +30,7 @@ std::string pdf_text(const std::filesystem::path& pdf) {
   return r.out;
 }
 
-class Pictures : public VeskaroRun {
+class Pictures : public WindowedProgram {
  protected:
   int count(const std::string& text) const {
     int n = 0;

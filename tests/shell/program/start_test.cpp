@@ -3,17 +3,28 @@
 // by its exit status, the files it leaves and what it drew.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "tests/shell/program/veskaro_run.hpp"
+#include "tests/shell/program/windowed_program.hpp"
 
 namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Start : public VeskaroRun {};
+class Start : public WindowedProgram {
+ protected:
+  // The width of a screenshot the script took (PNG header).
+  int shot_width(const std::string& file) const {
+    const std::string png = dir.read(file);
+    if (png.size() < 24) return 0;
+    int w = 0;
+    for (int k = 16; k < 20; ++k) w = w * 256 + static_cast<unsigned char>(png[static_cast<std::size_t>(k)]);
+    return w;
+  }
+};
 
 constexpr const char* kTitle = "A suitable project title";  // the default job's, on the status bar once drawn
 // The start dialog's items: 1025 OK, 1026 the logo, 1028 new job, 1029
@@ -121,7 +132,7 @@ TEST_F(Start, OpenCancelledThenNewJob) {
 // serves gets its box; the highlighted item's help text shows on the
 // status bar.
 TEST_F(Start, MenuAndButtonSteps) {
-  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 2", "shot box.png", "button OK", "menu 16385"});
+  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 12", "shot box.png", "button OK", "menu 16385"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(drew("Display information about VESKARO"));
   EXPECT_TRUE(drew("Command not yet implemented"));

@@ -1,8 +1,7 @@
-// `veskaro` run as a user runs it: in a start-in directory of an
-// installation with the highway job as the work file (what `veskaro-road
-// --setup` lays out), under the headless backend, driven by an input
-// script, judged by its exit status, the files it leaves, what it drew
-// (the call log) and its screenshots.
+// The windowed program as a user starts it: `veskaro` in a start-in
+// directory of the installation with the highway job as the work file
+// (what `veskaro-road --setup` lays out), under the headless backend,
+// driven by an input script.  VK_VESKARO_BIN names the program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,13 +15,14 @@
 
 namespace vk::test {
 
-class VeskaroRun : public ::testing::Test {
+class WindowedProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.install_data();
     std::filesystem::create_directories(dir.path() / "jobs");
     dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
   }
+  // The script's steps, one a line; the drawing calls are left in `calls`.
   Ran run(const std::vector<std::string>& script, const std::vector<std::string>& args = {}) {
     std::string text;
     for (const std::string& s : script) text += s + "\n";
@@ -35,15 +35,8 @@ class VeskaroRun : public ::testing::Test {
     calls = dir.read("calls.log");
     return r;
   }
+  // A text drawn on a window while the script ran.
   bool drew(const std::string& text) const { return calls.find("\"" + text) != std::string::npos; }
-  // The width of a screenshot the script took (PNG header).
-  int shot_width(const std::string& file) const {
-    const std::string png = dir.read(file);
-    if (png.size() < 24) return 0;
-    int w = 0;
-    for (int k = 16; k < 20; ++k) w = w * 256 + static_cast<unsigned char>(png[static_cast<std::size_t>(k)]);
-    return w;
-  }
 
   TempDir dir;
   std::string calls;
