@@ -57,27 +57,28 @@ void vertidimen(float x1, float y1, float x2, float y2, float s, float x_offset,
   dimension(ends(x1, y1, x2, y2, s, x_offset, y_offset), y_offset, value, decimals, pen, 90.0f, vertiarrow);
 }
 
-void horizarrow(float x, float y, float d, int tick) {
+void arrow_head(float x, float y, float d, int tick, float length, float half_width, bool vertical) {
+  // Along the line (a) and across it (b), in page units.
+  auto to = [&](float a, float b) {
+    if (vertical) {
+      draw_plot(x + b, y + a, 2);
+    } else {
+      draw_plot(x + a, y + b, 2);
+    }
+  };
   draw_plot(x, y, 3);
-  draw_plot(x + 0.2f * d, y + 0.05f, 2);
-  draw_plot(x + 0.2f * d, y - 0.05f, 2);
-  draw_plot(x, y, 2);
+  to(length * d, half_width);
+  to(length * d, -half_width);
+  to(0.0f, 0.0f);
   if (tick == 1) {
-    draw_plot(x, y + 0.1f, 2);
-    draw_plot(x, y - 0.05f, 2);
+    to(0.0f, 2.0f * half_width);
+    to(0.0f, -half_width);
   }
 }
 
-void vertiarrow(float x, float y, float d, int tick) {
-  draw_plot(x, y, 3);
-  draw_plot(x + 0.05f, y + 0.2f * d, 2);
-  draw_plot(x - 0.05f, y + 0.2f * d, 2);
-  draw_plot(x, y, 2);
-  if (tick == 1) {
-    draw_plot(x + 0.1f, y, 2);
-    draw_plot(x - 0.05f, y, 2);
-  }
-}
+void horizarrow(float x, float y, float d, int tick) { arrow_head(x, y, d, tick, 0.2f, 0.05f, false); }
+
+void vertiarrow(float x, float y, float d, int tick) { arrow_head(x, y, d, tick, 0.2f, 0.05f, true); }
 
 void placenumber(float value, float x, float y, int tag, int decimals, int pen, int points, float angle) {
   if (value == 0.0f) return;

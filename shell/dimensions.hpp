@@ -31,6 +31,10 @@ void vertidimen(float x1, float y1, float x2, float y2, float s, float x_offset,
 // direction (+1 or -1): of a horizontal line (direction +1 points left)
 // and of a vertical one (+1 points down); tick 1 draws the tick.
 void horizarrow(float x, float y, float direction, int tick);
+// Any arrow head: its tip at (x, y), length along the line towards the
+// side of direction, half_width across it; the tick reaches twice the half
+// width to one side and the half width to the other.
+void arrow_head(float x, float y, float direction, int tick, float length, float half_width, bool vertical);
 void vertiarrow(float x, float y, float direction, int tick);
 
 // A real number (nothing for exactly 0), tagged when tag is not 0, at a

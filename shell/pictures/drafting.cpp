@@ -13,6 +13,7 @@
 #include "records/lstpos.hpp"
 #include "records/qvdatas.hpp"
 #include "records/vesnum.hpp"
+#include "shell/dimensions.hpp"
 #include "shell/drawing.hpp"
 #include "shell/messages.hpp"
 #include "shell/printing.hpp"
@@ -241,27 +242,9 @@ void vertidimenc(float x1, float y1, float x2, float y2, float s, float xo, floa
   number(length, {(a.x + b.x) / 2.0f - 0.07f, (a.y + b.y) / 2.0f - 0.2f}, 90.0f, pen);
 }
 
-void horizarrowe(float x, float y, float dir, int tick) {
-  draw_plot(x, y, 3);
-  draw_plot(x + 0.1f * dir, y + 0.025f, 2);
-  draw_plot(x + 0.1f * dir, y - 0.025f, 2);
-  draw_plot(x, y, 2);
-  if (tick == 1) {
-    draw_plot(x, y + 0.05f, 2);
-    draw_plot(x, y - 0.025f, 2);
-  }
-}
+void horizarrowe(float x, float y, float dir, int tick) { arrow_head(x, y, dir, tick, 0.1f, 0.025f, false); }
 
-void vertiarrowe(float x, float y, float dir, int tick) {
-  draw_plot(x, y, 3);
-  draw_plot(x + 0.025f, y + 0.1f * dir, 2);
-  draw_plot(x - 0.025f, y + 0.1f * dir, 2);
-  draw_plot(x, y, 2);
-  if (tick == 1) {
-    draw_plot(x + 0.05f, y, 2);
-    draw_plot(x - 0.025f, y, 2);
-  }
-}
+void vertiarrowe(float x, float y, float dir, int tick) { arrow_head(x, y, dir, tick, 0.1f, 0.025f, true); }
 
 void draftreo(const std::array<float, 13>& X, const std::array<float, 13>& Y, float cut, float s, float spacing) {
   const Vesrel& r = vesrel;
