@@ -4,6 +4,7 @@
 // lines, the node chain's numbers and pens, the test loads and the weight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -217,6 +218,45 @@ TEST_F(Outlines, BothUShapes) {
     }
     const float area = (2800.0f * 2050.0f - 2400.0f * 1800.0f + 2800.0f * 300.0f) * 1e-6f;
     EXPECT_NEAR(lstpos.unit_weight, area * 1.2f * 24.0f * 0.102041f, 1e-4);
+  }
+}
+
+// Every outline at every size, wide and tall: its bottom-left corner at
+// (0.1, 0.1) and its larger extent the size.
+TEST_F(Outlines, EveryTypeAtEverySizeFillsItsSize) {
+  vesint.nodes_base = 5;
+  struct Shape {
+    const char* name;
+    float width, height;
+  };
+  for (const Shape shape : {Shape{"wide", 2.4f, 1.8f}, Shape{"tall", 0.9f, 3.2f}}) {
+    vesrel.width = shape.width;
+    vesrel.height = shape.height;
+    for (int type = 1; type <= 5; ++type) {
+      vesint.unit_type = type == 5 ? 2 : type;
+      vesint.alternate_unit = type == 5 ? 1 : 0;
+      for (float size : {8.0f, 5.6f, 4.2f}) {
+        SCOPED_TRACE(testing::Message() << shape.name << " type " << type << " at " << size);
+        ui.drawing.clear();
+        switch (vesint.unit_type) {
+          case 1: drawcrown(size); break;
+          case 2: drawushape(size); break;
+          case 3: drawbox(size); break;
+          default: drawlincr(size); break;
+        }
+        float xmin = 1e9f, ymin = 1e9f, xmax = -1e9f, ymax = -1e9f;
+        for (const test::PageLine& l : outline_lines()) {
+          xmin = std::min({xmin, l.x1, l.x2});
+          xmax = std::max({xmax, l.x1, l.x2});
+          ymin = std::min({ymin, l.y1, l.y2});
+          ymax = std::max({ymax, l.y1, l.y2});
+        }
+        EXPECT_NEAR(xmin, 0.1f, 1e-4);
+        EXPECT_NEAR(ymin, 0.1f, 1e-4);
+        EXPECT_NEAR(std::max(xmax, ymax) - 0.1f, size, 1e-4);
+        EXPECT_EQ(xmax > ymax, shape.width > 1.0f);
+      }
+    }
   }
 }
 
