@@ -18,8 +18,20 @@ namespace vk {
 // The first n characters of s, blank-padded to n: s fitted to a field of
 // width n (longer texts are cut, shorter ones padded on the right).
 std::string padded(std::string_view s, std::size_t n);
-// s without its leading and trailing blanks (only ' ' counts as blank).
-std::string trimmed(std::string_view s);
+// The same fitting into a caller's field of `length` characters in place
+// (nothing for a null field or a length <= 0); text may lie in the field.
+void pad_into(char* field, int length, std::string_view text);
+
+// What a trim takes away at an end: blanks alone (the blank-padded
+// fields), blanks and tabs (what a person typed), or blanks and NULs (a
+// fixed field that may also have been terminated in place).
+enum class Trim { blanks, blanks_tabs, blanks_nuls };
+// s without its leading and trailing blanks (only ' ' counts as blank, or
+// the characters of `what`).
+std::string trimmed(std::string_view s, Trim what = Trim::blanks);
+// s without its trailing blanks (or the characters of `what`); leading
+// ones kept.
+std::string rtrim(std::string_view s, Trim what = Trim::blanks);
 // A decimal digit 0-9.
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The letter upper-cased when it is one of a-z; any other character as it is.

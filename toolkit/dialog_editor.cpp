@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.hpp"
 #include "toolkit/tessel.hpp"
 
 namespace vk::tessel {
@@ -18,7 +19,7 @@ bool dialog_editor_path(std::span<dialog_t> items, const DialogBoxArgs& a, int* 
   // cannot run as a copy that is freed at the end of this call.
   if (a.modeless.value_or(0) != 0) return false;
   std::string title = a.title.value_or("");
-  while (!title.empty() && title.back() == ' ') title.pop_back();
+  title = rtrim(title);
   MessageBoxArgs box;
   box.title = "Tessel Dialog Editor";
   box.style = static_cast<int>(vk::win::MB_YESNO | vk::win::MB_ICONQUESTION);

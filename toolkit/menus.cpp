@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "base/text.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/services.hpp"
 
@@ -11,11 +12,6 @@ namespace vk::tessel {
 using namespace vk::win;
 
 namespace {
-
-std::string rtrim(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
 
 void ensure_table() {
   Module& m = module();

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/host.hpp"
+#include "base/text.hpp"
 #include "platform/win/win_commdlg_internal.hpp"
 
 namespace vk::win {
@@ -103,12 +104,6 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-std::string trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return std::string(s);
-}
-
 bool has_wildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 bool is_directory(const std::string& p) {
@@ -148,7 +143,7 @@ bool matches(const std::string& patterns, const std::string& name) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = patterns.find(';', start);
-    const std::string one = trim(patterns.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    const std::string one = trimmed(patterns.substr(start, end == std::string::npos ? std::string::npos : end - start), Trim::blanks_tabs);
     if (!one.empty() && wildcard_match(one, name)) return true;
     if (end == std::string::npos) return false;
     start = end + 1;
@@ -221,7 +216,7 @@ class FileDialog {
   // the initial text wins over the initial directory, which wins over the
   // current one; a pattern in the initial text lists by that pattern.
   void start_place() {
-    const std::string initial = trim(ofn_.lpstrFile);
+    const std::string initial = trimmed(ofn_.lpstrFile, Trim::blanks_tabs);
     const auto [dir_part, name_part] = split_name(initial);
     std::string dir;
     if (!dir_part.empty()) {
@@ -229,7 +224,7 @@ class FileDialog {
       if (is_directory(d)) dir = d;
     }
     if (dir.empty() && ofn_.lpstrInitialDir && *ofn_.lpstrInitialDir) {
-      const std::string d = host_path(trim(ofn_.lpstrInitialDir));
+      const std::string d = host_path(trimmed(ofn_.lpstrInitialDir, Trim::blanks_tabs));
       if (is_directory(d)) dir = d;
     }
     if (dir.empty()) dir = current_directory();
@@ -345,7 +340,7 @@ class FileDialog {
       enter_selected_directory();
       return;
     }
-    const std::string typed = trim(GetDlgItemTextA(dialog_, kFileNameEdit));
+    const std::string typed = trimmed(GetDlgItemTextA(dialog_, kFileNameEdit), Trim::blanks_tabs);
     if (typed.empty()) return;
     const auto [dir_part, name_part] = split_name(typed);
     if (has_wildcard(typed)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
 #include "platform/host.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
@@ -94,7 +95,7 @@ void open_scroll_file(BoxData& b, const std::string& name, int* stat) {
   if (name.empty()) return;
   FinishFile(stat, b.scroll);
   std::string n = name;
-  while (!n.empty() && n.back() == ' ') n.pop_back();
+  n = rtrim(n);
   b.scroll.name = host_path(n);
   if (b.paint_code & 0x800) {
     CreateScrollFile(stat, b.scroll);

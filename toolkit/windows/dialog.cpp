@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "base/text.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/combo_procedure.hpp"
 #include "toolkit/windows/errors.hpp"
@@ -140,7 +141,7 @@ bool c_set_dialog(const SetDialogArgs& a, std::size_t item_bytes, DialogTemplate
     return false;
   }
   std::string title = a.title;
-  while (!title.empty() && title.back() == ' ') title.pop_back();
+  title = rtrim(title);
   t = DialogTemplate{};
   t.bytes.assign(dialog_header_size(title, a.font) + item_bytes, 0);
   std::uint32_t style = a.style ? *a.style : (a.modeless ? 0x90C80004u : 0x80C80084u);
@@ -252,9 +253,8 @@ void c_list_box(const std::vector<std::string>& entries, int entry_length, dialo
   const int stride = entry_length + 1;
   item.list_items.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(stride), '\0');
   for (int i = 0; i < n; ++i) {
-    std::string_view e = entries[static_cast<std::size_t>(i)];
-    e = e.substr(0, std::min<std::size_t>(e.size(), static_cast<std::size_t>(entry_length)));
-    while (!e.empty() && e.back() == ' ') e.remove_suffix(1);
+    std::string_view entry = entries[static_cast<std::size_t>(i)];
+    const std::string e = rtrim(entry.substr(0, std::min<std::size_t>(entry.size(), static_cast<std::size_t>(entry_length))));
     std::copy(e.begin(), e.end(), item.list_items.begin() + static_cast<std::ptrdiff_t>(i) * stride);
   }
   if ((item.kind & 0xFFFF) == 16) item.selection_flags.assign(static_cast<std::size_t>(n), 0);
@@ -354,9 +354,7 @@ bool GetDialogData(HWND control, HWND& dialog, std::span<dialog_t>& items, int& 
 void SetDialogControlText(HWND control, std::span<dialog_t> items, int index) {
   const dialog_t& it = items[static_cast<std::size_t>(index)];
   if (it.bound_data != nullptr && !(it.flags & 0x8000)) {
-    std::string_view b(it.bound_data, static_cast<std::size_t>(std::max(it.bound_length, 0)));
-    while (!b.empty() && b.back() == ' ') b.remove_suffix(1);
-    SetWindowTextA(control, b);
+    SetWindowTextA(control, rtrim(std::string_view(it.bound_data, static_cast<std::size_t>(std::max(it.bound_length, 0)))));
   } else {
     SetWindowTextA(control, it.value_text.rtrim());
   }

@@ -3,6 +3,7 @@
 // in the view's window (input_line.hpp).
 #include <string>
 
+#include "base/text.hpp"
 #include "platform/host.hpp"
 #include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/errors.hpp"
@@ -102,7 +103,7 @@ void change_message_unit(int unit, std::string_view name, int* stat) {
     return;
   }
   std::string n(name);
-  while (!n.empty() && n.back() == ' ') n.pop_back();
+  n = rtrim(n);
   if (n.empty()) {
     TesselStat2(stat, "Invalid file name in CHANGE_MESSAGE_UNIT");
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/text.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/menus.hpp"
@@ -103,7 +104,7 @@ void c_set_status_bar(float width, int kind, std::string_view text, int index, s
   f.width = width;
   f.kind = kind;
   std::string t(text.substr(0, std::min<std::size_t>(text.size(), 255)));
-  while (!t.empty() && t.back() == ' ') t.pop_back();
+  t = rtrim(t);
   f.text = t;
   switch (kind) {
     case 1: g_bar.num_field = index; break;

@@ -1,4 +1,5 @@
 #include "toolkit/windows/window_data.hpp"
+#include "base/text.hpp"
 #include "toolkit/windows/bitmaps.hpp"
 
 #include <algorithm>
@@ -148,7 +149,7 @@ WindowData* c_set_window_data(HWND window, const WindowDataArgs& a, int* stat) {
   r->close_procedure = a.close_procedure;
   if (a.scroll_file && !a.scroll_file->empty()) {
     std::string name = *a.scroll_file;
-    while (!name.empty() && name.back() == ' ') name.pop_back();
+    name = rtrim(name);
     r->scroll.name = host_path(name);
   }
   const std::uint32_t brush = a.background_brush.value_or(0);
@@ -416,7 +417,7 @@ bool register_class(std::string& class_name, std::uint32_t icon, std::uint32_t c
                     std::uint32_t background_brush, int* stat) {
   LowerState& s = L();
   std::string name = class_name;
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  name = rtrim(name);
   if (!name.empty() && GetClassInfoA(name, nullptr)) return true;
   if (name.empty()) {
     for (int i = 0; i <= s.highest_class + 1; ++i) {

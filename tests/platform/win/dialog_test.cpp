@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "platform/win/win.hpp"
-#include "tests/support/dialog_standins.hpp"
 
 namespace vk::win {
 namespace {
@@ -96,7 +95,6 @@ class Dialogs : public ::testing::Test {
     unsetenv("TESSEL_CALL_LOG");
     reset_platform();
     set_exhausted_hook([](std::string_view title) { throw ScriptExhausted(std::string(title)); });
-    test::register_standin_controls();
     WNDCLASS c;
     c.lpszClassName = "Owner";
     c.lpfnWndProc = [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
