@@ -90,12 +90,13 @@ bool GetVersionEx(OSVERSIONINFO& info);
 struct SYSTEMTIME {
   int year = 0, month = 0, day_of_week = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
 };
-// The one clock: milliseconds since the start of the run.  The headless
-// backend's clock is virtual and moves only when the input script waits.
+// Milliseconds since the start of the run.  The headless backend's count
+// is virtual and moves only when the input script waits.
 DWORD GetTickCount();
+// The program's one clock (base/clock.hpp), which the platform sets when it
+// starts to its start time (TESSEL_CLOCK, the local time under X11) plus
+// the count above; the milliseconds are the count's.
 void GetLocalTime(SYSTEMTIME& time);
-// Replaces the clock (tests); nullptr restores the backend's.
-void set_clock_source(std::function<std::int64_t()> ms_since_start);
 
 // Opens a file with O_CLOEXEC; -1 and the last error set on failure.
 int open_file(const std::string& path, int flags, int mode = 0644);

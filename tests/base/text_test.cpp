@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "base/clock.hpp"
 #include "base/fortran.hpp"
@@ -130,6 +132,31 @@ TEST(Clock, MonthTableAndTexts) {
     EXPECT_EQ(date_text(m, m, 2000 + m).sub(4, 6), month_name(m)) << m;
   }
   EXPECT_EQ(time_hh_mm_ss(ClockTime{2026, 1, 1, 0, 7, 5}), "00:07:05");
+}
+
+// The clock's fields from a count of seconds and back, with the weekday:
+// dates whose counts and weekdays are known independently.
+TEST(Clock, SecondsDatesAndWeekdays) {
+  struct Case {
+    std::int64_t seconds;
+    ClockTime t;
+    const char* day;
+  };
+  const Case cases[] = {
+      {0, {1970, 1, 1, 0, 0, 0}, "Thu"},
+      {-1, {1969, 12, 31, 23, 59, 59}, "Wed"},
+      {946684800, {2000, 1, 1, 0, 0, 0}, "Sat"},
+      {951782400 + 3723, {2000, 2, 29, 1, 2, 3}, "Tue"},
+      {1772928000, {2026, 3, 8, 0, 0, 0}, "Sun"},
+  };
+  for (const Case& c : cases) {
+    const ClockTime t = clock_time_at(c.seconds);
+    EXPECT_EQ(std::make_tuple(t.year, t.month, t.day, t.hour, t.minute, t.second),
+              std::make_tuple(c.t.year, c.t.month, c.t.day, c.t.hour, c.t.minute, c.t.second))
+        << c.seconds;
+    EXPECT_EQ(seconds_since_1970(c.t), c.seconds);
+    EXPECT_EQ(day_name(day_of_week(c.t)), c.day) << c.seconds;
+  }
 }
 
 // padded fits a text to a field (cut or blank-filled); trimmed drops the
