@@ -168,8 +168,8 @@ void upper_case(char* text, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i)
     if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
 }
-int hiword(int value) { return static_cast<int>((static_cast<std::uint32_t>(value) >> 16) & 0xFFFF); }
-int loword(int value) { return static_cast<int>(static_cast<std::uint32_t>(value) & 0xFFFF); }
+int hiword(int value) { return vk::win::HIWORD(static_cast<std::uint32_t>(value)); }
+int loword(int value) { return vk::win::LOWORD(static_cast<std::uint32_t>(value)); }
 
 std::string left_integer_text(int value) {
   return padded(std::to_string(value), 11);  // "-2147483648" fills the field exactly

@@ -137,9 +137,14 @@ struct MSG {
   POINT pt;
 };
 
-inline LPARAM MAKELPARAM(int lo, int hi) {
-  return static_cast<LPARAM>(static_cast<std::uint32_t>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));
+// The one packing of two 16-bit words into 32 bits (the low word first), as
+// a message's parameters and answers carry them, and its unpacking.
+constexpr std::uint32_t MAKELONG(int lo, int hi) {
+  return static_cast<std::uint32_t>(lo & 0xFFFF) | (static_cast<std::uint32_t>(hi & 0xFFFF) << 16);
 }
+inline WPARAM MAKEWPARAM(int lo, int hi) { return static_cast<WPARAM>(MAKELONG(lo, hi)); }
+inline LPARAM MAKELPARAM(int lo, int hi) { return static_cast<LPARAM>(MAKELONG(lo, hi)); }
+inline LRESULT MAKELRESULT(int lo, int hi) { return static_cast<LRESULT>(MAKELONG(lo, hi)); }
 inline int LOWORD(std::uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
 inline int HIWORD(std::uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
 inline int GET_X_LPARAM(LPARAM l) { return static_cast<std::int16_t>(l & 0xFFFF); }

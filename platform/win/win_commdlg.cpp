@@ -19,63 +19,32 @@ namespace fs = std::filesystem;
 
 namespace detail {
 
-DialogBuilder::DialogBuilder(std::string title, int cx, int cy) : title_(std::move(title)), cx_(cx), cy_(cy) {}
+DialogBuilder::DialogBuilder(std::string title, int cx, int cy) {
+  t_.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
+  t_.cx = cx;
+  t_.cy = cy;
+  t_.title = std::move(title);
+  t_.point_size = 8;
+  t_.weight = 400;
+  t_.face = "Arial";
+}
 
 void DialogBuilder::add(ATOM class_atom, DWORD style, int x, int y, int cx, int cy, int id, const std::string& title,
                         const std::string& class_name) {
-  items_.push_back(Item{class_atom, style, x, y, cx, cy, id, title, class_name});
+  DialogItemTemplate item;
+  item.style = style | WS_CHILD;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  item.id = static_cast<DWORD>(id);
+  item.class_atom = class_atom;
+  item.class_name = class_name;
+  item.title = title;
+  t_.items.push_back(std::move(item));
 }
 
-std::vector<std::uint8_t> DialogBuilder::bytes() const {
-  std::vector<std::uint8_t> b;
-  const auto u16 = [&](unsigned v) {
-    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-  };
-  const auto u32 = [&](DWORD v) { u16(v & 0xFFFF); u16(v >> 16); };
-  const auto wide = [&](const std::string& s) {
-    for (char c : s) u16(static_cast<unsigned char>(c));
-    u16(0);
-  };
-  u16(1);
-  u16(0xFFFF);
-  u32(0);  // help id
-  u32(0);  // extended style
-  u32(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT | DS_CENTER);
-  u16(static_cast<unsigned>(items_.size()));
-  u16(0);
-  u16(0);
-  u16(static_cast<unsigned>(cx_));
-  u16(static_cast<unsigned>(cy_));
-  u16(0);  // no menu
-  u16(0);  // the dialog class
-  wide(title_);
-  u16(8);  // points
-  u16(400);
-  b.push_back(0);
-  b.push_back(0);
-  wide("Arial");
-  for (const Item& i : items_) {
-    while (b.size() % 4) b.push_back(0);
-    u32(0);
-    u32(0);
-    u32(i.style | WS_CHILD);
-    u16(static_cast<unsigned>(i.x));
-    u16(static_cast<unsigned>(i.y));
-    u16(static_cast<unsigned>(i.cx));
-    u16(static_cast<unsigned>(i.cy));
-    u32(static_cast<DWORD>(i.id));
-    if (i.atom) {
-      u16(0xFFFF);
-      u16(i.atom);
-    } else {
-      wide(i.class_name);
-    }
-    wide(i.title);
-    u16(0);
-  }
-  return b;
-}
+std::vector<std::uint8_t> DialogBuilder::bytes() const { return dialog_template_bytes(t_); }
 
 LRESULT run_common_dialog(const DialogBuilder& t, HWND owner, DLGPROC proc, const COMMDLGHOOKPROC& hook,
                           LPARAM init) {

@@ -931,7 +931,7 @@ void take_step() {
     if (it->second == SB_THUMBPOSITION && !(in >> pos)) bad_step(line);
     if (a) {
       const UINT m = dir == "v" ? WM_VSCROLL : WM_HSCROLL;
-      PostMessageA(a, m, static_cast<WPARAM>((it->second & 0xFFFF) | ((pos & 0xFFFF) << 16)), 0);
+      PostMessageA(a, m, MAKEWPARAM(it->second, pos), 0);
       if (it->second == SB_THUMBPOSITION) PostMessageA(a, m, SB_ENDSCROLL, 0);
     }
   } else if (op == "hover") {
