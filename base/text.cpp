@@ -50,6 +50,20 @@ std::string rtrim(std::string_view s, Trim what) {
   return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
+std::vector<std::string> text_lines(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t b = 0;
+  while (b < text.size()) {
+    std::size_t e = text.find('\n', b);
+    if (e == std::string_view::npos) e = text.size();
+    std::string_view line = text.substr(b, e - b);
+    if (!line.empty() && line.back() == '\r' && e < text.size()) line.remove_suffix(1);
+    out.emplace_back(line);
+    b = e + 1;
+  }
+  return out;
+}
+
 int strip(const char* text, int n) {
   for (int p = n; p >= 1; --p)
     if (text[p - 1] != ' ') return p;

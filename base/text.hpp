@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ftext.hpp"
 
@@ -32,6 +33,9 @@ std::string trimmed(std::string_view s, Trim what = Trim::blanks);
 // s without its trailing blanks (or the characters of `what`); leading
 // ones kept.
 std::string rtrim(std::string_view s, Trim what = Trim::blanks);
+// The lines of a text, split at each LF (a CR before it dropped); a last
+// line without its LF is a line, an LF at the very end starts none.
+std::vector<std::string> text_lines(std::string_view text);
 // A decimal digit 0-9.
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The letter upper-cased when it is one of a-z; any other character as it is.

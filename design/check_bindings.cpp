@@ -73,7 +73,7 @@ CheckServices program_check_services() {
   s.placecombinrep = [](const FormedEnvelope& e, int n, int mode) {
     placecombinrep(&e.case_flags(1), &e.factors(1), e.vehicle_flag, n, e.title, mode);
   };
-  s.setanalysisflag = [](int flag) { setanalysisflag(flag); };
+  s.setanalysisflag = [](int flag) { return setanalysisflag(flag); };
   s.envelope_sel_all_dia = select_service_set;
   s.ultimates = form_envelope;
   s.analysis_road = [] { return analysis_road(program_road_steps()); };

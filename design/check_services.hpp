@@ -61,8 +61,10 @@ struct CheckServices {
   std::function<void(const Ftext<30>& title, int kase, float y, const Ftext<40>& caption, int shear_flag)>
       placesummary;
   std::function<void(const FormedEnvelope& envelope, int n, int mode)> placecombinrep;
-  // setanalysisflag: the analysis type, its status field, the work file.
-  std::function<void(int flag)> setanalysisflag;
+  // setanalysisflag: the analysis type, its status field, the work file;
+  // false when the work file could not be written (the check then ends,
+  // since its road re-reads the job from there).
+  std::function<bool(int flag)> setanalysisflag;
   // The remembered selection of a check kind over the serviceability
   // envelopes 71-100 (entry m is envelope 70 + m); false when refused.
   std::function<bool(int kind, Array1<int, 30>& flags)> envelope_sel_all_dia;

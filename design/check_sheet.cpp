@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "design/findings.hpp"
 #include "design/page.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -91,11 +92,12 @@ void no_sections_message(const Ftext<30>& title) {
 int draw_check_sheet(CheckReport& report, const Ftext<30>& title, int kase, const Ftext<40>& subtitle,
                      const std::function<void()>& heading, float y0,
                      const std::function<void(int point, int row, float y)>& row) {
+  start_sheet_findings();
   draw_sheet_outline();
   const std::vector<int> points = design_section_points();
   if (points.empty()) {
     no_sections_message(title);
-    write_check_report(report);
+    sheet_findings().report_written = write_check_report(report);
     return 0;
   }
   draw_sheet_frame(title, kase, subtitle);
@@ -107,10 +109,11 @@ int draw_check_sheet(CheckReport& report, const Ftext<30>& title, int kase, cons
     report.body.blank();
     report.body.integer("Section ", i);
     y -= 0.2f;
+    sheet_findings().note_bars(i);
     row(i, rows, y);
     ++rows;
   }
-  write_check_report(report);
+  sheet_findings().report_written = write_check_report(report);
   return rows;
 }
 

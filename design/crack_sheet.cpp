@@ -6,7 +6,9 @@
 #include "design/check_cells.hpp"
 #include "design/check_sheet.hpp"
 #include "design/crack_control.hpp"
+#include "design/findings.hpp"
 #include "design/report/posting.hpp"
+#include "design/sections.hpp"
 #include "records/job.hpp"
 
 namespace vk {
@@ -91,6 +93,18 @@ struct CrackRows {
   }
 };
 
+// What the report marks red: per face the area under its minimum, the
+// spacing over the maximum, |fs| over the face's stress limit.
+void find_crack_control(int node, const CrackControlSection& r) {
+  SheetFindings& found = sheet_findings();
+  for (const auto& [face, f] : {std::pair{inside_face, r.inside}, std::pair{outside_face, r.outside}}) {
+    found.compare(node, face, "bar area", f.area, "minimum", f.min_area, FindingRule::below, 0, "mm2/m");
+    found.compare(node, face, "bar spacing", f.spacing, "maximum", r.max_spacing, FindingRule::above, 0, "mm");
+    found.compare(node, face, "steel stress", std::fabs(f.steel_stress), "limit", f.stress_limit, FindingRule::above,
+                  1, "MPa");
+  }
+}
+
 }  // namespace
 
 int drawcrackdesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle) {
@@ -104,6 +118,7 @@ int drawcrackdesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle)
         const CrackControlSection r = crkistress(section_faces(i), case_moments(i, kase), &report.body);
         placecrkig(i, r, kX0, y);
         posted.take(row, r);
+        find_crack_control(i, r);
       });
   if (vesint.html_mode == 1 && rows > 0) posted.post(rows);
   return rows;

@@ -1,7 +1,12 @@
 #include "design/design_all.hpp"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "design/check_services.hpp"
 #include "design/report/value_store.hpp"
+#include "design/sections.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
 
@@ -35,17 +40,63 @@ bool DesignAllResult::all_reported() const {
   return true;
 }
 
+std::vector<int> DesignAllResult::failing_sections() const {
+  std::vector<int> out;
+  for (const SheetFindings& f : findings)
+    for (const SectionFailure& s : f.failures) out.push_back(s.section);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+namespace {
+DesignAllResult g_last;
+}  // namespace
+
+const DesignAllResult& last_designall() { return g_last; }
+
+std::vector<std::string> design_findings_lines(const DesignAllResult& r) {
+  std::vector<std::string> out;
+  // The faces without bars, once per section over every step.
+  std::map<int, std::set<int>> bare;
+  for (const SheetFindings& f : r.findings)
+    for (const auto& [section, face] : f.bare) bare[section].insert(face);
+  for (const auto& [section, faces] : bare) {
+    const char* which = faces.size() == 2                ? "either face"
+                        : faces.count(outside_face) != 0 ? "its outside face"
+                                                         : "its inside face";
+    out.push_back("design section " + std::to_string(section) + " has no bars on " + which +
+                  ": its reports show 999 where a stress or crack width needs the bars and 0 where a capacity does");
+  }
+  for (int k = 1; k <= design_all_steps; ++k)
+    for (std::string& line : failure_lines(kSteps[k - 1].name, r.findings[k - 1])) out.push_back(std::move(line));
+  const std::size_t failing = r.failing_sections().size();
+  const std::string sections = failing == 1 ? "1 section fails" : std::to_string(failing) + " sections fail";
+  int unreported = 0;
+  for (CheckEnd e : r.ends) unreported += e == CheckEnd::reported ? 0 : 1;
+  if (unreported == 0)
+    out.push_back(failing == 0 ? "all sections pass" : sections);
+  else
+    out.push_back((failing == 0 ? std::string("no section fails") : sections) + " in the checks that reported, but " +
+                  (unreported == 1 ? std::string("1 check did not report its") : std::to_string(unreported) +
+                                                                                   " checks did not report their") +
+                  " sections: the design is not shown to pass");
+  return out;
+}
+
 std::string design_all_step_name(int k) { return kSteps[k - 1].name; }
 std::string design_all_report_file(int k) { return kSteps[k - 1].file; }
 
 DesignAllResult designall(int mode) {
   DesignAllResult r;
+  r.ran = true;
   for (int k = 1; k <= design_all_steps; ++k) {
     if (k == 1)
       waitmessagetext(kSteps[0].wait_text);
     else
       updatewaitmessagetext(kSteps[k - 1].wait_text);
     if (mode == 0 && k > 1) vesint.html_mode = 1;
+    start_sheet_findings();
     switch (k) {
       case 1: case 2: case 3: case 4: r.ends[k - 1] = VK_CHECK_SERVICE(design)(k); break;
       case 5: r.ends[k - 1] = fatiguecheck(1); break;
@@ -55,8 +106,10 @@ DesignAllResult designall(int mode) {
     // The caption of the envelope formed last, in either mode (the store
     // keeps its first 85 characters).
     if (kSteps[k - 1].caption_key) tputigsp(kSteps[k - 1].caption_key, vesstr.envelope_title.view());
+    r.findings[k - 1] = sheet_findings();
   }
   waitmessageoff();
+  g_last = r;
   return r;
 }
 

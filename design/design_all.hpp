@@ -6,18 +6,36 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "design/findings.hpp"
 #include "design/service_checks.hpp"
 
 namespace vk {
 
 inline constexpr int design_all_steps = 7;
 
-// What each step did, in the order of the steps.
+// What each step did, in the order of the steps: how it ended and what its
+// sheet found (nothing for a step that ended before its sheet).
 struct DesignAllResult {
+  bool ran = false;  // false: no design-all run yet
   std::array<CheckEnd, design_all_steps> ends{};
+  std::array<SheetFindings, design_all_steps> findings{};
   bool all_reported() const;
+  // The design sections that fail in at least one step, in order.
+  std::vector<int> failing_sections() const;
 };
+
+// The result of the design-all run made last (the report command's
+// included).
+const DesignAllResult& last_designall();
+
+// What a run without the sheets on a screen says of a design-all result:
+// one line per design section with a face without bars, one line per step
+// and failing section (failure_lines), then "N sections fail", "all
+// sections pass", or, when a step did not report its sections, the count
+// of failing sections in the steps that did and of the steps that did not.
+std::vector<std::string> design_findings_lines(const DesignAllResult& r);
 
 // The name of step k (1-7) and the report file it writes.
 std::string design_all_step_name(int k);

@@ -3,6 +3,7 @@
 #include "base/array1.hpp"
 #include "base/ftext.hpp"
 #include "design/page.hpp"
+#include "design/sections.hpp"
 #include "design/sheets.hpp"
 #include "records/job.hpp"
 #include "results/envelopes.hpp"
@@ -27,7 +28,7 @@ DesignOutcome design(int check, int silent, const RoadSteps& steps) {
   const int kind = check == design_crack_width    ? check_crack_width
                    : check == design_reo_stress   ? check_reinforcement_stress
                                                   : check_bending_shear;
-  if (!analysis_road(steps)) return outcome;
+  if (!analysis_road(steps) || !design_sections_fit_model()) return outcome;
 
   int n = 0, ok = 0;
   Array1<int, 70> chosen;

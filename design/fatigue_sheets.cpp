@@ -7,7 +7,9 @@
 #include "design/check_sheet.hpp"
 #include "design/fatigue.hpp"
 #include "design/fatigue_shear.hpp"
+#include "design/findings.hpp"
 #include "design/report/posting.hpp"
+#include "design/sections.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 
@@ -119,6 +121,18 @@ struct FatigueShearRows {
   }
 };
 
+// The stresses the report marks red: each face's concrete stress over the
+// permitted concrete stress, its steel stress over the governing range.
+void find_fatigue(int node, const FatigueSection& r, float fc_max, float steel_limit) {
+  SheetFindings& found = sheet_findings();
+  for (const auto& [face, f] : {std::pair{inside_face, r.inside}, std::pair{outside_face, r.outside}}) {
+    found.compare(node, face, "concrete stress", std::fabs(f.concrete_stress), "permitted value", fc_max,
+                  FindingRule::above, 1, "MPa");
+    found.compare(node, face, "steel stress", std::fabs(f.steel_stress), "permitted range", steel_limit,
+                  FindingRule::above, 1, "MPa");
+  }
+}
+
 }  // namespace
 
 int drawfatiguedesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle, float fc_max, float range_a160,
@@ -135,6 +149,7 @@ int drawfatiguedesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitl
         const FatigueSection r = fatistress(section_faces(i), case_moments(i, kase), &report.body);
         placefatig(i, r, kX0, y, fc_max, steel_limit);
         posted.take(row, r, fc_max, steel_limit);
+        find_fatigue(i, r, fc_max, steel_limit);
       });
   if (vesint.html_mode == 1 && rows > 0) posted.post(rows);
   return rows;
@@ -165,6 +180,11 @@ int drawfatiguedesignoo(int kase, const Ftext<30>& title, const Ftext<40>& subti
             fatistressoo(section_faces(i), case_moments(i, kase), v, code, option, dv, vuc, &report.body);
         placefatigoo(i, v, p, kX0, y);
         posted.take(row, v, p);
+        SheetFindings& found = sheet_findings();
+        found.compare(i, inside_face, "V*", v.inside, "permitted fatigue shear", p.permitted_inside,
+                      FindingRule::above, 1, "kN");
+        found.compare(i, outside_face, "V*", v.outside, "permitted fatigue shear", p.permitted_outside,
+                      FindingRule::above, 1, "kN");
       });
   if (vesint.html_mode == 1 && rows > 0) posted.post(rows);
   return rows;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "shell/services.hpp"
 
 namespace vk {
 
@@ -60,6 +62,30 @@ void place(int node, Faces f, float& distance) { distance = between(along(node),
 
 bool is_design_section(int node) {
   return node >= 1 && node <= 200 && node <= qvdatas.node_count && vesint.design_section(node) == 1;
+}
+
+std::vector<int> design_sections_outside_model() {
+  std::vector<int> out;
+  for (int node = std::max(qvdatas.node_count + 1, 1); node <= 200; ++node)
+    if (vesint.design_section(node) == 1) out.push_back(node);
+  return out;
+}
+
+bool design_sections_fit_model() {
+  const std::vector<int> outside = design_sections_outside_model();
+  if (outside.empty()) return true;
+  std::string list;
+  for (std::size_t k = 0; k < outside.size(); ++k) {
+    if (k > 0) list += k + 1 == outside.size() ? " and " : ", ";
+    list += std::to_string(outside[k]);
+  }
+  faultmessage("Design sections not in the model",
+               std::string(outside.size() == 1 ? "The job's design section " : "The job's design sections ") + list +
+                   (outside.size() == 1 ? " is not a node" : " are not nodes") +
+                   " of this unit's frame model (nodes 1 to " + std::to_string(qvdatas.node_count) +
+                   "): the design checks end early rather than leave them out.  Set the design sections again "
+                   "for this unit.");
+  return false;
 }
 
 void getdepth(int node, float& D, float& d) {

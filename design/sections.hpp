@@ -12,6 +12,8 @@
 //   gettosupportface  distance in m
 #pragma once
 
+#include <vector>
+
 namespace vk {
 
 inline constexpr int outside_face = 1;
@@ -20,6 +22,15 @@ inline constexpr int inside_face = 2;
 // Whether node i (1-based) is a design section.  The repeat node that
 // closes a ring, and any node past the job's 200, never is.
 bool is_design_section(int node);
+
+// The nodes the job flags as design sections that its frame model does not
+// have (past the model's node count, the repeat node of a ring included),
+// in order.  The work file keeps a design section when the unit type or
+// the node counts change.
+std::vector<int> design_sections_outside_model();
+// False, after saying which (once per command), when there are any: a
+// check then ends early rather than leave those sections out unsaid.
+bool design_sections_fit_model();
 
 // Thickness D (m) and one effective depth d (m): at a design section the
 // cover and half the larger bar come off, elsewhere the cover only.  A

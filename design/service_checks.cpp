@@ -8,6 +8,7 @@
 #include "design/fatigue.hpp"
 #include "design/fatigue_sheets.hpp"
 #include "design/report/value_store.hpp"
+#include "design/sections.hpp"
 #include "job/session.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
@@ -31,7 +32,7 @@ struct Skeleton {
 // Steps 2 to 8 of every serviceability check, silently.
 CheckEnd run_skeleton(const Skeleton& k) {
   const Ftext<30> title("Design");
-  if (!VK_CHECK_SERVICE(analysis_road)()) return CheckEnd::ended;
+  if (!VK_CHECK_SERVICE(analysis_road)() || !design_sections_fit_model()) return CheckEnd::ended;
 
   // The envelope of the check's stored selection of serviceability
   // envelopes 71-100, formed into local case 15.
@@ -95,7 +96,8 @@ CheckEnd with_rail_impact(int mode, CheckEnd (*driver)(int, int)) {
 }  // namespace
 
 CheckEnd highwayfat(int traffic, int mode) {
-  VK_CHECK_SERVICE(setanalysisflag)(1);
+  // The road re-reads the job from the work file: the type must be there.
+  if (!VK_CHECK_SERVICE(setanalysisflag)(1)) return CheckEnd::ended;
   FatigueLimits lim;
   if (!fatigue_parameters(traffic, mode, lim) || mode == 2) return CheckEnd::ended;
   // Only accepted parameters reach the report: the check does not run on
@@ -113,7 +115,7 @@ CheckEnd highwayfat(int traffic, int mode) {
 CheckEnd highwayfatoo(int traffic, int mode) {
   FatigueLimits lim;
   if (!fatigue_parameters(traffic, mode, lim) || mode == 2) return CheckEnd::ended;
-  VK_CHECK_SERVICE(setanalysisflag)(vesint.fatigue_shear_option);
+  if (!VK_CHECK_SERVICE(setanalysisflag)(vesint.fatigue_shear_option)) return CheckEnd::ended;
   Skeleton k;
   k.set_kind = 4;
   k.before_set = [] { vesint.serviceability = 1; };
@@ -131,7 +133,7 @@ CheckEnd fatiguecheckultimate(int mode) { return with_rail_impact(mode, highwayf
 
 CheckEnd crackcontrol(int mode) {
   (void)mode;
-  VK_CHECK_SERVICE(setanalysisflag)(1);
+  if (!VK_CHECK_SERVICE(setanalysisflag)(1)) return CheckEnd::ended;
   Skeleton k;
   k.set_kind = 5;
   k.sheet = [](const Ftext<30>& title, const Ftext<40>& subtitle) {

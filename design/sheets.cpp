@@ -6,6 +6,7 @@
 #include "base/text.hpp"
 #include "design/crack.hpp"
 #include "design/fatigue_shear.hpp"
+#include "design/findings.hpp"
 #include "design/moment.hpp"
 #include "design/page.hpp"
 #include "design/report/posting.hpp"
@@ -73,7 +74,7 @@ void page_head() {
 bool no_sections(const Ftext<30>& title, const ReportFile& rep, const char* file) {
   if (any_design_section()) return false;
   infomessage(title.trimmed(), "No sections for design specified");
-  rep.write(file);
+  sheet_findings().report_written = rep.write(file);
   return true;
 }
 
@@ -162,6 +163,7 @@ void place3vala(int node, float V, float capacity, float x, float y, float phi, 
 }
 
 int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int code, int beta_option) {
+  start_sheet_findings();
   ReportFile rep;
   rep.begin("Shear design report");
   rep.header_line(" Code for Shear : ", padded(shear_code_name(code), 26));
@@ -212,8 +214,10 @@ int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int
     place3vala(i, V, capacity, 5.2f, y, phi, vuc, 1000.0f * L, sd.dv, dmin);
     posted_V[rows - 1] = V;
     posted_capacity[rows - 1] = capacity;
+    sheet_findings().note_bars(i);
+    sheet_findings().compare(i, 0, "V*", V, "capacity", capacity, FindingRule::above, 1, "kN");
   }
-  rep.write(shear_report_name);
+  sheet_findings().report_written = rep.write(shear_report_name);
   // The report's shear rows: the design shear red when the capacity is
   // strictly smaller.
   postarrayreared("V*SM", posted_V, rows, posted_capacity);
@@ -251,6 +255,7 @@ void placecrack(int node, float M_inside, float value_inside, float M_outside, f
 }
 
 int drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int kind) {
+  start_sheet_findings();
   const char* file = kind == 1 ? crack_width_report_name : reo_stress_report_name;
   ReportFile rep;
   rep.begin(kind == 1 ? "Crack width check" : "Reinforcement stress check");
@@ -272,8 +277,18 @@ int drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& captio
     float v_out = 0, v_in = 0, d_out = 0, d_in = 0;
     crackstress(i, v_out, v_in, d_out, d_in, kind, Mm, Mp, rep);
     placecrack(i, Mp, v_in, Mm, v_out, 4.2f, y, d_in, d_out, kind);
+    // The sheet's own comparison: a magnitude at or over the job's limit.
+    SheetFindings& found = sheet_findings();
+    found.note_bars(i);
+    const char* quantity = kind == 1 ? "crack width" : "steel stress";
+    const float limit = kind == 1 ? vesrel.max_crack_width : vesrel.max_steel_stress;
+    const int decimals = kind == 1 ? 4 : 1;
+    const char* unit = kind == 1 ? "mm" : "MPa";
+    found.compare(i, inside_face, quantity, std::fabs(v_in), "limit", limit, FindingRule::at_or_over, decimals, unit);
+    found.compare(i, outside_face, quantity, std::fabs(v_out), "limit", limit, FindingRule::at_or_over, decimals,
+                  unit);
   }
-  rep.write(file);
+  sheet_findings().report_written = rep.write(file);
   return rows;
 }
 
@@ -303,6 +318,7 @@ void place5vala(int node, float M_inside, float phiMu_inside, float M_outside, f
 }
 
 int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int mode) {
+  start_sheet_findings();
   ReportFile rep;
   rep.begin("Bending design report");
   rep.blank();
@@ -326,9 +342,13 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
     momentcapacity(i, phi_out, phi_in, d_out, d_in, mode, Mm, Mp, A_min, rep);
     place5vala(i, Mp, phi_in, Mm, phi_out, 4.2f, y, d_in, d_out);
     posted.take(rows - 1, i, Mp, phi_in, Mm, phi_out);
+    SheetFindings& found = sheet_findings();
+    found.note_bars(i);
+    found.compare(i, inside_face, "M*", Mp, "capacity", phi_in, FindingRule::above, 1, "kNm");
+    found.compare(i, outside_face, "M*", Mm, "capacity", phi_out, FindingRule::above, 1, "kNm");
   }
   if (vesint.html_mode == 1) posted.post(rows);
-  rep.write(bending_report_name);
+  sheet_findings().report_written = rep.write(bending_report_name);
   return rows;
 }
 

@@ -899,6 +899,32 @@ std::string work_file_path() {
   return host_path(masfil.work_file.rtrim());
 }
 
+// Whether the job in memory is what the work file says: the file it was
+// last read from or written to, and whether that read failed (the records
+// then hold an earlier job).  A save writes only the file's own job: it
+// never overwrites a work file it could not read, nor makes one again that
+// went away while its job was in memory.  Another file (a job set up in a
+// directory of its own) is written as it stands.
+struct Held {
+  std::string path;  // absolute
+  bool lost = false;
+};
+Held g_held;
+
+void hold(const std::string& path, bool lost) { g_held = {absolute_path(path), lost}; }
+
+// Why the job in memory may not be written to `path`; empty when it may.
+std::string not_the_files_job(const std::string& path) {
+  if (g_held.path.empty() || absolute_path(path) != g_held.path) return {};
+  if (g_held.lost)
+    return "the last read of the work file failed, so the job in memory is not the one the file holds; "
+           "nothing is written until the job is read";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec))
+    return "the work file was removed after its job was read; it is not made again from the job in memory";
+  return {};
+}
+
 }  // namespace
 
 bool baslod(int design_type, int keep_fill) {
@@ -917,32 +943,31 @@ bool baslod(int design_type, int keep_fill) {
   hooks().preset_envelope_selections(j->i.envelope_set, j->i.rail_flag);
   const float fill_before = j->r.fill_depth;
 
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    report(path, "the work file cannot be opened");
+  const auto refused = [&](const std::string& what) {
+    report(path, what);
+    hold(path, true);
     return false;
-  }
+  };
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return refused("the work file cannot be opened");
   WorkFileReader in(file, path);
   int v100 = 0;
   try {
     v100 = read_mandatory(in, *j, design_type, null_vehicle);
   } catch (const WorkFileError& e) {
-    report(path, "line " + std::to_string(e.line) + ": " + e.what);
-    return false;
+    return refused("line " + std::to_string(e.line) + ": " + e.what);
   }
   optional_defaults(*j);
   try {
     read_optional(in, *j, v100);
   } catch (const WorkFileError& e) {
-    if (!e.unreadable) {
-      report(path, "line " + std::to_string(e.line) + ": " + e.what);
-      return false;
-    }
+    if (!e.unreadable) return refused("line " + std::to_string(e.line) + ": " + e.what);
   }
   if (j->s.save_date.is_blank()) j->s.save_date = "N/A";
   if (keep_fill == 1) j->r.fill_depth = fill_before;
 
   j->install();
+  hold(path, false);
   hooks().number_model(vesint.unit_type);
   return true;
 }
@@ -951,6 +976,11 @@ bool baslodsave() {
   trace_line("in " + std::string(vesstr.construction_vehicle_file.rtrim()));
   const std::string path = work_file_path();
   if (path.empty()) return false;
+  // Met by every save of a command once it holds: said once.
+  if (const std::string why = not_the_files_job(path); !why.empty()) {
+    faultmessage("Job not saved", absolute_path(path) + ": " + why + ".");
+    return false;
+  }
   const std::string refused = unwritable();
   if (!refused.empty()) {
     errormessage("Job not saved", path + ": " + refused + ".  The work file is left as it was.");
@@ -962,6 +992,7 @@ bool baslodsave() {
   // shorter save never leaves a half-written file or stale lines.
   const Replaced saved = replace_file(path, text);
   const bool ok = saved.written;
+  if (ok) hold(path, false);
   if (!ok)
     errormessage("Job not saved", path + ": the work file could not be written (" + saved.reason +
                                       ").  It is left as it was.");

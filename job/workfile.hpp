@@ -48,7 +48,10 @@ constexpr int work_file_version = 250;
 bool baslod(int design_type, int keep_fill);
 
 // Write the job records to the work file.  False, with a message, when it
-// could not be written; the previous file is then unchanged.
+// could not be written; the previous file is then unchanged.  Only the
+// file's own job is written: after a failed read of the work file, or once
+// the file read went away, the save is refused (said once per command), so
+// a job that was not read never overwrites or re-creates the work file.
 bool baslodsave();
 
 // Clear the ten test-load groups ("UnTitled", no loads).

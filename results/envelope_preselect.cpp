@@ -7,6 +7,7 @@
 
 #include "base/fortran.hpp"
 #include "job/files.hpp"
+#include "platform/host.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
@@ -57,10 +58,11 @@ namespace {
 // Read the lists of the first `want` sets of one preselection file into
 // the given selections (each of m flags); a set the file lacks stays empty.
 bool read_preselect(const char* file, int* const* targets, int want, int m) {
+  // Read at every read of a job: a damaged file is said once per command.
   const std::string path = kind_path(file, kind_work);
   std::ifstream in(path);
   if (!in) {
-    errormessage(file, "The envelope preselection file " + path +
+    faultmessage(file, "The envelope preselection file " + absolute_path(path) +
                            " could not be opened; its envelope selections are left empty.");
     return false;
   }
@@ -68,8 +70,9 @@ bool read_preselect(const char* file, int* const* targets, int want, int m) {
   std::string line;
   int s = 0;
   auto bad = [&](const std::string& what) {
-    errormessage(file, "The envelope preselection file " + path + ", line " + std::to_string(r.line_number()) +
-                           ": " + what + "; its envelope selections are left empty.");
+    faultmessage(file, "The envelope preselection file " + absolute_path(path) + ", line " +
+                           std::to_string(r.line_number()) + ": " + what +
+                           "; its envelope selections are left empty.");
     return false;
   };
   if (!r.line(line)) return bad("the file is empty");

@@ -35,6 +35,25 @@ void errormessage(std::string_view caption, std::string_view text) { ui().error_
 
 void infomessage(std::string_view caption, std::string_view text) { ui().info_box(caption, text); }
 
+namespace {
+std::vector<std::string>& faults() {
+  static std::vector<std::string> shown;
+  return shown;
+}
+}  // namespace
+
+void faultmessage(std::string_view caption, std::string_view text) {
+  std::string fault = std::string(caption) + ": " + std::string(text);
+  for (const std::string& f : faults())
+    if (f == fault) return;
+  faults().push_back(std::move(fault));
+  errormessage(caption, text);
+}
+
+const std::vector<std::string>& command_faults() { return faults(); }
+
+void begin_command() { faults().clear(); }
+
 bool jyesno(std::string_view text, std::string_view default_answer, std::string_view caption) {
   const bool yes = !default_answer.empty() && (default_answer[0] == 'Y' || default_answer[0] == 'y');
   return ui().yes_no(caption, text, yes);

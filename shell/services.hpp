@@ -16,6 +16,18 @@ namespace vk {
 void errormessage(std::string_view caption, std::string_view text);
 // Modal message with the information icon.
 void infomessage(std::string_view caption, std::string_view text);
+
+// A fault that one command may meet again and again (a damaged
+// installation file read at every job read, design sections the unit does
+// not have met by every check) is shown as an error once per command: the
+// same caption and text are not shown again until the next command begins.
+// Every fault shown makes the command's result incomplete, so a command
+// that ends after one reports a failure.
+void faultmessage(std::string_view caption, std::string_view text);
+// The faults shown since the command began ("caption: text"), in order.
+const std::vector<std::string>& command_faults();
+// A new command: every fault may be shown again.
+void begin_command();
 // Yes/No question; Yes is preselected when default starts with Y or y.
 bool jyesno(std::string_view text, std::string_view default_answer, std::string_view caption);
 

@@ -53,10 +53,18 @@
 //   veskaro-road --help
 //       the usage and the local load cases with their titles.
 //
+// After --design or --report: one line per design section without bars,
+// one line per check and section whose values the reports mark as failing,
+// then "N sections fail" or "all sections pass"; and after any run, every
+// change the command made to the work file.
+//
 // Exit codes: 0 analysed and report.csv written (or DIR laid out, or
-// every design check reported its sections); 1 a step failed or a design
-// check ended early or found no design sections (the message says which);
-// 2 bad command line.
+// every design check reported its sections and none fails); 1 a step
+// failed or was refused, a design check ended early or found no design
+// sections, a report written lacks values it was asked for, or a damaged
+// installation file was met (the message says which); 2 bad command line;
+// 3 every step done, but a design section fails a check.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +80,7 @@
 #include "design/summary_steps.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
+#include "job/workfile_changes.hpp"
 #include "platform/host.hpp"
 #include "platform/ui_port.hpp"
 #include "records/job.hpp"
@@ -121,7 +130,8 @@ int help() {
   }
   std::printf("  15  Ultimate envelope (with --envelope)\n  16  Service  envelope (with --envelope)\n"
               "Case 14 needs the pressure chooser and case 8 the construction panel, not built yet.\n"
-              "Exit status: 0 done; 1 a step failed (the message says which); 2 bad command line.\n");
+              "Exit status: 0 done; 1 a step failed (the message says which); 2 bad command line;\n"
+              "3 done, but a design section fails a check (--design, --report).\n");
   return 0;
 }
 
@@ -223,19 +233,94 @@ bool form_envelope(int k, const EnvelopeAsk& ask) {
   return true;
 }
 
+// The work file as the command found it, and at the end every change the
+// command made to it (a check sets the analysis type; the model adds design
+// sections at the critical locations, which the next save keeps).
+class WorkFileWatch {
+ public:
+  WorkFileWatch() : path_(vk::kind_path("veskaro.dat", vk::kind_work)) { vk::read_whole_file(path_, before_); }
+  WorkFileWatch(const WorkFileWatch&) = delete;
+  WorkFileWatch& operator=(const WorkFileWatch&) = delete;
+  ~WorkFileWatch() { say(); }
+  void say() {
+    if (said_) return;
+    said_ = true;
+    std::string after;
+    vk::read_whole_file(path_, after);
+    const std::vector<std::string> changes = vk::work_file_changes(before_, after);
+    if (changes.empty()) return;
+    std::printf("veskaro-road: this command changed the work file %s:\n", vk::absolute_path(path_).c_str());
+    for (const std::string& c : changes) std::printf("veskaro-road:   %s\n", c.c_str());
+  }
+
+ private:
+  std::string path_;
+  std::string before_;
+  bool said_ = false;
+};
+
+// What the design checks of a command (--design, and the report's run of
+// them) did, for the end of the command.
+struct ChecksDone {
+  bool ran = false;
+  bool all_reported = true;
+  std::array<bool, vk::design_all_steps> written{};
+
+  void take(const vk::DesignAllResult& r) {
+    if (!r.ran) return;
+    ran = true;
+    all_reported = all_reported && r.all_reported();
+    for (int k = 0; k < vk::design_all_steps; ++k) written[k] = written[k] || r.findings[k].report_written;
+  }
+};
+
+// The end of a command that ran the design checks: a report file no check
+// of this command wrote is removed (it would look like this run's), then
+// the findings of the checks run last.  The exit status: 1 when a step
+// failed (`status`) or a check did not report its sections, else 3 when a
+// section fails, else 0.
+int checks_verdict(int status, const ChecksDone& done) {
+  for (int k = 1; k <= vk::design_all_steps; ++k) {
+    if (done.written[k - 1]) continue;
+    const std::string path = vk::kind_path(vk::design_all_report_file(k), vk::kind_work);
+    std::error_code ec;
+    if (fs::remove(path, ec))
+      std::printf("veskaro-road: %s: the earlier %s was removed, since this run did not write it\n",
+                  vk::design_all_step_name(k).c_str(), vk::absolute_path(path).c_str());
+  }
+  const vk::DesignAllResult& last = vk::last_designall();
+  for (const std::string& line : vk::design_findings_lines(last)) std::printf("veskaro-road: %s\n", line.c_str());
+  if (status != 0 || !done.all_reported) return 1;
+  return last.failing_sections().empty() ? 0 : 3;
+}
+
+// A damaged installation file (or another fault said once) leaves the
+// command's result incomplete.
+int with_faults(int status) { return status != 1 && !vk::command_faults().empty() ? 1 : status; }
+
 // The last steps a run may add: the summary report, then the export.
 int after_steps(bool report, bool csv) {
+  int status = 0;
   if (report) {
     const std::string html = vk::htmreport(false);
-    if (html.empty()) return fail("the summary report was not written");
+    if (html.empty()) {
+      // An earlier report must not look like the result of this run.
+      const std::string old = vk::kind_path(std::string(vk::kSummaryReportOutput), vk::kind_work);
+      std::error_code ec;
+      std::string text = "the summary report was not written";
+      if (!old.empty() && fs::remove(old, ec)) text += "; the earlier " + vk::absolute_path(old) + " was removed";
+      return fail(text);
+    }
     std::printf("veskaro-road: summary report written to %s\n", vk::absolute_path(html).c_str());
+    if (!vk::summary_report_lacks().empty())
+      status = fail("the summary report lacks values it was asked for (see the message)");
   }
   if (csv) {
     const std::string path = vk::kind_path(std::string(vk::kCsvDefaultName), vk::kind_jobs);
     if (path.empty() || !vk::write_csv_file(path)) return fail("tovra.csv was not written");
     std::printf("veskaro-road: case 15 exported to %s\n", vk::absolute_path(path).c_str());
   }
-  return 0;
+  return status;
 }
 
 int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool export_csv) {
@@ -249,6 +334,7 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
   const vk::DirectoryLock lock(engine_dir);
   if (lock.refused())
     return fail("another analysis is running in " + engine_dir + "; this run was not started and changed nothing");
+  WorkFileWatch watch;
   const std::string csv = vk::kind_path("report.csv", vk::kind_jobs);
   // An earlier report.csv must not look like the result of this run.
   const auto failed = [&](const std::string& what) {
@@ -279,7 +365,14 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
   if (!written) return failed("cannot write " + vk::absolute_path(csv) + ": " + written.reason);
   std::printf("veskaro-road: case %d (%s) written to %s\n", k, std::string(vk::result_title(k).rtrim()).c_str(),
               vk::absolute_path(csv).c_str());
-  return after_steps(report, export_csv);
+  const int status = after_steps(report, export_csv);
+  if (!report) return with_faults(status);
+  watch.say();
+  ChecksDone done;
+  done.take(vk::last_designall());
+  // The report's checks did not run (its value list is missing): nothing
+  // to say of them.
+  return with_faults(done.ran ? checks_verdict(status, done) : status);
 }
 
 // Every design check in turn, as design-all runs them.
@@ -292,17 +385,24 @@ int design_all(const fs::path& dir, bool report, bool csv) {
   const vk::DirectoryLock lock(engine_dir);
   if (lock.refused())
     return fail("another analysis is running in " + engine_dir + "; this run was not started and changed nothing");
-  if (!vk::baslod(0, 0)) return fail("the work file could not be read");
+  WorkFileWatch watch;
+  if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
   const vk::DesignAllResult r = vk::designall(1);
   for (int k = 1; k <= vk::design_all_steps; ++k) {
     const char* how = "its sections reported";
     if (r.ends[k - 1] == vk::CheckEnd::no_sections) how = "no design sections";
     if (r.ends[k - 1] == vk::CheckEnd::ended) how = "ended early (see the messages)";
+    if (r.ends[k - 1] != vk::CheckEnd::ended && !r.findings[k - 1].report_written)
+      how = "its report was not written (see the messages)";
     std::printf("veskaro-road: %s: %s; %s\n", vk::design_all_step_name(k).c_str(), how,
                 vk::absolute_path(vk::kind_path(vk::design_all_report_file(k), vk::kind_work)).c_str());
   }
+  ChecksDone done;
+  done.take(r);
   const int after = after_steps(report, csv);
-  return r.all_reported() && after == 0 ? 0 : 1;
+  if (report) done.take(vk::last_designall());
+  watch.say();
+  return with_faults(checks_verdict(after, done));
 }
 
 // envdescout (2) with the save dialog cancelled: the descriptions file is

@@ -24,8 +24,8 @@ void post(std::string_view stem, int n, Red red, float (*value)(const void*, int
     int slot = 1;
     putigspnloc(numbered_key(stem, r), v, slot);
     if (red == Red::none || slot < 1 || slot > kReportNumbers) continue;
-    const float a = std::fabs(v), l = std::fabs(limits[r - 1]);
-    if ((red == Red::above && a > l) || (red == Red::below && a < l)) ipsextender.red_flag(slot) = 1;
+    if (fails_limit(v, limits[r - 1], red == Red::above ? LimitRule::above : LimitRule::below))
+      ipsextender.red_flag(slot) = 1;
   }
 }
 
@@ -71,6 +71,11 @@ const char* impact_text(int indicator) {
 }
 
 }  // namespace
+
+bool fails_limit(float value, float limit, LimitRule rule) {
+  const float a = std::fabs(value), l = std::fabs(limit);
+  return rule == LimitRule::above ? a > l : a < l;
+}
 
 std::string numbered_key(std::string_view stem, int row) {
   std::string key(stem);

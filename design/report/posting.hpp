@@ -19,6 +19,14 @@ namespace vk {
 // The highest row a numbered key can name.
 inline constexpr int kMaxPostedRow = 99;
 
+// How a value fails against the limit of its row: `above` when its
+// magnitude exceeds the limit's (an action over its capacity, a stress
+// over its permitted value: red in the summary report, postarrayreared),
+// `below` when it falls short of it (an area under its minimum,
+// postarrayrearedmin).  A value equal to its limit passes both.
+enum class LimitRule { above, below };
+bool fails_limit(float value, float limit, LimitRule rule);
+
 // stem + two-digit row ("Node" 3 -> "Node03").
 std::string numbered_key(std::string_view stem, int row);
 

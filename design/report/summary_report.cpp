@@ -10,6 +10,7 @@
 #include "design/report/number_format.hpp"
 #include "design/report/value_store.hpp"
 #include "job/files.hpp"
+#include "platform/host.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
 
@@ -17,6 +18,7 @@ namespace vk {
 namespace {
 
 SummaryReportSteps g_steps;
+std::string g_lacks;  // what the report written last lacks
 
 constexpr std::string_view kTemplates[] = {
     "",                                 // 1
@@ -359,6 +361,7 @@ bool parse_and_replace(const std::string& template_path, const std::string& outp
 }
 
 std::string fill_report_template(int n) {
+  g_lacks.clear();
   const std::string_view name = report_template_name(n);
   const std::string tpl = name.empty() ? std::string() : kind_path(name, kind_work);
   std::ifstream probe(tpl);
@@ -366,9 +369,13 @@ std::string fill_report_template(int n) {
     errormessage(name, "ERROR! The required report template file is missing");
     return {};
   }
+  std::string line;
+  bool empty = true;
+  while (empty && std::getline(probe, line)) empty = line.find_first_not_of(" \t\r") == std::string::npos;
   probe.close();
   const std::string output = kind_path(kSummaryReportOutput, kind_work);
   if (output.empty() || !parse_and_replace(tpl, output, n)) return {};
+  if (empty) g_lacks = "the template " + absolute_path(tpl) + " is empty, so the report holds nothing";
   return output;
 }
 
@@ -378,7 +385,27 @@ void printthispage(int n) {
 
 void set_summary_report_steps(SummaryReportSteps steps) { g_steps = std::move(steps); }
 
+const std::string& summary_report_lacks() { return g_lacks; }
+
+namespace {
+
+// The posted keys the value list lacks, named (the first few) with the list.
+std::string unlisted_keys_text() {
+  const std::vector<std::string>& keys = unlisted_posted_keys();
+  if (keys.empty()) return {};
+  constexpr std::size_t shown = 8;
+  std::string names;
+  for (std::size_t k = 0; k < keys.size() && k < shown; ++k) names += (k == 0 ? "" : ", ") + keys[k];
+  if (keys.size() > shown) names += " and " + std::to_string(keys.size() - shown) + " more";
+  return "the value list " + absolute_path(kind_path("Veskaro_Parameter_List.txt", kind_program)) + " lacks " +
+         std::to_string(keys.size()) + (keys.size() == 1 ? " key" : " keys") +
+         " the report posted (" + names + "), so their values are not in it";
+}
+
+}  // namespace
+
 std::string htmreport(bool show_in_browser) {
+  g_lacks.clear();
   zeroredit();
   int flag = 0;
   readvaluelist(flag);
@@ -392,6 +419,11 @@ std::string htmreport(bool show_in_browser) {
   if (g_steps.run_checks) g_steps.run_checks();
   if (g_steps.post_job_summary) g_steps.post_job_summary();
   const std::string output = fill_report_template(2);
+  if (!output.empty()) {
+    const std::string keys = unlisted_keys_text();
+    if (!keys.empty()) g_lacks = g_lacks.empty() ? keys : g_lacks + "; " + keys;
+    if (!g_lacks.empty()) errormessage("Summary report incomplete", absolute_path(output) + ": " + g_lacks + ".");
+  }
   if (!output.empty() && show_in_browser) browsehtmfile(kSummaryReportOutput, kind_work);
   return output;
 }

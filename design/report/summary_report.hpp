@@ -69,7 +69,12 @@ void set_summary_report_steps(SummaryReportSteps steps);
 // The report command.  Returns the host path of the output written (empty
 // when the value list or the template is missing or the output could not
 // be written); with show_in_browser the output is opened in the browser.
+// A report written without values it was asked for (keys posted that the
+// value list lacks, an empty template) is said in an error box.
 std::string htmreport(bool show_in_browser = true);
+// What the report written last lacks of the values it was asked for, as
+// the error box says it; empty when it holds them all.
+const std::string& summary_report_lacks();
 
 // ---- the text routines of the expansion (positions 1-based, 0 for none) ----
 

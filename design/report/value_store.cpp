@@ -1,5 +1,6 @@
 #include "design/report/value_store.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,12 +40,32 @@ bool index_cut_by_width(std::string_view key) {
   return first < 8;  // 0-based: the run starts at or before column 8
 }
 
+// The slot of a key; 0 when the list does not hold it.
 template <int N>
-int lookup(std::string_view key, int count, const Array1<Ftext<65>, N>& rows) {
+int listed(std::string_view key, int count, const Array1<Ftext<65>, N>& rows) {
   const Ftext<8> k = key8(key);
-  if (k.is_blank() || index_cut_by_width(key)) return 1;
+  if (k.is_blank() || index_cut_by_width(key)) return 0;
   for (int s = 1; s <= count && s <= N; ++s)
     if (rows(s).sub(1, 8) == k.view()) return s;
+  return 0;
+}
+
+template <int N>
+int lookup(std::string_view key, int count, const Array1<Ftext<65>, N>& rows) {
+  const int s = listed(key, count, rows);
+  return s == 0 ? 1 : s;
+}
+
+std::vector<std::string> g_unlisted;
+
+// The slot a posted value goes to; a key the list lacks is remembered, for
+// its value will not be in the report.
+template <int N>
+int posting_slot(std::string_view key, int count, const Array1<Ftext<65>, N>& rows) {
+  const int s = listed(key, count, rows);
+  if (s != 0) return s;
+  const std::string k(trimmed(key));
+  if (!k.empty() && std::find(g_unlisted.begin(), g_unlisted.end(), k) == g_unlisted.end()) g_unlisted.push_back(k);
   return 1;
 }
 
@@ -133,6 +154,7 @@ void take_line(std::string line) {
 }  // namespace
 
 void reset_report_store() {
+  g_unlisted.clear();
   listvalue.num_count = 0;
   listvalue.text_count = 0;
   for (auto& r : listvalue.num_row) r.blank();
@@ -143,6 +165,7 @@ void reset_report_store() {
 }
 
 void readvaluelist(int& flag) {
+  g_unlisted.clear();
   for (auto& r : listvalue.num_row) r.blank();
   for (auto& r : listvalue.text_row) r.blank();
   listvalue.num_count = 0;
@@ -171,15 +194,19 @@ int defigsp(std::string_view key) {
   return igsp(k);
 }
 
-void putigspn(std::string_view key, float value) { rpsextender.value(igsp(key)) = value; }
+const std::vector<std::string>& unlisted_posted_keys() { return g_unlisted; }
+
+void putigspn(std::string_view key, float value) {
+  rpsextender.value(posting_slot(key, listvalue.num_count, listvalue.num_row)) = value;
+}
 
 void putigspnloc(std::string_view key, float value, int& slot) {
-  slot = igsp(key);
+  slot = posting_slot(key, listvalue.num_count, listvalue.num_row);
   rpsextender.value(slot) = value;
 }
 
 void putigsp(std::string_view key, float display_value) {
-  const int slot = igsp(key);
+  const int slot = posting_slot(key, listvalue.num_count, listvalue.num_row);
   rpsextender.value(slot) = display_value / zgsp(slot);
 }
 
@@ -203,7 +230,9 @@ void getigspstr(int slot, Ftext<65>& row, float& factor) {
   factor = zgsp(slot);
 }
 
-void tputigsp(std::string_view key, std::string_view text) { psextender.text(tigsp(key)) = text.substr(0, 85); }
+void tputigsp(std::string_view key, std::string_view text) {
+  psextender.text(posting_slot(key, listvalue.text_count, listvalue.text_row)) = text.substr(0, 85);
+}
 
 void tgetigsp(std::string_view key, Ftext<85>& text) { text = psextender.text(tigsp(key)); }
 

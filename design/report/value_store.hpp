@@ -19,7 +19,9 @@
 //    slot's scale factor).
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/array1.hpp"
 #include "base/ftext.hpp"
@@ -79,6 +81,11 @@ float zgsp(int slot);
 // The slot's row and scale factor; a slot without a row gives a blank row
 // and factor 1.
 void getigspstr(int slot, Ftext<65>& row, float& factor);
+
+// The keys posted (by any of the put routines) since the value list was
+// last read that the list does not hold, each once, in posting order:
+// their values went to slot 1 and cannot be in the report.
+const std::vector<std::string>& unlisted_posted_keys();
 
 // Texts.
 void tputigsp(std::string_view key, std::string_view text);

@@ -24,6 +24,7 @@
 #include "design/service_checks.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "shell/services.hpp"
 #include "tests/support/crown_unit.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -45,6 +46,7 @@ class ServiceChecks : public ::testing::Test {
     vk::qvdatas = {};
     vk::test::crown_unit(vk::vesint, vk::vesrel);
     vk::vesint.total_nodes = 15;
+    vk::qvdatas.node_count = 15;
     vk::qvdatas.result_node_count = 15;
     vk::vesrel.unit_length = 1.0f;
     vk::vesrel.width = 4.0f;
@@ -110,6 +112,7 @@ class ServiceChecks : public ::testing::Test {
     s.setanalysisflag = [this](int flag) {
       vk::vesint.serviceability = flag;
       calls.push_back("analysis type " + std::to_string(flag));
+      return true;
     };
     s.envelope_sel_all_dia = [this](int kind, vk::Array1<int, 30>& flags) {
       calls.push_back("set " + std::to_string(kind) + " serviceability " + std::to_string(vk::vesint.serviceability));
@@ -261,9 +264,9 @@ TEST_F(ServiceChecks, NoDesignSectionsAndTwentyRowsAtMost) {
   reports.clear();
   for (int node = 1; node <= 15; ++node) section(node, -10, 10, -10, 10);
   vk::vesint.total_nodes = 25;
+  vk::qvdatas.node_count = 25;
   vk::qvdatas.result_node_count = 26;
   for (int node = 16; node <= 25; ++node) section(node, -10, 10, -10, 10);
-  vk::vesint.design_section(26) = 1;  // beyond the nodes: never a section
   EXPECT_EQ(vk::fatiguecheck(1), vk::CheckEnd::reported);
   int sections = 0, last = 0;
   for (const vk::WorkLine& l : reports[0].body.lines())
@@ -273,6 +276,19 @@ TEST_F(ServiceChecks, NoDesignSectionsAndTwentyRowsAtMost) {
     }
   EXPECT_EQ(sections, 20);
   EXPECT_EQ(last, 20);
+
+  // A flag on the point that repeats node 1 of the ring (or any node past
+  // the model's) is no node of the model: named, and the check ends.
+  reports.clear();
+  ui.messages.clear();
+  vk::begin_command();
+  vk::vesint.design_section(26) = 1;
+  vk::vesint.design_section(30) = 1;
+  EXPECT_EQ(vk::fatiguecheck(1), vk::CheckEnd::ended);
+  EXPECT_TRUE(reports.empty());
+  ASSERT_EQ(ui.errors().size(), 1u);
+  EXPECT_NE(ui.errors()[0].find("design sections 26 and 30 are not nodes"), std::string::npos) << ui.errors()[0];
+  EXPECT_NE(ui.errors()[0].find("(nodes 1 to 25)"), std::string::npos) << ui.errors()[0];
 }
 
 TEST_F(ServiceChecks, RailChecksRunWithHalfTheRailImpact) {

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "records/job.hpp"
 #include "records/vesnum.hpp"
+#include "shell/services.hpp"
 #include "shell/trace.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -200,17 +202,7 @@ struct JobDir {
   void write_work(const std::string& text) const { dir.write("veskaro.dat", text); }
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t b = 0;
-  while (b < text.size()) {
-    std::size_t e = text.find('\n', b);
-    if (e == std::string::npos) e = text.size();
-    out.push_back(text.substr(b, e - b));
-    b = e + 1;
-  }
-  return out;
-}
+std::vector<std::string> lines_of(const std::string& text) { return text_lines(text); }
 
 std::string join(const std::vector<std::string>& lines) {
   std::string s;
@@ -513,6 +505,46 @@ TEST(WorkFile, MissingOrShortFileIsReportedAndChangesNothing) {
   EXPECT_FALSE(baslod(0, 0));
   expect_same_job(Job::current(), job);
   EXPECT_EQ(d.ui.errors().size(), 1u);
+}
+
+// A save writes only the job the work file holds: once the file read went
+// away it is not made again from memory, and after a failed read the file
+// is not overwritten with the job that was in memory before; each refusal
+// is said once per command, and a good read lets saves write again.
+TEST(WorkFile, ASaveWritesOnlyTheJobTheFileHolds) {
+  JobDir d;
+  const Job job = sample_job();
+  job.install();
+  ASSERT_TRUE(baslodsave());
+  ASSERT_TRUE(baslod(0, 0));
+  const std::string saved = d.work();
+  begin_command();
+
+  std::filesystem::remove(d.dir.path() / "veskaro.dat");
+  EXPECT_FALSE(baslodsave());
+  EXPECT_FALSE(baslodsave());
+  EXPECT_FALSE(std::filesystem::exists(d.dir.path() / "veskaro.dat"));
+  ASSERT_EQ(d.ui.errors().size(), 1u);
+  EXPECT_NE(d.ui.errors()[0].find("veskaro.dat: the work file was removed after its job was read"),
+            std::string::npos)
+      << d.ui.errors()[0];
+
+  // A damaged file: the read fails, and the save leaves it as it is.
+  const std::string damaged = saved.substr(0, saved.size() / 3);
+  d.write_work(damaged);
+  d.ui.messages.clear();
+  EXPECT_FALSE(baslod(0, 0));
+  EXPECT_FALSE(baslodsave());
+  EXPECT_EQ(d.work(), damaged);
+  ASSERT_EQ(d.ui.errors().size(), 2u);
+  EXPECT_NE(d.ui.errors()[1].find("the last read of the work file failed"), std::string::npos) << d.ui.errors()[1];
+
+  // Read again whole: saves write.
+  d.write_work(saved);
+  ASSERT_TRUE(baslod(0, 0));
+  EXPECT_TRUE(baslodsave());
+  EXPECT_EQ(d.work(), saved);
+  begin_command();
 }
 
 // The file is read whole and its lines in place: CR LF endings, a last

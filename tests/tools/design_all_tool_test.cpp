@@ -1,12 +1,19 @@
-// veskaro-road DIR --design on both default jobs, run as a process: the
+// veskaro-road DIR --design, run as a process: on both default jobs the
 // seven report files, one block per design section, design moments that
-// are not all zero.
+// are not all zero; what the checks find failing (the failing values
+// worked by hand from the job's data and the reports' actions), design
+// sections the unit does not have or gives no bars, what the command
+// changed in the work file, and damaged installation files.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,7 +64,8 @@ TEST_P(DesignAllTool, SevenReportsWithEveryDesignSection) {
   const fs::path dir = tmp.path() / "job";
   ASSERT_EQ(road({"--setup", dir.string(), GetParam()}).status, 0);
   const Ran r = road({dir.string(), "--design"});
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // Every check reports; both default jobs have sections that fail one.
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
   EXPECT_EQ(count(r.out, "its sections reported"), 7) << r.out;
   // The default jobs have nine design sections.
   for (const char* file : kFiles) {
@@ -83,7 +91,9 @@ TEST_P(DesignAllTool, EverySectionOfADefaultJobHasBars) {
   vk::test::TempDir tmp;
   const fs::path dir = tmp.path() / "job";
   ASSERT_EQ(road({"--setup", dir.string(), GetParam()}).status, 0);
-  ASSERT_EQ(road({dir.string(), "--design"}).status, 0);
+  const Ran r = road({dir.string(), "--design"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_EQ(r.out.find("no bars"), std::string::npos) << r.out;
   const std::string bending = slurp(dir / "Bending-Report.txt");
   EXPECT_EQ(count(bending, "Number of bars = 8\n"), 18);  // both faces of nine sections
   EXPECT_EQ(count(bending, "Number of bars = 0\n"), 0);
@@ -131,5 +141,271 @@ TEST_P(DesignAllTool, NoDesignSectionsFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultJobs, DesignAllTool, ::testing::Values("highway", "railway"));
+
+// A number of the job: the value after the comma of a label-and-value
+// line, or the first number of the line after a label line.
+double job_number(const std::string& job, const std::string& label) {
+  const std::size_t at = job.find(label);
+  EXPECT_NE(at, std::string::npos) << label;
+  if (at == std::string::npos) return 0;
+  const std::size_t eol = job.find('\n', at);
+  const std::string line = job.substr(at, eol - at);
+  const std::size_t comma = line.find("\", ");
+  if (comma != std::string::npos) return std::stod(line.substr(comma + 3));
+  return std::stod(job.substr(eol + 1));
+}
+
+// The job with the value of a label-and-value line replaced.
+std::string with_value(std::string job, const std::string& label, const std::string& value) {
+  const std::size_t at = job.find(label);
+  EXPECT_NE(at, std::string::npos) << label;
+  const std::size_t comma = job.find("\", ", at) + 3, eol = job.find('\n', at);
+  return job.replace(comma, eol - comma, value);
+}
+
+// The values of the records "label<number>" of one section of a report, in
+// order.
+std::vector<double> section_values(const std::string& report, int section, const std::string& label) {
+  const std::string head = "\n Section " + std::to_string(section) + "\n";
+  std::size_t b = report.find(head);
+  EXPECT_NE(b, std::string::npos) << head;
+  if (b == std::string::npos) return {};
+  b += head.size();
+  const std::size_t e = report.find("\n Section ", b);
+  std::istringstream in(report.substr(b, e == std::string::npos ? std::string::npos : e - b));
+  std::vector<double> out;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(" " + label, 0) == 0) out.push_back(std::stod(line.substr(label.size() + 1)));
+  return out;
+}
+
+// The sections of a report, in order.
+std::vector<int> report_sections(const std::string& report) {
+  std::vector<int> out;
+  for (std::size_t p = report.find("\n Section "); p != std::string::npos; p = report.find("\n Section ", p + 1))
+    out.push_back(std::atoi(report.c_str() + p + 10));
+  return out;
+}
+
+// The value that follows `before` in the console line that starts with
+// `line_start`.
+double said(const std::string& out, const std::string& line_start, const std::string& before) {
+  const std::size_t at = out.find(line_start);
+  EXPECT_NE(at, std::string::npos) << line_start << "\n" << out;
+  if (at == std::string::npos) return 0;
+  const std::string line = out.substr(at, out.find('\n', at) - at);
+  const std::size_t v = line.find(before);
+  EXPECT_NE(v, std::string::npos) << before << " in " << line;
+  return v == std::string::npos ? 0 : std::stod(line.substr(v + before.size()));
+}
+
+struct Job {
+  vk::test::TempDir tmp;
+  fs::path dir = tmp.path() / "job";
+  explicit Job(const char* type) { EXPECT_EQ(road({"--setup", dir.string(), type}).status, 0); }
+  std::string work() const { return slurp(dir / "veskaro.dat"); }
+  void write(const std::string& text) const { std::ofstream(dir / "veskaro.dat", std::ios::binary) << text; }
+  Ran design() const { return road({dir.string(), "--design"}); }
+};
+
+// Whether each face of every bending section fails as the report's own
+// moment and factored capacity say (|M| above the capacity), and the
+// console names exactly those sections.
+void bending_console_follows_report(const std::string& bending, const std::string& out) {
+  for (int section : report_sections(bending)) {
+    SCOPED_TRACE(section);
+    const std::vector<double> capacity = section_values(bending, section, "Factored capac.= ");
+    const std::vector<double> outside = section_values(bending, section, "Outside reinforcement, Moment = ");
+    const std::vector<double> inside = section_values(bending, section, "Inside reinforcement   Moment = ");
+    ASSERT_EQ(capacity.size(), 2u);
+    ASSERT_EQ(outside.size(), 1u);
+    ASSERT_EQ(inside.size(), 1u);
+    const bool fails = std::fabs(outside[0]) > capacity[0] || std::fabs(inside[0]) > capacity[1];
+    EXPECT_EQ(count(out, "veskaro-road: bending: section " + std::to_string(section) + " fails: "), fails ? 1 : 0);
+  }
+}
+
+// The railway default job fails bending at the top slab's midspan by more
+// than twice its capacity, and cracks and stresses its reinforcement.
+TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
+  const Job j("railway");
+  const Ran r = j.design();
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  const std::string job = j.work();
+  const double fc = job_number(job, " Concrete Grade"), fsy = job_number(job, " Reinforcement Grade");
+  const double cover = job_number(job, " Cover to reinforcement"), L = job_number(job, "Length (trans to traffic)");
+  const double slab = job_number(job, "Thickness of top slab"), phi = job_number(job, "Moment capacity reduction");
+  ASSERT_NE(job.find("\n 12 8 12.0 8 12.0\n"), std::string::npos);  // 8 Y12 on each face
+
+  // Section 12, inside face: 8 bars of 110 mm2, d = D - cover - db/2, the
+  // rectangular stress block over b = 1000 L.
+  const double As = 8 * 110.0, d = slab - cover - 6.0, b = 1000.0 * L;
+  const double capacity = phi * As * fsy * d * 1e-6 * (1.0 - 0.6 * As * fsy / (b * d * fc));
+  EXPECT_NEAR(capacity, 55.79, 0.005);
+  const std::string bending = slurp(j.dir / "Bending-Report.txt");
+  const double M = section_values(bending, 12, "Inside reinforcement   Moment = ").at(0);
+  EXPECT_NEAR(M, 125.1, 0.05);
+  const std::string line12 = "veskaro-road: bending: section 12 fails: inside face M* ";
+  EXPECT_NEAR(said(r.out, line12, "inside face M* "), M, 0.05);
+  EXPECT_NEAR(said(r.out, line12, "exceeds its capacity "), capacity, 0.05);
+  bending_console_follows_report(bending, r.out);
+
+  // Reinforcement stress of the same face under its serviceability moment:
+  // the cracked elastic section, fs = m / (j As d).
+  const double Ms = section_values(slurp(j.dir / "Reo-Stress-Report.txt"), 12, "Inside reinforcement, Moment = ").at(0);
+  const double as = 8.0 / L * 12.0 * 12.0 * 3.14159 / 4.0;  // mm2 per metre
+  const double n = 200000.0 / (0.043 * std::sqrt(fc * 2400.0 * 2400.0 * 2400.0));
+  const double p = as / (1000.0 * d), k = std::sqrt(p * n * p * n + 2.0 * p * n) - p * n, jj = 1.0 - k / 3.0;
+  const double fs = Ms / L / (jj * as * d * 1e-6);
+  const std::string reo = "veskaro-road: reinforcement stress: section 12 fails: inside face steel stress ";
+  EXPECT_NEAR(said(r.out, reo, "inside face steel stress "), fs, 0.1);
+  EXPECT_NEAR(said(r.out, reo, "is at or over its limit "), job_number(job, " Maximum stress limit"), 1e-9);
+
+  EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
+  // The one change the checks make to the default job: the analysis type.
+  EXPECT_NE(r.out.find("veskaro-road:   line 1038 (Analysis flag for AS1597 (0=Ultimate, 1=Service)): 0 -> 1\n"),
+            std::string::npos)
+      << r.out;
+}
+
+// The highway default job passes bending, shear, concrete-shear fatigue
+// and crack control; only its crack widths, reinforcement stresses and
+// steel fatigue stresses fail.
+TEST(DesignFindingsTool, HighwayDefaultJobPassesWhereItPasses) {
+  const Job j("highway");
+  const Ran r = j.design();
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  for (const char* check : {"bending", "shear", "fatigue (concrete shear)", "crack control"})
+    EXPECT_EQ(count(r.out, "veskaro-road: " + std::string(check) + ": section "), 0) << check << "\n" << r.out;
+  bending_console_follows_report(slurp(j.dir / "Bending-Report.txt"), r.out);
+  for (const char* check : {"crack width", "reinforcement stress", "fatigue (steel/concrete stress)"})
+    EXPECT_GT(count(r.out, "veskaro-road: " + std::string(check) + ": section "), 0) << check;
+  // Crack widths against the job's limit, as the report works them.
+  const double limit = job_number(j.work(), " Maximum crack width");
+  EXPECT_NEAR(said(r.out, "veskaro-road: crack width: section 12 fails: ", "is at or over its limit "), limit, 1e-9);
+  EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
+}
+
+// A pin-jointed box keeps the crown's design sections: 20 and 22 are no
+// nodes of its model.  They are named once, every check ends early, the
+// reports of the earlier run are removed, and the command fails.
+TEST(DesignFindingsTool, PinJointedBoxWithTheCrownsSections) {
+  const Job j("railway");
+  ASSERT_EQ(j.design().status, 3);  // the crown's reports are there
+  j.write(with_value(j.work(), "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "4"));
+  const Ran r = j.design();
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(count(r.err, "The job's design sections 20 and 22 are not nodes of this unit's frame model"), 1) << r.err;
+  EXPECT_EQ(count(r.out, "ended early"), 7) << r.out;
+  for (const char* file : kFiles) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(fs::exists(j.dir / file));
+    EXPECT_NE(r.out.find(std::string(file) + " was removed, since this run did not write it"), std::string::npos);
+  }
+  EXPECT_NE(r.out.find("the design is not shown to pass\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("all sections pass"), std::string::npos);
+  // The sections are kept for the engineer to set again.
+  EXPECT_NE(j.work().find("\n 20 8 12.0 8 12.0\n 22 8 12.0 8 12.0\n"), std::string::npos);
+}
+
+// A 3.0 x 2.4 m box under 6 m of fill with the crown's sections: every one
+// of them is a node of the box, but the sections the model adds at the
+// critical locations have no bars.  Each is named, and so is every change
+// the command made to the work file.
+TEST(DesignFindingsTool, BoxWithTheCrownsSections) {
+  const Job j("railway");
+  std::string job = j.work();
+  job = with_value(job, "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "3");
+  job = with_value(job, "Veskaro height (base-u/s) m", "2.4");
+  job = with_value(job, "Width  (inside of legs)   m", "3.0");
+  job = with_value(job, "Depth of fill (m)", "6.0");
+  j.write(job);
+  const Ran r = j.design();
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_EQ(r.err.find("not nodes"), std::string::npos) << r.err;
+  // The sections the work file now holds without bars: the count after
+  // its label, then a line per section (node, bars and diameter per face).
+  std::set<int> bare;
+  std::istringstream in(j.work());
+  for (std::string line; std::getline(in, line);) {
+    if (line != " Number 0f Design Sections") continue;
+    std::getline(in, line);
+    for (int k = std::stoi(line); k > 0 && std::getline(in, line); --k) {
+      int node = 0, n1 = 0, n2 = 0;
+      double d1 = 0, d2 = 0;
+      std::istringstream(line) >> node >> n1 >> d1 >> n2 >> d2;
+      if (n1 == 0 && n2 == 0) bare.insert(node);
+    }
+    break;
+  }
+  ASSERT_FALSE(bare.empty());
+  for (int node : bare) {
+    SCOPED_TRACE(node);
+    EXPECT_NE(r.out.find("veskaro-road: design section " + std::to_string(node) + " has no bars on either face"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("added (Number 0f Design Sections): " + std::to_string(node) + " 0 0.0 0 0.0\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("veskaro-road: bending: section " + std::to_string(node) + " fails: "), std::string::npos);
+  }
+  EXPECT_EQ(count(r.out, "has no bars"), static_cast<int>(bare.size()));
+}
+
+// A damaged preselection file is read at every read of the job: said once,
+// with its line, and the command fails.
+TEST(DesignFindingsTool, DamagedPreselectionFileSaidOnce) {
+  const Job j("highway");
+  const fs::path file = j.dir / "envelope_preselect_service_highway.def";
+  std::string text = slurp(file);
+  ASSERT_NE(text.find("\n7,\n"), std::string::npos);
+  text.replace(text.find("\n7,\n"), 4, "\n7,x,\n");
+  std::ofstream(file, std::ios::binary) << text;
+  const Ran r = j.design();
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(count(r.err, "envelope_preselect_service_highway.def"), 2) << r.err;  // caption and path, once
+  EXPECT_EQ(count(r.err, (j.dir / "envelope_preselect_service_highway.def").string() + ", line 10: "), 1) << r.err;
+}
+
+// A summary report without the values it was asked for fails the command;
+// one this run could not write is not left from an earlier run.
+TEST(DesignFindingsTool, SummaryReportLackingItsValues) {
+  const Job j("highway");
+  const fs::path list = j.dir / "Veskaro_Parameter_List.txt", tpl = j.dir / "Summary Output Report Proforma.htm";
+  const fs::path html = j.dir / "Summary Output Report.htm";
+  const std::string full_list = slurp(list), full_tpl = slurp(tpl);
+
+  // The value list cut to its headings: every posted key is missing.
+  std::ofstream(list, std::ios::binary) << full_list.substr(0, full_list.find("~slot1"));
+  Ran r = road({j.dir.string(), "--report"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("summary report written"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(r.err, std::regex("Veskaro_Parameter_List.txt lacks [0-9]+ keys the report posted "
+                                                  "\\(Node01, [^)]* more\\), so their values are not in it")))
+      << r.err;
+  std::ofstream(list, std::ios::binary) << full_list;
+
+  // An empty template.
+  std::ofstream(tpl, std::ios::binary) << "";
+  r = road({j.dir.string(), "--report"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("Summary Output Report Proforma.htm is empty, so the report holds nothing"), std::string::npos)
+      << r.err;
+
+  // No template: the earlier report goes.
+  ASSERT_TRUE(fs::exists(html));
+  fs::remove(tpl);
+  r = road({j.dir.string(), "--report"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(html));
+  EXPECT_NE(r.err.find("the summary report was not written; the earlier " + html.string() + " was removed"),
+            std::string::npos)
+      << r.err;
+
+  // Whole again: every step done, the design fails as it does.
+  std::ofstream(tpl, std::ios::binary) << full_tpl;
+  r = road({j.dir.string(), "--report"});
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+}
 
 }  // namespace

@@ -300,7 +300,9 @@ TEST_P(RoadEnvelopes, SummaryReportAndExportAfterEveryCheck) {
   std::ofstream(work, std::ios::binary) << job;
 
   const Ran r = run({"--report", "--csv"});
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Every step done; both default jobs have sections that fail a check.
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
   // The export runs last.
   EXPECT_LT(r.out.find("summary report written"), r.out.find("case 15 exported"));
   const std::string html = slurp(dir / "Summary Output Report.htm");

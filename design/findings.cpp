@@ -1,0 +1,88 @@
+#include "design/findings.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/fortran.hpp"
+#include "base/text.hpp"
+#include "design/sections.hpp"
+#include "records/job.hpp"
+
+namespace vk {
+
+bool fails(float value, float limit, FindingRule rule) {
+  switch (rule) {
+    case FindingRule::above: return fails_limit(value, limit, LimitRule::above);
+    case FindingRule::below: return fails_limit(value, limit, LimitRule::below);
+    case FindingRule::at_or_over: return !(std::fabs(value) < limit);
+  }
+  return true;
+}
+
+void SheetFindings::compare(int section, int face, std::string_view what, float value, std::string_view limit_name,
+                            float limit, FindingRule rule, int decimals, std::string_view unit) {
+  if (!fails(value, limit, rule)) return;
+  if (failures.empty() || failures.back().section != section) failures.push_back({section, {}});
+  failures.back().values.push_back(
+      {face, std::string(what), value, std::string(limit_name), limit, rule, decimals, std::string(unit)});
+}
+
+void SheetFindings::note_bars(int section) {
+  for (int face : {outside_face, inside_face})
+    if (vesint.bar_count(face, section) == 0 || vesint.bar_diameter(face, section) == 0.0f)
+      bare.emplace_back(section, face);
+}
+
+SheetFindings& sheet_findings() {
+  static SheetFindings findings;
+  return findings;
+}
+
+void start_sheet_findings() { sheet_findings() = SheetFindings{}; }
+
+namespace {
+
+std::string number(float v, int decimals, std::string_view unit) {
+  std::string s = decimals > 0 || !std::isfinite(v) || std::fabs(v) > 2.0e9f ? trimmed(fio::f(v, 24, decimals))
+                                                                             : std::to_string(std::lround(v));
+  if (!unit.empty()) s += " " + std::string(unit);
+  return s;
+}
+
+const char* relation(FindingRule rule) {
+  switch (rule) {
+    case FindingRule::above: return "exceeds";
+    case FindingRule::below: return "is below";
+    case FindingRule::at_or_over: return "is at or over";
+  }
+  return "";
+}
+
+const char* face_name(int face) { return face == outside_face ? "outside face" : "inside face"; }
+
+}  // namespace
+
+std::vector<std::string> failure_lines(std::string_view check, const SheetFindings& f) {
+  std::vector<std::string> out;
+  for (const SectionFailure& s : f.failures) {
+    std::vector<std::string> parts;
+    std::vector<int> bare_said;
+    for (const FailingValue& v : s.values) {
+      // A face without bars fails on every value it has: its first one
+      // stands for them all.
+      const bool bare =
+          v.face != 0 && std::find(f.bare.begin(), f.bare.end(), std::pair{s.section, v.face}) != f.bare.end();
+      if (bare && std::find(bare_said.begin(), bare_said.end(), v.face) != bare_said.end()) continue;
+      if (bare) bare_said.push_back(v.face);
+      parts.push_back((v.face == 0 ? std::string() : std::string(face_name(v.face)) + " ") + v.what + " " +
+                      number(v.value, v.decimals, v.unit) + " " + relation(v.rule) + " its " + v.limit_name + " " +
+                      number(v.limit, v.decimals, v.unit) + (bare ? " (no bars)" : ""));
+    }
+    std::string line = std::string(check) + ": section " + std::to_string(s.section) + " fails: ";
+    for (std::size_t k = 0; k < parts.size(); ++k) line += (k > 0 ? "; " : "") + parts[k];
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+}  // namespace vk

@@ -1,0 +1,119 @@
+// Design-all in process: what its checks find, as a run without the sheets
+// says it, and a work file lost between two checks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "design/check_services.hpp"
+#include "design/design_all.hpp"
+#include "design/findings.hpp"
+#include "design/sections.hpp"
+#include "job/files.hpp"
+#include "job/workfile.hpp"
+#include "records/job.hpp"
+#include "shell/services.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace vk {
+namespace {
+
+// The rules at and around their limits, and the lines of one check.
+TEST(DesignFindings, RulesAndLines) {
+  struct Case {
+    float value, limit;
+    FindingRule rule;
+    bool fails;
+  } cases[] = {
+      {-92.2f, 47.0f, FindingRule::above, true},    // magnitudes: a hogging moment over its capacity
+      {47.0f, -47.0f, FindingRule::above, false},   // equal passes, as the red flag
+      {320.0f, 321.0f, FindingRule::below, true},   // an area under its minimum
+      {321.0f, 321.0f, FindingRule::below, false},  // equal passes
+      {0.25f, 0.25f, FindingRule::at_or_over, true},  // the crack sheet highlights at its limit
+      {-0.24f, 0.25f, FindingRule::at_or_over, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fails(c.value, c.limit, c.rule), c.fails) << c.value << " " << c.limit;
+
+  vesint = {};
+  vesint.design_section(3) = vesint.design_section(12) = 1;
+  vesint.bar_count(outside_face, 12) = vesint.bar_count(inside_face, 12) = 8;
+  vesint.bar_diameter(outside_face, 12) = vesint.bar_diameter(inside_face, 12) = 12;
+  SheetFindings f;
+  f.note_bars(3);
+  f.note_bars(12);
+  f.compare(3, inside_face, "bar area", 0, "minimum", 321, FindingRule::below, 0, "mm2/m");
+  f.compare(3, inside_face, "steel stress", 999, "limit", 400, FindingRule::above, 1, "MPa");
+  f.compare(12, inside_face, "M*", 125.113754f, "capacity", 55.792f, FindingRule::above, 1, "kNm");
+  f.compare(12, outside_face, "M*", -10.0f, "capacity", 55.792f, FindingRule::above, 1, "kNm");
+  EXPECT_EQ(f.bare, (std::vector<std::pair<int, int>>{{3, outside_face}, {3, inside_face}}));
+  EXPECT_EQ(failure_lines("bending", f),
+            (std::vector<std::string>{
+                "bending: section 3 fails: inside face bar area 0 mm2/m is below its minimum 321 mm2/m (no bars)",
+                "bending: section 12 fails: inside face M* 125.1 kNm exceeds its capacity 55.8 kNm"}));
+
+  DesignAllResult r;
+  r.ran = true;
+  r.findings[0] = f;
+  const std::vector<std::string> lines = design_findings_lines(r);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("design section 3 has no bars on either face: ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[3], "2 sections fail");
+  r.findings[0] = {};
+  EXPECT_EQ(design_findings_lines(r), std::vector<std::string>{"all sections pass"});
+  // A step that did not report its sections: the design is not shown to pass.
+  r.ends[4] = CheckEnd::ended;
+  EXPECT_EQ(design_findings_lines(r).back(),
+            "no section fails in the checks that reported, but 1 check did not report its sections: the design is "
+            "not shown to pass");
+}
+
+// The work file deleted after the first check: every later check ends
+// early when it would save the job, and nothing writes the file again.
+TEST(DesignAll, WorkFileLostBetweenTwoChecks) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.install_data();
+  file_kinds().reset();
+  for (int kind = 1; kind <= 5; ++kind) fs::create_directories(kind_path(".", kind));
+  const std::string work = kind_path("veskaro.dat", kind_work);
+  fs::copy_file(kind_path("Default_Design_Data_Railway.def", kind_work), work);
+  ASSERT_TRUE(baslod(0, 0));
+  begin_command();
+  CheckServices& s = check_services();
+  s = program_check_services();
+  const auto design = s.design;
+  s.design = [&](int check) {
+    const CheckEnd end = design(check);
+    if (check == 1) fs::remove(work);
+    return end;
+  };
+  const DesignAllResult r = designall(1);
+  s = program_check_services();
+
+  EXPECT_EQ(r.ends[0], CheckEnd::reported);
+  EXPECT_TRUE(r.findings[0].report_written);
+  for (int k = 2; k <= design_all_steps; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(r.ends[k - 1], CheckEnd::ended);
+    EXPECT_FALSE(r.findings[k - 1].report_written);
+    EXPECT_TRUE(r.findings[k - 1].failures.empty());
+  }
+  EXPECT_FALSE(fs::exists(work));
+  // Said once, naming the file.
+  ASSERT_EQ(ui.errors().size(), 1u) << ui.errors().back();
+  EXPECT_NE(ui.errors()[0].find(fs::absolute(work).lexically_normal().string() +
+                                ": the work file was removed after its job was read"),
+            std::string::npos)
+      << ui.errors()[0];
+  EXPECT_EQ(design_findings_lines(r).back(),
+            "4 sections fail in the checks that reported, but 6 checks did not report their sections: the design "
+            "is not shown to pass");
+  begin_command();
+}
+
+}  // namespace
+}  // namespace vk
