@@ -14,7 +14,9 @@
 #include "base/ftext.hpp"
 #include "platform/win/win.hpp"
 #include "toolkit/windows/menus.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
+#include "toolkit/windows/window_operations.hpp"
+#include "toolkit/windows/window_procedure.hpp"
 
 namespace vk::tessel {
 

@@ -11,7 +11,8 @@
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/mouse.hpp"
 #include "toolkit/windows/text_windows.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_operations.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::tessel {
 

@@ -17,7 +17,8 @@
 #include "platform/win/win.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
+#include "toolkit/windows/window_operations.hpp"
 #include "toolkit/menus.hpp"  // IWYU pragma: export
 #include "toolkit/tessel_windows.hpp"
 #include "toolkit/dialogs.hpp"  // IWYU pragma: export

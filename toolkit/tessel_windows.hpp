@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/win/win.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::tessel {
 

@@ -8,7 +8,7 @@
 #include "toolkit/tessel.hpp"
 #include "toolkit/tessel_windows.hpp"
 #include "toolkit/toolkit_ui.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 #include "toolkit/windows/window_procedure.hpp"
 
 namespace vk::shell {

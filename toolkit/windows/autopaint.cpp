@@ -10,7 +10,8 @@
 #include "toolkit/windows/printing.hpp"
 #include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/toolbar.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_procedure.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
@@ -959,8 +960,7 @@ std::uint32_t c_select_font(std::string_view name, int stock, Opt<int> points, b
   lf.lfItalic = italic;
   lf.lfUnderline = underline;
   lf.lfStrikeOut = strikeout;
-  std::string face(name);
-  face = rtrim(face);
+  std::string face = rtrim(name);
   lf.lfFaceName = face.substr(0, 31);
   HFONT f = CreateFontIndirectA(lf);
   if (!f) {

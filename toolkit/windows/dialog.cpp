@@ -134,8 +134,7 @@ bool c_set_dialog(const SetDialogArgs& a, std::size_t item_bytes, DialogTemplate
     TesselStat(stat, "Invalid font in DIALOG_BOX");
     return false;
   }
-  std::string title = a.title;
-  title = rtrim(title);
+  std::string title = rtrim(a.title);
   t = DialogTemplate{};
   t.bytes.assign(dialog_header_size(title, a.font) + item_bytes, 0);
   std::uint32_t style = a.style ? *a.style : (a.modeless ? 0x90C80004u : 0x80C80084u);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "toolkit/windows/window_behaviour.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 

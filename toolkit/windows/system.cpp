@@ -13,7 +13,7 @@
 
 #include "base/text.hpp"
 #include "platform/host.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 

@@ -20,7 +20,7 @@
 #include "toolkit/toolkit.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/services.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 
 namespace vk::scene {
