@@ -1102,6 +1102,19 @@ bool ListReader::read_floats(std::vector<float*> reals) {
   });
 }
 
+bool ListReader::read_floats(std::vector<float*> reals, std::vector<int>& lines) {
+  lines.assign(reals.size(), 0);
+  const bool ok = read_reals(static_cast<int>(reals.size()), [&](int k, double v) {
+    if (std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    *reals[static_cast<std::size_t>(k)] = static_cast<float>(v);
+    lines[static_cast<std::size_t>(k)] = line_no_;
+    return true;
+  });
+  for (int& l : lines)
+    if (l == 0) l = line_no_;
+  return ok;
+}
+
 bool ListReader::read_ints(std::vector<int*> ints) {
   return read_generic(static_cast<int>(ints.size()), [&](int k, std::string_view t) {
     auto v = parse_int(t);

@@ -114,6 +114,10 @@ class ListReader {
   // The same into `count` reals in a row.
   bool read(double* reals, int count);
   bool read_floats(std::vector<float*> reals);
+  // The same, with the line each value stood on in lines[k] (the record's
+  // last line for one a null or a slash left as it was), for messages that
+  // name the line of a value.
+  bool read_floats(std::vector<float*> reals, std::vector<int>& lines);
   bool read_ints(std::vector<int*> ints);
   // Items of mixed kinds (a text item takes one value as it stands).
   bool read_items(const std::vector<ReadTarget>& items);

@@ -30,7 +30,7 @@ void load_vehicle(int serviceability) {
   const std::string path = std::string(VK_SOURCE_DIR) + "/data/vehicles/M16N1.LOD";
   vk::VehicleFileData d;
   std::string error;
-  if (!vk::read_whole_file(path, text) || !vk::parse_vehicle_file(text, d, error, 50, 20))
+  if (!vk::read_whole_file(path, text) || !vk::parse_vehicle_file(text, d, error, vk::VehicleLimits::editor))
     throw std::runtime_error("cannot read " + path + " " + error);
   vk::vesint.design_standard = 2;
   vk::vesint.serviceability = serviceability;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/text.hpp"
 #include "design/check_cells.hpp"
 #include "design/check_sheet.hpp"
 #include "design/fatigue.hpp"
@@ -160,8 +161,10 @@ int drawfatiguedesignoo(int kase, const Ftext<30>& title, const Ftext<40>& subti
   CheckReport report;
   report.file = "Fatigue-Report-Shear.txt";
   report.title = "Fatigue report - concrete shear";
-  report.extra_header.emplace_back(" Code for Shear : ", shear_code_name(shear_code));
-  if (shear_code == 1) report.extra_header.emplace_back(" AS3600 factors : ", beta_option_text(beta_option));
+  // At their full widths, as the shear report writes them.
+  report.extra_header.emplace_back(" Code for Shear : ", padded(shear_code_name(shear_code), 26));
+  if (shear_code == 1)
+    report.extra_header.emplace_back(" AS3600 factors : ", padded(beta_option_text(beta_option), 24));
   int code = 0, option = 0;
   FatigueShearRows posted;
   const int rows = draw_check_sheet(

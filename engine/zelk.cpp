@@ -24,6 +24,12 @@ bool solve_requested(int solve_switch, int solve_card) {
   return solve_switch == 1 || (solve_switch == 0 && solve_card != 0);
 }
 
+namespace {
+// Whether this run opened its listing: a stop before that (PARAMS refused,
+// the deck missing) has no listing to point to.
+bool listing_opened = false;
+}  // namespace
+
 void qvinit() {
   intcom.interactive() = itrcom() ? 1 : 0;
   qvntcd();
@@ -38,6 +44,7 @@ void qvinit() {
   qvsame();
   qvopen(ch_deck, iofile.entry(2), "OLD", "FOR", kind_work);
   qvopen(ch_listing, iofile.entry(1), "UNK", "FOR", kind_work, true);
+  listing_opened = true;
   channel(ch_deck).rewind();
   channel(ch_listing).rewind();
   bureau();
@@ -198,6 +205,7 @@ ZelkOutcome zelk() {
     return out;
   }
   clear_last_remark();
+  listing_opened = false;
   {
     ChannelsClosed closed;
     try {
@@ -219,7 +227,7 @@ ZelkOutcome zelk() {
     out.reason = t.empty() ? "the engine stopped" : t;
     std::string listing(engine::iofile.entry(1));
     listing.erase(listing.find_last_not_of(' ') + 1);
-    if (!listing.empty()) out.reason += " (see the listing " + listing + ")";
+    if (listing_opened && !listing.empty()) out.reason += " (see the listing " + listing + ")";
   }
   return out;
 }

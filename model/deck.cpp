@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "base/fortran.hpp"
 
@@ -9,9 +10,17 @@ namespace vk {
 
 namespace {
 
-[[noreturn]] void refuse(double v, std::string_view what, std::string_view why) {
-  throw DeckValueError("The engine deck cannot be written: " + std::string(what) + " = " + fio::e(v, 14, 6) +
-                       " " + std::string(why) + ".");
+[[noreturn]] void refuse(double v, const std::string& what, const std::string& why) {
+  // The value as E14.6, or as C prints it where that field cannot show it
+  // (inf, nan): never asterisks in place of the number refused.
+  std::string shown = fio::e(v, 14, 6);
+  if (shown.find('*') != std::string::npos) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    shown = b;
+  }
+  throw DeckValueError("The engine deck cannot be written: " + std::string(what) + " = " + shown + " " +
+                       std::string(why) + ".");
 }
 
 // A value's name for the message: a text, or a text and the number of the
@@ -49,6 +58,20 @@ std::string Deck::f(double v, int w, int d, std::string_view what, long long num
 
 std::string Deck::e(double v, int w, int d, std::string_view what, long long number) {
   return checked(v, fio::e(v, w, d), {what, number, true});
+}
+
+std::string Deck::f_parted(double v, int w, int d, std::string_view what, long long number) {
+  std::string s = checked(v, fio::f(v, w, d), {what, number, true});
+  if (s.front() != ' ') {
+    // The widest values that still leave the blank: w - d - 2 digits before
+    // the point, one fewer after a minus sign.
+    const double step = std::pow(10.0, -d);
+    const double hi = std::pow(10.0, w - d - 2) - step, lo = -(std::pow(10.0, w - d - 3) - step);
+    refuse(v, Name{what, number, true}.str(),
+           "does not fit its card field: the engine reads it parted from the field before only within " +
+               fio::f(lo, w, d).substr(1) + " to " + fio::f(hi, w, d).substr(1));
+  }
+  return s;
 }
 
 std::string Deck::free(double v, std::string_view what) {

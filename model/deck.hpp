@@ -38,6 +38,11 @@ class Deck {
   static std::string i(long long v, int w, std::string_view what, long long number);
   static std::string f(double v, int w, int d, std::string_view what, long long number);
   static std::string e(double v, int w, int d, std::string_view what, long long number);
+  // An Fw.d field of node `number` that follows another field with no
+  // blank between them: the engine reads a card's numbers as parted by
+  // blanks, so the value must leave the field's first column blank (an
+  // F8.4 coordinate lies within -9.9999 to 99.9999).
+  static std::string f_parted(double v, int w, int d, std::string_view what, long long number);
 
   const std::vector<std::string>& lines() const { return lines_; }
   std::string joined() const;

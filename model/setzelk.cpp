@@ -142,8 +142,8 @@ void Writer::structure() {
              Deck::i(qvdatas.total_cases, 5, "total cases"));
   deck_.text("NODE COORDINATES");
   for (int i = 1; i <= n; ++i) {
-    deck_.line(" " + Deck::i(i, 3, "node number") + Deck::f(qvdatas.node_xy(1, i), 8, 4, "x of node ", i) +
-               Deck::f(qvdatas.node_xy(2, i), 8, 4, "y of node ", i));
+    deck_.line(" " + Deck::i(i, 3, "node number") + Deck::f_parted(qvdatas.node_xy(1, i), 8, 4, "x of node ", i) +
+               Deck::f_parted(qvdatas.node_xy(2, i), 8, 4, "y of node ", i));
   }
 
   // Supports: pinned feet for the open frames, springs under the base of

@@ -1,8 +1,10 @@
 #include "model/vehicle_file.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -149,103 +151,210 @@ void savecvehicle(VehicleRecord& v, int save_mode) {
 
 namespace {
 
-// The file's lines, read by label and by list-directed record.
+// A value for a message, as the file gives it (the shortest text that
+// reads back as the same float).
+std::string shown(float v) {
+  char b[32];
+  const auto r = std::to_chars(b, b + sizeof b, v);
+  return std::string(b, r.ptr);
+}
+
+// A range's end for a message.
+std::string bound(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.10g", v);
+  return b;
+}
+
+// The file's lines, read by label and by list-directed record, each value
+// held to its range as it is read: the first value outside names its line
+// and field in `error`.
 class VehicleLines {
  public:
-  explicit VehicleLines(const std::string& text)
-      : in_(text), r_([this](std::string& l) { return static_cast<bool>(std::getline(in_, l)); }) {}
+  VehicleLines(const std::string& text, bool ranges, std::string& error)
+      : in_(text), r_([this](std::string& l) { return static_cast<bool>(std::getline(in_, l)); }),
+        ranges_(ranges), error_(error) {}
 
   bool label() {
     std::string s;
     return r_.line(s);
   }
   bool line(std::string& s) { return r_.line(s); }
-  bool floats(std::vector<float*> v) { return r_.read_floats(std::move(v)); }
   bool ints(std::vector<int*> v) { return r_.read_ints(std::move(v)); }
-  // n values of one record, possibly over several lines.
-  bool floats(std::vector<float>& out, int n) {
+  // The values of one record (possibly over several lines), each held to
+  // [lo, hi] and named by field(k) when it is not.  False with `error`
+  // empty when the record cannot be read.
+  template <typename Field>
+  bool floats(const std::vector<float*>& v, double lo, double hi, const Field& field) {
+    if (!r_.read_floats(v, lines_)) return false;
+    for (std::size_t k = 0; k < v.size(); ++k)
+      if (!within(*v[k], lo, hi, lines_[k], field(k))) return false;
+    return true;
+  }
+  template <typename Field>
+  bool floats(std::vector<float>& out, int n, double lo, double hi, const Field& field) {
     out.assign(static_cast<std::size_t>(n), 0.0f);
     std::vector<float*> p;
     for (auto& x : out) p.push_back(&x);
-    return r_.read_floats(p);
+    return floats(p, lo, hi, field);
   }
-  // n values, one a line.
-  bool column(std::vector<float>& out, int n) {
-    out.assign(static_cast<std::size_t>(n), 0.0f);
-    for (auto& x : out)
-      if (!r_.read_floats({&x})) return false;
-    return true;
+  // A record of values with ranges of their own: read, then each held
+  // with held(), which names the line value k stood on.
+  bool floats(std::vector<float*> v) { return r_.read_floats(std::move(v), lines_); }
+  bool held(float v, std::size_t k, double lo, double hi, const std::string& field) {
+    return within(v, lo, hi, lines_[k], field);
+  }
+  // A count or flag on the line just read, held to [lo, hi].
+  bool count(int v, int lo, int hi, const std::string& field) {
+    if (!ranges_ || (v >= lo && v <= hi)) return true;
+    error_ = "line " + std::to_string(r_.line_number()) + ": " + field + " " + std::to_string(v) + " is outside " +
+             std::to_string(lo) + " to " + std::to_string(hi);
+    return false;
   }
   int line_number() const { return r_.line_number(); }
+  bool refused() const { return !error_.empty(); }
 
  private:
+  // Outside the editor's ranges only when they are held to (a NaN is
+  // outside every range).
+  bool within(float v, double lo, double hi, int line, const std::string& field) {
+    if (!ranges_ || (v >= lo && v <= hi)) return true;
+    error_ = "line " + std::to_string(line) + ": " + field + " " + shown(v) + " is outside " + bound(lo) + " to " +
+             bound(hi);
+    return false;
+  }
+
   std::istringstream in_;
   fio::ListReader r_;
+  bool ranges_;
+  std::string& error_;
+  std::vector<int> lines_;
 };
+
+std::string axle_field(const char* what, std::size_t axle) { return std::string(what) + " of axle " + std::to_string(axle + 1); }
 
 }  // namespace
 
-bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string& error, int max_axles,
-                        int max_wheels) {
-  VehicleLines f(text);
-  std::string what;
+bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string& error, VehicleLimits limits) {
+  const bool editor = limits == VehicleLimits::editor;
+  error.clear();
+  VehicleLines f(text, editor, error);
   auto fail = [&](const std::string& w) {
-    error = "line " + std::to_string(f.line_number()) + ": " + w;
+    if (!f.refused()) error = "line " + std::to_string(f.line_number()) + ": " + w;
     return false;
   };
+  using R = VehicleEditorRanges;
+  const int max_vehicles = editor ? R::max_vehicles : 100;
+  const int max_axles = editor ? R::max_axles : 100;
   d = VehicleFileData{};
   if (!f.line(d.description)) return fail("the description is missing");
   std::replace(d.description.begin(), d.description.end(), '\t', ' ');
   if (!d.description.empty() && d.description.front() == ' ') d.description.erase(0, 1);
   if (!f.label() || !f.ints({&d.vehicles})) return fail("the number of vehicles cannot be read");
-  if (d.vehicles < 1 || d.vehicles > 100)
-    return fail("number of vehicles " + std::to_string(d.vehicles) + " (1 to 100)");
-  if (!f.label() || !f.floats(d.lane_factors, d.vehicles)) return fail("the lane factors cannot be read");
+  // The counts bound every read that follows, so they are held whatever
+  // the limits.
+  if (d.vehicles < 1 || d.vehicles > max_vehicles)
+    return fail("number of vehicles " + std::to_string(d.vehicles) + " is outside 1 to " + std::to_string(max_vehicles));
+  const auto nv = static_cast<std::size_t>(d.vehicles);
+  if (!f.label() || !f.floats(d.lane_factors, d.vehicles, 0.0, R::value_max, [](std::size_t i) {
+        return "lane factor of vehicle " + std::to_string(i + 1);
+      }))
+    return fail("the lane factors cannot be read");
   if (!f.label() || !f.floats({&d.increment, &d.lane_reduction}))
     return fail("the increment and lane reduction factor cannot be read");
-  if (!f.label() || !f.ints({&d.axles, &d.wheels_total}))
-    return fail("the numbers of axles and wheels cannot be read");
+  if (!f.held(d.increment, 0, R::increment_min, R::increment_max, "movement increment") ||
+      !f.held(d.lane_reduction, 1, 0.0, R::value_max, "lane reduction factor"))
+    return false;
+  if (!f.label() || !f.ints({&d.axles, &d.wheels_total})) return fail("the numbers of axles and wheels cannot be read");
   if (d.axles < 1 || d.axles > max_axles)
-    return fail("number of axles " + std::to_string(d.axles) + " (1 to " + std::to_string(max_axles) + ")");
-  if (d.wheels_total < 1 || d.wheels_total > max_wheels)
-    return fail("number of wheels per axle " + std::to_string(d.wheels_total) + " (1 to " +
-                std::to_string(max_wheels) + ")");
-  const auto na = static_cast<std::size_t>(d.axles);
+    return fail("number of axles " + std::to_string(d.axles) + " is outside 1 to " + std::to_string(max_axles));
   const int nt = d.wheels_total;
+  if (editor) {
+    // The editor asks for the wheels per axle of one vehicle: the file
+    // holds them times the vehicles.
+    const int per = d.vehicles > 1 ? R::max_wheels_side_by_side : R::max_wheels;
+    if (nt % d.vehicles != 0 || nt < d.vehicles || nt > per * d.vehicles) {
+      std::string range = std::to_string(d.vehicles) + " to " + std::to_string(per * d.vehicles);
+      if (d.vehicles > 1)
+        range += " in steps of " + std::to_string(d.vehicles) + " (1 to " + std::to_string(per) + " wheels per vehicle)";
+      return fail("number of wheels per axle " + std::to_string(nt) + " over the group is outside " + range);
+    }
+  } else if (nt < 1 || nt > 100) {
+    return fail("number of wheels per axle " + std::to_string(nt) + " is outside 1 to 100");
+  }
+  const auto na = static_cast<std::size_t>(d.axles);
+  const std::size_t nw = static_cast<std::size_t>(nt) / nv;
   if (!f.label()) return fail("the axle loads are missing");
   d.group_axle_loads.resize(na);
   d.axle_spacings.resize(na);
-  for (std::size_t j = 0; j < na; ++j)
+  // Per axle the group's load (every vehicle's) and the spacing.
+  const double group_max = R::value_max * static_cast<double>(d.vehicles);
+  for (std::size_t j = 0; j < na; ++j) {
     if (!f.floats({&d.group_axle_loads[j], &d.axle_spacings[j]}))
       return fail("the load and spacing of axle " + std::to_string(j + 1) + " cannot be read");
-  if (!f.label() || !f.floats({&d.pad_width, &d.pad_length})) return fail("the pad of axle 1 cannot be read");
-  if (!f.label() || !f.column(d.wheel_spacings_1, nt)) return fail("the wheel spacings of axle 1 cannot be read");
-  if (!f.label() || !f.floats(d.separations, d.vehicles)) return fail("the vehicle separations cannot be read");
+    if (!f.held(d.group_axle_loads[j], 0, 0.0, group_max, axle_field("load", j)) ||
+        !f.held(d.axle_spacings[j], 1, 0.0, R::value_max, axle_field("spacing", j)))
+      return false;
+  }
+  // False with `error` empty when the pads cannot be read.
+  const auto pad = [&](float& w, float& l, std::size_t j, const std::string& kind) {
+    return f.floats({&w, &l}) && f.held(w, 0, R::pad_min, R::pad_max, kind + axle_field("pad width", j)) &&
+           f.held(l, 1, R::pad_min, R::pad_max, kind + axle_field("pad length", j));
+  };
+  if (!f.label() || !pad(d.pad_width, d.pad_length, 0, "")) return fail("the pad of axle 1 cannot be read");
+  // A wheel-spacing column of an axle: per vehicle its first value, then
+  // the spacings of its further wheels.  On axle 1 the first vehicle's
+  // first value is the reference (0) and a further vehicle's its
+  // separation; on a further axle they are the offsets of its wheels.
+  const auto column = [&](std::vector<float>& out, std::size_t j) {
+    out.assign(static_cast<std::size_t>(nt), 0.0f);
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      const bool first = k % nw == 0;
+      double lo = 0.0, hi = R::value_max;
+      if (first && j == 0 && k == 0) hi = 0.0;
+      else if (first && j > 0) lo = -R::value_max;
+      if (!f.floats({&out[k]}, lo, hi, [&](std::size_t) {
+            return "wheel spacing " + std::to_string(k + 1) + " of axle " + std::to_string(j + 1);
+          }))
+        return false;
+    }
+    return true;
+  };
+  if (!f.label() || !column(d.wheel_spacings_1, 0)) return fail("the wheel spacings of axle 1 cannot be read");
+  if (!f.label() || !f.floats(d.separations, d.vehicles, 0.0, R::value_max, [](std::size_t i) {
+        return "separation of vehicle " + std::to_string(i + 1);
+      }))
+    return fail("the vehicle separations cannot be read");
   if (!f.label()) return fail("the wheel loads are missing");
   d.wheel_loads.resize(na);
   for (std::size_t j = 0; j < na; ++j)
-    if (!f.floats(d.wheel_loads[j], nt))
+    if (!f.floats(d.wheel_loads[j], nt, 0.0, R::value_max, [&](std::size_t k) {
+          return "load of wheel " + std::to_string(k + 1) + " of axle " + std::to_string(j + 1);
+        }))
       return fail("the wheel loads of axle " + std::to_string(j + 1) + " cannot be read");
 
-  // The optional part, as far as it goes.
+  // The optional part, as far as it can be read; a value read there is
+  // held to its range all the same.
+  const auto optional_end = [&] { return !f.refused(); };
   if (!f.label()) return true;
   d.wheel_spacings.resize(na);
   for (std::size_t j = 1; j < na; ++j) {
-    if (!f.label() || !f.column(d.wheel_spacings[j], nt)) return true;
+    if (!f.label() || !column(d.wheel_spacings[j], j)) return optional_end();
     d.offsets_read = static_cast<int>(j) + 1;
   }
   d.pad_widths.assign(na, 0.0f);
   d.pad_lengths.assign(na, 0.0f);
   for (std::size_t j = 1; j < na; ++j) {
-    if (!f.label() || !f.floats({&d.pad_widths[j], &d.pad_lengths[j]})) return true;
+    if (!f.label() || !pad(d.pad_widths[j], d.pad_lengths[j], j, "")) return optional_end();
     d.pads_read = static_cast<int>(j) + 1;
   }
   if (!f.label() || !f.ints({&d.locomotive})) return true;
+  if (!f.count(d.locomotive, 0, 1, "locomotive flag")) return false;
   d.flag_read = true;
   d.ult_pad_widths.assign(na, 0.0f);
   d.ult_pad_lengths.assign(na, 0.0f);
   for (std::size_t j = 0; j < na; ++j) {
-    if (!f.label() || !f.floats({&d.ult_pad_widths[j], &d.ult_pad_lengths[j]})) return true;
+    if (!f.label() || !pad(d.ult_pad_widths[j], d.ult_pad_lengths[j], j, "ultimate ")) return optional_end();
     d.ult_read = static_cast<int>(j) + 1;
   }
   if (!f.label() || !f.floats({&d.special_impact})) return true;
@@ -263,7 +372,7 @@ void opencvehicle(VehicleRecord& v) {
   }
   VehicleFileData d;
   std::string error;
-  if (!parse_vehicle_file(text, d, error, 100, 100) || d.wheels_total / d.vehicles < 1) {
+  if (!parse_vehicle_file(text, d, error, VehicleLimits::record) || d.wheels_total / d.vehicles < 1) {
     if (error.empty()) error = "fewer wheels than vehicles";
     errormessage("Error - vehicle file unreadable", std::string(v.file.rtrim()) + ", " + error);
     return;

@@ -93,11 +93,32 @@ struct VehicleFileData {
   float special_impact = 0.0f;
 };
 
-// Parses a vehicle file's text.  False when the mandatory part cannot be
-// read, with `error` naming the line and what was expected; counts are
-// limited to 1..max_axles axles and 1..max_wheels wheels over the group.
-bool parse_vehicle_file(const std::string& text, VehicleFileData& out, std::string& error, int max_axles,
-                        int max_wheels);
+// The ranges the vehicle editor's panels allow: its counts, the
+// increment, every value of its array panels (lane factors, axle loads
+// and spacings, wheel spacings, separations: 0 to value_max; a wheel set's
+// reference offset -value_max to value_max), the pads.  More than one
+// vehicle side by side take at most two wheels per axle each.
+struct VehicleEditorRanges {
+  static constexpr int max_vehicles = 6;
+  static constexpr int max_axles = 20;
+  static constexpr int max_wheels = 20;
+  static constexpr int max_wheels_side_by_side = 2;
+  static constexpr double increment_min = 0.1, increment_max = 1.0;
+  static constexpr double value_max = 1000000.0;
+  static constexpr double pad_min = 0.1, pad_max = 3.0;
+};
 
+// What a parse holds a file to: the editor's reader only to the room of
+// its record (at most 100 vehicles, axles and wheels over the group; the
+// editor's panels then check what it shows), the analysis reader to the
+// editor's ranges, so that no file loads the unit with a vehicle that the
+// editor could not have made.
+enum class VehicleLimits { record, editor };
+
+// Parses a vehicle file's text.  False when the mandatory part cannot be
+// read or a value read is outside the limits, with `error` naming the line
+// and the field ("line 11: spacing of axle 1 -50 is outside 0 to 1000000");
+// the optional part ends quietly at its first line that cannot be read.
+bool parse_vehicle_file(const std::string& text, VehicleFileData& out, std::string& error, VehicleLimits limits);
 
 }  // namespace vk

@@ -23,14 +23,6 @@ namespace {
 
 std::string vehicle_error;
 
-std::string number(float v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%g", static_cast<double>(v));
-  return b;
-}
-
-bool positive(float v) { return std::isfinite(v) && v > 0.0f; }
-
 // How the job applies a vehicle at the current fill depth: 1 axle point
 // loads, 2 pyramid patches, 3 Boussinesq cells.  Profiles name the spread
 // mode themselves (0: the job's).  At zero fill the Boussinesq pressure is
@@ -85,7 +77,7 @@ const ParsedVehicle* parsed_vehicle(const std::string& path) {
   if (p.text.empty() || p.text != text) {
     p = ParsedVehicle{};
     p.text = text;
-    p.ok = parse_vehicle_file(p.text, p.data, p.error, 50, 20);
+    p.ok = parse_vehicle_file(p.text, p.data, p.error, VehicleLimits::editor);
   }
   return &p;
 }
@@ -123,25 +115,6 @@ bool read_vehicle(const NamedVehicle& vehicle, float fill_depth) {
     return false;
   }
   const VehicleFileData& d = vehicle.parsed->data;
-  auto refuse = [&](const std::string& what, float v) {
-    vehicle_error = name + ": " + what + " " + number(v) + " (must be a positive number)";
-    return false;
-  };
-  if (!positive(d.increment)) return refuse("movement increment", d.increment);
-  if (!positive(d.pad_width)) return refuse("pad width of axle 1", d.pad_width);
-  if (!positive(d.pad_length)) return refuse("pad length of axle 1", d.pad_length);
-  for (int j = 2; j <= d.pads_read; ++j) {
-    const auto i = static_cast<std::size_t>(j - 1);
-    if (!positive(d.pad_widths[i])) return refuse("pad width of axle " + std::to_string(j), d.pad_widths[i]);
-    if (!positive(d.pad_lengths[i])) return refuse("pad length of axle " + std::to_string(j), d.pad_lengths[i]);
-  }
-  for (int j = 1; j <= d.ult_read; ++j) {
-    const auto i = static_cast<std::size_t>(j - 1);
-    if (!positive(d.ult_pad_widths[i]))
-      return refuse("ultimate pad width of axle " + std::to_string(j), d.ult_pad_widths[i]);
-    if (!positive(d.ult_pad_lengths[i]))
-      return refuse("ultimate pad length of axle " + std::to_string(j), d.ult_pad_lengths[i]);
-  }
 
   auto& g = getpre;
   const int na = d.axles, nt = d.wheels_total;

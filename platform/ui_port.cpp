@@ -20,6 +20,53 @@ UiPort* set_ui(UiPort* port) {
   return old;
 }
 
+// ---- what every port does unless it knows better ---------------------------------------------
+
+int UiPort::message(std::string_view caption, std::string_view text, int style) {
+  switch (style & 0xF) {
+    case 3:  // Yes, No and Cancel
+    case 4:  // Yes and No
+      return yes_no(caption, text, (style & 0x300) == 0) ? kAnswerYes : kAnswerNo;
+    default:
+      if (style & kBoxStop) error_box(caption, text);
+      else info_box(caption, text);
+      return kAnswerOk;
+  }
+}
+
+std::int64_t UiPort::choose_colour(std::string_view, bool) { return -1; }
+
+std::uint32_t UiPort::drawing_window(int placement) {
+  draw(DrawCall{"disp_curstart", {static_cast<double>(placement)}, {}});
+  return next_handle();
+}
+
+std::uint32_t UiPort::box_open(const BoxCall& c) {
+  const std::uint32_t box = next_handle();
+  draw(DrawCall{"define_box", {c.x, c.y, c.right, c.bottom, static_cast<double>(c.brush), static_cast<double>(box)}, {}});
+  return box;
+}
+
+void UiPort::box_close(std::uint32_t box) { draw(DrawCall{"destroy_box", {static_cast<double>(box)}, {}}); }
+
+std::uint32_t UiPort::solid_brush(std::uint32_t) { return 0; }
+
+void UiPort::main_background(std::uint32_t) {}
+
+bool UiPort::save_main_picture(std::string_view) { return false; }
+
+std::uint32_t UiPort::text_window(const TextWindowCall&) { return next_handle(); }
+
+void UiPort::close_window(std::uint32_t) {}
+
+bool UiPort::pump() { return true; }
+
+int UiPort::print_lines() { return 0; }
+
+std::array<int, 2> UiPort::print_extent(std::string_view) { return {0, 0}; }
+
+// ---- the headless port ----------------------------------------------------------------------------
+
 void HeadlessUi::error_box(std::string_view caption, std::string_view text) {
   log.push_back("ERROR " + std::string(caption) + ": " + std::string(text));
   if (echo) std::fprintf(stderr, "%s\n", log.back().c_str());
@@ -34,6 +81,21 @@ bool HeadlessUi::yes_no(std::string_view caption, std::string_view text, bool de
   log.push_back("QUESTION " + std::string(caption) + ": " + std::string(text) + (default_yes ? " [Yes]" : " [No]"));
   if (echo) std::fprintf(stderr, "%s\n", log.back().c_str());
   return default_yes;
+}
+
+int HeadlessUi::message(std::string_view caption, std::string_view text, int style) {
+  if ((style & 0xF) == 3) {
+    // Yes, No and Cancel: the first button is the default.
+    log.push_back("QUESTION " + std::string(caption) + ": " + std::string(text) + " [Yes]");
+    if (echo) std::fprintf(stderr, "%s\n", log.back().c_str());
+    return kAnswerYes;
+  }
+  if ((style & 0xF) == 0 && (style & (kBoxStop | kBoxInformation)) == 0) {
+    log.push_back("MESSAGE " + std::string(caption) + ": " + std::string(text));
+    if (echo) std::fprintf(stderr, "%s\n", log.back().c_str());
+    return kAnswerOk;
+  }
+  return UiPort::message(caption, text, style);
 }
 
 int HeadlessUi::panel(PanelCall& call) {
@@ -53,11 +115,16 @@ void HeadlessUi::caption(std::string_view text) { window_caption = std::string(t
 
 void HeadlessUi::draw(const DrawCall& call) { drawing.push_back(call); }
 
-void HeadlessUi::please_wait(bool open, std::string_view text) {
-  log.push_back(open ? "WAIT " + std::string(text) : std::string("WAIT off"));
+std::uint32_t HeadlessUi::wait_open(const WaitCall& call) {
+  log.push_back("WAIT " + call.text);
+  return next_handle();
 }
 
-bool HeadlessUi::start_printing() {
+void HeadlessUi::wait_text(std::uint32_t, std::string_view text) { log.push_back("WAIT " + std::string(text)); }
+
+void HeadlessUi::wait_close(std::uint32_t) { log.push_back("WAIT off"); }
+
+bool HeadlessUi::start_print(const PrintJob&) {
   log.push_back("PRINT cancelled");
   return false;
 }

@@ -227,6 +227,8 @@ struct Zelkgenstr {
 
   // Stored envelopes 1-100 (1-70 ultimate, 71-100 serviceability).
   Array1<Ftext<80>, 100> envelope_name;  // "Spare" marks a free slot
+  // Whether slot e (1-100) is free: its name begins with "Spare".
+  bool envelope_spare(int e) const { return envelope_name(e).view().substr(0, 5) == "Spare"; }
 };
 
 // Multiple-fill settings; the results of each fill depth are kept by the

@@ -342,6 +342,13 @@ bool exportenv(int direction, EnvelopeFlags& flags, EnvelopeFactors& factors, Ft
   return direction != 1 || baslodsave();
 }
 
+bool envelope_defined(int e) {
+  if (zelkgenstr.envelope_spare(e)) return false;
+  for (int k = 1; k <= 25; ++k)
+    if (vesint.envelope_case_flag(k, e) != 0) return true;
+  return false;
+}
+
 void populenv(const EnvelopeFlags& flags, const EnvelopeFactors& factors, Ftext<80>& text, int e) {
   std::string t = "[" + std::to_string(std::abs(e)) + "]:";
   for (int k = 1; k <= 25; ++k) {
@@ -460,8 +467,10 @@ void store_check_selection(int kind, const Array1<int, 70>& flags) {
   }
 }
 
-void recent_selection(int& n, Array1<int, 70>& flags) {
-  const int set = vesint.serviceability == 0 ? 6 : 7;
+void recent_selection(int& n, Array1<int, 70>& flags) { recent_selection(n, flags, vesint.serviceability); }
+
+void recent_selection(int& n, Array1<int, 70>& flags, int serviceability) {
+  const int set = serviceability == 0 ? 6 : 7;
   n = EnvelopeSets::size(set);
   flags.fill(0);
   for (int m = 1; m <= n; ++m) flags(m) = vesint.envelope_set.flag(set, m);

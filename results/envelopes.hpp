@@ -33,6 +33,10 @@ using EnvelopeSelection = Array1<int, 100>;
 // same).
 bool exportenv(int direction, EnvelopeFlags& flags, EnvelopeFactors& factors, Ftext<80>& name, int e);
 
+// Whether the job defines stored envelope e (1-100): its slot is not
+// marked "Spare" and it takes at least one of the 25 local load cases.
+bool envelope_defined(int e);
+
 // The automatic description "[e]: 1.2DL+ 1.25FILL+ 2.0T44" of flags and
 // factors (cases 1-25, 14-16 skipped).
 void populenv(const EnvelopeFlags& flags, const EnvelopeFactors& factors, Ftext<80>& text, int e);
@@ -113,6 +117,8 @@ void store_check_selection(int kind, const Array1<int, 70>& flags);
 // The most recent selection of the range of vesint.serviceability, which
 // the check list of results and reports starts from and stores on OK.
 void recent_selection(int& n, Array1<int, 70>& flags);
+// The same for the range of an analysis type (0 ultimate, 1 serviceability).
+void recent_selection(int& n, Array1<int, 70>& flags, int serviceability);
 void store_recent_selection(const Array1<int, 70>& flags);
 
 // A check list's flags (n entries of a range) as the selection ultimates

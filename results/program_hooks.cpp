@@ -1,10 +1,13 @@
 #include "results/program_hooks.hpp"
 
+#include "job/files.hpp"
+#include "job/job_commands.hpp"
+#include "job/session.hpp"
 #include "job/workfile.hpp"
 #include "model/critilocset.hpp"
 #include "model/setnum.hpp"
 #include "results/envelope_preselect.hpp"
-#include "shell/analysis_type.hpp"
+#include "shell/hooks.hpp"
 
 namespace vk {
 
@@ -17,7 +20,14 @@ void install_program_hooks() {
   h.clear_envelope_selections = [](EnvelopeSets& sets) { zeroions(sets); };
   h.preset_envelope_selections = [](EnvelopeSets& sets, int rail_flag) { return presetions(sets, rail_flag); };
   set_job_hooks(h);
-  set_job_save_hook([] { return baslodsave(); });
+
+  ShellHooks s;
+  s.save_job = [] { return baslodsave(); };
+  s.redraw_main_screen = [] { drawveskaro(); };
+  s.choose_print_colour = [] { return allpensblack(); };
+  s.draw_input_printout = [] { printinput(); };
+  s.kind_path = [](std::string_view name, int kind) { return vk::kind_path(name, kind); };
+  set_shell_hooks(s);
 }
 
 }  // namespace vk

@@ -6,8 +6,11 @@
 namespace vk {
 
 // Reading a job: the model's numbering (setnum) and the envelope selections
-// (zeroions, presetions); saving a job: the critical sections (critilocset);
-// setting the analysis type (shell/): the work-file writer (baslodsave).
+// (zeroions, presetions); saving a job: the critical sections (critilocset).
+// The shell (shell/hooks.hpp): the work-file writer (baslodsave, setting
+// the analysis type), the main screen (drawveskaro, a new background), the
+// print colour (allpensblack) and the input printout (printinput) of the
+// print wrappers, and the file kinds (kind_path, the settings files).
 void install_program_hooks();
 
 }  // namespace vk

@@ -5,6 +5,7 @@
 #include "job/files.hpp"
 #include "job/impacts.hpp"
 #include "job/ranges.hpp"
+#include "job/session.hpp"
 #include "job/workfile.hpp"
 #include "model/leg_profiles.hpp"
 #include "model/profiles.hpp"
@@ -20,7 +21,13 @@ namespace vk {
 
 RoadSteps program_road_steps() {
   RoadSteps s;
-  s.baslod = [](int pass, int multifill) { return baslod(pass, multifill); };
+  // Every read takes the job as the work file holds it; the run is dated
+  // today, as the main screen dates a command it starts.
+  s.baslod = [](int pass, int multifill) {
+    if (!baslod(pass, multifill)) return false;
+    set_run_date();
+    return true;
+  };
   s.check_job = [] { return first_value_out_of_range(); };
   s.build_model = [] { return setnum(vesint.unit_type) && setcam(vesint.unit_type) && setpro(vesint.unit_type); };
   s.dynamicprofile = [](float depth) {

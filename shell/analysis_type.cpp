@@ -1,30 +1,18 @@
 #include "shell/analysis_type.hpp"
 
-#include <stdexcept>
-
-#include "platform/ui_port.hpp"
 #include "records/job.hpp"
-#include "shell/services.hpp"
+#include "shell/hooks.hpp"
+#include "shell/messages.hpp"
 
 namespace vk {
-
-namespace {
-
-bool (*g_save)() = nullptr;
-
-}  // namespace
 
 std::string getanflag() { return vesint.serviceability == 0 ? "Ultimate" : "Service "; }
 
 bool setanalysisflag(int flag) {
-  if (g_save == nullptr) throw std::logic_error("setanalysisflag: the work-file writer hook is not installed");
+  const auto save = shell_hook(shell_hooks().save_job, "save_job");
   vesint.serviceability = flag;
-  const std::string text = getanflag();
-  set_analysis_type_text(text);
-  ui().status(5, text);
-  return g_save();
+  set_analysis_status();
+  return save();
 }
-
-void set_job_save_hook(bool (*save)()) { g_save = save; }
 
 }  // namespace vk

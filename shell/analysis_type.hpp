@@ -12,14 +12,10 @@ namespace vk {
 std::string getanflag();
 
 // vesint.serviceability := flag (0 ultimate, 1 serviceability); status
-// field 5 shows getanflag(); the work file is rewritten so that the job
-// keeps the type.  False when the work file could not be written (the
-// writer has said why); the type is set all the same.
+// field 5 shows getanflag(); the work file is rewritten (the shell's
+// save_job hook) so that the job keeps the type.  False when the work
+// file could not be written (the writer has said why); the type is set
+// all the same.
 bool setanalysisflag(int flag);
-
-// The work-file writer lives on a higher floor; the program installs it at
-// start-up (install_program_hooks).  Without it setanalysisflag throws
-// std::logic_error rather than leave the work file behind the job.
-void set_job_save_hook(bool (*save)());
 
 }  // namespace vk

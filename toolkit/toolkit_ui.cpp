@@ -5,21 +5,25 @@
 #include "base/text.hpp"
 #include "toolkit/file_dialogs.hpp"
 #include "toolkit/tessel.hpp"
+#include "toolkit/windows/bitmaps.hpp"
+#include "toolkit/windows/common_dialogs.hpp"
+#include "toolkit/windows/services.hpp"
+#include "toolkit/windows/window_procedure.hpp"
 
 namespace vk::tessel {
 
-void ToolkitUi::error_box(std::string_view caption, std::string_view text) {
-  message_box(text, MessageBoxArgs{std::string(caption), 16, {}});
-}
+void ToolkitUi::error_box(std::string_view caption, std::string_view text) { message(caption, text, kBoxStop); }
 
-void ToolkitUi::info_box(std::string_view caption, std::string_view text) {
-  message_box(text, MessageBoxArgs{std::string(caption), 64, {}});
-}
+void ToolkitUi::info_box(std::string_view caption, std::string_view text) { message(caption, text, kBoxInformation); }
 
 bool ToolkitUi::yes_no(std::string_view caption, std::string_view text, bool default_yes) {
   // Yes/No with the question mark; the second button is the default when
   // the caller's default answer is No.
-  return message_box(text, MessageBoxArgs{std::string(caption), default_yes ? 36 : 292, {}}) == vk::win::IDYES;
+  return message(caption, text, default_yes ? kBoxYesNo : kBoxYesNoNoDefault) == kAnswerYes;
+}
+
+int ToolkitUi::message(std::string_view caption, std::string_view text, int style) {
+  return message_box(text, MessageBoxArgs{std::string(caption), style, {}});
 }
 
 void ToolkitUi::caption(std::string_view text) {
@@ -61,5 +65,69 @@ bool ToolkitUi::file_dialog(FileDialogCall& call) {
   call.name = name;
   return true;
 }
+
+std::int64_t ToolkitUi::choose_colour(std::string_view title, bool parent_main) {
+  return ts::choose_color(parent_main ? ts::get_main_hwnd() : vk::win::HWND{}, std::string(title));
+}
+
+std::uint32_t ToolkitUi::box_open(const BoxCall& call) {
+  BoxDefinition d;
+  d.x = call.x;
+  d.y = call.y;
+  d.width = call.right;
+  d.height = call.bottom;
+  if (call.brush != 0) d.background_brush = call.brush;
+  return define_box(ts::get_main_hwnd(), d);
+}
+
+void ToolkitUi::box_close(std::uint32_t box) {
+  if (ts::box_exists(box)) destroy_box(box);
+}
+
+std::uint32_t ToolkitUi::solid_brush(std::uint32_t colour) { return ts::create_brush(colour); }
+
+void ToolkitUi::main_background(std::uint32_t brush) {
+  const vk::win::HWND main = ts::get_main_hwnd();
+  if (!vk::win::IsWindow(main)) return;
+  ts::RedefineArgs a;
+  a.background_brush = brush;
+  redefine_window(main, a);
+}
+
+bool ToolkitUi::save_main_picture(std::string_view path) {
+  const vk::win::HWND main = ts::get_main_hwnd();
+  if (!vk::win::IsWindow(main)) return false;
+  int stat = 0;
+  ts::LoadBitmapArgs a;
+  a.window = main;
+  const std::uint32_t bitmap = ts::load_bitmap(a, &stat);
+  if (bitmap == 0 || stat != 0) return false;
+  const std::uint32_t dib = ts::bitmap_to_dib(bitmap, nullptr, nullptr, &stat);
+  const bool ok = dib != 0 && stat == 0 && ts::save_dib(dib, path, &stat) && stat == 0;
+  if (dib != 0) vk::win::GlobalFree(vk::win::HGLOBAL{dib});
+  ts::delete_object(bitmap);
+  return ok;
+}
+
+std::uint32_t ToolkitUi::text_window(const TextWindowCall& call) {
+  WindowArgs a;
+  a.title = call.title;
+  a.x = call.x;
+  a.y = call.y;
+  a.width = call.width;
+  a.height = call.height;
+  a.paint_code = 0x6800;
+  if (!call.file.empty()) a.scroll_file = call.file;
+  if (call.brush != 0) a.background_brush = call.brush;
+  if (call.owned) a.parent = ts::get_main_hwnd();
+  return create_window(a).id;
+}
+
+void ToolkitUi::close_window(std::uint32_t window) {
+  const vk::win::HWND w{window};
+  if (ts::window_exists(w)) ts::destroy_window(w);
+}
+
+bool ToolkitUi::pump() { return ts::process_messages(); }
 
 }  // namespace vk::tessel

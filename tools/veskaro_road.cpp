@@ -32,7 +32,10 @@
 //       case 15 at every result point under the title "Ultimate envelope
 //       [ N]", "Service  envelope [ N]" or "Envelope of envelopes".  The
 //       combination caption is printed, and for "all" the list of the
-//       envelopes taken;
+//       envelopes taken.  An envelope the job does not define (its slot
+//       marked Spare, or taking no load case), a selection that takes none,
+//       and case 21 (formed only while an envelope is formed) are refused
+//       before anything is written;
 //   veskaro-road DIR --envelope-descriptions
 //       writes envelope-descriptions.txt (the job's load cases, stored
 //       envelopes and selections) into the working directory;
@@ -64,9 +67,14 @@
 // sections, a report written lacks values it was asked for, or a damaged
 // installation file was met (the message says which); 2 bad command line;
 // 3 every step done, but a design section fails a check.
+#include <stdlib.h>
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,6 +87,7 @@
 #include "design/report/summary_report.hpp"
 #include "design/summary_steps.hpp"
 #include "job/files.hpp"
+#include "job/session.hpp"
 #include "job/workfile.hpp"
 #include "job/workfile_changes.hpp"
 #include "platform/host.hpp"
@@ -126,7 +135,8 @@ int help() {
   for (int k = 1; k <= 25; ++k) {
     if (!case_offered(k)) continue;
     const std::string title(vk::result_title(k).rtrim());
-    std::printf("  %2d  %s\n", k, title.empty() ? "(formed later: no results yet)" : title.c_str());
+    std::printf("  %2d  %s\n", k,
+                title.empty() ? "(formed only while an envelope is formed: no results in a run)" : title.c_str());
   }
   std::printf("  15  Ultimate envelope (with --envelope)\n  16  Service  envelope (with --envelope)\n"
               "Case 14 needs the pressure chooser and case 8 the construction panel, not built yet.\n"
@@ -163,6 +173,58 @@ std::string existing_work_file(const fs::path& dir) {
   return found;
 }
 
+// Moves every file of `from` into `to` (made where missing), each renamed
+// over the file of its name; false with `why` at the first that cannot be.
+bool move_into(const fs::path& from, const fs::path& to, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  if (ec) {
+    why = "cannot create " + to.string() + ": " + ec.message();
+    return false;
+  }
+  for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
+    const fs::path target = to / e.path().filename();
+    if (e.is_directory(ec) && !fs::is_symlink(e.path(), ec)) {
+      if (!move_into(e.path(), target, why)) return false;
+      continue;
+    }
+    fs::rename(e.path(), target, ec);
+    if (ec) {
+      why = "cannot move " + e.path().filename().string() + " into " + to.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  if (ec) why = "cannot read " + from.string() + ": " + ec.message();
+  return !ec;
+}
+
+// The installation laid out in `stage`: the data copied, the directories
+// of the file kinds made, the default job of the type as the work file.
+// Empty when done, else why not.
+std::string lay_out(const fs::path& stage, const std::string& type, const fs::path& data) {
+  std::error_code ec;
+  fs::copy(data, stage, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (ec) return "cannot copy the installation data: " + ec.message();
+  fs::current_path(stage, ec);
+  if (ec) return "cannot enter " + stage.string() + ": " + ec.message();
+  vk::file_kinds().reset();
+  vk::file_kinds().load();
+  if (!vk::file_kinds().system_file_ok()) return "VESKARO.SYS could not be read";
+  // The directories of the file kinds, as the system file names them.
+  for (int kind = 1; kind <= 5; ++kind) {
+    fs::create_directories(fs::path(vk::kind_path(".", kind)), ec);
+    if (ec) return "cannot make the directory of file kind " + std::to_string(kind) + ": " + ec.message();
+  }
+  const std::string templ = type == "railway" ? "Default_Design_Data_Railway.def" : "Default_Design_Data_Highway.def";
+  const std::string from = vk::kind_path(templ, vk::kind_work);
+  if (!fs::exists(from)) return "the default design data " + templ + " is missing";
+  if (!vk::copyfile(from, vk::kind_path("veskaro.dat", vk::kind_work))) return "cannot make the work file from " + templ;
+  return {};
+}
+
+// Lays the installation out in a directory beside DIR and moves it into
+// place only once it is whole: a failure (a full disk) leaves DIR as it
+// was, or absent, and removes the directory beside.
 int setup(const fs::path& dir, const std::string& type, const fs::path& data, bool replace) {
   std::error_code ec;
   if (!fs::is_directory(data)) return fail("installation data not found in " + data.string());
@@ -172,25 +234,33 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
       return fail(dir.string() + " already holds a job (" + work +
                   "); nothing was changed.  Add --replace to lay it out afresh with the default job.");
   }
-  fs::create_directories(dir, ec);
-  if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
-  fs::copy(data, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-  if (ec) return fail("cannot copy the installation data into " + dir.string() + ": " + ec.message());
-  fs::current_path(dir, ec);
-  if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
+  const fs::path parent = dir.parent_path();
+  fs::create_directories(parent, ec);
+  if (ec) return fail("cannot create " + parent.string() + ": " + ec.message());
+  std::string pattern = (parent / ("." + dir.filename().string() + ".setup-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    return fail("cannot create a directory beside " + dir.string() + ": " + std::strerror(errno));
+  const fs::path stage = pattern;
+  // Made private; it becomes DIR, so it takes the mode a new directory has.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(stage.c_str(), 0777 & ~mask);
+  const fs::path here = fs::current_path(ec);
+  std::string why = lay_out(stage, type, data);
+  fs::current_path(here.empty() ? parent : here, ec);
   vk::file_kinds().reset();
-  vk::file_kinds().load();
-  if (!vk::file_kinds().system_file_ok()) return fail("VESKARO.SYS in " + dir.string() + " could not be read");
-  // The directories of the file kinds, as the system file names them.
-  for (int kind = 1; kind <= 5; ++kind) {
-    const std::string kdir = vk::kind_path(".", kind);
-    fs::create_directories(fs::path(kdir), ec);
+  if (why.empty()) {
+    // A new directory takes the whole layout in one rename; an existing
+    // one takes it file by file, each renamed over its old copy.
+    if (!fs::exists(dir)) {
+      fs::rename(stage, dir, ec);
+      if (ec) why = "cannot move the layout into place: " + ec.message();
+    } else {
+      move_into(stage, dir, why);
+    }
   }
-  const std::string templ = type == "railway" ? "Default_Design_Data_Railway.def" : "Default_Design_Data_Highway.def";
-  const std::string from = vk::absolute_path(vk::kind_path(templ, vk::kind_work));
-  if (!fs::exists(from)) return fail("the default design data " + from + " is missing");
-  if (!vk::copyfile(from, vk::kind_path("veskaro.dat", vk::kind_work)))
-    return fail("cannot make the work file from " + from);
+  fs::remove_all(stage, ec);
+  if (!why.empty()) return fail(dir.string() + " was not laid out: " + why);
   std::printf("veskaro-road: %s laid out with the %s default job\n", dir.string().c_str(), type.c_str());
   return 0;
 }
@@ -201,6 +271,32 @@ struct EnvelopeAsk {
   bool given = false;
   int number = 0;
 };
+
+// Why case k (with the envelope asked for) would have no results in this
+// run, or empty: report.csv would hold zeros under it.  Case 21 is formed
+// only while an envelope is formed; an envelope the job does not define
+// (its slot marked Spare, or taking no load case) forms nothing.
+std::string without_results(int k, const EnvelopeAsk& ask) {
+  if (k == 21)
+    return "case 21 (horizontal pressure of the HLP, user and rail vehicles) has no results in a run: it is "
+           "formed only while an envelope is formed";
+  if (!ask.given) return {};
+  const int offset = k == 16 ? 70 : 0;
+  const std::string kind = k == 16 ? "serviceability" : "ultimate";
+  if (ask.number != 0) {
+    const int e = offset + ask.number;
+    if (vk::envelope_defined(e)) return {};
+    return kind + " envelope " + std::to_string(ask.number) + " (stored envelope " + std::to_string(e) +
+           ") is not defined in this job: " +
+           (vk::zelkgenstr.envelope_spare(e) ? "its slot is marked Spare" : "it takes no load case");
+  }
+  int n = 0;
+  vk::Array1<int, 70> flags;
+  vk::recent_selection(n, flags, k == 16 ? 1 : 0);
+  for (int m = 1; m <= n; ++m)
+    if (flags(m) == 1 && vk::envelope_defined(offset + m)) return {};
+  return "the job's most recent selection of " + kind + " envelopes takes no envelope the job defines";
+}
 
 // Form the envelope asked for into local case 15, as the Results command
 // does after the road with choice 1 (one stored envelope) or choice 3 (the
@@ -343,6 +439,7 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
     return fail(text);
   };
   if (!vk::baslod(0, 0)) return failed("the work file could not be read");
+  if (const std::string why = without_results(k, ask); !why.empty()) return failed(why + "; nothing was written");
   // The envelopes are analysed under their own analysis type, which the job
   // keeps.
   if (ask.given && !vk::setanalysisflag(k == 16 ? 1 : 0))
@@ -413,6 +510,7 @@ int descriptions_file(const fs::path& dir) {
   if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
   vk::file_kinds().reset();
   if (!vk::baslod(0, 0)) return fail("the work file could not be read");
+  vk::set_run_date();
   const std::string path = vk::kind_path("envelope-descriptions.txt", vk::kind_work);
   if (!vk::envdescout(2)) return fail("cannot write " + vk::absolute_path(path));
   std::printf("veskaro-road: envelope descriptions written to %s\n", vk::absolute_path(path).c_str());

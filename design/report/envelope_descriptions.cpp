@@ -79,7 +79,7 @@ void write_envelope_descriptions(std::ostream& out, bool saved) {
     if (name[0] != '\0') line(padded(name, 45));
   const auto stored = [&](int from, int to) {
     for (int e = from; e <= to; ++e)
-      if (g.envelope_name(e).view().substr(0, 5) != "Spare") line(g.envelope_name(e).str());
+      if (!g.envelope_spare(e)) line(g.envelope_name(e).str());
   };
   section("Basic ultimate load combinations");
   stored(1, 70);

@@ -289,6 +289,45 @@ void springset(const FrameModel& model, std::vector<bool>& springs) {
   model.each_spring([&](const SpringRecord& s) { springs[static_cast<std::size_t>(s.node - 1)] = true; });
 }
 
+namespace {
+
+// A free direction of a supported node carries no reaction: what the
+// members and elements bring to it there is the load applied along it, and
+// listing that as a reaction would leave the reactions' sum short of the
+// loads.  A node with its own axes is freed along its free local axes; a
+// spring node keeps its spring forces (its free directions had the applied
+// loads taken off).
+void clear_free_directions(const FrameModel& model, FrameSolution& sol) {
+  const int d = model.dof();
+  const int nl = model.loading_count;
+  std::vector<double> sr(static_cast<std::size_t>(sol.load_row_length));
+  NodeAxes ax;
+  double local[6];
+  for (int i = 1; i <= model.node_count; ++i) {
+    if (sol.springs[static_cast<std::size_t>(i - 1)]) continue;
+    const int code = model.support_code(i) & 63;
+    const bool axes = model.node_axes(i, ax);
+    if (code == 0 && !axes) continue;  // no support
+    if (code != 0 && axes) continue;   // restrained both globally and along its axes: left as it stands
+    sol.read_support_row(i, sr.data());
+    for (int l = 0; l < nl; ++l) {
+      double* col = &sr[static_cast<std::size_t>(l * d)];
+      if (!axes) {
+        for (int j = 1; j <= d; ++j)
+          if (!code_restrains(code, j)) col[j - 1] = 0.0;
+        continue;
+      }
+      matmul(d, d, 1, ax.t.data(), d, col, d, local, d, 2);
+      for (int j = 1; j <= d; ++j)
+        if (!code_restrains(ax.mask, j)) local[j - 1] = 0.0;
+      mattmu(d, d, 1, ax.t.data(), d, local, d, col, d);
+    }
+    sol.write_support_row(i, sr.data());
+  }
+}
+
+}  // namespace
+
 void bcksub(const FrameModel& model, FrameSolution& sol) {
   const int d = model.dof();
   const int nl = model.loading_count;
@@ -375,6 +414,7 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
     sol.write_end_force_row(m, ef.data());
   }
   if (model.element_total > 0) element_results(model, sol);
+  clear_free_directions(model, sol);
   mvrele(FrameSolution::load_vectors_codename, 0);
   mvrele(FrameSolution::support_loads_codename, 0);
   mvrele(FrameSolution::member_end_forces_codename, 0);

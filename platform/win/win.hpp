@@ -292,7 +292,9 @@ void queue_input_step(std::string_view step);
 void set_idle_hook(std::function<void(HWND)> hook);
 // Called when a loop waits with the script run out.  The default writes
 // "tessel: input script exhausted while waiting in TITLE" to standard
-// error and ends the run with exit code 3; tests install one that throws.
+// error (when no script was given at all: "tessel: headless, with no input
+// script (TESSEL_SCRIPT is not set), while waiting in TITLE") and ends the
+// run with exit code 3; tests install one that throws.
 void set_exhausted_hook(std::function<void(std::string_view title)> hook);
 // Moves the virtual clock on by ms; timers fire in order as it moves.
 void advance_clock(std::int64_t ms);

@@ -51,6 +51,7 @@ void read_switches(Platform& p) {
     if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) p.screen = {w, h};
   }
   if (const char* f = std::getenv("TESSEL_SCRIPT")) {
+    p.script_given = true;
     if (std::FILE* in = std::fopen(f, "re")) {
       char line[4096];
       while (std::fgets(line, sizeof line, in) != nullptr) {
@@ -731,7 +732,11 @@ void stop_run(const std::string& title) {
     p.exhausted_hook(title);
     return;
   }
-  std::cerr << "tessel: input script exhausted while waiting in " << title << std::endl;
+  if (p.script_given)
+    std::cerr << "tessel: input script exhausted while waiting in " << title << std::endl;
+  else
+    std::cerr << "tessel: headless, with no input script (TESSEL_SCRIPT is not set), while waiting in " << title
+              << std::endl;
   std::fflush(nullptr);
   std::_Exit(3);
 }
@@ -884,6 +889,25 @@ void bad_step(const std::string& line) {
   std::_Exit(3);
 }
 
+// A step whose target the active window does not have: the run stops as
+// for a bad step, naming what was asked for.
+[[noreturn]] void missing_target(const std::string& what, HWND active) {
+  std::cerr << "tessel: no " << what << " in the window \"" << (active ? GetWindowTextA(active) : std::string())
+            << "\"" << std::endl;
+  std::fflush(nullptr);
+  std::_Exit(3);
+}
+
+// The visible, enabled control of the window whose caption, without its
+// `&` marks, is the text.
+HWND control_captioned(HWND h, const std::string& text) {
+  const Window* w = window(h);
+  if (w == nullptr) return {};
+  for (HWND c : w->children)
+    if (IsWindowVisible(c) && IsWindowEnabled(c) && detail::strip_mnemonic(GetWindowTextA(c)).text == text) return c;
+  return {};
+}
+
 void take_step() {
   Platform& p = P();
   std::deque<std::string>& from = p.queued.empty() ? p.script : p.queued;
@@ -934,6 +958,19 @@ void take_step() {
       PostMessageA(a, m, MAKEWPARAM(it->second, pos), 0);
       if (it->second == SB_THUMBPOSITION) PostMessageA(a, m, SB_ENDSCROLL, 0);
     }
+  } else if (op == "menu") {
+    int id = 0;
+    if (!(in >> id)) bad_step(line);
+    if (!a || !detail::has_menu_command(a, static_cast<UINT>(id))) missing_target("menu item " + std::to_string(id), a);
+    PostMessageA(a, detail::kMenuPickMessage, static_cast<WPARAM>(id), 0);
+  } else if (op == "button") {
+    std::string text;
+    std::getline(in >> std::ws, text);
+    if (text.empty()) bad_step(line);
+    const HWND c = a ? control_captioned(a, text) : HWND{};
+    if (!c) missing_target("control \"" + text + "\"", a);
+    const Window* w = window(c);
+    post_click(a, POINT{(w->rect.left + w->rect.right) / 2, (w->rect.top + w->rect.bottom) / 2}, false);
   } else if (op == "hover") {
     int id = 0;
     if (!(in >> id)) bad_step(line);
@@ -1173,9 +1210,11 @@ void reset_platform() {
 std::string backend_name() { return P().backend; }
 void set_input_script(const std::vector<std::string>& steps) {
   P().script.assign(steps.begin(), steps.end());
+  P().script_given = true;
 }
 void queue_input_step(std::string_view step) {
   P().queued.push_back(std::string(step));
+  P().script_given = true;
   ++P().activity;
 }
 void set_idle_hook(std::function<void(HWND)> hook) { P().idle_hook = std::move(hook); }

@@ -121,6 +121,7 @@ struct Platform {
   HWND focus, capture, active;
   std::uint8_t keys[256] = {};
   std::deque<std::string> script;
+  bool script_given = false;  // TESSEL_SCRIPT named one, or a step was queued
   std::deque<std::string> queued;  // steps queued at once, taken first, in order
   std::function<void(HWND)> idle_hook;
   std::function<void(std::string_view)> exhausted_hook;

@@ -724,12 +724,68 @@ void track_bar(HWND h, int ch, const POINT* click) {
     select_bar(t, first, true);
     open_bar_popup(t, false);
   } else if (ch != 0) {
-    t.bar_selected = -1;
-    mnemonic(t, ch);
+    // Alt+letter opens the first bar item of that mnemonic even when
+    // another shares it (&File and &Fill); in the open menu the letter
+    // then moves among its own items.
+    select_bar(t, first, false);
+    activate_bar(t, false);
   } else {
     select_bar(t, first, false);
   }
   session.run();
+  session.end();
+  if (t.picked && IsWindow(top)) PostMessageA(top, WM_COMMAND, t.command, 0);
+}
+
+// The positions from the bar down to the item with that command, through
+// its submenus; false when the menu has no such item.
+bool path_to(HMENU m, UINT id, std::vector<int>& path, int depth = 0) {
+  const Menu* menu = record(m);
+  if (menu == nullptr || depth > 32) return false;
+  for (std::size_t i = 0; i < menu->items.size(); ++i) {
+    const MenuItem& item = menu->items[i];
+    path.push_back(static_cast<int>(i));
+    if (item.flags & MF_POPUP) {
+      if (path_to(HMENU{static_cast<std::uint32_t>(item.id)}, id, path, depth + 1)) return true;
+    } else if (!(item.flags & MF_SEPARATOR) && item.id == id) {
+      return true;
+    }
+    path.pop_back();
+  }
+  return false;
+}
+
+// The item with that command picked as the mouse picks it: the bar item
+// highlighted, each submenu opened and its item highlighted in turn (the
+// owner told of each), the item chosen; the command is posted after the
+// menu has closed.  A disabled item or window picks nothing.
+void pick_command(HWND h, UINT id) {
+  const HWND top = top_level(h);
+  const Window* w = window(top);
+  std::vector<int> path;
+  if (w == nullptr || !w->menu || !path_to(w->menu, id, path)) return;
+  if (!IsWindowEnabled(top) || !IsWindowVisible(top) || S().track != nullptr) return;
+  Track t;
+  t.owner = top;
+  t.bar = w->menu;
+  Session session(t);
+  SendMessageA(top, WM_ENTERMENULOOP, 0, 0);
+  SendMessageA(top, WM_INITMENU, t.bar.id, 0);
+  select_bar(t, path[0], true);
+  if (path.size() == 1) {
+    activate_bar(t, true);
+  } else if (open_bar_popup(t, false)) {
+    for (std::size_t k = 1; k < path.size() && !t.done; ++k) {
+      const std::size_t level = k - 1;
+      if (level >= t.levels.size()) break;
+      select_in_level(t, level, path[k], true);
+      if (k + 1 < path.size()) {
+        if (!open_sub_popup(t, level, false)) break;
+      } else {
+        activate_level(t, level, true);
+      }
+    }
+  }
   session.end();
   if (t.picked && IsWindow(top)) PostMessageA(top, WM_COMMAND, t.command, 0);
 }
@@ -762,6 +818,9 @@ bool menu_default_proc(HWND h, UINT msg, WPARAM w, LPARAM l, LRESULT& result) {
       if ((w & 0xFFF0) != SC_KEYMENU) return false;
       track_bar(h, static_cast<int>(l & 0xFF), nullptr);
       return true;
+    case kMenuPickMessage:
+      pick_command(h, static_cast<UINT>(w));
+      return true;
     case WM_NCLBUTTONDOWN: {
       if (w != static_cast<WPARAM>(HTMENU)) return false;
       const POINT pt{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
@@ -771,6 +830,12 @@ bool menu_default_proc(HWND h, UINT msg, WPARAM w, LPARAM l, LRESULT& result) {
     default:
       return false;
   }
+}
+
+bool has_menu_command(HWND h, UINT id) {
+  const Window* w = window(top_level(h));
+  std::vector<int> path;
+  return w != nullptr && w->menu && path_to(w->menu, id, path);
 }
 
 bool menu_bar_click(HWND h, POINT pt) {

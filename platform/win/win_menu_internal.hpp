@@ -9,6 +9,12 @@ namespace vk::win::detail {
 // F10, Alt+letter, a click on the bar, WM_SYSCOMMAND SC_KEYMENU).  True
 // when the message was the menu's; its result is in `result`.
 bool menu_default_proc(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result);
+// The input script's `menu ID`: posted to a top-level window, its default
+// processing picks the item with command ID from its menu bar as the mouse
+// does (through the submenus, the owner told of every highlight).
+constexpr UINT kMenuPickMessage = 0x03FE;
+// The window's menu bar holds an item with that command.
+bool has_menu_command(HWND window, UINT id);
 // A script click at a client point of a top-level window: on its menu bar
 // (above the client area) it becomes WM_NCLBUTTONDOWN with HTMENU; true
 // when it did.

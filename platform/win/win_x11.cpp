@@ -763,7 +763,12 @@ void start_backend(Platform& p) {
   if (!x11) return;
   Display* d = XOpenDisplay(nullptr);
   if (d == nullptr) {
-    std::cerr << "tessel: cannot open display" << std::endl;
+    // The display asked for, as Xlib takes it from DISPLAY.
+    const std::string name = XDisplayName(nullptr);
+    if (name.empty())
+      std::cerr << "tessel: cannot open display: DISPLAY is not set" << std::endl;
+    else
+      std::cerr << "tessel: cannot open display \"" << name << "\"" << std::endl;
     std::fflush(nullptr);
     std::_Exit(2);
   }

@@ -322,10 +322,10 @@ TEST_F(ServiceChecks, DesignAllRunsEveryStepAndGoesOnAfterOneEnds) {
   EXPECT_EQ(r.ends[6], vk::CheckEnd::reported);
   EXPECT_FALSE(r.all_reported());
   const std::vector<std::string> waits = {
-      "on: Processing design report",          "on: Processing shear report",
-      "on: Processing crack width report",     "on: Processing reo stress report",
-      "on: Processing fatigue (steel) report", "on: Processing fatigue (shear) report",
-      "on: Processing crack control report",   "off"};
+      "on: Processing design report",              "update: Processing shear report",
+      "update: Processing crack width report",     "update: Processing reo stress report",
+      "update: Processing fatigue (steel) report", "update: Processing fatigue (shear) report",
+      "update: Processing crack control report",   "off"};
   EXPECT_EQ(ui.waits, waits);
   EXPECT_EQ(calls[0], "design 1");
   EXPECT_EQ(calls[3], "design 4");
@@ -575,10 +575,11 @@ TEST_F(ServiceChecks, ReportFilesThroughTheWriter) {
   EXPECT_NEAR(value_after(" Min. area needed     = "), 346.3362121582031, 1e-3);
   EXPECT_NEAR(value_after("   Adopted limit  = "), 263.9248962402344, 1e-3);
   EXPECT_NE(crack.find(" AS3600   limit 1 = 263.9249 [580-114*ln(bd)]\n"), std::string::npos);
-  // The concrete-shear report carries the code lines in the header.
+  // The concrete-shear report carries the code lines in the header, at the
+  // widths the shear report writes them (26 and 24 characters).
   const std::string shear = dir.read("kind4/Fatigue-Report-Shear.txt");
   EXPECT_EQ(shear.rfind(" Fatigue report - concrete shear\n\n", 0), 0u);
-  EXPECT_NE(shear.find("\n  Code for Shear : AS3600 Cl 8.2.7\n  AS3600 factors : Always set B2 & B3 = 1.0\n\n"),
+  EXPECT_NE(shear.find("\n  Code for Shear : AS3600 Cl 8.2.7           \n  AS3600 factors : Always set B2 & B3 = 1.0\n\n"),
             std::string::npos);
   // Without design sections: title and header only.
   vk::vesint.design_section.fill(0);

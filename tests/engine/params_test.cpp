@@ -165,6 +165,19 @@ TEST_F(Params, MissingParamsIsCreatedEmptyAndTheDefaultDeckIsMissing) {
   EXPECT_FALSE(work_file_exists("OUTPUT"));  // the listing is never opened
 }
 
+// PARAMS naming the deck as the listing too is refused before anything is
+// opened: the deck stays as it was, and the reason points to no listing,
+// since none was written.
+TEST_F(Params, OneFileNamedTwiceIsRefusedWithoutPointingToAListing) {
+  deck("HEADING\n");
+  params("INPUT = VESKTEMP.ZEL\nOUTPUT = vesktemp.zel\n");
+  const ZelkOutcome out = zelk();
+  EXPECT_FALSE(out.normal);
+  EXPECT_NE(out.reason.find("OUTPUT AND INPUT NAME ONE FILE: VESKTEMP.ZEL"), std::string::npos) << out.reason;
+  EXPECT_EQ(out.reason.find("see the listing"), std::string::npos) << out.reason;
+  EXPECT_EQ(dir.read("kind4/VESKTEMP.ZEL"), "HEADING\n");
+}
+
 TEST_F(Params, NamesMatchFilesWhateverTheirCase) {
   deck("HEADING\n", "Vesktemp.Zel");
   run_with();

@@ -133,9 +133,10 @@ TEST_F(FrameDeck, SummarySelectorsAndTheReactionThreshold) {
   }
 
   // Reactions above 6.0 only: node 1 prints loading 2 (-12, 0) and
-  // combination 2 (-12, 5); node 3 the pull along its free X (12, as the
-  // per-loading table shows it) in loading 2 and combination 2; the lines
-  // of at most 6 are left out, and with them loadings 1 and 3.
+  // combination 2 (-12, 5); node 3, on a roller, carries no reaction along
+  // its free X (the 12 kN pull goes to node 1), and its Y values (5 at
+  // most, in combination 2) are below the threshold: its lines are left
+  // out, and with them loadings 1 and 3.
   const DeckRun r = run(
       Deck{{{"", beam(" PRINTER PAGE EJECT SUPPRESSED\n PRINT REACTIONS ALL 6.0\n SUMMARY REACTIONS\n", 3,
                       kCombinations)}}},
@@ -148,13 +149,10 @@ TEST_F(FrameDeck, SummarySelectorsAndTheReactionThreshold) {
       "     1     2        -12.0000          0.0000          0.0000",
       "         C 2        -12.0000          5.0000          0.0000",
       "",
-      "     3     2         12.0000          0.0000          0.0000",
-      "         C 2         12.0000          5.0000          0.0000",
-      "",
       "  PRINTING OF NODES WITH ALL VALUES < 0.6000E+01 SUPPRESSED.",
   };
   EXPECT_EQ(std::vector<std::string>(r.listing.begin() + static_cast<long>(at) + 5,
-                                     r.listing.begin() + static_cast<long>(at) + 13),
+                                     r.listing.begin() + static_cast<long>(at) + 10),
             want);
 }
 

@@ -275,8 +275,9 @@ TEST_F(DeckCards, TestLoadsLandOnTheMemberThatHoldsThem) {
   EXPECT_EQ(group, expected);
 }
 
-// A card names the value it cannot write, with its member; of several such
-// values the last one on the card is named.
+// A card names the value it cannot write, with its member and the value
+// as it stands (nan, not a field of asterisks); of several such values the
+// last one on the card is named.
 TEST(DeckFields, ATrapezoidCardNamesTheLastValueItCannotWrite) {
   const float nan = std::nanf("");
   struct C {
@@ -285,7 +286,7 @@ TEST(DeckFields, ATrapezoidCardNamesTheLastValueItCannotWrite) {
   };
   const C cases[] = {
       {1.0f, 1.0f, 0.0f, 1.0f, nullptr},
-      {nan, 1.0f, 0.0f, 1.0f, "intensity at the start of member 7 = "},
+      {nan, 1.0f, 0.0f, 1.0f, "intensity at the start of member 7 = nan is not a finite number."},
       {nan, nan, 0.0f, 1.0f, "intensity at the end of member 7 = "},
       {1.0f, 1.0f, 1.0e12f, 2.0f, "load start on member 7 =   0.100000E+13 does not fit its card field."},
       {1.0f, 1.0f, 0.0f, nan, "load end on member 7 = "},
@@ -320,6 +321,12 @@ TEST_F(DeckCards, ValuesThatCannotBeWrittenStopTheDeck) {
       {"density", [] { vesrel.concrete_density = std::numeric_limits<float>::quiet_NaN(); }, "body force"},
       {"modulus", [] { vesrel.subgrade_modulus = 3.0e38f; }, "spring stiffness"},
       {"height", [] { vesrel.height = 2000.0f; }, "node"},
+      // 100 m fits F8.4 but fills it: the engine would read the node
+      // number and the coordinate as one number.
+      {"height 100", [] { vesrel.height = 100.0f; },
+       "y of node 8 =   0.100100E+03 does not fit its card field: the engine reads it parted from the field "
+       "before only within -9.9999 to 99.9999."},
+      {"width 100", [] { vesrel.width = 100.0f; }, "x of node "},
   };
   for (const C& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "base/replace_file.hpp"
 #include "job/impacts.hpp"
 #include "model/vehicle_file.hpp"
 #include "model/vehicle_reader.hpp"
@@ -131,6 +133,70 @@ TEST_F(VehicleReader, FilesThatCannotBeUsedAreRefusedNamingTheValue) {
   float impact = 0;
   EXPECT_EQ(read(Ftext<255>((dir.path() / "none.lod").string()), 1.0f, point, impact), 1);
   EXPECT_NE(last_vehicle_error().find("does not exist"), std::string::npos);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// A damaged copy of a shipped vehicle file, each refused before any load is
+// formed, naming the file, the line and the field: every value outside
+// what the vehicle editor's panels allow (loads, lane factors, spacings
+// and separations 0 to 1000000, a wheel set's reference offset within
+// -1000000 to 1000000 and axle 1's at 0, pads 0.1 to 3.0 m, the increment
+// 0.1 to 1.0 m, at most 6 vehicles of at most 2 wheels side by side, 20
+// axles, the locomotive flag 0 or 1), in the mandatory part and in the
+// optional one alike.
+TEST_F(VehicleReader, DamagedLibraryFilesAreRefusedNamingFileLineAndField) {
+  struct Case {
+    const char* file;
+    int line;
+    const char* text;     // the line as damaged
+    const char* message;  // what the refusal must say after the file's name
+  };
+  const Case cases[] = {
+      {"M16N1.LOD", 11, " 120.0 -50.0", ", line 11: spacing of axle 1 -50 is outside 0 to 1000000"},
+      {"M16N1.LOD", 12, " -120.0 1.25", ", line 12: load of axle 2 -120 is outside 0 to 1000000"},
+      {"M16N1.LOD", 13, " 120.0 -1.25", ", line 13: spacing of axle 3 -1.25 is outside 0 to 1000000"},
+      {"M16N1.LOD", 13, " 120.0 1e9", ", line 13: spacing of axle 3 1e+09 is outside 0 to 1000000"},
+      {"M16N1.LOD", 5, " -1.0", ", line 5: lane factor of vehicle 1 -1 is outside 0 to 1000000"},
+      {"M16N1.LOD", 7, " 0.05 1.0", ", line 7: movement increment 0.05 is outside 0.1 to 1"},
+      {"M16N1.LOD", 7, " 0.2 -1.0", ", line 7: lane reduction factor -1 is outside 0 to 1000000"},
+      {"M16N1.LOD", 9, " 21 2", ", line 9: number of axles 21 is outside 1 to 20"},
+      {"M16N1.LOD", 9, " 12 21", ", line 9: number of wheels per axle 21 over the group is outside 1 to 20"},
+      {"M16N1.LOD", 24, " 0.4 0.0", ", line 24: pad length of axle 1 0 is outside 0.1 to 3"},
+      {"M16N1.LOD", 24, " 3.5 0.25", ", line 24: pad width of axle 1 3.5 is outside 0.1 to 3"},
+      {"M16N1.LOD", 26, " 0.5", ", line 26: wheel spacing 1 of axle 1 0.5 is outside 0 to 0"},
+      {"M16N1.LOD", 27, " 1e29", ", line 27: wheel spacing 2 of axle 1 1e+29 is outside 0 to 1000000"},
+      {"M16N1.LOD", 29, " -1.2", ", line 29: separation of vehicle 1 -1.2 is outside 0 to 1000000"},
+      {"M16N1.LOD", 31, "   60.000  -60.000", ", line 31: load of wheel 2 of axle 1 -60 is outside 0 to 1000000"},
+      {"M16N1.LOD", 45, " -5e6", ", line 45: wheel spacing 1 of axle 2 -5e+06 is outside -1000000 to 1000000"},
+      {"M16N1.LOD", 46, " -2.0", ", line 46: wheel spacing 2 of axle 2 -2 is outside 0 to 1000000"},
+      {"M16N1.LOD", 78, " 4.0 0.25", ", line 78: pad width of axle 2 4 is outside 0.1 to 3"},
+      {"M16N1.LOD", 100, " 2", ", line 100: locomotive flag 2 is outside 0 to 1"},
+      {"M16N1.LOD", 102, " 0.4 -1", ", line 102: ultimate pad length of axle 1 -1 is outside 0.1 to 3"},
+      {"T44N2.LOD", 3, " 7", ", line 3: number of vehicles 7 is outside 1 to 6"},
+      {"T44N2.LOD", 9, " 5 5",
+       ", line 9: number of wheels per axle 5 over the group is outside 2 to 4 in steps of 2 (1 to 2 wheels per "
+       "vehicle)"},
+      {"T44N2.LOD", 21, " -1.2", ", line 21: wheel spacing 3 of axle 1 -1.2 is outside 0 to 1000000"},
+      {"T44N2.LOD", 24, " 0.0 -1.2", ", line 24: separation of vehicle 2 -1.2 is outside 0 to 1000000"},
+  };
+  const std::filesystem::path library = std::filesystem::path(VK_SOURCE_DIR) / "data" / "vehicles";
+  for (const Case& c : cases) {
+    std::string shipped;
+    ASSERT_TRUE(read_whole_file((library / c.file).string(), shipped)) << c.file;
+    const auto f = save(c.file, shipped);
+    int point = 0;
+    float impact = 0;
+    ASSERT_EQ(read(f, 1.0f, point, impact), 0) << c.file << ": " << last_vehicle_error();
+    std::string damaged;
+    std::istringstream in(shipped);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) damaged += (++n == c.line ? std::string(c.text) : line) + "\n";
+    dir.write(c.file, damaged);
+    getpre.critical_position(1)(1) = 7.0f;
+    EXPECT_EQ(read(f, 1.0f, point, impact), 1) << c.message;
+    EXPECT_EQ(last_vehicle_error(), std::string(f.trimmed()) + c.message);
+    EXPECT_FLOAT_EQ(getpre.critical_position(1)(1), 0.0f) << c.message;
+  }
   EXPECT_TRUE(ui.messages.empty());
 }
 

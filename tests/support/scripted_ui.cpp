@@ -8,6 +8,16 @@ ScriptedUi::ScriptedUi() { previous_ = set_ui(this); }
 ScriptedUi::~ScriptedUi() { set_ui(previous_); }
 
 void ScriptedUi::yes(bool answer) { steps_.push_back({Step::Kind::yes_no, answer, 0, {}, {}, false}); }
+void ScriptedUi::cancel() {
+  Step s{Step::Kind::yes_no, false, 0, {}, {}, false};
+  s.cancel = true;
+  steps_.push_back(s);
+}
+void ScriptedUi::colour(std::int64_t chosen) {
+  Step s{Step::Kind::colour, false, 0, {}, {}, false};
+  s.colour = chosen;
+  steps_.push_back(s);
+}
 void ScriptedUi::panel(int option, std::map<int, std::string> values) {
   steps_.push_back({Step::Kind::panel, false, option, std::move(values), {}, false});
 }
@@ -31,14 +41,35 @@ ScriptedUi::Step ScriptedUi::take(Step::Kind kind, const std::string& what) {
 }
 
 void ScriptedUi::error_box(std::string_view caption, std::string_view text) {
-  messages.push_back({"error", std::string(caption), std::string(text)});
+  messages.push_back({"error", std::string(caption), std::string(text), kBoxStop});
 }
 void ScriptedUi::info_box(std::string_view caption, std::string_view text) {
-  messages.push_back({"info", std::string(caption), std::string(text)});
+  messages.push_back({"info", std::string(caption), std::string(text), kBoxInformation});
 }
-bool ScriptedUi::yes_no(std::string_view caption, std::string_view text, bool) {
-  messages.push_back({"question", std::string(caption), std::string(text)});
-  return take(Step::Kind::yes_no, "question " + std::string(text)).yes;
+bool ScriptedUi::yes_no(std::string_view caption, std::string_view text, bool default_yes) {
+  messages.push_back({"question", std::string(caption), std::string(text), default_yes ? kBoxYesNo : kBoxYesNoNoDefault});
+  const Step s = take(Step::Kind::yes_no, "question " + std::string(text));
+  if (s.cancel) {
+    ADD_FAILURE() << "Cancel scripted for a question without a Cancel button: " << text;
+    throw ScriptExhausted("Cancel scripted for a Yes/No question");
+  }
+  return s.yes;
+}
+int ScriptedUi::message(std::string_view caption, std::string_view text, int style) {
+  if ((style & 0xF) == 3) {
+    messages.push_back({"question", std::string(caption), std::string(text), style});
+    const Step s = take(Step::Kind::yes_no, "question " + std::string(text));
+    return s.cancel ? kAnswerCancel : s.yes ? kAnswerYes : kAnswerNo;
+  }
+  if ((style & 0xF) == 0 && (style & (kBoxStop | kBoxInformation)) == 0) {
+    messages.push_back({"message", std::string(caption), std::string(text), style});
+    return kAnswerOk;
+  }
+  return UiPort::message(caption, text, style);
+}
+std::int64_t ScriptedUi::choose_colour(std::string_view title, bool) {
+  colour_titles.emplace_back(title);
+  return take(Step::Kind::colour, "colour chooser " + std::string(title)).colour;
 }
 int ScriptedUi::panel(PanelCall& call) {
   panels.push_back(call);
@@ -59,13 +90,22 @@ void ScriptedUi::status(int field, std::string_view text) {
 }
 void ScriptedUi::caption(std::string_view text) { window_caption = std::string(text); }
 void ScriptedUi::draw(const DrawCall& call) { drawing.push_back(call); }
-void ScriptedUi::please_wait(bool open, std::string_view text) {
-  waits.push_back(open ? "on: " + std::string(text) : std::string("off"));
+std::uint32_t ScriptedUi::wait_open(const WaitCall& call) {
+  waits.push_back("on: " + call.text);
+  return next_handle();
+}
+void ScriptedUi::wait_text(std::uint32_t, std::string_view text) { waits.push_back("update: " + std::string(text)); }
+void ScriptedUi::wait_close(std::uint32_t) { waits.push_back("off"); }
+
+std::uint32_t ScriptedUi::box_open(const BoxCall& call) {
+  boxes.push_back(call);
+  return UiPort::box_open(call);
 }
 
-bool ScriptedUi::start_printing() {
-  const bool ok = take(Step::Kind::printer, "printer dialog").yes;
-  if (ok) printing.push_back(PrintCall{"startprinting", {}, 0.0, 0.0, 0});
+bool ScriptedUi::start_print(const PrintJob& job) {
+  print_jobs.push_back(job);
+  const bool ok = take(Step::Kind::printer, "printer dialog " + job.name).yes;
+  if (ok) printing.push_back(PrintCall{"startprinting", job.name, 0.0, 0.0, 0});
   return ok;
 }
 void ScriptedUi::print(const PrintCall& call) { printing.push_back(call); }

@@ -4,6 +4,7 @@
 // valid input can never spin.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <stdexcept>
@@ -27,38 +28,52 @@ class ScriptedUi : public UiPort {
 
   // Script.
   void yes(bool answer = true);
+  void cancel();  // Cancel in a Yes/No/Cancel question
   void panel(int option, std::map<int, std::string> values = {});
   void menu(int choice);
   void file(std::string name);  // a chosen file
   void cancel_file();
   void printer(bool accept);  // the printer and font dialogs of a print job
+  void colour(std::int64_t chosen);  // the colour chooser's answer (-1 Cancel)
 
   // UiPort
   void error_box(std::string_view caption, std::string_view text) override;
   void info_box(std::string_view caption, std::string_view text) override;
   bool yes_no(std::string_view caption, std::string_view text, bool default_yes) override;
+  // A Yes/No/Cancel question takes a yes() or cancel() step; a box with
+  // one button is recorded as "message" and answered OK.
+  int message(std::string_view caption, std::string_view text, int style) override;
+  std::int64_t choose_colour(std::string_view title, bool parent_main) override;
   int panel(PanelCall& call) override;
   int pop_menu(const std::vector<std::string>& captions, int side) override;
   bool file_dialog(FileDialogCall& call) override;
   void status(int field, std::string_view text) override;
   void caption(std::string_view text) override;
   void draw(const DrawCall& call) override;
-  void please_wait(bool open, std::string_view text) override;
-  bool start_printing() override;
+  std::uint32_t wait_open(const WaitCall& call) override;
+  void wait_text(std::uint32_t dialog, std::string_view text) override;
+  void wait_close(std::uint32_t dialog) override;
+  std::uint32_t box_open(const BoxCall& call) override;
+  bool start_print(const PrintJob& job) override;
   void print(const PrintCall& call) override;
 
   // Records.
   struct Message {
-    std::string kind;  // "error", "info", "question"
+    std::string kind;  // "error", "info", "question", "message"
     std::string caption;
     std::string text;
+    int style = 0;
   };
   std::vector<Message> messages;
   std::vector<PanelCall> panels;
   std::vector<FileDialogCall> file_dialogs;
   std::vector<DrawCall> drawing;
-  std::vector<PrintCall> printing;  // "startprinting" when accepted, then the job's calls
-  std::vector<std::string> waits;  // "on: text" and "off", in order
+  // "startprinting" (text: the job's name) when accepted, then the job's calls.
+  std::vector<PrintCall> printing;
+  std::vector<PrintJob> print_jobs;  // every job asked for, accepted or not
+  std::vector<std::string> waits;  // "on: text", "update: text" and "off", in order
+  std::vector<std::string> colour_titles;  // the colour choosers shown
+  std::vector<BoxCall> boxes;
   std::string status_fields[6];
   std::string window_caption;
 
@@ -67,12 +82,14 @@ class ScriptedUi : public UiPort {
 
  private:
   struct Step {
-    enum class Kind { yes_no, panel, menu, file, printer } kind;
+    enum class Kind { yes_no, panel, menu, file, printer, colour } kind;
     bool yes = false;
     int option = 0;
     std::map<int, std::string> values;
     std::string name;
     bool chosen = false;
+    std::int64_t colour = -1;
+    bool cancel = false;
   };
   Step take(Step::Kind kind, const std::string& what);
   std::deque<Step> steps_;

@@ -284,6 +284,25 @@ TEST_F(Dialogs, ModalRuns) {
   }
 }
 
+// Frames and filled rectangles are static controls of their shade.
+TEST_F(Dialogs, FramesAndRectanglesAreShown) {
+  std::vector<dialog_t> items(3);
+  set_dialog_item(items[0], {.kind = DLG_FRAME, .x = 5, .y = 25, .width = 190, .height = 1});
+  set_dialog_item(items[1], {.kind = DLG_RECTANGLE, .flags = 0x40000, .x = 5, .y = 30, .width = 20, .height = 10});
+  set_dialog_item(items[2], {.kind = DLG_OK});
+  std::uint32_t frame_style = 0;
+  set_idle_hook([&](HWND) {
+    if (frame_style == 0 && GetDlgItem(GetActiveWindow(), 1025)) {
+      frame_style = GetWindowStyle(GetDlgItem(GetActiveWindow(), 1025));
+    }
+  });
+  int stat = 0;
+  answer({"key Return"});
+  EXPECT_EQ(dialog_box(items, {.title = "Frames"}, &stat), 1);
+  EXPECT_EQ(stat, 0);
+  EXPECT_EQ(frame_style & 0x1F, SS_BLACKFRAME);
+}
+
 TEST_F(Dialogs, EnterWithoutAnItemOfIdOneAndAutomaticIds) {
   std::vector<dialog_t> items(3);
   set_dialog_item(items[0], {.kind = DLG_EDIT, .value_text = "7"});

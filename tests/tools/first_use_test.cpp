@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -199,6 +203,64 @@ TEST_F(LaidOut, SetupRefusesADirectoryHoldingAJobUnlessAskedToReplaceIt) {
   const Ran replaced = road({"--setup", dir.string(), "railway", "--replace"}, tmp.path());
   EXPECT_EQ(replaced.status, 0) << replaced.err;
   EXPECT_EQ(slurp(work()), slurp(fs::path(VK_SOURCE_DIR) / "data" / "Default_Design_Data_Railway.def"));
+}
+
+// On a full disk (no file may grow past 4 kB, for this process and the
+// command it starts) a set-up fails naming why and leaves nothing half
+// laid out: a new directory is not made, an existing one is left exactly
+// as it was, and nothing is left beside it.
+TEST_F(LaidOut, SetupOnAFullDiskLeavesNothingHalfLaidOut) {
+  put(work(), "an edited job\n");
+  const auto listing = [](const fs::path& d) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(d)) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing(tmp.path());
+  const fs::path fresh = tmp.path() / "fresh";
+  Ran made, replaced;
+  {
+    const vk::test::FileSizeLimit full(4096);
+    made = road({"--setup", fresh.string(), "highway"}, tmp.path());
+    replaced = road({"--setup", dir.string(), "railway", "--replace"}, tmp.path());
+  }
+  EXPECT_EQ(made.status, 1) << made.out << made.err;
+  EXPECT_NE(made.err.find(fresh.string() + " was not laid out: "), std::string::npos) << made.err;
+  EXPECT_EQ(replaced.status, 1) << replaced.out << replaced.err;
+  EXPECT_NE(replaced.err.find(dir.string() + " was not laid out: "), std::string::npos) << replaced.err;
+  EXPECT_EQ(listing(tmp.path()), before);
+  EXPECT_EQ(slurp(work()), "an edited job\n");
+}
+
+// A headless run is dated as the main screen dates a command: today's
+// date ("15 Dec   26") in the header of every report file, the summary
+// report and the envelope descriptions.
+TEST_F(LaidOut, AHeadlessRunDatesItsReports) {
+  const auto today = [] {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d %s   %02d", tm.tm_mday, months[tm.tm_mon], tm.tm_year % 100);
+    return std::string(b);
+  };
+  const std::string before = today();
+  const Ran r = run_road({"--report"});
+  const Ran d = run_road({"--envelope-descriptions"});
+  const std::string after = today();
+  // Every step done (3: some section of the default job fails a check).
+  ASSERT_TRUE(r.status == 0 || r.status == 3) << r.out << r.err;
+  ASSERT_EQ(d.status, 0) << d.out << d.err;
+  const auto dated = [&](const std::string& text, const std::string& label) {
+    return text.find(label + before) != std::string::npos || text.find(label + after) != std::string::npos;
+  };
+  EXPECT_TRUE(dated(slurp(dir / "Bending-Report.txt"), "Run Date : "));
+  EXPECT_TRUE(dated(slurp(dir / "Crack-Control-Report.txt"), "Run Date : "));
+  EXPECT_TRUE(dated(slurp(dir / "Summary Output Report.htm"), "<th>Run date</th><td>"));
+  EXPECT_TRUE(dated(slurp(dir / "envelope-descriptions.txt"), "Run Date : "));
 }
 
 TEST_F(LaidOut, ImpossibleValuesStopTheRoadNamingFieldValueAndRange) {
@@ -405,6 +467,26 @@ TEST_F(LaidOut, CasesTheRoadCannotShowSayWhyAndLeaveNoStaleReport) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("design standard (vesint.design_standard) is 2"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(csv()));
+}
+
+// veskaro asked for help prints its usage instead of starting; started
+// headless without a script it says that no script was given, where it
+// used to say that one had run out.
+TEST(VeskaroProgram, UsageAndAHeadlessStartWithoutAScript) {
+  vk::test::TempDir tmp;
+  const std::vector<std::string> headless{"DISPLAY", "TESSEL_BACKEND=headless", "TESSEL_SCRIPT", "TESSEL_CALL_LOG"};
+  for (const char* ask : {"--help", "-h"}) {
+    const Ran help = vk::test::run_process({VK_VESKARO_BIN, ask}, tmp.path(), headless);
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("usage: veskaro [--help]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("veskaro-road DIR"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+  }
+  const Ran bare = vk::test::run_process({VK_VESKARO_BIN}, tmp.path(), headless);
+  EXPECT_EQ(bare.status, 3);
+  EXPECT_NE(bare.err.find("tessel: headless, with no input script (TESSEL_SCRIPT is not set), while waiting in "),
+            std::string::npos)
+      << bare.err;
 }
 
 }  // namespace

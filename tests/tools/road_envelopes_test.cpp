@@ -241,6 +241,43 @@ TEST_P(RoadEnvelopes, RefusalsAndTheDescriptionsFile) {
   EXPECT_FALSE(fs::exists(dir / "jobs" / "envelope-descriptions.txt"));
 }
 
+// Results that would be all zeros are refused before anything is written
+// (exit 1): an envelope slot marked Spare, a named envelope that takes no
+// load case, and case 21, which only the formation of an envelope fills.
+// The directory keeps exactly the files the set-up left, the work file
+// unchanged.
+TEST_P(RoadEnvelopes, AnUndefinedEnvelopeAndACaseWithoutResultsAreRefusedWritingNothing) {
+  store_envelope(dir / "veskaro.dat", {});  // slot 10 named, no case flagged
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = files();
+  const std::string work = slurp(dir / "veskaro.dat");
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } refused[] = {
+      {{"--case", "15", "--envelope", "50"},
+       "ultimate envelope 50 (stored envelope 50) is not defined in this job: its slot is marked Spare"},
+      {{"--case", "16", "--envelope", "30"},
+       "serviceability envelope 30 (stored envelope 100) is not defined in this job: its slot is marked Spare"},
+      {{"--case", "15", "--envelope", "10"},
+       "ultimate envelope 10 (stored envelope 10) is not defined in this job: it takes no load case"},
+      {{"--case", "21"}, "case 21 (horizontal pressure of the HLP, user and rail vehicles) has no results in a run"},
+  };
+  for (const auto& c : refused) {
+    const Ran r = run(c.args);
+    EXPECT_EQ(r.status, 1) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+    EXPECT_EQ(files(), before) << c.says;
+    EXPECT_EQ(slurp(dir / "veskaro.dat"), work) << c.says;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(DefaultJobs, RoadEnvelopes,
                          ::testing::Values(Job{"highway", {{1, 1.2f}, {2, 1.25f}, {12, 1.8f}, {13, 1.5f}},
                                                {1, 2, 3, 4, 5, 6, 7}},

@@ -75,9 +75,16 @@ TEST(TesselScene, CallsResultsAndChangedValues) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+// A box waiting for input that no script will give: the run ends with code
+// 3, saying that no script was given (with steps queued, that the script
+// ran out).
 TEST(TesselScene, ExhaustedInputStopsWithCode3) {
   vk::test::TempDir dir;
-  const Ran r = scene(dir.path(), "call message_box text=\"Waiting\" title=\"Question Box\" style=36\n");
+  Ran r = scene(dir.path(), "call message_box text=\"Waiting\" title=\"Question Box\" style=36\n");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err,
+            "tessel: headless, with no input script (TESSEL_SCRIPT is not set), while waiting in Question Box\n");
+  r = scene(dir.path(), "input wait 10\ncall message_box text=\"Waiting\" title=\"Question Box\" style=36\n");
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "tessel: input script exhausted while waiting in Question Box\n");
 }

@@ -380,29 +380,89 @@ TEST(X11Session, TheClipboardIsTheDisplaysSelection) {
   XDestroyWindow(x, mine);
 }
 
-TEST(X11Session, VeskaroOpensMaximisedAndItsCloseBoxEndsIt) {
+// A viewable top-level window besides `other` larger than a pixel (the
+// start dialog over the main window), waited for; 0 when none came.
+::Window another_window(::Window other) {
+  const auto until = Clock::now() + kTimeout;
+  while (Clock::now() < until) {
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    ::Window found = 0;
+    if (XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &n)) {
+      for (unsigned i = 0; i < n && !found; ++i) {
+        XWindowAttributes a;
+        if (children[i] != other && XGetWindowAttributes(X(), children[i], &a) && a.map_state == IsViewable &&
+            a.width > 1 && a.height > 1)
+          found = children[i];
+      }
+      if (children) XFree(children);
+    }
+    if (found) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return 0;
+}
+
+// veskaro in a start-in directory of an installation, its work file the
+// highway job.
+void lay_out(const vk::test::TempDir& dir) {
+  dir.install_data();
+  fs::create_directories(dir.path() / "jobs");
+  dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+}
+
+// veskaro started there; true once its start dialog stands over the
+// maximised main window (the display's focus stays with the main window,
+// the dialog takes the keys).
+bool start_veskaro(const vk::test::TempDir& dir, const fs::path& logs, pid_t& pid) {
+  pid = vk::test::start_process({VK_VESKARO_BIN}, dir.path(), logs, env_x11());
+  const ::Window main = find_window("VESKARO for Windows");
+  return main != 0 && another_window(main) != 0 && wait_focus(main);
+}
+
+TEST(X11Session, EscapeOnTheStartDialogEndsVeskaro) {
   vk::test::TempDir dir;
+  lay_out(dir);
   const fs::path logs = dir.path() / "veskaro";
-  const pid_t pid = vk::test::start_process({VK_VESKARO_BIN}, dir.path(), logs, env_x11());
-  const ::Window w = find_window("VESKARO for Windows");
+  pid_t pid = -1;
+  if (!start_veskaro(dir, logs, pid)) {
+    wait_exit(pid, std::chrono::seconds(0));
+    FAIL() << "no start dialog: " << vk::test::slurp(logs.string() + ".err");
+  }
+  xdotool({"key", "Escape"});
+  EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
+  EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));
+}
+
+TEST(X11Session, ReturnOpensTheRecentJobAndAltFXEndsVeskaro) {
+  vk::test::TempDir dir;
+  lay_out(dir);
+  dir.write("jobs/unit7.ves", dir.read("Default_Design_Data_Railway.def"));
+  dir.write("jobs/lastfiles.txt", (dir.path() / "jobs/unit7.ves").string() + "\n");
+  const fs::path logs = dir.path() / "veskaro";
+  pid_t pid = -1;
+  if (!start_veskaro(dir, logs, pid)) {
+    wait_exit(pid, std::chrono::seconds(0));
+    FAIL() << "no start dialog: " << vk::test::slurp(logs.string() + ".err");
+  }
+  xdotool({"key", "Return"});
+  // The job drawn: the caption names the version and the job's file.
+  const ::Window w = find_window("VESKARO Version 2.101 : unit7");
   ASSERT_NE(w, 0u) << vk::test::slurp(logs.string() + ".err");
   ASSERT_TRUE(wait_focus(w));
-  // No window manager: maximised is the screen's size.
+  // No window manager: maximised is the screen's size; the status bar is
+  // drawn along the bottom.
   XWindowAttributes a;
   ASSERT_TRUE(XGetWindowAttributes(X(), w, &a));
   EXPECT_EQ(a.width, 1280);
   EXPECT_EQ(a.height, 1024);
-  // The status bar is drawn along the bottom (its face, not the white
-  // client area), and keys the program does not handle change nothing.
-  xdotool({"key", "a", "F5", "Escape"});
   const auto until = Clock::now() + kTimeout;
   Picture p;
   while (Clock::now() < until && ((p = grab(w)).pixels.empty() || p.pixels[1010 * 1280 + 640] != 0xC0C0C0))
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(p.width, 1280);
-  EXPECT_EQ(p.pixels[1010 * 1280 + 640], 0xC0C0C0u);
+  EXPECT_EQ(p.pixels.empty() ? 0u : p.pixels[1010 * 1280 + 640], 0xC0C0C0u);
   write_png(p, dir.path() / "veskaro.png");
-  send_delete(w);
+  xdotool({"key", "alt+f", "x"});
   EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
 }
 

@@ -183,7 +183,7 @@ int GetControlClass(int kind) {
     case 15: return 0x81;
     case 16: return 0x83;
     case 17: return 0x85;
-    case 20: return 0x82;
+    case 20: case 21: case 22: return 0x82;  // texts, frames and filled rectangles
     case 26: return 0x84;
     default: return 0;
   }
@@ -195,7 +195,7 @@ std::string GetControlClassName(int kind) {
     case 15: return "Edit";
     case 16: return "Listbox";
     case 17: return "ComboBox";
-    case 20: return "Static";
+    case 20: case 21: case 22: return "Static";
     case 23: return "msctls_updown32";
     case 24: return "msctls_trackbar32";
     case 25: return "msctls_progress32";

@@ -170,6 +170,18 @@ TEST_F(Menus, KeyboardTracksTheBar) {
   }
 }
 
+// Two bar items sharing a mnemonic: Alt+letter opens the first, and the
+// letter then picks in its menu.
+TEST_F(Menus, AltLetterOpensTheFirstOfTwoBarItemsSharingIt) {
+  const HMENU fill = CreatePopupMenu();
+  AppendMenuA(fill, MF_STRING, 501, "&Depth");
+  AppendMenuA(bar, MF_POPUP, fill.id, "&Fill");
+  DrawMenuBar(owner);
+  run({"key alt+f", "key s"});
+  EXPECT_EQ(commands(), std::vector<WPARAM>{102});
+  EXPECT_EQ(selects().front(), select(0, MF_POPUP | MF_HILITE));
+}
+
 TEST_F(Menus, NotificationsNameTheMenus) {
   run({"key alt+f", "key r", "key return"});
   // WM_INITMENU for the bar, then each pop-up before it shows with its
@@ -223,6 +235,45 @@ TEST_F(Menus, MouseOnTheBarAndInThePopup) {
   });
   run({click_at(bar, 1), click_at(bar, 3)});
   EXPECT_EQ(commands(), std::vector<WPARAM>{301});
+}
+
+// The script's `menu ID` picks as the mouse does: every highlight on the
+// way down (mouse-selected), each pop-up initialised, the command posted
+// once the menu has closed; a greyed item, a disabled window and a command
+// of the bar itself behave as the mouse's pick.
+TEST_F(Menus, TheScriptPicksAMenuCommandThroughItsSubmenus) {
+  const UINT M = MF_HILITE | MF_MOUSESELECT, P = MF_POPUP | M;
+  run({"menu 112"});
+  std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> got;
+  for (const Seen& s : seen) got.push_back({s.message, {s.w, s.l}});
+  const std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> expected = {
+      {WM_INITMENU, {bar.id, 0}},
+      {WM_MENUSELECT, {select(0, P), bar.id}},
+      {WM_INITMENUPOPUP, {file.id, 0}},
+      {WM_MENUSELECT, {select(3, P), file.id}},
+      {WM_INITMENUPOPUP, {recent.id, 3}},
+      {WM_MENUSELECT, {select(112, M), recent.id}},
+      {WM_MENUSELECT, {kClosed, 0}},
+      {WM_COMMAND, {112, 0}}};
+  EXPECT_EQ(got, expected);
+  EXPECT_FALSE(menu_loop_active());
+
+  struct Case {
+    const char* step;
+    std::vector<WPARAM> commands;
+  };
+  const Case cases[] = {{"menu 301", {301}}, {"menu 103", {}}, {"menu 401", {401}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    SetUp();
+    run({c.step});
+    EXPECT_EQ(commands(), c.commands);
+    TearDown();
+  }
+  SetUp();
+  EnableWindow(owner, false);
+  run({"menu 102", "wait 10"});
+  EXPECT_TRUE(commands().empty());
 }
 
 TEST_F(Menus, NoBarForADisabledWindow) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/win/win.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -190,20 +192,26 @@ TEST_F(Win, ExhaustedScriptNamesTheWindow) {
   EXPECT_EQ(GetTickCount(), 10u);
 }
 
+// A window waiting for input that no script step gives: the run ends with
+// code 3, saying that no script was given, or that the one given ran out.
 TEST(WinDeath, ExhaustedScriptStopsTheRunWithCode3) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        unsetenv("TESSEL_SCRIPT");
-        reset_platform();
-        WNDCLASS c;
-        c.lpszClassName = "Plain";
-        RegisterClassA(c);
-        CreateWindowExA(0, "Plain", "Waiting Room", WS_VISIBLE, 0, 0, 100, 100, {}, {});
-        MSG m;
-        while (GetMessageA(m)) DispatchMessageA(m);
-      },
-      ::testing::ExitedWithCode(3), "tessel: input script exhausted while waiting in Waiting Room");
+  const auto wait_in_room = [](const std::vector<std::string>* script) {
+    unsetenv("TESSEL_SCRIPT");
+    reset_platform();
+    if (script != nullptr) set_input_script(*script);
+    WNDCLASS c;
+    c.lpszClassName = "Plain";
+    RegisterClassA(c);
+    CreateWindowExA(0, "Plain", "Waiting Room", WS_VISIBLE, 0, 0, 100, 100, {}, {});
+    MSG m;
+    while (GetMessageA(m)) DispatchMessageA(m);
+  };
+  EXPECT_EXIT(wait_in_room(nullptr), ::testing::ExitedWithCode(3),
+              "tessel: headless, with no input script \\(TESSEL_SCRIPT is not set\\), while waiting in Waiting Room");
+  const std::vector<std::string> script{"wait 10"};
+  EXPECT_EXIT(wait_in_room(&script), ::testing::ExitedWithCode(3),
+              "tessel: input script exhausted while waiting in Waiting Room");
 }
 
 TEST_F(Win, IdleHookPostsInput) {

@@ -1,0 +1,106 @@
+#include "shell/printing.hpp"
+
+#include <initializer_list>
+#include <string>
+
+#include "base/text.hpp"
+#include "platform/ui_port.hpp"
+#include "shell/hooks.hpp"
+#include "shell/template_module.hpp"
+
+namespace vk {
+namespace {
+
+void draw(const char* op, std::initializer_list<double> args = {}, std::string text = {}) {
+  ui().draw(DrawCall{op, args, std::move(text)});
+}
+
+std::string_view first(std::string_view text, int n) {
+  return text.substr(0, n < 0 ? 0 : std::min(static_cast<std::size_t>(n), text.size()));
+}
+
+// The input printout and the model printout: the same road with their own
+// name and picture.
+void print_framed(int mode, const char* name, void (*picture)()) {
+  if (mode == 1)
+    template_module.all_pens_black = shell_hook(shell_hooks().choose_print_colour, "choose_print_colour")();
+  if (!ui().start_print(PrintJob{name, true, false})) {
+    template_module.all_pens_black = 0;
+    return;
+  }
+  if (picture) picture();
+  drawborder();
+  ui().print(PrintCall{"endprinting", {}, 0.0, 0.0, 0});
+  template_module.all_pens_black = 0;
+}
+
+}  // namespace
+
+void print_result(int mode, int& ok) {
+  ok = 0;
+  if (!ui().start_print(PrintJob{"Printing results", true, false})) return;
+  if (mode == 1)
+    template_module.all_pens_black = shell_hook(shell_hooks().choose_print_colour, "choose_print_colour")();
+  drawborder();
+  ok = 1;
+}
+
+void print_input(int mode) {
+  print_framed(mode, "Printing input", shell_hook(shell_hooks().draw_input_printout, "draw_input_printout"));
+}
+
+void print_model(int mode) { print_framed(mode, "Printing model", nullptr); }
+
+void cancelallin() { template_module.all_pens_black = 0; }
+
+void startprinting(int& ok) { ok = ui().start_print(PrintJob{"Printing Veskaro help", false, true}) ? 1 : 0; }
+
+void endprinting() { ui().print(PrintCall{"endprinting", {}, 0.0, 0.0, 0}); }
+
+void printtext(std::string_view text, int n, float x, float y, int style) {
+  std::string_view t = first(text, n);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  ui().print(PrintCall{"printtext", std::string(t), x, y, style});
+}
+
+void fonttext(std::string_view text, int n, float x, float y) {
+  ui().print(PrintCall{"fonttext", std::string(first(text, n)), x, y, 0});
+}
+
+void ejectpage() { ui().print(PrintCall{"ejectpage", {}, 0.0, 0.0, 0}); }
+
+void getlinesonpage(int& lines) { lines = ui().print_lines(); }
+
+void charextent(int& width, int& height) {
+  const std::array<int, 2> e = ui().print_extent("ZZZZZZZZZZ");
+  width = e[0];
+  height = e[1];
+}
+
+void initial_margins() { ui().print(PrintCall{"initial_margins", {}, 0.0, 0.0, 0}); }
+void setup_page() { ui().print(PrintCall{"setup_page", {}, 0.0, 0.0, 0}); }
+void update_pagelen() {}
+
+void blackpen() { draw("blackpen"); }
+void blackdashpen() { draw("blackdashpen"); }
+void drawbreak(float y) { draw("drawbreak", {y}); }
+void drawborder() { draw("drawborder"); }
+
+void open_cprint() {
+  close_cprint();
+  template_module.text_box = ui().box_open(BoxCall{0.0f, 0.95f, 1.0f, 1.0f, template_module.background_brush(3)});
+}
+
+void close_cprint() {
+  if (template_module.text_box != 0) ui().box_close(template_module.text_box);
+  template_module.text_box = 0;
+}
+
+void c_print(std::string_view text, int i) { d_print(padded(text, 80), i, 80); }
+
+void d_print(std::string_view text, int i, int n) {
+  open_cprint();
+  draw("c_print", {static_cast<double>(template_module.text_box), static_cast<double>(i)}, std::string(first(text, n)));
+}
+
+}  // namespace vk

@@ -1,0 +1,101 @@
+#include "shell/program/dispatcher.hpp"
+
+#include "design/csv_export.hpp"
+#include "design/design_all.hpp"
+#include "design/report/envelope_descriptions.hpp"
+#include "design/report/summary_report.hpp"
+#include "job/files.hpp"
+#include "job/job_commands.hpp"
+#include "job/session.hpp"
+#include "platform/ui_port.hpp"
+#include "shell/analysis_type.hpp"
+#include "shell/program/line_styles_dialog.hpp"
+#include "shell/services.hpp"
+#include "shell/template_module.hpp"
+#include "toolkit/tessel.hpp"
+#include "toolkit/windows/services.hpp"
+
+namespace vk {
+namespace {
+
+// File > New Job: the question first; the analysis is marked and the main
+// screen redrawn whatever the answer.
+void new_job_command() {
+  int answer = 0;
+  questionover(answer);
+  if (answer == -1) new_job();
+}
+
+}  // namespace
+
+const std::vector<Command>& command_table() {
+  // code, last code, name, handler, argument, mustanal, redraw
+  static const std::vector<Command> table = {
+      {1, 1, "new_job", [](int) { new_job_command(); }, 0, true, true},
+      {9, 9, "setpens", [](int) { setpens(); }, 0, false, true},
+      {18, 18, "print_input", [](int a) { print_input(a); }, 1, false, false},
+      {44, 44, "saveincsv", [](int) { saveincsv(); }, 0, false, false},
+      {164, 164, "htmreport", [](int) { htmreport(); }, 0, false, false},
+      {165, 166, "envdescout", [](int a) { envdescout(a); }, -164, false, false},
+      {262, 264, "helpoptions", [](int a) { helpoptions(a); }, -261, false, false},
+      {265, 266, "setanalysisflag", [](int a) { setanalysisflag(a); }, -265, false, false},
+      {267, 267, "designall", [](int a) { designall(a); }, 1, false, false},
+  };
+  return table;
+}
+
+const Command* find_command(const std::vector<Command>& table, int code) {
+  for (const Command& c : table)
+    if (code >= c.first && code <= c.last) return &c;
+  return nullptr;
+}
+
+Dispatcher& program_dispatcher() {
+  static Dispatcher d{command_table(), [] { mustanal(); }, [] { startveskaro(); }, [] { ts::beep(); }};
+  return d;
+}
+
+bool dispatch(Dispatcher& d, int code, vk::win::HWND, std::uintptr_t wparam, std::intptr_t) {
+  static bool running = false;
+  if (code == kKeyDown) {
+    template_module.last_key = static_cast<int>(wparam);
+    return true;
+  }
+  const bool command = code < kFirstToolkitCode || code == kExitCommand;
+  if (!command) return false;
+  // Handlers are not re-entrant (one drawing context, one panel): a
+  // command let through by a running handler is refused.
+  if (running) {
+    if (d.beep) d.beep();
+    return true;
+  }
+  if (code == kExitCommand) return false;
+  const Command* c = find_command(d.table, code);
+  if (c == nullptr) {
+    template_module.message_result = ui().message("default", "Command not yet implemented", 0);
+    return true;
+  }
+  struct Running {
+    Running() { running = true; }
+    ~Running() { running = false; }
+  } guard;
+  c->handler(c->first == c->last ? c->argument : c->argument + code);
+  if (c->mustanal && d.mustanal) d.mustanal();
+  if (c->redraw && d.redraw) d.redraw();
+  return true;
+}
+
+bool ts_control(int code, vk::win::HWND window, std::uintptr_t wparam, std::intptr_t lparam) {
+  return dispatch(program_dispatcher(), code, window, wparam, lparam);
+}
+
+bool new_job() {
+  tessel::module().item_gap = 8;
+  if (!resetveskaroraw()) return false;
+  // The job identification (getjobident(0)) is the JobID command's
+  // handler.
+  if (const Command* id = find_command(command_table(), 10)) id->handler(id->argument);
+  return true;
+}
+
+}  // namespace vk

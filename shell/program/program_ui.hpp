@@ -1,0 +1,46 @@
+// The windowed program's port: the toolkit's port (toolkit/toolkit_ui.hpp)
+// with what needs the program's drawing context and settings
+// (template_module, template_toolkit): the drawing layer's calls drawn on
+// the one drawing context, the please-wait dialogs as modeless dialogs,
+// and print jobs on the same context.
+#pragma once
+
+#include <array>
+
+#include "toolkit/toolkit_ui.hpp"
+
+namespace vk {
+
+class ProgramUi : public tessel::ToolkitUi {
+ public:
+  // Draws the call on template_toolkit.drawing_context (see
+  // run_draw_call); nothing is kept.
+  void draw(const DrawCall& call) override;
+  std::uint32_t drawing_window(int placement) override;
+  std::uint32_t wait_open(const WaitCall& call) override;
+  void wait_text(std::uint32_t dialog, std::string_view text) override;
+  void wait_close(std::uint32_t dialog) override;
+  // The printer dialog (no flags) on the drawing context; a text job then
+  // the font dialog on the printer's fonts, whose Cancel abandons the job
+  // (no document is left).
+  bool start_print(const PrintJob& job) override;
+  void print(const PrintCall& call) override;
+  int print_lines() override;
+  std::array<int, 2> print_extent(std::string_view text) override;
+};
+
+// The drawing layer's call on the drawing context: the brackets
+// (startdrawing, startdrawingdisp, start_box_drawing, enddrawing), the pens
+// (set_newpen, newbrush, qvgpen, blackbrush, bluebrush, invertpen,
+// mainbrush, blackpen, blackdashpen), draw_plot with its pen position
+// (page point (x, y) at the portion (x / 10.5, 1 - y / 8.5)), drawbreak,
+// drawborder, the sample's cfillrect, writetext and writetextf (sample
+// units, x / 11 and 1 - y / s), write_text (portions and a colour) and
+// c_print (the lower message box's text).  Calls of other names draw
+// nothing.
+void run_draw_call(const DrawCall& call);
+
+// The page point as portions of the drawing area.
+std::array<float, 2> page_to_portion(float x, float y);
+
+}  // namespace vk

@@ -1,0 +1,35 @@
+// The windowed program's start and end: the entry, the main routine and
+// the main window's close query.
+#pragma once
+
+#include <string_view>
+
+namespace vk {
+
+// The dialog scale of a main window w pixels wide: 800, 1024, 1152 and
+// 1280 give the factors 108, 87, 80 and 67 with the sample scale 0.8, any
+// other width 134 with 1.0; dialog_scale is the factor times
+// 1.1792453e-05 (1 / 84800 as a 4-byte real).
+struct DialogScale {
+  float factor = 0, sample_scale = 0, scale = 0;
+};
+DialogScale dialog_scale_for(int width);
+
+// The main window's close query: closing is always allowed, nothing is
+// asked (the work file holds every accepted change).
+bool shutdown_check();
+
+// The start-up in its order (the trace file c.trb with "opened", version
+// 2.101 of 05/05/2017, the line styles, the menu tree, the analysis out
+// of date, the five status items, the maximised main window "VESKARO for
+// Windows", the dialog scale from its width, the start dialog), then the
+// toolkit's message loop until the main window is gone.  The command
+// line is not read.  The result is the exit code, 0.
+int ts_main(std::string_view command_line);
+
+// The entry: the command line copied into a blank-padded buffer of 1024
+// characters (cut there), ts_main, then every file the program still
+// holds closed.  The result is the process's exit code.
+int WinMain(std::string_view command_line);
+
+}  // namespace vk

@@ -1,0 +1,152 @@
+// The command dispatcher over its one table, with every handler replaced
+// by a recorder: what each code runs, with which argument, what follows
+// it, and what it answers the toolkit; New Job's question; a command that
+// arrives while another runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/replace_file.hpp"
+#include "records/job.hpp"
+#include "shell/program/dispatcher.hpp"
+#include "shell/template_module.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vk {
+namespace {
+
+class Dispatching : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d.table = command_table();
+    for (Command& c : d.table) {
+      const std::string name = c.name;
+      c.handler = [this, name](int a) { calls.push_back(name + "(" + std::to_string(a) + ")"); };
+    }
+    d.mustanal = [this] { calls.push_back("mustanal"); };
+    d.redraw = [this] { calls.push_back("redraw"); };
+    d.beep = [this] { calls.push_back("beep"); };
+  }
+  bool run(int code, std::uintptr_t wparam = 0) { return dispatch(d, code, {}, wparam, 0); }
+
+  Dispatcher d;
+  std::vector<std::string> calls;
+};
+
+TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
+  struct Case {
+    int code;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {1, {"new_job(0)", "mustanal", "redraw"}},
+      {9, {"setpens(0)", "redraw"}},
+      {18, {"print_input(1)"}},
+      {44, {"saveincsv(0)"}},
+      {164, {"htmreport(0)"}},
+      {165, {"envdescout(1)"}},
+      {166, {"envdescout(2)"}},
+      {262, {"helpoptions(1)"}},
+      {263, {"helpoptions(2)"}},
+      {264, {"helpoptions(3)"}},
+      {265, {"setanalysisflag(0)"}},
+      {266, {"setanalysisflag(1)"}},
+      {267, {"designall(1)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    test::ScriptedUi ui;
+    calls.clear();
+    EXPECT_TRUE(run(c.code));
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_TRUE(ui.messages.empty());
+  }
+}
+
+TEST_F(Dispatching, KeysExitUnknownAndToolkitCodes) {
+  test::ScriptedUi ui;
+  template_module.last_key = 0;
+  EXPECT_TRUE(run(kKeyDown, 27));
+  EXPECT_EQ(template_module.last_key, 27);
+  EXPECT_FALSE(run(16385));  // the toolkit closes the main window
+  // Help on help, the tool command, nothing, copy, a key up, a character,
+  // the timers: the toolkit's defaults run.
+  for (int code : {0x4002, 0x4003, 0x4004, 0x4005, 0x4101, 0x4102, 0x2000, 0x2345})
+    EXPECT_FALSE(run(code, 'a')) << code;
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(ui.messages.empty());
+
+  // Ids no row serves (no menu item carries 16, 17 or 39): the box.
+  for (int code : {16, 17, 39, 2}) {
+    SCOPED_TRACE(code);
+    test::ScriptedUi box;
+    template_module.message_result = 0;
+    EXPECT_TRUE(run(code));
+    ASSERT_EQ(box.messages.size(), 1u);
+    EXPECT_EQ(box.messages[0].kind, "message");
+    EXPECT_EQ(box.messages[0].caption, "default");
+    EXPECT_EQ(box.messages[0].text, "Command not yet implemented");
+    EXPECT_EQ(box.messages[0].style, 0);
+    EXPECT_EQ(template_module.message_result, kAnswerOk);
+  }
+  EXPECT_TRUE(calls.empty());
+}
+
+// A handler that lets messages through (the keyboard polling) meets a
+// command: it is refused with a beep; a key is stored as always.
+TEST_F(Dispatching, ACommandWhileAnotherRunsIsRefused) {
+  test::ScriptedUi ui;
+  bool inner = false, exit_inner = true;
+  d.table[1].handler = [&](int) {
+    calls.push_back("setpens");
+    inner = run(164);
+    exit_inner = run(16385);
+    run(kKeyDown, 65);
+  };
+  EXPECT_TRUE(run(9));
+  EXPECT_TRUE(inner);
+  EXPECT_TRUE(exit_inner);  // not closed in the middle of a command
+  EXPECT_EQ(template_module.last_key, 65);
+  EXPECT_EQ(calls, (std::vector<std::string>{"setpens", "beep", "beep", "redraw"}));
+  calls.clear();
+  EXPECT_TRUE(run(164));  // once it has ended, commands run again
+  EXPECT_EQ(calls, std::vector<std::string>{"htmreport(0)"});
+}
+
+// New Job with its real handler: the question first; only Yes makes a new
+// job (the panel of the project type, the template read), and the analysis
+// is marked and the screen redrawn whatever the answer.
+TEST_F(Dispatching, NewJobAsksFirst) {
+  test::TempDir dir;
+  dir.install_data();
+  replace_file((dir.path() / "veskaro.dat").string(), "the last job\n");
+  d.table[0].handler = command_table()[0].handler;
+  {
+    test::ScriptedUi ui;
+    ui.yes(false);
+    EXPECT_TRUE(run(1));
+    ui.cancel();
+    EXPECT_TRUE(run(1));
+    EXPECT_TRUE(ui.panels.empty());
+    EXPECT_EQ(dir.read("veskaro.dat"), "the last job\n");
+    EXPECT_EQ(calls, (std::vector<std::string>{"mustanal", "redraw", "mustanal", "redraw"}));
+  }
+  calls.clear();
+  test::ScriptedUi ui;
+  ui.yes(true);
+  ui.panel(7, {{2, " "}, {3, "1"}});  // Single line rail
+  EXPECT_TRUE(run(1));
+  ASSERT_EQ(ui.panels.size(), 1u);
+  EXPECT_EQ(ui.panels[0].title, "Creating a new job");
+  EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Railway.def"));
+  EXPECT_EQ(vesint.rail_flag, 1);
+  EXPECT_EQ(vesrel.spread_factor_ultimate, vesrel.spread_factor);
+  EXPECT_EQ(calls, (std::vector<std::string>{"mustanal", "redraw"}));
+  EXPECT_TRUE(ui.script_done());
+}
+
+}  // namespace
+}  // namespace vk

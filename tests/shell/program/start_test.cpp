@@ -1,0 +1,160 @@
+// The windowed program as a user starts it: `veskaro` in a start-in
+// directory under the headless backend, driven by an input script, judged
+// by its exit status, the files it leaves and what it drew.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The start-in directory of an installation with the highway job as the
+// work file (what `veskaro-road --setup` lays out).
+class Start : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.install_data();
+    fs::create_directories(dir.path() / "jobs");
+    dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+  }
+  Ran run(const std::vector<std::string>& script, const std::vector<std::string>& args = {}) {
+    std::string text;
+    for (const std::string& s : script) text += s + "\n";
+    dir.write("script.txt", text);
+    std::vector<std::string> argv{VK_VESKARO_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const Ran r = run_process(argv, dir.path(),
+                              {"TESSEL_BACKEND=headless", "TESSEL_SCRIPT=script.txt", "TESSEL_CALL_LOG=calls.log",
+                               "TESSEL_SCREEN", "TESSEL_CLOCK", "TESSEL_PRINT_DIR", "DISPLAY"});
+    calls = dir.read("calls.log");
+    return r;
+  }
+  bool drew(const std::string& text) const { return calls.find("\"" + text) != std::string::npos; }
+  // The width of a screenshot the script took (PNG header).
+  int shot_width(const std::string& file) const {
+    const std::string png = dir.read(file);
+    if (png.size() < 24) return 0;
+    int w = 0;
+    for (int k = 16; k < 20; ++k) w = w * 256 + static_cast<unsigned char>(png[static_cast<std::size_t>(k)]);
+    return w;
+  }
+
+  TempDir dir;
+  std::string calls;
+};
+
+constexpr const char* kTitle = "A suitable project title";  // the default job's, on the status bar once drawn
+// The start dialog's items: 1025 OK, 1026 the logo, 1028 new job, 1029
+// reload, 1030 open, 1031 exit, 1032 About.
+
+TEST_F(Start, AboutAnyNumberOfTimesThenExit) {
+  dir.write("c.trb", "an older run's trace, longer than this one\n");
+  const Ran r = run({"click_item 1032", "click_item 1032", "click_item 1031"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("c.trb"), "opened\n");
+  EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));
+  EXPECT_FALSE(drew(kTitle));
+  EXPECT_TRUE(drew("Exit from VESKARO"));
+}
+
+// Only a loaded job leaves the dialog: the logo and OK on a blank entry
+// show it again, a work file that cannot be read is said and shows it
+// again; Escape and the close box leave as Exit does.  Nothing is drawn
+// and the work file is never written.
+TEST_F(Start, OnlyALoadedJobLeavesTheDialog) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> script;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"the logo", {"click_item 1026", "click_item 1031"}, false},
+      {"OK on a blank entry", {"key return", "click_item 1031"}, false},
+      {"a reload that fails",
+       {"shot dialog.png", "click_item 1029", "shot box.png", "button OK", "shot again.png", "click_item 1031"},
+       true},
+      {"Escape", {"key escape"}, false},
+      {"the close box", {"close"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.damaged) dir.write("veskaro.dat", "not a job\n");
+    const std::string before = dir.read("veskaro.dat");
+    // A command line longer than the program keeps changes nothing.
+    const Ran r = run(c.script, {std::string(2000, 'x')});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("veskaro.dat"), before);
+    EXPECT_FALSE(drew(kTitle));
+    if (c.damaged) {
+      // The message box, then the dialog again.
+      EXPECT_GT(shot_width("box.png"), 0);
+      EXPECT_NE(shot_width("box.png"), shot_width("dialog.png"));
+      EXPECT_EQ(shot_width("again.png"), shot_width("dialog.png"));
+    }
+  }
+}
+
+TEST_F(Start, TheFirstFourRecentJobsAreOffered) {
+  dir.write("jobs/lastfiles.txt", "/jobs/first.ves\n/jobs/second.ves\n/jobs/third.ves\n/jobs/fourth.ves\n/jobs/fifth.ves\n");
+  const Ran r = run({"click_item 1031"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(drew("/jobs/first.ves"));
+  EXPECT_TRUE(drew("/jobs/fourth.ves"));
+  EXPECT_FALSE(drew("/jobs/fifth.ves"));
+}
+
+TEST_F(Start, AMissingRecentJobIsSaidAndTheDialogComesAgain) {
+  dir.write("jobs/lastfiles.txt", (dir.path() / "jobs/gone.ves").string() + "\n");
+  const Ran r = run({"shot dialog.png", "key return", "shot box.png", "button OK", "shot again.png", "click_item 1031"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(shot_width("box.png"), shot_width("dialog.png"));
+  EXPECT_EQ(shot_width("again.png"), shot_width("dialog.png"));
+  EXPECT_TRUE(drew((dir.path() / "jobs/gone.ves").string()));
+  EXPECT_FALSE(drew(kTitle));
+}
+
+TEST_F(Start, RecentJobOpenedWithReturn) {
+  dir.write("jobs/unit7.ves", dir.read("Default_Design_Data_Railway.def"));
+  dir.write("jobs/lastfiles.txt", (dir.path() / "jobs/unit7.ves").string() + "\n");
+  const Ran r = run({"key return", "menu 16385"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(drew(kTitle));
+  // The job file opened becomes the work file, with its own path.
+  const std::string work = dir.read("veskaro.dat");
+  EXPECT_NE(work.find((dir.path() / "jobs/unit7.ves").string()), std::string::npos);
+  EXPECT_NE(work, dir.read("Default_Design_Data_Highway.def"));
+}
+
+TEST_F(Start, OpenCancelledThenNewJob) {
+  dir.write("veskaro.dat", dir.read("Default_Design_Data_Railway.def"));
+  const Ran r = run({"click_item 1030", "key escape", "click_item 1028", "menu 16385"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // The panel of the project type answered as it stands: a highway job.
+  EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));
+  EXPECT_TRUE(drew(kTitle));
+}
+
+// The script's menu and button steps on the main window; a command no row
+// serves gets its box; the highlighted item's help text shows on the
+// status bar.
+TEST_F(Start, MenuAndButtonSteps) {
+  const Ran r = run({"click_item 1029", "menu 264", "menu 2", "shot box.png", "button OK", "menu 16385"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(drew("Display information about VESKARO"));
+  EXPECT_TRUE(drew("Command not yet implemented"));
+  EXPECT_GT(shot_width("box.png"), 0);
+
+  const Ran missing = run({"button Nothing here"});
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.err.find("no control \"Nothing here\""), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace vk::test
