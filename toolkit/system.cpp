@@ -107,8 +107,7 @@ bool paste_from_clipboard(const ClipboardPaste& a, int* stat) {
     }
     if (a.text) {
       const std::size_t width = a.text->size();
-      *a.text = data.substr(0, width);
-      *a.text = padded(*a.text, width);
+      *a.text = padded(data, width);
     }
     if (a.file) {
       std::ofstream out(host_path(rtrim(*a.file, Trim::blanks_nuls)), std::ios::binary | std::ios::trunc);
