@@ -7,6 +7,7 @@
 #include "design/report_file.hpp"
 #include "design/sections.hpp"
 #include "design/shear.hpp"
+#include "records/qvdatas.hpp"
 #include "results/envelopes.hpp"
 #include "results/road.hpp"
 #include "shell/analysis_type.hpp"
@@ -46,7 +47,8 @@ bool select_service_set(int kind, Array1<int, 30>& flags) {
 
 bool form_envelope(const Array1<int, 100>& selection, FormedEnvelope& formed) {
   int ok = 0;
-  ultimates(ok, formed.case_flags, formed.factors, 0, formed.vehicle_flag, 3, formed.title, 71, 3, 15, selection);
+  ultimates(ok, formed.case_flags, formed.factors, in_service_layer, formed.vehicle_flag, title_design, formed.title,
+            first_service_envelope, choice_all, envelope_case, selection);
   return ok == 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/moduli.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 
@@ -11,9 +12,6 @@ namespace vk {
 namespace {
 constexpr float pi = 3.14159f;
 }
-
-float sagging_moment(float mmin, float mmax) { return std::max(std::max(mmin, 0.0f), mmax); }
-float hogging_moment(float mmin, float mmax) { return std::min(std::min(mmin, 0.0f), mmax); }
 
 void crackstress(int node, float& value_outside, float& value_inside, float& d_outside, float& d_inside, int kind,
                  float M_outside, float M_inside, ReportFile& out) {
@@ -53,9 +51,9 @@ void workingcrack(float fc, float M, float D, float db, float n, float c, float&
   }
   const float As = n * db * db * pi / 4.0f;
   out.value("Total bar area         = ", As);
-  const float Ec = std::max(1.0f, 0.043f * std::sqrt(fc * 1.3824e10f));
+  const float Ec = concrete_modulus(fc);
   out.value("Calculated Modulus E   = ", Ec);
-  const float nm = 200000.0f / Ec;
+  const float nm = modular_ratio(fc);
   out.value("Modular ratio          = ", nm);
   const float p = As / (1000.0f * d);
   out.value("Steel percentage       = ", p);
@@ -73,7 +71,7 @@ void workingcrack(float fc, float M, float D, float db, float n, float c, float&
   const float C1 = c + 0.5f * db;
   const float C2 = std::sqrt((s / 2.0f) * (s / 2.0f) + C1 * C1);
   const float C3 = D - k * d;
-  const float E = 200000.0f * (D - C1 - k * d);
+  const float E = steel_modulus * (D - C1 - k * d);
   if (kind == 1) {
     out.text("Crack width calculated to NAASRA 5.9.2");
     out.value("Factor C1           = ", C1);

@@ -6,11 +6,6 @@
 
 namespace vk {
 
-// The largest sagging moment max(Mmin, Mmax, 0), acting on the inside face,
-// and the largest hogging moment min(Mmin, Mmax, 0), on the outside face.
-float sagging_moment(float mmin, float mmax);
-float hogging_moment(float mmin, float mmax);
-
 // Crack width (kind 1, mm) or steel stress (other kinds, MPa) of both faces
 // of design section `node` under M_outside and M_inside (kNm over the unit
 // length), with the two effective depths (mm).  Outside face first.

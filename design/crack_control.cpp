@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "design/moduli.hpp"
+
 namespace vk {
 
 StressLimit as3600tsslim(float bar_diameter, float thickness, float spacing, float steel_grade, Workings* w) {
@@ -47,8 +49,8 @@ CrackFace workingcrki(float concrete_grade, float moment_per_metre, float thickn
     return r;
   }
   const float as = r.area;
-  const float ec = std::max(1.0f, std::sqrt(concrete_grade * 13824000000.0f) * 0.043f);
-  const float m = 200000.0f / ec;
+  const float ec = concrete_modulus(concrete_grade);
+  const float m = modular_ratio(concrete_grade);
   const float p = as / (1000.0f * d);
   const float mp = m * p;
   const float k = std::sqrt(mp * mp + 2.0f * m * p) - mp;

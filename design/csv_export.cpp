@@ -7,11 +7,11 @@
 #include "base/ftext.hpp"
 #include "base/replace_file.hpp"
 #include "base/text.hpp"
-#include "design/crack.hpp"
 #include "design/moment.hpp"
 #include "design/page.hpp"
 #include "design/report/header_texts.hpp"
 #include "design/report_file.hpp"
+#include "design/section_faces.hpp"
 #include "design/sections.hpp"
 #include "design/shear.hpp"
 #include "dialogs/panels.hpp"
@@ -26,8 +26,6 @@ namespace vk {
 namespace {
 
 bool g_do_not_show = false;
-
-constexpr int kCase = 15;
 
 void heading(std::ostream& out, std::string_view text) { out << ' ' << text << '\n'; }
 
@@ -139,7 +137,7 @@ void csvdynamimpf(std::ostream& out) {
   }
   heading(out, "OUTPUT DATA:");
   float leg = 0, slab = 0;
-  getshearvals(kCase, leg, slab);
+  getshearvals(envelope_case, leg, slab);
   // One leg critical location and one leg shear serve both legs.
   cvout(out, "Critical distance in crown", vesrel.critical_location(3), 3);
   cvout(out, "Shear force at critical section in crown", slab, 1);
@@ -191,14 +189,15 @@ void cvout(std::ostream& out, std::string_view label, float value, int decimals)
 void csvassemtab(int node, Array1<float, 16>& values, Array1<int, 16>& decimals) {
   values.fill(0.0f);
   decimals.fill(1);
-  const float mmin = qvdatas.case_moment()(1, node, kCase), mmax = qvdatas.case_moment()(2, node, kCase);
-  const float Mm = hogging_moment(mmin, mmax), Mp = sagging_moment(mmin, mmax);
+  const SectionMoments m =
+      section_moments(qvdatas.case_moment()(1, node, envelope_case), qvdatas.case_moment()(2, node, envelope_case));
+  const float Mm = m.outside, Mp = m.inside;
   float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0;
   ReportFile silent = ReportFile::none();
   momentcapacity(node, phi_out, phi_in, d_out, d_in, 0, Mm, Mp, vesrel.unit_length * vesint.min_steel_area, silent);
   // The capacity the shear sheet shows: the one shear depth of the job's code.
   float vuc = 0, phi = 0;
-  getallowshearnowrite(node, vuc, kCase, phi);
+  getallowshearnowrite(node, vuc, envelope_case, phi);
   const float dv = shear_depth(node, vesint.shear_code).dv;
   const float shear_capacity = phi * vuc * vesrel.unit_length * dv;
   const float v[14] = {static_cast<float>(node),
@@ -212,8 +211,8 @@ void csvassemtab(int node, Array1<float, 16>& values, Array1<int, 16>& decimals)
                        phi_in,
                        vesint.bar_diameter(inside_face, node),
                        static_cast<float>(vesint.bar_count(inside_face, node)),
-                       qvdatas.case_shear()(1, node, kCase),
-                       qvdatas.case_shear()(2, node, kCase),
+                       qvdatas.case_shear()(1, node, envelope_case),
+                       qvdatas.case_shear()(2, node, envelope_case),
                        shear_capacity};
   const int d[14] = {0, 3, 3, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1};
   for (int c = 1; c <= 14; ++c) {

@@ -7,6 +7,7 @@
 #include "base/fortran.hpp"
 #include "base/ftext.hpp"
 #include "base/text.hpp"
+#include "design/moduli.hpp"
 #include "job/prompts.hpp"
 #include "job/session.hpp"
 #include "job/workfile.hpp"
@@ -212,8 +213,8 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   const float as = ab * bars_per_metre;
   const float asf = ab * bars_full_width;
   r.area = as;
-  const float ec = std::max(1.0f, std::sqrt(concrete_grade * 13824000000.0f) * 0.043f);
-  const float m = 200000.0f / ec;
+  const float ec = concrete_modulus(concrete_grade);
+  const float m = modular_ratio(concrete_grade);
   const float p = as / (1000.0f * d);
   const float mp = m * p;
   const float k = std::sqrt(mp * mp + 2.0f * m * p) - mp;

@@ -11,13 +11,12 @@
 #include "design/sections.hpp"
 #include "job/session.hpp"
 #include "records/job.hpp"
+#include "records/qvdatas.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
 
 namespace {
-
-constexpr int kEnvelopeCase = 15;
 
 struct Skeleton {
   int set_kind = 0;
@@ -106,7 +105,7 @@ CheckEnd highwayfat(int traffic, int mode) {
   Skeleton k;
   k.set_kind = 4;
   k.sheet = [&](const Ftext<30>& title, const Ftext<40>& subtitle) {
-    return drawfatiguedesign(kEnvelopeCase, title, subtitle, lim.fc_max, lim.range_a160, lim.range_m16,
+    return drawfatiguedesign(envelope_case, title, subtitle, lim.fc_max, lim.range_a160, lim.range_m16,
                              lim.range_rail);
   };
   return run_skeleton(k);
@@ -123,7 +122,7 @@ CheckEnd highwayfatoo(int traffic, int mode) {
   k.sheet = [](const Ftext<30>& title, const Ftext<40>& subtitle) {
     const int code = vesint.shear_code;
     const int beta = vesint.beta_option;
-    return drawfatiguedesignoo(kEnvelopeCase, title, subtitle, code, beta);
+    return drawfatiguedesignoo(envelope_case, title, subtitle, code, beta);
   };
   return run_skeleton(k);
 }
@@ -137,7 +136,7 @@ CheckEnd crackcontrol(int mode) {
   Skeleton k;
   k.set_kind = 5;
   k.sheet = [](const Ftext<30>& title, const Ftext<40>& subtitle) {
-    return drawcrackdesign(kEnvelopeCase, title, subtitle);
+    return drawcrackdesign(envelope_case, title, subtitle);
   };
   return run_skeleton(k);
 }

@@ -12,6 +12,7 @@
 #include "design/report/posting.hpp"
 #include "design/report/value_store.hpp"
 #include "design/report_file.hpp"
+#include "design/section_faces.hpp"
 #include "design/sections.hpp"
 #include "design/shear.hpp"
 #include "records/job.hpp"
@@ -273,7 +274,8 @@ int drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& captio
     rep.section(i);
     y -= row_step;
     const float mmin = qvdatas.case_moment()(1, i, k), mmax = qvdatas.case_moment()(2, i, k);
-    const float Mp = sagging_moment(mmin, mmax), Mm = hogging_moment(mmin, mmax);
+    const SectionMoments m = section_moments(mmin, mmax);
+    const float Mp = m.inside, Mm = m.outside;
     float v_out = 0, v_in = 0, d_out = 0, d_in = 0;
     crackstress(i, v_out, v_in, d_out, d_in, kind, Mm, Mp, rep);
     placecrack(i, Mp, v_in, Mm, v_out, 4.2f, y, d_in, d_out, kind);
@@ -336,7 +338,8 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
     rep.section(i);
     y -= row_step;
     const float mmin = qvdatas.case_moment()(1, i, k), mmax = qvdatas.case_moment()(2, i, k);
-    const float Mp = sagging_moment(mmin, mmax), Mm = hogging_moment(mmin, mmax);
+    const SectionMoments m = section_moments(mmin, mmax);
+    const float Mp = m.inside, Mm = m.outside;
     const float A_min = vesrel.unit_length * vesint.min_steel_area;
     float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0;
     momentcapacity(i, phi_out, phi_in, d_out, d_in, mode, Mm, Mp, A_min, rep);

@@ -24,6 +24,9 @@ inline constexpr int max_points = 400;
 // Local load-case slots: 25 cases, 15 the ultimate and 16 the
 // serviceability envelope, up to 30.
 inline constexpr int case_slots = 30;
+// The local case every envelope is formed into, which the drawings, the
+// reports and the design checks read.
+inline constexpr int envelope_case = 15;
 inline constexpr int cons_slots = 45;     // 9 stages x 5 sub-cases
 inline constexpr int earth_slots = 7;     // in service + 6 fill steps
 inline constexpr int traffic_slots = 12;  // 4 vehicles, 6 fill steps, W80, A160

@@ -168,12 +168,12 @@ void traffic_substitute(const EnvelopeFlags& flags, int layer, const Profiles& p
 void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
   auto& c = qvdatas.cases;
   const int nn = points();
-  for (int m = 1; m <= 5; ++m) c.maxima(15, m) = 0.0f;
+  for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) = 0.0f;
   for (int i = 1; i <= nn; ++i) {
-    c.axial(i, 15) = 0.0f;
+    c.axial(i, envelope_case) = 0.0f;
     for (int j = 1; j <= 2; ++j) {
-      c.moment(j, i, 15) = 0.0f;
-      c.shear(j, i, 15) = 0.0f;
+      c.moment(j, i, envelope_case) = 0.0f;
+      c.shear(j, i, envelope_case) = 0.0f;
     }
   }
   const auto keep_larger = [](float& held, float v) {
@@ -187,35 +187,35 @@ void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
     if (f(k) == 0 || !alternative_case(k)) continue;
     const float x = u(k);
     if (first) {
-      for (int m = 1; m <= 5; ++m) c.maxima(15, m) = x * c.maxima(k, m);
+      for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) = x * c.maxima(k, m);
       for (int i = 1; i <= nn; ++i) {
-        c.axial(i, 15) = x * c.axial(i, k);
+        c.axial(i, envelope_case) = x * c.axial(i, k);
         for (int j = 1; j <= 2; ++j) {
-          c.moment(j, i, 15) = x * c.moment(j, i, k);
-          c.shear(j, i, 15) = x * c.shear(j, i, k);
+          c.moment(j, i, envelope_case) = x * c.moment(j, i, k);
+          c.shear(j, i, envelope_case) = x * c.shear(j, i, k);
         }
       }
       first = false;
       continue;
     }
-    for (int m = 1; m <= 5; ++m) keep_larger(c.maxima(15, m), x * c.maxima(k, m));
+    for (int m = 1; m <= 5; ++m) keep_larger(c.maxima(envelope_case, m), x * c.maxima(k, m));
     for (int i = 1; i <= nn; ++i) {
-      keep_larger(c.axial(i, 15), x * c.axial(i, k));
-      keep_smaller(c.moment(1, i, 15), x * c.moment(1, i, k));
-      keep_larger(c.moment(2, i, 15), x * c.moment(2, i, k));
-      keep_smaller(c.shear(1, i, 15), x * c.shear(1, i, k));
-      keep_larger(c.shear(2, i, 15), x * c.shear(2, i, k));
+      keep_larger(c.axial(i, envelope_case), x * c.axial(i, k));
+      keep_smaller(c.moment(1, i, envelope_case), x * c.moment(1, i, k));
+      keep_larger(c.moment(2, i, envelope_case), x * c.moment(2, i, k));
+      keep_smaller(c.shear(1, i, envelope_case), x * c.shear(1, i, k));
+      keep_larger(c.shear(2, i, envelope_case), x * c.shear(2, i, k));
     }
   }
   for (int k = 1; k <= n; ++k) {
     if (f(k) == 0 || !additive_case(k)) continue;
     const float x = u(k);
-    for (int m = 1; m <= 5; ++m) c.maxima(15, m) += x * c.maxima(k, m);
+    for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) += x * c.maxima(k, m);
     for (int i = 1; i <= nn; ++i) {
-      c.axial(i, 15) += x * c.axial(i, k);
+      c.axial(i, envelope_case) += x * c.axial(i, k);
       for (int j = 1; j <= 2; ++j) {
-        c.moment(j, i, 15) += x * c.moment(j, i, k);
-        c.shear(j, i, 15) += x * c.shear(j, i, k);
+        c.moment(j, i, envelope_case) += x * c.moment(j, i, k);
+        c.shear(j, i, envelope_case) += x * c.shear(j, i, k);
       }
     }
   }

@@ -43,6 +43,11 @@ void populenv(const EnvelopeFlags& flags, const EnvelopeFactors& factors, Ftext<
 
 // ---- formation --------------------------------------------------------------
 
+// The first serviceability envelope: 1-70 are ultimate, 71-100 serviceability.
+inline constexpr int first_service_envelope = 71;
+// The layer of ultimates whose pressure profiles are those in service (a
+// construction stage's layer is its number).
+inline constexpr int in_service_layer = 0;
 // Title kinds of ultimates and whichlocals.
 inline constexpr int title_results = 1;
 inline constexpr int title_design = 3;
@@ -59,13 +64,13 @@ inline constexpr int choice_all = 3;
 //       negative load factor on a case that takes part: a message names
 //       envelope and case, and case 15 is left as it was);
 //   flags, factors: those of the (last) envelope formed, cases 1-25;
-//   layer: 0, the in-service profiles;
+//   layer: in_service_layer, the in-service profiles;
 //   vehicle_flag: set to 0;
 //   title_kind: title_design for the design checks, title_results else;
 //   title: "Load envelope [ 5]" ... (80 characters and 100 blanks) or, with
 //       choice 3, "ENVELOPES-[72,75]"; vesstr.envelope_title then holds the
 //       list part from the "[" on;
-//   result_case: not used.
+//   result_case: not used (envelope_case is where it is formed).
 void ultimates(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& vehicle_flag, int title_kind,
                Ftext<180>& title, int envelope, int choice, int result_case, const EnvelopeSelection& selection);
 // ultimates for a single fill depth and for a multiple-fill job.

@@ -21,24 +21,24 @@ template <typename Gov>
 void post(MultiEnv& store, Gov gov) {
   auto& q = qvdatas;
   for (int m = 1; m <= 5; ++m) {
-    if (q.cases.maxima(15, m) > store.maxima(1, m)) {
-      store.maxima(1, m) = q.cases.maxima(15, m);
+    if (q.cases.maxima(envelope_case, m) > store.maxima(1, m)) {
+      store.maxima(1, m) = q.cases.maxima(envelope_case, m);
       store.maxima(2, m) = gov(3, m, 0);
     }
   }
   for (int i = 1; i <= q.result_node_count; ++i) {
-    if (q.case_axial()(i, 15) > store.axial(i, 1)) {
-      store.axial(i, 1) = q.case_axial()(i, 15);
+    if (q.case_axial()(i, envelope_case) > store.axial(i, 1)) {
+      store.axial(i, 1) = q.case_axial()(i, envelope_case);
       store.axial(i, 2) = gov(2, 0, i);
     }
     const auto pair = [&](int kind, const ArrayN<float, 2, max_points, case_slots>& c,
                           ArrayN<float, 2, max_points, 2>& s) {
-      if (c(1, i, 15) < s(1, i, 1)) {
-        s(1, i, 1) = c(1, i, 15);
+      if (c(1, i, envelope_case) < s(1, i, 1)) {
+        s(1, i, 1) = c(1, i, envelope_case);
         s(1, i, 2) = gov(kind, 1, i);
       }
-      if (c(2, i, 15) > s(2, i, 1)) {
-        s(2, i, 1) = c(2, i, 15);
+      if (c(2, i, envelope_case) > s(2, i, 1)) {
+        s(2, i, 1) = c(2, i, envelope_case);
         s(2, i, 2) = gov(kind, 2, i);
       }
     };
@@ -50,12 +50,12 @@ void post(MultiEnv& store, Gov gov) {
 // Case 15 := the values of a store.
 void transfer(const MultiEnv& store) {
   auto& q = qvdatas;
-  for (int m = 1; m <= 5; ++m) q.cases.maxima(15, m) = store.maxima(1, m);
+  for (int m = 1; m <= 5; ++m) q.cases.maxima(envelope_case, m) = store.maxima(1, m);
   for (int i = 1; i <= q.result_node_count; ++i) {
-    q.case_axial()(i, 15) = store.axial(i, 1);
+    q.case_axial()(i, envelope_case) = store.axial(i, 1);
     for (int j = 1; j <= 2; ++j) {
-      q.case_moment()(j, i, 15) = store.moment(j, i, 1);
-      q.case_shear()(j, i, 15) = store.shear(j, i, 1);
+      q.case_moment()(j, i, envelope_case) = store.moment(j, i, 1);
+      q.case_shear()(j, i, envelope_case) = store.shear(j, i, 1);
     }
   }
 }

@@ -321,7 +321,8 @@ bool form_envelope(int k, const EnvelopeAsk& ask) {
   vk::CaseFlags flags;
   vk::CaseFactors factors;
   vk::Ftext<180> caption;
-  vk::ultimates(ok, flags, factors, 0, vehicle, vk::title_results, caption, number, choice, k, selection);
+  vk::ultimates(ok, flags, factors, vk::in_service_layer, vehicle, vk::title_results, caption, number, choice, k,
+                selection);
   if (ok == 0) return false;
   std::printf("veskaro-road: combination: %s\n", std::string(caption.rtrim()).c_str());
   if (choice == vk::choice_all)

@@ -34,8 +34,8 @@ constexpr std::uint32_t kPointer = 1u << 26;
 constexpr std::uint32_t kTop8 = 0xFF000000u;
 constexpr int kInMemory = kStatusInMemory, kPagedOut = kStatusPagedOut;
 // Head word.
-constexpr std::uint32_t kUnaltered = 1u << 24;
-constexpr std::uint32_t kReleased = 1u << 27;
+constexpr std::uint32_t kUnaltered = kHeadUnaltered;
+constexpr std::uint32_t kReleased = kHeadReleased;
 constexpr std::uint32_t kFree = 1u << 28;
 
 std::uint64_t g_epoch = 0;
@@ -663,11 +663,11 @@ void mvstab(int h, int row, int& address, int modify, int ncol) {
   mvrele(h, b);
 }
 
-int mvstab_row(int h, int row, int ncol, bool modify) {
+i32* mvstab_row(int h, int row, int ncol, bool modify) {
   int address = 0;
   mvstab(h, row, address, modify ? 1 : 0, ncol);
   if (modify && kPageWords / (2 * ncol + 1) >= 2) mvpool.word[address - 1] = kRowWritten;
-  return address;
+  return &mvpool.word[address];
 }
 
 void mvstad(int h, int k, int& address, int modify) {
@@ -986,6 +986,34 @@ I32Span pool_i32(int h, int k, bool modify) {
   int a = 0;
   mvstad(h, k, a, modify ? 1 : 0);
   return I32Span(a, mvlgt(h, k));
+}
+
+PoolRows::PoolRows(int h, int count, int words)
+    : h_(h), n_(count), w_(words), first_(static_cast<std::size_t>(count), words),
+      last_(static_cast<std::size_t>(count), -1) {
+  mveras(h_, 0);
+  if (n_ <= 0) return;
+  mvdef0(h_, n_, 0);
+  for (int i = 1; i <= n_; ++i) {
+    mvdefn(h_, w_, i);
+    mvrele(h_, i);
+  }
+}
+
+std::uint32_t* PoolRows::change_through_pool(int i) const {
+  const I32Span row = pool_i32(h_, i);
+  mvrele(h_, i);  // marks only: nothing moves before the next call that makes room
+  return reinterpret_cast<std::uint32_t*>(&row(1));
+}
+
+const std::uint32_t* PoolRows::read(int i, std::uint32_t* buffer) const {
+  const auto cw = uw(h_);
+  if (i >= 1 && i <= n_ && status_of(cw) == kInMemory && (cw & kPointer) != 0) {
+    const std::uint32_t row_cw = uw(addr_of(cw) + 2 * i - 1);
+    if (status_of(row_cw) == kInMemory) return &uw(addr_of(row_cw) + 1);
+  }
+  mvbrin(h_, i, reinterpret_cast<i32*>(buffer));
+  return buffer;
 }
 
 F64Span RowTable::row(int r, bool modify) const {

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/records.hpp"
 
@@ -103,6 +104,11 @@ inline int control_address(std::uint32_t cw) { return static_cast<int>(cw & 0x00
 // Fields of control word 2: the length (15 bits) and the first record.
 inline int control_length(std::uint32_t cw2) { return static_cast<int>(cw2 & 0x7FFFu); }
 inline int control_record(std::uint32_t cw2) { return static_cast<int>(cw2 >> 15); }
+// Marks in an in-memory array's head word: not altered since it was
+// brought back (its file copy still good), and released (compaction may
+// page it out).
+constexpr std::uint32_t kHeadUnaltered = 1u << 24;
+constexpr std::uint32_t kHeadReleased = 1u << 27;
 
 // The pool: word[k] is pool word k (word[0] unused).
 struct Mvpool {
@@ -195,11 +201,11 @@ inline std::array<int, 2> node_pair(const double* two) {
   return {words[0], words[2]};
 }
 void mvstab(int h, int row, int& address, int modify, int ncol);
-// The address of a row-table row where it lies, as mvstab gives it; with
-// `modify` the row is also marked written, as mvbkio's write marks it (a
-// row of half a record or more is a secondary of its own and has no mark).
-// Valid until the next pool call that can make room.
-int mvstab_row(int h, int row, int ncol, bool modify);
+// The words of a row-table row where it lies, at the address mvstab gives;
+// with `modify` the row is also marked written, as mvbkio's write marks it
+// (a row of half a record or more is a secondary of its own and has no
+// mark).  Valid until the next pool call that can make room.
+i32* mvstab_row(int h, int row, int ncol, bool modify);
 void mvstad(int h, int k, int& address, int modify);
 
 // ---- releasing and erasing ------------------------------------------------------------
@@ -290,5 +296,93 @@ struct RowTable {
 
 // Pool word k as a reference (1-based), for owners that work on addresses.
 inline i32& pool_word(int k) { return mvpool.word[k]; }
+
+// The words of primary h (1-based) read as mvget reads them: where the pool
+// keeps the array while it is in memory, which changes nothing, else
+// through mvget (which brings a paged-out array back, released as it was,
+// and stops on an index outside the array).
+class PoolWords {
+ public:
+  constexpr explicit PoolWords(int codename) : h_(codename) {}
+  int codename() const { return h_; }
+  i32 operator()(int i) const {
+    const auto cw = static_cast<std::uint32_t>(mvpool.word[h_]);
+    if (control_status(cw) == kStatusInMemory && i >= 1 &&
+        i <= control_length(static_cast<std::uint32_t>(mvpool.word[h_ + 1])))
+      return mvpool.word[control_address(cw) + i];
+    return mvget(h_, 0, i);
+  }
+  // Words of the array; 0 when it is not defined.
+  int size() const { return mvpoin(h_) != 0 ? mvlgt(h_, 0) : 0; }
+
+ private:
+  int h_;
+};
+
+// The secondaries of pointer array h as rows of 32-bit words, read and
+// changed where the pool keeps them, with each row's used words kept beside
+// them: words first_used(i) to last_used(i) (0-based; none when last <
+// first) are the only ones of row i that can be other than zero, as long
+// as every change to the row is declared with `use`.  A row's words given
+// out are valid until the next pool call that can make room.
+class PoolRows {
+ public:
+  // Pointer array h defined anew (any earlier one erased) with `count` zero
+  // rows of `words` words, each released: none used.  No rows: the array
+  // is only erased.
+  PoolRows(int h, int count, int words);
+  int codename() const { return h_; }
+  int count() const { return n_; }
+  int words() const { return w_; }
+
+  int first_used(int i) const { return first_[static_cast<std::size_t>(i - 1)]; }
+  int last_used(int i) const { return last_[static_cast<std::size_t>(i - 1)]; }
+  // Words first to last of row i are in use (the used words widened).
+  void use(int i, int first, int last) {
+    int& f = first_[static_cast<std::size_t>(i - 1)];
+    int& l = last_[static_cast<std::size_t>(i - 1)];
+    f = first < f ? first : f;
+    l = last > l ? last : l;
+  }
+
+  // Row i's words to change: the row made present, marked altered and
+  // released, as pool_i32 and then mvrele leave it.  When the pool's marks
+  // are already so, nothing is called and nothing changes.
+  std::uint32_t* change(int i) const {
+    if (std::uint32_t* row = marked_in_place(i)) return row;
+    return change_through_pool(i);
+  }
+  // Row i's words to read: where they lie when the array and the row are
+  // in memory (nothing is marked), else in `buffer` (words() words),
+  // brought in as mvbrin brings them (a paged-out row comes back into the
+  // pool, released, when it fits).
+  const std::uint32_t* read(int i, std::uint32_t* buffer) const;
+
+ private:
+  // Row i where it lies when the calls of `change` would change nothing:
+  // the array (a pointer array) and the row in memory, the array in use,
+  // the row altered and released, and the pool's free start at or below
+  // it.  Null otherwise.
+  std::uint32_t* marked_in_place(int i) const {
+    const auto cw = static_cast<std::uint32_t>(mvpool.word[h_]);
+    if (i < 1 || i > n_ || control_status(cw) != kStatusInMemory || !control_is_pointer(cw)) return nullptr;
+    const int primary = control_address(cw);
+    if ((static_cast<std::uint32_t>(mvpool.word[primary]) & kHeadReleased) != 0) return nullptr;
+    const auto row_cw = static_cast<std::uint32_t>(mvpool.word[primary + 2 * i - 1]);
+    if (control_status(row_cw) != kStatusInMemory) return nullptr;
+    const int head = control_address(row_cw);
+    if ((static_cast<std::uint32_t>(mvpool.word[head]) & (kHeadReleased | kHeadUnaltered)) != kHeadReleased ||
+        mvcont.free_start > head)
+      return nullptr;
+    return reinterpret_cast<std::uint32_t*>(&mvpool.word[head + 1]);
+  }
+  std::uint32_t* change_through_pool(int i) const;
+
+  int h_;
+  int n_;
+  int w_;
+  std::vector<int> first_;
+  std::vector<int> last_;
+};
 
 }  // namespace vk::engine

@@ -79,10 +79,10 @@ void BlockStore::write_diagonal(int k, int marker, const double* block) const {
 }
 
 i32* BlockStore::diagonal_in_place(int k) const {
-  const int at = mvstab_row(diagonal_store, k, packed_length(d_) + 1, true);
+  i32* const row = mvstab_row(diagonal_store, k, packed_length(d_) + 1, true);
   // A write leaves the marker's second word zero.
-  mvpool.word[at + 1] = 0;
-  return &mvpool.word[at + 2];
+  row[1] = 0;
+  return row + 2;
 }
 
 int BlockStore::marker(int k) const {
@@ -103,7 +103,8 @@ OffRow BlockStore::row(int k) const {
 
 LiveRow BlockStore::live_row(int k) const {
   const I32Span span = pool_i32(offdiagonal_store, k, true);
-  return LiveRow(span.first_word(), span.size(), d_);
+  // span(1) checks the span once; the row is used before any pool call.
+  return LiveRow(&span(1), span.size(), d_);
 }
 
 void BlockStore::send(const OffRow& row) const { vmsend(offdiagonal_store, row.position(), row.words().data()); }

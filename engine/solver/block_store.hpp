@@ -88,16 +88,16 @@ class OffRow {
 // valid only until the next pool operation that can make room.
 class LiveRow {
  public:
-  LiveRow(int first_word, int words, int d) : first_(first_word), m_(words / (2 * d * d + 1)), d_(d), sw_(2 * d * d + 1) {}
+  LiveRow(i32* words, int count, int d) : w_(words), m_(count / (2 * d * d + 1)), d_(d), sw_(2 * d * d + 1) {}
   int size() const { return m_; }
-  int column(int t) const { return slot_column(mvpool.word[first_ + t * sw_]); }
-  void get(int t, double* block) const { copy_block(block, &mvpool.word[first_ + t * sw_ + 1], d_); }
-  void put(int t, const double* block) const { copy_block(&mvpool.word[first_ + t * sw_ + 1], block, d_); }
+  int column(int t) const { return slot_column(w_[t * sw_]); }
+  void get(int t, double* block) const { copy_block(block, &w_[t * sw_ + 1], d_); }
+  void put(int t, const double* block) const { copy_block(&w_[t * sw_ + 1], block, d_); }
   // The pool words of slot t's block.
-  i32* block_words(int t) const { return &mvpool.word[first_ + t * sw_ + 1]; }
+  i32* block_words(int t) const { return &w_[t * sw_ + 1]; }
 
  private:
-  int first_;
+  i32* w_;
   int m_;
   int d_;
   int sw_;

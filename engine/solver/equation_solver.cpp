@@ -319,7 +319,7 @@ struct Kernels {
 // released as a row read is (marked altered and written when `modify`):
 // valid until the next pool call that makes room.
 i32* load_row_words(const FrameSolution& sol, int p, bool modify) {
-  return &mvpool.word[mvstab_row(FrameSolution::load_vectors_codename, -p, sol.load_row_length, modify)];
+  return mvstab_row(FrameSolution::load_vectors_codename, -p, sol.load_row_length, modify);
 }
 
 // Row k's slot s against the reduced pivot: W = B' D_k^-1; D_c -= W B; the

@@ -92,63 +92,15 @@ using ordering_cn::adjacency_rows;
 using ordering_cn::node_degree;
 
 NodeGraph::NodeGraph(int node_count, const std::vector<int>& fixed_node_flags)
-    : n_(node_count), w_(node_count > 0 ? (node_count - 1) / 32 + 1 : 1), fixed_(fixed_node_flags) {
+    : n_(node_count),
+      fixed_(fixed_node_flags),
+      rows_(adjacency_rows, node_count, node_count > 0 ? (node_count - 1) / 32 + 1 : 1) {
   fixed_.resize(static_cast<std::size_t>(n_), 0);
-  first_.assign(static_cast<std::size_t>(n_), w_);
-  last_.assign(static_cast<std::size_t>(n_), -1);
-  mveras(adjacency_rows, 0);
-  if (n_ == 0) return;
-  mvdef0(adjacency_rows, n_, 0);
-  for (int i = 1; i <= n_; ++i) {
-    mvdefn(adjacency_rows, w_, i);
-    mvrele(adjacency_rows, i);
-    // Defined and released, the row is marked as opening and closing it
-    // would mark it.
-    remember(i);
-  }
 }
 
-// Opening a row through the pool (pool_i32, then mvrele) marks the pointer
-// array in use, the row altered and released, and lowers the pool's free
-// start to the row.  Once a row has been marked so, doing it again changes
-// nothing while the pointer array and the row stay where they were (the
-// same control words) and no compaction has come between, since nothing
-// else the ordering calls touches those marks: the row's words are then
-// changed in place without the calls.  Any compaction forgets every row.
-std::uint32_t* NodeGraph::open_row(int i) const {
-  const auto cw = static_cast<std::uint32_t>(mvpool.word[adjacency_rows]);
-  if (marked_at_ == mvcont.reorganisations && cw == marked_primary_ && control_status(cw) == kStatusInMemory) {
-    const auto cw_row = static_cast<std::uint32_t>(mvpool.word[control_address(cw) + 2 * i - 1]);
-    if (cw_row == marked_[static_cast<std::size_t>(i - 1)] && control_status(cw_row) == kStatusInMemory) {
-      through_pool_ = false;
-      return reinterpret_cast<std::uint32_t*>(&mvpool.word[control_address(cw_row) + 1]);
-    }
-  }
-  through_pool_ = true;
-  const I32Span r = pool_i32(adjacency_rows, i);
-  // r(1) checks the span once; no pool call comes before close_row.
-  return reinterpret_cast<std::uint32_t*>(&r(1));
-}
-
-void NodeGraph::close_row(int i) const {
-  if (!through_pool_) return;
-  mvrele(adjacency_rows, i);
-  remember(i);
-}
-
-void NodeGraph::remember(int i) const {
-  const auto cw = static_cast<std::uint32_t>(mvpool.word[adjacency_rows]);
-  if (marked_at_ != mvcont.reorganisations || cw != marked_primary_) {
-    marked_.assign(static_cast<std::size_t>(n_), 0);
-    marked_at_ = mvcont.reorganisations;
-    marked_primary_ = cw;
-  }
-  marked_[static_cast<std::size_t>(i - 1)] = static_cast<std::uint32_t>(mvpool.word[control_address(cw) + 2 * i - 1]);
-}
-
-void NodeGraph::o1smap(const int* nodes, int count) const {
+void NodeGraph::o1smap(const int* nodes, int count) {
   // The words the listed nodes' bits go to.
-  int first = w_, last = -1;
+  int first = rows_.words(), last = -1;
   for (int j = 0; j < count; ++j) {
     const int b = nodes[j];
     if (fixed_[static_cast<std::size_t>(b - 1)] == 1) continue;
@@ -158,15 +110,13 @@ void NodeGraph::o1smap(const int* nodes, int count) const {
   for (int i = 0; i < count; ++i) {
     const int a = nodes[i];
     if (fixed_[static_cast<std::size_t>(a - 1)] == 1) continue;
-    std::uint32_t* const bits = open_row(a);
+    std::uint32_t* const bits = rows_.change(a);
     for (int j = 0; j < count; ++j) {
       const int b = nodes[j];
       if (fixed_[static_cast<std::size_t>(b - 1)] == 1) continue;
       bits[word_of(b)] |= bit_of(b);
     }
-    close_row(a);
-    first_[static_cast<std::size_t>(a - 1)] = std::min(first_[static_cast<std::size_t>(a - 1)], first);
-    last_[static_cast<std::size_t>(a - 1)] = std::max(last_[static_cast<std::size_t>(a - 1)], last);
+    rows_.use(a, first, last);
   }
 }
 
@@ -265,41 +215,22 @@ void o1fmin(const DegreeTree& degree, int last, const std::vector<int>& list, in
 
 namespace {
 
-// Bit row i's words where the pool keeps it, when it and the pointer array
-// are in memory (where mvbrin would only copy them out); null otherwise.
-// Valid until the next pool call that can make room.
-const std::uint32_t* row_in_place(int i) {
-  const auto cw = static_cast<std::uint32_t>(mvpool.word[adjacency_rows]);
-  if (control_status(cw) != kStatusInMemory) return nullptr;
-  const auto cw_row = static_cast<std::uint32_t>(mvpool.word[control_address(cw) + 2 * i - 1]);
-  if (control_status(cw_row) != kStatusInMemory) return nullptr;
-  return reinterpret_cast<const std::uint32_t*>(&mvpool.word[control_address(cw_row) + 1]);
-}
-
-// Bit row i's words: where the pool keeps them (row_in_place), else in
-// `row`, brought in as mvbrin brings it (a row paged out comes back into
-// the pool, released, when it fits).  Valid as row_in_place's.
-const std::uint32_t* row_words(int i, std::vector<std::uint32_t>& row) {
-  if (const std::uint32_t* bits = row_in_place(i)) return bits;
-  mvbrin(adjacency_rows, i, reinterpret_cast<i32*>(row.data()));
-  return row.data();
-}
-
-// Bit row i in hand: at least its words first to last in `row`.
-void row_in_hand(int i, int first, int last, std::vector<std::uint32_t>& row) {
-  const std::uint32_t* bits = row_words(i, row);
+// Bit row i in hand: at least its used words in `row`.
+void row_in_hand(const PoolRows& rows, int i, std::vector<std::uint32_t>& row) {
+  const std::uint32_t* bits = rows.read(i, row.data());
+  const int first = rows.first_used(i), last = rows.last_used(i);
   if (bits != row.data() && first <= last) std::copy(bits + first, bits + last + 1, row.begin() + first);
 }
 
 // Degrees: reads adjacency_rows (39); leaves node_degree (41), each node's
 // set bits, its own included; erases the node_degree of any earlier graph.
-void count_degrees(const NodeGraph& graph, std::vector<std::uint32_t>& row) {
-  const int n = graph.node_count();
+void count_degrees(const PoolRows& rows, std::vector<std::uint32_t>& row) {
+  const int n = rows.count();
   mveras(node_degree, 0);
   mvdefn(node_degree, n > 0 ? n : 1, 0);
   for (int i = 1; i <= n; ++i) {
-    const int first = graph.first_word(i), last = graph.last_word(i);
-    const std::uint32_t* bits = row_words(i, row);
+    const int first = rows.first_used(i), last = rows.last_used(i);
+    const std::uint32_t* bits = rows.read(i, row.data());
     int c = 0;
     for (int k = first; k <= last; ++k) c += bit_count(bits[k]);
     mvput(c, node_degree, 0, i);
@@ -308,8 +239,8 @@ void count_degrees(const NodeGraph& graph, std::vector<std::uint32_t>& row) {
 
 // Elimination: reads adjacency_rows and node_degree (filled in, degrees marked); leaves
 // elimination_order (21) and ORDERZZ.TMP's lists; erases earlier 21 and node_position (23).
-void eliminate_nodes(NodeGraph& graph, std::vector<std::uint32_t>& row, EngineFile& scratch) {
-  const int n = graph.node_count();
+void eliminate_nodes(PoolRows& rows, std::vector<std::uint32_t>& row, EngineFile& scratch) {
+  const int n = rows.count();
   mveras(cn::elimination_order, 0);
   mveras(cn::node_position, 0);
   if (n > 0) mvdefn(cn::elimination_order, n, 0);
@@ -336,8 +267,8 @@ void eliminate_nodes(NodeGraph& graph, std::vector<std::uint32_t>& row, EngineFi
     if (g > 1) {
       // p's row in hand, without p itself: the neighbours and the fill-in
       // every one of them must get.
-      const int row_first = graph.first_word(p), row_last = graph.last_word(p);
-      row_in_hand(p, row_first, row_last, row);
+      const int row_first = rows.first_used(p), row_last = rows.last_used(p);
+      row_in_hand(rows, p, row);
       row[static_cast<std::size_t>(word_of(p))] &= ~bit_of(p);
       list.clear();
       set_words.clear();
@@ -356,7 +287,7 @@ void eliminate_nodes(NodeGraph& graph, std::vector<std::uint32_t>& row, EngineFi
         // (fill-in); its degree stays the number of its set bits.
         const int fill_first = set_words.front(), fill_last = set_words.back();
         for (int q : list) {
-          std::uint32_t* const bits = graph.open_row(q);
+          std::uint32_t* const bits = rows.change(q);
           bits[word_of(p)] &= ~bit_of(p);
           // Only the words where p's row has bits can gain any.
 #ifdef VK_ORDERING_WIDE_FILL
@@ -365,8 +296,7 @@ void eliminate_nodes(NodeGraph& graph, std::vector<std::uint32_t>& row, EngineFi
 #else
           const int added = fill_plain(row.data(), bits, set_words);
 #endif
-          graph.close_row(q);
-          graph.widen(q, fill_first, fill_last);
+          rows.use(q, fill_first, fill_last);
           vmiptx(added - 1, node_degree, 0, q);
           degree.add(q, added - 1);
         }
@@ -479,8 +409,8 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
   scratch.rewind();
 
   std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
-  count_degrees(graph, row);
-  eliminate_nodes(graph, row, scratch);
+  count_degrees(graph.rows(), row);
+  eliminate_nodes(graph.rows(), row, scratch);
   place_positions(n);
 
   mveras(store_cn::offdiagonal_store, 0);
@@ -507,14 +437,6 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
     mvrele(cn::elimination_order, 0);
   }
   return out;
-}
-
-int OrderingArray::fetch(int w) const {
-  const int v = mvget(h_, 0, w);
-  // mvget has made the array present: remember where it lies.
-  key_ = mvpool.word[h_];
-  length_ = control_length(static_cast<std::uint32_t>(mvpool.word[h_ + 1]));
-  return v;
 }
 
 std::vector<int> OrderingArray::values() const {

@@ -33,47 +33,25 @@ inline constexpr int eliminated_row_base = eliminated_mark + 1;
 // set = node j adjacent to node i (own bit included).  Rows are sized from
 // the node count; bit 1 of a word is its most significant bit.  Making a
 // graph erases any earlier one and defines n zero rows, each released.
+// The rows' used words are those that can hold a set bit: every bit set by
+// o1smap or by the elimination's fill-in lies in them, so the degree count
+// and the elimination read only those words of a row.
 class NodeGraph {
  public:
   NodeGraph(int node_count, const std::vector<int>& fixed_node_flags);
   int node_count() const { return n_; }
-  int words() const { return w_; }
+  int words() const { return rows_.words(); }
   // Makes all listed nodes (internal numbers, 1-based) adjacent to one
   // another; nodes flagged fixed get no bit at all.
-  void o1smap(const int* nodes, int count) const;
+  void o1smap(const int* nodes, int count);
   bool test(int row, int j) const;
-  // Row i's words that can hold a set bit: words first(i) to last(i)
-  // (0-based; none when last < first).  Every bit set in a row by o1smap or
-  // by the elimination's fill-in lies in them, so the degree count and the
-  // elimination read only those words of a row.
-  int first_word(int i) const { return first_[static_cast<std::size_t>(i - 1)]; }
-  int last_word(int i) const { return last_[static_cast<std::size_t>(i - 1)]; }
-  void widen(int i, int first, int last) {
-    int& f = first_[static_cast<std::size_t>(i - 1)];
-    int& l = last_[static_cast<std::size_t>(i - 1)];
-    f = first < f ? first : f;
-    l = last > l ? last : l;
-  }
-  // Row i's words, to be changed where they lie, then close_row(i): the
-  // row made present and marked altered as pool_i32 makes it, and released
-  // again, with the pool calls only where they can change the pool.
-  std::uint32_t* open_row(int i) const;
-  void close_row(int i) const;
+  PoolRows& rows() { return rows_; }
+  const PoolRows& rows() const { return rows_; }
 
  private:
-  void remember(int i) const;
   int n_;
-  int w_;
   std::vector<int> fixed_;
-  mutable std::vector<int> first_;
-  mutable std::vector<int> last_;
-  // Per row, its control word when it was last marked through the pool
-  // (0: not since the last compaction); the pointer array's control word
-  // and the pool's compaction count then.
-  mutable std::vector<std::uint32_t> marked_;
-  mutable std::uint32_t marked_primary_ = 0;
-  mutable int marked_at_ = -1;
-  mutable bool through_pool_ = false;
+  PoolRows rows_;
 };
 
 // The elimination sets each neighbour's fill-in eight words at a time
@@ -104,32 +82,22 @@ static_assert(degree_search_start > max_ordering_nodes);
 // A node-sized array the ordering leaves in the pool: `elimination_order`
 // (codename 21, entry k = the node eliminated at step k) or `node_position`
 // (23, entry j = the position of node j).  Entry [i] is pool word i + 1
-// (0-based as a vector's, so the kernels index it as one), read where the
-// pool keeps the array: no copy is made and no address is held across
-// pool calls.  A lookup goes through the pool's element access (which
-// brings a paged-out array back, released as it was) unless the array's
-// control word is the one seen at the last lookup: the array is then
-// still in memory at the same place, and its word is read there directly.
+// (0-based as a vector's, so the kernels index it as one), read as mvget
+// reads it, where the pool keeps the array: no copy is made and no address
+// is held across pool calls.
 class OrderingArray {
  public:
-  constexpr explicit OrderingArray(int codename) : h_(codename) {}
-  int codename() const { return h_; }
-  int operator[](std::size_t i) const {
-    const int w = static_cast<int>(i) + 1;
-    if (mvpool.word[h_] == key_ && key_ != 0 && w <= length_) return mvpool.word[control_address(static_cast<std::uint32_t>(key_)) + w];
-    return fetch(w);
-  }
+  constexpr explicit OrderingArray(int codename) : words_(codename) {}
+  int codename() const { return words_.codename(); }
+  int operator[](std::size_t i) const { return words_(static_cast<int>(i) + 1); }
   // Entries of the array; 0 when it is not defined.
-  std::size_t size() const { return mvpoin(h_) != 0 ? static_cast<std::size_t>(mvlgt(h_, 0)) : 0; }
+  std::size_t size() const { return static_cast<std::size_t>(words_.size()); }
   // The entries copied out, for inspection.
   std::vector<int> values() const;
   friend bool operator==(const OrderingArray& a, const std::vector<int>& v) { return a.values() == v; }
 
  private:
-  int fetch(int w) const;
-  int h_;
-  mutable i32 key_ = 0;     // control word 1 at the last lookup
-  mutable int length_ = 0;  // the array's length then
+  PoolWords words_;
 };
 
 struct NodeOrdering {

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "design/crack.hpp"
+#include "design/moduli.hpp"
 #include "design/moment.hpp"
 #include "design/report_file.hpp"
+#include "design/section_faces.hpp"
 #include "tests/design/design_fixture.hpp"
 
 namespace vk {
@@ -23,10 +25,24 @@ int count_of(const std::string& text, const std::string& what) {
 }
 
 TEST(Moments, SaggingInsideHoggingOutside) {
-  EXPECT_EQ(sagging_moment(-10, 20), 20.0f);
-  EXPECT_EQ(hogging_moment(-10, 20), -10.0f);
-  EXPECT_EQ(sagging_moment(-10, -5), 0.0f);
-  EXPECT_EQ(hogging_moment(5, 20), 0.0f);
+  EXPECT_EQ(section_moments(-10, 20).inside, 20.0f);
+  EXPECT_EQ(section_moments(-10, 20).outside, -10.0f);
+  EXPECT_EQ(section_moments(-10, -5).inside, 0.0f);
+  EXPECT_EQ(section_moments(5, 20).outside, 0.0f);
+}
+
+// Ec = 2400^1.5 x 0.043 x sqrt(f'c) and n = 200000 / Ec, by hand in double
+// precision: f'c 25 gives 25,278.7 MPa and 7.91; 40 gives 31,975.4 and 6.25.
+TEST(Moduli, ConcreteModulusAndModularRatio) {
+  for (const float grade : {20.0f, 25.0f, 32.0f, 40.0f, 50.0f, 65.0f}) {
+    const double ec = std::pow(2400.0, 1.5) * 0.043 * std::sqrt(static_cast<double>(grade));
+    EXPECT_NEAR(concrete_modulus(grade), ec, ec * 1e-6) << grade;
+    EXPECT_NEAR(modular_ratio(grade), 200000.0 / ec, 1e-5) << grade;
+  }
+  EXPECT_NEAR(concrete_modulus(25.0f), 25278.7, 0.1);
+  EXPECT_NEAR(concrete_modulus(40.0f), 31975.35, 0.1);
+  // No grade: the modulus is held at 1 MPa, never 0.
+  EXPECT_EQ(concrete_modulus(0.0f), 1.0f);
 }
 
 // Hand values in single precision: D = 200 mm, c = 30, f'c 40, L = 1.2;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -564,6 +565,134 @@ TEST_F(Pool, RowsReadAcrossRecordsOfAnotherLength) {
   mvbkio(17, 3, longer.data(), 150, 5, 1);
   for (int j = 0; j < 120; ++j) EXPECT_EQ(longer[static_cast<std::size_t>(j)], 3000.0 + j) << j;
   for (int j = 120; j < 150; ++j) EXPECT_EQ(longer[static_cast<std::size_t>(j)], 0.0) << j;
+}
+
+// Rows of a pointer array changed and read where the pool keeps them, and a
+// primary's words read where they lie, against the calls that bring the
+// whole row (pool_i32 then mvrele, mvbrin, mvget), in a pool small enough
+// that rows page out and come back: the words of a plain model, and the
+// pool, its statistics and the paging file left the same.
+TEST_F(Pool, RowsInPlaceAsTheWholeRowCalls) {
+  constexpr int kRows = 24, kWords = 40, kRowArray = 39, kNumbers = 21, kFiller = 7;
+  struct Left {
+    PoolTrace trace;
+    std::vector<std::uint64_t> pools;  // after every step: its words and its free start
+    std::string paging_file;
+  };
+  const auto run = [&](int total, bool in_place) {
+    open_pool(total);
+    std::optional<PoolRows> rows;
+    if (in_place) {
+      rows.emplace(kRowArray, kRows, kWords);
+    } else {
+      mveras(kRowArray, 0);
+      mvdef0(kRowArray, kRows, 0);
+      for (int i = 1; i <= kRows; ++i) {
+        mvdefn(kRowArray, kWords, i);
+        mvrele(kRowArray, i);
+      }
+    }
+    mvdefn(kNumbers, 60, 0);
+    for (int i = 1; i <= 60; ++i) mvput(1000 + i, kNumbers, 0, i);
+    mvrele(kNumbers, 0);
+    const PoolWords numbers(kNumbers);
+
+    std::mt19937 rng(2024);
+    std::vector<std::vector<std::uint32_t>> model(kRows, std::vector<std::uint32_t>(kWords, 0));
+    std::vector<std::uint32_t> buffer(kWords);
+    bool filler = false;
+    Left left;
+    const auto read_row = [&](int i) {
+      const std::uint32_t* words = buffer.data();
+      if (in_place) {
+        words = rows->read(i, buffer.data());
+      } else {
+        mvbrin(kRowArray, i, reinterpret_cast<i32*>(buffer.data()));
+      }
+      const std::vector<std::uint32_t> got(words, words + kWords);
+      EXPECT_EQ(got, model[static_cast<std::size_t>(i - 1)]) << i;
+      const std::vector<double> as_doubles(got.begin(), got.end());
+      left.trace.read(as_doubles.data(), as_doubles.size());
+    };
+    for (int step = 0; step < 400; ++step) {
+      const int i = static_cast<int>(rng() % kRows) + 1;
+      switch (rng() % 10) {
+        case 0:
+        case 1:
+        case 2: {  // change three words of row i
+          std::uint32_t* words = nullptr;
+          if (in_place) {
+            words = rows->change(i);
+          } else {
+            const I32Span span = pool_i32(kRowArray, i);
+            words = reinterpret_cast<std::uint32_t*>(&span(1));
+          }
+          for (int t = 0; t < 3; ++t) {
+            const auto j = static_cast<std::size_t>(rng() % kWords);
+            const std::uint32_t v = rng();
+            words[j] = v;
+            model[static_cast<std::size_t>(i - 1)][j] = v;
+          }
+          if (!in_place) mvrele(kRowArray, i);
+          break;
+        }
+        case 3:
+        case 4:
+          read_row(i);
+          break;
+        case 5: {
+          const int w = static_cast<int>(rng() % 60) + 1;
+          const double v = in_place ? numbers(w) : mvget(kNumbers, 0, w);
+          EXPECT_EQ(v, 1000 + w);
+          left.trace.read(&v, 1);
+          break;
+        }
+        case 6:
+        case 7:  // row i held in memory, in use
+          mvdefn(kRowArray, 0, i);
+          break;
+        case 8:  // the array and every row released
+          mvrele(kRowArray, 0);
+          break;
+        default:  // another array takes room, is released or goes
+          if (!filler) {
+            mvdefn(kFiller, 100 + static_cast<int>(rng() % 200), 0);
+            filler = true;
+          } else if (rng() % 2 == 0) {
+            mvrele(kFiller, 0);
+          } else {
+            mveras(kFiller, 0);
+            filler = false;
+          }
+      }
+      std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+      const auto add = [&h](std::uint32_t w) {
+        for (int b = 0; b < 4; ++b) h = (h ^ ((w >> (8 * b)) & 0xFFu)) * 1099511628211ull;
+      };
+      for (int k = 1; k < mvcont.nlow; ++k) add(static_cast<std::uint32_t>(mvpool.word[k]));
+      add(static_cast<std::uint32_t>(mvcont.free_start));
+      left.pools.push_back(h);
+    }
+    for (int i = 1; i <= kRows; ++i) read_row(i);
+    left.trace.finish();
+    EXPECT_GT(mvcont.reads, 0);  // rows did page out and come back
+    EXPECT_GT(mvcont.rewrites, 0);
+    flush_paging();
+    left.paging_file = dir.read("kind4/ZELK.PLT");
+    close_all_channels();
+    return left;
+  };
+  // The rows alone take 1,033 words: in the smaller pool they page out at
+  // almost every step; in the larger, most changes find the row's marks
+  // already set.
+  for (const int total : {140 + 700, 140 + 1600}) {
+    SCOPED_TRACE(total);
+    const Left whole = run(total, false);
+    const Left in_place = run(total, true);
+    expect_same(whole.trace, in_place.trace);
+    EXPECT_EQ(whole.pools, in_place.pools);
+    EXPECT_EQ(whole.paging_file, in_place.paging_file);
+  }
 }
 
 }  // namespace
