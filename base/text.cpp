@@ -24,30 +24,12 @@ void pad_into(char* field, int length, std::string_view text) {
   std::memset(field + n, ' ', width - n);
 }
 
-namespace {
-
-std::string_view trim_set(Trim what) {
-  switch (what) {
-    case Trim::blanks_tabs: return " \t";
-    case Trim::blanks_nuls: return std::string_view(" \0", 2);
-    case Trim::blanks: break;
-  }
-  return " ";
-}
-
-}  // namespace
-
 std::string trimmed(std::string_view s, Trim what) {
   const std::string_view set = trim_set(what);
   const std::size_t b = s.find_first_not_of(set);
   if (b == std::string_view::npos) return {};
   const std::size_t e = s.find_last_not_of(set);
   return std::string(s.substr(b, e - b + 1));
-}
-
-std::string rtrim(std::string_view s, Trim what) {
-  const std::size_t e = s.find_last_not_of(trim_set(what));
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
 std::vector<std::string> text_lines(std::string_view text) {

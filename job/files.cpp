@@ -208,7 +208,7 @@ void nofindbrowser() {
     type[k] = "43";
   }
   type[6] = "12";
-  qvpgetinpw(prompt, value, 7, type, 0, "Browser Error");
+  qvpgetinpw(prompt, value, 7, type, 300, "Browser Error");
 }
 
 }  // namespace vk

@@ -36,7 +36,7 @@ void copyright() {
   prompt[3] = "OK";
   type[0] = type[1] = type[2] = "43";
   type[3] = "12";
-  qvpgetinp(prompt, value, 4, type, 0, "VESKARO");
+  qvpgetinp(prompt, value, 4, type, 200, "VESKARO");
 }
 
 }  // namespace vk

@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "toolkit/file_dialogs.hpp"
 #include "toolkit/tessel.hpp"
+#include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/bitmaps.hpp"
 #include "toolkit/windows/common_dialogs.hpp"
 #include "toolkit/windows/services.hpp"
@@ -129,5 +130,92 @@ void ToolkitUi::close_window(std::uint32_t window) {
 }
 
 bool ToolkitUi::pump() { return ts::process_messages(); }
+
+}  // namespace vk::tessel
+
+namespace vk::tessel {
+
+int ToolkitUi::panel(PanelCall& call) { return runner_ ? runner_(call, *this) : HeadlessUi::panel(call); }
+
+int ToolkitUi::item_dialog(ItemDialogCall& call) {
+  Module& m = module();
+  if (call.item_gap) m.item_gap = *call.item_gap;
+  if (call.default_item_height) m.default_item_height = *call.default_item_height;
+  // The dialog brush: the program's, else one of the dialog colour made
+  // for this dialog.
+  const std::uint32_t own_brush = call.background_brush == 0 ? ts::create_brush(call.background_colour) : 0;
+  const std::uint32_t brush = call.background_brush != 0 ? call.background_brush : own_brush;
+  std::uint32_t edit_font = 0;
+  const bool arial = std::any_of(call.items.begin(), call.items.end(),
+                                 [](const DialogItem& it) { return it.font == DialogItem::Font::arial10; });
+  if (std::any_of(call.items.begin(), call.items.end(),
+                  [](const DialogItem& it) { return it.font == DialogItem::Font::system; })) {
+    SelectFontArgs f;
+    f.points = 7;
+    edit_font = select_font(f);
+  }
+  if (arial) {
+    // The font of the dialog before goes when the next is made.
+    if (arial_font_ != 0) ts::delete_object(arial_font_);
+    SelectFontArgs f;
+    f.name = "ARIAL";
+    f.points = 10;
+    arial_font_ = select_font(f);
+  }
+  std::vector<dialog_t> items(call.items.size());
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const DialogItem& it = call.items[k];
+    DialogItemArgs a;
+    a.kind = it.kind;
+    if (it.id != 0) a.id = it.id;
+    a.x = it.x;
+    a.y = it.y;
+    a.width = it.width;
+    a.height = it.height;
+    a.text = it.text;
+    a.value_text = it.value_text;
+    a.state = it.state;
+    if (it.font == DialogItem::Font::system) a.font = edit_font;
+    if (it.font == DialogItem::Font::arial10) a.font = arial_font_;
+    if (it.coloured) {
+      a.background_brush = brush;
+      a.text_colour = it.text_colour;
+    }
+    set_dialog_item(items[k], a);
+  }
+  DialogBoxArgs d;
+  d.title = call.title;
+  d.x = call.x;
+  d.y_du = call.y;
+  d.width = call.width;
+  d.height = call.height;
+  d.background_brush = brush;
+  const int answer = static_cast<int>(dialog_box(items, d));
+  if (own_brush != 0) ts::delete_object(own_brush);
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    call.items[k].state = items[k].state;
+    call.items[k].value_text = std::string(items[k].value_text.rtrim());
+  }
+  return answer;
+}
+
+int ToolkitUi::pop_menu(const std::vector<int>& ids, const std::vector<std::string>& captions, int side) {
+  const std::size_t n = std::min(ids.size(), captions.size());
+  if (n == 0) return 0;
+  std::vector<MenuItem> menu(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    MenuItemArgs a;
+    a.text = captions[k].substr(0, std::min<std::size_t>(captions[k].size(), 70));
+    a.help = std::string();
+    a.id = ids[k];
+    set_menu_item(menu[k], a);
+  }
+  PopUpMenuArgs p;
+  p.x = side == 1 ? 0.98f : 0.1f;
+  p.y = 0.15f;
+  const int choice = pop_up_menu(menu, p);
+  destroy_menu(menu);
+  return choice;
+}
 
 }  // namespace vk::tessel

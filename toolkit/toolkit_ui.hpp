@@ -2,12 +2,17 @@
 // boxes and questions in the toolkit's message box, the caption on the main
 // window, status fields 3 to 5 on the main window's status bar, the open
 // and save file dialogs and the colour chooser as the toolkit's, boxes,
-// brushes and text windows on the main window, and the message pump.
-// Panels and menus are logged as the headless port does until the toolkit
-// has them; the drawing calls, the please-wait dialogs and printing, which
-// need the program's drawing context and settings, are the windowed
-// program's own port (derived from this one).
+// brushes and text windows on the main window, and the message pump; item
+// dialogs as toolkit dialogs and the pop-up menu as the toolkit's; panels
+// through the panel runner the program installs (the panel engines, which
+// lay a panel out and show it as an item dialog of this port).  The drawing
+// calls, the please-wait dialogs and printing, which need the program's
+// drawing context and settings, are the windowed program's own port
+// (derived from this one).
 #pragma once
+
+#include <cstdint>
+#include <functional>
 
 #include "platform/ui_port.hpp"
 
@@ -15,7 +20,19 @@ namespace vk::tessel {
 
 class ToolkitUi : public HeadlessUi {
  public:
+  using PanelRunner = std::function<int(PanelCall&, UiPort&)>;
   ToolkitUi() { echo = false; }
+  // Panels go to the runner; without one they answer as the headless port.
+  void set_panel_runner(PanelRunner runner) { runner_ = std::move(runner); }
+  int panel(PanelCall& call) override;
+  // The items set up as toolkit dialog items (the edit font the stock
+  // system font, ARIAL 10 made anew for each dialog that asks for it) and
+  // run modal at call.x of the main window's width and call.y dialog units
+  // on the dialog brush; the answer as the toolkit gives it.
+  int item_dialog(ItemDialogCall& call) override;
+  // A toolkit pop-up menu at x 0.98 of the screen's width for side 1, 0.1
+  // otherwise, and y 0.15.
+  int pop_menu(const std::vector<int>& ids, const std::vector<std::string>& captions, int side) override;
   void error_box(std::string_view caption, std::string_view text) override;
   void info_box(std::string_view caption, std::string_view text) override;
   bool yes_no(std::string_view caption, std::string_view text, bool default_yes) override;
@@ -38,6 +55,10 @@ class ToolkitUi : public HeadlessUi {
   std::uint32_t text_window(const TextWindowCall& call) override;
   void close_window(std::uint32_t window) override;
   bool pump() override;
+
+ private:
+  PanelRunner runner_;
+  std::uint32_t arial_font_ = 0;
 };
 
 }  // namespace vk::tessel

@@ -14,7 +14,10 @@
 // call: "= result", "stat = N" and every variable or field that changed.
 #include <cstdint>
 #include <cstdio>
+#include "dialogs/panels.hpp"
+#include "shell/template_module.hpp"
 #include "tools/scene/scene.hpp"
+#include "toolkit/toolkit_ui.hpp"
 #include "toolkit/windows/window_procedure.hpp"
 
 namespace {
@@ -377,6 +380,16 @@ int main(int argc, char** argv) {
     std::cout << "ts_control code=" << code << " wparam=" << w << std::endl;
     return false;
   });
+  // The windowed program's port with its panel runner, and the dialog
+  // scale and colours the program sets for a main window as wide as the
+  // screen (1280 pixels: factor 67) and the settings' defaults.
+  static tessel::ToolkitUi port;
+  port.set_panel_runner(run_panel);
+  set_ui(&port);
+  template_module.dialog_factor = 67.0f;
+  template_module.dialog_scale = template_module.dialog_factor * 1.1792453e-05f;
+  template_module.background_colour(5) = tessel::rgb(200, 200, 200);
+  template_module.dialog_text_colour = tessel::rgb(0, 0, 0);
   const std::map<std::string, Op> ops = operations();
   std::string line;
   int number_of_line = 0;
@@ -415,7 +428,13 @@ int main(int argc, char** argv) {
     int status = 0;
     int* stat = args.raw.count("stat") ? &status : nullptr;
     const auto before = snapshot();
-    const Result r = ops.at(w[k])(args, stat);
+    Result r;
+    try {
+      r = ops.at(w[k])(args, stat);
+    } catch (const NeedsPerson& e) {
+      std::cerr << "tessel-scene: " << e.what() << "\n";
+      return 1;
+    }
     if (r) {
       std::cout << "= " << *r << "\n";
       if (!keep.empty()) {

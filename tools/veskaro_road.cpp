@@ -520,7 +520,8 @@ int descriptions_file(const fs::path& dir) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+int road_main(int argc, char** argv) {
   vk::headless_ui().echo = true;
   vk::install_program_hooks();
   vk::install_summary_report_steps();
@@ -606,4 +607,15 @@ int main(int argc, char** argv) {
     return road(fs::absolute(argv[1]).lexically_normal(), k, ask, report, csv);
   }
   return usage();
+}
+}  // namespace
+
+// A panel that only a person could answer ends the run with its message.
+int main(int argc, char** argv) {
+  try {
+    return road_main(argc, argv);
+  } catch (const vk::NeedsPerson& e) {
+    std::fprintf(stderr, "veskaro-road: %s\n", e.what());
+    return 1;
+  }
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <fstream>
 #include <sstream>
 
 #include "base/clock.hpp"
@@ -883,6 +884,15 @@ void paint_now(HWND h) {
     for (HWND c : std::vector<HWND>(w->children)) paint_now(c);
 }
 
+// The active window as a person reads it: its title, then a dialog's
+// controls in template order or a message box's text and buttons,
+// appended to the file.
+void write_controls(const std::string& file, HWND a) {
+  std::string out = "window " + quoted(a ? GetWindowTextA(a) : std::string()) + "\n";
+  if (a && !message_box_controls(a, out)) dialog_controls(a, out);
+  std::ofstream(file, std::ios::app) << out;
+}
+
 void bad_step(const std::string& line) {
   std::cerr << "tessel: bad input script step: " << line << std::endl;
   std::fflush(nullptr);
@@ -987,6 +997,11 @@ void take_step() {
     screenshot(file, a);
   } else if (op == "close") {
     if (a) PostMessageA(a, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else if (op == "controls") {
+    std::string file;
+    std::getline(in >> std::ws, file);
+    if (file.empty()) bad_step(line);
+    write_controls(file, a);
   } else if (!held_mouse_step(op, in)) {  // press, move, release
     bad_step(line);
   }

@@ -24,6 +24,8 @@ struct DialogState {
   bool owns_font = false;
   SIZE base{8, 16};
   HWND saved_focus;
+  // The template's controls in order, with the window made of each.
+  std::vector<std::pair<DialogItemTemplate, HWND>> controls;
 };
 
 std::map<std::uint32_t, DialogState>& dialogs() {
@@ -233,6 +235,7 @@ HWND make_dialog(const std::uint8_t* bytes, std::size_t size, HWND owner, DLGPRO
       return {};
     }
     SendMessageA(c, WM_SETFONT, static_cast<WPARAM>(st.font.id), 0);
+    if (DialogState* s = state(h)) s->controls.emplace_back(item, c);
     if (DialogState* s = state(h); s && s->def_id == 0 && lower(cls) == "button" &&
                                    (item.style & 0xF) == BS_DEFPUSHBUTTON)
       s->def_id = static_cast<int>(item.id);
@@ -252,6 +255,42 @@ HWND make_dialog(const std::uint8_t* bytes, std::size_t size, HWND owner, DLGPRO
 
 namespace detail {
 void reset_dialogs() { dialogs().clear(); }
+
+namespace {
+// The kind of control a template entry makes, by class and style.
+const char* control_class(const DialogItemTemplate& item) {
+  const std::string cls = lower(item.class_atom ? dialog_class_name(item.class_atom) : item.class_name);
+  if (cls == "button") {
+    switch (item.style & BS_TYPEMASK) {
+      case 0x0: case 0x1: return "button";
+      case 0x2: case 0x3: case 0x5: case 0x6: return "check";
+      case 0x4: case 0x9: return "radio";
+      case 0x7: return "group";
+      default: return "other";
+    }
+  }
+  if (cls == "edit") return "edit";
+  if (cls == "static") return (item.style & 0x1F) >= SS_BLACKRECT && (item.style & 0x1F) <= 0x9 ? "frame" : "static";
+  if (cls == "listbox") return "list";
+  if (cls == "combobox") return "combo";
+  return "other";
+}
+}  // namespace
+
+bool dialog_controls(HWND dialog, std::string& out) {
+  const DialogState* s = state(dialog);
+  if (s == nullptr) return false;
+  for (const auto& [item, control] : s->controls) {
+    const char* cls = control_class(item);
+    const bool box = std::string_view(cls) == "check" || std::string_view(cls) == "radio";
+    const LRESULT check = box && IsWindow(control) ? SendMessageA(control, BM_GETCHECK, 0, 0) : 0;
+    out += "control id=" + std::to_string(static_cast<int>(item.id)) + " class=" + cls + " x=" + std::to_string(item.x) +
+           " y=" + std::to_string(item.y) + " w=" + std::to_string(item.cx) + " h=" + std::to_string(item.cy) +
+           " text=" + quoted(IsWindow(control) ? GetWindowTextA(control) : item.title) +
+           " state=" + std::to_string(check) + "\n";
+  }
+  return true;
+}
 }  // namespace detail
 
 std::string dialog_class_name(ATOM atom) {

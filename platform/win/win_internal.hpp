@@ -175,4 +175,10 @@ bool own_blt(HDC dest, DWORD rop, HDC src);
 bool raster_blt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
 void reset_bitmaps();
 
+// The input script's `controls` step: the lines of a dialog's controls in
+// template order (win_dialog.cpp), of a message box's text and buttons
+// (win_msgbox.cpp); false when the window is neither.
+bool dialog_controls(HWND dialog, std::string& out);
+bool message_box_controls(HWND box, std::string& out);
+
 }  // namespace vk::win::detail

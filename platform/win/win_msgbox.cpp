@@ -304,6 +304,14 @@ int MessageBoxA(HWND owner, std::string_view text, std::string_view caption, UIN
   return result;
 }
 
+bool detail::message_box_controls(HWND box, std::string& out) {
+  auto it = boxes().find(box.id);
+  if (it == boxes().end()) return false;
+  out += "text " + quoted(it->second.text) + "\n";
+  for (int id : it->second.buttons) out += "button id=" + std::to_string(id) + " text=" + quoted(label(id)) + "\n";
+  return true;
+}
+
 std::string message_box_text(HWND box) {
   auto it = boxes().find(box.id);
   return it == boxes().end() ? std::string() : it->second.text;

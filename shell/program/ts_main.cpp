@@ -8,6 +8,7 @@
 #include "job/session.hpp"
 #include "job/version.hpp"
 #include "design/summary_steps.hpp"
+#include "dialogs/panels.hpp"
 #include "results/program_hooks.hpp"
 #include "shell/colours.hpp"
 #include "shell/program/dispatcher.hpp"
@@ -54,6 +55,8 @@ void status_items() {
 
 int ts_main(std::string_view) {
   static ProgramUi port;
+  // Panels are laid out by the panel engines and shown on the toolkit.
+  port.set_panel_runner(run_panel);
   set_ui(&port);
   install_program_hooks();
   install_summary_report_steps();

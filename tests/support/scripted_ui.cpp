@@ -21,6 +21,9 @@ void ScriptedUi::colour(std::int64_t chosen) {
 void ScriptedUi::panel(int option, std::map<int, std::string> values) {
   steps_.push_back({Step::Kind::panel, false, option, std::move(values), {}, false});
 }
+void ScriptedUi::items(int answer, std::map<int, std::string> values) {
+  steps_.push_back({Step::Kind::items, false, answer, std::move(values), {}, false});
+}
 void ScriptedUi::menu(int choice) { steps_.push_back({Step::Kind::menu, false, choice, {}, {}, false}); }
 void ScriptedUi::file(std::string name) { steps_.push_back({Step::Kind::file, false, 0, {}, std::move(name), true}); }
 void ScriptedUi::cancel_file() { steps_.push_back({Step::Kind::file, false, 0, {}, {}, false}); }
@@ -78,7 +81,20 @@ int ScriptedUi::panel(PanelCall& call) {
     if (row >= 1 && row <= static_cast<int>(call.values.size())) call.values[static_cast<std::size_t>(row - 1)] = v;
   return s.option;
 }
-int ScriptedUi::pop_menu(const std::vector<std::string>&, int) { return take(Step::Kind::menu, "pop-up menu").option; }
+int ScriptedUi::item_dialog(ItemDialogCall& call) {
+  item_dialogs.push_back(call);
+  Step s = take(Step::Kind::items, "dialog " + call.title);
+  for (const auto& [position, v] : s.values) {
+    if (position < 1 || position > static_cast<int>(call.items.size())) continue;
+    DialogItem& it = call.items[static_cast<std::size_t>(position - 1)];
+    if (it.kind == 11 || it.kind == 12) it.state = v == "1" ? 1 : 0;
+    else it.value_text = v;
+  }
+  return s.option;
+}
+int ScriptedUi::pop_menu(const std::vector<int>&, const std::vector<std::string>&, int) {
+  return take(Step::Kind::menu, "pop-up menu").option;
+}
 bool ScriptedUi::file_dialog(FileDialogCall& call) {
   file_dialogs.push_back(call);
   Step s = take(Step::Kind::file, "file dialog " + call.pattern);

@@ -31,6 +31,10 @@ class ScriptedUi : public UiPort {
   void cancel();  // Cancel in a Yes/No/Cancel question
   void panel(int option, std::map<int, std::string> values = {});
   void menu(int choice);
+  // An item dialog: the answer (1 Enter, 2 closed, or the pressed id) and
+  // the values typed, by item position (1-based): the text of an edit, "1"
+  // or "0" for a check box or radio button.
+  void items(int answer, std::map<int, std::string> values = {});
   void file(std::string name);  // a chosen file
   void cancel_file();
   void printer(bool accept);  // the printer and font dialogs of a print job
@@ -45,7 +49,8 @@ class ScriptedUi : public UiPort {
   int message(std::string_view caption, std::string_view text, int style) override;
   std::int64_t choose_colour(std::string_view title, bool parent_main) override;
   int panel(PanelCall& call) override;
-  int pop_menu(const std::vector<std::string>& captions, int side) override;
+  int item_dialog(ItemDialogCall& call) override;
+  int pop_menu(const std::vector<int>& ids, const std::vector<std::string>& captions, int side) override;
   bool file_dialog(FileDialogCall& call) override;
   void status(int field, std::string_view text) override;
   void caption(std::string_view text) override;
@@ -66,6 +71,7 @@ class ScriptedUi : public UiPort {
   };
   std::vector<Message> messages;
   std::vector<PanelCall> panels;
+  std::vector<ItemDialogCall> item_dialogs;
   std::vector<FileDialogCall> file_dialogs;
   std::vector<DrawCall> drawing;
   // "startprinting" (text: the job's name) when accepted, then the job's calls.
@@ -82,7 +88,7 @@ class ScriptedUi : public UiPort {
 
  private:
   struct Step {
-    enum class Kind { yes_no, panel, menu, file, printer, colour } kind;
+    enum class Kind { yes_no, panel, items, menu, file, printer, colour } kind;
     bool yes = false;
     int option = 0;
     std::map<int, std::string> values;

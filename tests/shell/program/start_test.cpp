@@ -56,8 +56,16 @@ constexpr const char* kTitle = "A suitable project title";  // the default job's
 
 TEST_F(Start, AboutAnyNumberOfTimesThenExit) {
   dir.write("c.trb", "an older run's trace, longer than this one\n");
-  const Ran r = run({"click_item 1032", "click_item 1032", "click_item 1031"});
+  const Ran r = run({"click_item 1032", "controls about.txt", "button OK", "click_item 1032", "key escape",
+                     "click_item 1031"});
   EXPECT_EQ(r.status, 0) << r.err;
+  // The About panel as its rows lay it out, in ARIAL, 200 units wide.
+  EXPECT_EQ(dir.read("about.txt"),
+            "window \"VESKARO\"\n"
+            "control id=1025 class=static x=5 y=2 w=190 h=8 text=\"Version Number      : 2.101\" state=0\n"
+            "control id=1026 class=static x=5 y=12 w=190 h=8 text=\"\" state=0\n"
+            "control id=1027 class=static x=5 y=22 w=190 h=8 text=\"Executable Date     : 05/05/2017\" state=0\n"
+            "control id=1 class=button x=80 y=35 w=40 h=12 text=\"OK\" state=0\n");
   EXPECT_EQ(dir.read("c.trb"), "opened\n");
   EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));
   EXPECT_FALSE(drew(kTitle));
@@ -134,9 +142,12 @@ TEST_F(Start, RecentJobOpenedWithReturn) {
 
 TEST_F(Start, OpenCancelledThenNewJob) {
   dir.write("veskaro.dat", dir.read("Default_Design_Data_Railway.def"));
-  const Ran r = run({"click_item 1030", "key escape", "click_item 1028", "menu 16385"});
+  const Ran r = run({"click_item 1030", "key escape", "click_item 1028", "controls type.txt", "key return", "menu 16385"});
   EXPECT_EQ(r.status, 0) << r.err;
   // The panel of the project type answered as it stands: a highway job.
+  const std::string type = dir.read("type.txt");
+  EXPECT_NE(type.find("window \"Creating a new job\"\n"), std::string::npos) << type;
+  EXPECT_NE(type.find("class=radio x=27 y=12 w=100 h=8 text=\"Highway\" state=1\n"), std::string::npos) << type;
   EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));
   EXPECT_TRUE(drew(kTitle));
 }
@@ -145,7 +156,7 @@ TEST_F(Start, OpenCancelledThenNewJob) {
 // serves gets its box; the highlighted item's help text shows on the
 // status bar.
 TEST_F(Start, MenuAndButtonSteps) {
-  const Ran r = run({"click_item 1029", "menu 264", "menu 2", "shot box.png", "button OK", "menu 16385"});
+  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 2", "shot box.png", "button OK", "menu 16385"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(drew("Display information about VESKARO"));
   EXPECT_TRUE(drew("Command not yet implemented"));
