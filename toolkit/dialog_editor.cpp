@@ -18,7 +18,7 @@ bool dialog_editor_path(std::span<dialog_t> items, const DialogBoxArgs& a, int* 
   // A modeless dialog keeps reading its items after dialog_box returns: it
   // cannot run as a copy that is freed at the end of this call.
   if (a.modeless.value_or(0) != 0) return false;
-  std::string title = rtrim(a.title.value_or(""));
+  std::string title(rtrim(a.title.value_or("")));
   MessageBoxArgs box;
   box.title = "Tessel Dialog Editor";
   box.style = static_cast<int>(vk::win::MB_YESNO | vk::win::MB_ICONQUESTION);

@@ -120,7 +120,7 @@ bool check_range(HWND dialog, int status, dialog_t& it, V value, V max, V min, S
     const bool above = value > max;
     std::string text = limit(above ? max : min);
     text = padded(text, 20);
-    std::string shown = rtrim(text);
+    std::string shown(rtrim(text));
     restore = box_then(dialog, "Range Check Error", (above ? "Maximum value is " : "Minimum value is ") + shown);
     if (!restore) it.value_text = text;
   } else {
@@ -145,7 +145,7 @@ bool old_check_range(HWND dialog, int status, dialog_t&, V value, V max, V min, 
   }
   if (value > max || value < min) {
     const bool above = value > max;
-    std::string text = rtrim(limit(above ? max : min));
+    std::string text(rtrim(limit(above ? max : min)));
     a.title = "Range Check Error";
     message_box((above ? "Maximum value is " : "Minimum value is ") + text, a);
     store(above ? max : min);

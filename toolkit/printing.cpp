@@ -36,7 +36,7 @@ void close_dialog() {
 }  // namespace
 
 std::array<SpoolingItem, 3> spooling_items(std::string_view title) {
-  const std::string t = rtrim(title);
+  const std::string t(rtrim(title));
   const int length = static_cast<int>(std::min<std::size_t>(t.size(), 60));
   const Module& m = module();
   const int w = 4 * (std::max(length, 20) + 3);
@@ -56,7 +56,7 @@ bool start_print(ts::Ups& ups, int* flags, HWND window, std::optional<std::strin
                  std::optional<bool> landscape, int* stat) {
   init_stat(stat);
   if (!ts::low_print_dialog(ups, flags, window, job_name, landscape, stat)) return false;
-  const std::string title = job_name ? rtrim(*job_name) : module().main_title;
+  const std::string title = job_name ? std::string(rtrim(*job_name)) : module().main_title;
   S().cancel_state = 0;
   S().window = open_dialog(spooling_items(title));
   if (!ts::low_start_print(ups, S().window, S().cancel_state, stat)) {

@@ -209,7 +209,7 @@ std::uint32_t load(Opt<std::string> resource, Opt<int> id, int* stat, bool curso
   }
   if (resource || (*id & 0x7F00) != 0x7F00) {
     // From the program's own resources.
-    std::string name = rtrim(resource.value_or(""));
+    std::string name(rtrim(resource.value_or("")));
     if (cursor) {
       int low_stat = 0;
       if (const std::uint32_t c = ts::low_load_cursor(resource, resource ? std::nullopt : id, &low_stat, true)) {

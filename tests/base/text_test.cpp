@@ -202,7 +202,7 @@ TEST(Text, TrimFamilyByEndAndCharacters) {
       {"\0\0"s, false, Trim::blanks_nuls, ""},
   };
   for (const Case& c : cases) {
-    const std::string got = c.both_ends ? trimmed(c.in, c.what) : rtrim(c.in, c.what);
+    const std::string got = c.both_ends ? trimmed(c.in, c.what) : std::string(rtrim(c.in, c.what));
     EXPECT_EQ(got, c.out) << "[" << c.in << "] both ends " << c.both_ends << " kind " << static_cast<int>(c.what);
   }
   // The free forms agree with the field's own.

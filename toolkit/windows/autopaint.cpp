@@ -960,7 +960,7 @@ std::uint32_t c_select_font(std::string_view name, int stock, Opt<int> points, b
   lf.lfItalic = italic;
   lf.lfUnderline = underline;
   lf.lfStrikeOut = strikeout;
-  std::string face = rtrim(name);
+  std::string face(rtrim(name));
   lf.lfFaceName = face.substr(0, 31);
   HFONT f = CreateFontIndirectA(lf);
   if (!f) {

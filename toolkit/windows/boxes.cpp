@@ -94,7 +94,7 @@ void measure_view(BoxData& b) {
 void open_scroll_file(BoxData& b, const std::string& name, int* stat) {
   if (name.empty()) return;
   FinishFile(stat, b.scroll);
-  std::string n = rtrim(name);
+  std::string n(rtrim(name));
   b.scroll.name = host_path(n);
   if (b.paint_code & 0x800) {
     CreateScrollFile(stat, b.scroll);

@@ -58,13 +58,13 @@ bool file_dialog(bool save, char* file, int file_length, const FileDialogArgs& a
     rec.filter_index = 1;
   }
   if (a.flags) rec.flags = static_cast<DWORD>(*a.flags);
-  const std::string initial = file && file_length > 0 ? rtrim(std::string_view(file, static_cast<std::size_t>(file_length)), Trim::blanks_nuls) : std::string();
+  const std::string initial = file && file_length > 0 ? std::string(rtrim(std::string_view(file, static_cast<std::size_t>(file_length)), Trim::blanks_nuls)) : std::string();
   std::vector<char> buffer(static_cast<std::size_t>(std::max(file_length, 0)) + 1, '\0');
   std::memcpy(buffer.data(), initial.data(), std::min(initial.size(), buffer.size() - 1));
   std::vector<char> title_buffer(static_cast<std::size_t>(std::max(a.file_title_length, 0)) + 1, '\0');
-  const std::string title = rtrim(a.title.value_or(""), Trim::blanks_nuls);
-  const std::string directory = rtrim(a.directory.value_or(""), Trim::blanks_nuls);
-  const std::string extension = rtrim(a.extension.value_or(""), Trim::blanks_nuls);
+  const std::string title(rtrim(a.title.value_or(""), Trim::blanks_nuls));
+  const std::string directory(rtrim(a.directory.value_or(""), Trim::blanks_nuls));
+  const std::string extension(rtrim(a.extension.value_or(""), Trim::blanks_nuls));
 
   OPENFILENAMEA ofn;
   ofn.hwndOwner = a.window ? a.window : get_main_hwnd();

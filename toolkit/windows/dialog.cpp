@@ -134,7 +134,7 @@ bool c_set_dialog(const SetDialogArgs& a, std::size_t item_bytes, DialogTemplate
     TesselStat(stat, "Invalid font in DIALOG_BOX");
     return false;
   }
-  std::string title = rtrim(a.title);
+  std::string title(rtrim(a.title));
   t = DialogTemplate{};
   t.bytes.assign(dialog_header_size(title, a.font) + item_bytes, 0);
   std::uint32_t style = a.style ? *a.style : (a.modeless ? 0x90C80004u : 0x80C80084u);
@@ -222,7 +222,7 @@ void c_list_box(const std::vector<std::string>& entries, int entry_length, dialo
   item.list_items.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(stride), '\0');
   for (int i = 0; i < n; ++i) {
     std::string_view entry = entries[static_cast<std::size_t>(i)];
-    const std::string e = rtrim(entry.substr(0, std::min<std::size_t>(entry.size(), static_cast<std::size_t>(entry_length))));
+    const std::string e(rtrim(entry.substr(0, std::min<std::size_t>(entry.size(), static_cast<std::size_t>(entry_length)))));
     std::copy(e.begin(), e.end(), item.list_items.begin() + static_cast<std::ptrdiff_t>(i) * stride);
   }
   if ((item.kind & 0xFFFF) == 16) item.selection_flags.assign(static_cast<std::size_t>(n), 0);

@@ -176,9 +176,9 @@ bool append_self_diagnose(std::string_view text) {
 namespace {
 }  // namespace
 
-void c_tesselerror(std::string_view text) { TESSELERROR(rtrim(text).c_str()); }
-void c_tesselerror1(std::string_view text, int code) { TESSELERROR1(rtrim(text).c_str(), code); }
-void c_tesselerror2(std::string_view text) { TESSELERROR2(rtrim(text).c_str()); }
+void c_tesselerror(std::string_view text) { TESSELERROR(std::string(rtrim(text)).c_str()); }
+void c_tesselerror1(std::string_view text, int code) { TESSELERROR1(std::string(rtrim(text)).c_str(), code); }
+void c_tesselerror2(std::string_view text) { TESSELERROR2(std::string(rtrim(text)).c_str()); }
 
 // ---- memory ---------------------------------------------------------------------------
 
@@ -257,7 +257,7 @@ GlobalBlock AppendGlobal(GlobalBlock block, std::string_view text, int* stat) {
 
 GlobalBlock c_append_global(GlobalBlock block, std::string_view text, bool new_line, int* stat) {
   if (block == 0) return 0;
-  std::string t = rtrim(text);
+  std::string t(rtrim(text));
   if (new_line) t += "\r\n";
   // The size needed counts the text without its line end, as the block
   // has always grown.
@@ -266,7 +266,7 @@ GlobalBlock c_append_global(GlobalBlock block, std::string_view text, bool new_l
   if (it != globals.end()) {
     std::vector<char>& b = it->second;
     const std::size_t len = std::strlen(b.data());
-    const std::size_t need = len + rtrim(text).size() + 3;
+    const std::size_t need = len + std::string(rtrim(text)).size() + 3;
     if (need > b.size()) b.resize(std::max(b.size() + 1024, need), '\0');
   }
   return AppendGlobal(block, t, stat);

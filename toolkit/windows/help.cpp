@@ -39,9 +39,9 @@ bool start_win_help(HWND window, std::optional<std::string> help_file, std::opti
                     std::optional<int> data, std::optional<std::string> key, std::optional<char> key_char, int* stat) {
   InitStat(stat);
   window = or_main(window);
-  const std::string k = key ? rtrim(*key, Trim::blanks_nuls) : std::string();
+  const std::string k = key ? std::string(rtrim(*key, Trim::blanks_nuls)) : std::string();
   const std::uintptr_t request = key ? reinterpret_cast<std::uintptr_t>(k.c_str()) : data ? static_cast<std::uintptr_t>(*data) : 0;
-  const std::string file = help_file ? rtrim(*help_file, Trim::blanks_nuls) : std::string();
+  const std::string file = help_file ? std::string(rtrim(*help_file, Trim::blanks_nuls)) : std::string();
   bool ok = false;
   const int c = command.value_or(static_cast<int>(HELP_HELPONHELP));
   switch (c) {
@@ -93,9 +93,9 @@ bool START_HTML_HELP(HWND window, std::optional<std::string> help_file, std::opt
                      std::optional<int> data, std::optional<std::string> key, int* stat) {
   InitStat(stat);
   window = or_main(window);
-  const std::string k = key ? rtrim(*key, Trim::blanks_nuls) : std::string();
+  const std::string k = key ? std::string(rtrim(*key, Trim::blanks_nuls)) : std::string();
   const std::uintptr_t request = key ? reinterpret_cast<std::uintptr_t>(k.c_str()) : data ? static_cast<std::uintptr_t>(*data) : 0;
-  const std::string file = help_file ? rtrim(*help_file, Trim::blanks_nuls) : std::string();
+  const std::string file = help_file ? std::string(rtrim(*help_file, Trim::blanks_nuls)) : std::string();
   const int c = command.value_or(static_cast<int>(HH_DISPLAY_TOPIC));
   bool ok = false;
   if ((c >= 0 && c <= 25) || c == 28 || c == 29 || c == 252 || c == 253)

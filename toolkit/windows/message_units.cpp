@@ -158,7 +158,7 @@ void change_message_unit(int unit, std::string_view name, int* stat) {
     TesselStat2(stat, "Message unit not bound in CHANGE_MESSAGE_UNIT");
     return;
   }
-  std::string n = rtrim(name);
+  std::string n(rtrim(name));
   if (n.empty()) {
     TesselStat2(stat, "Invalid file name in CHANGE_MESSAGE_UNIT");
     return;

@@ -95,7 +95,7 @@ bool low_print_dialog(Ups& ups, int* flags, HWND window, std::optional<std::stri
   PrintRecords& r = R();
   ups = Ups{};
   ups.type_tag = kRecordTypeTag;
-  std::string name = job_name ? rtrim(*job_name, Trim::blanks_nuls) : GetWindowTextA(get_main_hwnd());
+  std::string name = job_name ? std::string(rtrim(*job_name, Trim::blanks_nuls)) : GetWindowTextA(get_main_hwnd());
   if (name.size() > 31) name.resize(31);
   r.job_name = name;
   r.doc_info = DOCINFO{};

@@ -204,12 +204,12 @@ namespace {
 bool copy_file(std::string_view from, std::string_view to, std::optional<bool> overwrite, int* stat) {
   InitStat(stat);
   const bool fail_if_exists = overwrite.has_value() && !*overwrite;
-  const int in = open_file(rtrim(from), O_RDONLY);
+  const int in = open_file(std::string(rtrim(from)), O_RDONLY);
   if (in < 0) {
     if (stat) *stat = static_cast<int>(GetLastError());
     return false;
   }
-  const int out = open_file(rtrim(to), O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : O_TRUNC));
+  const int out = open_file(std::string(rtrim(to)), O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : O_TRUNC));
   if (out < 0) {
     if (stat) *stat = static_cast<int>(GetLastError());
     ::close(in);
@@ -232,7 +232,7 @@ bool copy_file(std::string_view from, std::string_view to, std::optional<bool> o
 
 bool rename_file(std::string_view from, std::string_view to, std::optional<int> replace, int* stat) {
   InitStat(stat);
-  const std::string f = rtrim(from), t = rtrim(to);
+  const std::string f(rtrim(from)), t(rtrim(to));
   if (!replace.value_or(0) && ::access(t.c_str(), F_OK) == 0) {
     SetLastError(ERROR_ALREADY_EXISTS);
     if (stat) *stat = ERROR_ALREADY_EXISTS;
@@ -248,7 +248,7 @@ bool rename_file(std::string_view from, std::string_view to, std::optional<int> 
 
 bool delete_file(std::string_view name, int* stat) {
   InitStat(stat);
-  if (::unlink(rtrim(name).c_str()) != 0) {
+  if (::unlink(std::string(rtrim(name)).c_str()) != 0) {
     SetLastError(error_from_errno(errno));
     if (stat) *stat = static_cast<int>(GetLastError());
     return false;

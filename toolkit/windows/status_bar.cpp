@@ -96,7 +96,7 @@ void c_set_status_bar(float width, int kind, std::string_view text, int index, s
   StatusField& f = g_bar.fields[static_cast<std::size_t>(index)];
   f.width = width;
   f.kind = kind;
-  std::string t = rtrim(text.substr(0, std::min<std::size_t>(text.size(), 255)));
+  std::string t(rtrim(text.substr(0, std::min<std::size_t>(text.size(), 255))));
   f.text = t;
   switch (kind) {
     case 1: g_bar.num_field = index; break;

@@ -68,7 +68,7 @@ SystemState& S() {
 
 bool spawn(std::string_view command_line, std::optional<bool> wait, int* stat) {
   InitStat(stat);
-  const std::string line = rtrim(command_line, Trim::blanks_nuls);
+  const std::string line(rtrim(command_line, Trim::blanks_nuls));
   int code = 0;
   if (CreateProcessA(line, wait.value_or(false), &code)) return true;
   report(stat, "Unable to spawn process: " + line);
@@ -100,7 +100,7 @@ std::intptr_t send_message(HWND window, unsigned message, std::uintptr_t w, std:
 
 void set_current_directory(std::string_view directory, int* stat) {
   InitStat(stat);
-  const std::string d = rtrim(directory, Trim::blanks_nuls);
+  const std::string d(rtrim(directory, Trim::blanks_nuls));
   if (::chdir(host_path(d).c_str()) == 0) return;
   SetLastError(error_from_errno(errno));
   report(stat, "Unable to set current directory " + d);
@@ -173,15 +173,15 @@ void get_file_time(std::string_view file, TimeValues* creation, TimeValues* acce
 
 void get_environment_variable(std::string_view name, char* value, int length, int* stat) {
   InitStat(stat);
-  const char* v = std::getenv(rtrim(name, Trim::blanks_nuls).c_str());
+  const char* v = std::getenv(std::string(rtrim(name, Trim::blanks_nuls)).c_str());
   if (v == nullptr) { TesselStat2(stat, "Environment variable doesn't exist"); return; }
   pad_into(value, length, v);
 }
 
 void set_environment_variable(std::string_view name, std::optional<std::string> value, int* stat) {
   InitStat(stat);
-  const std::string n = rtrim(name, Trim::blanks_nuls);
-  const int rc = value ? ::setenv(n.c_str(), rtrim(*value, Trim::blanks_nuls).c_str(), 1) : ::unsetenv(n.c_str());
+  const std::string n(rtrim(name, Trim::blanks_nuls));
+  const int rc = value ? ::setenv(n.c_str(), std::string(rtrim(*value, Trim::blanks_nuls)).c_str(), 1) : ::unsetenv(n.c_str());
   if (rc == 0) return;
   SetLastError(error_from_errno(errno));
   report(stat, "Unable to SET_ENVIRONMENT_VARIABLE");
@@ -193,7 +193,7 @@ bool get_registry_value(std::uint32_t key, std::string_view value_name, std::opt
   HKEY k = key;
   if (subkey) {
     if (RegOpenKeyExA(key, rtrim(*subkey, Trim::blanks_nuls), &k) != 0) {
-      TesselStat2(stat, ("Unable to open registry key: " + rtrim(*subkey, Trim::blanks_nuls)).c_str());
+      TesselStat2(stat, ("Unable to open registry key: " + std::string(rtrim(*subkey, Trim::blanks_nuls))).c_str());
       return false;
     }
   }
@@ -233,7 +233,7 @@ bool close_registry_key(std::uint32_t key, int* stat) {
 
 int c_find_files(std::string_view pattern, FindList& list, int* stat) {
   InitStat(stat);
-  list = find_files(rtrim(pattern, Trim::blanks_nuls));
+  list = find_files(std::string(rtrim(pattern, Trim::blanks_nuls)));
   const DWORD e = GetLastError();
   if (list.empty() && e != 0 && e != ERROR_FILE_NOT_FOUND && e != ERROR_NO_MORE_FILES) {
     TesselStat1(stat, "Error in getting directory listing", static_cast<int>(e));

@@ -56,7 +56,7 @@ WindowData* c_set_window_data(HWND window, const WindowDataArgs& a, int* stat) {
   r->paint_code = a.paint_code ? *a.paint_code : (a.paint_procedure ? 1 : 0);
   r->close_procedure = a.close_procedure;
   if (a.scroll_file && !a.scroll_file->empty()) {
-    std::string name = rtrim(*a.scroll_file);
+    std::string name(rtrim(*a.scroll_file));
     r->scroll.name = host_path(name);
   }
   const std::uint32_t brush = a.background_brush.value_or(0);
@@ -135,7 +135,7 @@ bool register_main_class(std::string_view class_name, std::uint32_t icon, std::u
 
 bool register_class(std::string& class_name, std::uint32_t icon, std::uint32_t cursor,
                     std::uint32_t background_brush, int* stat) {
-  std::string name = rtrim(class_name);
+  std::string name(rtrim(class_name));
   if (!name.empty() && GetClassInfoA(name, nullptr)) return true;
   if (name.empty()) {
     for (int i = 0; i <= g_highest_class + 1; ++i) {
