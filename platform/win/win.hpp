@@ -279,8 +279,10 @@ bool KillTimer(HWND window, std::uintptr_t id);
 
 // ---- the backend and its harness ----------------------------------------------------
 
-// Reads the TESSEL_* switches; called by the first platform call.  Tests
-// call reset_platform between cases.
+// Starts the platform unless it has started (the first platform call does
+// the same): its TESSEL_* switches read, the program's clock set to its
+// own.  Tests call reset_platform between cases.
+void start_platform();
 void reset_platform();
 std::string backend_name();
 // The input script's steps (one a line, see README); replaces what is left.

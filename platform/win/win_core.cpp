@@ -1222,6 +1222,7 @@ void reset_platform() {
   ensure_ready();
 }
 
+void start_platform() { ensure_ready(); }
 std::string backend_name() { return P().backend; }
 void set_input_script(const std::vector<std::string>& steps) {
   P().script.assign(steps.begin(), steps.end());

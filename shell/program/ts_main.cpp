@@ -6,9 +6,11 @@
 
 #include "base/ftext.hpp"
 #include "job/session.hpp"
+#include "job/settings.hpp"
 #include "job/version.hpp"
 #include "design/summary_steps.hpp"
 #include "dialogs/panels.hpp"
+#include "platform/win/win.hpp"
 #include "results/program_hooks.hpp"
 #include "shell/colours.hpp"
 #include "shell/program/dispatcher.hpp"
@@ -58,6 +60,10 @@ int ts_main(std::string_view) {
   // Panels are laid out by the panel engines and shown on the toolkit.
   port.set_panel_runner(run_panel);
   set_ui(&port);
+  // The program's one clock is the platform's from its start on: a run
+  // under a virtual clock (TESSEL_CLOCK) dates its job, its saves and its
+  // reports by it.
+  win::start_platform();
   install_program_hooks();
   install_summary_report_steps();
   ts::set_ts_control([](int code, win::HWND w, std::uintptr_t wp, std::intptr_t lp) { return ts_control(code, w, wp, lp); });
@@ -70,6 +76,7 @@ int ts_main(std::string_view) {
   Ftext<10> date("05/05/2017");
   putversion(version, 1, date);
   getcolors(0);
+  getdefaults(0);
   tab_main_menu();
   mustanal();
   status_items();
