@@ -33,7 +33,8 @@ class ScriptedUi : public UiPort {
   void menu(int choice);
   // An item dialog: the answer (1 Enter, 2 closed, or the pressed id) and
   // the values typed, by item position (1-based): the text of an edit, "1"
-  // or "0" for a check box or radio button.
+  // or "0" for a check box or radio button, the entry's number for a list
+  // box (its text then the value).
   void items(int answer, std::map<int, std::string> values = {});
   void file(std::string name);  // a chosen file
   void cancel_file();
