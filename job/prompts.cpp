@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/fortran.hpp"
@@ -32,9 +33,12 @@ void real_check(std::string_view caption, std::string_view answer, float& value,
     errormessage(caption, "Invalid typing");
     return;
   }
-  // Compare in double so that a huge answer cannot overflow the float.
-  if (*x >= static_cast<double>(vmin) && *x <= static_cast<double>(vmax)) {
-    value = static_cast<float>(*x);
+  // Compared as the field holds it, so that 0.1 typed meets the end 0.1
+  // of a range; an answer beyond any float is out of every range.
+  const bool fits = std::fabs(*x) <= static_cast<double>(std::numeric_limits<float>::max());
+  const float v = fits ? static_cast<float>(*x) : 0.0f;
+  if (fits && v >= vmin && v <= vmax) {
+    value = v;
     return;
   }
   err = 1;
