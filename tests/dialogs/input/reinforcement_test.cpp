@@ -67,7 +67,7 @@ TEST_F(MainReinforcement, TheLinesOfTheSections) {
   EXPECT_EQ(p.width, 230);
   EXPECT_EQ(p.height, 20 + 2 * 10 + 65);
   EXPECT_EQ(p.n, 2 * 7 + 9 + 1);
-  const std::vector<std::string> first{"  4", "", "N12", "(  277)", "", "N16", "(    0)"};
+  const std::vector<std::string> first{"  4", "~", "N12", "(  277)", "~", "N16", "(    0)"};
   EXPECT_EQ(std::vector<std::string>(p.prompts.begin(), p.prompts.begin() + 7), first);
   EXPECT_EQ(value(0, 2), "5");
   EXPECT_EQ(value(0, 5), "1");
