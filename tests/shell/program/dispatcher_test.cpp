@@ -60,6 +60,8 @@ TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
       {14, {"getmaterial(0)", "redraw"}},
       {18, {"print_input(1)"}},
       {19, {"drawingstyles(0)", "redraw"}},
+      {41, {"editvesvehicle(1)"}},
+      {42, {"editvesvehicle(0)"}},
       {43, {"getfactors(0)"}},  // saves inside its handler, no redraw
       {44, {"saveincsv(0)"}},
       {164, {"htmreport(0)"}},
@@ -67,6 +69,7 @@ TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
       {166, {"envdescout(2)"}},
       {254, {"sessionoptions(0)", "redraw"}},
       {257, {"inputbardiam(0)", "redraw"}},
+      {260, {"draftingmodule(0)"}},
       {261, {"inputdistrib(0)", "redraw"}},
       {262, {"helpoptions(1)"}},
       {263, {"helpoptions(2)"}},

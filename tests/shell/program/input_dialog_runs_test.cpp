@@ -174,11 +174,21 @@ TEST_F(InputDialogRuns, EveryFieldOfEachDialog) {
     EXPECT_NE(after, before);
     read_job();
     c.check();
-    // Reloaded and accepted as it stands: the same file.
+    // Reloaded and accepted as it stands: the values kept, and the same
+    // file again.  (The main screen's unit is drawn on the model, which
+    // makes the nodes nearest the critical locations design sections of
+    // the job in memory: after a change that moved those locations the
+    // first save also lists them, so the second save is compared.)
     const std::string menu = c.steps.front();
-    r = run({menu, menu == "menu 254" || menu == "menu 257" ? "button OK" : "key return"});
+    const Script accept{menu, menu == "menu 254" || menu == "menu 257" ? "button OK" : "key return"};
+    r = run(accept);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(dir.read("veskaro.dat"), after);
+    read_job();
+    c.check();
+    const std::string again = dir.read("veskaro.dat");
+    r = run(accept);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("veskaro.dat"), again);
   }
   EXPECT_NE(dir.read("warning.txt").find("text \"The number of reinforcing bars has been modified\""),
             std::string::npos);
