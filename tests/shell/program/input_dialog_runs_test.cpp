@@ -105,6 +105,24 @@ TEST_F(InputDialogRuns, EveryFieldOfEachDialog) {
          EXPECT_EQ(vesint.nodes_slab, 9);
          EXPECT_EQ(vesint.top_slab_support_location, 2);
        }},
+      {"Critical locations",
+       Script{"menu 13", "button Specify critical locations for shear"} + field(1025, "1.2") + field(1027, "0.5") +
+           field(1029, "0.6") + field(1031, "2") + Script{"click_item 1033", "button OK", "button OK"},
+       [] {
+         // A crown stores its slab points again as the second pair.
+         const float expected[6] = {1.2f, 0.5f, 0.6f, 2.0f, 0.6f, 2.0f};
+         for (int k = 1; k <= 6; ++k) EXPECT_EQ(vesrel.critical_location(k), expected[k - 1]) << k;
+         EXPECT_EQ(vesrel.suppress_critical, 1);
+       }},
+      {"Design sections",
+       Script{"menu 13", "button Select sections for design", "click_item 1027", "click_item 1025", "button OK",
+              "button OK"},
+       [] {
+         EXPECT_EQ(vesint.design_section(1), 0);
+         EXPECT_EQ(vesint.design_section(3), 1);
+         EXPECT_EQ(vesint.bar_diameter(1, 3), 9.0f);  // starting bars
+         EXPECT_GT(vesint.bar_count(2, 3), 0);
+       }},
       {"Material",
        Script{"menu 14"} + field(1025, "24.5") + field(1027, "50") + field(1029, "45") + field(1031, "450") +
            field(1033, "250") + field(1035, "150") + field(1037, "0.3") + Script{"button OK"},
