@@ -175,6 +175,7 @@ int ToolkitUi::item_dialog(ItemDialogCall& call) {
     a.text = it.text;
     a.value_text = it.value_text;
     a.state = it.state;
+    if (!it.list.empty()) a.list = it.list;
     if (it.font == DialogItem::Font::system) a.font = edit_font;
     if (it.font == DialogItem::Font::arial10) a.font = arial_font_;
     if (it.coloured) {
