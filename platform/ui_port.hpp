@@ -58,14 +58,16 @@ struct PanelCall {
 // One item of a dialog built item by item, as the toolkit's dialog items
 // take them: an absent position is placed by the toolkit, an absent size
 // is the kind's default.  Out: state and value_text as the dialog left
-// them (unchanged when it was closed).
+// them (unchanged when it was closed); a list box's value_text is the text
+// of the entry selected.
 struct DialogItem {
   enum class Font { dialog, system, arial10 };
-  int kind = 9;  // 1 OK, 8 group, 9 button, 11 radio, 12 check, 15 edit, 20 static, 21 frame
+  int kind = 9;  // 1 OK, 2 Cancel, 8 group, 9 button, 11 radio, 12 check, 15 edit, 16 list, 20 static, 21 frame
   int id = 0;    // 0: 1024 + position
   std::optional<int> x, y, width, height;
   std::string text, value_text;
-  int state = 0;
+  int state = 0;           // a list box's: the entry selected (1-based, 0 none)
+  std::vector<std::string> list;  // a list box's entries (kind 16)
   Font font = Font::dialog;
   bool coloured = false;  // the dialog brush behind it and text_colour on it
   std::uint32_t text_colour = 0;
@@ -87,7 +89,7 @@ struct ItemDialogCall {
 // right after an error box, it would be shown for ever.
 struct NeedsPerson : std::runtime_error {
   explicit NeedsPerson(std::string_view title)
-      : std::runtime_error("panel \"" + std::string(rtrimmed(title)) +
+      : std::runtime_error("panel \"" + std::string(rtrim(title)) +
                            "\" needs an answer that only a person can give") {}
 };
 
@@ -189,9 +191,16 @@ class UiPort {
 
   // Drawing calls (recorded by the headless port, painted by a window).
   virtual void draw(const DrawCall& call) = 0;
+  // A drawing call that measures what it draws (the width of a text as a
+  // portion of the main window's width); by default drawn and 0.
+  virtual double draw_measured(const DrawCall& call);
   // The pop-up window "Select Parametric Option" at a placement, recorded
   // into from here on ("disp_curstart"); its handle.
   virtual std::uint32_t drawing_window(int placement);
+  // The pop-up window a stored drawing is shown in ("read_bmt"): width a
+  // portion of the screen, centred at (1.03 - width) / 2, on black,
+  // recorded into from here on; its handle.
+  virtual std::uint32_t stored_drawing_window(float width);
   // Boxes on the main window and their end; a box's handle, 0 for none.
   virtual std::uint32_t box_open(const BoxCall& call);
   virtual void box_close(std::uint32_t box);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "dialogs/panels.hpp"
+#include "shell/program/program_ui.hpp"
 #include "shell/template_module.hpp"
 #include "tools/scene/scene.hpp"
 #include "toolkit/toolkit_ui.hpp"
@@ -352,7 +353,7 @@ bool declare(const std::vector<std::string>& w) {
       case Var::Double: v.doubles.push_back(iv ? std::stod(*iv) : 0.0); break;
       case Var::Text: {
         std::string t = iv ? (iv->size() > 1 && (*iv)[0] == '"' ? unquote(*iv) : *iv) : std::string();
-        t.resize(static_cast<std::size_t>(v.width), ' ');
+        t = padded(t, static_cast<std::size_t>(v.width));
         v.texts.push_back(t);
         break;
       }
@@ -380,10 +381,11 @@ int main(int argc, char** argv) {
     std::cout << "ts_control code=" << code << " wparam=" << w << std::endl;
     return false;
   });
-  // The windowed program's port with its panel runner, and the dialog
+  // The windowed program's port with its panel runner (the drawing layer's
+  // calls drawn on its one drawing context), and the dialog
   // scale and colours the program sets for a main window as wide as the
   // screen (1280 pixels: factor 67) and the settings' defaults.
-  static tessel::ToolkitUi port;
+  static ProgramUi port;
   port.set_panel_runner(run_panel);
   set_ui(&port);
   template_module.dialog_factor = 67.0f;

@@ -4,13 +4,24 @@
 #include "design/design_all.hpp"
 #include "design/report/envelope_descriptions.hpp"
 #include "design/report/summary_report.hpp"
+#include "dialogs/input/dimensions.hpp"
+#include "dialogs/input/job_ident.hpp"
+#include "dialogs/input/materials.hpp"
+#include "dialogs/input/misc_reinforcement.hpp"
+#include "dialogs/input/model_information.hpp"
+#include "dialogs/input/reinforcement.hpp"
+#include "dialogs/input/sections.hpp"
+#include "dialogs/input/session_options.hpp"
 #include "job/files.hpp"
 #include "job/job_commands.hpp"
 #include "job/session.hpp"
 #include "job/settings.hpp"
+#include "job/workfile.hpp"
 #include "platform/ui_port.hpp"
 #include "shell/analysis_type.hpp"
+#include "shell/pictures/drafting.hpp"
 #include "shell/program/line_styles_dialog.hpp"
+#include "shell/program/vehicle_editor.hpp"
 #include "shell/services.hpp"
 #include "shell/template_module.hpp"
 #include "toolkit/tessel.hpp"
@@ -39,11 +50,29 @@ const std::vector<Command>& command_table() {
       {7, 7, "savesettings", [](int a) { savesettings(a); }, 0, false, false},
       {8, 8, "retrievesettings", [](int a) { retrievesettings(a); }, 0, false, false},
       {9, 9, "setpens", [](int) { setpens(); }, 0, false, true},
+      {10, 10, "getjobident", [](int a) { getjobident(a); }, 0, false, true},
+      {11, 11, "getgeneral", [](int) { getgeneral(); }, 0, false, true},
+      {12, 12, "getgeometry", [](int) { getgeometry(); }, 0, false, true},
+      {13, 13, "getsection", [](int) { getsection(); }, 0, false, true},
+      {14, 14, "getmaterial", [](int) { getmaterial(); }, 0, false, true},
       {18, 18, "print_input", [](int a) { print_input(a); }, 1, false, false},
       {19, 19, "drawingstyles", [](int) { drawingstyles(); }, 0, false, true},
+      {41, 41, "editvesvehicle", [](int a) { editvesvehicle(a); }, 1, false, false},
+      {42, 42, "editvesvehicle", [](int a) { editvesvehicle(a); }, 0, false, false},
+      // The factors dialog leaves the save to its command.
+      {43, 43, "getfactors",
+       [](int) {
+         getfactors();
+         baslodsave();
+       },
+       0, false, false},
       {44, 44, "saveincsv", [](int) { saveincsv(); }, 0, false, false},
       {164, 164, "htmreport", [](int) { htmreport(); }, 0, false, false},
       {165, 166, "envdescout", [](int a) { envdescout(a); }, -164, false, false},
+      {254, 254, "sessionoptions", [](int) { sessionoptions(); }, 0, false, true},
+      {257, 257, "inputbardiam", [](int a) { inputbardiam(a); }, 0, false, true},
+      {260, 260, "draftingmodule", [](int) { pictures::draftingmodule(); }, 0, false, false},
+      {261, 261, "inputdistrib", [](int) { inputdistrib(); }, 0, false, true},
       {262, 264, "helpoptions", [](int a) { helpoptions(a); }, -261, false, false},
       {265, 266, "setanalysisflag", [](int a) { setanalysisflag(a); }, -265, false, false},
       {267, 267, "designall", [](int a) { designall(a); }, 1, false, false},

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "base/clock.hpp"
 #include "base/ftext.hpp"
 #include "job/session.hpp"
 #include "job/settings.hpp"
@@ -14,6 +13,7 @@
 #include "platform/win/win.hpp"
 #include "results/program_hooks.hpp"
 #include "shell/colours.hpp"
+#include "shell/pictures/hooks.hpp"
 #include "shell/program/dispatcher.hpp"
 #include "shell/program/menu_tree.hpp"
 #include "shell/program/program_ui.hpp"
@@ -23,7 +23,7 @@
 #include "shell/trace.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/autopaint.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 #include "toolkit/windows/window_procedure.hpp"
 
 namespace vk {
@@ -61,14 +61,12 @@ int ts_main(std::string_view) {
   // Panels are laid out by the panel engines and shown on the toolkit.
   port.set_panel_runner(run_panel);
   set_ui(&port);
-  // The program's one clock is the platform's: a run under a virtual
-  // clock (TESSEL_CLOCK) dates its job, its saves and its reports by it.
-  set_clock([] {
-    win::SYSTEMTIME t;
-    win::GetLocalTime(t);
-    return ClockTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
-  });
+  // The program's one clock is the platform's from its start on: a run
+  // under a virtual clock (TESSEL_CLOCK) dates its job, its saves and its
+  // reports by it.
+  win::start_platform();
   install_program_hooks();
+  install_picture_hooks();
   install_summary_report_steps();
   ts::set_ts_control([](int code, win::HWND w, std::uintptr_t wp, std::intptr_t lp) { return ts_control(code, w, wp, lp); });
 
@@ -83,8 +81,17 @@ int ts_main(std::string_view) {
   getdefaults(0);
   tab_main_menu();
   mustanal();
-  status_items();
+  const win::HWND main = open_main_window();
 
+  int run_state = 1;
+  dialog_test(run_state);
+  if (run_state == 1) ts::tessel_loop();
+  else ts::destroy_window(main);
+  return 0;
+}
+
+win::HWND open_main_window() {
+  status_items();
   tessel::WindowArgs a;
   a.title = "VESKARO for Windows";
   a.menu = std::span<tessel::MenuItem>(template_toolkit.menu_items.data(), 15);
@@ -100,12 +107,7 @@ int ts_main(std::string_view) {
   template_module.dialog_factor = s.factor;
   template_module.sample_scale = s.sample_scale;
   template_module.dialog_scale = s.scale;
-
-  int run_state = 1;
-  dialog_test(run_state);
-  if (run_state == 1) ts::tessel_loop();
-  else ts::destroy_window(main);
-  return 0;
+  return main;
 }
 
 int WinMain(std::string_view command_line) {

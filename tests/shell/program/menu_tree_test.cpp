@@ -107,12 +107,8 @@ TEST(MenuTree, EveryCommandReachesTheTable) {
   auto add = [&](int first, int last) {
     for (int c = first; c <= last; ++c) pending.insert(c);
   };
-  add(10, 15);    // the job input dialogs
-  add(43, 43);
-  add(254, 254);
-  add(257, 257);
-  add(261, 261);
-  add(20, 22);    // the loading input dialogs
+  add(15, 15);    // the loading input dialogs
+  add(20, 22);
   add(40, 40);
   add(45, 45);
   add(253, 253);
@@ -123,8 +119,6 @@ TEST(MenuTree, EveryCommandReachesTheTable) {
   add(167, 167);
   add(255, 256);
   add(258, 259);
-  add(41, 42);    // the vehicle editor
-  add(260, 260);  // drafting
   std::set<int> tree;
   for (int k = 1; k <= 128; ++k)
     if (!record(k).submenu && record(k).flags != 0x800) tree.insert(record(k).id);
