@@ -29,6 +29,7 @@
 #include "results/report_csv.hpp"
 #include "results/result_titles.hpp"
 #include "results/road.hpp"
+#include "shell/pictures/hooks.hpp"
 #include "shell/services.hpp"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,7 @@ class Installation {
     fs::current_path(dir_, ec);
     vk::headless_ui().echo = false;
     vk::install_program_hooks();
+    vk::install_picture_hooks();
     vk::file_kinds().reset();
     vk::file_kinds().load();
     for (int kind = 1; kind <= 5; ++kind) fs::create_directories(fs::path(vk::kind_path(".", kind)), ec);
