@@ -115,6 +115,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "VESKARO Tutorial");
+  // A fixed date (the program's version date) rather than the build time,
+  // so that the same source always gives the same bytes.
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "2017-05-05T00:00:00");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, "2017-05-05T00:00:00");
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0, 0, 0);
   {

@@ -20,6 +20,7 @@
 #include "platform/ui_port.hpp"
 #include "shell/analysis_type.hpp"
 #include "shell/program/line_styles_dialog.hpp"
+#include "shell/program/vehicle_editor.hpp"
 #include "shell/services.hpp"
 #include "shell/template_module.hpp"
 #include "toolkit/tessel.hpp"
@@ -55,6 +56,8 @@ const std::vector<Command>& command_table() {
       {14, 14, "getmaterial", [](int) { getmaterial(); }, 0, false, true},
       {18, 18, "print_input", [](int a) { print_input(a); }, 1, false, false},
       {19, 19, "drawingstyles", [](int) { drawingstyles(); }, 0, false, true},
+      {41, 41, "editvesvehicle", [](int a) { editvesvehicle(a); }, 1, false, false},
+      {42, 42, "editvesvehicle", [](int a) { editvesvehicle(a); }, 0, false, false},
       // The factors dialog leaves the save to its command.
       {43, 43, "getfactors",
        [](int) {

@@ -60,6 +60,8 @@ TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
       {14, {"getmaterial(0)", "redraw"}},
       {18, {"print_input(1)"}},
       {19, {"drawingstyles(0)", "redraw"}},
+      {41, {"editvesvehicle(1)"}},
+      {42, {"editvesvehicle(0)"}},
       {43, {"getfactors(0)"}},  // saves inside its handler, no redraw
       {44, {"saveincsv(0)"}},
       {164, {"htmreport(0)"}},
