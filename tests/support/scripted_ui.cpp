@@ -127,6 +127,12 @@ std::uint32_t ScriptedUi::box_open(const BoxCall& call) {
   return UiPort::box_open(call);
 }
 
+std::uint32_t ScriptedUi::text_window(const TextWindowCall& call) {
+  text_windows.push_back(call);
+  return UiPort::text_window(call);
+}
+void ScriptedUi::close_window(std::uint32_t window) { closed_windows.push_back(window); }
+
 bool ScriptedUi::start_print(const PrintJob& job) {
   print_jobs.push_back(job);
   const bool ok = take(Step::Kind::printer, "printer dialog " + job.name).yes;
