@@ -19,6 +19,7 @@
 #include "job/workfile.hpp"
 #include "platform/ui_port.hpp"
 #include "shell/analysis_type.hpp"
+#include "shell/pictures/drafting.hpp"
 #include "shell/program/line_styles_dialog.hpp"
 #include "shell/program/vehicle_editor.hpp"
 #include "shell/services.hpp"
@@ -70,6 +71,7 @@ const std::vector<Command>& command_table() {
       {165, 166, "envdescout", [](int a) { envdescout(a); }, -164, false, false},
       {254, 254, "sessionoptions", [](int) { sessionoptions(); }, 0, false, true},
       {257, 257, "inputbardiam", [](int a) { inputbardiam(a); }, 0, false, true},
+      {260, 260, "draftingmodule", [](int) { pictures::draftingmodule(); }, 0, false, false},
       {261, 261, "inputdistrib", [](int) { inputdistrib(); }, 0, false, true},
       {262, 264, "helpoptions", [](int a) { helpoptions(a); }, -261, false, false},
       {265, 266, "setanalysisflag", [](int a) { setanalysisflag(a); }, -265, false, false},

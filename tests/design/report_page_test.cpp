@@ -6,6 +6,7 @@
 
 #include "records/job.hpp"
 #include "tests/design/design_fixture.hpp"
+#include "tests/support/page_calls.hpp"
 #include "tests/support/scripted_ui.hpp"
 
 namespace vk {
@@ -16,8 +17,7 @@ struct ReportPage : ::testing::Test {
   void SetUp() override { test::set_design_model(); }
   std::vector<std::string> texts() const {
     std::vector<std::string> t;
-    for (const auto& c : ui.drawing)
-      if (c.op == "text") t.push_back(c.text);
+    for (const test::PageText& p : test::page_picture(ui.drawing).texts) t.push_back(p.text);
     return t;
   }
   bool drew(const std::string& s) const {
@@ -34,6 +34,10 @@ TEST_F(ReportPage, Case16ShowsCase15AndRowsKeepTheirSigns) {
   EXPECT_TRUE(drew("  -12.3  :    30.0"));
   EXPECT_TRUE(drew("   -8.0  :     4.5"));
   EXPECT_TRUE(drew("Moments (kNm)"));
+  // The outline of the unit at 6.2 first.
+  ASSERT_FALSE(ui.drawing.empty());
+  EXPECT_EQ(ui.drawing[0].op, "drawbox");
+  EXPECT_EQ(ui.drawing[0].args, std::vector<double>{6.2f});
 }
 
 TEST_F(ReportPage, NoDesignSectionsIsTheMessageOnly) {

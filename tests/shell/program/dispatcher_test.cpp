@@ -69,6 +69,7 @@ TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
       {166, {"envdescout(2)"}},
       {254, {"sessionoptions(0)", "redraw"}},
       {257, {"inputbardiam(0)", "redraw"}},
+      {260, {"draftingmodule(0)"}},
       {261, {"inputdistrib(0)", "redraw"}},
       {262, {"helpoptions(1)"}},
       {263, {"helpoptions(2)"}},

@@ -119,7 +119,6 @@ TEST(MenuTree, EveryCommandReachesTheTable) {
   add(167, 167);
   add(255, 256);
   add(258, 259);
-  add(260, 260);  // drafting
   std::set<int> tree;
   for (int k = 1; k <= 128; ++k)
     if (!record(k).submenu && record(k).flags != 0x800) tree.insert(record(k).id);
