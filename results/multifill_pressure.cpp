@@ -9,6 +9,7 @@
 #include "dialogs/panels.hpp"
 #include "dialogs/tables.hpp"
 #include "job/fill_depths.hpp"
+#include "model/loading_order.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 
@@ -33,7 +34,7 @@ Ftext<45> with_fill_range(std::string text) {
 // The construction layers listed: none without construction loading, and
 // never more than the six rows each group has.
 int layer_rows() {
-  if (vesrel.construction_layer_thickness() == 0.0f) return 0;
+  if (!construction_plan().on) return 0;
   return std::clamp(vesint.construction_layers + 1, 0, 6);
 }
 
