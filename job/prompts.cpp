@@ -33,12 +33,15 @@ void real_check(std::string_view caption, std::string_view answer, float& value,
     errormessage(caption, "Invalid typing");
     return;
   }
-  // Compared as the field holds it, so that 0.1 typed meets the end 0.1
-  // of a range; an answer beyond any float is out of every range.
-  const bool fits = std::fabs(*x) <= static_cast<double>(std::numeric_limits<float>::max());
-  const float v = fits ? static_cast<float>(*x) : 0.0f;
-  if (fits && v >= vmin && v <= vmax) {
-    value = v;
+  // Compare in double so that a huge answer cannot overflow the float; an
+  // answer that is a bound once stored as a float is within (0.1 typed
+  // against the bound 0.1f, which lies a little above the decimal 0.1).
+  const double lo = vmin, hi = vmax;
+  const bool within = (*x >= lo && *x <= hi) ||
+                      (*x >= -std::numeric_limits<float>::max() && *x <= std::numeric_limits<float>::max() &&
+                       static_cast<float>(*x) >= vmin && static_cast<float>(*x) <= vmax);
+  if (within) {
+    value = static_cast<float>(*x);
     return;
   }
   err = 1;

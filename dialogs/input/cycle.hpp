@@ -42,6 +42,15 @@
 //   if (!option) return;  // cancelled: the work file was read back
 //   cycle.mark_if_changed();
 //   baslodsave();
+//
+// Departures the spec covers: a dialog without Cancel (cancel_row 0: every
+// ending is read back), one whose Cancel keeps memory (cancel_reads_work_file
+// false, and the dialog puts back what it must), one that marks the
+// analysis on every OK (compare 0 and mustanal of its own), a check of the
+// dialog's own after the reads (ReadBack::fail after its message: the panel
+// comes back), tool buttons that come back to the dialog (run called again
+// in a loop, by the pressed row it returns).  A notice or chooser that
+// reads nothing back is show_rows.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dialogs/input/cycle.hpp"
+#include "dialogs/input/node_limits.hpp"
 #include "dialogs/input/reinforcement.hpp"
 #include "job/workfile.hpp"
 #include "records/job.hpp"
@@ -99,6 +100,8 @@ void getgeometry() {
       break;
     }
   cycle.mark_if_changed();
+  // The fillets decide whether the model has fillet nodes.
+  renumber_model();
   baslodsave();
 }
 

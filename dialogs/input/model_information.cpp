@@ -99,6 +99,7 @@ void getgeneral() {
   });
   if (!accepted) return;
   clear_sections_beyond(numbered_node_total(), total_before);
+  renumber_model();
   baslodsave();
 }
 

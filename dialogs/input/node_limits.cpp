@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "job/workfile.hpp"
 #include "model/setnum.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
@@ -28,5 +29,7 @@ void clear_sections_beyond(long long total, long long total_before) {
     }
   }
 }
+
+void renumber_model() { job_hooks().number_model(vesint.unit_type); }
 
 }  // namespace vk

@@ -17,4 +17,10 @@ bool model_nodes_fit(std::string_view caption);
 // (those on the remaining nodes stay on their numbers).
 void clear_sections_beyond(long long total, long long total_before);
 
+// The frame model numbered again as the job reader numbers it (silently),
+// so that the node total the work file keeps and the critical sections its
+// save places follow the dimensions, node counts and unit type just
+// accepted, as they will after the next read.
+void renumber_model();
+
 }  // namespace vk

@@ -71,7 +71,7 @@ Tools fill_panel(const std::vector<int>& nodes, std::vector<Item>& what) {
     for (int face : {kInside, kOutside}) {
       const int n = vesint.bar_count(face, node);
       const float db = vesint.bar_diameter(face, node);
-      pasteint(x, y, "", 0, n, k + 2, 12);
+      pasteint(x, y, "~", 1, n, k + 2, 12);  // a field without a label
       const std::string caption = "N" + fio::i(std::lround(db), 2);
       addbutton(x + 20, y, caption, static_cast<int>(caption.size()), "2", k + 3, 18);
       const std::string spacing = "(" + fio::i(bar_spacing(L, cover, db, n), 5) + ")";

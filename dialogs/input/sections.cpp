@@ -112,6 +112,7 @@ void getsection() {
     if (rows.on(9)) vesint.top_slab_support_location = 2;
     if (node_counts() != at_open) {
       clear_sections_beyond(numbered_node_total(), total_before);
+      renumber_model();
       baslodsave();
       return;
     }

@@ -52,10 +52,11 @@ TEST_F(ReportPage, MomentShearRatio) {
   float r = -1;
   getmvratio(15, r);
   EXPECT_EQ(r, 0.0f);  // no shear anywhere
-  // Node 2 is 0.2 m thick: 10 / (50 x 0.2) = 1.
+  // Node 2 is 0.2 m thick with 30 mm cover and 16 mm bars outside, so its
+  // effective depth is 0.2 - 0.030 - 0.008 = 0.162 m: 10 / (50 x 0.162).
   test::set_actions(2, 15, -10.0f, 5.0f, -50.0f, 20.0f, 0.0f);
   getmvratio(15, r);
-  EXPECT_FLOAT_EQ(r, 1.0f);
+  EXPECT_NEAR(r, 10.0 / (50.0 * 0.162), 1e-5);
   test::set_actions(2, 15, -1000.0f, 5.0f, -1.0f, 1.0f, 0.0f);
   getmvratio(15, r);
   EXPECT_EQ(r, 3.0f);

@@ -67,7 +67,7 @@ TEST_F(MainReinforcement, TheLinesOfTheSections) {
   EXPECT_EQ(p.width, 230);
   EXPECT_EQ(p.height, 20 + 2 * 10 + 65);
   EXPECT_EQ(p.n, 2 * 7 + 9 + 1);
-  const std::vector<std::string> first{"  4", "", "N12", "(  277)", "", "N16", "(    0)"};
+  const std::vector<std::string> first{"  4", "~", "N12", "(  277)", "~", "N16", "(    0)"};
   EXPECT_EQ(std::vector<std::string>(p.prompts.begin(), p.prompts.begin() + 7), first);
   EXPECT_EQ(value(0, 2), "5");
   EXPECT_EQ(value(0, 5), "1");
@@ -134,28 +134,29 @@ TEST_F(MainReinforcement, Tools) {
   EXPECT_EQ(vesint.bar_diameter(2, 4), 28.0f);
 }
 
-// The minimum rule on the model as it stands: a smaller count is raised;
-// a larger one kept, unless reset is 1.  For the default crown's slab
-// (200 mm) with 12 mm bars over 1.2 m: Amin = max(1.2 x area, 0.002 x
-// 1200 x 200) = 480 mm2 at least, so 5 bars.
+// The minimum rule on the model as it stands: for the default crown's
+// slab (D = 0.2 m) over L = 1.0 m with 300 mm2/m and 12 mm bars, Amin =
+// max(300, 0.002 x 1000 x 200) = 400 mm2 and 400 / 113.097 = 3.54, so 4
+// bars: 2 are raised to 4; 6 are kept, unless reset is 1.
 TEST_F(MainReinforcement, TheMinimumRule) {
   vesint.min_steel_area = 300.0f;
+  vesrel.unit_length = 1.0f;
   // No critical locations, which the model would make design sections.
   vesrel.critical_location.fill(0.0f);
   vesrel.suppress_critical = 1;
   for (int reset : {0, 1}) {
     SCOPED_TRACE(reset);
     ui.panels.clear();
-    section(12, 2, 12.0f, 9, 12.0f);
+    section(12, 2, 12.0f, 6, 12.0f);  // mid-slab
     ui.panel(16);  // Adjust
     ui.panel(8);
     inputbardiam(reset);
-    EXPECT_EQ(vesint.bar_count(1, 12), 5);
-    EXPECT_EQ(vesint.bar_count(2, 12), reset == 1 ? 5 : 9);
+    EXPECT_EQ(vesint.bar_count(1, 12), 4);
+    EXPECT_EQ(vesint.bar_count(2, 12), reset == 1 ? 4 : 6);
   }
   // reset 1 leaves the save to the dimension dialog.
   reread();
-  EXPECT_EQ(vesint.bar_count(2, 12), 9);
+  EXPECT_EQ(vesint.bar_count(2, 12), 6);
 }
 
 // Closing after a diameter was chosen and counts were repaired: the bar

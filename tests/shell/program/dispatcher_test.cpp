@@ -189,5 +189,28 @@ TEST_F(Dispatching, NewJobAsksFirst) {
   EXPECT_TRUE(ui.script_done());
 }
 
+// The capacity reduction factors with their real handler: the dialog does
+// not save, its command does, and nothing is redrawn; Cancel's save
+// writes the job unchanged.
+TEST_F(Dispatching, TheFactorsCommandSaves) {
+  test::TempDir dir;
+  dir.install_data();
+  dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+  ASSERT_TRUE(baslod(0, 0));
+  Command& factors = *std::find_if(d.table.begin(), d.table.end(), [](const Command& c) { return c.first == 43; });
+  factors.handler = find_command(command_table(), 43)->handler;
+  test::ScriptedUi ui;
+  ui.panel(6, {{1, "0.75"}});
+  EXPECT_TRUE(run(43));
+  EXPECT_TRUE(calls.empty());
+  const std::string saved = dir.read("veskaro.dat");
+  EXPECT_NE(saved.find(" Moment capacity reduction factor\n 0.75\n"), std::string::npos);
+  ui.panel(6, {{1, "0.5"}, {2, "2"}});  // a factor accepted in a failed pass,
+  ui.panel(7);                          // then Cancel
+  EXPECT_TRUE(run(43));
+  EXPECT_EQ(dir.read("veskaro.dat"), saved);
+  EXPECT_TRUE(ui.script_done());
+}
+
 }  // namespace
 }  // namespace vk
