@@ -89,7 +89,7 @@ struct ItemDialogCall {
 // right after an error box, it would be shown for ever.
 struct NeedsPerson : std::runtime_error {
   explicit NeedsPerson(std::string_view title)
-      : std::runtime_error("panel \"" + std::string(rtrimmed(title)) +
+      : std::runtime_error("panel \"" + std::string(rtrim(title)) +
                            "\" needs an answer that only a person can give") {}
 };
 
