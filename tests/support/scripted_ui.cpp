@@ -93,7 +93,7 @@ int ScriptedUi::item_dialog(ItemDialogCall& call) {
       // A list box: the number of the entry picked.
       it.state = std::stoi(v);
       const std::size_t k = static_cast<std::size_t>(it.state - 1);
-      it.value_text = it.state >= 1 && k < it.list.size() ? std::string(rtrimmed(it.list[k])) : std::string();
+      it.value_text = it.state >= 1 && k < it.list.size() ? std::string(rtrim(it.list[k])) : std::string();
     } else {
       it.value_text = v;
     }

@@ -38,7 +38,7 @@ class DialogJob : public ::testing::Test {
   bool marked() const { return vesint.must_analyse == 1; }
   // The caption of message box k, as the box shows it (the row's
   // 45-character prompt without its trailing blanks).
-  std::string caption(std::size_t k) const { return std::string(rtrimmed(ui.messages.at(k).caption)); }
+  std::string caption(std::size_t k) const { return std::string(rtrim(ui.messages.at(k).caption)); }
 
   TempDir dir;
   ScriptedUi ui;

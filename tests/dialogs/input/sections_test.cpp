@@ -188,7 +188,7 @@ TEST_F(NodeList, OneNodeTwoNodesSixteenNodes) {
   EXPECT_EQ(two[3].size(), 55u);
   EXPECT_EQ(two[3].substr(0, 23), "  1->  2 =  500        ");
   EXPECT_EQ(two[3].substr(23, 7), "  1 -> ");
-  EXPECT_EQ(rtrimmed(two[3]).size(), 34u);
+  EXPECT_EQ(rtrim(two[3]).size(), 34u);
 
   // 10 m or more does not fit its four columns.
   qvdatas.node_xy(1, 2) = 11.0f;
