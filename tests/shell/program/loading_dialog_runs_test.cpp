@@ -12,22 +12,12 @@
 #include "job/workfile.hpp"
 #include "records/job.hpp"
 #include "tests/shell/program/windowed_program.hpp"
+#include "tests/shell/program/script_steps.hpp"
 #include "tests/support/scripted_ui.hpp"
 
 namespace vk::test {
 namespace {
 
-using Script = std::vector<std::string>;
-
-// A field typed over: clicked, its text selected from the end to the
-// start, typed.
-Script field(int id, const std::string& text) {
-  return {"click_item " + std::to_string(id), "key end", "key shift+home", "type " + text};
-}
-Script operator+(Script a, const Script& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 class LoadingDialogRuns : public WindowedProgram {
  protected:
