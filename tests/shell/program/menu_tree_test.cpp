@@ -107,11 +107,6 @@ TEST(MenuTree, EveryCommandReachesTheTable) {
   auto add = [&](int first, int last) {
     for (int c = first; c <= last; ++c) pending.insert(c);
   };
-  add(15, 15);    // the loading input dialogs
-  add(20, 22);
-  add(40, 40);
-  add(45, 45);
-  add(253, 253);
   add(23, 38);    // the run and design windows
   add(46, 48);
   add(86, 94);
