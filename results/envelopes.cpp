@@ -47,21 +47,6 @@ const char* const short_names[25] = {"DL",    "FILL",  "HEP",   "T44",   "W80", 
 
 int points() { return qvdatas.result_node_count; }
 
-// Local case k := slot s of a group (the five maxima, and at every point
-// the axial force and both entries of moment and shear).
-template <int K>
-void copy_case(const CaseGroup<K>& g, int s, int k) {
-  auto& c = qvdatas.cases;
-  for (int m = 1; m <= 5; ++m) c.maxima(k, m) = g.maxima(s, m);
-  for (int i = 1; i <= points(); ++i) {
-    c.axial(i, k) = g.axial(i, s);
-    for (int j = 1; j <= 2; ++j) {
-      c.moment(j, i, k) = g.moment(j, i, s);
-      c.shear(j, i, k) = g.shear(j, i, s);
-    }
-  }
-}
-
 // Merge slot s of a group into local case k: maxima and axial force by the
 // larger, entry 1 by the smaller and entry 2 by the larger.
 template <int K>

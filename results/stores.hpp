@@ -9,7 +9,24 @@
 // closed unit) and every slot's maxima.
 #pragma once
 
+#include "records/qvdatas.hpp"
+
 namespace vk {
+
+// Local case k := slot s of a group (the five maxima, and at every result
+// point the axial force and both entries of moment and shear).
+template <int K>
+void copy_case(const CaseGroup<K>& g, int s, int k) {
+  auto& c = qvdatas.cases;
+  for (int m = 1; m <= 5; ++m) c.maxima(k, m) = g.maxima(s, m);
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) {
+    c.axial(i, k) = g.axial(i, s);
+    for (int j = 1; j <= 2; ++j) {
+      c.moment(j, i, k) = g.moment(j, i, s);
+      c.shear(j, i, k) = g.shear(j, i, s);
+    }
+  }
+}
 
 void posttogax(int pass);
 void getfromgax();
