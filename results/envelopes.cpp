@@ -416,7 +416,7 @@ void ultimatesn(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int&
   if (choice == choice_all) list_title(title, r, selection);
 }
 
-void ultimate(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& factors, int stage) {
+void stage_envelope(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& factors, int stage) {
   ok = 0;
   if (negative_factor(flags, factors, 6, 1)) return;
   const PressureCases before;
