@@ -48,12 +48,15 @@ void FileKinds::reset() {
   for (int k = 1; k <= 5; ++k) zelkgenstr.kind_dir(k).blank();
   zelkgenstr.browser_command.blank();
   zelkgenstr.startin_dir.blank();
+  for (Ftext<54>& l : vsn.line) l.blank();
 }
 
 void FileKinds::load() {
   reset();
   read_ = true;
   zelkgenstr.startin_dir = current_directory();
+  // The installation's version file lies beside the system file.
+  read_version_file();
   std::ifstream in(host_path("VESKARO.SYS"));
   if (!in) {
     errormessage("VESKARO.SYS",

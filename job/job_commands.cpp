@@ -1,7 +1,11 @@
 #include "job/job_commands.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <string>
+#include <fstream>
 #include <system_error>
 
 #include "base/replace_file.hpp"
@@ -17,24 +21,58 @@
 namespace vk {
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr int kRecentMost = 10;
+
+std::string work_file() { return kind_path("veskaro.dat", kind_work); }
+
 bool exists(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+  return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-// Copies the file onto the work file and reads it; when it cannot be read
-// the work file gets its old bytes back, so a file that is not a job never
-// costs the last one.
-bool load_as_work_file(const std::string& from) {
-  const std::string work = kind_path("veskaro.dat", kind_work);
-  std::string before;
-  const bool had = read_whole_file(work, before);
-  if (!copyfile(from, work)) return false;
-  if (baslod(0, 0)) return true;
-  if (had) replace_file(work, before);
-  else std::filesystem::remove(work);
-  return false;
+// The host path of a chosen name, absolute, as the job keeps it.
+std::string chosen_path(const Ftext<255>& name) { return absolute_path(host_path(name.rtrim())); }
+
+// Reads the file as a job; only a job read to its end is copied onto the
+// work file and taken over.
+bool read_then_take(const std::string& path) {
+  const std::string work = work_file();
+  return baslod_from(path, [&] { return copyfile(path, work); });
 }
+
+// The job just read is the file opened: its path becomes the job path,
+// the work file is written with it and the main screen drawn.
+void opened(const std::string& path) {
+  zelkgenstr.job_path = path;
+  baslodsave();
+  startveskaro();
+}
+
+// Why a job file cannot be written at path; empty when it can.
+std::string cannot_write(const std::string& path) {
+  std::error_code ec;
+  const fs::path p(path);
+  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  if (!fs::is_directory(dir, ec)) return "the directory " + dir.string() + " does not exist";
+  if (fs::exists(p, ec)) {
+    if (!fs::is_regular_file(p, ec)) return "it is not a file";
+    if (::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+  }
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
+// The save dialog: name in is the prefilled name, out the chosen one.
+bool ask_save_name(Ftext<255>& name) {
+  int ok = 0;
+  masfil.user_file = name;
+  get_output_file(name, "*.ves", ok, zelkgenstr.kind_dir(kind_jobs).view());
+  return ok == 1 && !name.is_blank();
+}
+
+Ftext<255> line_of(const std::string& path) { return Ftext<255>(path); }
 
 }  // namespace
 
@@ -52,14 +90,16 @@ bool resetveskaroraw() {
   qvpgetinp(prompt, value, 7, type, 200, "Creating a new job");
   const int project = value[1].trimmed() == "1" ? 0 : value[2].trimmed() == "1" ? 1 : 2;
 
-  const std::string templ =
-      kind_path(project == 0 ? "Default_Design_Data_Highway.def" : "Default_Design_Data_Railway.def", kind_work);
+  const char* name = project == 0 ? "Default_Design_Data_Highway.def" : "Default_Design_Data_Railway.def";
+  const std::string templ = kind_path(name, kind_work);
   if (!exists(templ)) {
-    errormessage("New job", "The default design data " + templ + " cannot be found.  The job is as it was.");
+    errormessage("New job", "The default design data " + absolute_path(templ) +
+                                " cannot be found.  The job and the work file are as they were.");
     return false;
   }
+  // The envelope selections are preset for the project chosen.
   vesint.rail_flag = project;
-  if (!load_as_work_file(templ)) return false;
+  if (!read_then_take(templ)) return false;
   if (project != 0) {
     vesrel.spread_factor_ultimate = vesrel.spread_factor;
     vesrel.spread_ultimate_second = 0.0f;
@@ -69,7 +109,32 @@ bool resetveskaroraw() {
   zelkgenstr.run_date() = today.view();
   // The project type chosen, whatever the template holds.
   vesint.rail_flag = project;
+  job_hooks().load_default_envelopes();
   return true;
+}
+
+bool getnewveskarofile(int mode) {
+  for (;;) {
+    masfil.user_file.blank();
+    Ftext<255> name;
+    int ok = 0;
+    if (mode == 2)
+      get_from_list(name, ok);
+    else
+      get_input_file(name, "*.ves", ok, zelkgenstr.kind_dir(kind_jobs).view());
+    if (ok != 1 || name.is_blank()) return false;
+    const std::string path = chosen_path(name);
+    if (!exists(path)) {
+      errormessage("Could not find file", name.rtrim().substr(0, 80));
+      continue;
+    }
+    if (same_file(path, work_file())) return false;
+    // A file that is not a job is said (naming its line) and the choice
+    // comes again, as for a missing file.
+    if (!read_then_take(path)) continue;
+    opened(path);
+    return true;
+  }
 }
 
 void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok) {
@@ -84,42 +149,144 @@ void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok) {
       ok = 0;
       return;
     }
-    const std::string path = host_path(name.rtrim());
+    const std::string path = chosen_path(name);
+    ok = 0;
     if (!exists(path)) {
-      errormessage("Could not find file", name.view().substr(0, 80));
-      if (mode == 2) {
-        ok = 0;
-        return;
-      }
+      errormessage("Could not find file", name.rtrim().substr(0, 80));
+      if (mode == 2) return;
       continue;
     }
-    const std::string work = kind_path("veskaro.dat", kind_work);
-    std::error_code ec;
-    if (std::filesystem::equivalent(path, work, ec)) {
-      ok = 0;  // the work file itself: nothing to load
+    // Nothing is loaded yet at the start dialog: the work file chosen is
+    // read as it stands.
+    if (same_file(path, work_file())) {
+      if (!baslod(0, 0)) return;
+      startveskaro();
+      ok = 1;
       return;
     }
-    if (!load_as_work_file(path)) {
-      ok = 0;
-      return;
+    if (!read_then_take(path)) {
+      if (mode == 2) return;
+      continue;
     }
-    // The job is the file opened, not the path written inside it.
-    zelkgenstr.job_path = absolute_path(path);
-    baslodsave();
-    startveskaro();
+    opened(path);
     ok = 1;
     return;
   }
 }
 
-int allpensblack() {
-  static int memory = 2;  // Colour preselected the first time
-  Ftext<45> prompt[3] = {"Black only", "Colour", "OK"};
-  Ftext<45> value[3] = {memory == 1 ? "1" : "", memory == 1 ? "" : "1", ""};
-  Ftext<45> type[3] = {"5", "5", "12"};
-  qvpgetinp(prompt, value, 3, type, 200, "Select print colour");
-  memory = value[0].trimmed() == "1" ? 1 : 2;
-  return memory == 1 ? 1 : 0;
+bool saveveskarofile(int mode) {
+  const bool untitled = untitled_job(zelkgenstr.job_path.view());
+  // Save As, and Save of an untitled job, ask for the name (again after
+  // a name that could not be written); Save of a titled job does not.
+  const bool ask = mode != 0 || untitled;
+  Ftext<255> prefill;
+  if (!untitled) prefill = zelkgenstr.job_path;
+  for (;;) {
+    Ftext<255> name = ask ? prefill : zelkgenstr.job_path;
+    if (ask && !ask_save_name(name)) return false;
+    if (name.is_blank()) return false;
+    std::string typed = trimmed(name.view());
+    const std::string work = work_file();
+    const std::string tail = typed.size() >= 4 ? typed.substr(typed.size() - 4) : typed;
+    // Saved as the work file itself, the job is written there only.
+    const bool add_extension =
+        tail != ".VES" && tail != ".ves" && !same_file(absolute_path(host_path(typed)), work);
+    if (add_extension) typed += ".VES";
+    const std::string path = absolute_path(host_path(typed));
+    // Once asked again, the dialog shows the name as it stands now.
+    prefill = path;
+    // The dialog asked before the name typed replaced a file; the name it
+    // became is asked about here.
+    if (add_extension && exists(path) &&
+        !jyesno(path + " already exists. Replace it?", "N", "Save As")) {
+      if (!ask) return false;
+      continue;
+    }
+    const bool is_work = same_file(path, work);
+    if (!is_work) {
+      if (const std::string why = cannot_write(path); !why.empty()) {
+        errormessage("Job not saved", path + " could not be written: " + why + ".  Nothing was saved.");
+        if (ask) continue;
+        return false;
+      }
+    }
+    const Ftext<255> old_path = zelkgenstr.job_path;
+    const Ftext<80> old_date = vesstr.save_date;
+    zelkgenstr.job_path = path;
+    Ftext<11> today;
+    setdate(today);
+    vesstr.save_date = today.view();
+    const auto undo = [&] {
+      zelkgenstr.job_path = old_path;
+      vesstr.save_date = old_date;
+    };
+    if (!baslodsave()) {
+      undo();
+      return false;
+    }
+    if (is_work) return true;
+    // The job file is written whole or not at all; only a job written is
+    // listed.
+    if (!copyfile(work, path)) {
+      undo();
+      baslodsave();
+      if (ask) continue;
+      return false;
+    }
+    savelist(line_of(path));
+    startveskaro();
+    return true;
+  }
+}
+
+std::vector<std::string> recent_jobs() {
+  std::vector<std::string> list;
+  std::ifstream in(kind_path("lastfiles.txt", kind_jobs), std::ios::binary);
+  std::string line;
+  while (static_cast<int>(list.size()) < kRecentMost && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > 255) line.resize(255);
+    list.push_back(line);
+  }
+  return list;
+}
+
+void get_from_list(Ftext<255>& name, int& ok) {
+  ok = 0;
+  if (!exists(kind_path("lastfiles.txt", kind_jobs))) return;
+  const std::vector<std::string> list = recent_jobs();
+  std::vector<Ftext<70>> captions;
+  for (const std::string& l : list) captions.emplace_back(l);
+  const int a = pop_menu(captions, 0);
+  if (a < 1 || a > static_cast<int>(list.size())) return;
+  name = list[static_cast<std::size_t>(a - 1)];
+  ok = 1;
+}
+
+bool savelist(const Ftext<255>& name) {
+  std::vector<std::string> list = recent_jobs();
+  const std::string entry(name.view());
+  const std::string path = host_path(name.rtrim());
+  // The last entry naming the same file counts.
+  int b = 0;
+  for (int k = 1; k <= static_cast<int>(list.size()); ++k) {
+    const std::string listed = trimmed(list[static_cast<std::size_t>(k - 1)]);
+    if (!listed.empty() && same_file(host_path(listed), path)) b = k;
+  }
+  if (b > 0) {
+    list.erase(list.begin() + (b - 1));
+  } else if (static_cast<int>(list.size()) == kRecentMost) {
+    list.pop_back();
+  }
+  list.insert(list.begin(), entry);
+  std::string text;
+  for (const std::string& l : list) text += padded(l, 255) + "\n";
+  const std::string file = kind_path("lastfiles.txt", kind_jobs);
+  const Replaced r = replace_file(file, text);
+  if (!r.written)
+    errormessage("Recent jobs not saved", absolute_path(file) + " could not be written (" + r.reason +
+                                              ").  It is left as it was.");
+  return r.written;
 }
 
 }  // namespace vk

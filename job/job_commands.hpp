@@ -1,28 +1,60 @@
-// The job commands the start dialog and the menu's first commands need:
-// a new job from the default design data, a job file opened from the start
-// dialog, and the print-colour question of the print commands.
+// The commands that move jobs between job files and the work file: a new
+// job from the default design data, open (file dialog, recent-job list,
+// start dialog), save and save as, and the recent-job list lastfiles.txt
+// (file kind 5: one job path per 255-character line, newest first, at
+// most ten).
+//
+// Job paths are the absolute host paths the file dialogs return.  Whether
+// a chosen file is the work file, or a job already listed, is asked of the
+// file itself (platform/host.hpp same_file), never of the text.  A chosen
+// file is read before anything is copied: only a job read to its end
+// becomes the work file, so a file that is not a job never costs the last
+// one.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "base/ftext.hpp"
 
 namespace vk {
 
 // The panel "Creating a new job" chooses the project type; its default
-// design data become the work file and the job.  False (with a message)
-// when the template is missing or cannot be read: the work file and the
-// job are then as they were.
+// design data become the work file and the job, with the project type
+// chosen, the run date today and the default envelopes of the type.
+// False (with a message naming the file) when the template is missing or
+// cannot be read: the work file and the job are then as they were.
 bool resetveskaroraw();
 
+// Open: mode 1 the file dialog (*.ves in the job directory), mode 2 the
+// recent-job list.  A missing or unreadable file is said and the choice
+// comes again; the work file itself is not loaded again.  The job read
+// becomes the work file with the path opened as its job path, and the main
+// screen is drawn.  True when a job was opened.
+bool getnewveskarofile(int mode);
+
 // Opens a job file from the start dialog: mode 2 the name given, any other
-// mode the file dialog (*.ves in the job directory).  A missing file is
-// said in the box "Could not find file" (mode 2 gives up, the dialog asks
-// again).  The file is read first; only a file read whole becomes the work
-// file, with the path opened as the job's path, and the main screen is
-// drawn.  ok := 1 when a job was loaded, else 0.
+// mode the file dialog.  As getnewveskarofile, except that mode 2 gives up
+// (ok 0) on a file that is missing or cannot be read, and that choosing the
+// work file reads it.  ok := 1 when a job was loaded, else 0.
 void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok);
 
-// The panel "Select print colour" ("Black only" or "Colour", the choice
-// remembered for the run, Colour at first): 1 for black only, 0 for colour.
-int allpensblack();
+// Save (mode 0; an untitled job asks for a name) or Save As (mode 1, the
+// save dialog prefilled with the job path).  ".VES" is added to a name
+// that does not end in ".VES" or ".ves" (asking before it replaces a file
+// of the new name).  The work file is written with the new path and save
+// date, then copied onto the job file, which then heads the recent-job
+// list.  A file that cannot be written is said with its reason; the job
+// path stays and Save As asks again.  True when the job was saved.
+bool saveveskarofile(int mode);
+
+// The recent-job list as a pop-up menu: name := the chosen path, ok := 1;
+// ok := 0 when the list is missing or nothing was chosen.
+void get_from_list(Ftext<255>& name, int& ok);
+// The recent-job list's paths, at most ten.
+std::vector<std::string> recent_jobs();
+// Puts name at the top of the recent-job list (moving it up when listed).
+// False, with a message, when the list could not be written.
+bool savelist(const Ftext<255>& name);
 
 }  // namespace vk

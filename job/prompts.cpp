@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/fortran.hpp"
@@ -32,8 +33,14 @@ void real_check(std::string_view caption, std::string_view answer, float& value,
     errormessage(caption, "Invalid typing");
     return;
   }
-  // Compare in double so that a huge answer cannot overflow the float.
-  if (*x >= static_cast<double>(vmin) && *x <= static_cast<double>(vmax)) {
+  // Compare in double so that a huge answer cannot overflow the float; an
+  // answer that is a bound once stored as a float is within (0.1 typed
+  // against the bound 0.1f, which lies a little above the decimal 0.1).
+  const double lo = vmin, hi = vmax;
+  const bool within = (*x >= lo && *x <= hi) ||
+                      (*x >= -std::numeric_limits<float>::max() && *x <= std::numeric_limits<float>::max() &&
+                       static_cast<float>(*x) >= vmin && static_cast<float>(*x) <= vmax);
+  if (within) {
     value = static_cast<float>(*x);
     return;
   }

@@ -6,13 +6,8 @@
 #include "shell/services.hpp"
 
 namespace vk {
-
-void mustanal() {
-  vesint.must_analyse = 1;
-  vesint.analysis_state = 0;
-}
-
 namespace {
+
 void draw_unit(float size) {
   switch (vesint.unit_type) {
     case 1: drawcrown(size); break;
@@ -22,24 +17,38 @@ void draw_unit(float size) {
     default: break;
   }
 }
-}  // namespace
 
-std::string job_file_base(std::string_view job_path) {
-  const std::string path = trimmed(job_path);
-  const std::size_t slash = path.find_last_of("\\/");
-  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = file.rfind('.');
-  return dot == std::string::npos ? file : file.substr(0, dot);
-}
-
-void set_run_date() {
+// Today as the identification lines hold it: the 11-character date, the
+// rest of the line blank.
+Ftext<80> today_line() {
   Ftext<11> today;
   setdate(today);
-  zelkgenstr.run_date() = today.view();
+  return Ftext<80>(today.view());
 }
+
+}  // namespace
+
+void mustanal() {
+  vesint.must_analyse = 1;
+  vesint.analysis_state = 0;
+}
+
+std::string job_file_base(std::string_view job_path) {
+  const std::string path(job_path);
+  const std::size_t slash = path.find_last_of("\\/");
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = file.rfind('.');
+  if (dot != std::string::npos) file.resize(dot);
+  return trimmed(file);
+}
+
+bool untitled_job(std::string_view job_path) { return job_path.substr(0, 8) == "________"; }
+
+void set_run_date() { zelkgenstr.run_date() = today_line(); }
 
 void drawveskaro() {
   set_run_date();
+  zelkgenstr.job_ident(8) = "kN m";
   Ftext<5> version;
   Ftext<10> date;
   putversion(version, 0, date);
@@ -57,9 +66,24 @@ void startveskaro() {
   vesint.half_rail_impact = 0;
 }
 
+void fullscreenveskaro() {
+  startdrawing();
+  draw_unit(8.0f);
+  enddrawing();
+}
+
 void printinput() {
   draw_unit(5.6f);
   drawdata(1);
+}
+
+void resetjobident() {
+  zelkgenstr.project_title() = "A suitable project title";
+  zelkgenstr.job_title() = "A suitable job description";
+  zelkgenstr.designer() = "Your name or initials";
+  set_run_date();
+  zelkgenstr.comment1().blank();
+  zelkgenstr.comment2().blank();
 }
 
 }  // namespace vk

@@ -1,6 +1,7 @@
 // The job's session state between commands: the analysis marked out of
-// date after an input change, and the return to the main screen that every
-// command and check makes when it ends.
+// date after a change, the main screen that every command and dialog
+// returns to, the unit drawn alone or on a printed page, and the job
+// identification's starting lines.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace vk {
 
-// Marks the analysis out of date.
+// Marks the analysis out of date (must analyse, state 0).
 void mustanal();
 
 // Ends a command: clears the HTML mode, redraws the main screen
@@ -20,18 +21,29 @@ void startveskaro();
 // runs; the report headers and the summary report show it.
 void set_run_date();
 
-// The main screen, dated today (set_run_date): the status bar and caption
-// name the job (its file name without directory and extension, its
-// project title), then the unit by its type at size 5.6 beside the full
-// data sheet (long listing) or at 8.0 beside the short one.
+// The main screen, dated today (set_run_date), with "kN m" the units line:
+// the status bar and caption name the job (job_file_base of its path, its
+// trimmed project title, the version); then the unit by its type at size
+// 5.6 beside the full data sheet (long listing) or at 8.0 beside the short
+// one, as the main window's new picture.
 void drawveskaro();
+
+// The unit alone at 8.0 as the main window's picture (no data sheet).
+void fullscreenveskaro();
 
 // The unit at 5.6 and the full data sheet on the page of an open print
 // job, without starting or ending a picture.
 void printinput();
 
+// The identification lines 1-6 of a fresh job: placeholders for title,
+// job and designer, today's date and two blank comments.
+void resetjobident();
+
 // The job's file name as the status bar shows it: the part after the last
-// backslash (or slash), up to the last full stop after it.
+// backslash or slash, up to the last full stop after it.
 std::string job_file_base(std::string_view job_path);
+
+// True for an untitled job: its path begins with eight underscores.
+bool untitled_job(std::string_view job_path);
 
 }  // namespace vk

@@ -143,7 +143,7 @@ void editcarray(const Ftext<85>& title, float* values, int n, const Ftext<7>& la
     errors = 0;
     for (int i = 1; i <= count; ++i) {
       int err = 0;
-      gprom2(cadprs.prompt.data(), cadprs.answer.data(), i, values[i - 1], 0.0f, 1000000.0f, err);
+      gprom2(cadprs.prompt.data(), cadprs.answer.data(), i, values[i - 1], 0.0f, kArrayValueMax, err);
       errors += err;
     }
   }

@@ -18,7 +18,10 @@ void entersinglei(std::string_view prompt, int prompt_len, int& value, int vmin,
 void entersinglet(std::string_view prompt, int prompt_len, Ftext<45>& text);
 void entersingletw(std::string_view prompt, int prompt_len, Ftext<80>& text);
 
-// values(1..n), each between 0 and 1,000,000, on rows labelled `label`
+// The largest value editcarray accepts (its smallest is 0).
+inline constexpr float kArrayValueMax = 1000000.0f;
+
+// values(1..n), each between 0 and kArrayValueMax, on rows labelled `label`
 // with the row number right-justified in three columns from number_column.
 // The row table holds 22 values and the OK button: more are refused with
 // a message and nothing is shown.

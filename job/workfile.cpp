@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -24,16 +25,21 @@ namespace vk {
 namespace {
 JobHooks installed_hooks;
 
-const JobHooks& hooks() {
+}  // namespace
+
+const JobHooks& job_hooks() {
   const JobHooks& h = installed_hooks;
   if (!h.number_model || !h.place_critical_sections || !h.clear_envelope_selections ||
-      !h.preset_envelope_selections)
+      !h.preset_envelope_selections || !h.load_default_envelopes)
     throw std::logic_error("the job layer's hooks were not installed (install_program_hooks)");
   return h;
 }
-}  // namespace
 
 void set_job_hooks(const JobHooks& h) { installed_hooks = h; }
+
+namespace {
+const JobHooks& hooks() { return job_hooks(); }
+}  // namespace
 
 // A real in the fewest digits that read back as the same float.
 std::string real_text(float v) {
@@ -927,15 +933,22 @@ std::string not_the_files_job(const std::string& path) {
 
 }  // namespace
 
-bool baslod(int design_type, int keep_fill) {
+namespace {
+
+// Reads the job file `from` into a scratch copy of the records.  Reading
+// the work file itself (`take` empty) takes it over at once; another file
+// is first handed to `take`, which makes it the work file, and taken over
+// only when that succeeded.
+bool load_job(const std::string& from, int design_type, int keep_fill, const std::function<bool()>& take) {
   // Resolve every name first: the first resolve reads the system file.
-  const std::string path = work_file_path();
+  const std::string work = work_file_path();
   Ftext<255> null_vehicle("Null_vehicle.lod");
   qvfiles(null_vehicle, kind_vehicles);
-  if (path.empty()) {
+  if (work.empty()) {
     report("veskaro.dat", "the work file cannot be named");
     return false;
   }
+  const std::string path = from.empty() ? work : from;
 
   // Made in place from the records: one copy, nothing cleared first.
   const std::unique_ptr<JobImage> j(new JobImage(JobImage::current()));
@@ -945,11 +958,12 @@ bool baslod(int design_type, int keep_fill) {
 
   const auto refused = [&](const std::string& what) {
     report(path, what);
-    hold(path, true);
+    // A job file that is not read leaves the work file's job as it was.
+    if (!take) hold(path, true);
     return false;
   };
   std::ifstream file(path, std::ios::binary);
-  if (!file) return refused("the work file cannot be opened");
+  if (!file) return refused(take ? "the file cannot be opened" : "the work file cannot be opened");
   WorkFileReader in(file, path);
   int v100 = 0;
   try {
@@ -965,11 +979,20 @@ bool baslod(int design_type, int keep_fill) {
   }
   if (j->s.save_date.is_blank()) j->s.save_date = "N/A";
   if (keep_fill == 1) j->r.fill_depth = fill_before;
+  if (take && !take()) return false;
 
   j->install();
-  hold(path, false);
+  hold(work, false);
   hooks().number_model(vesint.unit_type);
   return true;
+}
+
+}  // namespace
+
+bool baslod(int design_type, int keep_fill) { return load_job({}, design_type, keep_fill, {}); }
+
+bool baslod_from(const std::string& path, const std::function<bool()>& take) {
+  return load_job(path, 0, 0, take ? take : std::function<bool()>([] { return true; }));
 }
 
 bool baslodsave() {

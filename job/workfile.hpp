@@ -14,6 +14,7 @@
 
 #include <initializer_list>
 #include <istream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,10 @@ struct JobHooks {
   void (*place_critical_sections)() = nullptr;                           // critilocset
   void (*clear_envelope_selections)(EnvelopeSets& sets) = nullptr;       // zeroions
   bool (*preset_envelope_selections)(EnvelopeSets& sets, int rail_flag) = nullptr;  // presetions
+  void (*load_default_envelopes)() = nullptr;  // enveldefault(7), for a new job
 };
+// The job layer's hooks, or std::logic_error when they were not installed.
+const JobHooks& job_hooks();
 void set_job_hooks(const JobHooks& hooks);
 
 // The format version the writer writes, in hundredths.
@@ -46,6 +50,14 @@ constexpr int work_file_version = 250;
 // keeps the fill depth in memory.  False, with a message, when the file
 // could not be read; the records are then unchanged.
 bool baslod(int design_type, int keep_fill);
+
+// Reads the job file `path` (a job file or a template, not the work file)
+// as baslod reads the work file.  Only a file read to its end is handed to
+// `take`, which makes it the work file; when that succeeds the records take
+// the job over.  False, with a message naming the file and the line, when
+// the file could not be read (or `take` failed): the records and the work
+// file are then as they were.
+bool baslod_from(const std::string& path, const std::function<bool()>& take);
 
 // Write the job records to the work file.  False, with a message, when it
 // could not be written; the previous file is then unchanged.  Only the

@@ -10,6 +10,7 @@
 
 #include "base/fortran.hpp"
 #include "base/replace_file.hpp"
+#include "base/text.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "platform/host.hpp"
@@ -87,8 +88,10 @@ std::string vehicle_file_text(const VehicleRecord& v, std::string* refusal) {
     for (int k = 2; k <= nw; ++k) o << values_line({v.wheel_spacings_1(k)}) << '\n';
   }
   o << " Vehicle separations (m)\n";
+  // The first vehicle's separation is 0 whatever the record holds: both
+  // readers take it so.
   std::vector<float> sep;
-  for (int i = 1; i <= nv; ++i) sep.push_back(v.separations(i));
+  for (int i = 1; i <= nv; ++i) sep.push_back(i == 1 ? 0.0f : v.separations(i));
   o << values_line(sep) << '\n';
   o << " Individual wheel loads (for bousinesq only)\n";
   for (int j = 1; j <= na; ++j) {
@@ -126,27 +129,30 @@ std::string vehicle_file_text(const VehicleRecord& v, std::string* refusal) {
   return o.str();
 }
 
-void savecvehicle(VehicleRecord& v, int save_mode) {
+bool savecvehicle(VehicleRecord& v, int save_mode) {
+  // A file the analysis would refuse is never written: said here, before
+  // the question or the dialog, rather than at the next analysis.
+  if (const std::string why = vehicle_record_refusal(v); !why.empty()) {
+    errormessage("Vehicle not saved", why);
+    return false;
+  }
   bool save_as = save_mode != 0 || v.file.is_blank();
   if (!save_as && std::filesystem::exists(host_path(v.file.rtrim()))) {
-    if (!jyesno(v.file.rtrim(), "No", "Overwrite existing file ?")) return;
+    if (!jyesno(v.file.rtrim(), "No", "Overwrite existing file ?")) return false;
   }
   if (save_as) {
     Ftext<255> name = v.file;
     int ok = 0;
     get_output_file(name, "*.lod", ok, kind_path(".", kind_vehicles));
-    if (ok != 1 || name.is_blank()) return;
+    if (ok != 1 || name.is_blank()) return false;
     v.file = name;
   }
-  std::string why;
-  const std::string text = vehicle_file_text(v, &why);
-  if (text.empty()) {
-    errormessage("Vehicle not saved", std::string(v.file.rtrim()) + ": " + why);
-    return;
-  }
   const std::string path = host_path(v.file.rtrim());
-  if (const Replaced written = replace_file(path, text); !written)
+  if (const Replaced written = replace_file(path, vehicle_file_text(v)); !written) {
     errormessage("Vehicle not saved", "cannot write " + path + ": " + written.reason);
+    return false;
+  }
+  return true;
 }
 
 namespace {
@@ -171,9 +177,9 @@ std::string bound(double v) {
 // and field in `error`.
 class VehicleLines {
  public:
-  VehicleLines(const std::string& text, bool ranges, std::string& error)
+  VehicleLines(const std::string& text, bool ranges, std::string& error, VehicleValueFault* fault)
       : in_(text), r_([this](std::string& l) { return static_cast<bool>(std::getline(in_, l)); }),
-        ranges_(ranges), error_(error) {}
+        ranges_(ranges), error_(error), fault_(fault) {}
 
   bool label() {
     std::string s;
@@ -207,9 +213,7 @@ class VehicleLines {
   // A count or flag on the line just read, held to [lo, hi].
   bool count(int v, int lo, int hi, const std::string& field) {
     if (!ranges_ || (v >= lo && v <= hi)) return true;
-    error_ = "line " + std::to_string(r_.line_number()) + ": " + field + " " + std::to_string(v) + " is outside " +
-             std::to_string(lo) + " to " + std::to_string(hi);
-    return false;
+    return outside(r_.line_number(), {field, std::to_string(v), std::to_string(lo), std::to_string(hi)});
   }
   int line_number() const { return r_.line_number(); }
   bool refused() const { return !error_.empty(); }
@@ -219,8 +223,11 @@ class VehicleLines {
   // outside every range).
   bool within(float v, double lo, double hi, int line, const std::string& field) {
     if (!ranges_ || (v >= lo && v <= hi)) return true;
-    error_ = "line " + std::to_string(line) + ": " + field + " " + shown(v) + " is outside " + bound(lo) + " to " +
-             bound(hi);
+    return outside(line, {field, shown(v), bound(lo), bound(hi)});
+  }
+  bool outside(int line, VehicleValueFault f) {
+    error_ = "line " + std::to_string(line) + ": " + f.field + " " + f.value + " is outside " + f.low + " to " + f.high;
+    if (fault_) *fault_ = std::move(f);
     return false;
   }
 
@@ -228,6 +235,7 @@ class VehicleLines {
   fio::ListReader r_;
   bool ranges_;
   std::string& error_;
+  VehicleValueFault* fault_;
   std::vector<int> lines_;
 };
 
@@ -235,10 +243,12 @@ std::string axle_field(const char* what, std::size_t axle) { return std::string(
 
 }  // namespace
 
-bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string& error, VehicleLimits limits) {
+bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string& error, VehicleLimits limits,
+                        VehicleValueFault* fault) {
   const bool editor = limits == VehicleLimits::editor;
   error.clear();
-  VehicleLines f(text, editor, error);
+  if (fault) *fault = VehicleValueFault{};
+  VehicleLines f(text, editor, error, fault);
   auto fail = [&](const std::string& w) {
     if (!f.refused()) error = "line " + std::to_string(f.line_number()) + ": " + w;
     return false;
@@ -360,6 +370,23 @@ bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string
   if (!f.label() || !f.floats({&d.special_impact})) return true;
   d.special_read = true;
   return true;
+}
+
+std::string vehicle_record_refusal(const VehicleRecord& v) {
+  std::string why;
+  const std::string text = vehicle_file_text(v, &why);
+  if (text.empty()) return "A vehicle file cannot hold it: " + why;
+  VehicleFileData d;
+  VehicleValueFault fault;
+  if (parse_vehicle_file(text, d, why, VehicleLimits::editor, &fault)) return {};
+  if (fault.field.empty()) {
+    // The file has no line yet to name.
+    if (const std::size_t colon = why.find(": "); why.rfind("line ", 0) == 0 && colon != std::string::npos)
+      why.erase(0, colon + 2);
+    return "The analysis would refuse it: " + why;
+  }
+  fault.field[0] = upper_case(fault.field[0]);
+  return fault.field + " is " + fault.value + "; it must lie in " + fault.low + " to " + fault.high;
 }
 
 void opencvehicle(VehicleRecord& v) {

@@ -16,6 +16,7 @@
 #include "base/array1.hpp"
 #include "base/array2.hpp"
 #include "base/ftext.hpp"
+#include "job/small_panels.hpp"
 
 namespace vk {
 
@@ -55,8 +56,15 @@ std::string vehicle_file_text(const VehicleRecord& v, std::string* refusal = nul
 // Writes the record's file.  save_mode 0 Save (asks before overwriting an
 // existing file; a blank name behaves as Save As), other Save As (the
 // save-file dialog in the vehicle directory).  The chosen name is kept in
-// v.file.
-void savecvehicle(VehicleRecord& v, int save_mode);
+// v.file.  A record the analysis reader would refuse is said in the box
+// "Vehicle not saved" before any question or dialog, and nothing is
+// written.  True when the file was written.
+bool savecvehicle(VehicleRecord& v, int save_mode);
+
+// Why the analysis reader would refuse the file the record makes, as the
+// user reads it ("Pad width of axle 1 is 0; it must lie in 0.1 to 3"), or
+// empty when it would read it.
+std::string vehicle_record_refusal(const VehicleRecord& v);
 
 // Reads v.file into the record for the editor.  A missing file blanks the
 // description and changes nothing else; an unreadable one is reported,
@@ -93,18 +101,19 @@ struct VehicleFileData {
   float special_impact = 0.0f;
 };
 
-// The ranges the vehicle editor's panels allow: its counts, the
-// increment, every value of its array panels (lane factors, axle loads
-// and spacings, wheel spacings, separations: 0 to value_max; a wheel set's
-// reference offset -value_max to value_max), the pads.  More than one
-// vehicle side by side take at most two wheels per axle each.
+// The ranges the vehicle editor's panels allow, and so the analysis
+// reader: its counts, the increment, every value of its array panels
+// (lane factors, axle loads and spacings, wheel spacings, separations: 0
+// to value_max, the bound of editcarray; a wheel set's reference offset
+// -value_max to value_max), the pads.  More than one vehicle side by side
+// take at most two wheels per axle each.
 struct VehicleEditorRanges {
   static constexpr int max_vehicles = 6;
   static constexpr int max_axles = 20;
   static constexpr int max_wheels = 20;
   static constexpr int max_wheels_side_by_side = 2;
   static constexpr double increment_min = 0.1, increment_max = 1.0;
-  static constexpr double value_max = 1000000.0;
+  static constexpr double value_max = kArrayValueMax;
   static constexpr double pad_min = 0.1, pad_max = 3.0;
 };
 
@@ -115,10 +124,18 @@ struct VehicleEditorRanges {
 // editor could not have made.
 enum class VehicleLimits { record, editor };
 
+// A value a parse found outside its range: the field, the value as the
+// file gives it and the range's ends.
+struct VehicleValueFault {
+  std::string field, value, low, high;
+};
+
 // Parses a vehicle file's text.  False when the mandatory part cannot be
 // read or a value read is outside the limits, with `error` naming the line
-// and the field ("line 11: spacing of axle 1 -50 is outside 0 to 1000000");
+// and the field ("line 11: spacing of axle 1 -50 is outside 0 to 1000000")
+// and, for a value outside its range, `fault` (when given) its parts;
 // the optional part ends quietly at its first line that cannot be read.
-bool parse_vehicle_file(const std::string& text, VehicleFileData& out, std::string& error, VehicleLimits limits);
+bool parse_vehicle_file(const std::string& text, VehicleFileData& out, std::string& error, VehicleLimits limits,
+                        VehicleValueFault* fault = nullptr);
 
 }  // namespace vk

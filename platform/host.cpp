@@ -1,5 +1,7 @@
 #include "platform/host.hpp"
 
+#include "base/replace_file.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -156,15 +158,37 @@ std::string absolute_path(const std::string& path) {
   return ec ? path : p.lexically_normal().string();
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ea, eb;
+  const bool a_exists = fs::exists(a, ea), b_exists = fs::exists(b, eb);
+  if (a_exists && b_exists) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+  }
+  if (a_exists != b_exists) return false;
+  return absolute_path(a) == absolute_path(b);
+}
+
 bool copy_file_checked(const std::string& from, const std::string& to, std::string* why) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) {
     if (why) *why = "cannot open " + from;
     return false;
   }
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    if (why) *why = ec.message();
+  // Copied onto itself the file would be emptied before it was read.
+  if (same_file(from, to)) {
+    if (why) *why = "the file is its own target";
+    return false;
+  }
+  std::string text;
+  if (!read_whole_file(from, text)) {
+    if (why) *why = "cannot read " + from + ": " + std::strerror(errno);
+    return false;
+  }
+  // Through the one writer: a copy that fails leaves the target as it was.
+  const Replaced r = replace_file(to, text);
+  if (!r.written) {
+    if (why) *why = r.reason.empty() ? "cannot write " + to : r.reason;
     return false;
   }
   return true;

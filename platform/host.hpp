@@ -37,7 +37,14 @@ bool spawn_detached(const std::vector<std::string>& argv, std::string* why);
 // signal for one killed) in *exit_code.
 bool spawn_and_wait(const std::vector<std::string>& argv, int* exit_code, std::string* why);
 
-// Copy a file, replacing the target; false with a reason when it failed.
+// Whether two host paths name one file: the same file on the disk when both
+// exist (so "./a" and a link to it are a), otherwise the same absolute
+// path.
+bool same_file(const std::string& a, const std::string& b);
+
+// Copy a file, replacing the target through the one file writer (a copy
+// that fails leaves the target as it was); a file is never copied onto
+// itself.  False with a reason when it failed.
 bool copy_file_checked(const std::string& from, const std::string& to, std::string* why);
 
 // An exclusive advisory lock on a directory, held while the object lives:

@@ -2,10 +2,12 @@
 
 #include "job/files.hpp"
 #include "job/job_commands.hpp"
+#include "job/settings.hpp"
 #include "job/session.hpp"
 #include "job/workfile.hpp"
 #include "model/critilocset.hpp"
 #include "model/setnum.hpp"
+#include "results/envelope_defaults.hpp"
 #include "results/envelope_preselect.hpp"
 #include "shell/hooks.hpp"
 
@@ -19,6 +21,7 @@ void install_program_hooks() {
   h.place_critical_sections = [] { critilocset(); };
   h.clear_envelope_selections = [](EnvelopeSets& sets) { zeroions(sets); };
   h.preset_envelope_selections = [](EnvelopeSets& sets, int rail_flag) { return presetions(sets, rail_flag); };
+  h.load_default_envelopes = [] { enveldefault(7); };
   set_job_hooks(h);
 
   ShellHooks s;

@@ -3,7 +3,8 @@
 //   veskaro-road --setup DIR [highway|railway] [--data DATA] [--replace]
 //       lays DIR out as the start-in directory of an installation from the
 //       installation data (VESKARO.SYS and the directories it names, PARAMS,
-//       the envelope and design-data files) and makes the default design
+//       the envelope and design-data files, the settings files, the help
+//       pages and the tutorial the build made) and makes the default design
 //       data of the project type the work file, as a new job does.  A DIR
 //       that already holds a work file is refused and left untouched,
 //       unless --replace is given;
@@ -53,6 +54,30 @@
 //       job directory from result case 15 as it stands (after --design or
 //       --report the envelope formed last, crack control's; after an
 //       --envelope road that envelope; otherwise zero as at start-up);
+//   veskaro-road DIR JOB-COMMAND... [analysis options]
+//       the File menu's job commands on the installation in DIR, without
+//       their dialogs, in the order given and before any analysis option
+//       (without one, nothing else runs); each prints the job's path and
+//       the file name the status bar shows:
+//         --new highway|single-rail|multi-rail
+//             a new job from the default design data of that project
+//             type, its identification accepted as it stands (which
+//             writes the work file);
+//         --open FILE          Open with FILE chosen in the file dialog;
+//         --open-recent N      Open a file last used, item N of the list;
+//         --save               Save (an untitled job has no name to take);
+//         --save-as FILE       Save As with FILE typed into the dialog,
+//                              which adds ".ves" to a name without an
+//                              extension (and the command ".VES" to a
+//                              name ending otherwise); the name typed is
+//                              taken as confirmed, as when the dialog
+//                              asked to replace it;
+//         --version            the About box's rows (and the
+//                              installation lines of VESKARO.VSN);
+//       a relative FILE is taken from the job directory (file kind 5),
+//       where the dialogs start;
+//   veskaro-road --version
+//       the About box of the installation in the current directory;
 //   veskaro-road --help
 //       the usage and the local load cases with their titles.
 //
@@ -62,8 +87,9 @@
 // change the command made to the work file.
 //
 // Exit codes: 0 analysed and report.csv written (or DIR laid out, or
-// every design check reported its sections and none fails); 1 a step
-// failed or was refused, a design check ended early or found no design
+// every design check reported its sections and none fails, or every job
+// command done); 1 a step failed or was refused (a job file missing,
+// unreadable or not writable), a design check ended early or found no design
 // sections, a report written lacks values it was asked for, or a damaged
 // installation file was met (the message says which); 2 bad command line;
 // 3 every step done, but a design section fails a check.
@@ -77,7 +103,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include "base/fortran.hpp"
@@ -87,7 +115,9 @@
 #include "design/report/summary_report.hpp"
 #include "design/summary_steps.hpp"
 #include "job/files.hpp"
+#include "job/job_commands.hpp"
 #include "job/session.hpp"
+#include "job/version.hpp"
 #include "job/workfile.hpp"
 #include "job/workfile_changes.hpp"
 #include "platform/host.hpp"
@@ -120,6 +150,10 @@ constexpr const char* usage_text =
     "       (--csv after any of these writes tovra.csv from case 15 as it stands)\n"
     "       veskaro-road DIR --case 15|16 --envelope N|all [--report]   (N = 1-70 for 15, 1-30 for 16)\n"
     "       veskaro-road DIR --envelope-descriptions\n"
+    "       veskaro-road DIR JOB-COMMAND... [any of the above after DIR]\n"
+    "       (JOB-COMMAND: --new highway|single-rail|multi-rail, --open FILE, --open-recent N,\n"
+    "        --save, --save-as FILE, --version)\n"
+    "       veskaro-road --version\n"
     "       veskaro-road --help\n";
 
 int usage(const std::string& why = {}) {
@@ -205,6 +239,14 @@ std::string lay_out(const fs::path& stage, const std::string& type, const fs::pa
   std::error_code ec;
   fs::copy(data, stage, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
   if (ec) return "cannot copy the installation data: " + ec.message();
+  // What the build makes of the data (the tutorial from its text source)
+  // goes with it; the source itself is not installation data.
+  const fs::path built = VK_BUILT_DATA_DIR;
+  if (fs::is_directory(built, ec)) {
+    fs::copy(built, stage, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) return "cannot copy " + built.string() + ": " + ec.message();
+  }
+  fs::remove(stage / "helpfiles" / "Veskaro-Tutorial.txt", ec);
   fs::current_path(stage, ec);
   if (ec) return "cannot enter " + stage.string() + ": " + ec.message();
   vk::file_kinds().reset();
@@ -518,6 +560,132 @@ int descriptions_file(const fs::path& dir) {
   return 0;
 }
 
+
+// ---- the job commands ---------------------------------------------------------------------------
+
+// One job command of the command line and its argument.
+struct JobStep {
+  std::string option;
+  std::string value;
+};
+
+// The dialogs of the menu's job commands, answered as the command line
+// says (each answer taken once); everything else as the headless port.
+class CommandLineUi : public vk::HeadlessUi {
+ public:
+  std::optional<std::string> file;  // the file dialog's choice
+  int recent = 0;                   // the recent-job list's item
+  int project = -1;                 // the project type of a new job
+
+  bool file_dialog(vk::FileDialogCall& call) override {
+    if (!file) return vk::HeadlessUi::file_dialog(call);
+    call.name = *file;
+    file.reset();
+    return true;
+  }
+  int pop_menu(const std::vector<int>& ids, const std::vector<std::string>& captions, int side) override {
+    if (recent == 0) return vk::HeadlessUi::pop_menu(ids, captions, side);
+    const int a = recent;
+    recent = 0;
+    return a;
+  }
+  int panel(vk::PanelCall& call) override {
+    if (project < 0 || call.title != "Creating a new job") return vk::HeadlessUi::panel(call);
+    // Rows 2-4: highway, single line rail, multi-line rail.
+    for (int k = 0; k < 3; ++k) call.values[static_cast<std::size_t>(1 + k)] = k == project ? "1" : "";
+    project = -1;
+    return call.n;
+  }
+};
+
+int project_type(const std::string& name) {
+  return name == "highway" ? 0 : name == "single-rail" ? 1 : name == "multi-rail" ? 2 : -1;
+}
+
+// A file named on the command line as the dialogs take it: a relative
+// name from the job directory, where they start.
+std::string in_job_directory(const std::string& file) {
+  if (fs::path(file).is_absolute()) return file;
+  return vk::absolute_path(vk::kind_path(file, vk::kind_jobs));
+}
+
+void print_about() {
+  for (const std::string& row : vk::about_rows()) std::printf("%s\n", row.c_str());
+}
+
+int job_commands(const fs::path& dir, const std::vector<JobStep>& steps) {
+  std::error_code ec;
+  fs::current_path(dir, ec);
+  if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
+  vk::file_kinds().reset();
+  vk::file_kinds().load();
+  const std::string work_dir = vk::absolute_path(vk::kind_path(".", vk::kind_work));
+  const vk::DirectoryLock lock(work_dir);
+  if (lock.refused())
+    return fail("another command is running in " + work_dir + "; nothing was done");
+  CommandLineUi port;
+  port.echo = true;
+  struct Installed {
+    explicit Installed(vk::UiPort* p) : previous(vk::set_ui(p)) {}
+    ~Installed() { vk::set_ui(previous); }
+    vk::UiPort* previous;
+  } installed(&port);
+  bool job_held = false;
+  // The commands that save work on the job in memory: the work file's.
+  const auto hold_job = [&] {
+    if (!job_held) job_held = vk::baslod(0, 0);
+    return job_held;
+  };
+  for (const JobStep& step : steps) {
+    const std::size_t said = port.log.size();
+    bool done = true;
+    std::string failed;
+    if (step.option == "--version") {
+      print_about();
+      continue;
+    }
+    if (step.option == "--new") {
+      port.project = project_type(step.value);
+      // The identification accepted as it stands saves the new job.
+      done = vk::resetveskaroraw() && vk::baslodsave();
+      if (done) vk::startveskaro();
+      failed = "no new job was made";
+    } else if (step.option == "--open") {
+      port.file = in_job_directory(step.value);
+      const bool work = vk::same_file(*port.file, vk::kind_path("veskaro.dat", vk::kind_work));
+      done = vk::getnewveskarofile(1);
+      failed = step.value + (work ? " is the work file itself: there is nothing to open" : " was not opened");
+    } else if (step.option == "--open-recent") {
+      const auto n = vk::fio::parse_int(step.value);
+      port.recent = n && *n > 0 ? *n : -1;
+      done = n && vk::getnewveskarofile(2);
+      failed = "there is no recent job " + step.value + " (" + std::to_string(vk::recent_jobs().size()) + " listed)";
+    } else if (step.option == "--save") {
+      done = hold_job() && !vk::untitled_job(vk::zelkgenstr.job_path.view()) && vk::saveveskarofile(0);
+      failed = job_held && vk::untitled_job(vk::zelkgenstr.job_path.view())
+                   ? "the job is untitled: give it a name with --save-as"
+                   : "the job was not saved";
+    } else {  // --save-as
+      // The save dialog adds its default extension to a name typed
+      // without one.
+      std::string typed = step.value;
+      if (fs::path(typed).filename().string().find('.') == std::string::npos) typed += ".ves";
+      port.file = in_job_directory(typed);
+      const std::string named = *port.file;
+      done = hold_job() && vk::saveveskarofile(1);
+      failed = "the job was not saved as " + step.value;
+      if (!named.ends_with(".VES") && !named.ends_with(".ves") && fs::exists(named + ".VES"))
+        failed += "; " + named + ".VES exists, and is replaced only when named in full";
+    }
+    if (!done) return fail(step.option + ": " + failed + (port.log.size() > said ? " (see the message)" : ""));
+    job_held = true;
+    const std::string path(vk::zelkgenstr.job_path.rtrim());
+    std::printf("veskaro-road: %s: job %s, shown as \"%s\"\n", step.option.c_str(), path.c_str(),
+                vk::job_file_base(path).c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 namespace {
@@ -526,6 +694,40 @@ int road_main(int argc, char** argv) {
   vk::install_program_hooks();
   vk::install_summary_report_steps();
   if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) return help();
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    print_about();
+    return 0;
+  }
+  // The job commands after DIR come out of the arguments, in their order;
+  // the analysis options left run after them.
+  std::vector<JobStep> steps;
+  if (argc >= 3 && argv[1][0] != '-') {
+    int kept = 2;
+    for (int i = 2; i < argc; ++i) {
+      const std::string a = argv[i];
+      const bool with_value = a == "--new" || a == "--open" || a == "--open-recent" || a == "--save-as";
+      if (with_value) {
+        if (i + 1 >= argc) return usage(a + " needs " + (a == "--new" ? "a project type" : a == "--open-recent" ? "a number" : "a file"));
+        if (a == "--new" && project_type(argv[i + 1]) < 0)
+          return usage("--new takes highway, single-rail or multi-rail, not \"" + std::string(argv[i + 1]) + "\"");
+        steps.push_back({a, argv[i + 1]});
+        ++i;
+      } else if (a == "--save" || a == "--version") {
+        steps.push_back({a, {}});
+      } else {
+        argv[kept++] = argv[i];
+      }
+    }
+    argc = kept;
+  }
+  if (!steps.empty()) {
+    const fs::path start = fs::current_path();
+    const int status = job_commands(fs::absolute(argv[1]).lexically_normal(), steps);
+    if (status != 0 || argc == 2) return status;
+    // The analysis options take DIR as it was given.
+    fs::current_path(start);
+    vk::file_kinds().reset();
+  }
   if (argc >= 3 && std::string(argv[1]) == "--setup") {
     std::string type = "highway";
     fs::path data = VK_DATA_DIR;

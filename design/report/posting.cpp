@@ -107,7 +107,7 @@ void set_string_parameters() {
   Ftext<10> date;
   putversion(version, 0, date);
   text("Version$", version.view());
-  text("Client$", "");  // the system keeps no installation lines
+  text("Client$", vsn.line(1).view());  // the installation's client, blank without a version file
   text("Comnt1$", g.comment1().view());
   text("Comnt2$", g.comment2().view());
   text("DesCode$", vesint.design_standard == 2 ? "AS1597.2 (2013)" : "Austroads 1992");

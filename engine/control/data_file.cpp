@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/sequential_record.hpp"
 #include "engine/control/messages.hpp"
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/records.hpp"
@@ -16,9 +17,23 @@ namespace {
 
 // The largest unformatted record taken: a byte count beyond it is a broken
 // record, not a reason to allocate.
-constexpr std::int32_t kMostRecordBytes = 1 << 20;
+constexpr std::size_t kMostRecordBytes = 1 << 20;
 
 bool next_line(std::string& s) { return channel(ch_read_data).read_line(s); }
+
+// The next unformatted record of the data file, whole: its bytes, a
+// multiple of the 4-byte words the engine's values are made of.
+DataFileRecords::Result next_record(std::string& bytes) {
+  EngineFile& f = channel(ch_read_data);
+  const RecordRead r = read_sequential_record([&f](char* to, std::size_t n) { return f.read_bytes(to, n); },
+                                              kMostRecordBytes, bytes);
+  if (r == RecordRead::end) return DataFileRecords::Result::end;
+  if (r == RecordRead::broken || bytes.size() % 4 != 0) {
+    jerror(5);
+    return DataFileRecords::Result::failed;
+  }
+  return DataFileRecords::Result::ok;
+}
 
 }  // namespace
 
@@ -46,27 +61,25 @@ DataFileRecords::Result DataFileRecords::next(std::span<int> ints, std::span<dou
 DataFileRecords::Result DataFileRecords::next_counted(std::span<int> ints, std::size_t lead) {
   if (!usable_) return Result::failed;
   if (mode_ == 0) {
-    // The record is read whole for the count, then again in its length.
-    EngineFile& f = channel(ch_read_data);
-    std::int32_t head = 0;
-    if (!f.read_words(&head, 1)) return Result::end;
-    if (head < 0 || head > kMostRecordBytes || head % 4 != 0 || static_cast<std::size_t>(head) < 4 * lead) {
+    std::string bytes;
+    if (const Result r = next_record(bytes); r != Result::ok) return r;
+    const std::size_t words = bytes.size() / 4;
+    const auto word = [&](std::size_t i) {
+      std::int32_t v = 0;
+      std::memcpy(&v, bytes.data() + 4 * i, 4);
+      return v;
+    };
+    if (words < lead) {
       jerror(5);
       return Result::failed;
     }
-    std::vector<std::int32_t> w(static_cast<std::size_t>(head / 4));
-    std::int32_t tail = 0;
-    if (!f.read_words(w.data(), w.size()) || !f.read_words(&tail, 1) || tail != head) {
-      jerror(5);
-      return Result::failed;
-    }
-    const std::int32_t more = w[lead - 1];
+    const std::int32_t more = word(lead - 1);
     const std::size_t take = lead + static_cast<std::size_t>(std::clamp<std::int32_t>(more, 0, static_cast<std::int32_t>(ints.size() - lead)));
-    if (w.size() < take) {
+    if (words < take) {
       jerror(5);
       return Result::failed;
     }
-    for (std::size_t i = 0; i < take; ++i) ints[i] = w[i];
+    for (std::size_t i = 0; i < take; ++i) ints[i] = word(i);
     return Result::ok;
   }
   // The leading values first, keeping the lines they took; then the whole
@@ -119,22 +132,13 @@ DataFileRecords::Result DataFileRecords::read_formatted(std::span<int> ints, std
 }
 
 DataFileRecords::Result DataFileRecords::next_unformatted(std::span<int> ints, std::span<double> reals) {
-  EngineFile& f = channel(ch_read_data);
-  std::int32_t head = 0;
-  if (!f.read_words(&head, 1)) return Result::end;
-  const std::size_t need = 4 * ints.size() + 8 * reals.size();
-  if (head < 0 || head > kMostRecordBytes || head % 4 != 0) {
+  std::string bytes;
+  if (const Result r = next_record(bytes); r != Result::ok) return r;
+  if (bytes.size() < 4 * ints.size() + 8 * reals.size()) {
     jerror(5);
     return Result::failed;
   }
-  std::vector<std::int32_t> w(static_cast<std::size_t>(head / 4));
-  std::int32_t tail = 0;
-  if (!f.read_words(w.data(), w.size()) || !f.read_words(&tail, 1) || tail != head ||
-      static_cast<std::size_t>(head) < need) {
-    jerror(5);
-    return Result::failed;
-  }
-  const char* p = reinterpret_cast<const char*>(w.data());
+  const char* p = bytes.data();
   for (int& v : ints) {
     std::memcpy(&v, p, 4);
     p += 4;

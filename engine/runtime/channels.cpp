@@ -126,11 +126,13 @@ void EngineFile::flush() {
   if (stream_failed(errno)) qvwerr(label(), error_);
 }
 
-bool EngineFile::read_words(std::int32_t* w, std::size_t n) {
+bool EngineFile::read_words(std::int32_t* w, std::size_t n) { return read_bytes(reinterpret_cast<char*>(w), n * 4); }
+
+bool EngineFile::read_bytes(char* to, std::size_t n) {
   leave_direct();
   if (!f_.is_open()) return false;
-  f_.read(reinterpret_cast<char*>(w), static_cast<std::streamsize>(n * 4));
-  if (static_cast<std::size_t>(f_.gcount()) != n * 4) {
+  f_.read(to, static_cast<std::streamsize>(n));
+  if (static_cast<std::size_t>(f_.gcount()) != n) {
     f_.clear(std::ios::eofbit);
     return false;
   }

@@ -71,6 +71,7 @@ class EngineFile {
   // Sequential binary words; reads give false at end of file or on a short
   // read, writes false only on a file that is not open.
   bool read_words(std::int32_t* w, std::size_t n);
+  bool read_bytes(char* to, std::size_t n);
   bool write_words(const std::int32_t* w, std::size_t n);
 
   // Direct access: record rec (1-based) of record_bytes bytes; n words at

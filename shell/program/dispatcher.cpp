@@ -7,9 +7,11 @@
 #include "job/files.hpp"
 #include "job/job_commands.hpp"
 #include "job/session.hpp"
+#include "job/settings.hpp"
 #include "platform/ui_port.hpp"
 #include "shell/analysis_type.hpp"
 #include "shell/program/line_styles_dialog.hpp"
+#include "shell/program/vehicle_editor.hpp"
 #include "shell/services.hpp"
 #include "shell/template_module.hpp"
 #include "toolkit/tessel.hpp"
@@ -32,8 +34,16 @@ const std::vector<Command>& command_table() {
   // code, last code, name, handler, argument, mustanal, redraw
   static const std::vector<Command> table = {
       {1, 1, "new_job", [](int) { new_job_command(); }, 0, true, true},
+      {2, 3, "getnewveskarofile", [](int a) { getnewveskarofile(a); }, -1, true, true},
+      {4, 5, "saveveskarofile", [](int a) { saveveskarofile(a); }, -4, false, false},
+      {6, 6, "backgroundcolours", [](int) { backgroundcolours(); }, 0, false, false},
+      {7, 7, "savesettings", [](int a) { savesettings(a); }, 0, false, false},
+      {8, 8, "retrievesettings", [](int a) { retrievesettings(a); }, 0, false, false},
       {9, 9, "setpens", [](int) { setpens(); }, 0, false, true},
       {18, 18, "print_input", [](int a) { print_input(a); }, 1, false, false},
+      {19, 19, "drawingstyles", [](int) { drawingstyles(); }, 0, false, true},
+      {41, 41, "editvesvehicle", [](int a) { editvesvehicle(a); }, 1, false, false},
+      {42, 42, "editvesvehicle", [](int a) { editvesvehicle(a); }, 0, false, false},
       {44, 44, "saveincsv", [](int) { saveincsv(); }, 0, false, false},
       {164, 164, "htmreport", [](int) { htmreport(); }, 0, false, false},
       {165, 166, "envdescout", [](int a) { envdescout(a); }, -164, false, false},

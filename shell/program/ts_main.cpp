@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.hpp"
 #include "base/ftext.hpp"
 #include "job/session.hpp"
+#include "job/settings.hpp"
 #include "job/version.hpp"
 #include "design/summary_steps.hpp"
 #include "dialogs/panels.hpp"
+#include "platform/win/win.hpp"
 #include "results/program_hooks.hpp"
 #include "shell/colours.hpp"
 #include "shell/program/dispatcher.hpp"
@@ -58,6 +61,13 @@ int ts_main(std::string_view) {
   // Panels are laid out by the panel engines and shown on the toolkit.
   port.set_panel_runner(run_panel);
   set_ui(&port);
+  // The program's one clock is the platform's: a run under a virtual
+  // clock (TESSEL_CLOCK) dates its job, its saves and its reports by it.
+  set_clock([] {
+    win::SYSTEMTIME t;
+    win::GetLocalTime(t);
+    return ClockTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
+  });
   install_program_hooks();
   install_summary_report_steps();
   ts::set_ts_control([](int code, win::HWND w, std::uintptr_t wp, std::intptr_t lp) { return ts_control(code, w, wp, lp); });
@@ -70,6 +80,7 @@ int ts_main(std::string_view) {
   Ftext<10> date("05/05/2017");
   putversion(version, 1, date);
   getcolors(0);
+  getdefaults(0);
   tab_main_menu();
   mustanal();
   status_items();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "job/files.hpp"
+#include "job/version.hpp"
 #include "platform/host.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -182,6 +183,69 @@ TEST(HelpOptions, AboutBoxShowsVersionAndDate) {
   ASSERT_EQ(ui.panels.size(), 1u);
   EXPECT_EQ(ui.panels[0].prompts[0], "Version Number      : 2.101");
   EXPECT_EQ(ui.panels[0].prompts[2], "Executable Date     : 05/05/2017");
+  EXPECT_EQ(ui.panels[0].kind, PanelCall::Kind::row);
+  EXPECT_EQ(ui.panels[0].n, 4);
+  EXPECT_EQ(ui.panels[0].prompts[3], "OK");
+  for (int k = 1; k <= 9; ++k) EXPECT_TRUE(vsn.line(k).is_blank());
+}
+
+// The version file of an installation: its first nine lines, each cut to
+// 54 characters with tabs as blanks, shown below the date rows (in the
+// wide panel, which holds them); line 1 is the client.
+TEST(HelpOptions, AboutBoxWithTheInstallationLines) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.write_system_file();
+  std::string text = "Client\tName Pty Ltd\r\n" + std::string(60, 'x') + "\n\nLicence 17\n";
+  for (int k = 5; k <= 11; ++k) text += "line " + std::to_string(k) + "\n";
+  dir.write("VESKARO.VSN", text);
+  ui.panel(13);
+  helpoptions(3);
+  EXPECT_EQ(vsn.line(1).trimmed(), "Client Name Pty Ltd");
+  EXPECT_EQ(vsn.line(2).view(), std::string(54, 'x'));
+  EXPECT_EQ(vsn.line(9).trimmed(), "line 9");
+  const std::vector<std::string> rows{"Version Number      : 2.101",
+                                      "",
+                                      "Executable Date     : 05/05/2017",
+                                      "",
+                                      "Client Name Pty Ltd",
+                                      std::string(54, 'x'),
+                                      "",
+                                      "Licence 17",
+                                      "line 5",
+                                      "line 6",
+                                      "line 7",
+                                      "line 8",
+                                      "line 9"};
+  EXPECT_EQ(about_rows(), rows);
+  ASSERT_EQ(ui.panels.size(), 1u);
+  const PanelCall& p = ui.panels[0];
+  EXPECT_EQ(p.kind, PanelCall::Kind::wide);
+  ASSERT_EQ(p.n, 14);
+  EXPECT_EQ(p.prompts[3], "~");
+  EXPECT_EQ(p.prompts[5], std::string(54, 'x'));
+  EXPECT_EQ(p.types[12], "43");
+  EXPECT_EQ(p.prompts[13], "OK");
+  // Read once a run, with the system file: a change shows at the next start.
+  dir.write("VESKARO.VSN", "Another client\n");
+  EXPECT_EQ(about_rows()[4], "Client Name Pty Ltd");
+  file_kinds().reset();
+  file_kinds().load();
+  EXPECT_EQ(about_rows()[4], "Another client");
+}
+
+TEST(Version, StoredAndFetched) {
+  Ftext<5> v("3.000");
+  Ftext<10> d("01/02/2030");
+  putversion(v, 1, d);
+  Ftext<5> v2;
+  Ftext<10> d2;
+  putversion(v2, 0, d2);
+  EXPECT_EQ(v2, "3.000");
+  EXPECT_EQ(d2, "01/02/2030");
+  v = "2.101";
+  d = "05/05/2017";
+  putversion(v, 1, d);
 }
 
 }  // namespace

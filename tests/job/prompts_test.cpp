@@ -26,6 +26,11 @@ TEST(Gprom2, ReadsChecksAndReports) {
       {"1e400", 0, 5, 1, -7, "Invalid typing"},
       {"5.01", 0, 5, 1, -7, "Range allowed is   0.0000E+00 to   0.5000E+01"},
       {"1e20", 0, 1000, 1, -7, "Range allowed is   0.0000E+00 to   0.1000E+04"},
+      // Bounds that no float holds exactly: the decimal typed is within.
+      {"0.1", 0.1f, 3, 0, 0.1f, ""},
+      {"0.3", 0.3f, 1, 0, 0.3f, ""},
+      {"0.0999", 0.1f, 3, 1, -7, "Range allowed is   0.1000E+00 to   0.3000E+01"},
+      {"1.0000001", 0.1f, 1, 1, -7, "Range allowed is   0.1000E+00 to   0.1000E+01"},
   };
   for (const auto& c : cases) {
     test::ScriptedUi ui;

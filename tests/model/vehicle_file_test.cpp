@@ -91,6 +91,7 @@ TEST(VehicleFile, GroupsWriteTheGroupLoadAndTheLaneSharesOfTheWheels) {
   v->lane_factors(1) = 1.0f;
   v->lane_factors(2) = 0.8f;
   v->lane_factors(3) = 0.4f;
+  v->separations(1) = 1.2f;  // as the empty record leaves it: the first is written 0
   v->separations(2) = 1.2f;
   v->separations(3) = 1.2f;
   const std::string t = vehicle_file_text(*v);
@@ -101,6 +102,7 @@ TEST(VehicleFile, GroupsWriteTheGroupLoadAndTheLaneSharesOfTheWheels) {
   EXPECT_NE(t.find("   30.000   30.000   24.000   24.000   12.000   12.000\n"), std::string::npos);
   // Axle 1's spacings per vehicle: separation, then 1.8.
   EXPECT_NE(t.find("on axle 1\n 0.0\n 1.8\n 1.2\n 1.8\n 1.2\n 1.8\n"), std::string::npos);
+  EXPECT_NE(t.find(" Vehicle separations (m)\n 0.0 1.2 1.2\n"), std::string::npos);
 }
 
 TEST(VehicleFile, RecordsNoFileCanHoldAreRefused) {
@@ -228,6 +230,26 @@ TEST_F(VehicleFileIo, SaveOnAnExistingFileAsksAndNoLeavesIt) {
   ui.yes(true);
   savecvehicle(*v, 0);
   EXPECT_EQ(dir.read("old.lod"), vehicle_file_text(*v));
+}
+
+// A record the analysis reader would refuse (a pad of 0, as a new vehicle
+// has before its pads are set) is said before the question and the
+// dialog, and nothing is written.
+TEST_F(VehicleFileIo, ARecordTheAnalysisWouldRefuseIsNotSaved) {
+  dir.write("old.lod", "old\n");
+  auto v = two_axle_truck();
+  v->file = path("old.lod");
+  v->ult_pad_lengths(2) = 0.0f;
+  EXPECT_FALSE(savecvehicle(*v, 0));
+  EXPECT_FALSE(savecvehicle(*v, 1));
+  EXPECT_EQ(dir.read("old.lod"), "old\n");
+  EXPECT_TRUE(ui.file_dialogs.empty());
+  ASSERT_EQ(ui.messages.size(), 2u);
+  for (const auto& m : ui.messages) {
+    EXPECT_EQ(m.kind, "error");
+    EXPECT_EQ(m.caption, "Vehicle not saved");
+    EXPECT_EQ(m.text, "Ultimate pad length of axle 2 is 0; it must lie in 0.1 to 3");
+  }
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ int ScriptedUi::item_dialog(ItemDialogCall& call) {
   }
   return s.option;
 }
-int ScriptedUi::pop_menu(const std::vector<int>&, const std::vector<std::string>&, int) {
+int ScriptedUi::pop_menu(const std::vector<int>&, const std::vector<std::string>& captions, int) {
+  menus.push_back(captions);
   return take(Step::Kind::menu, "pop-up menu").option;
 }
 bool ScriptedUi::file_dialog(FileDialogCall& call) {

@@ -73,6 +73,7 @@ class ScriptedUi : public UiPort {
   std::vector<PanelCall> panels;
   std::vector<ItemDialogCall> item_dialogs;
   std::vector<FileDialogCall> file_dialogs;
+  std::vector<std::vector<std::string>> menus;  // the captions of each pop-up menu
   std::vector<DrawCall> drawing;
   // "startprinting" (text: the job's name) when accepted, then the job's calls.
   std::vector<PrintCall> printing;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design/report/value_store.hpp"
+#include "job/version.hpp"
 #include "records/job.hpp"
 #include "records/veslop.hpp"
 #include "tests/support/scripted_ui.hpp"
@@ -101,6 +102,8 @@ TEST_F(PostingFixture, JobSummaryTextsFollowTheJob) {
     const char* unit_text;
     const char* type_text;
   };
+  // The client is the first installation line; the second run has none.
+  vsn.line(1) = "Client Name Pty Ltd";
   for (const Case c : {Case{0, 2, 1, 4, "Crown+Base", "Single/External/Inte"},
                        Case{1, 2, 0, 1, "U + Top Slab", "Single Unit"}, Case{2, 3, 0, 3, "Complete Box", "Internal Unit"}}) {
     vesint.rail_flag = c.rail;
@@ -122,7 +125,8 @@ TEST_F(PostingFixture, JobSummaryTextsFollowTheJob) {
     EXPECT_EQ(text("TypeDes$"), c.type_text);
     EXPECT_EQ(text("FileNme$"), std::string(85, 'p'));
     EXPECT_EQ(text("Project$"), "A & B <pipe>");  // escaped where the template inserts it
-    EXPECT_EQ(text("Client$"), "");
+    EXPECT_EQ(text("Client$"), vsn.line(1).trimmed());
+    vsn.line(1).blank();
     EXPECT_EQ(getigsp("TLegtop"), c.unit == 3 ? 300.0f : 450.0f);
     if (c.rail == 0) {
       EXPECT_EQ(text("Fssrang$"), "153");  // halves away from zero

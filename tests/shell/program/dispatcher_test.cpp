@@ -4,6 +4,7 @@
 // arrives while another runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,8 +44,18 @@ TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
   };
   const Case cases[] = {
       {1, {"new_job(0)", "mustanal", "redraw"}},
+      {2, {"getnewveskarofile(1)", "mustanal", "redraw"}},
+      {3, {"getnewveskarofile(2)", "mustanal", "redraw"}},
+      {4, {"saveveskarofile(0)"}},
+      {5, {"saveveskarofile(1)"}},
+      {6, {"backgroundcolours(0)"}},
+      {7, {"savesettings(0)"}},
+      {8, {"retrievesettings(0)"}},
       {9, {"setpens(0)", "redraw"}},
       {18, {"print_input(1)"}},
+      {19, {"drawingstyles(0)", "redraw"}},
+      {41, {"editvesvehicle(1)"}},
+      {42, {"editvesvehicle(0)"}},
       {44, {"saveincsv(0)"}},
       {164, {"htmreport(0)"}},
       {165, {"envdescout(1)"}},
@@ -80,7 +91,7 @@ TEST_F(Dispatching, KeysExitUnknownAndToolkitCodes) {
   EXPECT_TRUE(ui.messages.empty());
 
   // Ids no row serves (no menu item carries 16, 17 or 39): the box.
-  for (int code : {16, 17, 39, 2}) {
+  for (int code : {16, 17, 39}) {
     SCOPED_TRACE(code);
     test::ScriptedUi box;
     template_module.message_result = 0;
@@ -100,7 +111,8 @@ TEST_F(Dispatching, KeysExitUnknownAndToolkitCodes) {
 TEST_F(Dispatching, ACommandWhileAnotherRunsIsRefused) {
   test::ScriptedUi ui;
   bool inner = false, exit_inner = true;
-  d.table[1].handler = [&](int) {
+  Command& setpens = *std::find_if(d.table.begin(), d.table.end(), [](const Command& c) { return c.first == 9; });
+  setpens.handler = [&](int) {
     calls.push_back("setpens");
     inner = run(164);
     exit_inner = run(16385);

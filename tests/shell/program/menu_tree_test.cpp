@@ -107,8 +107,6 @@ TEST(MenuTree, EveryCommandReachesTheTable) {
   auto add = [&](int first, int last) {
     for (int c = first; c <= last; ++c) pending.insert(c);
   };
-  add(2, 8);      // File and Settings commands
-  add(19, 19);
   add(10, 15);    // the job input dialogs
   add(43, 43);
   add(254, 254);
@@ -125,7 +123,6 @@ TEST(MenuTree, EveryCommandReachesTheTable) {
   add(167, 167);
   add(255, 256);
   add(258, 259);
-  add(41, 42);    // the vehicle editor
   add(260, 260);  // drafting
   std::set<int> tree;
   for (int k = 1; k <= 128; ++k)

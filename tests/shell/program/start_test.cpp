@@ -7,36 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/process.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "tests/shell/program/windowed_program.hpp"
 
 namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The start-in directory of an installation with the highway job as the
-// work file (what `veskaro-road --setup` lays out).
-class Start : public ::testing::Test {
+class Start : public WindowedProgram {
  protected:
-  void SetUp() override {
-    dir.install_data();
-    fs::create_directories(dir.path() / "jobs");
-    dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
-  }
-  Ran run(const std::vector<std::string>& script, const std::vector<std::string>& args = {}) {
-    std::string text;
-    for (const std::string& s : script) text += s + "\n";
-    dir.write("script.txt", text);
-    std::vector<std::string> argv{VK_VESKARO_BIN};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const Ran r = run_process(argv, dir.path(),
-                              {"TESSEL_BACKEND=headless", "TESSEL_SCRIPT=script.txt", "TESSEL_CALL_LOG=calls.log",
-                               "TESSEL_SCREEN", "TESSEL_CLOCK", "TESSEL_PRINT_DIR", "DISPLAY"});
-    calls = dir.read("calls.log");
-    return r;
-  }
-  bool drew(const std::string& text) const { return calls.find("\"" + text) != std::string::npos; }
   // The width of a screenshot the script took (PNG header).
   int shot_width(const std::string& file) const {
     const std::string png = dir.read(file);
@@ -45,9 +24,6 @@ class Start : public ::testing::Test {
     for (int k = 16; k < 20; ++k) w = w * 256 + static_cast<unsigned char>(png[static_cast<std::size_t>(k)]);
     return w;
   }
-
-  TempDir dir;
-  std::string calls;
 };
 
 constexpr const char* kTitle = "A suitable project title";  // the default job's, on the status bar once drawn
@@ -156,7 +132,7 @@ TEST_F(Start, OpenCancelledThenNewJob) {
 // serves gets its box; the highlighted item's help text shows on the
 // status bar.
 TEST_F(Start, MenuAndButtonSteps) {
-  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 2", "shot box.png", "button OK", "menu 16385"});
+  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 12", "shot box.png", "button OK", "menu 16385"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(drew("Display information about VESKARO"));
   EXPECT_TRUE(drew("Command not yet implemented"));

@@ -1,0 +1,7 @@
+#include "records/lstpos.hpp"
+
+namespace vk {
+
+Lstpos lstpos;
+
+}  // namespace vk

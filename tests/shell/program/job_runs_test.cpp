@@ -1,0 +1,116 @@
+// The job commands in the windowed program as a user runs them: `veskaro`
+// under the headless backend with an input script and a virtual clock, in
+// a start-in directory laid out from the installation data.  The files it
+// leaves are compared with what `veskaro-road`'s job commands write for the
+// same steps in the same directory (dates apart: the virtual clock dates
+// the windowed run).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kClock = "2026-03-07 09:05:01";
+constexpr const char* kClockDate = "07 Mar   26";  // the job's date text of that day
+
+class JobRuns : public ::testing::Test {
+ protected:
+  void SetUp() override { lay_out(); }
+
+  // A fresh installation with the highway job as the work file.
+  void lay_out() {
+    for (const fs::directory_entry& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+    dir.install_data();
+    fs::create_directories(dir.path() / "jobs");
+    dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+  }
+  Ran window(const std::vector<std::string>& script) {
+    std::string text;
+    for (const std::string& s : script) text += s + "\n";
+    dir.write("script.txt", text);
+    return run_process({VK_VESKARO_BIN}, dir.path(),
+                       {"TESSEL_BACKEND=headless", "TESSEL_SCRIPT=script.txt", std::string("TESSEL_CLOCK=") + kClock,
+                        "TESSEL_CALL_LOG", "TESSEL_SCREEN", "TESSEL_PRINT_DIR", "DISPLAY"});
+  }
+  Ran road(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{VK_ROAD_BIN, "."};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_process(argv, dir.path());
+  }
+  // The files named, each with its date lines masked.
+  std::map<std::string, std::string> files(const std::vector<std::string>& names) const {
+    static const std::regex date("(^|\n)[0-9]{2} [A-Z][a-z]{2}   [0-9]{2} *\n");
+    std::map<std::string, std::string> out;
+    for (const std::string& n : names) out[n] = std::regex_replace(dir.read(n), date, "$1(date)\n");
+    return out;
+  }
+  static int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+
+  TempDir dir;
+};
+
+// A new multi-line rail job saved as unit1, then opened again from the
+// start dialog's list of jobs saved last and saved.
+TEST_F(JobRuns, NewJobSaveAsThenOpenFromTheListAndSave) {
+  const std::vector<std::string> saved{"veskaro.dat", "jobs/unit1.ves", "jobs/lastfiles.txt"};
+  Ran r = window({"click_item 1028", "button Multi-line rail", "button OK", "menu 5", "type unit1", "key return",
+                  "menu 16385"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Dated by the virtual clock: the run date and the save date.
+  EXPECT_EQ(count(dir.read("veskaro.dat"), kClockDate), 2);
+  EXPECT_NE(dir.read("veskaro.dat").find(" Rail Flag - 0=no, 1=single line, 2=multiline\n 2\n"), std::string::npos);
+  EXPECT_EQ(dir.read("jobs/unit1.ves"), dir.read("veskaro.dat"));
+  const auto first = files(saved);
+  r = window({"key return", "menu 4", "menu 16385"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto second = files(saved);
+
+  lay_out();
+  r = road({"--new", "multi-rail", "--save-as", "unit1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(files(saved), first);
+  r = road({"--open-recent", "1", "--save"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(files(saved), second);
+}
+
+// Settings: a new line style for the moment profile, then Save settings:
+// the normal defaults file holds it, the line styles are written as they
+// stand, the alternate set is left alone.
+TEST_F(JobRuns, NewMomentPenSaved) {
+  const std::string styles = dir.read("vesprint.def"), alternate = dir.read("defaulta.txt");
+  // Diagram colours & styles: Moment profile's button (1033), style 30 of
+  // the line-style panel (its heading is item 1025, style s item 1026 + s),
+  // OK twice; then Save settings, Yes.
+  const Ran r = window({"click_item 1029", "menu 19", "click_item 1033", "click_item 1056", "button OK", "button OK",
+                        "menu 7", "button Yes", "menu 16385"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The shipped pens, the moment profile at 30; the job's short listing.
+  std::string expect;
+  for (const char* line : {"Veskaro outline      : 1", "Screen Text          : 0", "                       9",
+                           "                       2", "                      30", "                       5",
+                           "                       6", "                       4", "                       7",
+                           "                       8", "                      16", "                       0",
+                           "Long Listing         : 0"})
+    expect += std::string(line) + "\n";
+  EXPECT_EQ(dir.read("defaults.txt"), expect);
+  EXPECT_EQ(dir.read("vesprint.def"), styles);
+  EXPECT_EQ(dir.read("defaulta.txt"), alternate);
+}
+
+}  // namespace
+}  // namespace vk::test

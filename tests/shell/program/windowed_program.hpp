@@ -1,0 +1,45 @@
+// The windowed program as a user starts it: `veskaro` in a start-in
+// directory of the installation with the highway job as the work file
+// (what `veskaro-road --setup` lays out), under the headless backend,
+// driven by an input script.  VK_VESKARO_BIN names the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vk::test {
+
+class WindowedProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.install_data();
+    std::filesystem::create_directories(dir.path() / "jobs");
+    dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+  }
+  // The script's steps, one a line; the drawing calls are left in `calls`.
+  Ran run(const std::vector<std::string>& script, const std::vector<std::string>& args = {}) {
+    std::string text;
+    for (const std::string& s : script) text += s + "\n";
+    dir.write("script.txt", text);
+    std::vector<std::string> argv{VK_VESKARO_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const Ran r = run_process(argv, dir.path(),
+                              {"TESSEL_BACKEND=headless", "TESSEL_SCRIPT=script.txt", "TESSEL_CALL_LOG=calls.log",
+                               "TESSEL_SCREEN", "TESSEL_CLOCK", "TESSEL_PRINT_DIR", "DISPLAY"});
+    calls = dir.read("calls.log");
+    return r;
+  }
+  // A text drawn on a window while the script ran.
+  bool drew(const std::string& text) const { return calls.find("\"" + text) != std::string::npos; }
+
+  TempDir dir;
+  std::string calls;
+};
+
+}  // namespace vk::test
