@@ -227,17 +227,23 @@ void whichlocal(EnvelopeFlags& flags, EnvelopeFactors& factors, int& cancelled, 
   }
 }
 
-void whichlocal_accepted(EnvelopeFlags& flags, EnvelopeFactors& factors, int& vehicle_flag, Ftext<80>& title) {
-  (void)factors;
+void whichlocal_accepted(EnvelopeFlags& flags, EnvelopeFactors& factors, int& vehicle_flag, Ftext<80>& title,
+                         const EnvelopeFactors* typed) {
   const bool single = prepare_stage(flags, vehicle_flag, title);
+  if (typed != nullptr)
+    for (int k = 1; k <= 6; ++k) {
+      if (stage_label(k, single).empty()) continue;
+      factors(k) = (*typed)(k);
+      flags(k) = factors(k) != 0.0f ? 1 : 0;
+    }
   accept_stage(flags, title, title.view().substr(0, 45), single);
 }
 
-void ultimate(int& ok, EnvelopeFlags& flags, EnvelopeFactors& factors, int stage, int& vehicle_flag,
-              Ftext<80>& title, int first_envelope) {
-  ConstructionPanelValues& kept = construction_panel_values();
-  int cancelled = 0;
-  whichlocal(kept.flags, kept.factors, cancelled, stage, vehicle_flag, title, first_envelope);
+namespace {
+
+// The stage envelope from the panel's values kept for the run.
+void form_stage(int& ok, EnvelopeFlags& flags, EnvelopeFactors& factors, int stage, int cancelled) {
+  const ConstructionPanelValues& kept = construction_panel_values();
   flags = EnvelopeFlags{};
   factors = EnvelopeFactors{};
   for (int k = 1; k <= 6; ++k) {
@@ -247,6 +253,23 @@ void ultimate(int& ok, EnvelopeFlags& flags, EnvelopeFactors& factors, int stage
   ok = 0;
   if (cancelled == 1) return;
   stage_envelope(ok, flags, factors, stage);
+}
+
+}  // namespace
+
+void ultimate_accepted(int& ok, EnvelopeFlags& flags, EnvelopeFactors& factors, int stage, int& vehicle_flag,
+                       Ftext<80>& title, const EnvelopeFactors* typed) {
+  ConstructionPanelValues& kept = construction_panel_values();
+  whichlocal_accepted(kept.flags, kept.factors, vehicle_flag, title, typed);
+  form_stage(ok, flags, factors, stage, 0);
+}
+
+void ultimate(int& ok, EnvelopeFlags& flags, EnvelopeFactors& factors, int stage, int& vehicle_flag,
+              Ftext<80>& title, int first_envelope) {
+  ConstructionPanelValues& kept = construction_panel_values();
+  int cancelled = 0;
+  whichlocal(kept.flags, kept.factors, cancelled, stage, vehicle_flag, title, first_envelope);
+  form_stage(ok, flags, factors, stage, cancelled);
 }
 
 }  // namespace vk

@@ -49,9 +49,12 @@ bool construction_standard_pair();
 // carries.
 void whichlocal(EnvelopeFlags& flags, EnvelopeFactors& factors, int& cancelled, int stage, int& vehicle_flag,
                 Ftext<80>& title, int e);
-// The same panel accepted with OK as it first shows: the description
-// "Construction envelope", the W80 tick remembered or cleared.
-void whichlocal_accepted(EnvelopeFlags& flags, EnvelopeFactors& factors, int& vehicle_flag, Ftext<80>& title);
+// The same panel accepted with OK as it first shows (the description
+// "Construction envelope", the W80 tick remembered or cleared), or with
+// the factors of cases 1-6 typed into it first, a factor of 0 left
+// unticked.
+void whichlocal_accepted(EnvelopeFlags& flags, EnvelopeFactors& factors, int& vehicle_flag, Ftext<80>& title,
+                         const EnvelopeFactors* typed = nullptr);
 
 // The envelope of construction stage `stage` (whose sub-cases the caller
 // has copied into local cases 2-6, selectconstr): the construction panel
@@ -61,5 +64,9 @@ void whichlocal_accepted(EnvelopeFlags& flags, EnvelopeFactors& factors, int& ve
 // for the combination line.
 void ultimate(int& ok, EnvelopeFlags& flags, EnvelopeFactors& factors, int stage, int& vehicle_flag,
               Ftext<80>& title, int first_envelope);
+// The same with the panel accepted without a person (the road's --stage),
+// as whichlocal_accepted takes it.
+void ultimate_accepted(int& ok, EnvelopeFlags& flags, EnvelopeFactors& factors, int stage, int& vehicle_flag,
+                       Ftext<80>& title, const EnvelopeFactors* typed);
 
 }  // namespace vk
