@@ -39,6 +39,12 @@ int check_kind(int check) {
 
 bool service_check(int check) { return check == design_crack_width || check == design_reo_stress; }
 
+// The road of a check whose sheet is titled "Design".
+RoadSteps titled(RoadSteps steps) {
+  steps.read_caption = "Design";
+  return steps;
+}
+
 // The check's sheet of local case 15 (bending may choose the bars); its
 // rows.
 int draw_sheet(int check, int bending_mode) {
@@ -62,7 +68,7 @@ DesignOutcome attended(int check, Attendance how, const RoadSteps& steps) {
     if (ok == 0) return outcome;
     baslodsave();
   }
-  if (!analysis_road(steps) || !design_sections_fit_model()) return outcome;
+  if (!analysis_road(titled(steps)) || !design_sections_fit_model()) return outcome;
   // The one-of-n choice of each check, kept for the run.
   static int positions[design_reo_stress + 1] = {1, 1, 1, 1, 1};
   CheckSession s;
@@ -107,7 +113,7 @@ DesignOutcome design(int check, int silent, const RoadSteps& steps) {
   if (!setanalysisflag(service ? 1 : 0)) return outcome;
   const int first = service ? first_service_envelope : 1;
   const int kind = check_kind(check);
-  if (!analysis_road(steps) || !design_sections_fit_model()) return outcome;
+  if (!analysis_road(titled(steps)) || !design_sections_fit_model()) return outcome;
 
   int n = 0, ok = 0;
   Array1<int, 70> chosen;
