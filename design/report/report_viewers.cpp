@@ -70,4 +70,15 @@ void viewfatigue() { viewreport(5); }
 void viewcrackcontrol() { viewreport(6); }
 void viewfatigueoo() { viewreport(7); }
 
+void infodisplay() {
+  cadgetst3(&cadprs.prompt(1), 3);
+  cadgetst3(&cadprs.answer(1), 3);
+  cadgetst4(&cadprs.type(1), 3, "7");
+  cadprs.prompt(1) = "Click <OK> after reviewing the results";
+  cadprs.prompt(2) = "OK";
+  cadprs.type(2) = "12";
+  qvpgetinp(&cadprs.prompt(1), &cadprs.answer(1), 3, &cadprs.type(1), 140, "Output Viewer", 13);
+  destroyscroll();
+}
+
 }  // namespace vk

@@ -1,7 +1,8 @@
 // The viewers of the design report files: the file as scrolling text in a
 // window of its own with a panel of two buttons, Print and OK, titled by
 // the viewer's caption.  Print prints the report (printviewreport) and
-// shows it again; OK, closing or escaping the panel leaves.
+// shows it again; OK, closing or escaping the panel leaves.  And the panel
+// that holds the engine's listing on the screen.
 #pragma once
 
 #include <string_view>
@@ -22,5 +23,9 @@ void viewreostress();
 void viewfatigue();
 void viewcrackcontrol();
 void viewfatigueoo();
+
+// The panel "Output Viewer" under the engine's listing: it waits for OK
+// (or its closing) and then closes the listing's window.
+void infodisplay();
 
 }  // namespace vk

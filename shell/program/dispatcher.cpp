@@ -2,6 +2,8 @@
 
 #include "design/csv_export.hpp"
 #include "design/design_all.hpp"
+#include "design/design_command.hpp"
+#include "design/service_checks.hpp"
 #include "design/report/envelope_descriptions.hpp"
 #include "design/report/summary_report.hpp"
 #include "job/files.hpp"
@@ -11,6 +13,7 @@
 #include "platform/ui_port.hpp"
 #include "shell/analysis_type.hpp"
 #include "shell/program/line_styles_dialog.hpp"
+#include "shell/program/run_commands.hpp"
 #include "shell/program/vehicle_editor.hpp"
 #include "shell/services.hpp"
 #include "shell/template_module.hpp"
@@ -42,11 +45,21 @@ const std::vector<Command>& command_table() {
       {9, 9, "setpens", [](int) { setpens(); }, 0, false, true},
       {18, 18, "print_input", [](int a) { print_input(a); }, 1, false, false},
       {19, 19, "drawingstyles", [](int) { drawingstyles(); }, 0, false, true},
+      {23, 38, "results", [](int a) { results(a); }, -22, false, false},
       {41, 41, "editvesvehicle", [](int a) { editvesvehicle(a); }, 1, false, false},
       {42, 42, "editvesvehicle", [](int a) { editvesvehicle(a); }, 0, false, false},
       {44, 44, "saveincsv", [](int) { saveincsv(); }, 0, false, false},
+      {46, 46, "fatiguecheck", [](int a) { fatiguecheck(a); }, 0, false, false},
+      {47, 47, "crackcontrol", [](int a) { crackcontrol(a); }, 0, false, false},
+      {48, 48, "fatiguecheckultimate", [](int a) { fatiguecheckultimate(a); }, 0, false, false},
+      {86, 94, "results", [](int a) { results(a); }, -69, false, false},
+      {138, 162, "reports", [](int a) { reports(a); }, -137, false, false},
+      {163, 163, "displayoutput", [](int) { displayoutput(); }, 0, false, false},
       {164, 164, "htmreport", [](int) { htmreport(); }, 0, false, false},
       {165, 166, "envdescout", [](int a) { envdescout(a); }, -164, false, false},
+      {167, 167, "fatiguecheck", [](int a) { fatiguecheck(a); }, 2, false, false},
+      {255, 256, "design", [](int a) { design(a, 0); }, -254, false, false},
+      {258, 259, "design", [](int a) { design(a, 0); }, -255, false, false},
       {262, 264, "helpoptions", [](int a) { helpoptions(a); }, -261, false, false},
       {265, 266, "setanalysisflag", [](int a) { setanalysisflag(a); }, -265, false, false},
       {267, 267, "designall", [](int a) { designall(a); }, 1, false, false},

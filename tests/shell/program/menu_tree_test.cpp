@@ -116,13 +116,6 @@ TEST(MenuTree, EveryCommandReachesTheTable) {
   add(40, 40);
   add(45, 45);
   add(253, 253);
-  add(23, 38);    // the run and design windows
-  add(46, 48);
-  add(86, 94);
-  add(138, 163);
-  add(167, 167);
-  add(255, 256);
-  add(258, 259);
   add(260, 260);  // drafting
   std::set<int> tree;
   for (int k = 1; k <= 128; ++k)
