@@ -10,6 +10,7 @@
 #include "design/report/header_texts.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
+#include "records/lstpos.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
 
@@ -69,8 +70,7 @@ void placesummary(const Ftext<30>& title, int k, float y, const Ftext<40>& capti
 }
 
 void putultser() {
-  twotexth("Analysis type :", analysis_type_header(), 8.0f, 2,
-           highlight_pen);
+  twotexth("Analysis type :", analysis_type_header(), 8.0f, 2, lstpos.highlight_pen());
 }
 
 std::string combination_case_name(int i, int vehicle_flag) {

@@ -103,7 +103,8 @@ void getmvratio(int k, float& ratio) {
     getdepth(i, D, d);
     const float M = std::max(std::fabs(qvdatas.case_moment()(1, i, k)), std::fabs(qvdatas.case_moment()(2, i, k)));
     const float V = std::max(std::fabs(qvdatas.case_shear()(1, i, k)), std::fabs(qvdatas.case_shear()(2, i, k)));
-    if (V != 0.0f) ratio = std::max(ratio, M / (V * D));
+    // The shear span ratio M / (V d) is taken on the effective depth.
+    if (V != 0.0f) ratio = std::max(ratio, M / (V * d));
   }
   ratio = std::min(ratio, 3.0f);
 }

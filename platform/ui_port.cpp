@@ -36,8 +36,18 @@ int UiPort::message(std::string_view caption, std::string_view text, int style) 
 
 std::int64_t UiPort::choose_colour(std::string_view, bool) { return -1; }
 
+double UiPort::draw_measured(const DrawCall& call) {
+  draw(call);
+  return 0.0;
+}
+
 std::uint32_t UiPort::drawing_window(int placement) {
   draw(DrawCall{"disp_curstart", {static_cast<double>(placement)}, {}});
+  return next_handle();
+}
+
+std::uint32_t UiPort::stored_drawing_window(float width) {
+  draw(DrawCall{"read_bmt", {width}, {}});
   return next_handle();
 }
 

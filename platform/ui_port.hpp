@@ -194,9 +194,16 @@ class UiPort {
 
   // Drawing calls (recorded by the headless port, painted by a window).
   virtual void draw(const DrawCall& call) = 0;
+  // A drawing call that measures what it draws (the width of a text as a
+  // portion of the main window's width); by default drawn and 0.
+  virtual double draw_measured(const DrawCall& call);
   // The pop-up window "Select Parametric Option" at a placement, recorded
   // into from here on ("disp_curstart"); its handle.
   virtual std::uint32_t drawing_window(int placement);
+  // The pop-up window a stored drawing is shown in ("read_bmt"): width a
+  // portion of the screen, centred at (1.03 - width) / 2, on black,
+  // recorded into from here on; its handle.
+  virtual std::uint32_t stored_drawing_window(float width);
   // Boxes on the main window and their end; a box's handle, 0 for none.
   virtual std::uint32_t box_open(const BoxCall& call);
   virtual void box_close(std::uint32_t box);

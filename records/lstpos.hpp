@@ -1,7 +1,8 @@
 // The drawing items' pens: the line style (0-33 of the shell's line-style
 // table) in which each kind of drawn item is drawn.  Set at start-up from
 // the normal defaults file, changed by the drawing-style panel and the
-// settings commands, read by every drawing.
+// settings commands, read by every drawing.  And the unit weight the
+// outlines compute for the input data sheet.
 #pragma once
 
 #include "base/array1.hpp"
@@ -36,6 +37,10 @@ struct Lstpos {
   int& test_load_pen() { return item_pen(10); }  // "Test loads"
   int& profile_pen() { return item_pen(11); }    // "Horizontal pressure profiles"
   int& spare_pen() { return item_pen(12); }
+
+  // Mass of one unit (tonnes), as the last outline drawn computed it; the
+  // input data sheet shows it.
+  float unit_weight = 0.0f;
 };
 
 extern Lstpos lstpos;

@@ -30,6 +30,9 @@ void install_program_hooks() {
   s.choose_print_colour = [] { return allpensblack(); };
   s.draw_input_printout = [] { printinput(); };
   s.kind_path = [](std::string_view name, int kind) { return vk::kind_path(name, kind); };
+  s.readbmt = [](std::string_view name, int& count, std::vector<std::array<float, 8>>& headers) {
+    readbmt(name, count, headers);
+  };
   set_shell_hooks(s);
 }
 

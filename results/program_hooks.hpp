@@ -10,7 +10,8 @@ namespace vk {
 // The shell (shell/hooks.hpp): the work-file writer (baslodsave, setting
 // the analysis type), the main screen (drawveskaro, a new background), the
 // print colour (allpensblack) and the input printout (printinput) of the
-// print wrappers, and the file kinds (kind_path, the settings files).
+// print wrappers, the file kinds (kind_path, the settings files) and the
+// stored drawings (readbmt, read_bmt).
 void install_program_hooks();
 
 }  // namespace vk

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "dialogs/panels.hpp"
+#include "shell/program/program_ui.hpp"
 #include "shell/template_module.hpp"
 #include "tools/scene/scene.hpp"
 #include "toolkit/toolkit_ui.hpp"
@@ -380,10 +381,11 @@ int main(int argc, char** argv) {
     std::cout << "ts_control code=" << code << " wparam=" << w << std::endl;
     return false;
   });
-  // The windowed program's port with its panel runner, and the dialog
+  // The windowed program's port with its panel runner (the drawing layer's
+  // calls drawn on its one drawing context), and the dialog
   // scale and colours the program sets for a main window as wide as the
   // screen (1280 pixels: factor 67) and the settings' defaults.
-  static tessel::ToolkitUi port;
+  static ProgramUi port;
   port.set_panel_runner(run_panel);
   set_ui(&port);
   template_module.dialog_factor = 67.0f;

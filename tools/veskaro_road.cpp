@@ -165,6 +165,7 @@
 #include "results/result_titles.hpp"
 #include "results/road.hpp"
 #include "shell/analysis_type.hpp"
+#include "shell/pictures/hooks.hpp"
 #include "shell/services.hpp"
 
 namespace fs = std::filesystem;
@@ -842,6 +843,7 @@ namespace {
 int road_main(int argc, char** argv) {
   vk::headless_ui().echo = true;
   vk::install_program_hooks();
+  vk::install_picture_hooks();
   vk::install_summary_report_steps();
   if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) return help();
   if (argc == 2 && std::string(argv[1]) == "--version") {

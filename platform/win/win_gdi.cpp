@@ -489,7 +489,8 @@ std::vector<int> advances(Font& f, std::string_view text) {
     const std::string u = utf8(std::string_view(&c, 1));
     cairo_text_extents_t e;
     cairo_scaled_font_text_extents(f.scaled, u.c_str(), &e);
-    out.push_back(static_cast<int>(std::lround(e.x_advance)));
+    // Along the text's direction: a turned font advances in x and y.
+    out.push_back(static_cast<int>(std::lround(std::hypot(e.x_advance, e.y_advance))));
   }
   return out;
 }
@@ -1027,6 +1028,8 @@ void draw_glyphs(Dc& d, Font& f, int x, int y, std::string_view text, const RECT
   set_colour(cr, d.text);
   const std::vector<int> adv = advances(f, text);
   std::vector<cairo_glyph_t> glyphs;
+  std::string utf8_text;
+  std::vector<cairo_text_cluster_t> clusters;
   cairo_matrix_t m;
   cairo_scaled_font_get_font_matrix(f.scaled, &m);
   const double angle = std::atan2(-m.yx, m.xx);  // the text's direction (0: horizontal)
@@ -1046,11 +1049,22 @@ void draw_glyphs(Dc& d, Font& f, int x, int y, std::string_view text, const RECT
         glyphs.push_back(g);
       }
       cairo_glyph_free(gl);
+      utf8_text += u;
+      clusters.push_back(cairo_text_cluster_t{static_cast<int>(u.size()), n});
     }
     pen += adv[i];
   }
   cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   cairo_destroy(cr);
+  if (d.printer) {
+    PrintedText t{f.scaled, glyphs, utf8_text, clusters};
+    if (clip) {
+      t.clipped = true;
+      t.clip_x = clip->left, t.clip_y = clip->top;
+      t.clip_width = std::max(0, clip->right - clip->left), t.clip_height = std::max(0, clip->bottom - clip->top);
+    }
+    printed_text(d.printer, std::move(t));
+  }
 }
 }  // namespace
 

@@ -34,6 +34,7 @@ struct Job {
   bool discard = false;  // an abandoned document: nothing more is written
   cairo_surface_t* pdf = nullptr;
   cairo_surface_t* page = nullptr;
+  std::vector<PrintedText> texts;  // the page's texts, in the order drawn
   SIZE page_size;
   std::pair<double, double> page_points;
   int pages = 0;
@@ -96,9 +97,35 @@ cairo_status_t write_to_fd(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
+void release_texts(Job& j) {
+  for (PrintedText& t : j.texts) cairo_scaled_font_destroy(t.font);
+  j.texts.clear();
+}
+
+// The page's texts over its image, as text: in the places and fonts the
+// image shows them, nearly transparent, so that the page looks as it was
+// drawn while its texts can be found, copied and read back.
+void text_layer(Job& j, cairo_t* cr) {
+  for (const PrintedText& t : j.texts) {
+    cairo_save(cr);
+    if (t.clipped) {
+      cairo_rectangle(cr, t.clip_x, t.clip_y, t.clip_width, t.clip_height);
+      cairo_clip(cr);
+    }
+    cairo_set_scaled_font(cr, t.font);
+    cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 1.0 / 255.0);
+    cairo_show_text_glyphs(cr, t.utf8.data(), static_cast<int>(t.utf8.size()), t.glyphs.data(),
+                           static_cast<int>(t.glyphs.size()), t.clusters.data(), static_cast<int>(t.clusters.size()),
+                           cairo_text_cluster_flags_t{});
+    cairo_restore(cr);
+  }
+  release_texts(j);
+}
+
 // Drops the document: nothing reaches the disk and the temporary file goes.
 void abandon(Job& j) {
   j.discard = true;
+  release_texts(j);
   release_page(j.page);
   j.page = nullptr;
   if (j.pdf) {
@@ -201,6 +228,13 @@ Job* job_of(HDC dc, std::uint32_t* id) {
   return nullptr;
 }
 }  // namespace
+
+void printed_text(std::uint32_t job, PrintedText text) {
+  Job* j = S().jobs.get(job);
+  if (j == nullptr || j->state != Job::Page || text.glyphs.empty()) return;
+  cairo_scaled_font_reference(text.font);
+  j->texts.push_back(std::move(text));
+}
 
 cairo_surface_t* printer_page_surface(std::uint32_t job) {
   Job* j = S().jobs.get(job);
@@ -367,9 +401,11 @@ int EndPage(HDC dc) {
     cairo_set_source_surface(cr, part, ink.left, ink.top);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
+    text_layer(*j, cr);
     cairo_destroy(cr);
     cairo_surface_destroy(part);
   }
+  release_texts(*j);
   cairo_surface_show_page(j->pdf);
   release_page(j->page);
   j->page = nullptr;

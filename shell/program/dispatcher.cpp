@@ -12,6 +12,7 @@
 #include "job/settings.hpp"
 #include "platform/ui_port.hpp"
 #include "shell/analysis_type.hpp"
+#include "shell/pictures/drafting.hpp"
 #include "shell/program/line_styles_dialog.hpp"
 #include "shell/program/run_commands.hpp"
 #include "shell/program/vehicle_editor.hpp"
@@ -60,6 +61,7 @@ const std::vector<Command>& command_table() {
       {167, 167, "fatiguecheck", [](int a) { fatiguecheck(a); }, 2, false, false},
       {255, 256, "design", [](int a) { design(a, 0); }, -254, false, false},
       {258, 259, "design", [](int a) { design(a, 0); }, -255, false, false},
+      {260, 260, "draftingmodule", [](int) { pictures::draftingmodule(); }, 0, false, false},
       {262, 264, "helpoptions", [](int a) { helpoptions(a); }, -261, false, false},
       {265, 266, "setanalysisflag", [](int a) { setanalysisflag(a); }, -265, false, false},
       {267, 267, "designall", [](int a) { designall(a); }, 1, false, false},

@@ -1,6 +1,7 @@
 #include "shell/program/program_ui.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "toolkit/printing.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/autopaint.hpp"
+#include "toolkit/windows/bitmaps.hpp"
 #include "toolkit/windows/common_dialogs.hpp"
 #include "toolkit/windows/printing.hpp"
 
@@ -92,6 +94,74 @@ std::array<float, 2> sample_portion(double x, double y, double s) {
   return {static_cast<float>(x) / 11.0f, 1.0f - static_cast<float>(y) / static_cast<float>(s)};
 }
 
+// Line style i's colour; black outside the table.
+std::uint32_t style_colour(double i) { return style_index(i) ? template_module.pen_colour[at(i)] : 0u; }
+
+// The pen of line style i, black while printing in black (set_newpen).
+void style_pen(double i) {
+  if (!style_index(i)) return;  // no such line style: the pen stays
+  const std::size_t k = at(i);
+  pen(template_module.all_pens_black == 1 ? 0u : template_module.pen_colour[k], template_module.pen_thickness[k],
+      template_module.pen_type[k]);
+}
+
+// A polygon of page points (x, y pairs), filled with the current brush.
+void page_polygon(const std::vector<double>& a) {
+  std::vector<float> points;
+  for (std::size_t k = 0; k + 1 < a.size(); k += 2) {
+    const std::array<float, 2> p = page_to_portion(static_cast<float>(a[k]), static_cast<float>(a[k + 1]));
+    points.insert(points.end(), p.begin(), p.end());
+  }
+  tessel::PolygonArgs polygon;
+  polygon.points = points;
+  tessel::draw_polygon(dc(), polygon);
+}
+
+// plottext and plottexte: a new Arial font of the size, the text at the
+// page point in the style's colour (black while printing in black).
+void page_text(const DrawCall& c, float* width) {
+  const auto& a = c.args;
+  ts::FontArgs f;
+  f.name = "ARIAL";
+  f.points = static_cast<int>(a[3]);
+  ts::new_font(dc(), f);
+  const std::array<float, 2> p = page_to_portion(static_cast<float>(a[0]), static_cast<float>(a[1]));
+  ts::WriteTextArgs w;
+  w.x = p[0];
+  w.y = p[1];
+  w.colour = template_module.all_pens_black == 1 ? 0u : style_colour(a[4]);
+  w.angle = static_cast<float>(a[2]);
+  // Only a text drawn at once has a place to measure; a recording gives
+  // none back.
+  std::array<int, 2> start{}, end{};
+  const bool measure = width != nullptr && dc().autopaint_mode == 0;
+  if (measure) {
+    w.position = &start;
+    w.end_position = &end;
+  }
+  ts::write_text(dc(), c.text, w);
+  if (measure) {
+    const ts::Reference ref{.window = main_window()};
+    float x0 = 0, x1 = 0, y = 0;
+    ts::point_to_portion(ref, start, x0, y);
+    ts::point_to_portion(ref, end, x1, y);
+    *width = x1 - x0;
+  }
+}
+
+// The font the toolkit selects for a size (plot_text and draw_text).
+std::uint32_t sized_font(double points) {
+  tessel::SelectFontArgs f;
+  f.ups = &dc();
+  f.points = static_cast<int>(points);
+  return tessel::select_font(f);
+}
+
+// Coordinates that are not numbers have no place on the page.
+bool finite_args(const std::vector<double>& a) {
+  return std::all_of(a.begin(), a.end(), [](double v) { return std::isfinite(v); });
+}
+
 }  // namespace
 
 std::array<float, 2> page_to_portion(float x, float y) { return {x * 0.0952381f, 1.0f - y * 0.1176471f}; }
@@ -108,11 +178,14 @@ void run_draw_call(const DrawCall& c) {
     ts::start_autopaint(main_window(), static_cast<std::uint32_t>(arg(0)), dc());
   } else if (op == "enddrawing") {
     ts::end_autopaint(dc());
+  } else if (op == "startdirectdraw") {
+    ts::start_direct_draw(main_window(), 0, dc());
+  } else if (op == "enddirectdraw") {
+    ts::end_direct_draw(dc());
+  } else if (!finite_args(a)) {
+    return;
   } else if (op == "set_newpen") {
-    if (!style_index(arg(0))) return;  // no such line style: the pen stays
-    const std::size_t i = at(arg(0));
-    pen(template_module.all_pens_black == 1 ? 0u : template_module.pen_colour[i], template_module.pen_thickness[i],
-        template_module.pen_type[i]);
+    style_pen(arg(0));
   } else if (op == "newbrush") {
     if (style_index(arg(0))) pen_and_brush(template_module.pen_colour[at(arg(0))]);
   } else if (op == "qvgpen") {
@@ -138,6 +211,55 @@ void run_draw_call(const DrawCall& c) {
     if (whole(arg(2)) != 3) line(s.x, s.y, q[0], q[1]);
     s.x = q[0];
     s.y = q[1];
+  } else if (op == "drawcircle") {
+    const std::array<float, 2> p = page_to_portion(static_cast<float>(arg(0)), static_cast<float>(arg(1)));
+    ts::CircleArgs circle;
+    circle.x = p[0];
+    circle.y = p[1];
+    circle.radius = 0.5f * static_cast<float>(arg(2));
+    ts::draw_circle(dc(), circle);
+  } else if (op == "setpix") {
+    const std::array<float, 2> p = page_to_portion(static_cast<float>(arg(0)), static_cast<float>(arg(1)));
+    ts::PixelArgs pixel;
+    pixel.x = p[0];
+    pixel.y = p[1];
+    pixel.colour = style_colour(arg(2));
+    ts::set_pixel(dc(), pixel);
+  } else if (op == "draw_new_line") {
+    line(static_cast<float>(arg(0)), 1.0f - static_cast<float>(arg(1)), static_cast<float>(arg(2)),
+         1.0f - static_cast<float>(arg(3)));
+  } else if (op == "plt_xxx") {
+    const float x = static_cast<float>(arg(0)), y = 1.0f - static_cast<float>(arg(1));
+    if (whole(arg(2)) == 3) {
+      ts::c_move_to(dc(), x, y, std::nullopt, std::nullopt);
+    } else {
+      ts::LineArgs l;
+      l.x = x;
+      l.y = y;
+      ts::draw_line(dc(), l);
+    }
+  } else if (op == "cad_fill" || op == "fillrect" || op == "filltri") {
+    page_polygon(a);
+  } else if (op == "plottext" || op == "plottexte") {
+    if (a.size() >= 5) page_text(c, nullptr);
+  } else if (op == "plot_text" || op == "draw_text") {
+    if (a.size() < 5) return;
+    style_pen(arg(4));
+    const bool page = op == "plot_text";
+    const std::array<float, 2> p = page ? page_to_portion(static_cast<float>(arg(0)), static_cast<float>(arg(1)))
+                                        : std::array<float, 2>{static_cast<float>(arg(0)), 1.0f - static_cast<float>(arg(1))};
+    ts::WriteTextArgs w;
+    w.x = p[0];
+    w.y = p[1];
+    w.font = sized_font(arg(3));
+    w.angle = static_cast<float>(arg(2));
+    if (page) {
+      w.colour = style_colour(arg(4));
+    } else {
+      w.colour = template_module.current_pen_colour;
+      w.background = static_cast<int>(template_module.background_colour(1));
+    }
+    ts::write_text(dc(), c.text, w);
   } else if (op == "drawbreak") {
     pen(0, 5);
     line(0.0f, static_cast<float>(arg(0)), 0.999f, static_cast<float>(arg(0)));
@@ -170,24 +292,46 @@ void run_draw_call(const DrawCall& c) {
 
 void ProgramUi::draw(const DrawCall& call) { run_draw_call(call); }
 
+double ProgramUi::draw_measured(const DrawCall& call) {
+  if (call.op != "plottexte" || call.args.size() < 5 || !finite_args(call.args)) {
+    run_draw_call(call);
+    return 0.0;
+  }
+  float width = 0.0f;
+  page_text(call, &width);
+  return width;
+}
+
+namespace {
+// The pop-up window "Select Parametric Option" at a place on the screen,
+// drawn from its recording, which starts here.
+std::uint32_t parametric_window(float x, float y, float width, float height, std::uint32_t brush) {
+  tessel::WindowArgs w;
+  w.title = "Select Parametric Option";
+  w.style = static_cast<int>(0x80040000u);
+  w.x = x;
+  w.y = y;
+  w.width = width;
+  w.height = height;
+  w.parent = main_window();
+  w.background_brush = brush;
+  w.paint_procedure = [](ts::Ups&) {};  // drawn from its recording
+  const win::HWND window = tessel::create_window(w);
+  if (window) ts::start_autopaint(window, 0, dc());
+  return window.id;
+}
+}  // namespace
+
 std::uint32_t ProgramUi::drawing_window(int placement) {
   struct Place { float x, y, width, height; };
   const Place p = placement == 0 ? Place{0.01f, 0.01f, 0.99f, 0.99f}
                   : placement == 2 ? Place{0.44f, 0.2f, 0.55f, 0.55f}
                                    : Place{0.01f, 0.2f, 0.2f, 0.6f};
-  tessel::WindowArgs w;
-  w.title = "Select Parametric Option";
-  w.style = static_cast<int>(0x80040000u);
-  w.x = p.x;
-  w.y = p.y;
-  w.width = p.width;
-  w.height = p.height;
-  w.parent = main_window();
-  w.background_brush = template_module.background_brush(2);
-  w.paint_procedure = [](ts::Ups&) {};  // drawn from its recording
-  const win::HWND window = tessel::create_window(w);
-  if (window) ts::start_autopaint(window, 0, dc());
-  return window.id;
+  return parametric_window(p.x, p.y, p.width, p.height, template_module.background_brush(2));
+}
+
+std::uint32_t ProgramUi::stored_drawing_window(float width) {
+  return parametric_window((1.03f - width) / 2.0f, 0.01f, width, 0.99f, solid_brush(0));
 }
 
 std::uint32_t ProgramUi::wait_open(const WaitCall& call) {

@@ -16,7 +16,11 @@ class ProgramUi : public tessel::ToolkitUi {
   // Draws the call on template_toolkit.drawing_context (see
   // run_draw_call); nothing is kept.
   void draw(const DrawCall& call) override;
+  // plottexte: drawn, and the text's width as a portion of the main
+  // window's width (0 while recording).
+  double draw_measured(const DrawCall& call) override;
   std::uint32_t drawing_window(int placement) override;
+  std::uint32_t stored_drawing_window(float width) override;
   std::uint32_t wait_open(const WaitCall& call) override;
   void wait_text(std::uint32_t dialog, std::string_view text) override;
   void wait_close(std::uint32_t dialog) override;
@@ -30,14 +34,18 @@ class ProgramUi : public tessel::ToolkitUi {
 };
 
 // The drawing layer's call on the drawing context: the brackets
-// (startdrawing, startdrawingdisp, start_box_drawing, enddrawing), the pens
-// (set_newpen, newbrush, qvgpen, blackbrush, bluebrush, invertpen,
-// mainbrush, blackpen, blackdashpen), draw_plot with its pen position
-// (page point (x, y) at the portion (x / 10.5, 1 - y / 8.5)), drawbreak,
+// (startdrawing, startdrawingdisp, start_box_drawing, enddrawing,
+// startdirectdraw, enddirectdraw), the pens (set_newpen, newbrush, qvgpen,
+// blackbrush, bluebrush, invertpen, mainbrush, blackpen, blackdashpen),
+// draw_plot with its pen position (page point (x, y) at the portion
+// (x / 10.5, 1 - y / 8.5)), drawcircle (radius 0.5 r of the width),
+// setpix, draw_new_line and plt_xxx (portions, y upward), the polygons
+// cad_fill, fillrect and filltri, the texts plottext, plottexte, plot_text
+// and draw_text, drawbreak,
 // drawborder, the sample's cfillrect, writetext and writetextf (sample
 // units, x / 11 and 1 - y / s), write_text (portions and a colour) and
-// c_print (the lower message box's text).  Calls of other names draw
-// nothing.
+// c_print (the lower message box's text).  Calls of other names, and calls
+// whose numbers are not all finite, draw nothing.
 void run_draw_call(const DrawCall& call);
 
 // The page point as portions of the drawing area.

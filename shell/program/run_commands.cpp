@@ -21,6 +21,7 @@
 #include "results/result_titles.hpp"
 #include "results/road.hpp"
 #include "shell/analysis_type.hpp"
+#include "shell/pictures/result_diagrams.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
@@ -147,15 +148,11 @@ Step choose(Shown& s, const char* where) {
   return ok == 1 ? Step::go_on : Step::leave;
 }
 
-// The result screen of a case: its diagrams on the unit.
-void drawresultbase(int k, const Ftext<30>& title, const Ftext<40>& extra, const DisplaySelections& d, int extremes) {
-  (void)k, (void)title, (void)extra, (void)d, (void)extremes;
-}
-
 // The graph or report page with its combination line.
 void draw_graph(const Shown& s) {
   const DisplaySelections& d = display_selections();
-  drawresultbase(s.drawn, s.title(), s.extra, d, s.choice == choice_all ? d.critical : 0);
+  pictures::drawresultbase(s.drawn, s.title(), {}, {}, s.extra, d.moment, d.shear, d.ratio, d.axial,
+                           s.choice == choice_all ? d.critical : 0);
   if (s.combination()) placecombin(&s.flags(1), &s.factors(1), s.vehicle_flag, s.cases, s.caption, s.choice);
 }
 

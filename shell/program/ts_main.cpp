@@ -14,6 +14,7 @@
 #include "platform/win/win.hpp"
 #include "results/program_hooks.hpp"
 #include "shell/colours.hpp"
+#include "shell/pictures/hooks.hpp"
 #include "shell/program/dispatcher.hpp"
 #include "shell/program/menu_tree.hpp"
 #include "shell/program/program_ui.hpp"
@@ -69,6 +70,7 @@ int ts_main(std::string_view) {
     return ClockTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
   });
   install_program_hooks();
+  install_picture_hooks();
   install_summary_report_steps();
   ts::set_ts_control([](int code, win::HWND w, std::uintptr_t wp, std::intptr_t lp) { return ts_control(code, w, wp, lp); });
 
@@ -83,8 +85,17 @@ int ts_main(std::string_view) {
   getdefaults(0);
   tab_main_menu();
   mustanal();
-  status_items();
+  const win::HWND main = open_main_window();
 
+  int run_state = 1;
+  dialog_test(run_state);
+  if (run_state == 1) ts::tessel_loop();
+  else ts::destroy_window(main);
+  return 0;
+}
+
+win::HWND open_main_window() {
+  status_items();
   tessel::WindowArgs a;
   a.title = "VESKARO for Windows";
   a.menu = std::span<tessel::MenuItem>(template_toolkit.menu_items.data(), 15);
@@ -100,12 +111,7 @@ int ts_main(std::string_view) {
   template_module.dialog_factor = s.factor;
   template_module.sample_scale = s.sample_scale;
   template_module.dialog_scale = s.scale;
-
-  int run_state = 1;
-  dialog_test(run_state);
-  if (run_state == 1) ts::tessel_loop();
-  else ts::destroy_window(main);
-  return 0;
+  return main;
 }
 
 int WinMain(std::string_view command_line) {

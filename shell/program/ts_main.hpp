@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/win/win.hpp"
+
 namespace vk {
 
 // The dialog scale of a main window w pixels wide: 800, 1024, 1152 and
@@ -26,6 +28,12 @@ bool shutdown_check();
 // toolkit's message loop until the main window is gone.  The command
 // line is not read.  The result is the exit code, 0.
 int ts_main(std::string_view command_line);
+
+// The main window as the start-up makes it: the five status items, the
+// maximised window "VESKARO for Windows" with the menu bar (the menu
+// records made before), the status bar, background brush 1 and the close
+// query, and the dialog scale from its width.
+win::HWND open_main_window();
 
 // The entry: the command line copied into a blank-padded buffer of 1024
 // characters (cut there), ts_main, then every file the program still

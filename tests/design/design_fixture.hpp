@@ -4,14 +4,30 @@
 // thicker), 30 mm cover, 12 bars of 16 mm outside and 10 of 12 mm inside,
 // f'c 40 MPa, fsy 500 MPa, and result case 15 with the actions the test
 // sets.
+//
+// The model is not one the job records describe, so the unit outlines the
+// sheets draw are stand-ins that only record their name and size: a real
+// outline rebuilds the model from the job records.
 #pragma once
 
+#include "platform/ui_port.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "shell/hooks.hpp"
 
 namespace vk::test {
 
+inline void record_outlines() {
+  PictureHooks h = picture_hooks();
+  h.drawcrown = [](float size) { ui().draw(DrawCall{"drawcrown", {size}, {}}); };
+  h.drawushape = [](float size) { ui().draw(DrawCall{"drawushape", {size}, {}}); };
+  h.drawbox = [](float size) { ui().draw(DrawCall{"drawbox", {size}, {}}); };
+  h.drawlincr = [](float size) { ui().draw(DrawCall{"drawlincr", {size}, {}}); };
+  set_picture_hooks(h);
+}
+
 inline void set_design_model() {
+  record_outlines();
   vesint = Vesint{};
   vesrel = Vesrel{};
   qvdatas = Qvdatas{};

@@ -6,6 +6,7 @@
 
 #include "records/job.hpp"
 #include "tests/design/design_fixture.hpp"
+#include "tests/support/page_calls.hpp"
 #include "tests/support/scripted_ui.hpp"
 
 namespace vk {
@@ -16,8 +17,7 @@ struct ReportPage : ::testing::Test {
   void SetUp() override { test::set_design_model(); }
   std::vector<std::string> texts() const {
     std::vector<std::string> t;
-    for (const auto& c : ui.drawing)
-      if (c.op == "text") t.push_back(c.text);
+    for (const test::PageText& p : test::page_picture(ui.drawing).texts) t.push_back(p.text);
     return t;
   }
   bool drew(const std::string& s) const {
@@ -34,6 +34,10 @@ TEST_F(ReportPage, Case16ShowsCase15AndRowsKeepTheirSigns) {
   EXPECT_TRUE(drew("  -12.3  :    30.0"));
   EXPECT_TRUE(drew("   -8.0  :     4.5"));
   EXPECT_TRUE(drew("Moments (kNm)"));
+  // The outline of the unit at 6.2 first.
+  ASSERT_FALSE(ui.drawing.empty());
+  EXPECT_EQ(ui.drawing[0].op, "drawbox");
+  EXPECT_EQ(ui.drawing[0].args, std::vector<double>{6.2f});
 }
 
 TEST_F(ReportPage, NoDesignSectionsIsTheMessageOnly) {
@@ -48,10 +52,11 @@ TEST_F(ReportPage, MomentShearRatio) {
   float r = -1;
   getmvratio(15, r);
   EXPECT_EQ(r, 0.0f);  // no shear anywhere
-  // Node 2 is 0.2 m thick: 10 / (50 x 0.2) = 1.
+  // Node 2 is 0.2 m thick with 30 mm cover and 16 mm bars outside, so its
+  // effective depth is 0.2 - 0.030 - 0.008 = 0.162 m: 10 / (50 x 0.162).
   test::set_actions(2, 15, -10.0f, 5.0f, -50.0f, 20.0f, 0.0f);
   getmvratio(15, r);
-  EXPECT_FLOAT_EQ(r, 1.0f);
+  EXPECT_NEAR(r, 10.0 / (50.0 * 0.162), 1e-5);
   test::set_actions(2, 15, -1000.0f, 5.0f, -1.0f, 1.0f, 0.0f);
   getmvratio(15, r);
   EXPECT_EQ(r, 3.0f);

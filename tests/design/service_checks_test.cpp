@@ -25,7 +25,9 @@
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
+#include "tests/design/design_fixture.hpp"
 #include "tests/support/crown_unit.hpp"
+#include "tests/support/page_calls.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -45,6 +47,8 @@ class ServiceChecks : public ::testing::Test {
     vk::vesrel = {};
     vk::qvdatas = {};
     vk::test::crown_unit(vk::vesint, vk::vesrel);
+    // The model below is set by hand: the outlines only record themselves.
+    vk::test::record_outlines();
     vk::vesint.total_nodes = 15;
     vk::qvdatas.node_count = 15;
     vk::qvdatas.result_node_count = 15;
@@ -190,7 +194,8 @@ TEST_F(ServiceChecks, CrackControlSheetAndReport) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "set 5 serviceability 1"), calls.end());
   EXPECT_NE(std::find(calls.begin(), calls.end(), "summary Design 15 79"), calls.end());
   bool analysis_type = false;
-  for (const vk::DrawCall& d : ui.drawing) analysis_type = analysis_type || d.text == "Analysis type :Serviceability";
+  for (const vk::test::PageText& t : vk::test::page_picture(ui.drawing).texts)
+    analysis_type = analysis_type || t.trimmed() == "Analysis type :Serviceability";
   EXPECT_TRUE(analysis_type);
 }
 

@@ -13,8 +13,10 @@
 #include "design/report/value_store.hpp"
 #include "design/sheets.hpp"
 #include "records/job.hpp"
+#include "records/lstpos.hpp"
 #include "shell/services.hpp"
 #include "tests/design/design_fixture.hpp"
+#include "tests/support/page_calls.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -31,14 +33,14 @@ struct Drawn {
 };
 std::vector<Drawn> texts(const test::ScriptedUi& ui) {
   std::vector<Drawn> out;
-  for (const DrawCall& c : ui.drawing)
-    if (c.op == "text")
-      out.push_back({c.text, static_cast<float>(c.args[0]), static_cast<float>(c.args[1]), static_cast<int>(c.args[2])});
+  for (const test::PageText& t : test::page_picture(ui.drawing).texts) out.push_back({t.text, t.x, t.y, t.pen});
   return out;
 }
+// The text drawn as `text` (a joined text is drawn padded to 120).
 const Drawn* drawn(const std::vector<Drawn>& t, const std::string& text) {
+  auto right_trimmed = [](const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
   for (const Drawn& d : t)
-    if (d.text == text) return &d;
+    if (right_trimmed(d.text) == right_trimmed(text)) return &d;
   return nullptr;
 }
 
@@ -196,14 +198,14 @@ TEST_F(Sheets, ShearReportAndRow) {
   const auto t = texts(ui);
   const Drawn* cell = drawn(t, "[ 146.3=0.70*1.075* 1200* 162.0]");
   ASSERT_NE(cell, nullptr);
-  EXPECT_EQ(cell->pen, text_pen);
+  EXPECT_EQ(cell->pen, lstpos.text_pen());
   EXPECT_FLOAT_EQ(cell->x, 6.9f);
   EXPECT_FLOAT_EQ(cell->y, 6.65f);
   EXPECT_NE(drawn(t, "(dmin= 89)"), nullptr);
   EXPECT_NE(drawn(t, "Shear to AS1597.2"), nullptr);
   const Drawn* type = drawn(t, "Analysis type :Ultimate      ");
   ASSERT_NE(type, nullptr);
-  EXPECT_EQ(type->pen, highlight_pen);
+  EXPECT_EQ(type->pen, lstpos.highlight_pen());
 }
 
 TEST_F(Sheets, ShearAtItsCapacityIsHighlightedAndNoDepthShowsStars) {
@@ -213,7 +215,7 @@ TEST_F(Sheets, ShearAtItsCapacityIsHighlightedAndNoDepthShowsStars) {
     drawsheardesign(k, Ftext<30>("Design"), Ftext<40>(), 2, 0);
     const Drawn* v = drawn(texts(ui), "  146.3");
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->pen, highlight_pen);
+    EXPECT_EQ(v->pen, lstpos.highlight_pen());
   }
   vesint.cover = 195;
   for (int code : {1, 2, 3, 4}) {
@@ -241,8 +243,8 @@ TEST_F(Sheets, CrackAndStressSheetsPenByLimit) {
     const Drawn* b = drawn(t, out);
     ASSERT_NE(a, nullptr) << kind;
     ASSERT_NE(b, nullptr) << kind;
-    EXPECT_EQ(a->pen, kind == 1 ? highlight_pen : text_pen);
-    EXPECT_EQ(b->pen, text_pen);
+    EXPECT_EQ(a->pen, kind == 1 ? lstpos.highlight_pen() : lstpos.text_pen());
+    EXPECT_EQ(b->pen, lstpos.text_pen());
     EXPECT_FLOAT_EQ(a->x, 5.5f);
     EXPECT_FLOAT_EQ(b->x, 8.0f);
     const std::string text = report(kind == 1 ? crack_width_report_name : reo_stress_report_name);
@@ -255,7 +257,7 @@ TEST_F(Sheets, CrackAndStressSheetsPenByLimit) {
   drawcrackstressdesign(k, Ftext<30>("Design"), Ftext<40>(), 1);
   const Drawn* none = drawn(texts(ui), "******* [ 30.0, 0-Y16,d=162]");
   ASSERT_NE(none, nullptr);
-  EXPECT_EQ(none->pen, highlight_pen);
+  EXPECT_EQ(none->pen, lstpos.highlight_pen());
 }
 
 TEST_F(Sheets, BendingSheet) {
@@ -267,8 +269,8 @@ TEST_F(Sheets, BendingSheet) {
   const Drawn* out = drawn(t, "-30.0 [ 141.1, 12-Y16,d=162]");
   ASSERT_NE(in, nullptr);
   ASSERT_NE(out, nullptr);
-  EXPECT_EQ(in->pen, text_pen);
-  EXPECT_EQ(out->pen, text_pen);
+  EXPECT_EQ(in->pen, lstpos.text_pen());
+  EXPECT_EQ(out->pen, lstpos.text_pen());
   const std::string text = report(bending_report_name);
   const std::string head = header("Bending design report") + "\n";
   EXPECT_EQ(text.substr(0, head.size()), head);
@@ -278,7 +280,7 @@ TEST_F(Sheets, BendingSheet) {
   place5vala(2, 69.1f, 69.1f, -30.0f, 141.1f, 4.2f, 6.65f, 164.0f, 162.0f);
   const Drawn* equal = drawn(texts(at), "69.1 [ 69.1, 10-Y12,d=164]");
   ASSERT_NE(equal, nullptr);
-  EXPECT_EQ(equal->pen, highlight_pen);
+  EXPECT_EQ(equal->pen, lstpos.highlight_pen());
 }
 
 TEST_F(Sheets, NoDesignSectionsGiveTheMessageAndTheHeaderOnly) {

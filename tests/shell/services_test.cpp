@@ -92,30 +92,5 @@ TEST(Trace, LinesReachTheFile) {
   EXPECT_EQ(dir.read("c.trb"), "saved veskaro.dat\n");
 }
 
-TEST(PageTexts, RecordTextPositionAndPen) {
-  test::ScriptedUi ui;
-  placetext("Project : P", 0.1f, 0);
-  placetexty("row", 4.2f, 6.65f);
-  placetextyh("over", 5.5f, 6.4f);
-  twotext("Job : ", "J1", 6.0f, 1);
-  twotexth("Analysis type :", "Ultimate      ", 8.0f, 2, highlight_pen);
-  ASSERT_EQ(ui.drawing.size(), 5u);
-  struct Want { const char* text; float x, y; int pen; };
-  const Want want[] = {{"Project : P", 0.1f, 8.5f, text_pen},
-                       {"row", 4.2f, 6.65f, text_pen},
-                       {"over", 5.5f, 6.4f, highlight_pen},
-                       {"Job : J1", 6.0f, 8.5f - 0.3f, text_pen},
-                       {"Analysis type :Ultimate      ", 8.0f, 8.5f - 0.6f, highlight_pen}};
-  for (std::size_t k = 0; k < 5; ++k) {
-    const DrawCall& c = ui.drawing[k];
-    EXPECT_EQ(c.op, "text");
-    EXPECT_EQ(c.text, want[k].text);
-    ASSERT_EQ(c.args.size(), 3u);
-    EXPECT_FLOAT_EQ(static_cast<float>(c.args[0]), want[k].x);
-    EXPECT_FLOAT_EQ(static_cast<float>(c.args[1]), want[k].y);
-    EXPECT_EQ(c.args[2], want[k].pen);
-  }
-}
-
 }  // namespace
 }  // namespace vk

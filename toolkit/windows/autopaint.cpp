@@ -390,12 +390,12 @@ void write_text(Ups& ups, std::string_view text_in, const WriteTextArgs& in, int
   HGDIOBJ rotated_font;
   bool rotated = false;
   if (a.angle) {
-    if (!a.font) {
-      TesselStat2(stat, "Font must be specified for rotate in write_text");
-      return;
-    }
+    // The font turned is the one given, else the context's current one
+    // (a recorded picture can name no font handle: its fonts are made
+    // again at every replay).
+    const HGDIOBJ font = a.font ? HGDIOBJ{*a.font} : GetCurrentObject(dc, OBJ_FONT);
     LOGFONT lf;
-    if (!GetLogFont(HGDIOBJ{*a.font}, lf)) {
+    if (!font || !GetLogFont(font, lf)) {
       TesselStat(stat, "Invalid font in write_text");
       return;
     }

@@ -77,6 +77,7 @@ TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
       {256, {"design(2)"}},
       {258, {"design(3)"}},
       {259, {"design(4)"}},
+      {260, {"draftingmodule(0)"}},
       {262, {"helpoptions(1)"}},
       {263, {"helpoptions(2)"}},
       {264, {"helpoptions(3)"}},

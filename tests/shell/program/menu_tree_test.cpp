@@ -116,7 +116,6 @@ TEST(MenuTree, EveryCommandReachesTheTable) {
   add(40, 40);
   add(45, 45);
   add(253, 253);
-  add(260, 260);  // drafting
   std::set<int> tree;
   for (int k = 1; k <= 128; ++k)
     if (!record(k).submenu && record(k).flags != 0x800) tree.insert(record(k).id);

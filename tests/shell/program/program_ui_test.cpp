@@ -7,6 +7,7 @@
 
 #include "shell/colours.hpp"
 #include "shell/drawing.hpp"
+#include "shell/hooks.hpp"
 #include "shell/printing.hpp"
 #include "shell/program/line_styles_dialog.hpp"
 #include "shell/program/program_ui.hpp"
@@ -86,6 +87,110 @@ TEST_F(Program, PlotDrawsOnThePageStretchedOverTheWindow) {
   int lines = 0;
   for (const std::string& l : p) lines += l.rfind("LineTo", 0) == 0;
   EXPECT_EQ(lines, 2);
+}
+
+// Texts, circles and polygons of the page on the window: a circle's radius
+// is 0.5 r of the drawing area's width; a text is in its line style's
+// colour, or black while printing in black; n 0 draws no text.
+TEST_F(Program, TextsCirclesAndPolygonsOnTheWindow) {
+  template_module.pen_colour[5] = 0x0000FF;  // red
+  const win::RECT r = area();
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  // The colours under a text written at the page point (x, y).
+  auto colours_of = [&](float x, float y) {
+    bool red = false, dark = false;
+    const win::HDC dc = win::GetDC(main);
+    const int px = static_cast<int>(x * 0.0952381f * static_cast<float>(w));
+    const int py = static_cast<int>((1.0f - y * 0.1176471f) * static_cast<float>(h));
+    for (int yy = py; yy < py + 30; ++yy)
+      for (int xx = px; xx < px + 150; ++xx) {
+        const std::uint32_t c = win::GetPixel(dc, r.left + xx, r.top + yy);
+        const int red_part = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+        red = red || (red_part > 150 && green < 100 && blue < 100);
+        dark = dark || (red_part < 80 && green < 80 && blue < 80);
+      }
+    win::ReleaseDC(main, dc);
+    return std::pair<bool, bool>(red, dark);
+  };
+  startdrawing();
+  plottext("HHHHHH", 6, 1.0f, 6.0f, 0.0f, 20, 5);
+  template_module.all_pens_black = 1;
+  plottext("HHHHHH", 6, 1.0f, 3.0f, 0.0f, 20, 5);
+  template_module.all_pens_black = 0;
+  plottext("NOTHING", 0, 6.0f, 3.0f, 0.0f, 20, 5);
+  plottext("NOTHING", -3, 6.0f, 6.0f, 0.0f, 20, 5);
+  drawcircle(5.25f, 4.25f, 0.006f);
+  const float px[4] = {1.0f, 2.0f, 2.0f, 1.0f}, py[4] = {1.0f, 1.0f, 2.0f, 2.0f};
+  fillrect(px, py);
+  enddrawing();
+  const std::vector<std::string> p = painted();
+  EXPECT_EQ(colours_of(1.0f, 6.0f), std::make_pair(true, false));
+  EXPECT_EQ(colours_of(1.0f, 3.0f), std::make_pair(false, true));
+  EXPECT_EQ(colours_of(6.0f, 3.0f), std::make_pair(false, false));
+  EXPECT_EQ(colours_of(6.0f, 6.0f), std::make_pair(false, false));
+  const int rad = static_cast<int>(static_cast<double>(w) * 0.003f);
+  const std::array<float, 2> centre = page_to_portion(5.25f, 4.25f);
+  const int cx = static_cast<int>(static_cast<double>(w) * centre[0]);
+  const int cy = static_cast<int>(static_cast<double>(h) * centre[1]);
+  EXPECT_GT(rad, 2);
+  EXPECT_TRUE(has(p, "Ellipse " + std::to_string(cx - rad) + " " + std::to_string(cy - rad) + " " +
+                         std::to_string(cx + rad) + " " + std::to_string(cy + rad)))
+      << ::testing::PrintToString(p);
+  int polygons = 0, texts = 0;
+  for (const std::string& l : p) {
+    polygons += l.rfind("Polygon", 0) == 0;
+    texts += l.rfind("ExtTextOut", 0) == 0 && l.find("HHHHHH") != std::string::npos;
+    EXPECT_EQ(l.find("NOTHING"), std::string::npos) << l;
+  }
+  EXPECT_EQ(polygons, 1);
+  EXPECT_EQ(texts, 2);
+}
+
+// A stored drawing gets a pop-up window of its own, centred by its width.
+TEST_F(Program, StoredDrawingWindow) {
+  const ShellHooks saved = shell_hooks();
+  ShellHooks h = saved;
+  h.readbmt = [](std::string_view, int& n, std::vector<std::array<float, 8>>&) {
+    n = 1;
+    draw_plot(0.0f, 0.0f, 3);
+    draw_plot(10.5f, 8.5f, 2);
+  };
+  set_shell_hooks(h);
+  int count = 0;
+  std::vector<std::array<float, 8>> headers;
+  std::uint32_t window = 0;
+  read_bmt("PLAN", count, headers, window, 0.5f);
+  set_shell_hooks(saved);
+  const win::HWND w{window};
+  ASSERT_TRUE(ts::window_exists(w));
+  EXPECT_EQ(win::GetWindowTextA(w), "Select Parametric Option");
+  win::RECT r;
+  win::GetWindowRect(w, r);
+  const int screen = win::screen_size().cx;
+  EXPECT_NEAR(r.left, 0.265 * screen, 2.0);
+  EXPECT_NEAR(r.right - r.left, 0.5 * screen, 2.0);
+  EXPECT_EQ(template_toolkit.drawing_context.autopaint_mode, 0);  // its recording ended
+}
+
+// A text turned by 90 degrees runs upward from its point, its letters as
+// far apart as when it lies flat.
+TEST_F(Program, ATurnedTextRunsUpward) {
+  const win::RECT r = area();
+  startdrawing();
+  plottext("1.500", 5, 5.0f, 2.0f, 90.0f, 12, 0);
+  enddrawing();
+  painted();
+  const win::HDC dc = win::GetDC(main);
+  int top = r.bottom, bottom = r.top, left = r.right, right = r.left;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if ((win::GetPixel(dc, x, y) & 0xFF) < 128) {
+        top = std::min(top, y), bottom = std::max(bottom, y);
+        left = std::min(left, x), right = std::max(right, x);
+      }
+  win::ReleaseDC(main, dc);
+  EXPECT_GT(bottom - top, 2 * (right - left)) << top << " " << bottom << " " << left << " " << right;
+  EXPECT_GT(bottom - top, 25);
 }
 
 TEST_F(Program, PensFollowTheirLineStylesAndTheTable) {
