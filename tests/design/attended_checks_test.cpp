@@ -68,8 +68,10 @@ TEST_F(AttendedChecks, FatigueNoticeAboveOneMetreOfFill) {
 // Crack control: the automatic design, the viewer, then Exit writes the
 // bar counts into the work file.
 TEST_F(AttendedChecks, CrackControlAutomaticDesignReachesTheWorkFile) {
+  // The job's first design section (its model not yet built).
   int first = 1;
-  while (!is_design_section(first)) ++first;
+  while (first < 200 && vesint.design_section(first) != 1) ++first;
+  ASSERT_EQ(vesint.design_section(first), 1);
   vesint.bar_count(2, first) = 1;  // one bar inside: far too little steel
   ASSERT_TRUE(baslodsave());
   test::ScriptedUi ui;

@@ -137,8 +137,10 @@ TEST_F(DesignCommand, FromTheMenuThroughEnvelopeAllAsTheSilentRun) {
 // file when the command ends through its menu.  The viewer and a printout
 // come back to the menu.
 TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
+  // The job's first design section (its model not yet built).
   int first = 1;
-  while (!is_design_section(first)) ++first;
+  while (first < 200 && vesint.design_section(first) != 1) ++first;
+  ASSERT_EQ(vesint.design_section(first), 1);
   // 16 mm bars (200 mm2 each) outside, and more steel asked for than any
   // face holds: the count whose area first exceeds L x 5000 mm2.
   vesint.bar_diameter(1, first) = 16;

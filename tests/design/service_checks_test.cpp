@@ -307,6 +307,7 @@ TEST_F(ServiceChecks, RailChecksRunWithHalfTheRailImpact) {
 }
 
 TEST_F(ServiceChecks, ParametersOnlyAndFailuresEndTheCheck) {
+  ui.panel(17);  // the parameter panel's OK
   EXPECT_EQ(vk::highwayfat(1, 2), vk::CheckEnd::ended);  // parameters only
   EXPECT_TRUE(reports.empty());
   road_ok = false;

@@ -221,8 +221,8 @@ TEST_P(RoadEnvelopes, RefusalsAndTheDescriptionsFile) {
   } refused[] = {
       {{"--case", "15"}, "case 15 needs --envelope"},
       {{"--case", "16"}, "case 16 needs --envelope"},
-      {{"--case", "8"}, "case 8 needs the construction panel"},
-      {{"--case", "14"}, "case 14 needs the pressure chooser"},
+      {{"--case", "8"}, "case 8 needs --stage U"},
+      {{"--case", "14"}, "case 14 needs --pressure R"},
       {{"--case", "15", "--envelope", "71"}, "envelopes 1 to 70, not 71"},
       {{"--case", "16", "--envelope", "31"}, "envelopes 1 to 30, not 31"},
       {{"--case", "4", "--envelope", "1"}, "--envelope goes with --case 15 or 16"},
