@@ -189,6 +189,44 @@ TEST_F(RunWindows, EditedEnvelopeAsTheRoadFormsIt) {
   EXPECT_NE(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
 }
 
+// A construction stage with its panel accepted, and an AS1597 pressure
+// profile, as the road's --stage and --pressure give them.
+TEST_F(RunWindows, ConstructionStageAndPressureProfileAsTheRoad) {
+  set_work(" \"  No. of constrn fill layers \", ", "2");
+  set_work(" \"Construction layer thickness (m)\", ", "1.0");
+  Ran r = windowed({"menu 30", "button Construction layer 2 (  0.5m)", "controls stage.txt", "button OK", "button OK",
+                    "button Save results at all nodes to file", "key return", "button OK", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string stage = dir.read("stage.txt");
+  EXPECT_NE(stage.find("text=\"W80 Vehicle (Inc. Impact)\" state=1"), std::string::npos) << stage;
+  std::string window = dir.read("jobs/report.csv");
+  EXPECT_NE(window.find("\"Construction layer 2 (  0.5m)"), std::string::npos);
+  ASSERT_EQ(road({"--case", "8", "--stage", "2"}).status, 0);
+  EXPECT_EQ(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
+
+  fs::remove(dir.path() / "jobs" / "report.csv");  // no question of replacing it
+  r = windowed({"menu 36", "button W80 - (fill =   1.0m)", "button OK", "button Save results at all nodes to file",
+                "key return", "button OK", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  window = dir.read("jobs/report.csv");
+  ASSERT_EQ(road({"--case", "14", "--pressure", "10"}).status, 0);
+  EXPECT_EQ(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
+}
+
+// A report page of an envelope saved at the design sections; Reports comes
+// back to its envelope dialog after each answer.
+TEST_F(RunWindows, ReportPageOfAnEnvelopeSavedAtTheSections) {
+  const Ran r = windowed({"menu 152", "button Select", "controls menu.txt",
+                          "button Save results at section nodes to file", "key return", "button OK",
+                          "controls again.txt", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("menu.txt").rfind("window \"Select an option for this report\"", 0), 0u);
+  EXPECT_EQ(dir.read("again.txt").rfind("window \"Select an envelope to include in the report\"", 0), 0u);
+  const std::string csv = dir.read("jobs/report.csv");
+  EXPECT_NE(csv.find("\"Ultimate envelope [ 1]"), std::string::npos);
+  EXPECT_TRUE(drew("Load envelope [ 1]"));
+}
+
 // The check list's Help opens the help page in the browser the system file
 // names.
 TEST_F(RunWindows, CheckListHelpOpensItsPage) {
