@@ -1,9 +1,12 @@
 // The program's one clock and its date and time texts.  Everything that
 // prints a date or time reads now_clock(): the engine's listing and status
-// lines, report.csv, the work file's save date.  Tests and reproducible
-// runs fix it with set_clock.
+// lines, report.csv, the work file's save date, the windowed program's
+// status bar.  Tests and reproducible runs fix it with set_clock; the
+// windowing platform sets it to its own clock when it starts (the virtual
+// clock of the headless backend, which TESSEL_CLOCK starts).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,8 +23,18 @@ void set_clock(std::function<ClockTime()> clock);
 // The time now: the clock set, else the system's local time.
 ClockTime now_clock();
 
+// The moment `seconds` after 1970-01-01 00:00:00 as the clock's fields
+// (proleptic Gregorian, no zone: the fields are whatever time the seconds
+// count), and back.
+ClockTime clock_time_at(std::int64_t seconds);
+std::int64_t seconds_since_1970(const ClockTime& t);
+// The day of the week, 0 Sunday .. 6 Saturday.
+int day_of_week(const ClockTime& t);
+
 // "Jan" .. "Dec" for month 1-12.
 std::string_view month_name(int month);
+// "Sun" .. "Sat" for weekday 0-6.
+std::string_view day_name(int weekday);
 // "dd-MON-yy", 9 characters ("07-MAR-26").
 std::string date_dd_mon_yy(const ClockTime& t);
 // "hh:mm:ss", 8 characters.

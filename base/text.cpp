@@ -11,15 +11,24 @@
 namespace vk {
 
 std::string padded(std::string_view s, std::size_t n) {
-  std::string out(s.substr(0, std::min(n, s.size())));
-  out.resize(n, ' ');
+  std::string out(n, ' ');
+  pad_into(out.data(), static_cast<int>(n), s);
   return out;
 }
 
-std::string trimmed(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(' ');
+void pad_into(char* field, int length, std::string_view text) {
+  if (field == nullptr || length <= 0) return;
+  const std::size_t width = static_cast<std::size_t>(length);
+  const std::size_t n = std::min(text.size(), width);
+  std::memmove(field, text.data(), n);
+  std::memset(field + n, ' ', width - n);
+}
+
+std::string trimmed(std::string_view s, Trim what) {
+  const std::string_view set = trim_set(what);
+  const std::size_t b = s.find_first_not_of(set);
   if (b == std::string_view::npos) return {};
-  const std::size_t e = s.find_last_not_of(' ');
+  const std::size_t e = s.find_last_not_of(set);
   return std::string(s.substr(b, e - b + 1));
 }
 

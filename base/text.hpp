@@ -19,11 +19,30 @@ namespace vk {
 // The first n characters of s, blank-padded to n: s fitted to a field of
 // width n (longer texts are cut, shorter ones padded on the right).
 std::string padded(std::string_view s, std::size_t n);
-// s without its leading and trailing blanks (only ' ' counts as blank).
-std::string trimmed(std::string_view s);
-// s without its trailing blanks: a view into s.
-constexpr std::string_view rtrimmed(std::string_view s) {
-  const std::size_t e = s.find_last_not_of(' ');
+// The same fitting into a caller's field of `length` characters in place
+// (nothing for a null field or a length <= 0); text may lie in the field.
+void pad_into(char* field, int length, std::string_view text);
+
+// What a trim takes away at an end: blanks alone (the blank-padded
+// fields), blanks and tabs (what a person typed), or blanks and NULs (a
+// fixed field that may also have been terminated in place).
+enum class Trim { blanks, blanks_tabs, blanks_nuls };
+// The characters a trim of that kind takes away.
+constexpr std::string_view trim_set(Trim what) {
+  switch (what) {
+    case Trim::blanks_tabs: return " \t";
+    case Trim::blanks_nuls: return std::string_view(" \0", 2);
+    case Trim::blanks: break;
+  }
+  return " ";
+}
+// s without its leading and trailing blanks (only ' ' counts as blank, or
+// the characters of `what`).
+std::string trimmed(std::string_view s, Trim what = Trim::blanks);
+// s without its trailing blanks (or the characters of `what`), leading ones
+// kept: a view into s, as Ftext::rtrim gives.
+constexpr std::string_view rtrim(std::string_view s, Trim what = Trim::blanks) {
+  const std::size_t e = s.find_last_not_of(trim_set(what));
   return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
 }
 // The lines of a text, split at each LF (a CR before it dropped); a last

@@ -85,12 +85,6 @@ CheckServices program_check_services() {
     return analysis_road(steps);
   };
   s.design = design_check_silently;
-  // The input dialogs' notice panel stands above this floor: the program
-  // may install it; until then the notice is an information box.
-  s.nofatigueneeded = [] {
-    infomessage("Fatigue check warning",
-                "For the AS1597 code, there is no need to check for fatigue if the depth of fill is greater than 1m.");
-  };
   return s;
 }
 

@@ -77,9 +77,6 @@ struct CheckServices {
   // design(check, 1): bending 1, shear 2, crack width 3, reinforcement
   // stress 4, silently.
   std::function<CheckEnd(int check)> design;
-  // The notice that AS1597 needs no fatigue check under more than 1.0 m of
-  // fill, before a person's fatigue check.
-  std::function<void()> nofatigueneeded;
 };
 
 // The table in force: the program's own routines until a test replaces

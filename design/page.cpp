@@ -118,8 +118,7 @@ std::string squeezed(std::string_view s) {
     if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
     out += c;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
+  return std::string(rtrim(out));
 }
 
 }  // namespace vk

@@ -12,6 +12,7 @@
 #include "design/report/report_viewers.hpp"
 #include "design/report/value_store.hpp"
 #include "design/sections.hpp"
+#include "dialogs/notices.hpp"
 #include "job/session.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -140,7 +141,7 @@ CheckEnd run(const Skeleton& k, int mode) {
 
 // The fatigue notice of a fill deeper than 1.0 m, before a person's check.
 void fatigue_notice(int mode) {
-  if (mode == 0 && vesrel.fill_depth > 1.0f) VK_CHECK_SERVICE(nofatigueneeded)();
+  if (mode == 0 && vesrel.fill_depth > 1.0f) nofatigueneeded();
 }
 
 }  // namespace

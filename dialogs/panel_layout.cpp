@@ -19,7 +19,7 @@ bool one_of(std::string_view code, std::initializer_list<std::string_view> codes
 }
 
 // Set when the value is exactly "1".
-bool ticked(std::string_view value) { return rtrimmed(value) == "1"; }
+bool ticked(std::string_view value) { return rtrim(value) == "1"; }
 
 // A free-format integer at the start of a text, if it holds one.
 std::optional<int> leading_integer(std::string_view text) {
@@ -43,7 +43,7 @@ class Builder {
     it.x = x;
     it.y = y;
     it.width = width;
-    it.text = std::string(rtrimmed(text));
+    it.text = std::string(rtrim(text));
     out_.items.push_back(it);
     out_.owner.push_back(row);
     DialogItem& made = out_.items.back();
@@ -65,7 +65,7 @@ class Builder {
   }
   DialogItem& edit(int x, int y, int width, std::string_view value) {
     DialogItem& it = add(kEdit, x, y, width, "");
-    it.value_text = std::string(rtrimmed(value));
+    it.value_text = std::string(rtrim(value));
     it.font = DialogItem::Font::system;
     return it;
   }
@@ -91,7 +91,7 @@ void copy_back(const PanelLayout& lay, const std::vector<DialogItem>& answered, 
   for (int r = 1; r <= rows; ++r) {
     const std::size_t k = first[static_cast<std::size_t>(r)];
     if (k == 0) continue;
-    const std::string_view c = rtrimmed(type[static_cast<std::size_t>(r - 1)]);
+    const std::string_view c = rtrim(type[static_cast<std::size_t>(r - 1)]);
     std::string& v = value[static_cast<std::size_t>(r - 1)];
     if (one_of(c, edits)) v = padded(answered[k - 1].value_text, width);
     else if (c == "10" && k < answered.size()) v = padded(answered[k].value_text, width);
@@ -116,9 +116,9 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   const int W = default_width(width, charw);
   const int n = std::max(0, std::min({rows, static_cast<int>(prompt.size()), static_cast<int>(value.size()),
                                       static_cast<int>(type.size())}));
-  auto P = [&](int r) { return rtrimmed(prompt[static_cast<std::size_t>(r - 1)]); };
+  auto P = [&](int r) { return rtrim(prompt[static_cast<std::size_t>(r - 1)]); };
   auto V = [&](int r) { return std::string_view(value[static_cast<std::size_t>(r - 1)]); };
-  auto code = [&](int r) { return rtrimmed(type[static_cast<std::size_t>(r - 1)]); };
+  auto code = [&](int r) { return rtrim(type[static_cast<std::size_t>(r - 1)]); };
   auto colour = [&](int r) { return igetstandardcolour(V(r)); };
   const std::uint32_t text_colour = template_module.dialog_text_colour;
   for (int r = 1; r <= n; ++r)
@@ -551,7 +551,7 @@ PanelLayout position_panel_layout(std::span<const std::string> label, std::span<
   for (int k = 1; k <= n; ++k) {
     const std::size_t i = static_cast<std::size_t>(k - 1);
     b.row = k;
-    const std::string_view c = rtrimmed(type[i]), L = rtrimmed(label[i]), V = value[i];
+    const std::string_view c = rtrim(type[i]), L = rtrim(label[i]), V = value[i];
     const int X = x[i], Y = y[i], w = item_width[i];
     if (c == "1" || c == "14") {
       b.edit(X, Y, w, V);

@@ -9,7 +9,7 @@ namespace vk {
 namespace {
 
 bool is_code(std::string_view type, std::initializer_list<std::string_view> codes) {
-  const std::string_view c = rtrimmed(type);
+  const std::string_view c = rtrim(type);
   return std::find(codes.begin(), codes.end(), c) != codes.end();
 }
 
@@ -173,7 +173,7 @@ int row_panel_item_count(const std::vector<std::string>& types, int) {
 int position_panel_item_count(const std::vector<std::string>& labels, const std::vector<std::string>& types) {
   int count = 0;
   for (std::size_t k = 0; k < types.size(); ++k) {
-    const bool unlabelled = k >= labels.size() || rtrimmed(labels[k]).empty();
+    const bool unlabelled = k >= labels.size() || rtrim(labels[k]).empty();
     if (is_code(types[k], {"1", "13", "14"})) count += unlabelled ? 1 : 2;
     else if (is_code(types[k], {"3", "10", "11"})) count += 2;
     else if (is_code(types[k], {"2", "4", "5", "6", "7", "8", "9", "12", "15", "16", "17", "18", ""})) count += 1;
@@ -192,7 +192,7 @@ int run_panel(PanelCall& call, UiPort& port) {
   std::vector<int> xs, ys, widths, row;
   for (int i = 0; i < n; ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
-    std::string_view p = rtrimmed(call.prompts[k]);
+    std::string_view p = rtrim(call.prompts[k]);
     if (p.empty()) continue;
     if (p == "~" && (position ? !is_code(call.types[k], {"7"}) : call.tilde)) p = {};
     prompt.push_back(padded(p, wz));
@@ -232,7 +232,7 @@ int run_panel(PanelCall& call, UiPort& port) {
 
   for (int j = 0; j < shown; ++j)
     call.values[static_cast<std::size_t>(row[static_cast<std::size_t>(j)] - 1)] =
-        std::string(rtrimmed(value[static_cast<std::size_t>(j)]));
+        std::string(rtrim(value[static_cast<std::size_t>(j)]));
   if (result == 999) return call.n;
   if (result == 0) return 0;
   return result >= 1 && result <= shown ? row[static_cast<std::size_t>(result - 1)] : call.n;

@@ -23,9 +23,10 @@ struct Cadprs {
 extern Cadprs cadprs;
 
 // The position panels' texts: label ("~" = none), value ("1" = ticked) and
-// type code of each item.
+// type code of each item; old_value keeps the values before a dialog that
+// holds its rows here, as cadprs.old_answer does.
 struct Panels {
-  Array1<Ftext<45>, 300> label, value, type;
+  Array1<Ftext<45>, 300> label, value, type, old_value;
 };
 extern Panels panels;
 struct PanelsWide {

@@ -217,8 +217,7 @@ ZelkOutcome zelk() {
       out.reason = stop.reason;
     }
   }
-  std::string s = last_remark();
-  while (!s.empty() && s.back() == ' ') s.pop_back();
+  const std::string s(rtrim(last_remark()));
   if (!out.normal || out.status.empty()) out.status = s;
   if (!out.normal && out.reason.empty()) {
     // The stop's own text, and where the rest of the story is.

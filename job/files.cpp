@@ -26,8 +26,7 @@ bool line_value(const std::string& line, std::string& value) {
   if (comma == std::string::npos) return false;
   std::size_t b = comma + 1;
   while (b < line.size() && line[b] == ' ') ++b;
-  value = line.substr(b);
-  while (!value.empty() && value.back() == ' ') value.pop_back();
+  value = rtrim(std::string_view(line).substr(b));
   if (value.size() > 255) value.resize(255);
   return true;
 }
@@ -183,8 +182,7 @@ void browsehtmfile(std::string_view name, int kind) {
   const Ftext<255>& kd = zelkgenstr.kind_dir(kind);
   std::string dir;
   if (begins_relative(kd)) {
-    dir = with_backslash(std::string(zelkgenstr.startin_dir.trimmed())) + std::string(kd.sub(3, 255));
-    while (!dir.empty() && dir.back() == ' ') dir.pop_back();
+    dir = with_backslash(std::string(zelkgenstr.startin_dir.trimmed())) + std::string(rtrim(kd.sub(3, 255)));
   } else {
     dir = std::string(kd.rtrim());
   }

@@ -1,6 +1,7 @@
 #include "job/ranges.hpp"
 
 #include <sstream>
+#include <stdexcept>
 
 #include "records/job.hpp"
 
@@ -110,6 +111,12 @@ const FieldRange kRanges[] = {
      VK_REAL(vesint, distribution_bar_spacing), nullptr},
     {"Fillet Bar Spacing", "vesint.fillet_bar_spacing", 1, 1000, VK_REAL(vesint, fillet_bar_spacing), nullptr},
     {"Bar C3 cut-off (fraction of span)", "vesint.bar_cutoff", 0.1, 0.4, VK_REAL(vesint, bar_cutoff), nullptr},
+    // Main reinforcement: a count and a diameter for each face of every
+    // section slot, checked by the reinforcement dialogs only.
+    {"Number of bars", "vesint.bar_count", 1, 1000, nullptr, nullptr},
+    {"Bar diameter", "vesint.bar_diameter", 1, 1000, nullptr, nullptr},
+    // A load case's temperature change (degrees), its dialog's own answer.
+    {"Temperature change for frame members", "load case temperature", -99, 99, nullptr, nullptr},
 };
 
 #undef VK_REAL
@@ -125,9 +132,15 @@ std::string number(double v) {
 
 std::span<const FieldRange> job_field_ranges() { return kRanges; }
 
+const FieldRange& field_range(std::string_view member) {
+  for (const FieldRange& f : kRanges)
+    if (member == f.member) return f;
+  throw std::logic_error("no range for " + std::string(member));
+}
+
 std::string first_value_out_of_range() {
   for (const FieldRange& f : kRanges) {
-    if (f.shown != nullptr && !f.shown()) continue;
+    if (f.value == nullptr || (f.shown != nullptr && !f.shown())) continue;
     // The dialogs compare in single precision: 0.4 typed is 0.4f stored,
     // and must meet the end 0.4 of its range.
     const double v = f.value();

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace vk {
 
@@ -14,12 +15,18 @@ struct FieldRange {
   const char* member;  // the record member, e.g. "vesrel.height"
   double lo;           // the range, both ends allowed
   double hi;
-  double (*value)();   // the member's value in the job records
+  double (*value)();   // the member's value in the job records; nullptr for
+                       // the values of many slots (bar counts) and the
+                       // dialogs' own answers, which only a dialog checks
   bool (*shown)();     // whether the job's dialogs ask for it (nullptr: always)
 };
 
 // Every range-checked field, in the order of the dialogs.
 std::span<const FieldRange> job_field_ranges();
+
+// The row of a member ("vesrel.height", "vesrel.phi_shear(2)"); a member
+// the table lacks is a programming error (std::logic_error).
+const FieldRange& field_range(std::string_view member);
 
 // "<prompt> (<member>) is <value>; its range is <lo> to <hi>": the first
 // field of the job records that its dialog would refuse (a NaN is outside

@@ -63,6 +63,10 @@ void offsets(int first, int last, float x0, float x1, float x2, float x3, float 
 
 }  // namespace
 
+long long numbered_node_total() {
+  return node_total(vesint.unit_type, vesint.nodes_legs, vesint.nodes_slab, vesint.nodes_base, fillet_flag());
+}
+
 std::string model_limits_problem() {
   const int t = vesint.unit_type;
   if (t < 1 || t > 4) return "Unit type " + std::to_string(t) + " is not known (1 to 4).";
@@ -71,7 +75,7 @@ std::string model_limits_problem() {
   if (nl < 2) return "The number of nodes on each leg must be at least 2.";
   if (ns < 2) return "The number of nodes on the top slab must be at least 2.";
   if ((k.u || k.box || k.crown_on_base) && nb < 2) return "The number of nodes on the base must be at least 2.";
-  const long long n = node_total(t, nl, ns, nb, fillet_flag());
+  const long long n = numbered_node_total();
   if (n > max_model_nodes)
     return "The model would have " + std::to_string(n) + " nodes; at most " + std::to_string(max_model_nodes) +
            " are allowed. Reduce the numbers of nodes.";

@@ -15,6 +15,11 @@ bool setnum(int& unit_type);
 void putlen(float step, int first, int last);
 void putlent(float step, int first, int last);
 
+// The number of nodes the numbering would give the job's unit (its type,
+// U-unit variant, node counts and fillets as the records hold them),
+// numbering nothing.
+long long numbered_node_total();
+
 // Empty when the job's node and layer counts fit the model's arrays,
 // otherwise the message that refuses them.
 std::string model_limits_problem();

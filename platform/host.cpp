@@ -18,6 +18,8 @@
 #include <strings.h>
 #include <thread>
 
+#include "base/text.hpp"
+
 extern char** environ;
 
 namespace vk {
@@ -44,10 +46,7 @@ std::string match_in_dir(const std::string& dir, const std::string& name) {
 
 std::string host_path(std::string_view stored) {
   // Trim blanks: stored names are blank-padded fields.
-  std::size_t b = 0, e = stored.size();
-  while (b < e && stored[b] == ' ') ++b;
-  while (e > b && stored[e - 1] == ' ') --e;
-  std::string p(stored.substr(b, e - b));
+  std::string p = trimmed(stored);
   for (char& c : p)
     if (c == '\\') c = '/';
   if (p.empty()) return p;

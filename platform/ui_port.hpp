@@ -58,16 +58,18 @@ struct PanelCall {
 // One item of a dialog built item by item, as the toolkit's dialog items
 // take them: an absent position is placed by the toolkit, an absent size
 // is the kind's default.  Out: state and value_text as the dialog left
-// them (unchanged when it was closed).
+// them (unchanged when it was closed); a list box's value_text is the text
+// of the entry selected.
 struct DialogItem {
   // The dialog's font, the stock system font, or ARIAL in a size (bold
   // where named).
   enum class Font { dialog, system, arial10, arial8, arial10_bold, arial12_bold };
-  int kind = 9;  // 1 OK, 8 group, 9 button, 11 radio, 12 check, 15 edit, 20 static, 21 frame
+  int kind = 9;  // 1 OK, 2 Cancel, 8 group, 9 button, 11 radio, 12 check, 15 edit, 16 list, 20 static, 21 frame
   int id = 0;    // 0: 1024 + position
   std::optional<int> x, y, width, height;
   std::string text, value_text;
-  int state = 0;
+  int state = 0;           // a list box's: the entry selected (1-based, 0 none)
+  std::vector<std::string> list;  // a list box's entries (kind 16)
   Font font = Font::dialog;
   bool coloured = false;  // the dialog brush behind it and text_colour on it
   std::uint32_t text_colour = 0;
@@ -92,7 +94,7 @@ struct ItemDialogCall {
 // right after an error box, it would be shown for ever.
 struct NeedsPerson : std::runtime_error {
   explicit NeedsPerson(std::string_view title)
-      : std::runtime_error("panel \"" + std::string(rtrimmed(title)) +
+      : std::runtime_error("panel \"" + std::string(rtrim(title)) +
                            "\" needs an answer that only a person can give") {}
 };
 

@@ -33,7 +33,7 @@ Ftext<45> with_field(std::string text, int from, const std::string& field) {
   return Ftext<45>(text);
 }
 
-bool on(int r) { return rtrimmed(value(r).view()) == "1"; }
+bool on(int r) { return rtrim(value(r).view()) == "1"; }
 
 const char* flag_text(int flag) { return flag == 1 ? "1" : ""; }
 

@@ -58,8 +58,7 @@ void startprinting(int& ok) { ok = ui().start_print(PrintJob{"Printing Veskaro h
 void endprinting() { ui().print(PrintCall{"endprinting", {}, 0.0, 0.0, 0}); }
 
 void printtext(std::string_view text, int n, float x, float y, int style) {
-  std::string_view t = first(text, n);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  const std::string_view t = rtrim(first(text, n));
   ui().print(PrintCall{"printtext", std::string(t), x, y, style});
 }
 

@@ -10,6 +10,9 @@
 
 namespace vk::tessel {
 
+// A new bitmap of the array's pixels (ts::c_array_i*_to_bitmap gives their
+// forms): 1-byte pixels index the palette (the default one when none is
+// given), 2- and 4-byte ones are colours.
 std::uint32_t array_i1_to_bitmap(std::span<const std::uint8_t> array, int width, int height, PaletteRecord* palette,
                                  const ts::Ups* ups = nullptr, int* stat = nullptr);
 std::uint32_t array_i2_to_bitmap(std::span<const std::uint16_t> array, int width, int height,

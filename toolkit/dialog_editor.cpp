@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.hpp"
 #include "toolkit/tessel.hpp"
 
 namespace vk::tessel {
@@ -17,8 +18,7 @@ bool dialog_editor_path(std::span<dialog_t> items, const DialogBoxArgs& a, int* 
   // A modeless dialog keeps reading its items after dialog_box returns: it
   // cannot run as a copy that is freed at the end of this call.
   if (a.modeless.value_or(0) != 0) return false;
-  std::string title = a.title.value_or("");
-  while (!title.empty() && title.back() == ' ') title.pop_back();
+  std::string title(rtrim(a.title.value_or("")));
   MessageBoxArgs box;
   box.title = "Tessel Dialog Editor";
   box.style = static_cast<int>(vk::win::MB_YESNO | vk::win::MB_ICONQUESTION);

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <climits>
 
+#include "base/text.hpp"
 #include "base/fortran.hpp"
 #include "toolkit/dialog_editor.hpp"
 #include "toolkit/spreadsheet.hpp"
@@ -496,9 +497,7 @@ HWND dialog_one_item(dialog_t& item, HWND parent, std::optional<float> x, std::o
 
 bool modify_restore_box(HWND parent, std::string_view title, std::string_view message) {
   static std::array<dialog_t, 4> items;  // the module's own array, not re-entrant
-  std::string msg(message), ttl(title);
-  while (!msg.empty() && msg.back() == ' ') msg.pop_back();
-  while (!ttl.empty() && ttl.back() == ' ') ttl.pop_back();
+  const std::string msg(rtrim(message)), ttl(rtrim(title));
   set_dialog_item(items[0], {.kind = DLG_STATIC, .text = "SPARE", .width = 0, .height = 0});
   set_dialog_item(items[1], {.kind = DLG_STATIC, .text = msg, .x = 10, .y = 5, .width = 140, .height = 32});
   set_dialog_item(items[2], {.kind = DLG_OK, .flags = 0x400000, .text = "&Modify", .x = 20, .y = 45, .width = 50, .height = 15});

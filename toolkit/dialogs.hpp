@@ -51,6 +51,9 @@ struct DialogItemArgs {
   int bound_length = 0;
   std::optional<bool> keep{};
 };
+// The item set from the arguments: every field not given back to its
+// default (kind 9, a push button), or with `keep` left as it is; fresh
+// memory (no record tag) is always set whole.
 void set_dialog_item(dialog_t& item, const DialogItemArgs& a = {}, int* stat = nullptr);
 
 struct DialogBoxArgs {
@@ -76,12 +79,17 @@ struct DialogLayout {
 };
 DialogLayout layout_dialog(std::span<dialog_t> items, int* stat = nullptr);
 
+// One item alone as a modeless child dialog of the parent (the main
+// window), at position 1 with id 1024 when it has none; the dialog window,
+// null when it cannot be made.
 HWND dialog_one_item(dialog_t& item, HWND parent = {}, std::optional<float> x = {}, std::optional<float> y = {},
                      std::optional<int> x_du = {}, std::optional<int> y_du = {},
                      std::optional<std::uint32_t> background_brush = {},
                      std::optional<std::uint32_t> text_colour = {}, int* stat = nullptr);
 // False when the user chose "&Modify".
 bool modify_restore_box(HWND parent, std::string_view title, std::string_view message);
+// The table of dialogs kept by the caller: an entry (from 1) for the items,
+// the entry given up, and how many are held.
 int save_dialog(std::span<dialog_t> items, int* stat = nullptr);
 void delete_save_dialog(int entry);
 int saved_dialog_count();
@@ -105,10 +113,19 @@ struct UpdateItemArgs {
   std::optional<std::uint32_t> update_flags{};
   HWND window{};
 };
+// The fields given changed (a state clears the value text), the update
+// flags' enabling and showing applied, and the control in the dialog
+// refreshed when the dialog runs.
 void update_dialog_item_s(dialog_t& item, const UpdateItemArgs& a = {}, int* stat = nullptr);
+// The same for the item at the position (from 1) or with the id ("Can't
+// find ID in update_dialog_item"); the first item when neither is given.
 void update_dialog_item_a(std::span<dialog_t> items, std::optional<int> position, std::optional<int> id,
                           const UpdateItemArgs& a = {}, int* stat = nullptr);
+// The item's list copy (ts::c_list_box): each entry without trailing
+// blanks, cut to entry_length characters.
 void set_list_box(const std::vector<std::string>& list, int entry_length, dialog_t& item, int* stat = nullptr);
+// The item's data type with its scan procedure and format (the type's own
+// when none is given).
 void set_dialog_item_custom(dialog_t& item, int data_type, std::optional<std::string> format = {});
 
 struct DialogValue {
@@ -118,8 +135,12 @@ struct DialogValue {
   double* double_value = nullptr;
   std::vector<int>* list_select = nullptr;
 };
+// The values of the item at the position or with the id ("Can't find ID in
+// get_dialog_value") into the places given: its value text, state, real
+// and double values, and a list box's selection flags.
 void get_dialog_value(std::span<const dialog_t> items, std::optional<int> position, std::optional<int> id,
                       const DialogValue& out, int* stat = nullptr);
+// One of them as the answer (0 or empty when the item is not found).
 int get_dialog_integer(std::span<const dialog_t> items, std::optional<int> position = {}, std::optional<int> id = {},
                        int* stat = nullptr);
 float get_dialog_real(std::span<const dialog_t> items, std::optional<int> position = {}, std::optional<int> id = {},
@@ -131,18 +152,33 @@ std::string get_dialog_text(std::span<const dialog_t> items, std::optional<int> 
 
 // ---- numeric fields ---------------------------------------------------------------------------
 
+// The scan procedures of the item at `index` (from 1) by its event code:
+// at the start the stored value written into the text; a spinner step
+// from the value shown, held to the range with a beep; a keystroke that
+// breaks the number taken back (a beep); at validation the range check.
+// 1 to go on, 0 to keep the dialog open.  Characters need no scan (1).
 int dlg_scan_integer(HWND dialog, std::span<dialog_t> items, int index);
 int dlg_scan_hex(HWND dialog, std::span<dialog_t> items, int index);
 int dlg_scan_real(HWND dialog, std::span<dialog_t> items, int index);
 int dlg_scan_double(HWND dialog, std::span<dialog_t> items, int index);
 int dlg_scan_character(HWND dialog, std::span<dialog_t> items, int index);
+// A value read (status 0) within the item's range is stored, true;
+// otherwise the Modify/Restore question ("Conversion Error", "Range Check
+// Error" with the limit): Restore writes the stored value back (true),
+// Modify leaves the limit in the text (false).
 bool check_integer_range(HWND dialog, int status, dialog_t& item, int value);
 bool check_real_range(HWND dialog, int status, dialog_t& item, float value);
 bool check_double_range(HWND dialog, int status, dialog_t& item, double value);
+// The older checks: a message box instead of the question, the limit
+// stored for a value out of range; true only for a value within it.
 bool old_check_integer_range(HWND dialog, int status, dialog_t& item, int value);
 bool old_check_real_range(HWND dialog, int status, dialog_t& item, float value);
 bool old_check_double_range(HWND dialog, int status, dialog_t& item, double value);
+// Whether the item's text so far can still become a real number: blanks,
+// a sign, digits, a point, digits, an exponent letter (e or d), a sign,
+// digits, then only blanks.
 bool real_syntax_ok(const dialog_t& item);
+// The spinner's step in an event code's low 9 bits, -256 to 255.
 int updown_increment(int event_code);
 // The edit formats and reading forms of the fields: "(iW.M)", "(zW.M)",
 // "(gW.D)", "(a)"; a text of exactly W characters (asterisks when the

@@ -1,19 +1,12 @@
 #include "toolkit/file_dialogs.hpp"
 
+#include "base/text.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/common_dialogs.hpp"
 
 namespace vk::tessel {
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  std::size_t b = 0;
-  while (b < n && s[b] == ' ') ++b;
-  return s.substr(b, n - b);
-}
 
 bool file_dialog(bool save, std::string& file, const FileDialogOptions& o, int* stat) {
   init_stat(stat);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "base/text.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/services.hpp"
 
@@ -11,11 +12,6 @@ namespace vk::tessel {
 using namespace vk::win;
 
 namespace {
-
-std::string rtrim(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
 
 void ensure_table() {
   Module& m = module();
@@ -35,7 +31,7 @@ void add_accelerator(const Accel& e) {
 
 // The parse without reporting; the error text when the text is invalid.
 std::optional<std::string> parse(std::string_view text, Accel& entry, int id) {
-  std::string t = rtrim(text);
+  std::string t(rtrim(text));
   std::size_t b = 0;
   while (b < t.size() && t[b] == ' ') ++b;
   t.erase(0, b);
@@ -73,7 +69,7 @@ std::optional<std::string> parse(std::string_view text, Accel& entry, int id) {
 }
 
 void report_uninitialized(int k, std::string_view parent, int* stat) {
-  std::string message = "Menu item (" + std::to_string(k) + ") in " + rtrim(parent) + " has not been initialized";
+  std::string message = "Menu item (" + std::to_string(k) + ") in " + std::string(rtrim(parent)) + " has not been initialized";
   if (message.size() > 160) message.resize(160);
   tessel_error2(stat, message);
 }
@@ -92,9 +88,9 @@ HMENU build(std::span<MenuItem> items, std::string_view parent, int parent_code,
       continue;
     }
     r.menu_handle = menu.id;
-    std::string help = rtrim(r.help.view());
+    std::string help(rtrim(r.help.view()));
     if (help.size() > 127) help.resize(127);
-    const std::string caption = rtrim(r.text.view());
+    const std::string caption(rtrim(r.text.view()));
     if (r.submenu) {
       const HMENU sub = build(*r.submenu, caption, code, true, stat);
       r.id = static_cast<std::int32_t>(sub.id);
@@ -240,7 +236,7 @@ void update_menu_item(MenuItem& item, int state, int* stat) {
   item.flags = (item.flags & ~0xB) | (state & 0xB);
   if (ts::low_enable_menu_item(HMENU{item.menu_handle}, static_cast<unsigned>(item.id),
                                static_cast<unsigned>(item.flags)) == MENU_NO_ITEM)
-    tessel_error(stat, "Cannot find menu item " + rtrim(item.text.view()));
+    tessel_error(stat, "Cannot find menu item " + std::string(rtrim(item.text.view())));
   ts::low_draw_menu_bar(ts::get_main_hwnd());
 }
 
@@ -250,7 +246,7 @@ bool finish_accelerator(std::string_view text, Accel& entry, int id, std::string
                         int* stat) {
   const std::optional<std::string> error = parse(text, entry, id);
   if (!error) return true;
-  std::string message = *error + rtrim(caption) + ":'" + rtrim(text) + "'";
+  std::string message = *error + std::string(rtrim(caption)) + ":'" + std::string(rtrim(text)) + "'";
   if (message.size() > 128) message.resize(128);
   menu_msg(message, position_code);
   tessel_error2(stat, message);

@@ -14,7 +14,9 @@
 #include "base/ftext.hpp"
 #include "platform/win/win.hpp"
 #include "toolkit/windows/menus.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
+#include "toolkit/windows/window_operations.hpp"
+#include "toolkit/windows/window_procedure.hpp"
 
 namespace vk::tessel {
 
@@ -39,12 +41,16 @@ struct MenuItemArgs {
   std::optional<std::span<MenuItem>> submenu;
   std::optional<int> id, flags;
 };
+// The item set whole from the arguments (absent ones blank or 0); a
+// submenu adds flag 0x10.  A fresh record is marked and not yet built.
 void set_menu_item(MenuItem& item, const MenuItemArgs& a = {});
 
 // The menu's handle id, 0 when none could be made.  A menu bar whose first
 // record is still built is taken apart first, so building it again never
 // duplicates help entries or accelerators.
 std::uint32_t create_menu(std::span<MenuItem> menu, std::optional<bool> popup = {}, int* stat = nullptr);
+// The built menu taken apart: its help entries and accelerators dropped,
+// the table handed to the loop again.
 void destroy_menu(std::span<MenuItem> menu, int* stat = nullptr);
 
 struct PopUpMenuArgs {
@@ -60,6 +66,7 @@ int pop_up_menu(std::span<MenuItem> menu, const PopUpMenuArgs& a = {}, int* stat
 // Bits 0x1, 0x2 and 0x8 of state replace the item's grey, disabled and
 // check-mark bits, in the record and in its built menu.
 void update_menu_item(MenuItem& item, int state, int* stat = nullptr);
+// update_menu_item without a status word.
 void change_menu_item_enable(MenuItem& item, int state);
 
 // Parses an accelerator text ("CTRL+SHIFT+F12": modifiers CNTRL or CTRL,
@@ -69,6 +76,7 @@ bool finish_accelerator(std::string_view text, Accel& entry, int id, std::string
                         int* stat = nullptr);
 // The 1-based place of the first equal entry in the table, 0 when none.
 int find_accelerator(const Accel& entry);
+// The first equal entry removed from the table; nothing when none.
 void delete_accelerator(const Accel& entry);
 // Appends the item's positions, innermost first, to an error message:
 // " (2, 3)" for item 2 of the submenu at item 3 of the bar.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/text.hpp"
 #include "base/fortran.hpp"
 #include "toolkit/dialogs.hpp"
 #include "toolkit/tessel.hpp"
@@ -118,9 +119,8 @@ bool check_range(HWND dialog, int status, dialog_t& it, V value, V max, V min, S
   } else if (value > max || value < min) {
     const bool above = value > max;
     std::string text = limit(above ? max : min);
-    text.resize(20, ' ');
-    std::string shown = text;
-    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    text = padded(text, 20);
+    std::string shown(rtrim(text));
     restore = box_then(dialog, "Range Check Error", (above ? "Maximum value is " : "Minimum value is ") + shown);
     if (!restore) it.value_text = text;
   } else {
@@ -145,8 +145,7 @@ bool old_check_range(HWND dialog, int status, dialog_t&, V value, V max, V min, 
   }
   if (value > max || value < min) {
     const bool above = value > max;
-    std::string text = limit(above ? max : min);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    std::string text(rtrim(limit(above ? max : min)));
     a.title = "Range Check Error";
     message_box((above ? "Maximum value is " : "Minimum value is ") + text, a);
     store(above ? max : min);

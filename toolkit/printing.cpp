@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
 #include "toolkit/tessel.hpp"
 
 namespace vk::tessel {
@@ -20,11 +21,6 @@ Spooling& S() {
   return s;
 }
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
 HWND open_dialog(const std::array<SpoolingItem, 3>& items) {
   if (S().dialog.open) return S().dialog.open(items, S().cancel_state);
   return {};
@@ -40,7 +36,7 @@ void close_dialog() {
 }  // namespace
 
 std::array<SpoolingItem, 3> spooling_items(std::string_view title) {
-  const std::string t = trimmed(title);
+  const std::string t(rtrim(title));
   const int length = static_cast<int>(std::min<std::size_t>(t.size(), 60));
   const Module& m = module();
   const int w = 4 * (std::max(length, 20) + 3);
@@ -60,7 +56,7 @@ bool start_print(ts::Ups& ups, int* flags, HWND window, std::optional<std::strin
                  std::optional<bool> landscape, int* stat) {
   init_stat(stat);
   if (!ts::low_print_dialog(ups, flags, window, job_name, landscape, stat)) return false;
-  const std::string title = job_name ? trimmed(*job_name) : module().main_title;
+  const std::string title = job_name ? std::string(rtrim(*job_name)) : module().main_title;
   S().cancel_state = 0;
   S().window = open_dialog(spooling_items(title));
   if (!ts::low_start_print(ups, S().window, S().cancel_state, stat)) {

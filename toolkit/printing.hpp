@@ -40,6 +40,7 @@ int& spooling_cancel_state();
 bool start_print(ts::Ups& ups, int* flags = nullptr, vk::win::HWND window = {},
                  std::optional<std::string> job_name = {}, std::optional<bool> landscape = {},
                  int* stat = nullptr);
+// The job ended (ts::low_end_print) and the spooling dialog closed.
 void end_print(ts::Ups& ups, int* stat = nullptr);
 
 }  // namespace vk::tessel

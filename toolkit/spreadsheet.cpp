@@ -6,11 +6,13 @@
 #include <cstring>
 #include <set>
 
+#include "base/text.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/mouse.hpp"
 #include "toolkit/windows/text_windows.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_operations.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::tessel {
 
@@ -258,11 +260,6 @@ std::set<std::pair<std::uint32_t, int>>& logical_reported() {
 
 constexpr COLORREF kHeadingGrey = 0x00A4A0A0;  // RGB(160, 160, 164)
 
-std::string trim_right(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 class Painter {
  public:
   Painter(HDC dc) : dc_(dc) {
@@ -348,7 +345,7 @@ bool cell_text(dialog_t& col, int row, std::string& out) {
     out = std::string(col.value_text.view().substr(0, 64));
   };
   auto format_or = [&](const char* def) {
-    const std::string f = trim_right(std::string(col.format.view()));
+    const std::string f(col.format.rtrim());
     return f.empty() ? std::string(def) : f;
   };
   switch (col.bound_length) {
@@ -386,9 +383,9 @@ bool cell_text(dialog_t& col, int row, std::string& out) {
 }
 
 std::string row_number(const dialog_t& sheet, int r) {
-  const std::string f = trim_right(std::string(sheet.text.view()));
+  const std::string f(sheet.text.rtrim());
   if (f.empty()) return std::to_string(r);  // plain decimal, no blanks
-  return trim_right(write_integer(r, f));
+  return std::string(rtrim(write_integer(r, f)));
 }
 
 }  // namespace
@@ -419,7 +416,7 @@ void spreadsheet_paint_proc(ts::Ups& u) {
   const int rl = std::min(col.bound_count, r0 + nv - 1);
   p.fill_grey(c.left, c.top, c.left + hw, c.bottom);
   int y = c.top + hh;
-  const bool numbers = trim_right(std::string(sheet.text.view())) != "()";
+  const bool numbers = sheet.text.rtrim() != "()";
   for (int r = r0; r <= rl; ++r, y += rh) {
     if (r == current_row) {
       p.raised(c.left, y, c.left + hw, y + rh);
@@ -472,7 +469,7 @@ void spreadsheet_paint_proc(ts::Ups& u) {
       ol = x;
       orr = x + cw;
     }
-    p.text(trim_right(std::string(col.text.view())), x + 3, c.top + 1, x + cw - 1, c.top + hh - 1, DT_CENTER | DT_WORDBREAK,
+    p.text(std::string(col.text.rtrim()), x + 3, c.top + 1, x + cw - 1, c.top + hh - 1, DT_CENTER | DT_WORDBREAK,
            true);
     p.bold(false);
     const UINT align = alignment(col.flags);
@@ -492,7 +489,7 @@ void spreadsheet_paint_proc(ts::Ups& u) {
         break;
       }
       p.fill_cell(x + 1, y + 1, x + cw, y + rh);
-      p.text(trim_right(text), x + 3, y, x + cw, y + rh, align, false);
+      p.text(std::string(rtrim(text)), x + 3, y, x + cw, y + rh, align, false);
       if (r == current_row) {
         ot = y;
         ob = y + rh;

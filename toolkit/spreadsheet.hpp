@@ -66,7 +66,12 @@ struct SpreadsheetArgs {
   std::optional<int> current_row{}, current_column{};
   ts::DialogProcedure callback{};
 };
+// The item set as a spreadsheet (set_dialog_item with kind
+// DLG_SPREADSHEET, `keep` as there): its current row as given, else 1
+// unless kept, its current column as given, else 1, its row and heading
+// sizes.
 void set_spreadsheet_parameters(dialog_t& item, const SpreadsheetArgs& a = {}, int* stat = nullptr);
+// The current cell's row and column, into the places given.
 void get_spreadsheet_parameters(const dialog_t& item, int* current_row, int* current_column, int* stat = nullptr);
 // After the caller changed the arrays, columns or current cell of an open
 // spreadsheet (index: the spreadsheet item's 1-based position).

@@ -4,6 +4,7 @@
 #include <climits>
 #include <fstream>
 
+#include "base/text.hpp"
 #include "platform/host.hpp"
 #include "toolkit/tessel.hpp"
 
@@ -12,11 +13,6 @@ namespace vk::tessel {
 using namespace vk::win;
 
 namespace {
-
-std::string trim(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-  return std::string(s);
-}
 
 // The host directory a pattern's names are in, with its slash.
 std::string pattern_directory(const std::string& pattern) {
@@ -43,7 +39,7 @@ void get_directory_list(std::string_view pattern, std::vector<std::string>* name
 
 bool delete_files(std::string_view pattern, int* stat) {
   init_stat(stat);
-  const std::string p = trim(pattern);
+  const std::string p(rtrim(pattern, Trim::blanks_nuls));
   std::vector<std::string> names;
   get_directory_list(p, &names, 260, nullptr, stat);
   // The names are the directory's: each is deleted there, not in the
@@ -52,7 +48,7 @@ bool delete_files(std::string_view pattern, int* stat) {
   bool all = true;
   for (const std::string& n : names) {
     int s = 0;
-    if (!ts::delete_file(dir + trim(n), &s)) {
+    if (!ts::delete_file(dir + std::string(rtrim(n, Trim::blanks_nuls)), &s)) {
       all = false;
       if (stat) {
         *stat = s;
@@ -70,14 +66,14 @@ void copy_to_clipboard(const ClipboardCopy& a, int* stat) {
   const int first_line = at_least_1(a.first_line, 1), first_column = at_least_1(a.first_column, 1);
   const int last_line = at_least_1(a.last_line, INT_MAX), line_length = at_least_1(a.line_length, 1024);
   const int format = a.format.value_or(static_cast<int>(CF_TEXT));
-  if (a.text) ts::c_set_clipboard(ts::global_from_bytes(trim(*a.text) + '\0'), format, stat);
+  if (a.text) ts::c_set_clipboard(ts::global_from_bytes(std::string(rtrim(*a.text, Trim::blanks_nuls)) + '\0'), format, stat);
   if (a.window || a.box)
     ts::c_file_to_clipboard(a.window, a.box, format, first_line, first_column, last_line, line_length + 1, stat);
   if (a.file) {
-    std::ifstream in(host_path(trim(*a.file)), std::ios::binary);
+    std::ifstream in(host_path(rtrim(*a.file, Trim::blanks_nuls)), std::ios::binary);
     if (!in) {
       SetLastError(ERROR_FILE_NOT_FOUND);
-      ts::TesselStat(stat, ("Can't open file " + trim(*a.file)).c_str());
+      ts::TesselStat(stat, ("Can't open file " + std::string(rtrim(*a.file, Trim::blanks_nuls))).c_str());
     } else {
       std::string text, line;
       for (int n = 1; n <= last_line && std::getline(in, line); ++n) {
@@ -111,11 +107,10 @@ bool paste_from_clipboard(const ClipboardPaste& a, int* stat) {
     }
     if (a.text) {
       const std::size_t width = a.text->size();
-      *a.text = data.substr(0, width);
-      a.text->resize(width, ' ');
+      *a.text = padded(data, width);
     }
     if (a.file) {
-      std::ofstream out(host_path(trim(*a.file)), std::ios::binary | std::ios::trunc);
+      std::ofstream out(host_path(rtrim(*a.file, Trim::blanks_nuls)), std::ios::binary | std::ios::trunc);
       std::size_t start = 0;
       while (out && start < data.size()) {
         std::size_t end = data.find('\n', start);
@@ -128,7 +123,7 @@ bool paste_from_clipboard(const ClipboardPaste& a, int* stat) {
       out.flush();
       if (!out) {
         SetLastError(ERROR_DISK_FULL);
-        ts::TesselStat(stat, ("Can't write file " + trim(*a.file)).c_str());
+        ts::TesselStat(stat, ("Can't write file " + std::string(rtrim(*a.file, Trim::blanks_nuls))).c_str());
         ok = false;
       }
     }

@@ -30,6 +30,9 @@ struct ClipboardCopy {
   std::optional<int> format;          // default CF_TEXT (a handle: CF_DIB)
   std::optional<int> first_line, first_column, last_line, line_length;
 };
+// Each source given put on the clipboard in its format: the text, the
+// lines of a text window or box or of a file (from first_column, at most
+// line_length characters each), the memory block.
 void copy_to_clipboard(const ClipboardCopy& a, int* stat = nullptr);
 
 struct ClipboardPaste {
@@ -38,6 +41,8 @@ struct ClipboardPaste {
   std::optional<std::string> file;    // the text written to it line by line
   std::optional<int> format;          // default CF_TEXT
 };
+// The clipboard's data in the format into each place given; false when the
+// clipboard holds none in that format or the file cannot be written.
 bool paste_from_clipboard(const ClipboardPaste& a, int* stat = nullptr);
 
 }  // namespace vk::tessel

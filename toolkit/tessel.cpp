@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "base/text.hpp"
 #include "toolkit/windows/services.hpp"
+#include "toolkit/windows/window_procedure.hpp"
 
 namespace vk::tessel {
 
@@ -104,7 +106,7 @@ std::uint32_t select_font(const SelectFontArgs& a, int* stat) {
   ts::InitStat(stat);
   std::string name = a.name.value_or("SYSTEM_FONT");
   if (name.size() > 32) name.resize(32);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  name = rtrim(name);
   std::string upper = name;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   int stock = 0;
@@ -167,13 +169,11 @@ void upper_case(char* text, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i)
     if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
 }
-int hiword(int value) { return static_cast<int>((static_cast<std::uint32_t>(value) >> 16) & 0xFFFF); }
-int loword(int value) { return static_cast<int>(static_cast<std::uint32_t>(value) & 0xFFFF); }
+int hiword(int value) { return vk::win::HIWORD(static_cast<std::uint32_t>(value)); }
+int loword(int value) { return vk::win::LOWORD(static_cast<std::uint32_t>(value)); }
 
 std::string left_integer_text(int value) {
-  std::string s = std::to_string(value);  // "-2147483648" fills the field exactly
-  s.resize(11, ' ');
-  return s;
+  return padded(std::to_string(value), 11);  // "-2147483648" fills the field exactly
 }
 
 // ---- colours --------------------------------------------------------------------------------
@@ -209,8 +209,7 @@ std::uint32_t load(Opt<std::string> resource, Opt<int> id, int* stat, bool curso
   }
   if (resource || (*id & 0x7F00) != 0x7F00) {
     // From the program's own resources.
-    std::string name = resource.value_or("");
-    while (!name.empty() && name.back() == ' ') name.pop_back();
+    std::string name(rtrim(resource.value_or("")));
     if (cursor) {
       int low_stat = 0;
       if (const std::uint32_t c = ts::low_load_cursor(resource, resource ? std::nullopt : id, &low_stat, true)) {

@@ -17,7 +17,8 @@
 #include "platform/win/win.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
+#include "toolkit/windows/window_operations.hpp"
 #include "toolkit/menus.hpp"  // IWYU pragma: export
 #include "toolkit/tessel_windows.hpp"
 #include "toolkit/dialogs.hpp"  // IWYU pragma: export
@@ -31,11 +32,16 @@ using Opt = std::optional<T>;
 
 // ---- module state -------------------------------------------------------------
 
+// An accelerator entry: flags (0x04 Shift, 0x08 Ctrl, 0x10 Alt, 0x01 a
+// virtual key), the key, the command it sends.
 struct Accel {
   int flags = 0, key = 0, command = 0;
   friend bool operator==(const Accel&, const Accel&) = default;
 };
 
+// What the module keeps between calls: the platform's answers, the
+// dialog layout defaults, the accelerator table, the main window's title
+// and menu.
 struct Module {
   int dialog_editor = 0, dialog_editor_active = 0;
   int accelerator_count = 0;
@@ -58,26 +64,42 @@ struct Module {
   std::uint32_t last_cursor = 0, last_icon = 0;
   Opt<std::span<MenuItem>> main_menu;  // the main window's menu bar
 };
+// The module's one state, and its reset to the start (tests).
 Module& module();
 void reset_module();  // tests
 
+// Once: the platform's answers and the self-diagnose level taken; every
+// time: the accelerator table given its first entry (Ctrl+Shift+R, command
+// 0x4003) when empty.
 void initialize_tessel();
+// The status word cleared when given.
 void init_stat(int* stat);
+// With a status word: its code set there (0x10000; tessel_error1 `code`)
+// and nothing shown; without one, under self-diagnosis, the report made
+// by c_tesselerror, c_tesselerror1 or c_tesselerror2 (errors.hpp).
 void tessel_error(int* stat, std::string_view message);
 void tessel_error1(int* stat, std::string_view message, int code);
 void tessel_error2(int* stat, std::string_view message);
+// Whether any bit of mask is set in word.
 bool bit_is_set(int word, int mask);
+// An optional argument given and true, false, nonzero or zero.
 bool present_and_true(const bool* value);
 bool present_and_false(const bool* value);
 bool present_and_nonzero(const int* value);
 bool present_and_zero(const int* value);
+// Whether the command is one of the toolkit's own (bit 0x4000).
 bool tessel_knows_command(int command);
+// WM_COMMAND sent (its answer, kept in the module too) or posted to the
+// window, the main window when none is given.
 std::intptr_t send_command(int command, HWND window = {});
 bool post_command(int command, HWND window = {});
+// Called after each window is shown; does nothing.
 void first_window();
 // As many used entries of the object table as the array holds.
 int get_object_data(std::vector<std::array<std::uint32_t, 4>>& objects);
+// Ends the program through the toolkit's end (exit code 0).
 [[noreturn]] void exit();
+// Mark an argument as deliberately unused.
 inline void no_integer_warning(int) {}
 inline void no_logical_warning(bool) {}
 inline void no_character_warning(std::string_view) {}
@@ -92,6 +114,9 @@ struct SelectFontArgs {
   Opt<float> angle;
   Opt<int> width_divisor;
 };
+// The font of the name (32 characters at most; SYSTEM_FONT, ANSI_FIXED_FONT
+// and ANSI_VAR_FONT are the stock fonts) at the points (10), selected into
+// the context when one is given; the angle in degrees.
 std::uint32_t select_font(const SelectFontArgs& a = {}, int* stat = nullptr);
 
 struct PolygonArgs {
@@ -99,6 +124,9 @@ struct PolygonArgs {
   Opt<float> x_low, y_low, x_high, y_high;
   Opt<std::vector<int>> pixel_points;
 };
+// The shape through the points (portions of the drawing area, or with
+// pixel_points pixels); neither given: "You must supply either points or
+// pixel_points to " and the routine's name.
 void draw_polygon(ts::Ups& ups, const PolygonArgs& a, int* stat = nullptr);
 void draw_polyline(ts::Ups& ups, const PolygonArgs& a, int* stat = nullptr);
 void draw_poly_bezier(ts::Ups& ups, const PolygonArgs& a, int* stat = nullptr);
@@ -108,11 +136,15 @@ struct MessageBoxArgs {
   Opt<int> style;
   HWND window;
 };
-// The button pressed: 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
+// The message box over the window (the main window), its title cut to 128
+// characters.  The button pressed: 1 OK, 2 Cancel, 3 Abort, 4 Retry,
+// 5 Ignore, 6 Yes, 7 No; 0 when it could not be shown.
 int message_box(std::string_view text, const MessageBoxArgs& a = {}, int* stat = nullptr);
 
+// The letters A-Z (a-z) of text(1:length) turned in place; nothing else.
 void lower_case(char* text, std::size_t length);
 void upper_case(char* text, std::size_t length);
+// The high and the low 16 bits of a 32-bit value, 0 to 65535.
 int hiword(int value);
 int loword(int value);
 // 11 characters: the digits left-aligned, blank-padded.
@@ -125,9 +157,16 @@ struct RgbArgs {
   Opt<int> high_byte;
   const ts::Ups* ups = nullptr;
 };
+// The colour of the components (each held to 0-255): with high_byte that
+// byte on top, exact as it is, else as c_ensure_color gives it for the
+// context's device.
 std::uint32_t rgb(int red, int green, int blue, const RgbArgs& a = {});
+// Each component less `percent` of itself.
 std::uint32_t darken(std::uint32_t colour, int percent);
+// The window-colour brush, made once.
 std::uint32_t get_default_back_brush();
+// A cursor or icon from the program's resources by name or id, or a
+// system one (ids 0x7Fxx); the one loaded last when it cannot be loaded.
 std::uint32_t load_cursor(Opt<std::string> resource, Opt<int> id, int* stat = nullptr);
 std::uint32_t load_icon(Opt<std::string> resource, Opt<int> id, int* stat = nullptr);
 struct PaletteRecord {
@@ -136,7 +175,11 @@ struct PaletteRecord {
   int version = 0x300;
   std::vector<std::uint32_t> entries;
 };
+// The colour at the index (appended when none; 256 entries at most), the
+// palette marked changed.
 void set_palette_item(PaletteRecord& palette, std::uint32_t colour, Opt<int> index = {});
+// Each given capability index replaced by the value of the context's device
+// (the screen without one).
 void get_device_capabilities(const ts::Ups* ups, int* c1, int* c2 = nullptr, int* c3 = nullptr, int* c4 = nullptr);
 
 // ---- dates, rectangles, bits, hooks --------------------------------------------------------
@@ -144,20 +187,29 @@ void get_device_capabilities(const ts::Ups* ups, int* c1, int* c2 = nullptr, int
 struct Date {
   int year = 0, month = 0, day = 0;
 };
+// The day of the year, 1 for 1 January.
 int julian_day(const Date& date);
+// Days from `from` to `to` (negative when `to` is earlier).
 int day_difference(const Date& from, const Date& to);
+// Whether the point lies in the rectangle (left, top, right, bottom), the
+// right and bottom edges outside.
 bool point_in_rect(const std::array<int, 4>& rect, const std::array<int, 2>& point);
+// Equality of rectangles and of accelerator entries, field by field.
 bool rect_eq(const std::array<int, 4>& a, const std::array<int, 4>& b);
 bool rect_ne(const std::array<int, 4>& a, const std::array<int, 4>& b);
 bool accel_eq(const Accel& a, const Accel& b);
 bool accel_ne(const Accel& a, const Accel& b);
+// The words or'ed together.
 int add_bits(std::initializer_list<int> words);
 inline int add_bit_2(int a, int b) { return add_bits({a, b}); }
 inline int add_bit_3(int a, int b, int c) { return add_bits({a, b, c}); }
 inline int add_bit_4(int a, int b, int c, int d) { return add_bits({a, b, c, d}); }
 inline int add_bit_5(int a, int b, int c, int d, int e) { return add_bits({a, b, c, d, e}); }
+// The mask's bits cleared in word.
 void clear_bit(int& word, int mask);
+// The counter's value, then the counter one up.
 int auto_inc(int& counter);
+// The optional tools are not part of this toolkit: each answers 0.
 int ts_tool();
 int ts_tools_present();
 int ts_scroll_save_as();
@@ -185,8 +237,16 @@ struct WindowArgs {
   Opt<std::uint32_t> bitmap;
   Opt<std::vector<StatusItem>> status_items;  // create_main_window only
 };
+// The main window (its title cut to 60 characters): its class, menu bar
+// and accelerators, status bar, contents and toolbar, shown; placement in
+// portions of the desktop or pixels.  Null and "Unable to create main
+// window" on failure.
 HWND create_main_window(const WindowArgs& a, int* stat = nullptr);
+// A secondary window of the class named (the first free "TESSEL_CLASS%i"
+// when none), with the scroll bars its paint code asks for (both for a
+// scroll file); null and "Unable to create secondary window" on failure.
 HWND create_window(const WindowArgs& a, int* stat = nullptr);
+// ts::c_redefine_window with the status word cleared first.
 void redefine_window(HWND window, const ts::RedefineArgs& a, int* stat = nullptr);
 
 }  // namespace vk::tessel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/status_bar.hpp"
@@ -172,8 +173,7 @@ void ts_write_debug(std::string_view text, std::string_view pause) {
     std::size_t from = 0;
     for (std::size_t lf; (lf = text.find('\n', from)) != std::string_view::npos; from = lf + 1)
       ts::write_scroll_line(s.debug_window, 0, text.substr(from, lf - from));
-    std::string rest(text.substr(from));
-    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    std::string rest(rtrim(text.substr(from)));
     ts::write_scroll_line(s.debug_window, 0, rest);
   }
   if (!pause.empty() && (pause[0] == 'Y' || pause[0] == 'y')) {

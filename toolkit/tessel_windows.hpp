@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/win/win.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::tessel {
 
@@ -31,6 +31,8 @@ struct BoxDefinition {
 };
 // The window absent: the main window.  0 on failure.
 std::uint32_t define_box(vk::win::HWND window, const BoxDefinition& d, int* stat = nullptr);
+// Changes what the definition gives (a unit is refused: "UNIT specifiers
+// are not allowed in this version of Tessel").
 void redefine_box(std::uint32_t box, const BoxDefinition& d, int* stat = nullptr);
 // Sets the caller's handle to 0.
 void destroy_box(std::uint32_t& box, int* stat = nullptr);
@@ -42,6 +44,8 @@ struct StatusItem {
   std::int32_t type_tag = 0;
   std::string text;  // 256 characters
 };
+// The fields given set (the text cut to 256 characters); a fresh record
+// starts empty, of kind 0.
 void set_status_item(StatusItem& item, std::optional<int> kind = {}, std::optional<float> width = {},
                      std::optional<std::string> text = {});
 // Fields numbered from 0 over the items of kind other than 0 (at most ten

@@ -63,6 +63,7 @@ std::array<ToolBitmap, 4>& standard_tool_bitmaps();
 // The window operations' toolbar step: a toolbar for a non-empty list.
 void window_toolbar_step(vk::win::HWND window, const std::optional<std::span<ToolbarItem>>& items, int* stat);
 
-void reset_toolbar_module();  // tests
+// The standard strips and the module's toolbar state dropped (tests).
+void reset_toolbar_module();
 
 }  // namespace vk::tessel

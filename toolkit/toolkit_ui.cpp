@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
 #include "toolkit/file_dialogs.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/autopaint.hpp"
@@ -49,7 +50,7 @@ void ToolkitUi::status(int field, std::string_view text) {
 
 bool ToolkitUi::file_dialog(FileDialogCall& call) {
   std::string name = call.name;
-  name.resize(255, ' ');
+  name = padded(name, 255);
   FileDialogOptions o;
   o.filters = std::vector<std::string>{call.save ? "Current Files" : "Available Files", call.pattern};
   int flags = call.save ? 0xA : 0x1008;
@@ -61,7 +62,7 @@ bool ToolkitUi::file_dialog(FileDialogCall& call) {
   // box; Cancel says nothing.
   const bool ok = call.save ? get_save_file_name(name, o) : get_open_file_name(name, o);
   if (!ok) return false;
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  name = rtrim(name);
   call.name = name;
   return true;
 }
@@ -193,6 +194,7 @@ int ToolkitUi::item_dialog(ItemDialogCall& call) {
     a.text = it.text;
     a.value_text = it.value_text;
     a.state = it.state;
+    if (!it.list.empty()) a.list = it.list;
     if (const std::uint32_t font = font_of(it.font); font != 0) a.font = font;
     if (it.flags != 0) a.flags = it.flags;
     if (it.coloured) {

@@ -353,7 +353,7 @@ bool declare(const std::vector<std::string>& w) {
       case Var::Double: v.doubles.push_back(iv ? std::stod(*iv) : 0.0); break;
       case Var::Text: {
         std::string t = iv ? (iv->size() > 1 && (*iv)[0] == '"' ? unquote(*iv) : *iv) : std::string();
-        t.resize(static_cast<std::size_t>(v.width), ' ');
+        t = padded(t, static_cast<std::size_t>(v.width));
         v.texts.push_back(t);
         break;
       }

@@ -33,7 +33,7 @@ Ftext<8> key8(std::string_view key) {
 // the 8th character and ends after it: cut to 8 it would name another row
 // ("fccfin100" read as "fccfin10").
 bool index_cut_by_width(std::string_view key) {
-  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+  key = rtrim(key);
   if (key.size() <= 8 || !is_digit(key.back())) return false;
   std::size_t first = key.size();
   while (first > 0 && is_digit(key[first - 1])) --first;

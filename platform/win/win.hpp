@@ -90,12 +90,13 @@ bool GetVersionEx(OSVERSIONINFO& info);
 struct SYSTEMTIME {
   int year = 0, month = 0, day_of_week = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
 };
-// The one clock: milliseconds since the start of the run.  The headless
-// backend's clock is virtual and moves only when the input script waits.
+// Milliseconds since the start of the run.  The headless backend's count
+// is virtual and moves only when the input script waits.
 DWORD GetTickCount();
+// The program's one clock (base/clock.hpp), which the platform sets when it
+// starts to its start time (TESSEL_CLOCK, the local time under X11) plus
+// the count above; the milliseconds are the count's.
 void GetLocalTime(SYSTEMTIME& time);
-// Replaces the clock (tests); nullptr restores the backend's.
-void set_clock_source(std::function<std::int64_t()> ms_since_start);
 
 // Opens a file with O_CLOEXEC; -1 and the last error set on failure.
 int open_file(const std::string& path, int flags, int mode = 0644);
@@ -136,9 +137,14 @@ struct MSG {
   POINT pt;
 };
 
-inline LPARAM MAKELPARAM(int lo, int hi) {
-  return static_cast<LPARAM>(static_cast<std::uint32_t>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));
+// The one packing of two 16-bit words into 32 bits (the low word first), as
+// a message's parameters and answers carry them, and its unpacking.
+constexpr std::uint32_t MAKELONG(int lo, int hi) {
+  return static_cast<std::uint32_t>(lo & 0xFFFF) | (static_cast<std::uint32_t>(hi & 0xFFFF) << 16);
 }
+inline WPARAM MAKEWPARAM(int lo, int hi) { return static_cast<WPARAM>(MAKELONG(lo, hi)); }
+inline LPARAM MAKELPARAM(int lo, int hi) { return static_cast<LPARAM>(MAKELONG(lo, hi)); }
+inline LRESULT MAKELRESULT(int lo, int hi) { return static_cast<LRESULT>(MAKELONG(lo, hi)); }
 inline int LOWORD(std::uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
 inline int HIWORD(std::uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
 inline int GET_X_LPARAM(LPARAM l) { return static_cast<std::int16_t>(l & 0xFFFF); }
@@ -273,8 +279,10 @@ bool KillTimer(HWND window, std::uintptr_t id);
 
 // ---- the backend and its harness ----------------------------------------------------
 
-// Reads the TESSEL_* switches; called by the first platform call.  Tests
-// call reset_platform between cases.
+// Starts the platform unless it has started (the first platform call does
+// the same): its TESSEL_* switches read, the program's clock set to its
+// own.  Tests call reset_platform between cases.
+void start_platform();
 void reset_platform();
 std::string backend_name();
 // The input script's steps (one a line, see README); replaces what is left.

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/host.hpp"
+#include "base/text.hpp"
 #include "platform/win/win_commdlg_internal.hpp"
 
 namespace vk::win {
@@ -18,63 +19,32 @@ namespace fs = std::filesystem;
 
 namespace detail {
 
-DialogBuilder::DialogBuilder(std::string title, int cx, int cy) : title_(std::move(title)), cx_(cx), cy_(cy) {}
+DialogBuilder::DialogBuilder(std::string title, int cx, int cy) {
+  t_.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
+  t_.cx = cx;
+  t_.cy = cy;
+  t_.title = std::move(title);
+  t_.point_size = 8;
+  t_.weight = 400;
+  t_.face = "Arial";
+}
 
 void DialogBuilder::add(ATOM class_atom, DWORD style, int x, int y, int cx, int cy, int id, const std::string& title,
                         const std::string& class_name) {
-  items_.push_back(Item{class_atom, style, x, y, cx, cy, id, title, class_name});
+  DialogItemTemplate item;
+  item.style = style | WS_CHILD;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  item.id = static_cast<DWORD>(id);
+  item.class_atom = class_atom;
+  item.class_name = class_name;
+  item.title = title;
+  t_.items.push_back(std::move(item));
 }
 
-std::vector<std::uint8_t> DialogBuilder::bytes() const {
-  std::vector<std::uint8_t> b;
-  const auto u16 = [&](unsigned v) {
-    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-  };
-  const auto u32 = [&](DWORD v) { u16(v & 0xFFFF); u16(v >> 16); };
-  const auto wide = [&](const std::string& s) {
-    for (char c : s) u16(static_cast<unsigned char>(c));
-    u16(0);
-  };
-  u16(1);
-  u16(0xFFFF);
-  u32(0);  // help id
-  u32(0);  // extended style
-  u32(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT | DS_CENTER);
-  u16(static_cast<unsigned>(items_.size()));
-  u16(0);
-  u16(0);
-  u16(static_cast<unsigned>(cx_));
-  u16(static_cast<unsigned>(cy_));
-  u16(0);  // no menu
-  u16(0);  // the dialog class
-  wide(title_);
-  u16(8);  // points
-  u16(400);
-  b.push_back(0);
-  b.push_back(0);
-  wide("Arial");
-  for (const Item& i : items_) {
-    while (b.size() % 4) b.push_back(0);
-    u32(0);
-    u32(0);
-    u32(i.style | WS_CHILD);
-    u16(static_cast<unsigned>(i.x));
-    u16(static_cast<unsigned>(i.y));
-    u16(static_cast<unsigned>(i.cx));
-    u16(static_cast<unsigned>(i.cy));
-    u32(static_cast<DWORD>(i.id));
-    if (i.atom) {
-      u16(0xFFFF);
-      u16(i.atom);
-    } else {
-      wide(i.class_name);
-    }
-    wide(i.title);
-    u16(0);
-  }
-  return b;
-}
+std::vector<std::uint8_t> DialogBuilder::bytes() const { return dialog_template_bytes(t_); }
 
 LRESULT run_common_dialog(const DialogBuilder& t, HWND owner, DLGPROC proc, const COMMDLGHOOKPROC& hook,
                           LPARAM init) {
@@ -101,12 +71,6 @@ std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-std::string trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return std::string(s);
 }
 
 bool has_wildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
@@ -148,7 +112,7 @@ bool matches(const std::string& patterns, const std::string& name) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = patterns.find(';', start);
-    const std::string one = trim(patterns.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    const std::string one = trimmed(patterns.substr(start, end == std::string::npos ? std::string::npos : end - start), Trim::blanks_tabs);
     if (!one.empty() && wildcard_match(one, name)) return true;
     if (end == std::string::npos) return false;
     start = end + 1;
@@ -221,7 +185,7 @@ class FileDialog {
   // the initial text wins over the initial directory, which wins over the
   // current one; a pattern in the initial text lists by that pattern.
   void start_place() {
-    const std::string initial = trim(ofn_.lpstrFile);
+    const std::string initial = trimmed(ofn_.lpstrFile, Trim::blanks_tabs);
     const auto [dir_part, name_part] = split_name(initial);
     std::string dir;
     if (!dir_part.empty()) {
@@ -229,7 +193,7 @@ class FileDialog {
       if (is_directory(d)) dir = d;
     }
     if (dir.empty() && ofn_.lpstrInitialDir && *ofn_.lpstrInitialDir) {
-      const std::string d = host_path(trim(ofn_.lpstrInitialDir));
+      const std::string d = host_path(trimmed(ofn_.lpstrInitialDir, Trim::blanks_tabs));
       if (is_directory(d)) dir = d;
     }
     if (dir.empty()) dir = current_directory();
@@ -345,7 +309,7 @@ class FileDialog {
       enter_selected_directory();
       return;
     }
-    const std::string typed = trim(GetDlgItemTextA(dialog_, kFileNameEdit));
+    const std::string typed = trimmed(GetDlgItemTextA(dialog_, kFileNameEdit), Trim::blanks_tabs);
     if (typed.empty()) return;
     const auto [dir_part, name_part] = split_name(typed);
     if (has_wildcard(typed)) {

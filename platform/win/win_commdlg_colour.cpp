@@ -54,7 +54,7 @@ LRESULT well_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_LBUTTONDBLCLK: {
       const int id = GetDlgCtrlID(h);
       const int code = m == WM_LBUTTONDOWN ? BN_CLICKED : BN_DOUBLECLICKED;
-      SendMessageA(GetParent(h), WM_COMMAND, static_cast<WPARAM>((id & 0xFFFF) | (code << 16)),
+      SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(id, code),
                    static_cast<LPARAM>(h.id));
       return 0;
     }

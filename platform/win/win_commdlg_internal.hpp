@@ -1,4 +1,4 @@
-// What the common dialogs share: their templates written in memory, the
+// What the common dialogs share: their templates built in memory, the
 // hook around their procedures and the one extended error.
 #pragma once
 
@@ -13,7 +13,8 @@ namespace vk::win::detail {
 // The error CommDlgExtendedError answers (kept with the print dialogs').
 void set_dialog_error(DWORD code);
 
-// An extended dialog template built control by control (dialog units).
+// A common dialog's template built control by control (dialog units): a
+// centred modal frame in 8-point Arial, every item a child.
 class DialogBuilder {
  public:
   DialogBuilder(std::string title, int cx, int cy);
@@ -23,15 +24,7 @@ class DialogBuilder {
   std::vector<std::uint8_t> bytes() const;
 
  private:
-  struct Item {
-    ATOM atom;
-    DWORD style;
-    int x, y, cx, cy, id;
-    std::string title, class_name;
-  };
-  std::string title_;
-  int cx_, cy_;
-  std::vector<Item> items_;
+  DialogTemplate t_;
 };
 constexpr ATOM kButtonAtom = 0x80, kEditAtom = 0x81, kStaticAtom = 0x82, kListAtom = 0x83, kComboAtom = 0x85;
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/host.hpp"
+#include "base/text.hpp"
 #include "platform/win/win_commdlg_internal.hpp"
 #include "platform/win/win_internal.hpp"
 #include "platform/win/win_print_internal.hpp"
@@ -24,15 +25,9 @@ using detail::DialogBuilder;
 
 constexpr int kMaxPage = 999, kMaxCopies = 999;
 
-std::string trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return std::string(s);
-}
-
 // A whole number typed in a field (digits only); false for anything else.
 bool read_whole(const std::string& text, long& out) {
-  const std::string t = trim(text);
+  const std::string t = trimmed(text, Trim::blanks_tabs);
   if (t.empty() || t.size() > 9) return false;
   for (char c : t)
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
@@ -43,7 +38,7 @@ bool read_whole(const std::string& text, long& out) {
 // A decimal number typed in a field: an optional minus sign, digits and
 // at most one point, at least one digit; false for anything else.
 bool read_decimal(const std::string& text, double& out) {
-  const std::string t = trim(text);
+  const std::string t = trimmed(text, Trim::blanks_tabs);
   std::size_t i = t.empty() || t[0] != '-' ? 0 : 1;
   int digits = 0, points = 0;
   for (std::size_t k = i; k < t.size(); ++k) {

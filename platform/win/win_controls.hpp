@@ -23,9 +23,6 @@ namespace vk::win {
 inline LPARAM text_param(const char* text) { return reinterpret_cast<LPARAM>(text); }
 template <class T>
 inline LPARAM ptr_param(T* p) { return reinterpret_cast<LPARAM>(p); }
-inline WPARAM MAKEWPARAM(int lo, int hi) {
-  return static_cast<WPARAM>(static_cast<std::uint32_t>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));
-}
 
 // ---- window styles and messages every control shares ---------------------
 

@@ -583,7 +583,7 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       const int a = std::min(e->anchor, e->caret), b = std::max(e->anchor, e->caret);
       if (w != 0) *reinterpret_cast<DWORD*>(w) = static_cast<DWORD>(a);
       if (l != 0) *reinterpret_cast<DWORD*>(l) = static_cast<DWORD>(b);
-      return (a > 0xFFFF || b > 0xFFFF) ? -1 : static_cast<LRESULT>(a | (b << 16));
+      return (a > 0xFFFF || b > 0xFFFF) ? -1 : MAKELRESULT(a, b);
     }
     case EM_SETSEL: {
       const int n = static_cast<int>(text_of(h).size());

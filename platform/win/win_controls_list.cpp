@@ -561,7 +561,7 @@ LRESULT list_proc(HWND h, UINT msg, WPARAM w, LPARAM lp) {
     case LB_ITEMFROMPOINT: {
       bool outside = false;
       const int i = item_at(h, l, GET_X_LPARAM(lp), GET_Y_LPARAM(lp), &outside);
-      return static_cast<LRESULT>((std::max(i, 0) & 0xFFFF) | ((outside ? 1 : 0) << 16));
+      return MAKELRESULT(std::max(i, 0), outside ? 1 : 0);
     }
     case LB_SETITEMHEIGHT:
       if (lparam_int(lp) <= 0 || lparam_int(lp) > 255) return LB_ERR;

@@ -41,7 +41,7 @@ int stepped(const Progress& p) {
 }
 
 LRESULT range_word(const Progress& p) {
-  return static_cast<LRESULT>(static_cast<std::uint32_t>((p.min & 0xFFFF) | ((p.max & 0xFFFF) << 16)));
+  return MAKELRESULT(p.min, p.max);
 }
 
 void paint(HWND h, const Progress& p) {

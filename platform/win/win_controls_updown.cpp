@@ -251,7 +251,7 @@ LRESULT updown_proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       u.pos = std::clamp(u.pos, low_end(u), high_end(u));
       return 0;
     case UDM_GETRANGE:
-      return static_cast<LRESULT>(static_cast<std::uint32_t>((u.upper & 0xFFFF) | ((u.lower & 0xFFFF) << 16)));
+      return MAKELRESULT(u.upper, u.lower);
     case UDM_GETRANGE32:
       if (w != 0) *reinterpret_cast<int*>(w) = u.lower;
       if (l != 0) *reinterpret_cast<int*>(l) = u.upper;
@@ -274,7 +274,7 @@ LRESULT updown_proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (l != 0) *reinterpret_cast<int*>(l) = error ? 1 : 0;
         return u.pos;
       }
-      return static_cast<LRESULT>(static_cast<std::uint32_t>((u.pos & 0xFFFF) | ((error ? 1 : 0) << 16)));
+      return MAKELRESULT(u.pos, error ? 1 : 0);
     }
     case UDM_SETBUDDY: {
       const HWND old = u.buddy;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/clock.hpp"
 #include "platform/win/win_backend.hpp"
 #include "platform/win/win_controls_internal.hpp"
 #include "platform/win/win_internal.hpp"
@@ -31,28 +32,21 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-// Days from 1970-01-01 of a civil date (proleptic Gregorian).
-std::int64_t days_from_civil(int y, int m, int d) {
-  y -= m <= 2;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return static_cast<std::int64_t>(era) * 146097 + doe - 719468;
-}
-
 void read_switches(Platform& p) {
   const char* b = std::getenv("TESSEL_BACKEND");
   p.backend = "headless";
   if (b != nullptr && std::string(b) != "headless" && std::string(b) != "" && std::string(b) != "x11") {
     std::cerr << "tessel: backend \"" << b << "\" is not available; running headless\n";
   }
-  p.start_seconds = days_from_civil(2000, 1, 1) * 86400;
+  p.start_seconds = seconds_since_1970(ClockTime{2000, 1, 1, 0, 0, 0});
   if (const char* c = std::getenv("TESSEL_CLOCK")) {
-    int y, mo, d, h, mi, s;
-    if (std::sscanf(c, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) == 6)
-      p.start_seconds = days_from_civil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
+    ClockTime t{};
+    if (std::sscanf(c, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second) == 6)
+      p.start_seconds = seconds_since_1970(t);
   }
+  // The program has one clock: from here on it is this one, so the status
+  // bar, the listing and report.csv show the same time.
+  set_clock([] { return clock_time_at(P().start_seconds + P().now / 1000); });
   if (const char* s = std::getenv("TESSEL_SCREEN")) {
     int w, h;
     if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) p.screen = {w, h};
@@ -183,38 +177,19 @@ bool GetVersionEx(OSVERSIONINFO& info) {
   return true;
 }
 
-DWORD GetTickCount() {
-  Platform& p = P();
-  return static_cast<DWORD>(p.clock_source ? p.clock_source() : p.now);
-}
+DWORD GetTickCount() { return static_cast<DWORD>(P().now); }
 
 void GetLocalTime(SYSTEMTIME& t) {
-  Platform& p = P();
-  const std::int64_t ms = p.clock_source ? p.clock_source() : p.now;
-  const std::int64_t secs = p.start_seconds + ms / 1000;
-  std::int64_t days = secs / 86400;
-  std::int64_t rem = secs % 86400;
-  if (rem < 0) { rem += 86400; --days; }
-  // civil from days
-  const std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  t.year = static_cast<int>(yoe + era * 400 + (m <= 2));
-  t.month = m;
-  t.day = d;
-  t.day_of_week = static_cast<int>((days % 7 + 11) % 7);  // 1970-01-01 was a Thursday (4)
-  t.hour = static_cast<int>(rem / 3600);
-  t.minute = static_cast<int>(rem / 60 % 60);
-  t.second = static_cast<int>(rem % 60);
-  t.milliseconds = static_cast<int>(((ms % 1000) + 1000) % 1000);
+  const ClockTime c = now_clock();
+  t.year = c.year;
+  t.month = c.month;
+  t.day = c.day;
+  t.day_of_week = day_of_week(c);
+  t.hour = c.hour;
+  t.minute = c.minute;
+  t.second = c.second;
+  t.milliseconds = static_cast<int>(((P().now % 1000) + 1000) % 1000);
 }
-
-void set_clock_source(std::function<std::int64_t()> source) { P().clock_source = std::move(source); }
 
 int open_file(const std::string& path, int flags, int mode) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
@@ -990,7 +965,7 @@ void take_step() {
     if (it->second == SB_THUMBPOSITION && !(in >> pos)) bad_step(line);
     if (a) {
       const UINT m = dir == "v" ? WM_VSCROLL : WM_HSCROLL;
-      PostMessageA(a, m, static_cast<WPARAM>((it->second & 0xFFFF) | ((pos & 0xFFFF) << 16)), 0);
+      PostMessageA(a, m, MAKEWPARAM(it->second, pos), 0);
       if (it->second == SB_THUMBPOSITION) PostMessageA(a, m, SB_ENDSCROLL, 0);
     }
   } else if (op == "menu") {
@@ -1247,6 +1222,7 @@ void reset_platform() {
   ensure_ready();
 }
 
+void start_platform() { ensure_ready(); }
 std::string backend_name() { return P().backend; }
 void set_input_script(const std::vector<std::string>& steps) {
   P().script.assign(steps.begin(), steps.end());

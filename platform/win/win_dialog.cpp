@@ -45,63 +45,11 @@ int mul_div(int a, int b, int c) {
   return static_cast<int>(((p < 0) != (c < 0)) ? -q : q);
 }
 
-WPARAM command_word(int id, int code) {
-  return static_cast<WPARAM>((static_cast<unsigned>(id) & 0xFFFF) | ((static_cast<unsigned>(code) & 0xFFFF) << 16));
-}
-
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
-
-// ---- the template ----------------------------------------------------------------
-
-class Reader {
- public:
-  Reader(const std::uint8_t* b, std::size_t n) : b_(b), n_(n) {}
-  bool ok() const { return ok_; }
-  unsigned u16() {
-    if (!ok_ || pos_ + 2 > n_) { ok_ = false; return 0; }
-    const unsigned v = b_[pos_] | (b_[pos_ + 1] << 8);
-    pos_ += 2;
-    return v;
-  }
-  int s16() { return static_cast<std::int16_t>(u16()); }
-  DWORD u32() {
-    const DWORD lo = u16();
-    return lo | (static_cast<DWORD>(u16()) << 16);
-  }
-  unsigned u8() {
-    if (!ok_ || pos_ + 1 > n_) { ok_ = false; return 0; }
-    return b_[pos_++];
-  }
-  // A zero-terminated wide string, each unit taken as one character.
-  std::string wide() {
-    std::string out;
-    for (;;) {
-      const unsigned c = u16();
-      if (!ok_ || c == 0) return out;
-      out += static_cast<char>(c < 256 ? c : '?');
-    }
-  }
-  // 0: none; 0xFFFF and an ordinal; else a wide string.
-  void name_or_ordinal(ATOM& ordinal, std::string& name) {
-    const std::size_t at = pos_;
-    const unsigned first = u16();
-    if (first == 0) return;
-    if (first == 0xFFFF) { ordinal = static_cast<ATOM>(u16()); return; }
-    pos_ = at;
-    name = wide();
-  }
-  void align4() { pos_ = (pos_ + 3) & ~static_cast<std::size_t>(3); }
-
- private:
-  const std::uint8_t* b_;
-  std::size_t n_;
-  std::size_t pos_ = 0;
-  bool ok_ = true;
-};
 
 // ---- the dialog's records ----------------------------------------------------------------
 
@@ -162,7 +110,7 @@ void focus_control(HWND dialog, HWND c) {
 void press(HWND dialog, int id) {
   const HWND c = GetDlgItem(dialog, id);
   if (c && !IsWindowEnabled(c)) return;
-  SendMessageA(dialog, WM_COMMAND, command_word(id, BN_CLICKED), static_cast<LPARAM>(c.id));
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), static_cast<LPARAM>(c.id));
 }
 
 // The control whose caption marks the letter with '&'.
@@ -357,52 +305,6 @@ std::string dialog_class_name(ATOM atom) {
   }
 }
 
-bool read_dialog_template(const std::uint8_t* bytes, std::size_t size, DialogTemplate& t) {
-  Reader r(bytes, size);
-  t = DialogTemplate{};
-  if (r.u16() != 1 || r.u16() != 0xFFFF) return false;
-  r.u32();  // help id
-  t.ex_style = r.u32();
-  t.style = r.u32();
-  const unsigned count = r.u16();
-  t.x = r.s16();
-  t.y = r.s16();
-  t.cx = r.s16();
-  t.cy = r.s16();
-  ATOM menu = 0, cls = 0;
-  std::string menu_name, class_name;
-  r.name_or_ordinal(menu, menu_name);
-  r.name_or_ordinal(cls, class_name);
-  t.title = r.wide();
-  if (t.style & DS_SETFONT) {
-    t.has_font = true;
-    t.point_size = static_cast<int>(r.u16());
-    t.weight = static_cast<int>(r.u16());
-    t.italic = r.u8() != 0;
-    r.u8();  // character set
-    t.face = r.wide();
-  }
-  for (unsigned i = 0; i < count && r.ok(); ++i) {
-    r.align4();
-    DialogItemTemplate item;
-    r.u32();  // help id
-    item.ex_style = r.u32();
-    item.style = r.u32();
-    item.x = r.s16();
-    item.y = r.s16();
-    item.cx = r.s16();
-    item.cy = r.s16();
-    item.id = r.u32();
-    r.name_or_ordinal(item.class_atom, item.class_name);
-    ATOM title_ordinal = 0;
-    r.name_or_ordinal(title_ordinal, item.title);
-    const unsigned extra = r.u16();
-    for (unsigned k = 0; k < extra; ++k) r.u8();
-    if (r.ok()) t.items.push_back(std::move(item));
-  }
-  return r.ok();
-}
-
 LRESULT DialogBoxIndirectParamA(const std::uint8_t* bytes, std::size_t size, HWND owner, DLGPROC proc, LPARAM init) {
   const HWND was_active = GetActiveWindow();
   const bool owner_enabled = owner && IsWindowEnabled(owner);
@@ -458,11 +360,11 @@ LRESULT DefDlgProcA(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_CLOSE: {
       // The close box is Cancel.
       const HWND c = GetDlgItem(h, IDCANCEL);
-      if (!c || IsWindowEnabled(c)) SendMessageA(h, WM_COMMAND, command_word(IDCANCEL, BN_CLICKED), static_cast<LPARAM>(c.id));
+      if (!c || IsWindowEnabled(c)) SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), static_cast<LPARAM>(c.id));
       return 0;
     }
     case DM_GETDEFID:
-      if (s && s->def_id != 0) return static_cast<LRESULT>((static_cast<unsigned>(s->def_id) & 0xFFFF) | (static_cast<unsigned>(DC_HASDEFID) << 16));
+      if (s && s->def_id != 0) return MAKELRESULT(s->def_id, DC_HASDEFID);
       return 0;
     case DM_SETDEFID: {
       if (s == nullptr) return 0;

@@ -1,5 +1,5 @@
-// The dialog manager: a dialog built from an in-memory template (the
-// extended layout: 16-bit wide strings, entries on 4-byte boundaries),
+// The dialog manager: a dialog built from an in-memory template
+// (win_dialog_template.hpp),
 // sized by its font's base units, run modal (its own loop, the owner
 // disabled, no application accelerators) or modeless (the program's loop
 // offers each message to IsDialogMessageA), with the keyboard of a dialog:
@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "platform/win/win.hpp"
+#include "platform/win/win_dialog_template.hpp"
 
 namespace vk::win {
 
 constexpr DWORD WS_DLGFRAME = 0x00400000,
                 WS_CLIPSIBLINGS = 0x04000000;
-constexpr DWORD DS_SETFONT = 0x40, DS_MODALFRAME = 0x80, DS_3DLOOK = 0x4, DS_CENTER = 0x800;
+constexpr DWORD DS_MODALFRAME = 0x80, DS_3DLOOK = 0x4, DS_CENTER = 0x800;
 constexpr UINT WM_NEXTDLGCTL = 0x0028, DM_GETDEFID = WM_USER + 0, DM_SETDEFID = WM_USER + 1;
 // The high word of a DM_GETDEFID answer that holds a default id.
 constexpr int DC_HASDEFID = 0x534B;
@@ -34,28 +35,6 @@ using namespace ::vk::win;
 // messages its answer is the brush.
 using DLGPROC = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 
-// The parts of a template, as the dialog manager reads them.
-struct DialogItemTemplate {
-  DWORD style = 0, ex_style = 0;
-  int x = 0, y = 0, cx = 0, cy = 0;
-  DWORD id = 0;
-  ATOM class_atom = 0;   // 0x80 button ... 0x85 combo box; 0: by name
-  std::string class_name;
-  std::string title;
-};
-struct DialogTemplate {
-  DWORD style = 0, ex_style = 0;
-  int x = 0, y = 0, cx = 0, cy = 0;
-  std::string title;
-  bool has_font = false;
-  int point_size = 0, weight = 0;
-  bool italic = false;
-  std::string face;
-  std::vector<DialogItemTemplate> items;
-};
-// Reads an extended template of `size` bytes; false for one that is cut
-// short or malformed (nothing past the end is ever read).
-bool read_dialog_template(const std::uint8_t* bytes, std::size_t size, DialogTemplate& out);
 // The class name of a predefined class atom ("Button", "Edit", "Static",
 // "ListBox", "ScrollBar", "ComboBox"); empty for another atom.
 std::string dialog_class_name(ATOM atom);

@@ -109,7 +109,6 @@ struct Platform {
   std::int64_t now = 0;           // virtual milliseconds since the start
   std::int64_t wait_target = -1;  // a script wait in progress
   std::int64_t start_seconds = 0; // the virtual clock's start, seconds since 1970 (UTC fields)
-  std::function<std::int64_t()> clock_source;
   HandleTable<Class> classes;
   std::map<std::string, ATOM> class_atoms;  // by lower-case name
   HandleTable<Window> windows;

@@ -318,7 +318,7 @@ void notify_item(Track& t, HMENU menu, int pos, bool mouse) {
   const UINT flags = (item.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP)) | MF_HILITE |
                      (mouse ? MF_MOUSESELECT : 0);
   const UINT low = (item.flags & MF_POPUP) ? static_cast<UINT>(pos) : static_cast<UINT>(item.id);
-  SendMessageA(t.owner, WM_MENUSELECT, (low & 0xFFFF) | (static_cast<WPARAM>(flags) << 16), menu.id);
+  SendMessageA(t.owner, WM_MENUSELECT, MAKEWPARAM(static_cast<int>(low), static_cast<int>(flags)), menu.id);
 }
 
 void close_levels(Track& t, std::size_t from) {
@@ -669,7 +669,7 @@ class Session {
   void end() {
     teardown();
     if (IsWindow(t_.owner) && t_.notify) {
-      SendMessageA(t_.owner, WM_MENUSELECT, static_cast<WPARAM>(0xFFFF) << 16, 0);
+      SendMessageA(t_.owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
       SendMessageA(t_.owner, WM_EXITMENULOOP, t_.bar ? 0 : 1, 0);
     }
   }
@@ -1126,7 +1126,7 @@ int TranslateAcceleratorA(HWND h, HACCEL table, const MSG& m) {
       const DWORD state = GetMenuState(menu, e.cmd, MF_BYCOMMAND);
       if (state != MENU_NO_ITEM && (state & (MF_GRAYED | MF_DISABLED))) return 1;
     }
-    SendMessageA(h, WM_COMMAND, static_cast<WPARAM>(e.cmd) | (WPARAM{1} << 16), 0);
+    SendMessageA(h, WM_COMMAND, MAKEWPARAM(e.cmd, 1), 0);
     return 1;
   }
   return 0;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/text.hpp"
 #include "platform/host.hpp"
 #include "platform/win/win_internal.hpp"
 #include "platform/win/win_print_internal.hpp"
@@ -154,7 +155,7 @@ bool keep_going(Job& j) {
 std::string file_name_for(const std::string& document) {
   std::string name;
   for (char c : document) name += (c == '/' || c == '\0') ? '_' : c;
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  name = rtrim(name);
   if (name.empty()) name = "Untitled";
   return name + ".pdf";
 }

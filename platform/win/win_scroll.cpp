@@ -155,7 +155,7 @@ Bar* bar_state(HWND h, int bar) {
 void notify(HWND h, int bar, int code, int pos) {
   const bool vertical = scroll_bar_look(h, bar).vertical;
   const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
-  const WPARAM wp = static_cast<WPARAM>((code & 0xFFFF) | ((pos & 0xFFFF) << 16));
+  const WPARAM wp = MAKEWPARAM(code, pos);
   if (bar == SB_CTL) {
     SendMessageA(GetParent(h), msg, wp, static_cast<LPARAM>(h.id));
   } else {

@@ -6,10 +6,19 @@
 #include "design/service_checks.hpp"
 #include "design/report/envelope_descriptions.hpp"
 #include "design/report/summary_report.hpp"
+#include "dialogs/input/dimensions.hpp"
+#include "dialogs/input/job_ident.hpp"
+#include "dialogs/input/materials.hpp"
+#include "dialogs/input/misc_reinforcement.hpp"
+#include "dialogs/input/model_information.hpp"
+#include "dialogs/input/reinforcement.hpp"
+#include "dialogs/input/sections.hpp"
+#include "dialogs/input/session_options.hpp"
 #include "job/files.hpp"
 #include "job/job_commands.hpp"
 #include "job/session.hpp"
 #include "job/settings.hpp"
+#include "job/workfile.hpp"
 #include "platform/ui_port.hpp"
 #include "shell/analysis_type.hpp"
 #include "shell/pictures/drafting.hpp"
@@ -44,11 +53,23 @@ const std::vector<Command>& command_table() {
       {7, 7, "savesettings", [](int a) { savesettings(a); }, 0, false, false},
       {8, 8, "retrievesettings", [](int a) { retrievesettings(a); }, 0, false, false},
       {9, 9, "setpens", [](int) { setpens(); }, 0, false, true},
+      {10, 10, "getjobident", [](int a) { getjobident(a); }, 0, false, true},
+      {11, 11, "getgeneral", [](int) { getgeneral(); }, 0, false, true},
+      {12, 12, "getgeometry", [](int) { getgeometry(); }, 0, false, true},
+      {13, 13, "getsection", [](int) { getsection(); }, 0, false, true},
+      {14, 14, "getmaterial", [](int) { getmaterial(); }, 0, false, true},
       {18, 18, "print_input", [](int a) { print_input(a); }, 1, false, false},
       {19, 19, "drawingstyles", [](int) { drawingstyles(); }, 0, false, true},
       {23, 38, "results", [](int a) { results(a); }, -22, false, false},
       {41, 41, "editvesvehicle", [](int a) { editvesvehicle(a); }, 1, false, false},
       {42, 42, "editvesvehicle", [](int a) { editvesvehicle(a); }, 0, false, false},
+      // The factors dialog leaves the save to its command.
+      {43, 43, "getfactors",
+       [](int) {
+         getfactors();
+         baslodsave();
+       },
+       0, false, false},
       {44, 44, "saveincsv", [](int) { saveincsv(); }, 0, false, false},
       {46, 46, "fatiguecheck", [](int a) { fatiguecheck(a); }, 0, false, false},
       {47, 47, "crackcontrol", [](int a) { crackcontrol(a); }, 0, false, false},
@@ -59,9 +80,12 @@ const std::vector<Command>& command_table() {
       {164, 164, "htmreport", [](int) { htmreport(); }, 0, false, false},
       {165, 166, "envdescout", [](int a) { envdescout(a); }, -164, false, false},
       {167, 167, "fatiguecheck", [](int a) { fatiguecheck(a); }, 2, false, false},
+      {254, 254, "sessionoptions", [](int) { sessionoptions(); }, 0, false, true},
       {255, 256, "design", [](int a) { design(a, 0); }, -254, false, false},
+      {257, 257, "inputbardiam", [](int a) { inputbardiam(a); }, 0, false, true},
       {258, 259, "design", [](int a) { design(a, 0); }, -255, false, false},
       {260, 260, "draftingmodule", [](int) { pictures::draftingmodule(); }, 0, false, false},
+      {261, 261, "inputdistrib", [](int) { inputdistrib(); }, 0, false, true},
       {262, 264, "helpoptions", [](int a) { helpoptions(a); }, -261, false, false},
       {265, 266, "setanalysisflag", [](int a) { setanalysisflag(a); }, -265, false, false},
       {267, 267, "designall", [](int a) { designall(a); }, 1, false, false},

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "base/clock.hpp"
 #include "base/ftext.hpp"
 #include "job/session.hpp"
 #include "job/settings.hpp"
@@ -24,7 +23,7 @@
 #include "shell/trace.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/autopaint.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 #include "toolkit/windows/window_procedure.hpp"
 
 namespace vk {
@@ -62,13 +61,10 @@ int ts_main(std::string_view) {
   // Panels are laid out by the panel engines and shown on the toolkit.
   port.set_panel_runner(run_panel);
   set_ui(&port);
-  // The program's one clock is the platform's: a run under a virtual
-  // clock (TESSEL_CLOCK) dates its job, its saves and its reports by it.
-  set_clock([] {
-    win::SYSTEMTIME t;
-    win::GetLocalTime(t);
-    return ClockTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
-  });
+  // The program's one clock is the platform's from its start on: a run
+  // under a virtual clock (TESSEL_CLOCK) dates its job, its saves and its
+  // reports by it.
+  win::start_platform();
   install_program_hooks();
   install_picture_hooks();
   install_summary_report_steps();

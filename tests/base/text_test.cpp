@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "base/clock.hpp"
 #include "base/fortran.hpp"
@@ -132,6 +134,31 @@ TEST(Clock, MonthTableAndTexts) {
   EXPECT_EQ(time_hh_mm_ss(ClockTime{2026, 1, 1, 0, 7, 5}), "00:07:05");
 }
 
+// The clock's fields from a count of seconds and back, with the weekday:
+// dates whose counts and weekdays are known independently.
+TEST(Clock, SecondsDatesAndWeekdays) {
+  struct Case {
+    std::int64_t seconds;
+    ClockTime t;
+    const char* day;
+  };
+  const Case cases[] = {
+      {0, {1970, 1, 1, 0, 0, 0}, "Thu"},
+      {-1, {1969, 12, 31, 23, 59, 59}, "Wed"},
+      {946684800, {2000, 1, 1, 0, 0, 0}, "Sat"},
+      {951782400 + 3723, {2000, 2, 29, 1, 2, 3}, "Tue"},
+      {1772928000, {2026, 3, 8, 0, 0, 0}, "Sun"},
+  };
+  for (const Case& c : cases) {
+    const ClockTime t = clock_time_at(c.seconds);
+    EXPECT_EQ(std::make_tuple(t.year, t.month, t.day, t.hour, t.minute, t.second),
+              std::make_tuple(c.t.year, c.t.month, c.t.day, c.t.hour, c.t.minute, c.t.second))
+        << c.seconds;
+    EXPECT_EQ(seconds_since_1970(c.t), c.seconds);
+    EXPECT_EQ(day_name(day_of_week(c.t)), c.day) << c.seconds;
+  }
+}
+
 // padded fits a text to a field (cut or blank-filled); trimmed drops the
 // blanks at both ends and keeps the inner ones and any other white space.
 TEST(Text, PaddedAndTrimmed) {
@@ -144,6 +171,60 @@ TEST(Text, PaddedAndTrimmed) {
   EXPECT_TRUE(is_digit('0') && is_digit('9') && !is_digit('a') && !is_digit(' '));
   EXPECT_EQ(upper_case('z'), 'Z');
   EXPECT_EQ(upper_case('1'), '1');
+}
+
+// The one trim family, each meaning the windowing side used to write for
+// itself: which end goes, and which characters count there.
+TEST(Text, TrimFamilyByEndAndCharacters) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string in;
+    bool both_ends;
+    Trim what;
+    std::string out;
+  };
+  const Case cases[] = {
+      // Both ends, blanks only (a name typed into a blank-padded field).
+      {"  A B  ", true, Trim::blanks, "A B"},
+      {"\tA\t", true, Trim::blanks, "\tA\t"},
+      {"   ", true, Trim::blanks, ""},
+      // Both ends, blanks and tabs (what a person typed in a dialog field).
+      {" \t12\t ", true, Trim::blanks_tabs, "12"},
+      {"\t a\tb \t", true, Trim::blanks_tabs, "a\tb"},
+      {" \t\t ", true, Trim::blanks_tabs, ""},
+      // Trailing blanks: leading ones and inner ones stay.
+      {"  Title  ", false, Trim::blanks, "  Title"},
+      {"Name\0  "s, false, Trim::blanks, "Name\0"s},
+      {"", false, Trim::blanks, ""},
+      // Trailing blanks and NULs: a field the platform terminated in place.
+      {"C:\\dir\0\0  \0"s, false, Trim::blanks_nuls, "C:\\dir"},
+      {" x \0y \0 "s, false, Trim::blanks_nuls, " x \0y"s},
+      {"\0\0"s, false, Trim::blanks_nuls, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string got = c.both_ends ? trimmed(c.in, c.what) : std::string(rtrim(c.in, c.what));
+    EXPECT_EQ(got, c.out) << "[" << c.in << "] both ends " << c.both_ends << " kind " << static_cast<int>(c.what);
+  }
+  // The free forms agree with the field's own.
+  const Ftext<10> f("  x y");
+  EXPECT_EQ(rtrim(f.view()), f.rtrim());
+  EXPECT_EQ(trimmed(f.view()), f.trimmed());
+}
+
+// A caller's field takes the text cut to its length and blank-filled; the
+// text may already lie in the field (a terminated field padded in place).
+TEST(Text, PadIntoACallersField) {
+  char field[6] = {'x', 'x', 'x', 'x', 'x', 'x'};
+  pad_into(field, 5, "AB");
+  EXPECT_EQ(std::string(field, 6), "AB   x");
+  pad_into(field, 3, "LONGER");
+  EXPECT_EQ(std::string(field, 6), "LON  x");
+  char terminated[6] = {'a', 'b', '\0', 'z', 'z', 'z'};
+  pad_into(terminated, 6, std::string_view(terminated));
+  EXPECT_EQ(std::string(terminated, 6), "ab    ");
+  pad_into(nullptr, 4, "no field");
+  pad_into(field, 0, "no room");
+  EXPECT_EQ(std::string(field, 6), "LON  x");
 }
 
 TEST(Ftext, PadsTruncatesAndComparesWhole) {

@@ -53,10 +53,11 @@ TEST_F(AttendedChecks, FatigueNoticeAboveOneMetreOfFill) {
     vesrel.fill_depth = c.fill;
     ASSERT_TRUE(baslodsave());
     test::ScriptedUi ui;
-    ui.items(item(30 + 4));  // the envelope dialog's Cancel
+    if (c.notice) ui.panel(6);  // the notice's OK
+    ui.items(item(30 + 4));      // the envelope dialog's Cancel
     EXPECT_EQ(fatiguecheck(0), CheckEnd::ended);
     EXPECT_TRUE(ui.script_done());
-    const bool shown = !ui.messages.empty() && ui.messages[0].caption == "Fatigue check warning";
+    const bool shown = !ui.panels.empty() && ui.panels[0].title.rfind("Fatigue check warning", 0) == 0;
     EXPECT_EQ(shown, c.notice);
     EXPECT_EQ(ui.item_dialogs.at(0).title,
               "Select an envelope to include in the Fatigue check (steel/concrete stress)");

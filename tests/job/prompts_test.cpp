@@ -31,6 +31,8 @@ TEST(Gprom2, ReadsChecksAndReports) {
       {"0.3", 0.3f, 1, 0, 0.3f, ""},
       {"0.0999", 0.1f, 3, 1, -7, "Range allowed is   0.1000E+00 to   0.3000E+01"},
       {"1.0000001", 0.1f, 1, 1, -7, "Range allowed is   0.1000E+00 to   0.1000E+01"},
+      {"1e39", 0, 1e38f, 1, -7, "Range allowed is   0.0000E+00 to   0.1000E+39"},  // beyond any float
+      {"0.4", 0.1f, 0.4f, 0, 0.4f, ""},
   };
   for (const auto& c : cases) {
     test::ScriptedUi ui;

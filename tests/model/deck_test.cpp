@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.hpp"
 #include "base/fortran.hpp"
 #include "jobs.hpp"
 #include "model/critilocset.hpp"
@@ -43,8 +44,6 @@ std::vector<std::string> build_deck() {
 bool has(const std::vector<std::string>& lines, const std::string& l) {
   return std::find(lines.begin(), lines.end(), l) != lines.end();
 }
-
-std::string rtrim(const std::string& l) { return l.substr(0, l.find_last_not_of(' ') + 1); }
 
 // Lines after the first title line that reads `title` (trailing blanks
 // aside) up to the next LOADING line.

@@ -87,8 +87,16 @@ int ScriptedUi::item_dialog(ItemDialogCall& call) {
   for (const auto& [position, v] : s.values) {
     if (position < 1 || position > static_cast<int>(call.items.size())) continue;
     DialogItem& it = call.items[static_cast<std::size_t>(position - 1)];
-    if (it.kind == 11 || it.kind == 12) it.state = v == "1" ? 1 : 0;
-    else it.value_text = v;
+    if (it.kind == 11 || it.kind == 12) {
+      it.state = v == "1" ? 1 : 0;
+    } else if (it.kind == 16) {
+      // A list box: the number of the entry picked.
+      it.state = std::stoi(v);
+      const std::size_t k = static_cast<std::size_t>(it.state - 1);
+      it.value_text = it.state >= 1 && k < it.list.size() ? std::string(rtrim(it.list[k])) : std::string();
+    } else {
+      it.value_text = v;
+    }
   }
   return s.option;
 }
@@ -118,6 +126,12 @@ std::uint32_t ScriptedUi::box_open(const BoxCall& call) {
   boxes.push_back(call);
   return UiPort::box_open(call);
 }
+
+std::uint32_t ScriptedUi::text_window(const TextWindowCall& call) {
+  text_windows.push_back(call);
+  return UiPort::text_window(call);
+}
+void ScriptedUi::close_window(std::uint32_t window) { closed_windows.push_back(window); }
 
 bool ScriptedUi::start_print(const PrintJob& job) {
   print_jobs.push_back(job);

@@ -33,7 +33,8 @@ class ScriptedUi : public UiPort {
   void menu(int choice);
   // An item dialog: the answer (1 Enter, 2 closed, or the pressed id) and
   // the values typed, by item position (1-based): the text of an edit, "1"
-  // or "0" for a check box or radio button.
+  // or "0" for a check box or radio button, the entry's number for a list
+  // box (its text then the value).
   void items(int answer, std::map<int, std::string> values = {});
   void file(std::string name);  // a chosen file
   void cancel_file();
@@ -59,6 +60,8 @@ class ScriptedUi : public UiPort {
   void wait_text(std::uint32_t dialog, std::string_view text) override;
   void wait_close(std::uint32_t dialog) override;
   std::uint32_t box_open(const BoxCall& call) override;
+  std::uint32_t text_window(const TextWindowCall& call) override;
+  void close_window(std::uint32_t window) override;
   bool start_print(const PrintJob& job) override;
   void print(const PrintCall& call) override;
 
@@ -81,6 +84,8 @@ class ScriptedUi : public UiPort {
   std::vector<std::string> waits;  // "on: text", "update: text" and "off", in order
   std::vector<std::string> colour_titles;  // the colour choosers shown
   std::vector<BoxCall> boxes;
+  std::vector<TextWindowCall> text_windows;  // each with its handle, 1 up, in order
+  std::vector<std::uint32_t> closed_windows;
   std::string status_fields[6];
   std::string window_caption;
 

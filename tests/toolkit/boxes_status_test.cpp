@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/toolkit/toolkit_fixture.hpp"
 #include "toolkit/toolkit_ui.hpp"
@@ -170,7 +171,8 @@ TEST_F(StatusBar, KindsZeroAreSkippedDefaultsAndTheEleventhField) {
 
 TEST_F(StatusBar, DateAndTimeTexts) {
   std::int64_t now = 0;
-  set_clock_source([&] { return now; });
+  const std::int64_t start = seconds_since_1970(ClockTime{2000, 1, 1, 0, 0, 0});
+  set_clock([&] { return clock_time_at(start + now / 1000); });
   struct Case {
     int kind;
     std::int64_t ms;  // from 2000-01-01 00:00:00, a Saturday

@@ -6,7 +6,6 @@
 
 #include <cfloat>
 
-#include "tests/support/dialog_standins.hpp"
 #include "tests/toolkit/toolkit_fixture.hpp"
 #include "toolkit/dialogs.hpp"
 
@@ -21,7 +20,6 @@ class Dialogs : public test::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    test::register_standin_controls();
     // The Modify/Restore question is a dialog: its title and message.
     set_idle_hook([this](HWND) {
       const HWND a = GetActiveWindow();

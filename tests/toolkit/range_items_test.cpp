@@ -6,7 +6,6 @@
 // item's range, position and step.
 #include <gtest/gtest.h>
 
-#include "tests/support/dialog_standins.hpp"
 #include "tests/toolkit/toolkit_fixture.hpp"
 #include "toolkit/dialogs.hpp"
 
@@ -19,10 +18,6 @@ constexpr int kMax = 2147483647;
 
 class RangeItems : public test::ToolkitTest {
  protected:
-  void SetUp() override {
-    ToolkitTest::SetUp();
-    test::register_standin_controls();
-  }
   // What the item's procedure saw: the event and the state, call by call.
   struct Call {
     int event, state;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <sstream>
 
-#include "tests/support/dialog_standins.hpp"
 #include "tests/toolkit/toolkit_fixture.hpp"
 #include "toolkit/spreadsheet.hpp"
 #include "toolkit/windows/autopaint.hpp"
@@ -26,7 +25,6 @@ class Spreadsheet : public test::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    test::register_standin_controls();
     set_call_log_sink([this](const std::string& line) {
       if (line.rfind("MessageBeep", 0) == 0) ++beeps;
       log.push_back(line);

@@ -2,6 +2,7 @@
 // read 12, never 0.
 #include <cstdint>
 
+#include "base/clock.hpp"
 #include "tests/toolkit/toolkit_fixture.hpp"
 #include "toolkit/windows/status_bar.hpp"
 
@@ -11,8 +12,10 @@ namespace {
 using StatusClock = ToolkitTest;
 
 TEST_F(StatusClock, TwelveHourTimeAroundMidnightAndNoon) {
+  // The program's one clock, from 2000-01-01 00:00:00 on.
   std::int64_t now = 0;
-  win::set_clock_source([&] { return now; });
+  const std::int64_t start = seconds_since_1970(ClockTime{2000, 1, 1, 0, 0, 0});
+  set_clock([&] { return clock_time_at(start + now / 1000); });
   struct Case {
     int hour, minute;
     const char* text;
@@ -28,7 +31,7 @@ TEST_F(StatusClock, TwelveHourTimeAroundMidnightAndNoon) {
     ts::SetDateTime(f);
     EXPECT_EQ(f.text, c.text) << c.hour << ":" << c.minute;
   }
-  win::set_clock_source({});
+  set_clock({});
 }
 
 }  // namespace

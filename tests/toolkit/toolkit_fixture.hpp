@@ -13,7 +13,11 @@
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
+#include "toolkit/windows/boxes.hpp"
+#include "toolkit/windows/input_line.hpp"
+#include "toolkit/windows/window_operations.hpp"
+#include "toolkit/windows/window_procedure.hpp"
 
 namespace vk::test {
 

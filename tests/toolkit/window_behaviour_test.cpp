@@ -5,7 +5,6 @@
 // combo box's Enter, and the dialog editor's path of dialog_box.
 #include <gtest/gtest.h>
 
-#include "tests/support/dialog_standins.hpp"
 #include "tests/toolkit/toolkit_fixture.hpp"
 #include "toolkit/dialog_editor.hpp"
 #include "toolkit/dialogs.hpp"
@@ -28,10 +27,6 @@ constexpr std::uint32_t kWait = IDC_WAIT, kCross = IDC_CROSS, kArrow = IDC_ARROW
 
 class WindowBehaviour : public test::ToolkitTest {
  protected:
-  void SetUp() override {
-    ToolkitTest::SetUp();
-    test::register_standin_controls();
-  }
   HWND window(const std::string& title) {
     tessel::WindowArgs a;
     a.title = title;

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/text.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/printing.hpp"
 #include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/toolbar.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_procedure.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
@@ -583,7 +585,7 @@ void new_font(Ups& ups, const FontArgs& in, int* stat) {
     fresh(10);
     s.font_used = true;
   }
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  name = rtrim(name);
   std::string upper = name;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (!name.empty()) {
@@ -958,8 +960,7 @@ std::uint32_t c_select_font(std::string_view name, int stock, Opt<int> points, b
   lf.lfItalic = italic;
   lf.lfUnderline = underline;
   lf.lfStrikeOut = strikeout;
-  std::string face(name);
-  while (!face.empty() && face.back() == ' ') face.pop_back();
+  std::string face(rtrim(name));
   lf.lfFaceName = face.substr(0, 31);
   HFONT f = CreateFontIndirectA(lf);
   if (!f) {

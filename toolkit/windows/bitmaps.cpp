@@ -10,9 +10,10 @@
 #include <map>
 #include <vector>
 
+#include "base/text.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
@@ -33,10 +34,6 @@ BitmapsState& S() {
   return s;
 }
 
-std::string trim(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
 std::string with_path(const char* format, std::string_view path) {
   std::string out(format);
   const auto p = out.find("%s");
@@ -317,7 +314,7 @@ HBITMAP DIBToBitmap(HGLOBAL dib, std::uint32_t, HDC dc) {
 
 int SaveDIB(HGLOBAL dib, std::string_view path) {
   if (!dib) return 20;
-  const int fd = open_file(trim(path), O_WRONLY | O_CREAT | O_TRUNC);
+  const int fd = open_file(std::string(rtrim(path)), O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return 4;
   std::uint8_t* p = GlobalLock(dib);
   const std::size_t size = GlobalSize(dib);
@@ -436,7 +433,7 @@ std::uint32_t load_bitmap(const LoadBitmapArgs& a, int* stat) {
   };
   Device device(a.ups);
   if (a.file) {
-    const std::string path = trim(*a.file);
+    const std::string path(rtrim(*a.file));
     std::vector<std::uint8_t> file;
     int error = 0;
     if (!read_file(path, file, error)) return fail(with_path("Can't open bitmap file: %s", path), error ? error : kInvalidArgument);
@@ -451,7 +448,7 @@ std::uint32_t load_bitmap(const LoadBitmapArgs& a, int* stat) {
     return enter(entry, bitmap);
   }
   if (a.resource_name) {
-    const std::string name = trim(*a.resource_name);
+    const std::string name(rtrim(*a.resource_name));
     const std::vector<std::uint8_t>* dib = FindBitmapResource(name, 0);
     const HBITMAP bitmap = dib ? packed_to_bitmap(*dib, device.dc) : HBITMAP{};
     if (!bitmap) return fail(with_path("Unable to create bitmap from bitmap resource: %s", name), kInvalidArgument);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
 #include "platform/host.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
@@ -93,8 +94,7 @@ void measure_view(BoxData& b) {
 void open_scroll_file(BoxData& b, const std::string& name, int* stat) {
   if (name.empty()) return;
   FinishFile(stat, b.scroll);
-  std::string n = name;
-  while (!n.empty() && n.back() == ' ') n.pop_back();
+  std::string n(rtrim(name));
   b.scroll.name = host_path(n);
   if (b.paint_code & 0x800) {
     CreateScrollFile(stat, b.scroll);
@@ -380,6 +380,36 @@ void DestroyScrollbars(WindowData& r) {
   if (!(r.paint_code & 0x6000)) return;
   const HWND h{r.window};
   SetWindowStyle(h, GetWindowStyle(h) & ~(WS_HSCROLL | WS_VSCROLL));
+}
+
+// ---- box lists ----------------------------------------------------------------------------
+
+void AppendToList(std::uint32_t& head, std::uint32_t box) {
+  std::uint32_t* link = &head;
+  while (*link != 0) {
+    BoxData* b = find_box(*link);
+    if (b == nullptr) break;
+    link = &b->next;
+  }
+  *link = box;
+  if (BoxData* b = find_box(box)) b->next = 0;
+}
+
+int DeleteFromList(std::uint32_t& head, std::uint32_t box) {
+  std::uint32_t* link = &head;
+  while (*link != 0) {
+    if (*link == box) {
+      BoxData* b = find_box(box);
+      *link = b ? b->next : 0;
+      return 1;
+    }
+    BoxData* b = find_box(*link);
+    if (b == nullptr) break;
+    link = &b->next;
+  }
+  SetLastError(0);
+  TESSELERROR1("Trying to destroy a box that doesn't exist!", kInvalidArgument);
+  return 0;
 }
 
 }  // namespace vk::ts

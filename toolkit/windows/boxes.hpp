@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
@@ -30,6 +30,11 @@ bool c_redefine_box(std::uint32_t box, const BoxArgs& args, bool drop_paint_proc
 // Sets the caller's handle to 0; true when the box was unlinked.
 bool c_destroy_box(std::uint32_t& box, int* stat = nullptr);
 bool update_box(std::uint32_t box, int* stat = nullptr);
+
+// A window's list of boxes: head is its record's first-box word.  A box
+// not in the list is "Trying to destroy a box that doesn't exist!" and 0.
+void AppendToList(std::uint32_t& head, std::uint32_t box);
+int DeleteFromList(std::uint32_t& head, std::uint32_t box);
 
 // The window's reference rectangle: its client area less the status bar.
 vk::win::RECT reference_rect(HWND window);

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/win/win.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 

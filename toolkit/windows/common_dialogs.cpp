@@ -6,9 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/text.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
@@ -48,19 +49,6 @@ Records& R() {
   return r;
 }
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-  return std::string(s);
-}
-
-// The text into the caller's field, blank-padded (cut to its length).
-void padded_into(char* field, int length, std::string_view text) {
-  if (field == nullptr || length <= 0) return;
-  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(length));
-  std::memcpy(field, text.data(), n);
-  std::memset(field + n, ' ', static_cast<std::size_t>(length) - n);
-}
-
 bool file_dialog(bool save, char* file, int file_length, const FileDialogArgs& a, int* stat) {
   InitStat(stat);
   FileRecord& rec = R().file;
@@ -70,13 +58,13 @@ bool file_dialog(bool save, char* file, int file_length, const FileDialogArgs& a
     rec.filter_index = 1;
   }
   if (a.flags) rec.flags = static_cast<DWORD>(*a.flags);
-  const std::string initial = file && file_length > 0 ? trimmed(std::string_view(file, static_cast<std::size_t>(file_length))) : std::string();
+  const std::string initial = file && file_length > 0 ? std::string(rtrim(std::string_view(file, static_cast<std::size_t>(file_length)), Trim::blanks_nuls)) : std::string();
   std::vector<char> buffer(static_cast<std::size_t>(std::max(file_length, 0)) + 1, '\0');
   std::memcpy(buffer.data(), initial.data(), std::min(initial.size(), buffer.size() - 1));
   std::vector<char> title_buffer(static_cast<std::size_t>(std::max(a.file_title_length, 0)) + 1, '\0');
-  const std::string title = trimmed(a.title.value_or(""));
-  const std::string directory = trimmed(a.directory.value_or(""));
-  const std::string extension = trimmed(a.extension.value_or(""));
+  const std::string title(rtrim(a.title.value_or(""), Trim::blanks_nuls));
+  const std::string directory(rtrim(a.directory.value_or(""), Trim::blanks_nuls));
+  const std::string extension(rtrim(a.extension.value_or(""), Trim::blanks_nuls));
 
   OPENFILENAMEA ofn;
   ofn.hwndOwner = a.window ? a.window : get_main_hwnd();
@@ -107,8 +95,8 @@ bool file_dialog(bool save, char* file, int file_length, const FileDialogArgs& a
     return false;
   }
   rec.filter_index = ofn.nFilterIndex;
-  padded_into(file, file_length, buffer.data());
-  if (a.file_title) padded_into(a.file_title, a.file_title_length, title_buffer.data());
+  pad_into(file, file_length, buffer.data());
+  if (a.file_title) pad_into(a.file_title, a.file_title_length, title_buffer.data());
   return true;
 }
 
@@ -156,7 +144,7 @@ std::uint32_t file_dialog_filter_index() { return R().file.filter_index; }
 std::string& common_dialog_title() { return R().title; }
 
 std::uintptr_t CommonDialogHook(HWND dialog, unsigned message, std::uintptr_t, std::intptr_t) {
-  if (message == WM_INITDIALOG) SetWindowTextA(dialog, trimmed(common_dialog_title()).substr(0, 256));
+  if (message == WM_INITDIALOG) SetWindowTextA(dialog, rtrim(common_dialog_title(), Trim::blanks_nuls).substr(0, 256));
   return 0;
 }
 

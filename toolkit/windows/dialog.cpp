@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "base/text.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/combo_procedure.hpp"
 #include "toolkit/windows/errors.hpp"
@@ -53,41 +54,13 @@ DialogRun* run_of(HWND h) {
   return it == D().runs.end() ? nullptr : &it->second;
 }
 
-WPARAM command_word(int id, int code) {
-  return static_cast<WPARAM>((static_cast<unsigned>(id) & 0xFFFF) | ((static_cast<unsigned>(code) & 0xFFFF) << 16));
-}
-
-int low(WPARAM w) { return static_cast<int>(w & 0xFFFF); }
-int high(WPARAM w) { return static_cast<int>((w >> 16) & 0xFFFF); }
 
 void call_window_procedure(const DialogRun& r, HWND h, unsigned event) {
   if (r.window_procedure) r.window_procedure(h, event, 0, 0);
 }
 
-// ---- the template writer ------------------------------------------------------------
-
-class Writer {
- public:
-  explicit Writer(DialogTemplate& t) : t_(t) {}
-  void u8(unsigned v) {
-    if (t_.position < t_.bytes.size()) t_.bytes[t_.position++] = static_cast<std::uint8_t>(v);
-    else ++t_.excess;
-  }
-  void u16(unsigned v) { u8(v & 0xFF); u8((v >> 8) & 0xFF); }
-  void u32(std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); }
-  void wide(std::string_view s) {
-    for (char c : s) u16(static_cast<unsigned char>(c));
-    u16(0);
-  }
-  void align() {
-    while (t_.position % 4 != 0 && t_.position < t_.bytes.size()) u8(0);
-  }
-
- private:
-  DialogTemplate& t_;
-};
-
-std::size_t align4(std::size_t n) { return (n + 3) & ~static_cast<std::size_t>(3); }
+// The template is written into its buffer of the size its parts need.
+TemplateWriter writer(DialogTemplate& t) { return TemplateWriter(t.bytes, t.position, t.excess); }
 
 std::string font_face(std::uint32_t font) {
   LOGFONT lf;
@@ -106,6 +79,34 @@ bool font_base_units(std::uint32_t font, int& bx, int& by) {
   return ok && bx > 0 && by > 0;
 }
 
+// The header's font part: the font's face (empty for none).
+win::DialogTemplate header_of(std::string_view title, std::uint32_t font) {
+  win::DialogTemplate h;
+  h.title = std::string(title);
+  if (font != 0) {
+    h.style = DS_SETFONT;
+    h.face = font_face(font);
+  }
+  return h;
+}
+
+// An item's entry: its class by atom, else by name; its text without
+// trailing blanks.
+win::DialogItemTemplate item_of(const dialog_t& item) {
+  win::DialogItemTemplate e;
+  e.style = item.style;
+  e.x = item.x;
+  e.y = item.y;
+  e.cx = item.width;
+  e.cy = item.height;
+  e.id = static_cast<std::uint32_t>(item.id);
+  const int atom = item.control_class != 0 ? item.control_class : GetControlClass(item.kind);
+  e.class_atom = static_cast<ATOM>(atom);
+  if (atom == 0) e.class_name = GetControlClassName(item.kind);
+  e.title = std::string(item.text.rtrim());
+  return e;
+}
+
 }  // namespace
 
 std::string_view dialog_t::list_entry(int i) const {
@@ -120,16 +121,10 @@ std::string_view dialog_t::list_entry(int i) const {
 // ---- the template -------------------------------------------------------------------------
 
 std::size_t dialog_header_size(std::string_view title, std::uint32_t font) {
-  std::size_t n = 26 + 2 + 2 + 2 * (title.size() + 1);
-  if (font != 0) n += 6 + 2 * (font_face(font).size() + 1);
-  return align4(n);
+  return template_header_size(header_of(title, font));
 }
 
-std::size_t dialog_item_size(const dialog_t& item) {
-  const int atom = item.control_class != 0 ? item.control_class : GetControlClass(item.kind);
-  const std::size_t cls = atom != 0 ? 4 : 2 * (GetControlClassName(item.kind).size() + 1);
-  return align4(24 + cls + 2 * (item.text.rtrim().size() + 1) + 2);
-}
+std::size_t dialog_item_size(const dialog_t& item) { return template_item_size(item_of(item)); }
 
 bool c_set_dialog(const SetDialogArgs& a, std::size_t item_bytes, DialogTemplate& t, int* stat) {
   if (stat != nullptr && *stat != 0) return false;
@@ -139,8 +134,7 @@ bool c_set_dialog(const SetDialogArgs& a, std::size_t item_bytes, DialogTemplate
     TesselStat(stat, "Invalid font in DIALOG_BOX");
     return false;
   }
-  std::string title = a.title;
-  while (!title.empty() && title.back() == ' ') title.pop_back();
+  std::string title(rtrim(a.title));
   t = DialogTemplate{};
   t.bytes.assign(dialog_header_size(title, a.font) + item_bytes, 0);
   std::uint32_t style = a.style ? *a.style : (a.modeless ? 0x90C80004u : 0x80C80084u);
@@ -157,52 +151,27 @@ bool c_set_dialog(const SetDialogArgs& a, std::size_t item_bytes, DialogTemplate
       if (a.y && *a.y != 0) y = static_cast<int>((r.top + (r.bottom - r.top) * static_cast<double>(*a.y)) * 8 / by);
     }
   }
-  Writer w(t);
-  w.u16(1);
-  w.u16(0xFFFF);
-  w.u32(0);
-  w.u32(0);
-  w.u32(style);
-  w.u16(static_cast<unsigned>(a.item_count));
-  w.u16(static_cast<unsigned>(x));
-  w.u16(static_cast<unsigned>(y));
-  w.u16(static_cast<unsigned>(a.width));
-  w.u16(static_cast<unsigned>(a.height));
-  w.u16(0);  // no menu
-  w.u16(0);  // the default class
-  w.wide(title);
+  win::DialogTemplate header = header_of(title, a.font);
+  header.style = style;
+  header.x = x;
+  header.y = y;
+  header.cx = a.width;
+  header.cy = a.height;
   if (a.font != 0) {
-    w.u16(static_cast<unsigned>(MulDiv(std::abs(lf.lfHeight), 72, system_values().log_pixels_y)));
-    w.u16(static_cast<unsigned>(lf.lfWeight));
-    w.u8(lf.lfItalic ? 1 : 0);
-    w.u8(0);
-    w.wide(lf.lfFaceName);
+    header.point_size = MulDiv(std::abs(lf.lfHeight), 72, system_values().log_pixels_y);
+    header.weight = lf.lfWeight;
+    header.italic = lf.lfItalic;
   }
-  w.align();
+  TemplateWriter w = writer(t);
+  write_template_header(w, header, static_cast<std::size_t>(a.item_count));
+  w.align4();
   return true;
 }
 
 void c_dialog_item(const dialog_t& item, DialogTemplate& t) {
-  Writer w(t);
-  w.align();
-  w.u32(0);
-  w.u32(0);
-  w.u32(item.style);
-  w.u16(static_cast<unsigned>(item.x));
-  w.u16(static_cast<unsigned>(item.y));
-  w.u16(static_cast<unsigned>(item.width));
-  w.u16(static_cast<unsigned>(item.height));
-  w.u32(static_cast<std::uint32_t>(item.id));
-  const int atom = item.control_class != 0 ? item.control_class : GetControlClass(item.kind);
-  if (atom != 0) {
-    w.u16(0xFFFF);
-    w.u16(static_cast<unsigned>(atom));
-  } else {
-    w.wide(GetControlClassName(item.kind));
-  }
-  w.wide(item.text.rtrim());
-  w.u16(0);
-  w.align();
+  TemplateWriter w = writer(t);
+  write_template_item(w, item_of(item));
+  w.align4();
   ++t.controls;
 }
 
@@ -252,9 +221,8 @@ void c_list_box(const std::vector<std::string>& entries, int entry_length, dialo
   const int stride = entry_length + 1;
   item.list_items.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(stride), '\0');
   for (int i = 0; i < n; ++i) {
-    std::string_view e = entries[static_cast<std::size_t>(i)];
-    e = e.substr(0, std::min<std::size_t>(e.size(), static_cast<std::size_t>(entry_length)));
-    while (!e.empty() && e.back() == ' ') e.remove_suffix(1);
+    std::string_view entry = entries[static_cast<std::size_t>(i)];
+    const std::string e(rtrim(entry.substr(0, std::min<std::size_t>(entry.size(), static_cast<std::size_t>(entry_length)))));
     std::copy(e.begin(), e.end(), item.list_items.begin() + static_cast<std::ptrdiff_t>(i) * stride);
   }
   if ((item.kind & 0xFFFF) == 16) item.selection_flags.assign(static_cast<std::size_t>(n), 0);
@@ -354,9 +322,7 @@ bool GetDialogData(HWND control, HWND& dialog, std::span<dialog_t>& items, int& 
 void SetDialogControlText(HWND control, std::span<dialog_t> items, int index) {
   const dialog_t& it = items[static_cast<std::size_t>(index)];
   if (it.bound_data != nullptr && !(it.flags & 0x8000)) {
-    std::string_view b(it.bound_data, static_cast<std::size_t>(std::max(it.bound_length, 0)));
-    while (!b.empty() && b.back() == ' ') b.remove_suffix(1);
-    SetWindowTextA(control, b);
+    SetWindowTextA(control, rtrim(std::string_view(it.bound_data, static_cast<std::size_t>(std::max(it.bound_length, 0)))));
   } else {
     SetWindowTextA(control, it.value_text.rtrim());
   }
@@ -635,7 +601,7 @@ void validate_on_leave(HWND h, DialogRun& r, int index, HWND control) {
 }
 
 LRESULT on_command(HWND h, WPARAM w, LPARAM l) {
-  const int id = low(w), code = high(w);
+  const int id = LOWORD(w), code = HIWORD(w);
   if (l == 0 && code == 0 && (id == 0 || id > 9)) {
     // A menu or accelerator command reaching the dialog.
     ts_control(id, h, w, l);
@@ -697,7 +663,7 @@ LRESULT on_command(HWND h, WPARAM w, LPARAM l) {
         const LRESULT def = SendMessageA(h, DM_GETDEFID, 0, 0);
         if (HIWORD(static_cast<std::uintptr_t>(def)) == DC_HASDEFID) {
           const int d = LOWORD(static_cast<std::uintptr_t>(def));
-          SendMessageA(h, WM_COMMAND, command_word(d, 0), static_cast<LPARAM>(GetDlgItem(h, d).id));
+          SendMessageA(h, WM_COMMAND, MAKEWPARAM(d, 0), static_cast<LPARAM>(GetDlgItem(h, d).id));
         }
       }
       return 1;
@@ -943,7 +909,7 @@ LRESULT TSEditProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
       if (HIWORD(static_cast<std::uintptr_t>(def)) == DC_HASDEFID) id = LOWORD(static_cast<std::uintptr_t>(def));
       const HWND button = GetDlgItem(dialog, id);
       if (!button || IsWindowEnabled(button))
-        SendMessageA(dialog, WM_COMMAND, command_word(id, 0), static_cast<LPARAM>(button.id));
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, 0), static_cast<LPARAM>(button.id));
     }
     return 0;
   }

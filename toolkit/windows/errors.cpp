@@ -1,4 +1,5 @@
 #include "toolkit/windows/errors.hpp"
+#include "base/text.hpp"
 #include "toolkit/windows/scroll_file.hpp"
 
 #include <fcntl.h>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "toolkit/windows/window_behaviour.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
@@ -173,15 +174,11 @@ bool append_self_diagnose(std::string_view text) {
 }
 
 namespace {
-std::string trimmed(std::string_view t) {
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return std::string(t);
-}
 }  // namespace
 
-void c_tesselerror(std::string_view text) { TESSELERROR(trimmed(text).c_str()); }
-void c_tesselerror1(std::string_view text, int code) { TESSELERROR1(trimmed(text).c_str(), code); }
-void c_tesselerror2(std::string_view text) { TESSELERROR2(trimmed(text).c_str()); }
+void c_tesselerror(std::string_view text) { TESSELERROR(std::string(rtrim(text)).c_str()); }
+void c_tesselerror1(std::string_view text, int code) { TESSELERROR1(std::string(rtrim(text)).c_str(), code); }
+void c_tesselerror2(std::string_view text) { TESSELERROR2(std::string(rtrim(text)).c_str()); }
 
 // ---- memory ---------------------------------------------------------------------------
 
@@ -260,7 +257,7 @@ GlobalBlock AppendGlobal(GlobalBlock block, std::string_view text, int* stat) {
 
 GlobalBlock c_append_global(GlobalBlock block, std::string_view text, bool new_line, int* stat) {
   if (block == 0) return 0;
-  std::string t = trimmed(text);
+  std::string t(rtrim(text));
   if (new_line) t += "\r\n";
   // The size needed counts the text without its line end, as the block
   // has always grown.
@@ -269,7 +266,7 @@ GlobalBlock c_append_global(GlobalBlock block, std::string_view text, bool new_l
   if (it != globals.end()) {
     std::vector<char>& b = it->second;
     const std::size_t len = std::strlen(b.data());
-    const std::size_t need = len + trimmed(text).size() + 3;
+    const std::size_t need = len + std::string(rtrim(text)).size() + 3;
     if (need > b.size()) b.resize(std::max(b.size() + 1024, need), '\0');
   }
   return AppendGlobal(block, t, stat);

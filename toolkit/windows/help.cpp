@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
@@ -19,10 +20,6 @@ void mark(HWND window, bool on) {
   if (WindowData* w = FindWindowData(window)) w->flags = on ? (w->flags | kHelpMark) : (w->flags & ~kHelpMark);
 }
 
-std::string trim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
 
 }  // namespace
 
@@ -33,7 +30,7 @@ HelpWindowInfo help_window_info(std::optional<std::array<int, 2>> position, std:
   r.y = position ? (*position)[1] : 64;
   r.width = size ? (*size)[0] : std::min(1024 - r.x, 512);
   r.height = size ? (*size)[1] : std::min(1024 - r.y, 512);
-  r.name = window_name ? trim(*window_name) : std::string();
+  r.name = window_name ? rtrim(*window_name, Trim::blanks_nuls) : std::string();
   r.size = 28 + static_cast<int>(r.name.size());
   return r;
 }
@@ -42,9 +39,9 @@ bool start_win_help(HWND window, std::optional<std::string> help_file, std::opti
                     std::optional<int> data, std::optional<std::string> key, std::optional<char> key_char, int* stat) {
   InitStat(stat);
   window = or_main(window);
-  const std::string k = key ? trim(*key) : std::string();
+  const std::string k = key ? std::string(rtrim(*key, Trim::blanks_nuls)) : std::string();
   const std::uintptr_t request = key ? reinterpret_cast<std::uintptr_t>(k.c_str()) : data ? static_cast<std::uintptr_t>(*data) : 0;
-  const std::string file = help_file ? trim(*help_file) : std::string();
+  const std::string file = help_file ? std::string(rtrim(*help_file, Trim::blanks_nuls)) : std::string();
   bool ok = false;
   const int c = command.value_or(static_cast<int>(HELP_HELPONHELP));
   switch (c) {
@@ -96,9 +93,9 @@ bool START_HTML_HELP(HWND window, std::optional<std::string> help_file, std::opt
                      std::optional<int> data, std::optional<std::string> key, int* stat) {
   InitStat(stat);
   window = or_main(window);
-  const std::string k = key ? trim(*key) : std::string();
+  const std::string k = key ? std::string(rtrim(*key, Trim::blanks_nuls)) : std::string();
   const std::uintptr_t request = key ? reinterpret_cast<std::uintptr_t>(k.c_str()) : data ? static_cast<std::uintptr_t>(*data) : 0;
-  const std::string file = help_file ? trim(*help_file) : std::string();
+  const std::string file = help_file ? std::string(rtrim(*help_file, Trim::blanks_nuls)) : std::string();
   const int c = command.value_or(static_cast<int>(HH_DISPLAY_TOPIC));
   bool ok = false;
   if ((c >= 0 && c <= 25) || c == 28 || c == 29 || c == 252 || c == 253)

@@ -62,4 +62,20 @@ void change_message_unit(int unit, std::string_view name, int* stat = nullptr);
 // Drops the unit's binding; its window and file stay.
 void C_CLOSE_MESSAGE_UNIT(int unit);
 
+// The table of units (at most 64: "Maximum number of Message Box Units
+// exceeded" and null beyond), and the window or box view a unit reads or
+// writes (the window's own view before its boxes'; null when unbound).
+struct MessageUnitData {
+  int unit = 0;
+  int reserved = 0;
+  std::string title;
+};
+MessageUnitData* NewMessageUnitData(int unit);
+MessageUnitData* FindMessageUnitData(int unit);
+MessageUnitData* DeleteMessageUnitData(int unit);
+ScrollView* FindScrollInputUnit(int unit, HWND* window, std::uint32_t* box);
+ScrollView* FindScrollOutputUnit(int unit, HWND* window, std::uint32_t* box);
+// The table emptied (tests).
+void reset_message_units();
+
 }  // namespace vk::ts

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/text.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
@@ -51,9 +52,7 @@ void set_menu_desc(std::optional<std::string_view> help, std::optional<int> id, 
   d.id = *id;
   d.menu = menu;
   if (help && !help->empty() && (*help)[0] != '\0') {
-    std::string_view t = *help;
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    d.help = std::string(t);
+    d.help = rtrim(*help);
   }
   s.helps.push_back(std::move(d));
 }

@@ -3,6 +3,7 @@
 // in the view's window (input_line.hpp).
 #include <string>
 
+#include "base/text.hpp"
 #include "platform/host.hpp"
 #include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/errors.hpp"
@@ -13,6 +14,62 @@
 namespace vk::ts {
 
 using namespace vk::win;
+
+namespace {
+
+// Reserved for 64 units at the first, so the records never move.
+std::vector<MessageUnitData> g_units;
+
+}  // namespace
+
+// ---- the table of units -------------------------------------------------------------------
+
+MessageUnitData* NewMessageUnitData(int unit) {
+  std::vector<MessageUnitData>& units = g_units;
+  if (units.size() >= 64) {
+    TESSELERROR("Maximum number of Message Box Units exceeded");
+    return nullptr;
+  }
+  if (units.capacity() < 64) units.reserve(64);
+  units.push_back(MessageUnitData{unit, 0, {}});
+  return &units.back();
+}
+MessageUnitData* FindMessageUnitData(int unit) {
+  for (MessageUnitData& m : g_units)
+    if (m.unit == unit) return &m;
+  return nullptr;
+}
+MessageUnitData* DeleteMessageUnitData(int unit) {
+  MessageUnitData* m = FindMessageUnitData(unit);
+  if (m) m->unit = 0;
+  return m;
+}
+
+namespace {
+ScrollView* find_unit(int unit, HWND* window, std::uint32_t* box, bool input) {
+  if (window) *window = {};
+  if (box) *box = 0;
+  for (WindowData* r = FirstWindowData(); r; r = NextWindowData(r)) {
+    if ((input ? r->scroll.input_unit : r->scroll.output_unit) == unit) {
+      if (window) *window = HWND{r->window};
+      return &r->scroll;
+    }
+    for (std::uint32_t b = r->first_box; b != 0;) {
+      BoxData* bd = find_box(b);
+      if (bd == nullptr) break;
+      if ((input ? bd->scroll.input_unit : bd->scroll.output_unit) == unit) {
+        if (box) *box = b;
+        return &bd->scroll;
+      }
+      b = bd->next;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+ScrollView* FindScrollInputUnit(int unit, HWND* window, std::uint32_t* box) { return find_unit(unit, window, box, true); }
+ScrollView* FindScrollOutputUnit(int unit, HWND* window, std::uint32_t* box) { return find_unit(unit, window, box, false); }
+void reset_message_units() { g_units = std::vector<MessageUnitData>(); }
 
 namespace {
 
@@ -101,8 +158,7 @@ void change_message_unit(int unit, std::string_view name, int* stat) {
     TesselStat2(stat, "Message unit not bound in CHANGE_MESSAGE_UNIT");
     return;
   }
-  std::string n(name);
-  while (!n.empty() && n.back() == ' ') n.pop_back();
+  std::string n(rtrim(name));
   if (n.empty()) {
     TesselStat2(stat, "Invalid file name in CHANGE_MESSAGE_UNIT");
     return;

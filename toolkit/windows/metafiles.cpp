@@ -9,7 +9,7 @@
 #include "platform/win/win.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 

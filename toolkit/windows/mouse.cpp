@@ -8,7 +8,7 @@
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/window_behaviour.hpp"
 #include "toolkit/windows/marking.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
@@ -18,11 +19,6 @@ constexpr int kPrintingBit = 0x2;
 PrintRecords& R() {
   static PrintRecords r;
   return r;
-}
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
 }
 
 void set_orientation(DEVMODE& mode, bool landscape) {
@@ -99,7 +95,7 @@ bool low_print_dialog(Ups& ups, int* flags, HWND window, std::optional<std::stri
   PrintRecords& r = R();
   ups = Ups{};
   ups.type_tag = kRecordTypeTag;
-  std::string name = job_name ? trimmed(*job_name) : GetWindowTextA(get_main_hwnd());
+  std::string name = job_name ? std::string(rtrim(*job_name, Trim::blanks_nuls)) : GetWindowTextA(get_main_hwnd());
   if (name.size() > 31) name.resize(31);
   r.job_name = name;
   r.doc_info = DOCINFO{};

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 

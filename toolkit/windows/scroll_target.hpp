@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 

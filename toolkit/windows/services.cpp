@@ -9,18 +9,17 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/text.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
 using namespace vk::win;
 
 int trimmed_length(const char* text, int length) {
-  int n = length;
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return n;
+  return length <= 0 ? 0 : static_cast<int>(rtrim(std::string_view(text, static_cast<std::size_t>(length))).size());
 }
 
 int terminate_text(char* text, int length) {
@@ -30,15 +29,11 @@ int terminate_text(char* text, int length) {
 }
 
 void pad_text(char* text, int length) {
-  const void* z = std::memchr(text, '\0', static_cast<std::size_t>(length));
-  if (z == nullptr) return;
-  for (char* p = static_cast<char*>(const_cast<void*>(z)); p < text + length; ++p) *p = ' ';
+  if (length > 0) pad_into(text, length, std::string_view(text, strnlen(text, static_cast<std::size_t>(length))));
 }
 
 void copy_to_padded(const char* source, char* field, int length) {
-  int i = 0;
-  for (; i < length && source[i] != '\0'; ++i) field[i] = source[i];
-  for (; i < length; ++i) field[i] = ' ';
+  if (length > 0) pad_into(field, length, std::string_view(source, strnlen(source, static_cast<std::size_t>(length))));
 }
 
 TextCopy make_terminated_copy(const char* text, int length) {
@@ -52,9 +47,7 @@ TextCopy make_terminated_copy(const char* text, int length) {
 void release_terminated_copy(TextCopy& copy) { copy = TextCopy{}; }
 
 void return_terminated_copy(TextCopy& copy, char* field, int width) {
-  const int n = std::min(static_cast<int>(copy.text.size()), width);
-  std::memcpy(field, copy.text.data(), static_cast<std::size_t>(n));
-  for (int i = n; i < width; ++i) field[i] = ' ';
+  pad_into(field, width, copy.text);
   release_terminated_copy(copy);
 }
 
@@ -146,11 +139,7 @@ void DisplayPalette(std::string_view caption, const PaletteDump& palette) {
 void tessel() {}
 
 int low_message_box(HWND owner, std::string_view text, std::string_view title, unsigned style) {
-  auto trim = [](std::string_view t) {
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    return t;
-  };
-  return MessageBoxA(owner, trim(text), trim(title), style);
+  return MessageBoxA(owner, rtrim(text), rtrim(title), style);
 }
 
 std::uint32_t create_brush(std::optional<std::uint32_t> colour, std::optional<int> style, std::optional<int> hatch,
@@ -210,21 +199,17 @@ bool get_text_metrics(TEXTMETRIC& metrics, const Ups* ups, std::optional<std::ui
 }
 
 namespace {
-std::string trim(std::string_view t) {
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return std::string(t);
-}
 }  // namespace
 
 bool copy_file(std::string_view from, std::string_view to, std::optional<bool> overwrite, int* stat) {
   InitStat(stat);
   const bool fail_if_exists = overwrite.has_value() && !*overwrite;
-  const int in = open_file(trim(from), O_RDONLY);
+  const int in = open_file(std::string(rtrim(from)), O_RDONLY);
   if (in < 0) {
     if (stat) *stat = static_cast<int>(GetLastError());
     return false;
   }
-  const int out = open_file(trim(to), O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : O_TRUNC));
+  const int out = open_file(std::string(rtrim(to)), O_WRONLY | O_CREAT | (fail_if_exists ? O_EXCL : O_TRUNC));
   if (out < 0) {
     if (stat) *stat = static_cast<int>(GetLastError());
     ::close(in);
@@ -247,7 +232,7 @@ bool copy_file(std::string_view from, std::string_view to, std::optional<bool> o
 
 bool rename_file(std::string_view from, std::string_view to, std::optional<int> replace, int* stat) {
   InitStat(stat);
-  const std::string f = trim(from), t = trim(to);
+  const std::string f(rtrim(from)), t(rtrim(to));
   if (!replace.value_or(0) && ::access(t.c_str(), F_OK) == 0) {
     SetLastError(ERROR_ALREADY_EXISTS);
     if (stat) *stat = ERROR_ALREADY_EXISTS;
@@ -263,7 +248,7 @@ bool rename_file(std::string_view from, std::string_view to, std::optional<int> 
 
 bool delete_file(std::string_view name, int* stat) {
   InitStat(stat);
-  if (::unlink(trim(name).c_str()) != 0) {
+  if (::unlink(std::string(rtrim(name)).c_str()) != 0) {
     SetLastError(error_from_errno(errno));
     if (stat) *stat = static_cast<int>(GetLastError());
     return false;
@@ -279,7 +264,7 @@ bool beep(std::optional<unsigned> type, int* stat) {
 HMENU low_create_menu() { return CreateMenu(); }
 HMENU low_create_popup_menu() { return CreatePopupMenu(); }
 bool low_append_menu(HMENU menu, unsigned flags, std::uintptr_t id_or_submenu, std::string_view text) {
-  return AppendMenuA(menu, flags, id_or_submenu, trim(text));
+  return AppendMenuA(menu, flags, id_or_submenu, rtrim(text));
 }
 bool low_destroy_menu(HMENU menu) { return DestroyMenu(menu); }
 bool low_draw_menu_bar(HWND window) { return DrawMenuBar(window); }
@@ -290,7 +275,7 @@ DWORD low_enable_menu_item(HMENU menu, unsigned id, unsigned flags) {
 
 HWND low_create_window_ex(DWORD ex_style, std::string_view class_name, std::string_view title, DWORD style, int x,
                           int y, int width, int height, HWND parent, HMENU menu, int control_id) {
-  return CreateWindowExA(ex_style, trim(class_name), trim(title), style, x, y, width, height, parent, menu,
+  return CreateWindowExA(ex_style, rtrim(class_name), rtrim(title), style, x, y, width, height, parent, menu,
                          control_id);
 }
 HWND low_get_desktop_window() { return GetDesktopWindow(); }
@@ -301,7 +286,7 @@ int low_get_device_caps(HDC dc, int index) { return GetDeviceCaps(dc, index); }
 
 HICON low_load_icon(bool program_instance, std::optional<std::string> name, std::optional<int> id, int* stat) {
   InitStat(stat);
-  const HICON icon = LoadIconA(program_instance, name ? trim(*name) : std::string(), name ? 0 : id.value_or(0));
+  const HICON icon = LoadIconA(program_instance, name ? rtrim(*name) : std::string(), name ? 0 : id.value_or(0));
   if (!icon && stat) *stat = static_cast<int>(GetLastError());
   return icon;
 }
@@ -328,7 +313,7 @@ std::uint32_t low_load_cursor(std::optional<std::string> name, std::optional<int
     TesselStat2(stat, "Need either a cursor name or cursor id");
     return 0;
   }
-  const HCURSOR cursor = LoadCursorA(program_instance, name ? trim(*name) : std::string(), name ? 0 : *id);
+  const HCURSOR cursor = LoadCursorA(program_instance, name ? rtrim(*name) : std::string(), name ? 0 : *id);
   if (!cursor && stat) *stat = static_cast<int>(GetLastError());
   return cursor.id;
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/clock.hpp"
+#include "base/text.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/errors.hpp"
 #include "toolkit/windows/menus.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
@@ -63,18 +65,10 @@ void draw_text(HDC dc, const RECT& r, int x, int y, const std::string& text) {
 StatusBarPntData& status_bar_data() { return g_bar; }
 void reset_status_bar() { g_bar = StatusBarPntData{}; }
 
-const char* MonthText(int month) {
-  static const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  return month >= 1 && month <= 12 ? names[month - 1] : "";
-}
-const char* DayText(int weekday) {
-  static const char* names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  return weekday >= 0 && weekday <= 6 ? names[weekday] : "";
-}
-
 void SetDateTime(StatusField& f) {
   SYSTEMTIME t;
   GetLocalTime(t);
+  const std::string month(month_name(t.month)), day(day_name(t.day_of_week));
   char s[64];
   switch (f.kind) {
     case 4: std::snprintf(s, sizeof s, "%2d:%2.2d", t.hour, t.minute); break;
@@ -84,11 +78,11 @@ void SetDateTime(StatusField& f) {
       break;
     case 6: std::snprintf(s, sizeof s, "%2.2d:%2.2d:%2.2d", t.hour, t.minute, t.second); break;
     case 7: std::snprintf(s, sizeof s, "%2.2d-%2.2d-%4d", t.month, t.day, t.year); break;
-    case 8: std::snprintf(s, sizeof s, "%3s %2d, %4d", MonthText(t.month), t.day, t.year); break;
-    case 9: std::snprintf(s, sizeof s, "%2d %3s %4d", t.day, MonthText(t.month), t.year); break;
-    case 10: std::snprintf(s, sizeof s, "%3s %2d %3s %4d", DayText(t.day_of_week), t.day, MonthText(t.month), t.year); break;
+    case 8: std::snprintf(s, sizeof s, "%3s %2d, %4d", month.c_str(), t.day, t.year); break;
+    case 9: std::snprintf(s, sizeof s, "%2d %3s %4d", t.day, month.c_str(), t.year); break;
+    case 10: std::snprintf(s, sizeof s, "%3s %2d %3s %4d", day.c_str(), t.day, month.c_str(), t.year); break;
     case 11:
-      std::snprintf(s, sizeof s, "%2d:%2.2d   %3s %2d, %4d", t.hour, t.minute, MonthText(t.month), t.day, t.year);
+      std::snprintf(s, sizeof s, "%2d:%2.2d   %3s %2d, %4d", t.hour, t.minute, month.c_str(), t.day, t.year);
       break;
     default: return;
   }
@@ -102,8 +96,7 @@ void c_set_status_bar(float width, int kind, std::string_view text, int index, s
   StatusField& f = g_bar.fields[static_cast<std::size_t>(index)];
   f.width = width;
   f.kind = kind;
-  std::string t(text.substr(0, std::min<std::size_t>(text.size(), 255)));
-  while (!t.empty() && t.back() == ' ') t.pop_back();
+  std::string t(rtrim(text.substr(0, std::min<std::size_t>(text.size(), 255))));
   f.text = t;
   switch (kind) {
     case 1: g_bar.num_field = index; break;

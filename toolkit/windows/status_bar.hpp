@@ -52,10 +52,9 @@ void PaintStatusBarOnly(HWND window);
 void status_bar_timer(HWND window, unsigned id);
 // Restarts the clocks and repaints the bar (the main window when absent).
 void update_status_bar(HWND window = {}, int* stat = nullptr);
-// The text of a time or date kind now; other kinds keep their text.
+// The text of a time or date kind by the program's one clock
+// (base/clock.hpp); other kinds keep their text.
 void SetDateTime(StatusField& field);
-const char* MonthText(int month);
-const char* DayText(int weekday);
 // The bar's height in a window that shows it, else 0.
 int status_bar_height(HWND window);
 // The line and column fields of a text window ("ln %-6d", "col %-4d").

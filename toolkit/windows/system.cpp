@@ -11,24 +11,15 @@
 #include <fstream>
 #include <map>
 
+#include "base/text.hpp"
 #include "platform/host.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
 using namespace vk::win;
 
 namespace {
-
-std::string trim(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-  return std::string(s);
-}
-
-void pad(const std::string& text, char* field, int length) {
-  if (field == nullptr) return;
-  for (int i = 0; i < length; ++i) field[i] = i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : ' ';
-}
 
 // A failure whose last error the platform set (0x10000 when it gave none).
 void report(int* stat, const std::string& message) { TesselStat(stat, message.c_str()); }
@@ -77,7 +68,7 @@ SystemState& S() {
 
 bool spawn(std::string_view command_line, std::optional<bool> wait, int* stat) {
   InitStat(stat);
-  const std::string line = trim(command_line);
+  const std::string line(rtrim(command_line, Trim::blanks_nuls));
   int code = 0;
   if (CreateProcessA(line, wait.value_or(false), &code)) return true;
   report(stat, "Unable to spawn process: " + line);
@@ -109,7 +100,7 @@ std::intptr_t send_message(HWND window, unsigned message, std::uintptr_t w, std:
 
 void set_current_directory(std::string_view directory, int* stat) {
   InitStat(stat);
-  const std::string d = trim(directory);
+  const std::string d(rtrim(directory, Trim::blanks_nuls));
   if (::chdir(host_path(d).c_str()) == 0) return;
   SetLastError(error_from_errno(errno));
   report(stat, "Unable to set current directory " + d);
@@ -119,19 +110,19 @@ void get_windows_directory(char* directory, int length, int* stat) {
   InitStat(stat);
   const std::string home = home_directory();
   if (home.empty()) { report(stat, "Error in: GET_WINDOWS_DIRECTORY"); return; }
-  pad(home, directory, length);
+  pad_into(directory, length, home);
 }
 
 void get_exe_name(char* name, int length, int* stat) {
   InitStat(stat);
   const std::string exe = GetModuleFileNameA();
   if (exe.empty()) { report(stat, "Error in: GET_EXE_NAME"); return; }
-  pad(exe, name, length);
+  pad_into(name, length, exe);
 }
 
 void get_temp_file_name(char* name, int length, std::optional<std::string> prefix, int* stat) {
   InitStat(stat);
-  const std::string file = make_temp_file(prefix ? trim(*prefix) : std::string("tmp"));
+  const std::string file = make_temp_file(prefix ? rtrim(*prefix, Trim::blanks_nuls) : std::string("tmp"));
   if (file.empty() || static_cast<int>(file.size()) > length) {
     if (!file.empty()) {
       std::remove(file.c_str());
@@ -140,7 +131,7 @@ void get_temp_file_name(char* name, int length, std::optional<std::string> prefi
     report(stat, "Unable to create a temporary filename");
     return;
   }
-  pad(file, name, length);
+  pad_into(name, length, file);
 }
 
 // ---- file times ------------------------------------------------------------------------
@@ -148,7 +139,7 @@ void get_temp_file_name(char* name, int length, std::optional<std::string> prefi
 void set_file_time(std::string_view file, const TimeValues* creation, const TimeValues* access,
                    const TimeValues* write, int* stat) {
   InitStat(stat);
-  const std::string path = host_path(trim(file));
+  const std::string path = host_path(rtrim(file, Trim::blanks_nuls));
   // The file must be one this process may write, as when it is opened for it.
   const int fd = open_file(path, O_WRONLY);
   if (fd < 0) { report(stat, "Can't open file in: SET_FILE_TIME"); return; }
@@ -172,7 +163,7 @@ void set_file_time(std::string_view file, const TimeValues* creation, const Time
 void get_file_time(std::string_view file, TimeValues* creation, TimeValues* access, TimeValues* write, int* stat) {
   InitStat(stat);
   FileTime c, a, w;
-  if (!GetFileTimes(host_path(trim(file)), &c, &a, &w)) { report(stat, "Can't open file in: GET_FILE_TIME"); return; }
+  if (!GetFileTimes(host_path(rtrim(file, Trim::blanks_nuls)), &c, &a, &w)) { report(stat, "Can't open file in: GET_FILE_TIME"); return; }
   if (creation) to_time_values(c, *creation);
   if (access) to_time_values(a, *access);
   if (write) to_time_values(w, *write);
@@ -182,15 +173,15 @@ void get_file_time(std::string_view file, TimeValues* creation, TimeValues* acce
 
 void get_environment_variable(std::string_view name, char* value, int length, int* stat) {
   InitStat(stat);
-  const char* v = std::getenv(trim(name).c_str());
+  const char* v = std::getenv(std::string(rtrim(name, Trim::blanks_nuls)).c_str());
   if (v == nullptr) { TesselStat2(stat, "Environment variable doesn't exist"); return; }
-  pad(v, value, length);
+  pad_into(value, length, v);
 }
 
 void set_environment_variable(std::string_view name, std::optional<std::string> value, int* stat) {
   InitStat(stat);
-  const std::string n = trim(name);
-  const int rc = value ? ::setenv(n.c_str(), trim(*value).c_str(), 1) : ::unsetenv(n.c_str());
+  const std::string n(rtrim(name, Trim::blanks_nuls));
+  const int rc = value ? ::setenv(n.c_str(), std::string(rtrim(*value, Trim::blanks_nuls)).c_str(), 1) : ::unsetenv(n.c_str());
   if (rc == 0) return;
   SetLastError(error_from_errno(errno));
   report(stat, "Unable to SET_ENVIRONMENT_VARIABLE");
@@ -201,21 +192,21 @@ bool get_registry_value(std::uint32_t key, std::string_view value_name, std::opt
   InitStat(stat);
   HKEY k = key;
   if (subkey) {
-    if (RegOpenKeyExA(key, trim(*subkey), &k) != 0) {
-      TesselStat2(stat, ("Unable to open registry key: " + trim(*subkey)).c_str());
+    if (RegOpenKeyExA(key, rtrim(*subkey, Trim::blanks_nuls), &k) != 0) {
+      TesselStat2(stat, ("Unable to open registry key: " + std::string(rtrim(*subkey, Trim::blanks_nuls))).c_str());
       return false;
     }
   }
   DWORD t = 0;
   std::string data;
-  const long rc = RegQueryValueExA(k, trim(value_name), &t, &data);
+  const long rc = RegQueryValueExA(k, rtrim(value_name, Trim::blanks_nuls), &t, &data);
   if (subkey) RegCloseKey(k);
   if (rc != 0) {
     TesselStat1(stat, "Failed to get registry value", static_cast<int>(rc));
     return false;
   }
   if (type) *type = static_cast<int>(t);
-  pad(data, text, text_length);
+  pad_into(text, text_length, data);
   if (number) *number = 0;
   return true;
 }
@@ -223,7 +214,7 @@ bool get_registry_value(std::uint32_t key, std::string_view value_name, std::opt
 bool open_registry_key(std::uint32_t key, std::string_view subkey, std::uint32_t* opened, int* stat) {
   InitStat(stat);
   HKEY k = 0;
-  const long rc = RegOpenKeyExA(key, trim(subkey), &k);
+  const long rc = RegOpenKeyExA(key, rtrim(subkey, Trim::blanks_nuls), &k);
   if (opened) *opened = k;
   if (rc == 0) return true;
   TesselStat1(stat, "Unable to open registry key", static_cast<int>(rc));
@@ -242,7 +233,7 @@ bool close_registry_key(std::uint32_t key, int* stat) {
 
 int c_find_files(std::string_view pattern, FindList& list, int* stat) {
   InitStat(stat);
-  list = find_files(trim(pattern));
+  list = find_files(std::string(rtrim(pattern, Trim::blanks_nuls)));
   const DWORD e = GetLastError();
   if (list.empty() && e != 0 && e != ERROR_FILE_NOT_FOUND && e != ERROR_NO_MORE_FILES) {
     TesselStat1(stat, "Error in getting directory listing", static_cast<int>(e));
@@ -255,7 +246,7 @@ void c_finish_filenames(const FindList& list, std::vector<std::string>& names, i
   names.clear();
   for (const WIN32_FIND_DATA& f : list) {
     std::string n = f.cFileName.substr(0, static_cast<std::size_t>(width));
-    n.resize(static_cast<std::size_t>(width), ' ');
+    n = padded(n, static_cast<std::size_t>(width));
     names.push_back(n);
   }
 }
@@ -271,9 +262,9 @@ void c_finish_files(const FindList& list, std::vector<FileRecord>& files) {
     r.size_high = static_cast<std::uint32_t>(f.nFileSize >> 32);
     r.size_low = static_cast<std::uint32_t>(f.nFileSize & 0xFFFFFFFFu);
     r.name = f.cFileName.substr(0, 260);
-    r.name.resize(260, ' ');
+    r.name = padded(r.name, 260);
     r.short_name = f.cAlternateFileName.substr(0, 14);
-    r.short_name.resize(14, ' ');
+    r.short_name = padded(r.short_name, 14);
     files.push_back(std::move(r));
   }
 }
@@ -398,7 +389,7 @@ std::uint32_t ts_open_file(std::string_view name, std::optional<std::uint32_t> a
                            std::optional<std::uint32_t> share, std::optional<std::uint32_t> creation,
                            std::optional<std::uint32_t> attributes, int* stat) {
   InitStat(stat);
-  const HANDLE h = CreateFileA(host_path(trim(name)), access.value_or(GENERIC_READ | GENERIC_WRITE), share.value_or(0),
+  const HANDLE h = CreateFileA(host_path(rtrim(name, Trim::blanks_nuls)), access.value_or(GENERIC_READ | GENERIC_WRITE), share.value_or(0),
                                creation.value_or(OPEN_EXISTING), attributes.value_or(FILE_ATTRIBUTE_NORMAL));
   if (!h) report(stat, "Can't open file in TS_OPEN_FILE");
   return h.id;
@@ -476,12 +467,12 @@ void get_comm_status(std::uint32_t port, int* modem_status, int* stat) {
 
 void ts_create_directory(std::string_view path, int* stat) {
   InitStat(stat);
-  if (!CreateDirectoryA(host_path(trim(path)))) report(stat, "Failure in TS_CREATE_DIRECTORY");
+  if (!CreateDirectoryA(host_path(rtrim(path, Trim::blanks_nuls)))) report(stat, "Failure in TS_CREATE_DIRECTORY");
 }
 
 void ts_remove_directory(std::string_view path, int* stat) {
   InitStat(stat);
-  if (!RemoveDirectoryA(host_path(trim(path)))) report(stat, "Failure in TS_REMOVE_DIRECTORY");
+  if (!RemoveDirectoryA(host_path(rtrim(path, Trim::blanks_nuls)))) report(stat, "Failure in TS_REMOVE_DIRECTORY");
 }
 
 }  // namespace vk::ts

@@ -5,7 +5,7 @@
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/bitmaps.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 

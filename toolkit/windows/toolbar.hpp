@@ -15,7 +15,7 @@
 
 #include "base/ftext.hpp"
 #include "platform/win/win.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 

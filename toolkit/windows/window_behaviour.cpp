@@ -4,7 +4,7 @@
 
 #include "toolkit/windows/bitmaps.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 

@@ -23,6 +23,8 @@ using namespace vk::win;
 
 namespace {
 
+ControlHook g_control;
+
 struct ProcedureState {
   MessageFilters filters;
   WindowCallback window_callback;
@@ -50,6 +52,42 @@ void remove_dialog_callback() { S().dialog_callback = nullptr; }
 const DialogCallback& dialog_callback() { return S().dialog_callback; }
 HWND focus_window() { return S().focus; }
 void reset_window_procedure() { S() = ProcedureState{}; reset_window_behaviour(); }
+
+void set_ts_control(ControlHook hook) { g_control = std::move(hook); }
+bool ts_control(int code, HWND window, std::uintptr_t w, std::intptr_t l) {
+  return g_control ? g_control(code, window, w, l) : false;
+}
+
+
+bool destroy_window(HWND window, int* stat) {
+  InitStat(stat);
+  if (window.id == 0 || window.id == 0xFFFFFFFFu) return true;
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  return true;
+}
+
+void DeleteWindowData(HWND window) {
+  WindowData* r = FindWindowData(window);
+  if (r == nullptr) return;
+  help_window_destroyed(window);
+  forget_toolbar(window);
+  while (r->first_box != 0) {
+    const std::uint32_t b = r->first_box;
+    if (BoxData* box = find_box(b)) release_box(*box);
+    if (DeleteFromList(r->first_box, b) == 0) break;
+    free_box(b);
+  }
+  if ((r->flags & 0x10) && r->bitmap != 0) {
+    DeleteObjectData(r->bitmap);
+    DeleteObject(HGDIOBJ{r->bitmap});
+    r->bitmap = 0;
+  }
+  r->autopaint = AutopaintRecord{};
+  FinishFile(nullptr, r->scroll);
+  r->scroll = ScrollView{};
+  FreeWindowData(*r);
+}
+
 
 // ---- the loops --------------------------------------------------------------------------
 
@@ -250,6 +288,15 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
 }
 
 // ---- painting ---------------------------------------------------------------------------------
+
+bool update_window(HWND window, bool erase, const RECT* rect, int* stat) {
+  InitStat(stat);
+  if (!InvalidateRect(window, rect, erase) || !UpdateWindow(window)) {
+    TesselStat(stat, "Unable to UPDATE_WINDOW");
+    return false;
+  }
+  return true;
+}
 
 namespace {
 

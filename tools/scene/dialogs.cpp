@@ -145,7 +145,7 @@ void store_text(const Args& a, const std::string& k, const std::string& value) {
   std::size_t f, n;
   if (Var* r = v ? ref(*v, f, n) : nullptr; r && r->kind == Var::Text) {
     std::string t = value;
-    t.resize(static_cast<std::size_t>(r->width), ' ');
+    t = padded(t, static_cast<std::size_t>(r->width));
     r->texts[f] = t;
   }
 }

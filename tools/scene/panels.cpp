@@ -13,11 +13,15 @@
 
 #include "dialogs/dialog_offset.hpp"
 #include "dialogs/dialog_support.hpp"
+#include "dialogs/input/critical_locations.hpp"
+#include "dialogs/input/load_case_dialogs.hpp"
+#include "dialogs/notices.hpp"
 #include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "dialogs/paste.hpp"
 #include "dialogs/tables.hpp"
 #include "job/small_panels.hpp"
+#include "records/job.hpp"
 #include "tools/scene/scene.hpp"
 
 namespace vk::scene {
@@ -511,6 +515,55 @@ const RegisterOps reg([](OpTable& ops) {
   };
   ops["tabgetoption"] = picker(false);
   ops["cadgetoption"] = picker(true);
+
+  // The dialogs of the dialog library that no menu command opens.
+  // get_loading_flags title=t self_weight=s case_number=3 temperature=x
+  ops["get_loading_flags"] = [](const Args& a, int*) -> Result {
+    auto title = ftexts<80>(column(a, "title"), 1);
+    int self_weight = int_arg(a, "self_weight");
+    float temperature = oreal(a, "temperature").value_or(0);
+    get_loading_flags(title[0], self_weight, int_arg(a, "case_number"), temperature);
+    put_back(a, "title", title, 1);
+    store_number(a, "self_weight", self_weight);
+    store_number(a, "temperature", temperature);
+    return {};
+  };
+  // list_box choice=c picked=p entries=e n=3 cancelled=k title="Pick" width=150
+  ops["list_box"] = [](const Args& a, int*) -> Result {
+    const int n = int_arg(a, "n");
+    const auto entries = ftexts<60>(column(a, "entries"), static_cast<std::size_t>(std::max(n, 0)));
+    int choice = int_arg(a, "choice"), cancelled = int_arg(a, "cancelled");
+    auto picked = ftexts<12>(column(a, "picked"), 1);
+    list_box(choice, picked[0], entries.data(), n, cancelled, Ftext<45>(text_arg(a, "title")), int_arg(a, "width"));
+    store_number(a, "choice", choice);
+    store_number(a, "cancelled", cancelled);
+    put_back(a, "picked", picked, 1);
+    return i(choice);
+  };
+  // hlpimpactpanel fill_depth=1.3 hlp_impact=1.1: the job's two values set
+  // first; the factor the panel leaves is the result.
+  ops["hlpimpactpanel"] = [](const Args& a, int*) -> Result {
+    if (auto v = oreal(a, "fill_depth")) vesrel.fill_depth = *v;
+    if (auto v = oreal(a, "hlp_impact")) vesrel.hlp_impact = *v;
+    hlpimpactpanel();
+    return num(vesrel.hlp_impact);
+  };
+  ops["noimpactneeded"] = [](const Args&, int*) -> Result {
+    noimpactneeded();
+    return {};
+  };
+  ops["nofatigueneeded"] = [](const Args&, int*) -> Result {
+    nofatigueneeded();
+    return {};
+  };
+  // getisthisrail flag=f rail_flag=2: the job's project type set first.
+  ops["getisthisrail"] = [](const Args& a, int*) -> Result {
+    if (auto v = oint(a, "rail_flag")) vesint.rail_flag = *v;
+    int flag = 0;
+    getisthisrail(flag);
+    store_number(a, "flag", flag);
+    return i(flag);
+  };
 });
 
 }  // namespace

@@ -14,12 +14,13 @@
 #include <variant>
 #include <vector>
 
+#include "base/text.hpp"
 #include "platform/win/win.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/toolkit.hpp"
 #include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/services.hpp"
-#include "toolkit/windows/window_data.hpp"
+#include "toolkit/windows/window_record.hpp"
 
 
 namespace vk::scene {
@@ -53,10 +54,6 @@ inline std::string num(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.9g", v);
   return buf;
-}
-inline std::string rtrim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 inline std::string quote(const std::string& s) {
   std::string out = "\"";

@@ -29,7 +29,7 @@ void store_text(const Args& a, const std::string& k, const std::string& value) {
   Var* r = ref(*v, f, n);
   if (r == nullptr || r->kind != Var::Text) return;
   std::string t = value;
-  if (r->width > 0) t.resize(static_cast<std::size_t>(r->width), ' ');
+  if (r->width > 0) t = padded(t, static_cast<std::size_t>(r->width));
   r->texts[f] = t;
 }
 

@@ -1,5 +1,6 @@
 // tessel-scene operations of boxes, text windows, the status bar and the
 // message pumps.
+#include "base/text.hpp"
 #include "tools/scene/scene.hpp"
 #include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/status_bar.hpp"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/win/win.hpp"
-#include "tests/support/dialog_standins.hpp"
 
 namespace vk::win {
 namespace {
@@ -96,7 +96,6 @@ class Dialogs : public ::testing::Test {
     unsetenv("TESSEL_CALL_LOG");
     reset_platform();
     set_exhausted_hook([](std::string_view title) { throw ScriptExhausted(std::string(title)); });
-    test::register_standin_controls();
     WNDCLASS c;
     c.lpszClassName = "Owner";
     c.lpfnWndProc = [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
@@ -171,6 +170,75 @@ TEST_F(Dialogs, TemplateReadsEveryFieldAndRefusesEveryShortenedCopy) {
     // The last item's padding-free end is its extra count: any copy cut
     // short of it is refused.
     EXPECT_FALSE(read_dialog_template(t.data(), n, d)) << n;
+  }
+}
+
+// The one codec: what it writes is the layout written out by hand above,
+// byte for byte, and reads back as the same header and items; a fixed
+// buffer of the sizes it states is filled exactly, and one a word short
+// (more than an item's padding) counts what did not fit instead of
+// writing past its end.
+TEST_F(Dialogs, TemplateCodecWritesTheLayoutAndReadsBackTheSameItems) {
+  const std::vector<Item> items = {kEditField, Item{0, WS_TABSTOP, -3, 2, 3, 4, 0x4005, "", "msctls_updown32"},
+                                   kCancel, Item{kStatic, 0, 1, 1, 9, 9, 0xFFFF, "A\xE9 long enough text", ""}};
+  DialogTemplate t;
+  t.style = 0x80C80084 | DS_SETFONT;
+  t.x = 10;
+  t.y = 5;
+  t.cx = 160;
+  t.cy = 80;
+  t.title = "Test dialog";
+  t.point_size = 8;
+  t.weight = 400;
+  t.face = "Arial";
+  for (const Item& i : items) {
+    DialogItemTemplate e;
+    e.style = i.style | WS_CHILD | WS_VISIBLE;
+    e.x = i.x;
+    e.y = i.y;
+    e.cx = i.cx;
+    e.cy = i.cy;
+    e.id = static_cast<DWORD>(i.id);
+    e.class_atom = i.atom;
+    e.class_name = i.class_name;
+    e.title = i.title;
+    t.items.push_back(e);
+  }
+  const std::vector<std::uint8_t> bytes = dialog_template_bytes(t);
+  EXPECT_EQ(bytes, make_template(items));
+
+  DialogTemplate back;
+  ASSERT_TRUE(read_dialog_template(bytes.data(), bytes.size(), back));
+  EXPECT_EQ(std::tie(back.style, back.x, back.y, back.cx, back.cy, back.title, back.point_size, back.weight, back.face),
+            std::tie(t.style, t.x, t.y, t.cx, t.cy, t.title, t.point_size, t.weight, t.face));
+  EXPECT_TRUE(back.has_font);
+  ASSERT_EQ(back.items.size(), t.items.size());
+  for (std::size_t k = 0; k < t.items.size(); ++k) {
+    const DialogItemTemplate &a = t.items[k], &b = back.items[k];
+    EXPECT_EQ(std::tie(b.style, b.x, b.y, b.cx, b.cy, b.id, b.class_atom, b.class_name, b.title),
+              std::tie(a.style, a.x, a.y, a.cx, a.cy, a.id, a.class_atom, a.class_name, a.title))
+        << k;
+  }
+
+  // Written piece by piece into a buffer of the stated sizes.
+  std::size_t size = template_header_size(t);
+  for (const DialogItemTemplate& e : t.items) size += template_item_size(e);
+  for (const std::size_t room : {size, size - 4}) {
+    std::vector<std::uint8_t> fixed(room, 0xAA);
+    std::size_t position = 0, excess = 0;
+    TemplateWriter w(fixed, position, excess);
+    write_template_header(w, t, t.items.size());
+    for (const DialogItemTemplate& e : t.items) write_template_item(w, e);
+    w.align4();
+    EXPECT_EQ(fixed.size(), room);
+    EXPECT_EQ(position, room);
+    if (room == size) {
+      EXPECT_EQ(excess, 0u);
+      ASSERT_TRUE(read_dialog_template(fixed.data(), fixed.size(), back));
+      EXPECT_EQ(back.items.size(), t.items.size());
+    } else {
+      EXPECT_GT(excess, 0u);
+    }
   }
 }
 

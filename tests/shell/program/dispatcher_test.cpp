@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/replace_file.hpp"
+#include "job/workfile.hpp"
 #include "records/job.hpp"
 #include "shell/program/dispatcher.hpp"
 #include "shell/template_module.hpp"
@@ -52,12 +53,18 @@ TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
       {7, {"savesettings(0)"}},
       {8, {"retrievesettings(0)"}},
       {9, {"setpens(0)", "redraw"}},
+      {10, {"getjobident(0)", "redraw"}},
+      {11, {"getgeneral(0)", "redraw"}},
+      {12, {"getgeometry(0)", "redraw"}},
+      {13, {"getsection(0)", "redraw"}},
+      {14, {"getmaterial(0)", "redraw"}},
       {18, {"print_input(1)"}},
       {19, {"drawingstyles(0)", "redraw"}},
       {41, {"editvesvehicle(1)"}},
       {42, {"editvesvehicle(0)"}},
       {23, {"results(1)"}},
       {38, {"results(16)"}},
+      {43, {"getfactors(0)"}},  // saves inside its handler, no redraw
       {44, {"saveincsv(0)"}},
       {46, {"fatiguecheck(0)"}},
       {47, {"crackcontrol(0)"}},
@@ -73,11 +80,14 @@ TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
       {165, {"envdescout(1)"}},
       {166, {"envdescout(2)"}},
       {167, {"fatiguecheck(2)"}},
+      {254, {"sessionoptions(0)", "redraw"}},
       {255, {"design(1)"}},
       {256, {"design(2)"}},
+      {257, {"inputbardiam(0)", "redraw"}},
       {258, {"design(3)"}},
       {259, {"design(4)"}},
       {260, {"draftingmodule(0)"}},
+      {261, {"inputdistrib(0)", "redraw"}},
       {262, {"helpoptions(1)"}},
       {263, {"helpoptions(2)"}},
       {264, {"helpoptions(3)"}},
@@ -147,8 +157,9 @@ TEST_F(Dispatching, ACommandWhileAnotherRunsIsRefused) {
 }
 
 // New Job with its real handler: the question first; only Yes makes a new
-// job (the panel of the project type, the template read), and the analysis
-// is marked and the screen redrawn whatever the answer.
+// job (the panel of the project type, the template read, then the job
+// identification, which saves it), and the analysis is marked and the
+// screen redrawn whatever the answer.
 TEST_F(Dispatching, NewJobAsksFirst) {
   test::TempDir dir;
   dir.install_data();
@@ -168,13 +179,46 @@ TEST_F(Dispatching, NewJobAsksFirst) {
   test::ScriptedUi ui;
   ui.yes(true);
   ui.panel(7, {{2, " "}, {3, "1"}});  // Single line rail
+  ui.items(1, {{2, "Culvert 7"}});    // the identification: a project title
   EXPECT_TRUE(run(1));
   ASSERT_EQ(ui.panels.size(), 1u);
   EXPECT_EQ(ui.panels[0].title, "Creating a new job");
-  EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Railway.def"));
+  ASSERT_EQ(ui.item_dialogs.size(), 1u);
+  EXPECT_EQ(ui.item_dialogs[0].title, "JOB IDENTIFICATION");
+  EXPECT_EQ(ui.item_dialogs[0].items.at(12).text, "This veskaro design is for a single track rail installation");
   EXPECT_EQ(vesint.rail_flag, 1);
+  EXPECT_EQ(zelkgenstr.project_title().rtrim(), "Culvert 7");
+  // The railway template, saved with its new title.
+  const std::string saved = dir.read("veskaro.dat");
+  EXPECT_NE(saved.find("Culvert 7"), std::string::npos);
+  EXPECT_TRUE(baslod(0, 0));
+  EXPECT_EQ(vesint.rail_flag, 1);
+  EXPECT_EQ(zelkgenstr.project_title().rtrim(), "Culvert 7");
   EXPECT_EQ(vesrel.spread_factor_ultimate, vesrel.spread_factor);
   EXPECT_EQ(calls, (std::vector<std::string>{"mustanal", "redraw"}));
+  EXPECT_TRUE(ui.script_done());
+}
+
+// The capacity reduction factors with their real handler: the dialog does
+// not save, its command does, and nothing is redrawn; Cancel's save
+// writes the job unchanged.
+TEST_F(Dispatching, TheFactorsCommandSaves) {
+  test::TempDir dir;
+  dir.install_data();
+  dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+  ASSERT_TRUE(baslod(0, 0));
+  Command& factors = *std::find_if(d.table.begin(), d.table.end(), [](const Command& c) { return c.first == 43; });
+  factors.handler = find_command(command_table(), 43)->handler;
+  test::ScriptedUi ui;
+  ui.panel(6, {{1, "0.75"}});
+  EXPECT_TRUE(run(43));
+  EXPECT_TRUE(calls.empty());
+  const std::string saved = dir.read("veskaro.dat");
+  EXPECT_NE(saved.find(" Moment capacity reduction factor\n 0.75\n"), std::string::npos);
+  ui.panel(6, {{1, "0.5"}, {2, "2"}});  // a factor accepted in a failed pass,
+  ui.panel(7);                          // then Cancel
+  EXPECT_TRUE(run(43));
+  EXPECT_EQ(dir.read("veskaro.dat"), saved);
   EXPECT_TRUE(ui.script_done());
 }
 

@@ -63,12 +63,13 @@ class JobRuns : public ::testing::Test {
   TempDir dir;
 };
 
-// A new multi-line rail job saved as unit1, then opened again from the
+// A new multi-line rail job (its identification accepted as it stands)
+// saved as unit1, then opened again from the
 // start dialog's list of jobs saved last and saved.
 TEST_F(JobRuns, NewJobSaveAsThenOpenFromTheListAndSave) {
   const std::vector<std::string> saved{"veskaro.dat", "jobs/unit1.ves", "jobs/lastfiles.txt"};
-  Ran r = window({"click_item 1028", "button Multi-line rail", "button OK", "menu 5", "type unit1", "key return",
-                  "menu 16385"});
+  Ran r = window({"click_item 1028", "button Multi-line rail", "button OK", "button OK", "menu 5", "type unit1",
+                  "key return", "menu 16385"});
   ASSERT_EQ(r.status, 0) << r.err;
   // Dated by the virtual clock: the run date and the save date.
   EXPECT_EQ(count(dir.read("veskaro.dat"), kClockDate), 2);

@@ -107,12 +107,8 @@ TEST(MenuTree, EveryCommandReachesTheTable) {
   auto add = [&](int first, int last) {
     for (int c = first; c <= last; ++c) pending.insert(c);
   };
-  add(10, 15);    // the job input dialogs
-  add(43, 43);
-  add(254, 254);
-  add(257, 257);
-  add(261, 261);
-  add(20, 22);    // the loading input dialogs
+  add(15, 15);    // the loading input dialogs
+  add(20, 22);
   add(40, 40);
   add(45, 45);
   add(253, 253);

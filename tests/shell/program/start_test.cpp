@@ -118,13 +118,19 @@ TEST_F(Start, RecentJobOpenedWithReturn) {
 
 TEST_F(Start, OpenCancelledThenNewJob) {
   dir.write("veskaro.dat", dir.read("Default_Design_Data_Railway.def"));
-  const Ran r = run({"click_item 1030", "key escape", "click_item 1028", "controls type.txt", "key return", "menu 16385"});
+  const Ran r = run({"click_item 1030", "key escape", "click_item 1028", "controls type.txt", "key return",
+                     "controls ident.txt", "key return", "menu 16385"});
   EXPECT_EQ(r.status, 0) << r.err;
   // The panel of the project type answered as it stands: a highway job.
   const std::string type = dir.read("type.txt");
   EXPECT_NE(type.find("window \"Creating a new job\"\n"), std::string::npos) << type;
   EXPECT_NE(type.find("class=radio x=27 y=12 w=100 h=8 text=\"Highway\" state=1\n"), std::string::npos) << type;
-  EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));
+  // Then the new job's identification, accepted as it stands and saved.
+  const std::string ident = dir.read("ident.txt");
+  EXPECT_NE(ident.find("window \"JOB IDENTIFICATION\"\n"), std::string::npos) << ident;
+  EXPECT_NE(ident.find("text=\"This veskaro design is for a Highway installation\""), std::string::npos) << ident;
+  EXPECT_NE(dir.read("veskaro.dat").find(" Rail Flag - 0=no, 1=single line, 2=multiline\n 0\n"), std::string::npos);
+  EXPECT_NE(dir.read("veskaro.dat").find("A suitable project title"), std::string::npos);
   EXPECT_TRUE(drew(kTitle));
 }
 
@@ -132,7 +138,7 @@ TEST_F(Start, OpenCancelledThenNewJob) {
 // serves gets its box; the highlighted item's help text shows on the
 // status bar.
 TEST_F(Start, MenuAndButtonSteps) {
-  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 12", "shot box.png", "button OK", "menu 16385"});
+  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 163", "shot box.png", "button OK", "menu 16385"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(drew("Display information about VESKARO"));
   EXPECT_TRUE(drew("Command not yet implemented"));

@@ -138,7 +138,7 @@ TEST_F(VehicleEditor, ValuesAreReadBackBeforeAButtonActs) {
     EXPECT_EQ(script.panels[1].values[static_cast<std::size_t>(c.row - 1)], c.shows);
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(script.messages[0].kind, "error");
-    EXPECT_EQ(rtrimmed(script.messages[0].caption), c.caption);
+    EXPECT_EQ(rtrim(script.messages[0].caption), c.caption);
     EXPECT_EQ(script.messages[0].text, c.message);
   }
   EXPECT_EQ(record().separations(1), 0.0f);

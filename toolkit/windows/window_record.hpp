@@ -1,6 +1,9 @@
-// The toolkit's record of each window it manages, the boxes of a window,
-// the table of drawing objects it made, the message units, the one-time
-// set-up of the system values and the top-level window operations.
+// The toolkit's records: each window it manages, the boxes of a window,
+// the table of drawing objects it made and the one-time set-up of the
+// system values.  Plain records and their look-ups over the
+// platform alone: every module of the toolkit may include this one, and it
+// includes none of them (the operations on windows are in
+// window_operations.hpp, their end in window_procedure.hpp).
 #pragma once
 
 #include <array>
@@ -106,37 +109,28 @@ bool free_box(std::uint32_t id);
 
 // ---- window records -------------------------------------------------------
 
-struct WindowDataArgs {
-  PaintProcedure paint_procedure;
-  std::optional<int> paint_code;
-  std::optional<std::string> scroll_file;
-  std::optional<std::uint32_t> text_colour;
-  std::uint32_t font = 0;
-  std::optional<std::uint32_t> background_brush;
-  std::optional<std::string> title;
-  CloseProcedure close_procedure;
-  ScrollProcedure scroll_procedure;
-  WindowProcedure window_procedure;
-  std::uint32_t bitmap = 0;
-  std::optional<bool> status_bar;
-};
-WindowData* c_set_window_data(HWND window, const WindowDataArgs& args, int* stat = nullptr);
+// A free record taken for the window (a block of 16 made when none is
+// free); the window's own record is found by FindWindowData.
 WindowData* NewWindowData(HWND window, int* stat = nullptr);
-void DeleteWindowData(HWND window);
 WindowData* FindWindowData(HWND window);
 WindowData* FirstWindowData();
 WindowData* NextWindowData(WindowData* record);
+// The record cleared and freed for another window, unless it is the main
+// window's, which stays readable until the program ends.
+void FreeWindowData(WindowData& record);
+// The window shows a bitmap (0: none) at its natural size, with the
+// palette the object table keeps for it.
 void SetWindowBitmap(WindowData& record, std::uint32_t bitmap);
 // The chain's blocks (tests): how many blocks of 16 have been made.
 int window_data_blocks();
 
+// The main window: the first window made with a title, or the one that
+// shows the status bar.  An empty record while there is none.
 WindowData& GetMainWindowData();
+WindowData* main_window_record();
+void set_main_window(WindowData& record, std::string name);
 HWND get_main_hwnd();
 std::string main_window_name();
-
-// Box lists: head is a record's first-box word.
-void AppendToList(std::uint32_t& head, std::uint32_t box);
-int DeleteFromList(std::uint32_t& head, std::uint32_t box);
 
 // ---- object table ---------------------------------------------------------------
 
@@ -155,20 +149,7 @@ int GET_OBJECT_COUNT();
 int c_get_object_data(std::uint32_t* words, int max);
 int object_table_entries();
 
-// ---- message units ----------------------------------------------------------------
-
-struct MessageUnitData {
-  int unit = 0;
-  int reserved = 0;
-  std::string title;
-};
-MessageUnitData* NewMessageUnitData(int unit);
-MessageUnitData* FindMessageUnitData(int unit);
-MessageUnitData* DeleteMessageUnitData(int unit);
-ScrollView* FindScrollInputUnit(int unit, HWND* window, std::uint32_t* box);
-ScrollView* FindScrollOutputUnit(int unit, HWND* window, std::uint32_t* box);
-
-// ---- the system values and the window classes ------------------------------
+// ---- the system values ---------------------------------------------------------
 
 struct SystemValues {
   bool need_palette = false;
@@ -181,48 +162,13 @@ struct SystemValues {
 void InitTSSystem();
 const SystemValues& system_values();
 
-bool register_main_class(std::string_view class_name, std::uint32_t icon, std::uint32_t cursor,
-                         std::uint32_t background_brush, int* stat = nullptr);
-// A blank name becomes the first free "TESSEL_CLASS%i"; the name used is
-// written back.
-bool register_class(std::string& class_name, std::uint32_t icon, std::uint32_t cursor,
-                    std::uint32_t background_brush, int* stat = nullptr);
-
-struct RedefineArgs {
-  std::optional<std::string> title;
-  std::optional<int> paint_code;
-  std::optional<float> x, y, width, height;
-  std::optional<int> pixel_x, pixel_y, pixel_width, pixel_height;
-  std::optional<std::uint32_t> text_colour, font, cursor, background_brush;
-  PaintProcedure paint_procedure;
-  ScrollProcedure scroll_procedure;
-  WindowProcedure window_procedure;
-  std::optional<std::uint32_t> bitmap, menu;
-  std::optional<int> show;
-  std::optional<bool> repaint, drop_paint_procedure, drop_scroll_procedure, drop_window_procedure;
-};
-void c_redefine_window(HWND window, const RedefineArgs& args, int* stat = nullptr);
-vk::win::WNDPROC TS_IMPORT_WINDOW(HWND window, int* stat = nullptr);
-void c_fix_window_size(HWND window, int width, int height);
-bool destroy_window(HWND window, int* stat = nullptr);
-bool update_window(HWND window, bool erase = true, const vk::win::RECT* rect = nullptr, int* stat = nullptr);
 bool window_exists(HWND window);
 bool box_exists(std::uint32_t box);
 bool menu_exists(std::uint32_t menu);
 int get_windows_instance();
-// How many MoveWindow calls c_fix_window_size has made (tests).
-int fix_window_size_calls();
 
-// The one window procedure of every toolkit window.
-std::intptr_t TesselProc(HWND window, unsigned message, std::uintptr_t w, std::intptr_t l);
-
-// The application's command routine: code, window, wparam, lparam; true
-// when it handled the code.  None installed: the toolkit's defaults.
-using ControlHook = std::function<bool(int, HWND, std::uintptr_t, std::intptr_t)>;
-void set_ts_control(ControlHook hook);
-bool ts_control(int code, HWND window, std::uintptr_t w, std::intptr_t l);
-
-// Everything back to the state before start-up (tests).
-void reset_toolkit_lower();
+// Every record back to the state before start-up (tests): `finish` is
+// given each window's and box's scroll view first.
+void reset_window_records(const std::function<void(ScrollView&)>& finish);
 
 }  // namespace vk::ts
