@@ -138,7 +138,7 @@ TEST_F(Start, OpenCancelledThenNewJob) {
 // serves gets its box; the highlighted item's help text shows on the
 // status bar.
 TEST_F(Start, MenuAndButtonSteps) {
-  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 163", "shot box.png", "button OK", "menu 16385"});
+  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 253", "shot box.png", "button OK", "menu 16385"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(drew("Display information about VESKARO"));
   EXPECT_TRUE(drew("Command not yet implemented"));
