@@ -604,10 +604,8 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
     vk::selecthori_row(ask.pressure, extra);
     std::printf("veskaro-road: pressure profile: %s\n", std::string(extra.rtrim()).c_str());
   }
-  // The file names itself by its full path, as the Results command's file
-  // dialog gives it.
   const vk::Replaced written = vk::replace_file(csv, [&](std::ostream& out) {
-    vk::savereportdata(out, shown, vk::result_title(k), extra, vk::absolute_path(csv), 1);
+    vk::savereportdata(out, shown, vk::result_title(k), extra, csv, 1);
     return true;
   });
   if (!written) return failed("cannot write " + vk::absolute_path(csv) + ": " + written.reason);

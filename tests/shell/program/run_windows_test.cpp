@@ -46,8 +46,21 @@ std::string drop_line(const std::string& text, int n) {
 }
 std::string undated_job(const std::string& text) { return drop_line(text, 5); }
 
-// report.csv without its date line (the first).
-std::string undated_csv(const std::string& text) { return text.substr(text.find('\n') + 1); }
+// report.csv without its date line (the first) and its file name (the
+// fourth: the file dialog gives the full path, the road the job directory
+// as the installation names it), after checking that both name the file
+// in the job directory.
+std::string undated_csv(const std::string& text) {
+  std::istringstream in(text);
+  std::string out, l;
+  for (int n = 1; std::getline(in, l); ++n) {
+    if (n == 4) {
+      EXPECT_NE(l.find("jobs/report.csv\""), std::string::npos) << l;
+    }
+    if (n != 1 && n != 4) out += l + "\n";
+  }
+  return out;
+}
 
 // A design report without its run date line.
 std::string undated_report(const std::string& text) { return without(text, {"        Run Date : "}); }
