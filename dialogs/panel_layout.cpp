@@ -358,7 +358,12 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   bool placed15 = false;
   {  // a row of radio buttons
     int column = 17, row_top = saved_top;
-    const int w = W > 100 ? W - 20 : 20;
+    int w = W > 100 ? W - 20 : 20;
+    // Columns stand 25 apart: a button wider than that would lie over the
+    // next column's buttons and take their clicks, so in columns no button
+    // is wider than the step.
+    for (int r = 1; r <= n; ++r)
+      if (code(r) == "23") w = std::min(w, 25);
     pass({"22", "23"}, [&](int r, std::string_view c) {
       if (!placed14 && !placed15) {
         y += 2;

@@ -9,6 +9,8 @@
 #include "dialogs/tables.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
+#include "results/multifill_pressure.hpp"
 #include "results/stores.hpp"
 
 namespace vk {
@@ -163,14 +165,27 @@ void selectconstr(int& stage, Ftext<40>& extra) {
   stage = take_stage_row(u, extra) ? u : 0;
 }
 
+namespace {
+bool multiple_fills() { return veslop.multifill_flag != 0; }
+}  // namespace
+
 Ftext<45> pressure_chooser_row(int r) {
+  if (multiple_fills()) return multifill_pressure_row(r);
   fill_pressure_rows();
   return r >= 1 && r <= kPressureRows ? prompt(r) : Ftext<45>();
 }
 
 bool selecthori_row(int r, Ftext<40>& extra) {
+  if (multiple_fills()) return selecthorim_row(r, extra);
   fill_pressure_rows();
   return take_pressure_row(r, extra);
+}
+
+void selecthori(int& ok, Ftext<40>& extra) {
+  if (multiple_fills())
+    selecthorim(ok, extra);
+  else
+    selecthoris(ok, extra);
 }
 
 void selecthoris(int& ok, Ftext<40>& extra) {

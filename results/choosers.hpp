@@ -27,15 +27,18 @@ Ftext<45> construction_stage_row(int u);
 // chooser does not offer it.
 bool selectconstr_row(int u, Ftext<40>& extra);
 
-// The AS1597 horizontal pressure profile of a single fill depth: ok 1 with
-// local case 14 the chosen earth or traffic profile and extra naming it,
-// 0 when cancelled (both untouched).
+// The AS1597 horizontal pressure profile: ok 1 with local case 14 the
+// chosen earth or traffic profile and extra naming it, 0 when cancelled
+// (both untouched).  selecthori shows the chooser of a multiple-fill job
+// (selecthorim, results/multifill_pressure.hpp) when the job has several
+// fill depths, else that of a single depth, selecthoris.
+void selecthori(int& ok, Ftext<40>& extra);
 void selecthoris(int& ok, Ftext<40>& extra);
-// Row r of that chooser as if pressed: false (nothing changed) when r is
-// not a row it offers (a heading, a row not shown, Cancel).
+// Row r of the job's chooser as if pressed: false (nothing changed) when
+// r is not a row it offers (a heading, a row not shown, Cancel).
 bool selecthori_row(int r, Ftext<40>& extra);
-// The chooser's row texts as it shows them (rows 1-23; blank when not
-// shown).
+// The job's chooser's row texts as it shows them (rows 1-23; blank when
+// not shown).
 Ftext<45> pressure_chooser_row(int r);
 
 // The follow-up menu under a graph (mode 1) or a report page (any other

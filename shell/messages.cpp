@@ -115,21 +115,31 @@ void closemessageunit() {
 }
 
 namespace {
-void file_dialog(bool save, Ftext<255>& name, std::string_view pattern, int& ok, std::string_view directory) {
+void file_dialog(bool save, std::string& name, std::string_view pattern, int& ok, std::string_view directory) {
   FileDialogCall call;
   call.save = save;
   call.pattern = std::string(pattern);
   call.directory = trimmed(directory);
-  call.name = trimmed(name.view());
+  call.name = trimmed(name);
   ok = 0;
   if (ui().file_dialog(call)) {
     name = call.name;
     ok = 1;
   }
 }
+
+void file_dialog(bool save, Ftext<255>& name, std::string_view pattern, int& ok, std::string_view directory) {
+  std::string chosen(name.view());
+  file_dialog(save, chosen, pattern, ok, directory);
+  if (ok == 1) name = chosen;
+}
 }  // namespace
 
 void get_input_file(Ftext<255>& name, std::string_view pattern, int& ok, std::string_view directory) {
+  file_dialog(false, name, pattern, ok, directory);
+}
+
+void get_input_file(std::string& name, std::string_view pattern, int& ok, std::string_view directory) {
   file_dialog(false, name, pattern, ok, directory);
 }
 

@@ -79,6 +79,9 @@ void closemessageunit();
 // File dialogs: on OK, name holds the chosen path and ok is 1; on Cancel
 // ok is 0 and name is left as it was.
 void get_input_file(Ftext<255>& name, std::string_view pattern, int& ok, std::string_view directory);
+// The same with the chosen path whole, however long (for a caller that
+// must refuse a path its own field cannot hold).
+void get_input_file(std::string& name, std::string_view pattern, int& ok, std::string_view directory);
 void get_output_file(Ftext<255>& name, std::string_view pattern, int& ok, std::string_view directory);
 
 // ---- system services ----------------------------------------------------------------------------

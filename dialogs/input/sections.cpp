@@ -86,6 +86,14 @@ std::string node_line(int i) {
   return padded(line, 55);
 }
 
+// A text file in its window until OK is pressed on a one-button panel.
+void show_until_ok(const std::string& path, std::string_view window_title, std::string_view panel_title) {
+  std::uint32_t window = 0;
+  displayhelpfile(path, window_title, window);
+  show_rows({.title = panel_title, .width = 170, .rows = 1}, [](DialogRows& r) { r.text(1, "OK", "12"); });
+  if (window != 0) ui().close_window(window);
+}
+
 }  // namespace
 
 void getsection() {
@@ -143,11 +151,9 @@ void displaycoords() {
     errormessage("Node Data", path + ": the node list could not be written (" + written.reason + ").");
     return;
   }
-  std::uint32_t window = 0;
-  displayhelpfile(path, "Node Data", window);
-  show_rows({.title = "Node data (mm)", .width = 170, .rows = 1},
-            [](DialogRows& r) { r.text(1, "OK", "12"); });
-  if (window != 0) ui().close_window(window);
+  show_until_ok(path, "Node Data", "Node data (mm)");
 }
+
+void horizhelp() { show_until_ok(kind_path("horizhel.hlp", kind_program), "Horizontal pressures", "Click OK to continue"); }
 
 }  // namespace vk

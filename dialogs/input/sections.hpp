@@ -20,4 +20,9 @@ void getsection();
 // shown in the window "Node Data" until OK is pressed.
 void displaycoords();
 
+// The help text on horizontal pressures (horizhel.hlp, file kind 1) in the
+// window "Horizontal pressures" until OK is pressed; the profile windows'
+// Help buttons.
+void horizhelp();
+
 }  // namespace vk

@@ -825,13 +825,22 @@ bool post_key(std::string_view spec) {
   return true;
 }
 
-// The deepest visible child of h under the client point; pt becomes its
-// client coordinates.
+// Group boxes and static controls without SS_NOTIFY answer a hit test
+// as transparent: the mouse goes to what lies beneath them (the radio
+// buttons inside a frame drawn after them).
+bool transparent(const Window& c) {
+  const std::string cls = lower(c.class_name);
+  if (cls == "static") return (c.style & SS_NOTIFY) == 0;
+  return cls == "button" && (c.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// The deepest visible child of h under the client point that takes the
+// mouse; pt becomes its client coordinates.
 HWND hit(HWND h, POINT& pt) {
   Window* w = window(h);
   for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
     Window* c = window(*it);
-    if (!c || !c->visible) continue;
+    if (!c || !c->visible || transparent(*c)) continue;
     if (pt.x >= c->rect.left && pt.x < c->rect.right && pt.y >= c->rect.top && pt.y < c->rect.bottom) {
       POINT q{pt.x - c->rect.left - ((c->style & WS_BORDER) ? 1 : 0), pt.y - c->rect.top - ((c->style & WS_BORDER) ? 1 : 0)};
       pt = q;

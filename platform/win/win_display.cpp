@@ -1,4 +1,5 @@
 // The cursor and palette realization of the display.
+#include "platform/win/win_backend.hpp"
 #include "platform/win/win_internal.hpp"
 
 namespace vk::win {
@@ -19,22 +20,6 @@ struct HeldMouse {
 };
 HeldMouse& held() {
   static HeldMouse h;
-  return h;
-}
-
-// The deepest visible child of h under the client point; pt becomes its
-// client coordinates.
-HWND child_at(HWND h, POINT& pt) {
-  const Window* w = window(h);
-  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-    const Window* c = window(*it);
-    if (!c || !c->visible) continue;
-    if (pt.x >= c->rect.left && pt.x < c->rect.right && pt.y >= c->rect.top && pt.y < c->rect.bottom) {
-      const int border = (c->style & WS_BORDER) ? 1 : 0;
-      pt = POINT{pt.x - c->rect.left - border, pt.y - c->rect.top - border};
-      return child_at(*it, pt);
-    }
-  }
   return h;
 }
 

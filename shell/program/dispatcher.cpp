@@ -7,13 +7,17 @@
 #include "design/report/envelope_descriptions.hpp"
 #include "design/report/summary_report.hpp"
 #include "dialogs/input/dimensions.hpp"
+#include "dialogs/input/fill.hpp"
+#include "dialogs/input/impact_dialogs.hpp"
 #include "dialogs/input/job_ident.hpp"
+#include "dialogs/input/loading_options.hpp"
 #include "dialogs/input/materials.hpp"
 #include "dialogs/input/misc_reinforcement.hpp"
 #include "dialogs/input/model_information.hpp"
 #include "dialogs/input/reinforcement.hpp"
 #include "dialogs/input/sections.hpp"
 #include "dialogs/input/session_options.hpp"
+#include "dialogs/input/test_loads.hpp"
 #include "job/files.hpp"
 #include "job/job_commands.hpp"
 #include "job/session.hpp"
@@ -58,9 +62,14 @@ const std::vector<Command>& command_table() {
       {12, 12, "getgeometry", [](int) { getgeometry(); }, 0, false, true},
       {13, 13, "getsection", [](int) { getsection(); }, 0, false, true},
       {14, 14, "getmaterial", [](int) { getmaterial(); }, 0, false, true},
+      {15, 15, "getloading", [](int) { getloading(); }, 0, false, true},
       {18, 18, "print_input", [](int a) { print_input(a); }, 1, false, false},
       {19, 19, "drawingstyles", [](int) { drawingstyles(); }, 0, false, true},
+      {20, 20, "getmiscdyn1", [](int) { getmiscdyn1(); }, 0, false, true},
+      {21, 21, "getmisclls", [](int) { getmisclls(); }, 0, false, true},
+      {22, 22, "getmisctld", [](int) { getmisctld(); }, 0, false, true},
       {23, 38, "results", [](int a) { results(a); }, -22, false, false},
+      {40, 40, "getmiscdyn2", [](int) { getmiscdyn2(); }, 0, false, true},
       {41, 41, "editvesvehicle", [](int a) { editvesvehicle(a); }, 1, false, false},
       {42, 42, "editvesvehicle", [](int a) { editvesvehicle(a); }, 0, false, false},
       // The factors dialog leaves the save to its command.
@@ -71,6 +80,7 @@ const std::vector<Command>& command_table() {
        },
        0, false, false},
       {44, 44, "saveincsv", [](int) { saveincsv(); }, 0, false, false},
+      {45, 45, "getmiscdyn3", [](int) { getmiscdyn3(); }, 0, false, true},
       {46, 46, "fatiguecheck", [](int a) { fatiguecheck(a); }, 0, false, false},
       {47, 47, "crackcontrol", [](int a) { crackcontrol(a); }, 0, false, false},
       {48, 48, "fatiguecheckultimate", [](int a) { fatiguecheckultimate(a); }, 0, false, false},
@@ -80,6 +90,7 @@ const std::vector<Command>& command_table() {
       {164, 164, "htmreport", [](int) { htmreport(); }, 0, false, false},
       {165, 166, "envdescout", [](int a) { envdescout(a); }, -164, false, false},
       {167, 167, "fatiguecheck", [](int a) { fatiguecheck(a); }, 2, false, false},
+      {253, 253, "getfill", [](int) { getfill(); }, 0, false, true},
       {254, 254, "sessionoptions", [](int) { sessionoptions(); }, 0, false, true},
       {255, 256, "design", [](int a) { design(a, 0); }, -254, false, false},
       {257, 257, "inputbardiam", [](int a) { inputbardiam(a); }, 0, false, true},

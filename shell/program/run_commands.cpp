@@ -71,10 +71,6 @@ Step road(const Shown& s) {
   return cancelled ? Step::leave_quietly : Step::leave;
 }
 
-// The AS1597 pressure profile: a multiple-fill job's own chooser comes with
-// the loading dialogs; the single-depth chooser serves both until then.
-void selecthori(int& ok, Ftext<40>& extra) { selecthoris(ok, extra); }
-
 // The one-of-n choices of the two ranges, kept for the run.
 int& envelope_position(int k) {
   static int ultimate = 1, service = 1;

@@ -44,6 +44,27 @@ TEST_F(ButtonTest, ScriptedInputClicksAndChecks) {
   }
 }
 
+// Group boxes and statics without SS_NOTIFY let the mouse through to
+// what lies beneath them, even when made after it: a frame round a group
+// of radios does not take their clicks; a static that asks for notices
+// does.
+TEST_F(ButtonTest, ClicksPassThroughFramesAndGroupBoxes) {
+  const HWND r1 = make("Button", "One", BS_AUTORADIOBUTTON | WS_GROUP, 10, 20, 80, 16, 21);
+  const HWND r2 = make("Button", "Two", BS_AUTORADIOBUTTON, 10, 40, 80, 16, 22);
+  SendMessageA(r1, BM_SETCHECK, BST_CHECKED, 0);
+  make("Button", "Kind", BS_GROUPBOX, 5, 5, 200, 100, 30);
+  make("Static", "", SS_BLACKFRAME, 0, 0, 220, 120, 31);
+  run({"click_item 22"});
+  EXPECT_EQ(SendMessageA(r1, BM_GETCHECK, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(r2, BM_GETCHECK, 0, 0), 1);
+  EXPECT_EQ(codes_of(22), std::vector<int>{BN_CLICKED});
+
+  make("Static", "Notify", SS_NOTIFY, 0, 0, 220, 120, 32);
+  run({"click_item 21"});
+  EXPECT_EQ(SendMessageA(r1, BM_GETCHECK, 0, 0), 0);
+  EXPECT_EQ(codes_of(32), std::vector<int>{STN_CLICKED});
+}
+
 TEST_F(ButtonTest, AutoRadioUnchecksItsGroupOnly) {
   // A group box opens the group; the push button after the radios opens
   // the next one, with a radio of its own.

@@ -11,6 +11,7 @@
 #include "job/workfile.hpp"
 #include "records/job.hpp"
 #include "records/vesnum.hpp"
+#include "tests/shell/program/script_steps.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -20,17 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Script = std::vector<std::string>;
-
-// A field of the dialog typed over: clicked, its text selected from the
-// end to the start, typed.
-Script field(int id, const std::string& text) {
-  return {"click_item " + std::to_string(id), "key end", "key shift+home", "type " + text};
-}
-Script operator+(Script a, const Script& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 class InputDialogRuns : public ::testing::Test {
  protected:

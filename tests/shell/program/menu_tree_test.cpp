@@ -103,15 +103,7 @@ TEST(MenuTree, CaptionsIdsAndHelpAsTheUserReadsThem) {
 // this list.
 TEST(MenuTree, EveryCommandReachesTheTable) {
   tab_main_menu();
-  std::set<int> pending;
-  auto add = [&](int first, int last) {
-    for (int c = first; c <= last; ++c) pending.insert(c);
-  };
-  add(15, 15);    // the loading input dialogs
-  add(20, 22);
-  add(40, 40);
-  add(45, 45);
-  add(253, 253);
+  const std::set<int> pending;  // every command has its row
   std::set<int> tree;
   for (int k = 1; k <= 128; ++k)
     if (!record(k).submenu && record(k).flags != 0x800) tree.insert(record(k).id);
