@@ -241,6 +241,29 @@ TEST_F(RoadChoices, PressureEarthRowAgainstASubstitutedEarthPressure) {
   }
 }
 
+// A multiple-fill job: the chooser's rows name the range of fills, and
+// the profile taken is the one enveloped over the depths.
+TEST_F(RoadChoices, PressureRowOfAMultipleFillJob) {
+  set_after(work, " Multiple fill flags (TOVRA only)", " 1 1.0 2.0 0.5");
+  const Ran r = run({"--case", "14", "--pressure", "12"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("3 fill depths"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("pressure profile: Traffic : T44 (fill= 1.0m to 2.0m)"), std::string::npos) << r.out;
+  const Report multiple = report();
+  ASSERT_FALSE(multiple.points.empty());
+  // The deepest fill alone gives, point by point, values no larger in
+  // magnitude than the envelope over the three.
+  set_after(work, " Multiple fill flags (TOVRA only)", " 0 0.0 0.0 0.0");
+  set_line(work, " \"  Depth of fill (m)          \", ", "2.0");
+  ASSERT_EQ(run({"--case", "14", "--pressure", "12"}).status, 0);
+  const Report deepest = report();
+  ASSERT_EQ(deepest.points.size(), multiple.points.size());
+  for (std::size_t i = 0; i < deepest.points.size(); ++i) {
+    EXPECT_LE(std::fabs(deepest.points[i].m2), std::fabs(multiple.points[i].m2) + 1e-3f) << i;
+    EXPECT_LE(std::fabs(deepest.points[i].m1), std::fabs(multiple.points[i].m1) + 1e-3f) << i;
+  }
+}
+
 // 1000 mm2 per metre over the 1.2 m unit: 1200 mm2 of 12 mm bars (110 mm2
 // each) takes 11 bars (1210 mm2; 10 hold 1100) on every face of 8.
 TEST_F(RoadChoices, AutoBarsForAMinimumSteelArea) {
