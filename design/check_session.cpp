@@ -49,19 +49,19 @@ bool form_envelope(const CheckSession& s, bool person, FormedEnvelope& formed, i
     for (;;) {
       envelope_sel(&zelkgenstr.envelope_name(s.first), range_size(s), *s.position, choice, s.envelope_title);
       number = s.first - 1 + *s.position;
-      if (choice == envelope_edit) {
+      if (choice == choice_edit) {
         editenvelope(number);
         continue;
       }
-      if (choice == envelope_open_defaults || choice == envelope_save_defaults) {
+      if (choice == choice_open_defaults || choice == choice_save_defaults) {
         enveldefault(choice);
         continue;
       }
-      if (choice == envelope_all) {
+      if (choice == choice_all) {
         if (!chosen_set(s, true, selection)) return false;
         break;
       }
-      if (choice == envelope_select) break;
+      if (choice == choice_select) break;
       return false;
     }
   }

@@ -133,6 +133,23 @@ struct ParameterRows {
     p(r) = text;
     t(r) = "7";
   }
+  // Recalculate, OK and Cancel on rows first to first + 2.
+  void buttons(int first, const char* code) {
+    p(first) = "Recalculate";
+    p(first + 1) = "OK";
+    p(first + 2) = "Cancel";
+    for (int r = first; r <= first + 2; ++r) t(r) = code;
+  }
+  // The analysis type of the concrete-shear check: its group heading on
+  // row `group`, its two radio rows below.
+  void shear_option(int group) {
+    p(group) = "Analysis option for shear";
+    t(group) = "6";
+    p(group + 1) = "Ultimate (but serviceability load combs.)";
+    p(group + 2) = "Serviceability";
+    t(group + 1) = t(group + 2) = "5";
+    v(vesint.fatigue_shear_option == 1 ? group + 2 : group + 1) = kOn;
+  }
 };
 
 }  // namespace
@@ -179,22 +196,14 @@ void fatin1(int& ok, float& cycles_a160, float& cycles_m16, float& fc_max, float
     rows.text_row(13, at_column("Max perm. steel stress range (A160) = ", 39, fio::f(lim.range_a160, 5, 1)));
     rows.text_row(14, at_column("Max perm. steel stress range ( M16) = ", 39, fio::f(lim.range_m16, 5, 1)));
     rows.text_row(15, "~");
-    rows.p(16) = "Recalculate";
-    rows.p(17) = "OK";
-    rows.p(18) = "Cancel";
-    for (int r = 16; r <= 18; ++r) rows.t(r) = "12";
+    rows.buttons(16, "12");
     rows.p(19) = "User specified route factor";
     real2string(vesrel.user_route_factor, rows.v(19));
     rows.t(19) = "1";
     rows.p(20) = "Basic stress range";
     real2string(vesrel.basic_stress_range, rows.v(20));
     rows.t(20) = "1";
-    rows.p(21) = "Analysis option for shear";
-    rows.t(21) = "6";
-    rows.p(22) = "Ultimate (but serviceability load combs.)";
-    rows.p(23) = "Serviceability";
-    rows.t(22) = rows.t(23) = "5";
-    rows.v(vesint.fatigue_shear_option == 1 ? 23 : 22) = kOn;
+    rows.shear_option(21);
 
     // Only the parameters command shows the panel; the checks take the
     // stored values as OK would.
@@ -267,16 +276,8 @@ void fatin2(int& ok, float& cycles_rail, float& fc_max, float& range_rail, int m
     rows.text_row(8, at_column("Maximum permitted concrete stress = ", 37, fio::f(lim.fc_max, 5, 2)));
     rows.text_row(9, at_column("Max perm. steel stress range (300LA) = ", 40, fio::f(lim.range, 5, 1)));
     rows.text_row(10, "~");
-    rows.p(11) = "Recalculate";
-    rows.p(12) = "OK";
-    rows.p(13) = "Cancel";
-    for (int r = 11; r <= 13; ++r) rows.t(r) = "59";
-    rows.p(14) = "Analysis option for shear";
-    rows.t(14) = "6";
-    rows.p(15) = "Ultimate (but serviceability load combs.)";
-    rows.p(16) = "Serviceability";
-    rows.t(15) = rows.t(16) = "5";
-    rows.v(vesint.fatigue_shear_option == 1 ? 16 : 15) = kOn;
+    rows.buttons(11, "59");
+    rows.shear_option(14);
     const int answer =
         mode == 1 ? 12 : qvpgetinp(rows.prompt, rows.value, 17, rows.type, 170, "Fatigue parameters - rail", 25);
     if (answer != 11 && answer != 12) break;

@@ -92,7 +92,7 @@ void envelope_sel(const Ftext<80>* names, int n, int& position, int& choice, std
     if (call.items[static_cast<std::size_t>(m - 1)].state == 1) position = m;
   // The six buttons in their order; anything else (closing, Enter) is
   // Cancel.
-  choice = p > n && p <= n + 6 ? p - n : envelope_cancel;
+  choice = p > n && p <= n + 6 ? p - n : choice_cancel;
 }
 
 ItemDialogCall envelope_sel_all_all_dialog(const Ftext<80>* names, int n, const Array1<int, 70>& flags,

@@ -22,23 +22,13 @@
 
 namespace vk {
 
-// The envelope choice codes of envelope_sel.
-enum EnvelopeChoice : int {
-  envelope_select = 1,
-  envelope_edit = 2,
-  envelope_all = 3,
-  envelope_cancel = 4,
-  envelope_open_defaults = 5,
-  envelope_save_defaults = 6,
-};
-
 // The help page the check list's Help opens.
 inline constexpr const char* kEnvelopeSetsHelp = "Veskaro-Help-3-4-Envelope-Sets.htm";
 
 // The one-of-n dialog over names(1..n) (70 ultimate or 30 serviceability
 // envelopes): position in and out (the last radio button set; kept when
 // none is), choice out; title is appended to "Select an envelope to
-// include ".  Closing is Cancel.
+// include ".  Closing is Cancel.  The choice codes are envelopes.hpp's.
 void envelope_sel(const Ftext<80>* names, int n, int& position, int& choice, std::string_view title);
 // Its items, for a position (the layout alone).
 ItemDialogCall envelope_sel_dialog(const Ftext<80>* names, int n, int position, std::string_view title);

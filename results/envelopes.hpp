@@ -51,9 +51,15 @@ inline constexpr int in_service_layer = 0;
 // Title kinds of ultimates and whichlocals.
 inline constexpr int title_results = 1;
 inline constexpr int title_design = 3;
-// The envelope choice code of the one-of-n envelope dialog.
+// The envelope choice codes of the one-of-n envelope dialog
+// (envelope_dialogs.hpp): Select, Edit, Envelope ALL, Cancel (or closing),
+// Open default set, Save as default set.
 inline constexpr int choice_select = 1;
+inline constexpr int choice_edit = 2;
 inline constexpr int choice_all = 3;
+inline constexpr int choice_cancel = 4;
+inline constexpr int choice_open_defaults = 5;
+inline constexpr int choice_save_defaults = 6;
 
 // Form into local case 15 the stored envelope `envelope` (choice other than
 // 3), or with choice 3 the envelope of envelopes over the range of

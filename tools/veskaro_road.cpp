@@ -464,6 +464,32 @@ bool form_stage_envelope(const EnvelopeAsk& ask, vk::Ftext<40>& extra) {
   return true;
 }
 
+// The command's directory entered, and the engine's directory held for the
+// whole command: a second run there must not write the deck, remove the
+// listing or the files of this one.
+class CommandDirectory {
+ public:
+  explicit CommandDirectory(const fs::path& dir) {
+    std::error_code ec;
+    fs::current_path(dir, ec);
+    if (ec) {
+      refusal_ = "cannot enter " + dir.string() + ": " + ec.message();
+      return;
+    }
+    vk::file_kinds().reset();
+    const std::string engine = vk::absolute_path(vk::kind_path(".", vk::kind_work));
+    lock_.emplace(engine);
+    if (lock_->refused())
+      refusal_ = "another analysis is running in " + engine + "; this run was not started and changed nothing";
+  }
+  // Why the command cannot run here, or empty.
+  const std::string& refusal() const { return refusal_; }
+
+ private:
+  std::string refusal_;
+  std::optional<vk::DirectoryLock> lock_;
+};
+
 // The work file as the command found it, and at the end every change the
 // command made to it (a check sets the analysis type; the model adds design
 // sections at the critical locations, which the next save keeps).
@@ -555,16 +581,9 @@ int after_steps(bool report, bool csv) {
 }
 
 int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool export_csv) {
+  const CommandDirectory held(dir);
+  if (!held.refusal().empty()) return fail(held.refusal());
   std::error_code ec;
-  fs::current_path(dir, ec);
-  if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
-  vk::file_kinds().reset();
-  // The whole command holds the engine's directory: a second run there
-  // must not write the deck, remove the listing or report.csv of this one.
-  const std::string engine_dir = vk::absolute_path(vk::kind_path(".", vk::kind_work));
-  const vk::DirectoryLock lock(engine_dir);
-  if (lock.refused())
-    return fail("another analysis is running in " + engine_dir + "; this run was not started and changed nothing");
   WorkFileWatch watch;
   const std::string csv = vk::kind_path("report.csv", vk::kind_jobs);
   // An earlier report.csv must not look like the result of this run.
@@ -623,14 +642,8 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
 
 // Every design check in turn, as design-all runs them.
 int design_all(const fs::path& dir, bool report, bool csv) {
-  std::error_code ec;
-  fs::current_path(dir, ec);
-  if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
-  vk::file_kinds().reset();
-  const std::string engine_dir = vk::absolute_path(vk::kind_path(".", vk::kind_work));
-  const vk::DirectoryLock lock(engine_dir);
-  if (lock.refused())
-    return fail("another analysis is running in " + engine_dir + "; this run was not started and changed nothing");
+  const CommandDirectory held(dir);
+  if (!held.refusal().empty()) return fail(held.refusal());
   WorkFileWatch watch;
   if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
   const vk::DesignAllResult r = vk::designall(1);
@@ -654,14 +667,8 @@ int design_all(const fs::path& dir, bool report, bool csv) {
 // One check, its automatic design and Exit, as the follow-up menu runs
 // them.
 int automatic_design(const fs::path& dir, const std::string& which) {
-  std::error_code ec;
-  fs::current_path(dir, ec);
-  if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
-  vk::file_kinds().reset();
-  const std::string engine_dir = vk::absolute_path(vk::kind_path(".", vk::kind_work));
-  const vk::DirectoryLock lock(engine_dir);
-  if (lock.refused())
-    return fail("another analysis is running in " + engine_dir + "; this run was not started and changed nothing");
+  const CommandDirectory held(dir);
+  if (!held.refusal().empty()) return fail(held.refusal());
   WorkFileWatch watch;
   if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
   vk::start_sheet_findings();

@@ -114,19 +114,19 @@ Step choose(Shown& s, const char* where) {
   EnvelopeSelection selection;
   for (;;) {
     envelope_sel(names, n, position, s.choice, where);
-    if (s.choice == envelope_edit) {
+    if (s.choice == choice_edit) {
       editenvelope(position + offset);
       continue;
     }
-    if (s.choice == envelope_open_defaults || s.choice == envelope_save_defaults) {
+    if (s.choice == choice_open_defaults || s.choice == choice_save_defaults) {
       enveldefault(s.choice);
       continue;
     }
-    if (s.choice == envelope_select) {
+    if (s.choice == choice_select) {
       set_envelope_title(s.k, position);
       break;
     }
-    if (s.choice == envelope_all) {
+    if (s.choice == choice_all) {
       result_title(s.k) = "Envelope of envelopes";
       Array1<int, 70> flags;
       int ok = 0;

@@ -13,6 +13,7 @@
 #include "job/workfile.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
+#include "tests/design/default_job.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -23,22 +24,9 @@ namespace {
 
 int item(int position) { return 1024 + position; }
 
-class AttendedChecks : public ::testing::Test {
+class AttendedChecks : public test::DefaultJob {
  protected:
-  void SetUp() override {
-    dir_.install_data();
-    file_kinds().reset();
-    for (int kind = 1; kind <= 5; ++kind) fs::create_directories(kind_path(".", kind));
-    ASSERT_TRUE(copyfile(kind_path("Default_Design_Data_Highway.def", kind_work), kind_path("veskaro.dat", kind_work)));
-    ASSERT_TRUE(baslod(0, 0));
-  }
   static bool exists(const char* report) { return fs::exists(kind_path(report, kind_work)); }
-  static std::string work() {
-    std::string text;
-    read_whole_file(kind_path("veskaro.dat", kind_work), text);
-    return text;
-  }
-  test::TempDir dir_;
 };
 
 // The notice comes before a person's check under more than 1.0 m of fill,

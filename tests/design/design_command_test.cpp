@@ -17,6 +17,7 @@
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
+#include "tests/design/default_job.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -25,22 +26,7 @@ namespace fs = std::filesystem;
 namespace vk {
 namespace {
 
-class DesignCommand : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_.install_data();
-    file_kinds().reset();
-    for (int kind = 1; kind <= 5; ++kind) fs::create_directories(kind_path(".", kind));
-    ASSERT_TRUE(copyfile(kind_path("Default_Design_Data_Highway.def", kind_work), kind_path("veskaro.dat", kind_work)));
-    ASSERT_TRUE(baslod(0, 0));
-  }
-  std::string report(const char* name) const {
-    std::string text;
-    read_whole_file(kind_path(name, kind_work), text);
-    return text;
-  }
-  test::TempDir dir_;
-};
+class DesignCommand : public test::DefaultJob {};
 
 int blocks(const std::string& text) {
   int n = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/process.hpp"
+#include "tests/support/report_csv_file.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -25,75 +26,19 @@ namespace {
 using vk::test::Ran;
 using vk::test::slurp;
 
-struct Point {
-  float m1 = 0, m2 = 0, s1 = 0, s2 = 0;
-};
+using Point = vk::test::CsvPoint;
+using Report = vk::test::CsvReport;
 
-struct Report {
-  std::string title, extra;
-  std::vector<Point> points;
-};
-
-// report.csv: record 5 the title, the record before the table the extra
-// line, then a row per result point.
-Report read_report(const fs::path& csv) {
-  Report r;
-  std::istringstream in(slurp(csv));
-  std::string line, before;
-  int n = 0;
-  bool table = false;
-  while (std::getline(in, line)) {
-    ++n;
-    if (n == 5) r.title = line;
-    if (line.rfind(" Section,", 0) == 0) {
-      table = true;
-      r.extra = before;
-      continue;
-    }
-    before = line;
-    if (!table) continue;
-    std::replace(line.begin(), line.end(), ',', ' ');
-    std::istringstream f(line);
-    int i = 0;
-    Point p;
-    f >> i >> p.m1 >> p.m2 >> p.s1 >> p.s2;
-    r.points.push_back(p);
-  }
-  return r;
-}
-
-// The work file's line holding `label` with its value replaced.
 void set_line(const fs::path& work, const std::string& label, const std::string& value) {
-  std::istringstream in(slurp(work));
-  std::string out;
-  bool found = false;
-  for (std::string l; std::getline(in, l);) {
-    if (l.rfind(label, 0) == 0) {
-      l = label + value;
-      found = true;
-    }
-    out += l + "\n";
-  }
-  ASSERT_TRUE(found) << label;
-  std::ofstream(work, std::ios::binary) << out;
+  std::string text = slurp(work);
+  ASSERT_TRUE(vk::test::edit_work_file(text, label, value, false)) << label;
+  std::ofstream(work, std::ios::binary) << text;
 }
 
-// The value on the line after a plain label.
 void set_after(const fs::path& work, const std::string& label, const std::string& value) {
-  std::istringstream in(slurp(work));
-  std::string out;
-  bool next = false, found = false;
-  for (std::string l; std::getline(in, l);) {
-    if (next) {
-      l = value;
-      next = false;
-      found = true;
-    }
-    if (l == label) next = true;
-    out += l + "\n";
-  }
-  ASSERT_TRUE(found) << label;
-  std::ofstream(work, std::ios::binary) << out;
+  std::string text = slurp(work);
+  ASSERT_TRUE(vk::test::edit_work_file(text, label, value, true)) << label;
+  std::ofstream(work, std::ios::binary) << text;
 }
 
 class RoadChoices : public ::testing::Test {
@@ -114,7 +59,7 @@ class RoadChoices : public ::testing::Test {
     a.insert(a.end(), args.begin(), args.end());
     return road(a);
   }
-  Report report() const { return read_report(dir / "jobs" / "report.csv"); }
+  Report report() const { return vk::test::read_report_csv(dir / "jobs" / "report.csv"); }
   // Two construction layers under the standard construction vehicles (1.0)
   // or the job's own vehicle (any other value).
   void construction(const char* value) {

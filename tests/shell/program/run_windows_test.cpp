@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/shell/program/windowed_program.hpp"
+#include "tests/support/report_csv_file.hpp"
 
 namespace vk::test {
 namespace {
@@ -98,26 +99,9 @@ class RunWindows : public WindowedProgram {
   // A line of the work file replaced (the first that starts with `label`),
   // or the line after a plain label.
   void set_work(const std::string& label, const std::string& value, bool after = false) {
-    std::istringstream in(dir.read("veskaro.dat"));
-    std::string out;
-    bool next = false, found = false;
-    for (std::string l; std::getline(in, l);) {
-      if (next) {
-        l = value;
-        next = false;
-        found = true;
-      } else if (l.rfind(label, 0) == 0) {
-        if (after)
-          next = true;
-        else {
-          l = label + value;
-          found = true;
-        }
-      }
-      out += l + "\n";
-    }
-    ASSERT_TRUE(found) << label;
-    dir.write("veskaro.dat", out);
+    std::string text = dir.read("veskaro.dat");
+    ASSERT_TRUE(edit_work_file(text, label, value, after)) << label;
+    dir.write("veskaro.dat", text);
   }
   std::string pdf(const char* name) const { return pdf_text(dir.path() / (std::string(name) + ".pdf")); }
 };
