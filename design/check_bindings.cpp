@@ -78,7 +78,12 @@ CheckServices program_check_services() {
   s.setanalysisflag = [](int flag) { return setanalysisflag(flag); };
   s.envelope_sel_all_dia = select_service_set;
   s.ultimates = form_envelope;
-  s.analysis_road = [] { return analysis_road(program_road_steps()); };
+  s.analysis_road = [] {
+    // Every serviceability check's sheet is titled "Design".
+    RoadSteps steps = program_road_steps();
+    steps.read_caption = "Design";
+    return analysis_road(steps);
+  };
   s.design = design_check_silently;
   return s;
 }

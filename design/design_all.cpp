@@ -6,7 +6,12 @@
 
 #include "base/replace_file.hpp"
 #include "design/check_services.hpp"
+#include "design/report/report_printer.hpp"
+#include "design/report/report_viewers.hpp"
 #include "design/report/value_store.hpp"
+#include "dialogs/panels.hpp"
+#include "dialogs/tables.hpp"
+#include "job/files.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
@@ -118,7 +123,61 @@ DesignAllResult designall(int mode) {
   }
   waitmessageoff();
   g_last = r;
+  if (mode == 1) designallmessage();
   return r;
+}
+
+int design_all_print_kind(int k) {
+  // The report printer numbers the concrete-shear fatigue report 7 and
+  // crack control 6.
+  return k == 6 ? 7 : k == 7 ? 6 : k;
+}
+
+void designallmessage() {
+  constexpr int kRows = 16, kPrintAll = 14;
+  const char* const buttons[design_all_steps] = {"Bending Report",
+                                                 "Shear Report",
+                                                 "Crack Width Report",
+                                                 "Reo Stress Report",
+                                                 "Fatigue Report - steel/concrete stress",
+                                                 "Fatigue Report - shear",
+                                                 "Crack Control Report"};
+  const char* const notes[] = {"The system has now created a complete", "set of design reports based on the",
+                               "currently active set of parameters for", "the option being checked.",
+                               "Click on the button to view the report."};
+  std::array<bool, design_all_steps> written{};
+  for (int k = 1; k <= design_all_steps; ++k) written[k - 1] = g_last.findings[k - 1].report_written;
+  for (;;) {
+    cadgetst3(&cadprs.prompt(1), kRows);
+    cadgetst3(&cadprs.answer(1), kRows);
+    cadgetst3(&cadprs.type(1), kRows);
+    for (int k = 1; k <= design_all_steps; ++k) cadprs.prompt(k) = buttons[k - 1];
+    for (int r = 8; r <= 12; ++r) {
+      cadprs.prompt(r) = notes[r - 8];
+      cadprs.type(r) = "7";
+    }
+    cadprs.prompt(13) = "~";
+    cadprs.type(13) = "7";
+    cadprs.prompt(kPrintAll) = "Print all";
+    cadprs.type(kPrintAll) = "12";
+    cadprs.prompt(15) = "Cancel";
+    cadprs.type(15) = "12";
+    const int r = qvpgetinp(&cadprs.prompt(1), &cadprs.answer(1), kRows, &cadprs.type(1), 150, "Design reports", 14);
+    if (r >= 1 && r <= design_all_steps) {
+      const int kind = design_all_print_kind(r);
+      // A report left by an earlier run must not pass for this run's.
+      if (written[r - 1])
+        viewreport(kind);
+      else
+        infomessage(report_window_title(kind), not_written_line(report_file_name(kind)));
+      continue;
+    }
+    if (r == kPrintAll) {
+      printallreports(written);
+      continue;
+    }
+    return;
+  }
 }
 
 }  // namespace vk

@@ -48,8 +48,19 @@ std::string design_all_report_file(int k);
 // (the HTML mode set again before each of steps 2-7).  In both modes the
 // caption of the envelope formed last is posted after the bending, crack
 // width, reinforcement stress, fatigue and crack-control steps ("MVenv$",
-// "Cwenv$", "Reoenv$", "Ftgenv$", "Cconenv$").  The reports panel that
-// follows in mode 1 comes with the dialogs.
+// "Cwenv$", "Reoenv$", "Ftgenv$", "Cconenv$").  The steps' texts show in
+// the please-wait dialog; in mode 1 the "Design reports" panel follows.
 DesignAllResult designall(int mode);
+
+// The "Design reports" panel of the run made last: a button per report
+// (its viewer), "Print all" (every report in one job) and Cancel, shown
+// again after every choice until Cancel or closing.  A report that run did
+// not write is not offered as its own: its button says so in an
+// information box captioned with its viewer's title, and "Print all"
+// prints that line in its place.
+void designallmessage();
+
+// The print kind of design-all's step k (1-7).
+int design_all_print_kind(int k);
 
 }  // namespace vk

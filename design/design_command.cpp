@@ -1,35 +1,119 @@
 #include "design/design_command.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "base/array1.hpp"
 #include "base/ftext.hpp"
+#include "design/check_session.hpp"
 #include "design/page.hpp"
+#include "design/report/report_viewers.hpp"
 #include "design/sections.hpp"
 #include "design/sheets.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "job/workfile.hpp"
+#include "results/choosers.hpp"
 #include "results/envelopes.hpp"
 #include "shell/analysis_type.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
 
+namespace {
+
+const char* check_name(int check) {
+  switch (check) {
+    case design_bending: return "Bending check";
+    case design_shear: return "Shear check";
+    case design_crack_width: return "Crack Width check";
+    default: return "Reo Stress check";
+  }
+}
+
+int check_kind(int check) {
+  return check == design_crack_width   ? check_crack_width
+         : check == design_reo_stress  ? check_reinforcement_stress
+                                       : check_bending_shear;
+}
+
+bool service_check(int check) { return check == design_crack_width || check == design_reo_stress; }
+
+// The road of a check whose sheet is titled "Design".
+RoadSteps titled(RoadSteps steps) {
+  steps.read_caption = "Design";
+  return steps;
+}
+
+// The check's sheet of local case 15 (bending may choose the bars); its
+// rows.
+int draw_sheet(int check, int bending_mode) {
+  const Ftext<30> title("Design");
+  const Ftext<40> extra;
+  switch (check) {
+    case design_bending: return drawbendingdesign(envelope_case, title, extra, bending_mode);
+    case design_shear: return drawsheardesign(envelope_case, title, extra, vesint.shear_code, vesint.beta_option);
+    case design_crack_width: return drawcrackstressdesign(envelope_case, title, extra, 1);
+    default: return drawcrackstressdesign(envelope_case, title, extra, 2);
+  }
+}
+
+DesignOutcome attended(int check, Attendance how, const RoadSteps& steps) {
+  DesignOutcome outcome;
+  const bool service = service_check(check);
+  if (!setanalysisflag(service ? 1 : 0)) return outcome;
+  if (check == design_shear && how == Attendance::person) {
+    int ok = 0;
+    selectshearcode(ok);
+    if (ok == 0) return outcome;
+    baslodsave();
+  }
+  if (!analysis_road(titled(steps)) || !design_sections_fit_model()) return outcome;
+  // The one-of-n choice of each check, kept for the run.
+  static int positions[design_reo_stress + 1] = {1, 1, 1, 1, 1};
+  CheckSession s;
+  s.check = check;
+  s.first = service ? first_service_envelope : 1;
+  s.set_kind = check_kind(check);
+  s.envelope_title = std::string("in the ") + check_name(check);
+  s.set_title = std::string("Select combinations to include in the ") + check_name(check);
+  s.position = &positions[check];
+  int rows = -1;
+  s.sheet = [&](bool auto_select) { return rows = draw_sheet(check, auto_select ? 1 : 0); };
+  s.auto_by_sheet = check == design_bending;
+  switch (check) {
+    case design_bending: s.view_report = viewbending; break;
+    case design_shear:
+      s.view_report = viewshear;
+      s.viewer_on_4 = true;
+      s.shear_options = true;
+      break;
+    case design_crack_width: s.view_report = viewcrackwidth; break;
+    default: s.view_report = viewreostress; break;
+  }
+  const CheckEnd end = run_check_session(s, how);
+  outcome.drawn = rows >= 0;
+  outcome.sections = std::max(rows, 0);
+  (void)end;
+  return outcome;
+}
+
+}  // namespace
+
 DesignOutcome design(int check, int silent) { return design(check, silent, program_road_steps()); }
+
+DesignOutcome design_auto_bars(const RoadSteps& steps) { return attended(design_bending, Attendance::auto_bars, steps); }
 
 DesignOutcome design(int check, int silent, const RoadSteps& steps) {
   DesignOutcome outcome;
   if (check < design_bending || check > design_reo_stress) return outcome;
-  if (silent != 1) {
-    errormessage("Design", "The design dialogs are not in this build");
-    return outcome;
-  }
-  const bool service = check == design_crack_width || check == design_reo_stress;
+  if (silent != 1) return attended(check, Attendance::person, steps);
+  const bool service = service_check(check);
   // The road re-reads the job from the work file: the type must be there.
   if (!setanalysisflag(service ? 1 : 0)) return outcome;
   const int first = service ? first_service_envelope : 1;
-  const int kind = check == design_crack_width    ? check_crack_width
-                   : check == design_reo_stress   ? check_reinforcement_stress
-                                                  : check_bending_shear;
-  if (!analysis_road(steps) || !design_sections_fit_model()) return outcome;
+  const int kind = check_kind(check);
+  if (!analysis_road(titled(steps)) || !design_sections_fit_model()) return outcome;
 
   int n = 0, ok = 0;
   Array1<int, 70> chosen;
@@ -43,17 +127,8 @@ DesignOutcome design(int check, int silent, const RoadSteps& steps) {
             selection_of(chosen, n));
   if (ok == 0) return outcome;
 
-  const Ftext<30> title("Design");
-  const Ftext<40> extra;
   startdrawing();
-  switch (check) {
-    case design_bending: outcome.sections = drawbendingdesign(envelope_case, title, extra, 0); break;
-    case design_shear:
-      outcome.sections = drawsheardesign(envelope_case, title, extra, vesint.shear_code, vesint.beta_option);
-      break;
-    case design_crack_width: outcome.sections = drawcrackstressdesign(envelope_case, title, extra, 1); break;
-    default: outcome.sections = drawcrackstressdesign(envelope_case, title, extra, 2); break;
-  }
+  outcome.sections = draw_sheet(check, 0);
   placecombinrep(&flags(1), &factors(1), vehicle_flag, 25, caption, choice_all);
   outcome.drawn = true;
   return outcome;

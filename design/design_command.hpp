@@ -22,14 +22,23 @@ struct DesignOutcome {
   int sections = 0;
 };
 
-// design(check, 1): the run of design-all, without dialogs: the whole road,
-// every envelope of the check's remembered selection enveloped, one sheet
-// drawn.  Bending and shear are ultimate checks, crack width and
-// reinforcement stress serviceability ones; the analysis type is set (and
-// the work file rewritten) first.  The interactive run (silent 0) comes
-// with the dialogs: it is refused with a message.
+// design(check, silent).  Bending and shear are ultimate checks, crack
+// width and reinforcement stress serviceability ones; the analysis type is
+// set (and the work file rewritten) first.
+//  - silent 1, the run of design-all, without dialogs: the whole road,
+//    every envelope of the check's remembered selection enveloped, one
+//    sheet drawn;
+//  - silent 0, from the menu: the shear options first (the shear check;
+//    Cancel ends it, OK rewrites the work file), the road, the envelope
+//    dialogs, the sheet and its follow-up menu until the user leaves.
+// drawn and sections tell of the last sheet.
 DesignOutcome design(int check, int silent);
 // The same over the given road steps (tests).
 DesignOutcome design(int check, int silent, const RoadSteps& steps);
+
+// The bending check of the stored selection, its automatic choice of bars,
+// the sheet again and the work file written, as the menu's Exit does (the
+// road's --auto-bars bending).
+DesignOutcome design_auto_bars(const RoadSteps& steps);
 
 }  // namespace vk

@@ -8,6 +8,7 @@
 #include "base/ftext.hpp"
 #include "base/text.hpp"
 #include "design/moduli.hpp"
+#include "dialogs/panels.hpp"
 #include "job/prompts.hpp"
 #include "job/session.hpp"
 #include "job/workfile.hpp"
@@ -113,88 +114,183 @@ bool choice_in_range(int value, int lo, int hi, const char* caption) {
 
 }  // namespace
 
+namespace {
+
+// text blank-padded to column from - 1, then field.
+Ftext<45> at_column(std::string text, int from, const std::string& field) {
+  text.resize(static_cast<std::size_t>(from - 1), ' ');
+  return Ftext<45>(text + field);
+}
+
+// The rows of a parameter panel (row r at index r - 1).
+struct ParameterRows {
+  Ftext<45> prompt[23], value[23], type[23];
+  Ftext<45>& p(int r) { return prompt[r - 1]; }
+  Ftext<45>& v(int r) { return value[r - 1]; }
+  Ftext<45>& t(int r) { return type[r - 1]; }
+  bool on(int r) { return row_on(value[r - 1]); }
+  void text_row(int r, const Ftext<45>& text) {
+    p(r) = text;
+    t(r) = "7";
+  }
+  // Recalculate, OK and Cancel on rows first to first + 2.
+  void buttons(int first, const char* code) {
+    p(first) = "Recalculate";
+    p(first + 1) = "OK";
+    p(first + 2) = "Cancel";
+    for (int r = first; r <= first + 2; ++r) t(r) = code;
+  }
+  // The analysis type of the concrete-shear check: its group heading on
+  // row `group`, its two radio rows below.
+  void shear_option(int group) {
+    p(group) = "Analysis option for shear";
+    t(group) = "6";
+    p(group + 1) = "Ultimate (but serviceability load combs.)";
+    p(group + 2) = "Serviceability";
+    t(group + 1) = t(group + 2) = "5";
+    v(vesint.fatigue_shear_option == 1 ? group + 2 : group + 1) = kOn;
+  }
+};
+
+}  // namespace
+
 void fatin1(int& ok, float& cycles_a160, float& cycles_m16, float& fc_max, float& range_a160, float& range_m16,
             int mode) {
-  (void)mode;  // no mode shows the panel yet: every one answers OK
   ok = 0;
-  if (!choice_in_range(vesint.route_factor_choice, 1, std::numeric_limits<int>::max(), "Route factor")) {
+  // Without a panel a stored choice that no radio row stands for cannot
+  // change: it is said once and the check ends.
+  if (mode != 2 && !choice_in_range(vesint.route_factor_choice, 1, std::numeric_limits<int>::max(), "Route factor")) {
     mustanal();
     return;
   }
-  const float rf = route_factor(vesint.route_factor_choice, vesrel.user_route_factor);
-  const HighwayFatigueLimits lim =
-      highway_fatigue_limits(vesint.fatigue_a160_per_day, vesint.fatigue_m16_per_day, rf, vesrel.width,
-                             vesint.concrete_grade, vesrel.basic_stress_range);
-  cycles_a160 = lim.cycles_a160;
-  cycles_m16 = lim.cycles_m16;
-  fc_max = lim.fc_max;
-  range_a160 = lim.range_a160;
-  range_m16 = lim.range_m16;
+  for (;;) {
+    const float rf = route_factor(vesint.route_factor_choice, vesrel.user_route_factor);
+    const HighwayFatigueLimits lim =
+        highway_fatigue_limits(vesint.fatigue_a160_per_day, vesint.fatigue_m16_per_day, rf, vesrel.width,
+                               vesint.concrete_grade, vesrel.basic_stress_range);
+    cycles_a160 = lim.cycles_a160;
+    cycles_m16 = lim.cycles_m16;
+    fc_max = lim.fc_max;
+    range_a160 = lim.range_a160;
+    range_m16 = lim.range_m16;
 
-  // The panel's rows as they would be shown (row r at index r - 1), then
-  // read back as after OK.
-  Ftext<45> prompts[23];
-  Ftext<45> values[23];
-  const auto prompt = [&](int row) -> Ftext<45>& { return prompts[row - 1]; };
-  const auto value = [&](int row) -> Ftext<45>& { return values[row - 1]; };
-  prompt(1) = "Number of A160 vehicles / lane / day";
-  integer2string(vesint.fatigue_a160_per_day, value(1));
-  prompt(2) = "Number of M16 vehicles / lane / day";
-  integer2string(vesint.fatigue_m16_per_day, value(2));
-  const int stored = vesint.route_factor_choice >= 5 ? 5 : vesint.route_factor_choice;
-  for (int c = 1; c <= 5; ++c) {
-    prompt(3 + c) = route_factor_label(c, vesrel.user_route_factor);
-    if (stored == c) value(3 + c) = kOn;
-  }
-  prompt(19) = "User specified route factor";
-  real2string(vesrel.user_route_factor, value(19));
-  prompt(20) = "Basic stress range";
-  real2string(vesrel.basic_stress_range, value(20));
-  prompt(22) = "Ultimate (but serviceability load combs.)";
-  prompt(23) = "Serviceability";
-  value(vesint.fatigue_shear_option == 1 ? 23 : 22) = kOn;
+    ParameterRows rows;
+    rows.p(1) = "Number of A160 vehicles / lane / day";
+    integer2string(vesint.fatigue_a160_per_day, rows.v(1));
+    rows.t(1) = "1";
+    rows.p(2) = "Number of M16 vehicles / lane / day";
+    integer2string(vesint.fatigue_m16_per_day, rows.v(2));
+    rows.t(2) = "1";
+    rows.p(3) = "Route factor";
+    rows.t(3) = "6";
+    const int stored = vesint.route_factor_choice >= 5 ? 5 : vesint.route_factor_choice;
+    for (int c = 1; c <= 5; ++c) {
+      rows.p(3 + c) = route_factor_label(c, vesrel.user_route_factor);
+      rows.t(3 + c) = "5";
+      if (stored == c) rows.v(3 + c) = kOn;
+    }
+    rows.text_row(9, "~");
+    rows.text_row(10, at_column("Number of stress cycles - A160 =  ", 35, fio::e(lim.cycles_a160, 11, 5)));
+    rows.text_row(11, at_column("Number of stress cycles -  M16 =  ", 35, fio::e(lim.cycles_m16, 11, 5)));
+    rows.text_row(12, at_column("Maximum permitted concrete stress = ", 37, fio::f(lim.fc_max, 5, 2)));
+    rows.text_row(13, at_column("Max perm. steel stress range (A160) = ", 39, fio::f(lim.range_a160, 5, 1)));
+    rows.text_row(14, at_column("Max perm. steel stress range ( M16) = ", 39, fio::f(lim.range_m16, 5, 1)));
+    rows.text_row(15, "~");
+    rows.buttons(16, "12");
+    rows.p(19) = "User specified route factor";
+    real2string(vesrel.user_route_factor, rows.v(19));
+    rows.t(19) = "1";
+    rows.p(20) = "Basic stress range";
+    real2string(vesrel.basic_stress_range, rows.v(20));
+    rows.t(20) = "1";
+    rows.shear_option(21);
 
-  // A stored value outside its range is shown once and ends the check: the
-  // rows cannot change without a panel, so asking again would never end.
-  int err = 0;
-  int a160 = vesint.fatigue_a160_per_day;
-  int m16 = vesint.fatigue_m16_per_day;
-  float user = vesrel.user_route_factor;
-  float basic = vesrel.basic_stress_range;
-  gprom1(prompts, values, 1, a160, 0, 10000000, err);
-  if (err == 0) gprom1(prompts, values, 2, m16, 0, 10000000, err);
-  if (err == 0) gprom2(prompts, values, 19, user, 0.0f, 100.0f, err);
-  if (err == 0) gprom2(prompts, values, 20, basic, 0.0f, 1000.0f, err);
-  if (err == 0) {
-    vesint.fatigue_a160_per_day = a160;
-    vesint.fatigue_m16_per_day = m16;
-    vesrel.user_route_factor = user;
-    vesrel.basic_stress_range = basic;
-    for (int c = 1; c <= 5; ++c)
-      if (row_on(value(3 + c))) vesint.route_factor_choice = c;
-    vesint.fatigue_shear_option = row_on(value(23)) ? 1 : 0;
+    // Only the parameters command shows the panel; the checks take the
+    // stored values as OK would.
+    const int answer = mode == 2 ? qvpgetinp(rows.prompt, rows.value, 23, rows.type, 170,
+                                             "Fatigue parameters - highway", 28)
+                                 : 17;
+    if (answer != 16 && answer != 17) break;
+    int err = 0;
+    int a160 = vesint.fatigue_a160_per_day;
+    int m16 = vesint.fatigue_m16_per_day;
+    float user = vesrel.user_route_factor;
+    float basic = vesrel.basic_stress_range;
+    // Without a panel one message ends the check: the rows could never
+    // change.  With one, each wrong value is said and the others kept.
+    const auto read = [&](auto&& reader) {
+      if (mode != 2 && err != 0) return;
+      int e = 0;
+      reader(e);
+      err += e;
+    };
+    read([&](int& e) { gprom1(rows.prompt, rows.value, 1, a160, 0, 10000000, e); });
+    read([&](int& e) { gprom1(rows.prompt, rows.value, 2, m16, 0, 10000000, e); });
+    read([&](int& e) { gprom2(rows.prompt, rows.value, 19, user, 0.0f, 100.0f, e); });
+    read([&](int& e) { gprom2(rows.prompt, rows.value, 20, basic, 0.0f, 1000.0f, e); });
+    if (mode == 2 || err == 0) {
+      vesint.fatigue_a160_per_day = a160;
+      vesint.fatigue_m16_per_day = m16;
+      vesrel.user_route_factor = user;
+      vesrel.basic_stress_range = basic;
+      for (int c = 1; c <= 5; ++c)
+        if (rows.on(3 + c)) vesint.route_factor_choice = c;
+      vesint.fatigue_shear_option = rows.on(23) ? 1 : 0;
+    }
+    if (err != 0) {
+      if (mode != 2) break;
+      continue;
+    }
+    if (answer == 16) continue;
     ok = 1;
     baslodsave();
+    break;
   }
   mustanal();
 }
 
 void fatin2(int& ok, float& cycles_rail, float& fc_max, float& range_rail, int mode, float& cycles_per_train) {
-  (void)mode;  // no mode shows the panel yet: every one answers OK
   ok = 0;
-  if (!choice_in_range(vesint.track_category, 1, 3, "Track Category [base cycles]")) {
+  if (mode == 1 && !choice_in_range(vesint.track_category, 1, 3, "Track Category [base cycles]")) {
     mustanal();
     return;
   }
-  const RailFatigueLimits lim = rail_fatigue_limits(vesint.track_category, vesrel.width, vesint.concrete_grade);
-  cycles_per_train = lim.cycles_per_train;
-  cycles_rail = lim.cycles;
-  fc_max = lim.fc_max;
-  range_rail = lim.range;
-  // The rail panel has no typed values: its radio rows keep the stored
-  // category and shear option.
-  ok = 1;
-  baslodsave();
+  for (;;) {
+    const RailFatigueLimits lim = rail_fatigue_limits(vesint.track_category, vesrel.width, vesint.concrete_grade);
+    cycles_per_train = lim.cycles_per_train;
+    cycles_rail = lim.cycles;
+    fc_max = lim.fc_max;
+    range_rail = lim.range;
+    ParameterRows rows;
+    rows.p(1) = "Track Category [base cycles]";
+    rows.t(1) = "6";
+    for (int c = 1; c <= 3; ++c) {
+      rows.p(1 + c) = track_category_label(c);
+      rows.t(1 + c) = "5";
+      if (vesint.track_category == c) rows.v(1 + c) = kOn;
+    }
+    rows.text_row(5, "~");
+    rows.text_row(6, lim.cycles_per_train == 60.0f ? "Number of equivalent cycles per train = 60"
+                                                   : "Number of equivalent cycles per train = 240");
+    rows.text_row(7, at_column("Number of stress cycles - 300LA = ", 35, fio::e(lim.cycles, 11, 5)));
+    rows.text_row(8, at_column("Maximum permitted concrete stress = ", 37, fio::f(lim.fc_max, 5, 2)));
+    rows.text_row(9, at_column("Max perm. steel stress range (300LA) = ", 40, fio::f(lim.range, 5, 1)));
+    rows.text_row(10, "~");
+    rows.buttons(11, "59");
+    rows.shear_option(14);
+    const int answer =
+        mode == 1 ? 12 : qvpgetinp(rows.prompt, rows.value, 17, rows.type, 170, "Fatigue parameters - rail", 25);
+    if (answer != 11 && answer != 12) break;
+    // The rail panel has no typed values: its radio rows give the
+    // category and the shear option.
+    for (int c = 1; c <= 3; ++c)
+      if (rows.on(1 + c)) vesint.track_category = c;
+    vesint.fatigue_shear_option = rows.on(16) ? 1 : 0;
+    if (answer == 11) continue;
+    ok = 1;
+    baslodsave();
+    break;
+  }
   mustanal();
 }
 

@@ -1,25 +1,38 @@
 #include "design/service_checks.hpp"
 
 #include <functional>
+#include <string>
 
 #include "base/ftext.hpp"
 #include "design/check_services.hpp"
+#include "design/check_session.hpp"
 #include "design/crack_sheet.hpp"
 #include "design/fatigue.hpp"
 #include "design/fatigue_sheets.hpp"
+#include "design/report/report_viewers.hpp"
 #include "design/report/value_store.hpp"
 #include "design/sections.hpp"
+#include "dialogs/notices.hpp"
 #include "job/session.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "results/envelopes.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
 
 namespace {
 
+// The three drivers' own parts of the skeleton.
 struct Skeleton {
   int set_kind = 0;
+  int check = 0;                // the follow-up menu's check (5, 6, 7)
+  std::string envelope_title;   // of the one-of-n envelope dialog
+  std::string set_title;        // of the check list
+  int* position = nullptr;      // the one-of-n choice, kept from run to run
+  std::function<void()> auto_design;
+  std::function<void()> view_report;
+  bool shear_options = false;
   // Around the choice of the envelope set (the concrete-shear check
   // chooses it as a serviceability check).
   std::function<void()> before_set;
@@ -27,6 +40,26 @@ struct Skeleton {
   // The sheet of case 15; returns its rows.
   std::function<int(const Ftext<30>& title, const Ftext<40>& subtitle)> sheet;
 };
+
+// Steps 2 to 9 with a person at the screen (mode 0), or with the
+// automatic design picked and then Exit (the road's --auto-bars).
+CheckEnd run_attended(const Skeleton& k, Attendance how) {
+  if (!VK_CHECK_SERVICE(analysis_road)() || !design_sections_fit_model()) return CheckEnd::ended;
+  CheckSession s;
+  s.check = k.check;
+  s.first = first_service_envelope;
+  s.set_kind = k.set_kind;
+  s.envelope_title = k.envelope_title;
+  s.set_title = k.set_title;
+  s.position = k.position;
+  s.before_set = k.before_set;
+  s.after_set = k.after_set;
+  s.sheet = [&k](bool) { return k.sheet(Ftext<30>("Design"), Ftext<40>()); };
+  s.auto_design = k.auto_design;
+  s.view_report = k.view_report;
+  s.shear_options = k.shear_options;
+  return run_check_session(s, how);
+}
 
 // Steps 2 to 8 of every serviceability check, silently.
 CheckEnd run_skeleton(const Skeleton& k) {
@@ -94,29 +127,60 @@ CheckEnd with_rail_impact(int mode, CheckEnd (*driver)(int, int)) {
 
 }  // namespace
 
+namespace {
+
+// Modes of the drivers: 0 a person, 1 silent, 2 parameters only, and the
+// road's --auto-bars (silent, then the automatic design and Exit).
+constexpr int kAutoBars = 3;
+
+CheckEnd run(const Skeleton& k, int mode) {
+  if (mode == 0) return run_attended(k, Attendance::person);
+  if (mode == kAutoBars) return run_attended(k, Attendance::auto_bars);
+  return run_skeleton(k);
+}
+
+// The fatigue notice of a fill deeper than 1.0 m, before a person's check.
+void fatigue_notice(int mode) {
+  if (mode == 0 && vesrel.fill_depth > 1.0f) nofatigueneeded();
+}
+
+}  // namespace
+
 CheckEnd highwayfat(int traffic, int mode) {
   // The road re-reads the job from the work file: the type must be there.
   if (!VK_CHECK_SERVICE(setanalysisflag)(1)) return CheckEnd::ended;
   FatigueLimits lim;
-  if (!fatigue_parameters(traffic, mode, lim) || mode == 2) return CheckEnd::ended;
+  if (!fatigue_parameters(traffic, mode == kAutoBars ? 1 : mode, lim) || mode == 2) return CheckEnd::ended;
   // Only accepted parameters reach the report: the check does not run on
   // refused ones.
   if (vesint.html_mode == 1) post_fatigue_parameters(lim);
+  static int position = 1;
   Skeleton k;
   k.set_kind = 4;
-  k.sheet = [&](const Ftext<30>& title, const Ftext<40>& subtitle) {
+  k.check = 5;
+  k.envelope_title = "in the Fatigue check (steel/concrete stress)";
+  k.set_title = "Select combinations to include in Fatigue check";
+  k.position = &position;
+  k.sheet = [lim](const Ftext<30>& title, const Ftext<40>& subtitle) {
     return drawfatiguedesign(envelope_case, title, subtitle, lim.fc_max, lim.range_a160, lim.range_m16,
                              lim.range_rail);
   };
-  return run_skeleton(k);
+  k.auto_design = [lim] { autofatigue(envelope_case, lim.range_a160, lim.range_m16, lim.range_rail); };
+  k.view_report = viewfatigue;
+  return run(k, mode);
 }
 
 CheckEnd highwayfatoo(int traffic, int mode) {
   FatigueLimits lim;
   if (!fatigue_parameters(traffic, mode, lim) || mode == 2) return CheckEnd::ended;
   if (!VK_CHECK_SERVICE(setanalysisflag)(vesint.fatigue_shear_option)) return CheckEnd::ended;
+  static int position = 1;
   Skeleton k;
   k.set_kind = 4;
+  k.check = 7;
+  k.envelope_title = "in the Fatigue check (concrete shear)";
+  k.set_title = "Select combinations to include in Fatigue check";
+  k.position = &position;
   k.before_set = [] { vesint.serviceability = 1; };
   k.after_set = [] { vesint.serviceability = vesint.fatigue_shear_option; };
   k.sheet = [](const Ftext<30>& title, const Ftext<40>& subtitle) {
@@ -124,21 +188,39 @@ CheckEnd highwayfatoo(int traffic, int mode) {
     const int beta = vesint.beta_option;
     return drawfatiguedesignoo(envelope_case, title, subtitle, code, beta);
   };
-  return run_skeleton(k);
+  k.view_report = viewfatigueoo;
+  k.shear_options = true;
+  return run(k, mode);
 }
 
-CheckEnd fatiguecheck(int mode) { return with_rail_impact(mode, highwayfat); }
-CheckEnd fatiguecheckultimate(int mode) { return with_rail_impact(mode, highwayfatoo); }
+CheckEnd fatiguecheck(int mode) {
+  fatigue_notice(mode);
+  return with_rail_impact(mode, highwayfat);
+}
+
+CheckEnd fatiguecheckultimate(int mode) {
+  fatigue_notice(mode);
+  return with_rail_impact(mode, highwayfatoo);
+}
 
 CheckEnd crackcontrol(int mode) {
-  (void)mode;
   if (!VK_CHECK_SERVICE(setanalysisflag)(1)) return CheckEnd::ended;
+  static int position = 1;
   Skeleton k;
   k.set_kind = 5;
+  k.check = 6;
+  k.envelope_title = "for crack control";
+  k.set_title = "Select combinations to include in Crack Control check";
+  k.position = &position;
   k.sheet = [](const Ftext<30>& title, const Ftext<40>& subtitle) {
     return drawcrackdesign(envelope_case, title, subtitle);
   };
-  return run_skeleton(k);
+  k.auto_design = [] { autocrackdesign(envelope_case); };
+  k.view_report = viewcrackcontrol;
+  return run(k, mode);
 }
+
+CheckEnd fatigue_auto_bars() { return fatiguecheck(kAutoBars); }
+CheckEnd crack_control_auto_bars() { return crackcontrol(kAutoBars); }
 
 }  // namespace vk

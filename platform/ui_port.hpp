@@ -61,7 +61,9 @@ struct PanelCall {
 // them (unchanged when it was closed); a list box's value_text is the text
 // of the entry selected.
 struct DialogItem {
-  enum class Font { dialog, system, arial10 };
+  // The dialog's font, the stock system font, or ARIAL in a size (bold
+  // where named).
+  enum class Font { dialog, system, arial10, arial8, arial10_bold, arial12_bold };
   int kind = 9;  // 1 OK, 2 Cancel, 8 group, 9 button, 11 radio, 12 check, 15 edit, 16 list, 20 static, 21 frame
   int id = 0;    // 0: 1024 + position
   std::optional<int> x, y, width, height;
@@ -71,6 +73,9 @@ struct DialogItem {
   Font font = Font::dialog;
   bool coloured = false;  // the dialog brush behind it and text_colour on it
   std::uint32_t text_colour = 0;
+  // The toolkit's item flags: 0x400000 a push button drawn as the default
+  // one (its border), 0x20000000 the control that takes the focus.
+  std::uint32_t flags = 0;
 };
 
 struct ItemDialogCall {

@@ -54,36 +54,57 @@ void zeroions(EnvelopeSets& sets) { sets.clear(); }
 
 void zeroions() { zeroions(vesint.envelope_set); }
 
+bool read_preselect_sets(const char* file, PreselectSets& sets) {
+  sets = PreselectSets{};
+  const std::string path = kind_path(file, kind_work);
+  std::string bytes;
+  if (!read_job_file(path, bytes)) {
+    sets.fault = "The envelope preselection file " + absolute_path(path) + " could not be opened";
+    return false;
+  }
+  fio::ListReader r{std::string_view(bytes)};
+  std::string line;
+  int s = 0;
+  auto bad = [&](const std::string& what) {
+    sets.fault = "The envelope preselection file " + absolute_path(path) + ", line " +
+                 std::to_string(r.line_number()) + ": " + what;
+    sets.texts.clear();
+    sets.lists.clear();
+    sets.list_lines.clear();
+    return false;
+  };
+  if (!r.line(line)) return bad("the file is empty");
+  if (!r.read_ints({&s})) return bad("the number of sets cannot be read");
+  const int count = std::min(s, 10);
+  for (int k = 1; k <= count; ++k) {
+    std::string text;
+    if (!r.line(text) || !r.line(line)) return bad("the file ends before set " + std::to_string(k));
+    if (line.size() > 120) line.resize(120);
+    sets.texts.emplace_back(text);
+    sets.lists.push_back(line);
+    sets.list_lines.push_back(r.line_number());
+  }
+  return true;
+}
+
 namespace {
 
 // Read the lists of the first `want` sets of one preselection file into
 // the given selections (each of m flags); a set the file lacks stays empty.
 bool read_preselect(const char* file, int* const* targets, int want, int m) {
   // Read at every read of a job: a damaged file is said once per command.
-  const std::string path = kind_path(file, kind_work);
-  std::string text;
-  if (!read_job_file(path, text)) {
-    faultmessage(file, "The envelope preselection file " + absolute_path(path) +
-                           " could not be opened; its envelope selections are left empty.");
+  PreselectSets sets;
+  if (!read_preselect_sets(file, sets)) {
+    faultmessage(file, sets.fault + "; its envelope selections are left empty.");
     return false;
   }
-  fio::ListReader r{std::string_view(text)};
-  std::string line;
-  int s = 0;
-  auto bad = [&](const std::string& what) {
-    faultmessage(file, "The envelope preselection file " + absolute_path(path) + ", line " +
-                           std::to_string(r.line_number()) + ": " + what +
-                           "; its envelope selections are left empty.");
+  for (int k = 1; k <= std::min(want, static_cast<int>(sets.lists.size())); ++k) {
+    if (getgetcombs(sets.lists[static_cast<std::size_t>(k - 1)], targets[k - 1], m)) continue;
+    faultmessage(file, "The envelope preselection file " + absolute_path(kind_path(file, kind_work)) + ", line " +
+                           std::to_string(sets.list_lines[static_cast<std::size_t>(k - 1)]) +
+                           ": envelope list of set " + std::to_string(k) + " is not a list of envelopes 1 to " +
+                           std::to_string(m) + "; its envelope selections are left empty.");
     return false;
-  };
-  if (!r.line(line)) return bad("the file is empty");
-  if (!r.read_ints({&s})) return bad("the number of sets cannot be read");
-  const int sets = std::min(s, 10);
-  for (int k = 1; k <= sets; ++k) {
-    if (!r.line(line) || !r.line(line)) return bad("the file ends before set " + std::to_string(k));
-    if (line.size() > 120) line.resize(120);
-    if (k > want) continue;
-    if (!getgetcombs(line, targets[k - 1], m)) return bad("envelope list of set " + std::to_string(k) + " is not a list of envelopes 1 to " + std::to_string(m));
   }
   return true;
 }

@@ -7,7 +7,9 @@
 // overwrite them where it holds them.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ftext.hpp"
 #include "records/job.hpp"
@@ -16,6 +18,18 @@ namespace vk {
 
 // The four preselection files, by analysis type and project type.
 const char* envelope_preselect_file(int serviceability, int rail_flag);
+
+// The preselected sets of one file: each set's button text and its list
+// of envelope positions (the 120-character record), at most 10.
+struct PreselectSets {
+  std::vector<Ftext<80>> texts;
+  std::vector<std::string> lists;
+  std::vector<int> list_lines;  // the line of each list in the file
+  std::string fault;  // why the file could not be read, when it could not
+};
+// Reads the file (working directory): false, with the fault and no sets,
+// when it is missing or cannot be read to the last set it promises.
+bool read_preselect_sets(const char* file, PreselectSets& sets);
 
 // list := 0, then the numbers of the comma-terminated fields of text, in
 // order (at most 70).  False when a field is not one integer.

@@ -47,27 +47,6 @@ const char* const short_names[25] = {"DL",    "FILL",  "HEP",   "T44",   "W80", 
 
 int points() { return qvdatas.result_node_count; }
 
-// Slot t of group `to` := slot s of group `from` (the five maxima, and at
-// every point the axial force and both entries of moment and shear).  A
-// slot's values at the points lie together (the first index runs fastest),
-// so each array is one copy, bounds checked at its ends.
-template <int K, int L>
-void copy_slot(const CaseGroup<K>& from, int s, CaseGroup<L>& to, int t) {
-  for (int m = 1; m <= 5; ++m) to.maxima(t, m) = from.maxima(s, m);
-  const int n = points();
-  if (n < 1) return;
-  (void)from.axial(n, s), (void)to.axial(n, t), (void)from.moment(2, n, s), (void)to.moment(2, n, t);
-  std::copy_n(&from.axial(1, s), n, &to.axial(1, t));
-  std::copy_n(&from.moment(1, 1, s), 2 * n, &to.moment(1, 1, t));
-  std::copy_n(&from.shear(1, 1, s), 2 * n, &to.shear(1, 1, t));
-}
-
-// Local case k := slot s of a group.
-template <int K>
-void copy_case(const CaseGroup<K>& g, int s, int k) {
-  copy_slot(g, s, qvdatas.cases, k);
-}
-
 // Merge slot s of a group into local case k: maxima and axial force by the
 // larger, entry 1 by the smaller and entry 2 by the larger.
 template <int K>
@@ -427,7 +406,7 @@ void ultimatesn(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int&
   if (choice == choice_all) list_title(title, r, selection);
 }
 
-void ultimate(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& factors, int stage) {
+void stage_envelope(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& factors, int stage) {
   ok = 0;
   if (negative_factor(flags, factors, 6, 1)) return;
   const PressureCases before;

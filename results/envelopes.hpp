@@ -51,9 +51,15 @@ inline constexpr int in_service_layer = 0;
 // Title kinds of ultimates and whichlocals.
 inline constexpr int title_results = 1;
 inline constexpr int title_design = 3;
-// The envelope choice code of the one-of-n envelope dialog.
+// The envelope choice codes of the one-of-n envelope dialog
+// (envelope_dialogs.hpp): Select, Edit, Envelope ALL, Cancel (or closing),
+// Open default set, Save as default set.
 inline constexpr int choice_select = 1;
+inline constexpr int choice_edit = 2;
 inline constexpr int choice_all = 3;
+inline constexpr int choice_cancel = 4;
+inline constexpr int choice_open_defaults = 5;
+inline constexpr int choice_save_defaults = 6;
 
 // Form into local case 15 the stored envelope `envelope` (choice other than
 // 3), or with choice 3 the envelope of envelopes over the range of
@@ -86,10 +92,11 @@ void whichlocals(EnvelopeFlags& flags, EnvelopeFactors& factors, int& vehicle_fl
                  Ftext<80>& title, int e);
 
 // The envelope of construction stage `stage` (1-6) over cases 1-6, from the
-// flags and factors the construction panel gave; the caller has copied the
-// stage's sub-cases into local cases 2 to 6.  ok := 0 when refused (a
-// negative factor), else 1 and case 15 formed.
-void ultimate(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& factors, int stage);
+// flags and factors the construction panel gave (ultimate runs the panel,
+// envelope_editor.hpp); the caller has copied the stage's sub-cases into
+// local cases 2 to 6.  ok := 0 when refused (a negative factor), else 1
+// and case 15 formed.
+void stage_envelope(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& factors, int stage);
 
 // The envelope-of-envelopes title of a selection over first..last
 // (180 characters; a list too long for it is cut after the last number

@@ -20,8 +20,12 @@ namespace {
 
 constexpr const char* listing_name = "VESKTEMP.OUT";
 
-void read_failure(const std::string& why) {
-  errormessage("Error during read", absolute_path(listing_path()) + ": " + why);
+void read_failure(const std::string& caption, const std::string& why) {
+  const std::string where = absolute_path(listing_path()) + ": " + why;
+  if (caption.empty())
+    errormessage("Error during read", where);
+  else
+    errormessage(caption, "Error during read: " + where);
 }
 
 // The unit's kind for the reader: a pin-jointed box reads as an open frame.
@@ -69,14 +73,14 @@ bool vesset(const RoadSteps& steps, int pass, int multifill, float depth) {
   const std::string path = listing_path();
   std::string text;
   if (!read_whole_file(path, text)) {
-    read_failure("the engine wrote no listing");
+    read_failure(steps.read_caption, "the engine wrote no listing");
     return false;
   }
   const Frame f = current_frame();
   const std::vector<LoadingSlot> order = engine_listing_order(construction_plan());
   const int loadings = static_cast<int>(order.size());
   if (qvdatas.loading_count != loadings) {
-    read_failure("the deck announced " + std::to_string(qvdatas.loading_count) + " loadings, the reader expects " +
+    read_failure(steps.read_caption, "the deck announced " + std::to_string(qvdatas.loading_count) + " loadings, the reader expects " +
                  std::to_string(loadings));
     return false;
   }
@@ -85,11 +89,11 @@ bool vesset(const RoadSteps& steps, int pass, int multifill, float depth) {
   Listing lst(std::string_view(text), path);
   std::string why;
   if (!lst.check_tables(f, loadings, why)) {
-    read_failure(why);
+    read_failure(steps.read_caption, why);
     return false;
   }
   if (!analyse(lst, f, reader_kind(), analyse_job(steps, depth), order)) {
-    read_failure(lst.failure());
+    read_failure(steps.read_caption, lst.failure());
     return false;
   }
   return true;

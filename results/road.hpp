@@ -47,6 +47,10 @@ struct RoadSteps {
   std::function<float(float depth)> impact;
   // The 11 profile levels of a leg, top first (levels[1..11]).
   std::function<std::array<float, 12>()> postdepths;
+  // The caption of the box of a listing that cannot be read: the title of
+  // the graph or sheet the command was to show, its text then beginning
+  // "Error during read"; empty: "Error during read" is the caption.
+  std::string read_caption;
 };
 
 // The program's own steps.  A step whose part is not in this build stops

@@ -9,7 +9,32 @@
 // closed unit) and every slot's maxima.
 #pragma once
 
+#include <algorithm>
+
+#include "records/qvdatas.hpp"
+
 namespace vk {
+
+// Slot t of group `to` := slot s of group `from` (the five maxima, and at
+// every result point the axial force and both entries of moment and
+// shear).  A slot's values at the points lie together (the first index
+// runs fastest), so each array is one copy, bounds checked at its ends.
+template <int K, int L>
+void copy_slot(const CaseGroup<K>& from, int s, CaseGroup<L>& to, int t) {
+  for (int m = 1; m <= 5; ++m) to.maxima(t, m) = from.maxima(s, m);
+  const int n = qvdatas.result_node_count;
+  if (n < 1) return;
+  (void)from.axial(n, s), (void)to.axial(n, t), (void)from.moment(2, n, s), (void)to.moment(2, n, t);
+  std::copy_n(&from.axial(1, s), n, &to.axial(1, t));
+  std::copy_n(&from.moment(1, 1, s), 2 * n, &to.moment(1, 1, t));
+  std::copy_n(&from.shear(1, 1, s), 2 * n, &to.shear(1, 1, t));
+}
+
+// Local case k := slot s of a group.
+template <int K>
+void copy_case(const CaseGroup<K>& g, int s, int k) {
+  copy_slot(g, s, qvdatas.cases, k);
+}
 
 void posttogax(int pass);
 void getfromgax();

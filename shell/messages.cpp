@@ -99,6 +99,10 @@ void displayhelpfile(std::string_view file, std::string_view title, std::uint32_
   window = ui().text_window(TextWindowCall{std::string(title), host_path(file), 0.2f, 0.2f, 0.6f, 0.6f, 0, true});
 }
 
+void destroy_window(std::uint32_t window) {
+  if (window != 0) ui().close_window(window);
+}
+
 void openmessageunit(std::string_view title) {
   closemessageunit();
   template_module.message_unit_window = ui().text_window(

@@ -68,6 +68,8 @@ void destroyscroll();
 // A window showing the file (portions 0.2, 0.2, 0.6, 0.6); its handle.  A
 // missing file shows an empty window.
 void displayhelpfile(std::string_view file, std::string_view title, std::uint32_t& window);
+// Closes a window displayhelpfile (or the port) made; nothing for 0.
+void destroy_window(std::uint32_t window);
 // The message-unit window (no file, no owner) and its end.
 void openmessageunit(std::string_view title);
 void closemessageunit();

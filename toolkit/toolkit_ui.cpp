@@ -146,22 +146,41 @@ int ToolkitUi::item_dialog(ItemDialogCall& call) {
   const std::uint32_t own_brush = call.background_brush == 0 ? ts::create_brush(call.background_colour) : 0;
   const std::uint32_t brush = call.background_brush != 0 ? call.background_brush : own_brush;
   std::uint32_t edit_font = 0;
-  const bool arial = std::any_of(call.items.begin(), call.items.end(),
-                                 [](const DialogItem& it) { return it.font == DialogItem::Font::arial10; });
   if (std::any_of(call.items.begin(), call.items.end(),
                   [](const DialogItem& it) { return it.font == DialogItem::Font::system; })) {
     SelectFontArgs f;
     f.points = 7;
     edit_font = select_font(f);
   }
-  if (arial) {
-    // The font of the dialog before goes when the next is made.
-    if (arial_font_ != 0) ts::delete_object(arial_font_);
+  // The ARIAL fonts the items ask for, made anew for each dialog; the
+  // fonts of the dialog before go when the next are made.
+  struct Arial {
+    DialogItem::Font font;
+    int points;
+    bool bold;
+  };
+  constexpr Arial kArial[] = {{DialogItem::Font::arial10, 10, false},
+                              {DialogItem::Font::arial8, 8, false},
+                              {DialogItem::Font::arial10_bold, 10, true},
+                              {DialogItem::Font::arial12_bold, 12, true}};
+  static_assert(std::size(kArial) == std::tuple_size_v<decltype(arial_fonts_)>);
+  for (std::size_t k = 0; k < std::size(kArial); ++k) {
+    if (std::none_of(call.items.begin(), call.items.end(),
+                     [&](const DialogItem& it) { return it.font == kArial[k].font; }))
+      continue;
+    if (arial_fonts_[k] != 0) ts::delete_object(arial_fonts_[k]);
     SelectFontArgs f;
     f.name = "ARIAL";
-    f.points = 10;
-    arial_font_ = select_font(f);
+    f.points = kArial[k].points;
+    if (kArial[k].bold) f.bold = true;
+    arial_fonts_[k] = select_font(f);
   }
+  const auto font_of = [&](DialogItem::Font font) -> std::uint32_t {
+    if (font == DialogItem::Font::system) return edit_font;
+    for (std::size_t k = 0; k < std::size(kArial); ++k)
+      if (kArial[k].font == font) return arial_fonts_[k];
+    return 0;
+  };
   std::vector<dialog_t> items(call.items.size());
   for (std::size_t k = 0; k < items.size(); ++k) {
     const DialogItem& it = call.items[k];
@@ -176,8 +195,8 @@ int ToolkitUi::item_dialog(ItemDialogCall& call) {
     a.value_text = it.value_text;
     a.state = it.state;
     if (!it.list.empty()) a.list = it.list;
-    if (it.font == DialogItem::Font::system) a.font = edit_font;
-    if (it.font == DialogItem::Font::arial10) a.font = arial_font_;
+    if (const std::uint32_t font = font_of(it.font); font != 0) a.font = font;
+    if (it.flags != 0) a.flags = it.flags;
     if (it.coloured) {
       a.background_brush = brush;
       a.text_colour = it.text_colour;

@@ -11,6 +11,7 @@
 // (derived from this one).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -26,7 +27,7 @@ class ToolkitUi : public HeadlessUi {
   void set_panel_runner(PanelRunner runner) { runner_ = std::move(runner); }
   int panel(PanelCall& call) override;
   // The items set up as toolkit dialog items (the edit font the stock
-  // system font, ARIAL 10 made anew for each dialog that asks for it) and
+  // system font, the ARIAL fonts made anew for each dialog that asks for them) and
   // run modal at call.x of the main window's width and call.y dialog units
   // on the dialog brush; the answer as the toolkit gives it.
   int item_dialog(ItemDialogCall& call) override;
@@ -58,7 +59,7 @@ class ToolkitUi : public HeadlessUi {
 
  private:
   PanelRunner runner_;
-  std::uint32_t arial_font_ = 0;
+  std::array<std::uint32_t, 4> arial_fonts_{};  // ARIAL 10, 8, 10 bold, 12 bold
 };
 
 }  // namespace vk::tessel

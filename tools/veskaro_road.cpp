@@ -37,6 +37,30 @@
 //       marked Spare, or taking no load case), a selection that takes none,
 //       and case 21 (formed only while an envelope is formed) are refused
 //       before anything is written;
+//   veskaro-road DIR --case 8 --stage U [--stage-factors F1,F2,F3,F4,F5,F6]
+//       the construction command's path: the road, construction stage U
+//       as the stage chooser numbers it (1 at no fill, N + 1 at the full
+//       fill of N layers) with its five sub-cases copied into local cases
+//       2-6, then the construction panel accepted as it first shows (its
+//       values kept for the run), or with the factors of its six cases
+//       (dead load, fill, earth pressure, vehicle 1, vehicle 2, horizontal
+//       pressure) typed, a factor of 0 leaving its case unticked; the stage
+//       envelope is formed into local case 15 and report.csv holds it
+//       under the title "Construction Loading" with the stage named on its
+//       extra line;
+//   veskaro-road DIR --case 14 --pressure R
+//       the AS1597 pressure chooser's row R (2 in service, 3-8 the
+//       construction layers, 10 W80, 11 A160, 12 T44, 13 HLP/User/Rail,
+//       14 M1600, 15 S1600, 16-21 the construction layers' traffic) copied
+//       into local case 14 after the road, single or multiple fills;
+//       report.csv holds case 14 with the row named on its extra line.  A
+//       row the chooser does not offer for the job is refused;
+//   veskaro-road DIR --auto-bars bending|fatigue|crack-control
+//       that check as design-all runs it (the stored selection and
+//       parameters), then its automatic design as the follow-up menu's
+//       "Auto-select number of bars" does, the sheet again and the work
+//       file written as the menu's Exit writes it: the bar counts chosen
+//       are said with the work file's changes; the exit status as --design;
 //   veskaro-road DIR --envelope-descriptions
 //       writes envelope-descriptions.txt (the job's load cases, stored
 //       envelopes and selections) into the working directory;
@@ -96,7 +120,10 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +139,10 @@
 #include "base/replace_file.hpp"
 #include "design/csv_export.hpp"
 #include "design/design_all.hpp"
+#include "design/design_command.hpp"
+#include "design/findings.hpp"
+#include "design/service_checks.hpp"
+#include "design/sheets.hpp"
 #include "design/report/summary_report.hpp"
 #include "design/summary_steps.hpp"
 #include "job/files.hpp"
@@ -126,6 +157,8 @@
 #include "records/qvdatas.hpp"
 #include "records/veslop.hpp"
 #include "design/report/envelope_descriptions.hpp"
+#include "results/choosers.hpp"
+#include "results/envelope_editor.hpp"
 #include "results/envelopes.hpp"
 #include "results/program_hooks.hpp"
 #include "results/report_csv.hpp"
@@ -139,6 +172,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A number written whole, as typed into a factor field.
+std::optional<double> parse_factor(std::string_view text) {
+  double v = 0;
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, v);
+  if (text.empty() || r.ec != std::errc() || r.ptr != end) return std::nullopt;
+  return v;
+}
+
 int fail(const std::string& what) {
   std::fprintf(stderr, "veskaro-road: %s\n", what.c_str());
   return 1;
@@ -150,6 +192,9 @@ constexpr const char* usage_text =
     "       veskaro-road DIR --design [--report] [--csv]\n"
     "       (--csv after any of these writes tovra.csv from case 15 as it stands)\n"
     "       veskaro-road DIR --case 15|16 --envelope N|all [--report]   (N = 1-70 for 15, 1-30 for 16)\n"
+    "       veskaro-road DIR --case 8 --stage U [--stage-factors F1,...,F6]   (U = 1-6)\n"
+    "       veskaro-road DIR --case 14 --pressure R   (R a row of the pressure chooser)\n"
+    "       veskaro-road DIR --auto-bars bending|fatigue|crack-control\n"
     "       veskaro-road DIR --envelope-descriptions\n"
     "       veskaro-road DIR JOB-COMMAND... [any of the above after DIR]\n"
     "       (JOB-COMMAND: --new highway|single-rail|multi-rail, --open FILE, --open-recent N,\n"
@@ -174,7 +219,7 @@ int help() {
                 title.empty() ? "(formed only while an envelope is formed: no results in a run)" : title.c_str());
   }
   std::printf("  15  Ultimate envelope (with --envelope)\n  16  Service  envelope (with --envelope)\n"
-              "Case 14 needs the pressure chooser and case 8 the construction panel, not built yet.\n"
+              "   8  Construction stage envelope (with --stage)\n  14  AS1597 pressure profile (with --pressure)\n"
               "Exit status: 0 done; 1 a step failed (the message says which); 2 bad command line;\n"
               "3 done, but a design section fails a check (--design, --report).\n");
   return 0;
@@ -309,10 +354,15 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
 }
 
 // The envelope asked for with --envelope: a number within the range of the
-// case, or 0 for "all".
+// case, or 0 for "all"; the construction stage (--stage, with the factors
+// typed into its panel) and the pressure chooser's row (--pressure).
 struct EnvelopeAsk {
   bool given = false;
   int number = 0;
+  int stage = 0;
+  bool factors_typed = false;
+  vk::EnvelopeFactors typed;
+  int pressure = 0;
 };
 
 // Why case k (with the envelope asked for) would have no results in this
@@ -372,6 +422,73 @@ bool form_envelope(int k, const EnvelopeAsk& ask) {
     std::printf("veskaro-road: envelopes taken: %s\n", std::string(vk::vesstr.envelope_title.rtrim()).c_str());
   return true;
 }
+
+// Why the stage or pressure row asked for is not one the job's chooser
+// offers, or empty.
+std::string not_offered(int k, const EnvelopeAsk& ask) {
+  if (k == 8 && vk::construction_stage_row(ask.stage).is_blank())
+    return "the construction chooser offers stages 1 to " +
+           std::to_string(std::clamp(vk::vesint.construction_layers + 1, 0, 6)) + " for this job (" +
+           std::to_string(vk::vesint.construction_layers) + " construction layers), not stage " +
+           std::to_string(ask.stage);
+  if (k == 14) {
+    const vk::Ftext<45> row = vk::pressure_chooser_row(ask.pressure);
+    const bool heading = ask.pressure == 1 || ask.pressure == 9;
+    if (row.is_blank() || heading || ask.pressure >= 22)
+      return "row " + std::to_string(ask.pressure) + " of the pressure chooser is " +
+             (heading ? "a heading" : ask.pressure >= 22 ? "its Cancel" : "not shown for this job") +
+             "; its profiles are rows 2-8 (earth) and 10-21 (traffic) where shown";
+  }
+  return {};
+}
+
+// The stage chosen as the chooser does, then its envelope with the
+// construction panel accepted; the combination printed.
+bool form_stage_envelope(const EnvelopeAsk& ask, vk::Ftext<40>& extra) {
+  if (!vk::selectconstr_row(ask.stage, extra)) return false;
+  vk::EnvelopeFlags flags;
+  vk::EnvelopeFactors factors;
+  int ok = 0, vehicle = 0;
+  vk::Ftext<80> title;
+  vk::ultimate_accepted(ok, flags, factors, ask.stage, vehicle, title, ask.factors_typed ? &ask.typed : nullptr);
+  if (ok == 0) return false;
+  std::printf("veskaro-road: %s: ", std::string(extra.rtrim()).c_str());
+  const char* const names[6] = {"DL", "FILL", "HEP", vehicle == 1 ? "CONST" : "T44", "W80", "LLS"};
+  bool any = false;
+  for (int c = 1; c <= 6; ++c) {
+    if (flags(c) == 0) continue;
+    std::printf("%s%s %s", any ? ", " : "", vk::fio::shortest(factors(c)).c_str(), names[c - 1]);
+    any = true;
+  }
+  std::printf("%s (%s)\n", any ? "" : "no case taken", std::string(title.rtrim()).c_str());
+  return true;
+}
+
+// The command's directory entered, and the engine's directory held for the
+// whole command: a second run there must not write the deck, remove the
+// listing or the files of this one.
+class CommandDirectory {
+ public:
+  explicit CommandDirectory(const fs::path& dir) {
+    std::error_code ec;
+    fs::current_path(dir, ec);
+    if (ec) {
+      refusal_ = "cannot enter " + dir.string() + ": " + ec.message();
+      return;
+    }
+    vk::file_kinds().reset();
+    const std::string engine = vk::absolute_path(vk::kind_path(".", vk::kind_work));
+    lock_.emplace(engine);
+    if (lock_->refused())
+      refusal_ = "another analysis is running in " + engine + "; this run was not started and changed nothing";
+  }
+  // Why the command cannot run here, or empty.
+  const std::string& refusal() const { return refusal_; }
+
+ private:
+  std::string refusal_;
+  std::optional<vk::DirectoryLock> lock_;
+};
 
 // The work file as the command found it, and at the end every change the
 // command made to it (a check sets the analysis type; the model adds design
@@ -465,16 +582,9 @@ int after_steps(bool report, bool csv, const std::string* written = nullptr) {
 }
 
 int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool export_csv) {
+  const CommandDirectory held(dir);
+  if (!held.refusal().empty()) return fail(held.refusal());
   std::error_code ec;
-  fs::current_path(dir, ec);
-  if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
-  vk::file_kinds().reset();
-  // The whole command holds the engine's directory: a second run there
-  // must not write the deck, remove the listing or report.csv of this one.
-  const std::string engine_dir = vk::absolute_path(vk::kind_path(".", vk::kind_work));
-  const vk::DirectoryLock lock(engine_dir);
-  if (lock.refused())
-    return fail("another analysis is running in " + engine_dir + "; this run was not started and changed nothing");
   WorkFileWatch watch;
   const std::string csv = vk::kind_path("report.csv", vk::kind_jobs);
   // An earlier report.csv must not look like the result of this run.
@@ -492,6 +602,7 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
   if (!vk::results_selection_ok(k))
     return failed("case " + std::to_string(k) + " (" + std::string(vk::result_title(k).rtrim()) +
                   ") cannot be shown for this job: " + excluding_setting(k));
+  if (const std::string why = not_offered(k, ask); !why.empty()) return failed(why + "; nothing was written");
   if (!vk::analysis_road(vk::program_road_steps())) return failed("the analysis stopped; nothing was written");
   std::printf("veskaro-road: analysed %s: %d nodes, %d members, %d loadings per run",
               vk::absolute_path(vk::listing_path()).c_str(), vk::qvdatas.node_count, vk::qvdatas.member_count,
@@ -500,8 +611,21 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
   if (std::abs(vk::vesint.design_type) == 4) std::printf(", 3 passes each");
   std::printf("\n");
   if (ask.given && !form_envelope(k, ask)) return failed("the envelope was not formed; nothing was written");
+  // The construction command shows, and saves, the stage envelope in case
+  // 15; the pressure command case 14.  Each names its choice on the extra
+  // line.
+  vk::Ftext<40> extra;
+  int shown = k;
+  if (k == 8) {
+    if (!form_stage_envelope(ask, extra)) return failed("the stage envelope was not formed; nothing was written");
+    shown = vk::envelope_case;
+  }
+  if (k == 14) {
+    vk::selecthori_row(ask.pressure, extra);
+    std::printf("veskaro-road: pressure profile: %s\n", std::string(extra.rtrim()).c_str());
+  }
   const vk::Replaced written = vk::replace_file(csv, [&](std::ostream& out) {
-    vk::savereportdata(out, k, vk::result_title(k), vk::Ftext<40>(), csv, 1);
+    vk::savereportdata(out, shown, vk::result_title(k), extra, csv, 1);
     return true;
   });
   if (!written) return failed("cannot write " + vk::absolute_path(csv) + ": " + written.reason);
@@ -519,14 +643,8 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
 
 // Every design check in turn, as design-all runs them.
 int design_all(const fs::path& dir, bool report, bool csv) {
-  std::error_code ec;
-  fs::current_path(dir, ec);
-  if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
-  vk::file_kinds().reset();
-  const std::string engine_dir = vk::absolute_path(vk::kind_path(".", vk::kind_work));
-  const vk::DirectoryLock lock(engine_dir);
-  if (lock.refused())
-    return fail("another analysis is running in " + engine_dir + "; this run was not started and changed nothing");
+  const CommandDirectory held(dir);
+  if (!held.refusal().empty()) return fail(held.refusal());
   WorkFileWatch watch;
   if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
   ChecksDone done;
@@ -552,6 +670,45 @@ int design_all(const fs::path& dir, bool report, bool csv) {
   const int after = after_steps(report, csv, &html);
   watch.say();
   return with_faults(checks_verdict(after, done));
+}
+
+// One check, its automatic design and Exit, as the follow-up menu runs
+// them.
+int automatic_design(const fs::path& dir, const std::string& which) {
+  const CommandDirectory held(dir);
+  if (!held.refusal().empty()) return fail(held.refusal());
+  WorkFileWatch watch;
+  if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
+  vk::start_sheet_findings();
+  vk::CheckEnd end = vk::CheckEnd::ended;
+  std::string file;
+  if (which == "bending") {
+    const vk::DesignOutcome out = vk::design_auto_bars(vk::program_road_steps());
+    end = !out.drawn ? vk::CheckEnd::ended : out.sections > 0 ? vk::CheckEnd::reported : vk::CheckEnd::no_sections;
+    file = vk::bending_report_name;
+  } else if (which == "fatigue") {
+    end = vk::fatigue_auto_bars();
+    file = "Fatigue-Report.txt";
+  } else {
+    end = vk::crack_control_auto_bars();
+    file = "Crack-Control-Report.txt";
+  }
+  const vk::SheetFindings findings = vk::sheet_findings();
+  const char* how = end == vk::CheckEnd::reported      ? "its bars chosen and its sections reported"
+                    : end == vk::CheckEnd::no_sections ? "no design sections"
+                                                       : "ended early (see the messages)";
+  std::printf("veskaro-road: %s: %s; %s\n", which.c_str(), how,
+              vk::absolute_path(vk::kind_path(file, vk::kind_work)).c_str());
+  watch.say();
+  for (const std::string& line : vk::failure_lines(which, findings)) std::printf("veskaro-road: %s\n", line.c_str());
+  if (end != vk::CheckEnd::reported) return with_faults(1);
+  if (!findings.failures.empty()) {
+    std::printf("veskaro-road: %zu section%s fail%s\n", findings.failures.size(),
+                findings.failures.size() == 1 ? "" : "s", findings.failures.size() == 1 ? "s" : "");
+    return with_faults(3);
+  }
+  std::printf("veskaro-road: all sections pass\n");
+  return with_faults(0);
 }
 
 // envdescout (2) with the save dialog cancelled: the descriptions file is
@@ -772,24 +929,53 @@ int road_main(int argc, char** argv) {
     EnvelopeAsk ask;
     bool descriptions = false;
     bool design = false;
+    std::string auto_bars;
     for (int i = 2; i < argc; ++i) {
       const std::string a = argv[i];
       if (a == "--envelope-descriptions") {
         descriptions = true;
       } else if (a == "--design") {
         design = true;
+      } else if (a == "--auto-bars" && i + 1 < argc) {
+        auto_bars = argv[++i];
+        if (auto_bars != "bending" && auto_bars != "fatigue" && auto_bars != "crack-control")
+          return usage("--auto-bars takes bending, fatigue or crack-control, not \"" + auto_bars + "\"");
+      } else if (a == "--stage-factors" && i + 1 < argc) {
+        const std::string v = argv[++i];
+        int count = 0;
+        std::size_t from = 0;
+        for (;;) {
+          const std::size_t comma = v.find(',', from);
+          const auto f = parse_factor(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+          if (!f || *f < 0.0 || *f > 1000.0 || count == 6)
+            return usage("--stage-factors takes six factors from 0 to 1000 separated by commas, not \"" + v + "\"");
+          ask.typed(++count) = static_cast<float>(*f);
+          if (comma == std::string::npos) break;
+          from = comma + 1;
+        }
+        if (count != 6)
+          return usage("--stage-factors takes six factors from 0 to 1000 separated by commas, not \"" + v + "\"");
+        ask.factors_typed = true;
+      } else if ((a == "--stage" || a == "--pressure") && i + 1 < argc) {
+        const std::string v = argv[++i];
+        const auto n = vk::fio::parse_int(v);
+        if (!n) return usage(a + " needs a number, not \"" + v + "\"");
+        (a == "--stage" ? ask.stage : ask.pressure) = *n;
       } else if ((a == "--case" || a == "--envelope") && i + 1 < argc) {
         const std::string v = argv[++i];
         if (a == "--envelope" && v == "all") {
-          ask = {true, 0};
+          ask.given = true;
+          ask.number = 0;
           continue;
         }
         const auto n = vk::fio::parse_int(v);
         if (!n) return usage(a + " needs a number" + (a == "--envelope" ? " or all" : "") + ", not \"" + v + "\"");
         if (a == "--case")
           k = *n;
-        else
-          ask = {true, *n};
+        else {
+          ask.given = true;
+          ask.number = *n;
+        }
       } else {
         return usage("unknown argument " + a);
       }
@@ -798,6 +984,13 @@ int road_main(int argc, char** argv) {
       if (argc != 3) return usage("--design takes no other option");
       return design_all(fs::absolute(argv[1]).lexically_normal(), report, csv);
     }
+    if (!auto_bars.empty()) {
+      if (argc != 4 || report || csv) return usage("--auto-bars takes no other option");
+      return automatic_design(fs::absolute(argv[1]).lexically_normal(), auto_bars);
+    }
+    if (ask.stage != 0 && k != 8) return usage("--stage goes with --case 8");
+    if (ask.factors_typed && ask.stage == 0) return usage("--stage-factors goes with --stage");
+    if (ask.pressure != 0 && k != 14) return usage("--pressure goes with --case 14");
     if (descriptions) {
       if (argc != 3 || report || csv) return usage("--envelope-descriptions takes no other option");
       return descriptions_file(fs::absolute(argv[1]).lexically_normal());
@@ -810,10 +1003,14 @@ int road_main(int argc, char** argv) {
                      std::to_string(ask.number));
     } else if (ask.given) {
       return usage("--envelope goes with --case 15 or 16");
-    } else if (k == 8 || k == 14) {
-      return usage("case " + std::to_string(k) + " needs " +
-                   (k == 8 ? "the construction panel" : "the pressure chooser") + ", which is not built yet");
-    } else if (!case_offered(k)) {
+    } else if (k == 8 && (ask.stage < 1 || ask.stage > 6)) {
+      return usage(ask.stage == 0 ? "case 8 needs --stage U, the construction stage to show (1-6)"
+                                  : "--stage takes a construction stage 1 to 6, not " + std::to_string(ask.stage));
+    } else if (k == 14 && (ask.pressure < 1 || ask.pressure > 23)) {
+      return usage(ask.pressure == 0 ? "case 14 needs --pressure R, the row of the pressure chooser to show"
+                                     : "--pressure takes a row of the pressure chooser, 1 to 23, not " +
+                                           std::to_string(ask.pressure));
+    } else if (k != 8 && k != 14 && !case_offered(k)) {
       return usage("there is no local load case " + std::to_string(k) + "; --help lists them");
     }
     return road(fs::absolute(argv[1]).lexically_normal(), k, ask, report, csv);

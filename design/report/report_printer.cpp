@@ -101,7 +101,9 @@ void printviewreport(int kind) {
   endprinting();
 }
 
-void printallreports() {
+namespace {
+
+void print_all(const std::array<bool, 7>* written) {
   int ok = 0;
   startprinting(ok);
   if (ok != 1) return;
@@ -109,12 +111,25 @@ void printallreports() {
   float y = 99.0f;
   printqvinc(y, page, 0, report_kind_of_file(kPrintAllOrder[0]));
   y = y + kLineStep;
-  for (std::string_view file : kPrintAllOrder) {
+  for (std::size_t k = 0; k < std::size(kPrintAllOrder); ++k) {
+    const std::string_view file = kPrintAllOrder[k];
     const int kind = report_kind_of_file(file);
     print_line(std::string(80, '*'), y, page, kind);
-    print_file(kind, y, page);
+    if (written != nullptr && !(*written)[k])
+      print_line(not_written_line(file), y, page, kind);
+    else
+      print_file(kind, y, page);
   }
   endprinting();
 }
+
+}  // namespace
+
+std::string not_written_line(std::string_view file) {
+  return std::string(file) + " was not written by this design run";
+}
+
+void printallreports() { print_all(nullptr); }
+void printallreports(const std::array<bool, 7>& written) { print_all(&written); }
 
 }  // namespace vk

@@ -7,6 +7,8 @@
 // lines fill the first page (0.08 to 0.9) and the 43rd heads page 2.
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
 
 namespace vk {
@@ -25,7 +27,14 @@ void printqvinc(float& y, int& page, int eject, int kind);
 // Prints the report file of the kind, after the printer dialogs.
 void printviewreport(int kind);
 // Prints the seven design reports in one job, each after a line of
-// asterisks, without forcing a page between them.
+// asterisks, without forcing a page between them; in the order of
+// design-all's steps (bending, shear, crack width, reinforcement stress,
+// fatigue, fatigue of concrete shear, crack control).  With `written`
+// (by step), a report its design run did not write is printed as the one
+// line "<file> was not written by this design run".
 void printallreports();
+void printallreports(const std::array<bool, 7>& written);
+// The line that stands for a report the design run did not write.
+std::string not_written_line(std::string_view file);
 
 }  // namespace vk

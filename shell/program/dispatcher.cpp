@@ -2,6 +2,8 @@
 
 #include "design/csv_export.hpp"
 #include "design/design_all.hpp"
+#include "design/design_command.hpp"
+#include "design/service_checks.hpp"
 #include "design/report/envelope_descriptions.hpp"
 #include "design/report/summary_report.hpp"
 #include "dialogs/input/dimensions.hpp"
@@ -25,6 +27,7 @@
 #include "shell/analysis_type.hpp"
 #include "shell/pictures/drafting.hpp"
 #include "shell/program/line_styles_dialog.hpp"
+#include "shell/program/run_commands.hpp"
 #include "shell/program/vehicle_editor.hpp"
 #include "shell/services.hpp"
 #include "shell/template_module.hpp"
@@ -65,6 +68,7 @@ const std::vector<Command>& command_table() {
       {20, 20, "getmiscdyn1", [](int) { getmiscdyn1(); }, 0, false, true},
       {21, 21, "getmisclls", [](int) { getmisclls(); }, 0, false, true},
       {22, 22, "getmisctld", [](int) { getmisctld(); }, 0, false, true},
+      {23, 38, "results", [](int a) { results(a); }, -22, false, false},
       {40, 40, "getmiscdyn2", [](int) { getmiscdyn2(); }, 0, false, true},
       {41, 41, "editvesvehicle", [](int a) { editvesvehicle(a); }, 1, false, false},
       {42, 42, "editvesvehicle", [](int a) { editvesvehicle(a); }, 0, false, false},
@@ -77,11 +81,20 @@ const std::vector<Command>& command_table() {
        0, false, false},
       {44, 44, "saveincsv", [](int) { saveincsv(); }, 0, false, false},
       {45, 45, "getmiscdyn3", [](int) { getmiscdyn3(); }, 0, false, true},
+      {46, 46, "fatiguecheck", [](int a) { fatiguecheck(a); }, 0, false, false},
+      {47, 47, "crackcontrol", [](int a) { crackcontrol(a); }, 0, false, false},
+      {48, 48, "fatiguecheckultimate", [](int a) { fatiguecheckultimate(a); }, 0, false, false},
+      {86, 94, "results", [](int a) { results(a); }, -69, false, false},
+      {138, 162, "reports", [](int a) { reports(a); }, -137, false, false},
+      {163, 163, "displayoutput", [](int) { displayoutput(); }, 0, false, false},
       {164, 164, "htmreport", [](int) { htmreport(); }, 0, false, false},
       {165, 166, "envdescout", [](int a) { envdescout(a); }, -164, false, false},
+      {167, 167, "fatiguecheck", [](int a) { fatiguecheck(a); }, 2, false, false},
       {253, 253, "getfill", [](int) { getfill(); }, 0, false, true},
       {254, 254, "sessionoptions", [](int) { sessionoptions(); }, 0, false, true},
+      {255, 256, "design", [](int a) { design(a, 0); }, -254, false, false},
       {257, 257, "inputbardiam", [](int a) { inputbardiam(a); }, 0, false, true},
+      {258, 259, "design", [](int a) { design(a, 0); }, -255, false, false},
       {260, 260, "draftingmodule", [](int) { pictures::draftingmodule(); }, 0, false, false},
       {261, 261, "inputdistrib", [](int) { inputdistrib(); }, 0, false, true},
       {262, 264, "helpoptions", [](int a) { helpoptions(a); }, -261, false, false},

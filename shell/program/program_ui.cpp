@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogs/dialog_offset.hpp"
+#include "platform/win/win_winpos.hpp"
 #include "shell/program/template_toolkit.hpp"
 #include "shell/template_module.hpp"
 #include "toolkit/printing.hpp"
@@ -334,6 +335,16 @@ std::uint32_t ProgramUi::stored_drawing_window(float width) {
   return parametric_window((1.03f - width) / 2.0f, 0.01f, width, 0.99f, solid_brush(0));
 }
 
+namespace {
+// The loop a please-wait dialog stands over pumps no messages: the dialog
+// and its text are painted at once.
+void paint_now(win::HWND dialog) {
+  win::UpdateWindow(dialog);
+  for (win::HWND c = win::GetWindow(dialog, win::GW_CHILD); c; c = win::GetWindow(c, win::GW_HWNDNEXT))
+    win::UpdateWindow(c);
+}
+}  // namespace
+
 std::uint32_t ProgramUi::wait_open(const WaitCall& call) {
   WaitItem& w = template_toolkit.wait_items.emplace_back();
   const std::uint32_t brush = template_module.background_brush(5);
@@ -352,6 +363,7 @@ std::uint32_t ProgramUi::wait_open(const WaitCall& call) {
     template_toolkit.wait_items.pop_back();
     return 0;
   }
+  paint_now(win::HWND{w.dialog});
   return w.dialog;
 }
 
@@ -366,6 +378,7 @@ void ProgramUi::wait_text(std::uint32_t dialog, std::string_view text) {
   const auto w = find_wait(dialog);
   if (w == template_toolkit.wait_items.end() || !ts::window_exists(win::HWND{dialog})) return;
   tessel::update_dialog_item_s(w->item, {.dialog = win::HWND{dialog}, .text = std::string(text)});
+  paint_now(win::HWND{dialog});
 }
 
 void ProgramUi::wait_close(std::uint32_t dialog) {

@@ -91,6 +91,7 @@ TEST(DesignAll, WorkFileLostBetweenTwoChecks) {
     if (check == 1) fs::remove(work);
     return end;
   };
+  ui.panel(15);  // the reports panel: Cancel
   const DesignAllResult r = designall(1);
   s = program_check_services();
 

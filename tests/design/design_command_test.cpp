@@ -17,6 +17,7 @@
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
+#include "tests/design/default_job.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -25,22 +26,7 @@ namespace fs = std::filesystem;
 namespace vk {
 namespace {
 
-class DesignCommand : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_.install_data();
-    file_kinds().reset();
-    for (int kind = 1; kind <= 5; ++kind) fs::create_directories(kind_path(".", kind));
-    ASSERT_TRUE(copyfile(kind_path("Default_Design_Data_Highway.def", kind_work), kind_path("veskaro.dat", kind_work)));
-    ASSERT_TRUE(baslod(0, 0));
-  }
-  std::string report(const char* name) const {
-    std::string text;
-    read_whole_file(kind_path(name, kind_work), text);
-    return text;
-  }
-  test::TempDir dir_;
-};
+class DesignCommand : public test::DefaultJob {};
 
 int blocks(const std::string& text) {
   int n = 0;
@@ -98,10 +84,92 @@ TEST_F(DesignCommand, NoDesignSectionsEndWithTheMessage) {
   EXPECT_EQ(blocks(report(shear_report_name)), 0);
 }
 
-TEST_F(DesignCommand, OnlyTheSilentRunIsBuilt) {
+// The report without its run date line.
+std::string undated(std::string text) {
+  const std::size_t at = text.find("       Run Date : ");
+  if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+  return text;
+}
+
+// Automatic ids of the envelope dialogs: 1024 + the item's position.
+int item(int position) { return 1024 + position; }
+
+// From the menu, through Envelope ALL and the check list's OK, the bending
+// check writes the report the silent run writes (its date aside); Exit
+// rewrites the work file and redraws the main screen.
+TEST_F(DesignCommand, FromTheMenuThroughEnvelopeAllAsTheSilentRun) {
+  {
+    test::ScriptedUi ui;
+    ASSERT_TRUE(design(design_bending, 1).drawn);
+  }
+  const std::string silent = undated(report(bending_report_name));
+  fs::remove(kind_path(bending_report_name, kind_work));
   test::ScriptedUi ui;
-  EXPECT_FALSE(design(design_bending, 0).drawn);
-  EXPECT_EQ(ui.errors().size(), 1u);
+  ui.items(item(70 + 3));  // Envelope ALL
+  ui.items(item(70 + 3));  // the check list's OK
+  ui.panel(5);             // Exit
+  const DesignOutcome out = design(design_bending, 0);
+  EXPECT_TRUE(ui.script_done());
+  EXPECT_TRUE(out.drawn);
+  EXPECT_EQ(undated(report(bending_report_name)), silent);
+  ASSERT_EQ(ui.item_dialogs.size(), 2u);
+  EXPECT_EQ(ui.item_dialogs[0].title, "Select an envelope to include in the Bending check");
+  EXPECT_EQ(ui.item_dialogs[1].title, "Select combinations to include in the Bending check");
+  EXPECT_EQ(ui.panels.at(0).title.substr(0, 32), "Select option for bending design");
+  EXPECT_FALSE(ui.window_caption.empty());
+}
+
+// Auto-select raises the bar counts the sheet shows; they reach the work
+// file when the command ends through its menu.  The viewer and a printout
+// come back to the menu.
+TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
+  // The job's first design section (its model not yet built).
+  int first = 1;
+  while (first < 200 && vesint.design_section(first) != 1) ++first;
+  ASSERT_EQ(vesint.design_section(first), 1);
+  // 16 mm bars (200 mm2 each) outside, and more steel asked for than any
+  // face holds: the count whose area first exceeds L x 5000 mm2.
+  vesint.bar_diameter(1, first) = 16;
+  vesint.min_steel_area = 5000;
+  ASSERT_TRUE(baslodsave());
+  const int before = vesint.bar_count(1, first);
+  const int expected = static_cast<int>(std::floor(vesrel.unit_length * 5000.0f / 200.0f)) + 1;
+  ASSERT_GT(expected, before);
+  test::ScriptedUi ui;
+  ui.items(item(70 + 1));  // Select (envelope 1)
+  ui.panel(4);             // Auto-select number of bars
+  ui.panel(6);             // View and print report
+  ui.panel(2);             //   the viewer's OK
+  ui.panel(1);             // Print current diagram
+  ui.printer(true);
+  ui.panel(3);             //   print colour: OK
+  ui.panel(8);             // the menu closed: as Exit
+  const DesignOutcome out = design(design_bending, 0);
+  EXPECT_TRUE(ui.script_done());
+  EXPECT_TRUE(out.drawn);
+  ASSERT_EQ(ui.print_jobs.size(), 1u);
+  EXPECT_EQ(ui.print_jobs[0].name, "Printing results");
+  EXPECT_EQ(ui.panels.at(2).title.substr(0, 46), "Bending Design Report:  Click OK after viewing");
+  ASSERT_TRUE(baslod(0, 0));
+  EXPECT_EQ(vesint.bar_count(1, first), expected);
+}
+
+// The ends before a sheet: the shear options cancelled end the command
+// before the road; the envelope dialog cancelled ends it without the main
+// screen redrawn.
+TEST_F(DesignCommand, FromTheMenuCancelled) {
+  {
+    test::ScriptedUi ui;
+    ui.panel(16);  // the shear options' Cancel
+    EXPECT_FALSE(design(design_shear, 0).drawn);
+    EXPECT_FALSE(fs::exists(kind_path(shear_report_name, kind_work)));
+  }
+  test::ScriptedUi ui;
+  ui.panel(15);            // the shear options' OK
+  ui.items(item(70 + 4));  // Cancel
+  EXPECT_FALSE(design(design_shear, 0).drawn);
+  EXPECT_TRUE(ui.script_done());
+  EXPECT_TRUE(ui.window_caption.empty());
   EXPECT_FALSE(design(7, 1).drawn);
 }
 

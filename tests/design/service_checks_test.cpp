@@ -307,6 +307,7 @@ TEST_F(ServiceChecks, RailChecksRunWithHalfTheRailImpact) {
 }
 
 TEST_F(ServiceChecks, ParametersOnlyAndFailuresEndTheCheck) {
+  ui.panel(17);  // the parameter panel's OK
   EXPECT_EQ(vk::highwayfat(1, 2), vk::CheckEnd::ended);  // parameters only
   EXPECT_TRUE(reports.empty());
   road_ok = false;
@@ -320,6 +321,7 @@ TEST_F(ServiceChecks, ParametersOnlyAndFailuresEndTheCheck) {
 
 TEST_F(ServiceChecks, DesignAllRunsEveryStepAndGoesOnAfterOneEnds) {
   vk::vesint.fatigue_a160_per_day = 20000000;  // out of range: both fatigue checks end
+  ui.panel(15);  // the reports panel: Cancel
   const vk::DesignAllResult r = vk::designall(1);
   EXPECT_EQ(r.ends[0], vk::CheckEnd::reported);
   EXPECT_EQ(r.ends[4], vk::CheckEnd::ended);
@@ -339,6 +341,7 @@ TEST_F(ServiceChecks, DesignAllRunsEveryStepAndGoesOnAfterOneEnds) {
   EXPECT_EQ(ui.messages.size(), 2u);  // the range message once per fatigue check
 
   vk::vesint.fatigue_a160_per_day = 500;
+  ui.panel(16);  // the reports panel closed
   EXPECT_TRUE(vk::designall(1).all_reported());
   // Building the HTML report: the HTML mode is set again before steps 2-7,
   // which every check clears as it ends.
@@ -525,6 +528,7 @@ TEST_F(ServiceChecksPosting, DesignAllPostsTheEnvelopeCaptionsInBothModes) {
     vk::vesstr.envelope_title = "[7" + std::to_string(++formed) + "]";
     return true;
   };
+  ui.panel(15);  // the reports panel: Cancel
   vk::designall(1);
   EXPECT_EQ(text("MVenv$"), "[1]");
   EXPECT_EQ(text("Cwenv$"), "[3]");

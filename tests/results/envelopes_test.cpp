@@ -338,14 +338,14 @@ TEST_F(Envelopes, ConstructionStageTakesItsOwnProfilesOverCasesOneToSix) {
   f(7) = 1;  // beyond the six cases of a stage: no part
   u(7) = 5.0f;
   int ok = 0;
-  ultimate(ok, f, u, 2);
+  stage_envelope(ok, f, u, 2);
   ASSERT_EQ(ok, 1);
   // 2 T44 (-8, 12; -2, 4; 10) + 1.2 DL + HEP(-9, 8; -1, 1; 2) + LLS(-4, -4; 2, 2; 1).
   expect_point({-8.0f - 1.2f - 9.0f - 4.0f, 12.0f + 2.4f + 8.0f - 4.0f, -2.0f - 0.6f - 1.0f + 2.0f,
                 4.0f + 0.6f + 1.0f + 2.0f, 10.0f + 3.6f + 2.0f + 1.0f});
   expect_point({-3, 3, -2, 2, 1}, 1, 3);
   u(4) = -1.0f;
-  ultimate(ok, f, u, 2);
+  stage_envelope(ok, f, u, 2);
   EXPECT_EQ(ok, 0);
 }
 

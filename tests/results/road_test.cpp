@@ -180,6 +180,13 @@ TEST_F(Road, AListingFromAnEarlierRunIsNeverRead) {
   EXPECT_EQ(ui.messages.back().caption, "Error during read");
   EXPECT_EQ(ui.errors()[0].find("Error during read"), std::string::npos) << ui.errors()[0];
   EXPECT_NE(ui.errors()[0].find("the engine wrote no listing"), std::string::npos);
+  // A command that shows a graph or sheet captions it with its title.
+  vk::RoadSteps titled = engine.steps();
+  titled.read_caption = "Dead Load";
+  engine.no_listing_at_run = static_cast<int>(engine.runs.size()) + 1;
+  EXPECT_FALSE(vk::analysis_road(titled));
+  EXPECT_EQ(ui.messages.back().caption, "Dead Load");
+  EXPECT_EQ(ui.errors().back().rfind("Error during read: ", 0), 0u) << ui.errors().back();
 }
 
 TEST_F(Road, AListingShortOfALoadingIsRefusedBeforeReading) {

@@ -454,7 +454,7 @@ TEST_F(LaidOut, CasesTheRoadCannotShowSayWhyAndLeaveNoStaleReport) {
   EXPECT_NE(r.err.find("case 15 needs --envelope N or --envelope all"), std::string::npos) << r.err;
   r = run_road({"--case", "14"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("case 14 needs the pressure chooser"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("case 14 needs --pressure R"), std::string::npos) << r.err;
   r = run_road({"--case", "40"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("no local load case 40"), std::string::npos) << r.err;

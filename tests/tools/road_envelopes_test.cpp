@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/process.hpp"
+#include "tests/support/report_csv_file.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -32,40 +33,9 @@ Ran road(const std::vector<std::string>& args) {
   return vk::test::run_process(argv);
 }
 
-// One point of report.csv: moment minimum and maximum, shear minimum and
-// maximum.
-struct Point {
-  float m1, m2, s1, s2;
-};
-
-struct Report {
-  std::string title;  // record 5
-  std::vector<Point> points;
-};
-
-Report read_report(const fs::path& csv) {
-  Report r;
-  std::istringstream in(slurp(csv));
-  std::string line;
-  int n = 0;
-  bool table = false;
-  while (std::getline(in, line)) {
-    ++n;
-    if (n == 5) r.title = line;
-    if (line.rfind(" Section,", 0) == 0) {
-      table = true;
-      continue;
-    }
-    if (!table) continue;
-    std::replace(line.begin(), line.end(), ',', ' ');
-    std::istringstream f(line);
-    int i = 0;
-    Point p{};
-    f >> i >> p.m1 >> p.m2 >> p.s1 >> p.s2;
-    r.points.push_back(p);
-  }
-  return r;
-}
+using Point = vk::test::CsvPoint;
+using Report = vk::test::CsvReport;
+using vk::test::read_report_csv;
 
 // The stored envelope 10 of the work file := the given cases and factors.
 void store_envelope(const fs::path& work, const std::map<int, float>& cases) {
@@ -122,7 +92,7 @@ class RoadEnvelopes : public ::testing::TestWithParam<Job> {
   Report run_report(const std::vector<std::string>& args) {
     const Ran r = run(args);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    return read_report(dir / "jobs" / "report.csv");
+    return read_report_csv(dir / "jobs" / "report.csv");
   }
   vk::test::TempDir tmp;
   fs::path dir;
@@ -160,7 +130,7 @@ TEST_P(RoadEnvelopes, OneEnvelopeIsTheFactoredCombinationOfItsLocalCases) {
   const Ran r = run({"--case", "15", "--envelope", "10"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("combination: Load envelope [10]\n"), std::string::npos) << r.out;
-  const Report got = read_report(dir / "jobs" / "report.csv");
+  const Report got = read_report_csv(dir / "jobs" / "report.csv");
   EXPECT_EQ(got.title, " \"Ultimate envelope [10]        \"");
   ASSERT_EQ(got.points.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
@@ -191,7 +161,7 @@ TEST_P(RoadEnvelopes, EnvelopeOfEnvelopesIsTheExtremeOfEachSelectedEnvelopesOwnR
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("combination: ENVELOPES-[" + list + "]\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("envelopes taken: [" + list + "]\n"), std::string::npos) << r.out;
-  const Report all = read_report(dir / "jobs" / "report.csv");
+  const Report all = read_report_csv(dir / "jobs" / "report.csv");
   EXPECT_EQ(all.title, " \"Envelope of envelopes         \"");
   ASSERT_EQ(all.points.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
@@ -221,8 +191,8 @@ TEST_P(RoadEnvelopes, RefusalsAndTheDescriptionsFile) {
   } refused[] = {
       {{"--case", "15"}, "case 15 needs --envelope"},
       {{"--case", "16"}, "case 16 needs --envelope"},
-      {{"--case", "8"}, "case 8 needs the construction panel"},
-      {{"--case", "14"}, "case 14 needs the pressure chooser"},
+      {{"--case", "8"}, "case 8 needs --stage U"},
+      {{"--case", "14"}, "case 14 needs --pressure R"},
       {{"--case", "15", "--envelope", "71"}, "envelopes 1 to 70, not 71"},
       {{"--case", "16", "--envelope", "31"}, "envelopes 1 to 30, not 31"},
       {{"--case", "4", "--envelope", "1"}, "--envelope goes with --case 15 or 16"},

@@ -103,17 +103,7 @@ TEST(MenuTree, CaptionsIdsAndHelpAsTheUserReadsThem) {
 // this list.
 TEST(MenuTree, EveryCommandReachesTheTable) {
   tab_main_menu();
-  std::set<int> pending;
-  auto add = [&](int first, int last) {
-    for (int c = first; c <= last; ++c) pending.insert(c);
-  };
-  add(23, 38);    // the run and design windows
-  add(46, 48);
-  add(86, 94);
-  add(138, 163);
-  add(167, 167);
-  add(255, 256);
-  add(258, 259);
+  const std::set<int> pending;  // every command has its row
   std::set<int> tree;
   for (int k = 1; k <= 128; ++k)
     if (!record(k).submenu && record(k).flags != 0x800) tree.insert(record(k).id);

@@ -16,20 +16,6 @@
 namespace vk::test {
 namespace {
 
-// The text of a PDF as pdftotext reads it (poppler-utils).
-std::string pdf_text(const std::filesystem::path& pdf) {
-  std::string tool;
-  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
-  for (std::string d; std::getline(path, d, ':');)
-    if (tool.empty() && std::filesystem::exists(std::filesystem::path(d) / "pdftotext"))
-      tool = (std::filesystem::path(d) / "pdftotext").string();
-  EXPECT_FALSE(tool.empty()) << "pdftotext (poppler-utils) is not installed";
-  if (tool.empty()) return {};
-  const Ran r = run_process({tool, "-layout", pdf.string(), "-"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  return r.out;
-}
-
 class Pictures : public WindowedProgram {
  protected:
   int count(const std::string& text) const {

@@ -134,14 +134,15 @@ TEST_F(Start, OpenCancelledThenNewJob) {
   EXPECT_TRUE(drew(kTitle));
 }
 
-// The script's menu and button steps on the main window; a command no row
-// serves gets its box; the highlighted item's help text shows on the
-// status bar.
+// The script's menu and button steps on the main window; a command's box
+// (every command of the menus has its row now: the box of a code without
+// one is the dispatcher test's); the highlighted item's help text shows on
+// the status bar.
 TEST_F(Start, MenuAndButtonSteps) {
-  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 163", "shot box.png", "button OK", "menu 16385"});
+  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 25", "shot box.png", "button OK", "menu 16385"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(drew("Display information about VESKARO"));
-  EXPECT_TRUE(drew("Command not yet implemented"));
+  EXPECT_TRUE(drew("Design standard not set to Australian Code"));
   EXPECT_GT(shot_width("box.png"), 0);
 
   const Ran missing = run({"button Nothing here"});

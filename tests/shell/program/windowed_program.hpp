@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,20 @@
 #include "tests/support/temp_dir.hpp"
 
 namespace vk::test {
+
+// The text of a PDF as pdftotext reads it (poppler-utils).
+inline std::string pdf_text(const std::filesystem::path& pdf) {
+  std::string tool;
+  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
+  for (std::string d; std::getline(path, d, ':');)
+    if (tool.empty() && std::filesystem::exists(std::filesystem::path(d) / "pdftotext"))
+      tool = (std::filesystem::path(d) / "pdftotext").string();
+  EXPECT_FALSE(tool.empty()) << "pdftotext (poppler-utils) is not installed";
+  if (tool.empty()) return {};
+  const Ran r = run_process({tool, "-layout", pdf.string(), "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
+}
 
 class WindowedProgram : public ::testing::Test {
  protected:

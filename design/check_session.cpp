@@ -1,0 +1,153 @@
+#include "design/check_session.hpp"
+
+#include "design/page.hpp"
+#include "job/session.hpp"
+#include "job/workfile.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "results/choosers.hpp"
+#include "results/envelope_defaults.hpp"
+#include "results/envelope_dialogs.hpp"
+#include "results/envelope_editor.hpp"
+#include "results/envelopes.hpp"
+#include "shell/services.hpp"
+
+namespace vk {
+
+namespace {
+
+int range_size(const CheckSession& s) { return s.first == 1 ? 70 : 30; }
+
+// The selection of the check list as ultimates takes it.
+bool chosen_set(const CheckSession& s, bool person, EnvelopeSelection& selection) {
+  const int n = range_size(s);
+  Array1<int, 70> flags;
+  int ok = 0;
+  if (s.before_set) s.before_set();
+  if (person) {
+    int choice = 0;
+    envelope_sel_all(&zelkgenstr.envelope_name(s.first), n, choice, flags, s.set_kind, s.set_title);
+    ok = choice == 1 ? 1 : 0;
+  } else {
+    int size = 0;
+    envelope_sel_all_dia(size, ok, flags, s.set_kind);
+  }
+  if (s.after_set) s.after_set();
+  selection = selection_of(flags, n);
+  return ok == 1;
+}
+
+// The envelope step: false when the check ends here (the main screen is
+// redrawn only when nothing could be formed).
+bool form_envelope(const CheckSession& s, bool person, FormedEnvelope& formed, int& choice) {
+  EnvelopeSelection selection;
+  int number = s.first;
+  if (!person) {
+    choice = choice_all;
+    if (!chosen_set(s, false, selection)) return false;
+  } else {
+    for (;;) {
+      envelope_sel(&zelkgenstr.envelope_name(s.first), range_size(s), *s.position, choice, s.envelope_title);
+      number = s.first - 1 + *s.position;
+      if (choice == choice_edit) {
+        editenvelope(number);
+        continue;
+      }
+      if (choice == choice_open_defaults || choice == choice_save_defaults) {
+        enveldefault(choice);
+        continue;
+      }
+      if (choice == choice_all) {
+        if (!chosen_set(s, true, selection)) return false;
+        break;
+      }
+      if (choice == choice_select) break;
+      return false;
+    }
+  }
+  int ok = 0;
+  ultimates(ok, formed.case_flags, formed.factors, in_service_layer, formed.vehicle_flag, title_design, formed.title,
+            number, choice, envelope_case, selection);
+  if (ok == 1) return true;
+  startveskaro();
+  return false;
+}
+
+// The sheet with its combination line, on the screen or a printout.
+int draw(const CheckSession& s, const FormedEnvelope& formed, int choice, bool auto_select) {
+  const int rows = s.sheet(auto_select);
+  placecombinrep(&formed.case_flags(1), &formed.factors(1), formed.vehicle_flag, 25, formed.title, choice);
+  return rows;
+}
+
+CheckEnd ended_by(int rows) { return rows > 0 ? CheckEnd::reported : CheckEnd::no_sections; }
+
+}  // namespace
+
+CheckEnd run_check_session(const CheckSession& s, Attendance how) {
+  const bool person = how == Attendance::person;
+  int kept = 1;
+  CheckSession session = s;
+  if (session.position == nullptr) session.position = &kept;
+  // The automatic design, then Exit.
+  const int script[] = {4, 5};
+  int scripted = 0;
+
+  FormedEnvelope formed;
+  int choice = choice_select;
+  if (!form_envelope(session, person, formed, choice)) return CheckEnd::ended;
+  bool auto_select = false;
+  int rows = 0;
+  for (;;) {
+    startdrawing();
+    rows = draw(session, formed, choice, auto_select);
+    auto_select = false;
+    enddrawing();
+    bool redraw = false;
+    while (!redraw) {
+      int option = 0;
+      if (person)
+        designoption(s.check, option);
+      else
+        option = scripted < 2 ? script[scripted++] : 5;
+      if (option == 1) {
+        int ok = 0;
+        print_result(1, ok);
+        if (ok == 1) {
+          draw(session, formed, choice, false);
+          endprinting();
+          cancelallin();
+        }
+        redraw = true;
+      } else if (option == 2) {
+        if (!form_envelope(session, person, formed, choice)) return CheckEnd::ended;
+        redraw = true;
+      } else if (option == 3 && s.shear_options) {
+        int ok = 0;
+        selectshearcode(ok);
+        baslodsave();
+        if (ok == 0) {
+          startveskaro();
+          return ended_by(rows);
+        }
+        redraw = true;
+      } else if (option == 4 && s.viewer_on_4 && s.view_report) {
+        s.view_report();
+      } else if (option == 4 && (s.auto_by_sheet || s.auto_design)) {
+        if (s.auto_design) s.auto_design();
+        auto_select = s.auto_by_sheet;
+        redraw = true;
+      } else if (option == 6 && !s.viewer_on_4 && s.view_report) {
+        s.view_report();
+      } else {
+        // Exit, or the menu closed: the bar counts the automatic design
+        // chose reach the work file here.
+        baslodsave();
+        startveskaro();
+        return ended_by(rows);
+      }
+    }
+  }
+}
+
+}  // namespace vk

@@ -1,0 +1,114 @@
+// The serviceability checks with a person at the screen, on the default
+// highway job through the road and the engine: the fatigue notice, the
+// envelope dialogs, the follow-up menus and the work file at their ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/replace_file.hpp"
+#include "design/service_checks.hpp"
+#include "design/sections.hpp"
+#include "job/files.hpp"
+#include "job/workfile.hpp"
+#include "records/job.hpp"
+#include "shell/services.hpp"
+#include "tests/design/default_job.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace vk {
+namespace {
+
+int item(int position) { return 1024 + position; }
+
+class AttendedChecks : public test::DefaultJob {
+ protected:
+  static bool exists(const char* report) { return fs::exists(kind_path(report, kind_work)); }
+};
+
+// The notice comes before a person's check under more than 1.0 m of fill,
+// and the check then runs; Cancel in the envelope dialog ends it there.
+TEST_F(AttendedChecks, FatigueNoticeAboveOneMetreOfFill) {
+  struct Case {
+    float fill;
+    bool notice;
+  };
+  for (const Case c : {Case{1.0f, false}, Case{1.01f, true}}) {
+    SCOPED_TRACE(c.fill);
+    vesrel.fill_depth = c.fill;
+    ASSERT_TRUE(baslodsave());
+    test::ScriptedUi ui;
+    if (c.notice) ui.panel(6);  // the notice's OK
+    ui.items(item(30 + 4));      // the envelope dialog's Cancel
+    EXPECT_EQ(fatiguecheck(0), CheckEnd::ended);
+    EXPECT_TRUE(ui.script_done());
+    const bool shown = !ui.panels.empty() && ui.panels[0].title.rfind("Fatigue check warning", 0) == 0;
+    EXPECT_EQ(shown, c.notice);
+    EXPECT_EQ(ui.item_dialogs.at(0).title,
+              "Select an envelope to include in the Fatigue check (steel/concrete stress)");
+    EXPECT_FALSE(exists("Fatigue-Report.txt"));
+    EXPECT_TRUE(ui.window_caption.empty());
+  }
+}
+
+// Crack control: the automatic design, the viewer, then Exit writes the
+// bar counts into the work file.
+TEST_F(AttendedChecks, CrackControlAutomaticDesignReachesTheWorkFile) {
+  // The job's first design section (its model not yet built).
+  int first = 1;
+  while (first < 200 && vesint.design_section(first) != 1) ++first;
+  ASSERT_EQ(vesint.design_section(first), 1);
+  vesint.bar_count(2, first) = 1;  // one bar inside: far too little steel
+  ASSERT_TRUE(baslodsave());
+  test::ScriptedUi ui;
+  ui.items(item(30 + 1));  // Select envelope 71
+  ui.panel(4);             // Auto-select number of bars
+  ui.panel(6);             // View and print report
+  ui.panel(2);             //   OK
+  ui.panel(5);             // Exit
+  EXPECT_NE(crackcontrol(0), CheckEnd::ended);
+  EXPECT_TRUE(ui.script_done());
+  EXPECT_EQ(ui.panels.at(0).title.substr(0, 31), "Select option for crack control");
+  EXPECT_EQ(ui.panels.at(2).title.substr(0, 46), "Crack control report :  Click OK after viewing");
+  EXPECT_TRUE(exists("Crack-Control-Report.txt"));
+  ASSERT_TRUE(baslod(0, 0));
+  EXPECT_GT(vesint.bar_count(2, first), 1);
+  EXPECT_FALSE(ui.window_caption.empty());
+}
+
+// The concrete-shear fatigue check offers new shear options: Cancel there
+// saves the job and ends the check.
+TEST_F(AttendedChecks, FatigueShearOptionsCancelledEndTheCheck) {
+  vesrel.fill_depth = 0.5f;
+  ASSERT_TRUE(baslodsave());
+  test::ScriptedUi ui;
+  ui.items(item(30 + 2));  // Edit envelope 72 ...
+  ui.panel(63);            //   ... CANCEL
+  ui.items(item(30 + 1));  // Select
+  ui.panel(3);             // Select new code for shear provisions
+  ui.panel(16);            //   Cancel
+  EXPECT_NE(fatiguecheckultimate(0), CheckEnd::ended);
+  EXPECT_TRUE(ui.script_done());
+  EXPECT_EQ(ui.panels.at(0).title.substr(0, 13), "Load envelope");
+  EXPECT_EQ(ui.panels.at(1).title.substr(0, 40), "Select option for ultimate fatigue check");
+  EXPECT_TRUE(exists("Fatigue-Report-Shear.txt"));
+  EXPECT_FALSE(ui.window_caption.empty());
+}
+
+// --auto-bars: the stored selection, the automatic design and Exit, no
+// dialog at all.
+TEST_F(AttendedChecks, AutoBarsRunsWithoutDialogs) {
+  test::ScriptedUi ui;
+  EXPECT_NE(fatigue_auto_bars(), CheckEnd::ended);
+  EXPECT_NE(crack_control_auto_bars(), CheckEnd::ended);
+  EXPECT_TRUE(ui.panels.empty());
+  EXPECT_TRUE(ui.item_dialogs.empty());
+  EXPECT_TRUE(exists("Fatigue-Report.txt"));
+  EXPECT_TRUE(exists("Crack-Control-Report.txt"));
+}
+
+}  // namespace
+}  // namespace vk

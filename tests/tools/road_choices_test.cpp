@@ -1,0 +1,233 @@
+// veskaro-road's construction stage, pressure profile and automatic design
+// on the default highway job, run as processes: a stage envelope against
+// the factored cases of single-factor runs of the same stage, the earth
+// row of the pressure chooser against the substituted earth pressure of a
+// one-case envelope, and bar counts chosen for a minimum steel area worked
+// out by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.hpp"
+#include "tests/support/report_csv_file.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using vk::test::Ran;
+using vk::test::slurp;
+
+using Point = vk::test::CsvPoint;
+using Report = vk::test::CsvReport;
+
+void set_line(const fs::path& work, const std::string& label, const std::string& value) {
+  std::string text = slurp(work);
+  ASSERT_TRUE(vk::test::edit_work_file(text, label, value, false)) << label;
+  std::ofstream(work, std::ios::binary) << text;
+}
+
+void set_after(const fs::path& work, const std::string& label, const std::string& value) {
+  std::string text = slurp(work);
+  ASSERT_TRUE(vk::test::edit_work_file(text, label, value, true)) << label;
+  std::ofstream(work, std::ios::binary) << text;
+}
+
+class RoadChoices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = tmp.path() / "job";
+    const Ran r = road({"--setup", dir.string(), "highway"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    work = dir / "veskaro.dat";
+  }
+  Ran road(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{VK_ROAD_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return vk::test::run_process(argv);
+  }
+  Ran run(const std::vector<std::string>& args) {
+    std::vector<std::string> a{dir.string()};
+    a.insert(a.end(), args.begin(), args.end());
+    return road(a);
+  }
+  Report report() const { return vk::test::read_report_csv(dir / "jobs" / "report.csv"); }
+  // Two construction layers under the standard construction vehicles (1.0)
+  // or the job's own vehicle (any other value).
+  void construction(const char* value) {
+    set_line(work, " \"  No. of constrn fill layers \", ", "2");
+    set_line(work, " \"Construction layer thickness (m)\", ", value);
+  }
+
+  vk::test::TempDir tmp;
+  fs::path dir, work;
+};
+
+float near(float a, float b) { return std::fabs(a - b) <= 1e-3f * std::max(1.0f, std::fabs(b)); }
+
+TEST_F(RoadChoices, StageEnvelopeAgainstSingleFactorRuns) {
+  construction("1.0");
+  // The panel as it first shows: its starting factors.
+  Ran r = run({"--case", "8", "--stage", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Construction layer 3 (  1.0m): 1.2 DL, 1.7 FILL, 1.7 HEP, 2 T44, 2 W80, 2 LLS"),
+            std::string::npos)
+      << r.out;
+  const Report defaults = report();
+  EXPECT_EQ(defaults.title, " \"Construction Loading          \"");
+  EXPECT_EQ(defaults.extra, " \"Construction layer 3 (  1.0m)           \"");
+
+  // Dead load, the stage's fill, and each vehicle alone at 1.0.
+  std::vector<Report> single;
+  for (const char* f : {"1,0,0,0,0,0", "0,1,0,0,0,0", "0,0,0,1,0,0", "0,0,0,0,1,0"}) {
+    r = run({"--case", "8", "--stage", "3", "--stage-factors", f});
+    ASSERT_EQ(r.status, 0) << f << r.err;
+    single.push_back(report());
+  }
+  r = run({"--case", "8", "--stage", "3", "--stage-factors", "1.2,1.5,0,2,2.5,0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Report both = report();
+  const Report &dl = single[0], &fill = single[1], &t44 = single[2], &w80 = single[3];
+  ASSERT_EQ(both.points.size(), dl.points.size());
+  ASSERT_GT(both.points.size(), 10u);
+  bool vehicles = false;
+  for (std::size_t i = 0; i < both.points.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    // The fixed loads added, the more severe vehicle taken.
+    const Point& p = both.points[i];
+    EXPECT_TRUE(near(p.m1, 1.2f * dl.points[i].m1 + 1.5f * fill.points[i].m1 +
+                               std::min(2.0f * t44.points[i].m1, 2.5f * w80.points[i].m1)));
+    EXPECT_TRUE(near(p.m2, 1.2f * dl.points[i].m2 + 1.5f * fill.points[i].m2 +
+                               std::max(2.0f * t44.points[i].m2, 2.5f * w80.points[i].m2)));
+    EXPECT_TRUE(near(p.s2, 1.2f * dl.points[i].s2 + 1.5f * fill.points[i].s2 +
+                               std::max(2.0f * t44.points[i].s2, 2.5f * w80.points[i].s2)));
+    vehicles = vehicles || t44.points[i].m2 != 0.0f || w80.points[i].m2 != 0.0f;
+  }
+  EXPECT_TRUE(vehicles);
+}
+
+TEST_F(RoadChoices, StageOfTheJobsOwnVehicleAndRefusals) {
+  construction("2.0");
+  set_line(work, " \"  Name of constrn load file  \",", "\"T44N1.LOD\"");
+  // One construction vehicle: its W80 case is not taken.
+  Ran r = run({"--case", "8", "--stage", "1", "--stage-factors", "0,0,0,1,1,0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Construction layer 1 (  0.0m): 1 CONST ("), std::string::npos) << r.out;
+  // Two layers give stages 1 to 3; a fourth is refused and report.csv goes.
+  r = run({"--case", "8", "--stage", "4"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("offers stages 1 to 3"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "jobs" / "report.csv"));
+  struct Bad {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Bad bad[] = {{{"--case", "8"}, "case 8 needs --stage U"},
+                     {{"--case", "14"}, "case 14 needs --pressure R"},
+                     {{"--case", "1", "--stage", "2"}, "--stage goes with --case 8"},
+                     {{"--case", "8", "--stage", "2", "--stage-factors", "1,2,3"}, "six factors"},
+                     {{"--case", "8", "--stage", "2", "--stage-factors", "1,2,3,4,5,x"}, "six factors"},
+                     {{"--auto-bars", "shear"}, "bending, fatigue or crack-control"}};
+  for (const Bad& b : bad) {
+    r = run(b.args);
+    EXPECT_EQ(r.status, 2) << b.says;
+    EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(RoadChoices, PressureEarthRowAgainstASubstitutedEarthPressure) {
+  Ran r = run({"--case", "14", "--pressure", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Report pressure = report();
+  EXPECT_EQ(pressure.extra.rfind(" \"Earth : In service (fill =   1.0m)", 0), 0u) << pressure.extra;
+  // Envelope 10 takes the earth pressure alone, which the envelope replaces
+  // by the in-service profile.
+  {
+    std::istringstream in(slurp(work));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
+    ASSERT_NE(head, lines.end());
+    const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 9 * 7;
+    lines[at] = "Earth pressure alone";
+    lines[at + 1] = " 0 0 1 0 0 0 0 0 0 0 0 0 0";
+    lines[at + 2] = " 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    lines[at + 3] = " 0 0 0 0";
+    lines[at + 4] = "   0.000   0.000   1.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000";
+    std::ofstream out(work, std::ios::binary);
+    for (const std::string& l : lines) out << l << '\n';
+  }
+  r = run({"--case", "15", "--envelope", "10"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Report envelope = report();
+  ASSERT_EQ(envelope.points.size(), pressure.points.size());
+  bool loaded = false;
+  for (std::size_t i = 0; i < pressure.points.size(); ++i) {
+    EXPECT_EQ(envelope.points[i].m1, pressure.points[i].m1) << i;
+    EXPECT_EQ(envelope.points[i].m2, pressure.points[i].m2) << i;
+    EXPECT_EQ(envelope.points[i].s2, pressure.points[i].s2) << i;
+    loaded = loaded || pressure.points[i].m2 != 0.0f || pressure.points[i].m1 != 0.0f;
+  }
+  EXPECT_TRUE(loaded);
+  // Headings and the construction rows of a job without construction are
+  // no choice.
+  for (const char* row : {"9", "4", "22"}) {
+    r = run({"--case", "14", "--pressure", row});
+    EXPECT_EQ(r.status, 1) << row;
+    EXPECT_NE(r.err.find("row " + std::string(row) + " of the pressure chooser"), std::string::npos) << r.err;
+  }
+}
+
+// A multiple-fill job: the chooser's rows name the range of fills, and
+// the profile taken is the one enveloped over the depths.
+TEST_F(RoadChoices, PressureRowOfAMultipleFillJob) {
+  set_after(work, " Multiple fill flags (TOVRA only)", " 1 1.0 2.0 0.5");
+  const Ran r = run({"--case", "14", "--pressure", "12"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("3 fill depths"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("pressure profile: Traffic : T44 (fill= 1.0m to 2.0m)"), std::string::npos) << r.out;
+  const Report multiple = report();
+  ASSERT_FALSE(multiple.points.empty());
+  // The deepest fill alone gives, point by point, values no larger in
+  // magnitude than the envelope over the three.
+  set_after(work, " Multiple fill flags (TOVRA only)", " 0 0.0 0.0 0.0");
+  set_line(work, " \"  Depth of fill (m)          \", ", "2.0");
+  ASSERT_EQ(run({"--case", "14", "--pressure", "12"}).status, 0);
+  const Report deepest = report();
+  ASSERT_EQ(deepest.points.size(), multiple.points.size());
+  for (std::size_t i = 0; i < deepest.points.size(); ++i) {
+    EXPECT_LE(std::fabs(deepest.points[i].m2), std::fabs(multiple.points[i].m2) + 1e-3f) << i;
+    EXPECT_LE(std::fabs(deepest.points[i].m1), std::fabs(multiple.points[i].m1) + 1e-3f) << i;
+  }
+}
+
+// 1000 mm2 per metre over the 1.2 m unit: 1200 mm2 of 12 mm bars (110 mm2
+// each) takes 11 bars (1210 mm2; 10 hold 1100) on every face of 8.
+TEST_F(RoadChoices, AutoBarsForAMinimumSteelArea) {
+  set_after(work, " Minimum steel area permitted", " 1000.0");
+  Ran r = run({"--auto-bars", "bending"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("this command changed the work file"), std::string::npos) << r.out;
+  const std::string text = slurp(dir / "Bending-Report.txt");
+  int faces = 0;
+  for (std::size_t at = text.find(" Number of bars = "); at != std::string::npos;
+       at = text.find(" Number of bars = ", at + 1)) {
+    EXPECT_EQ(text.substr(at, 20), " Number of bars = 11");
+    ++faces;
+  }
+  EXPECT_GT(faces, 4);
+  // The counts stand in the work file: the check alone now reports them.
+  r = run({"--design"});
+  EXPECT_NE(slurp(dir / "Bending-Report.txt").find(" Number of bars = 11"), std::string::npos);
+  EXPECT_EQ(slurp(dir / "Bending-Report.txt").find(" Number of bars = 8\n"), std::string::npos);
+}
+
+}  // namespace
