@@ -54,15 +54,7 @@ SectionShears case_shears(int point, int kase) {
 }
 
 
-void draw_sheet_outline() {
-  switch (vesint.unit_type) {
-    case 1: drawcrown(4.2f); break;
-    case 2: drawushape(4.2f); break;
-    case 3: drawbox(4.2f); break;
-    case 4: drawlincr(4.2f); break;
-    default: break;
-  }
-}
+void draw_sheet_outline() { draw_unit_outline(4.2f); }
 
 void draw_sheet_frame(const Ftext<30>& title, int kase, const Ftext<40>& subtitle) {
   const auto& placetext = VK_CHECK_SERVICE(placetext);

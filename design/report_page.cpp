@@ -30,13 +30,7 @@ void place5val(int node, float Mmin, float Mmax, float Vmin, float Vmax, float x
 void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
   int kk = std::min(k, 30);
   if (kk == 16) kk = 15;
-  switch (vesint.unit_type) {
-    case 1: drawcrown(6.2f); break;
-    case 2: drawushape(6.2f); break;
-    case 3: drawbox(6.2f); break;
-    case 4: drawlincr(6.2f); break;
-    default: break;
-  }
+  draw_unit_outline(6.2f);
   bool any = false;
   for (int i = 1; i <= qvdatas.result_node_count && !any; ++i) any = is_design_section(i);
   if (!any) {

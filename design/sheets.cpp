@@ -41,16 +41,6 @@ void text_in(std::string_view text, float x, float y, bool highlight) {
   }
 }
 
-void outline(float size) {
-  switch (vesint.unit_type) {
-    case 1: drawcrown(size); break;
-    case 2: drawushape(size); break;
-    case 3: drawbox(size); break;
-    case 4: drawlincr(size); break;
-    default: break;
-  }
-}
-
 bool any_design_section() {
   for (int i = 1; i <= qvdatas.result_node_count; ++i)
     if (is_design_section(i)) return true;
@@ -170,7 +160,7 @@ int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int
   rep.header_line(" Code for Shear : ", padded(shear_code_name(code), 26));
   if (code == 1) rep.header_line(" AS3600 factors : ", padded(beta_option_text(beta_option), 24));
   rep.blank();
-  outline(5.2f);
+  draw_unit_outline(5.2f);
   if (no_sections(title, rep, shear_report_name)) return 0;
   page_head();
   placesummary(title, k, 7.9f, caption, 1);
@@ -261,7 +251,7 @@ int drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& captio
   ReportFile rep;
   rep.begin(kind == 1 ? "Crack width check" : "Reinforcement stress check");
   rep.blank();
-  outline(4.2f);
+  draw_unit_outline(4.2f);
   if (no_sections(title, rep, file)) return 0;
   page_head();
   placesummary(title, k, 7.9f, caption, 0);
@@ -324,7 +314,7 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
   ReportFile rep;
   rep.begin("Bending design report");
   rep.blank();
-  outline(4.2f);
+  draw_unit_outline(4.2f);
   if (no_sections(title, rep, bending_report_name)) return 0;
   page_head();
   placesummary(title, k, 7.9f, caption, 0);

@@ -8,16 +8,6 @@
 namespace vk {
 namespace {
 
-void draw_unit(float size) {
-  switch (vesint.unit_type) {
-    case 1: drawcrown(size); break;
-    case 2: drawushape(size); break;
-    case 3: drawbox(size); break;
-    case 4: drawlincr(size); break;
-    default: break;
-  }
-}
-
 // Today as the identification lines hold it: the 11-character date, the
 // rest of the line blank.
 Ftext<80> today_line() {
@@ -55,7 +45,7 @@ void drawveskaro() {
   set_zelk_status("kN m", job_file_base(zelkgenstr.job_path.view()), trimmed(zelkgenstr.project_title().view()),
                   version.view());
   startdrawing();
-  draw_unit(vesint.long_listing == 1 ? 5.6f : 8.0f);
+  draw_unit_outline(vesint.long_listing == 1 ? 5.6f : 8.0f);
   drawdata(vesint.long_listing);
   enddrawing();
 }
@@ -68,12 +58,12 @@ void startveskaro() {
 
 void fullscreenveskaro() {
   startdrawing();
-  draw_unit(8.0f);
+  draw_unit_outline(8.0f);
   enddrawing();
 }
 
 void printinput() {
-  draw_unit(5.6f);
+  draw_unit_outline(5.6f);
   drawdata(1);
 }
 

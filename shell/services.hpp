@@ -27,6 +27,9 @@ void drawcrown(float size);
 void drawushape(float size);
 void drawbox(float size);
 void drawlincr(float size);
+// The outline of the job's unit by its type (vesint.unit_type: crown, U,
+// box, pin-jointed box); nothing for any other type.
+void draw_unit_outline(float size);
 void drawdata(int listing);
 
 }  // namespace vk
