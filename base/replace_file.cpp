@@ -86,12 +86,74 @@ void forget_job_file(const std::string& path) {
 
 }  // namespace
 
+std::string side_file_name(const std::string& target, int k) {
+  return k == 0 ? target + ".new" : target + ".new" + std::to_string(k);
+}
+
+namespace {
+
+// The file a target names: a symbolic link followed to the file it names
+// (which may not be there yet), so that the new contents replace that file
+// and the link stays a link.  Empty, with the reason in `error`, when the
+// links cannot be followed (a loop, a link that cannot be read).
+std::string followed(const std::string& target, int& error) {
+  namespace fs = std::filesystem;
+  fs::path path = target;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path.string();
+    std::error_code ec;
+    fs::path to = fs::read_symlink(path, ec);
+    if (ec) {
+      error = ec.value();
+      return {};
+    }
+    path = to.is_relative() ? path.parent_path() / to : to;
+  }
+  error = ELOOP;
+  return {};
+}
+
+// Creates the side file beside `file` under the first of its side names
+// that is free, never through a link or over anything there; -1 with
+// errno set when none can be made.
+int create_side_file(const std::string& file, mode_t mode, std::string& side) {
+  for (int k = 0; k < side_file_names; ++k) {
+    side = side_file_name(file, k);
+    const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The side file takes the replaced file's owner (where the system lets
+// it), group and mode, so a replacement never widens who may read it.
+int take_mode_of(int fd, const struct stat& was) {
+  mode_t mode = was.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+  if (was.st_uid != ::geteuid() || was.st_gid != ::getegid()) {
+    if (::fchown(fd, was.st_uid, was.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), was.st_gid) != 0)
+      mode &= ~S_IRWXG;  // another group than the file's: none of its rights
+  }
+  return ::fchmod(fd, mode);
+}
+
+}  // namespace
+
 Replaced replace_file(const std::string& target, const std::function<bool(std::ostream&)>& compose,
                       Durability durability) {
   forget_job_file(target);
-  const std::string side = target + ".new";
-  const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int error = 0;
+  const std::string file = followed(target, error);
+  if (file.empty()) return {false, std::strerror(error)};
+  if (file != target) forget_job_file(file);
+  struct stat was {};
+  const bool exists = ::stat(file.c_str(), &was) == 0;
+  // A file the user may not write is not replaced behind their back.
+  if (exists && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return {false, std::strerror(errno)};
+  std::string side;
+  const int fd = create_side_file(file, exists ? S_IRUSR | S_IWUSR : 0666, side);
   if (fd < 0) return {false, std::strerror(errno)};
+  if (exists && take_mode_of(fd, was) != 0) return failed(side, fd, errno);
   CheckedBuf buf(fd);
   bool composed = false;
   {
@@ -113,7 +175,7 @@ Replaced replace_file(const std::string& target, const std::function<bool(std::o
   if (durability == Durability::user_file && ::fsync(fd) != 0) return failed(side, fd, errno);
   const int closed = ::close(fd);
   if (closed != 0) return failed(side, -1, errno);
-  if (std::rename(side.c_str(), target.c_str()) != 0) return failed(side, -1, errno);
+  if (std::rename(side.c_str(), file.c_str()) != 0) return failed(side, -1, errno);
   return {true, {}};
 }
 

@@ -3,12 +3,18 @@
 // The one file writer: whatever the program writes as a whole file (the
 // work file, the deck, report.csv ...) goes through replace_file.
 //
-// The new contents go into a file beside the target (target + ".new");
-// every write is checked, the file is flushed to the disk (fsync; a
-// scratch file of a run, which nothing reads after the run, skips it) and
-// closed, and only then renamed over the target.  On any failure the file
-// beside is removed, the target is left as it was, and the result carries
-// the system's reason ("No space left on device").
+// The new contents go into a file beside the target, made afresh under the
+// first of the target's side names that nothing holds (target + ".new",
+// then ".new1" ...), never through a link planted there; it takes the
+// target's mode (and owner and group where the system lets it).  Every
+// write is checked, the file is flushed to the disk (fsync; a scratch file
+// of a run, which nothing reads after the run, skips it) and closed, and
+// only then renamed over the target.  A target that is a symbolic link is
+// written through: the file it names is replaced and the link stays.  A
+// target the user may not write is refused, as is one in a folder where no
+// file can be made.  On any failure the file beside is removed, the target
+// is left as it was, and the result carries the system's reason ("No space
+// left on device", "Permission denied").
 #pragma once
 
 #include <functional>
@@ -33,6 +39,11 @@ enum class Durability { user_file, scratch };
 // The whole contents at once.
 Replaced replace_file(const std::string& target, std::string_view contents,
                       Durability durability = Durability::user_file);
+
+// The side names a target's new contents may take, in the order tried
+// (k from 0 to side_file_names - 1); all taken, the target is refused.
+inline constexpr int side_file_names = 100;
+std::string side_file_name(const std::string& target, int k);
 
 // Streamed: `compose` writes the contents on the stream and returns true;
 // when it returns false (or throws) nothing replaces the target.

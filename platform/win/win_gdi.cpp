@@ -355,7 +355,9 @@ const char* kFontDirs[] = {"/usr/share/fonts/truetype/liberation2", "/usr/share/
 FcConfig* font_config() {
   GdiState& s = G();
   if (s.fonts == nullptr) {
-    FcInit();
+    // A configuration of its own, empty, and never the system's: loading
+    // that (FcInit) reads the system's configuration files, which costs
+    // memory never given back, and would let them change the fonts.
     s.fonts = FcConfigCreate();
     // Files one by one: no font cache is read or written.
     for (const char* dir : kFontDirs) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "platform/win/win_internal.hpp"
 
@@ -10,8 +11,29 @@ namespace vk::win {
 
 namespace {
 
+// A reference held on a strip's surface, given back when the holder goes
+// (a toolbar destroyed, or left when the program ends).
+class StripRef {
+ public:
+  StripRef() = default;
+  explicit StripRef(cairo_surface_t* held) : s_(held) {}
+  StripRef(const StripRef& o) : s_(o.s_ ? cairo_surface_reference(o.s_) : nullptr) {}
+  StripRef(StripRef&& o) noexcept : s_(std::exchange(o.s_, nullptr)) {}
+  StripRef& operator=(StripRef o) noexcept {
+    std::swap(s_, o.s_);
+    return *this;
+  }
+  ~StripRef() {
+    if (s_) cairo_surface_destroy(s_);
+  }
+  cairo_surface_t* get() const { return s_; }
+
+ private:
+  cairo_surface_t* s_ = nullptr;
+};
+
 struct Image {
-  cairo_surface_t* strip = nullptr;  // a reference held
+  StripRef strip;
   int index = 0, width = 16, height = 15;
 };
 
@@ -36,7 +58,6 @@ Toolbar* bar(HWND h) {
   return it == bars().end() ? nullptr : &it->second;
 }
 void release(Toolbar& t) {
-  for (Image& i : t.images) cairo_surface_destroy(i.strip);
   t.images.clear();
   if (t.tip) DestroyWindow(t.tip);
   t.tip = {};
@@ -238,7 +259,7 @@ void paint(HWND h, Toolbar& t) {
         cairo_save(cr);
         cairo_rectangle(cr, x, y, im.width, im.height);
         cairo_clip(cr);
-        cairo_set_source_surface(cr, im.strip, x - im.index * im.width, y);
+        cairo_set_source_surface(cr, im.strip.get(), x - im.index * im.width, y);
         if (b.fsState & TBSTATE_ENABLED) cairo_paint(cr);
         else cairo_paint_with_alpha(cr, 0.35);  // greyed
         cairo_restore(cr);
@@ -347,8 +368,8 @@ LRESULT toolbar_proc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         if (b == nullptr || count <= 0) return -1;
         s = cairo_surface_reference(b);
       }
-      for (int k = 0; k < count; ++k) t->images.push_back(Image{cairo_surface_reference(s), k, iw, ih});
-      cairo_surface_destroy(s);
+      const StripRef strip(s);
+      for (int k = 0; k < count; ++k) t->images.push_back(Image{strip, k, iw, ih});
       return first;
     }
     case TB_ADDBUTTONS: {

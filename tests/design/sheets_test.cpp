@@ -43,6 +43,8 @@ const Drawn* drawn(const std::vector<Drawn>& t, const std::string& text) {
     if (right_trimmed(d.text) == right_trimmed(text)) return &d;
   return nullptr;
 }
+// The result points into the vector: it must outlive the statement.
+const Drawn* drawn(std::vector<Drawn>&&, const std::string&) = delete;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -213,7 +215,8 @@ TEST_F(Sheets, ShearAtItsCapacityIsHighlightedAndNoDepthShowsStars) {
   {
     test::ScriptedUi ui;
     drawsheardesign(k, Ftext<30>("Design"), Ftext<40>(), 2, 0);
-    const Drawn* v = drawn(texts(ui), "  146.3");
+    const auto t = texts(ui);
+    const Drawn* v = drawn(t, "  146.3");
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->pen, lstpos.highlight_pen());
   }
@@ -255,7 +258,8 @@ TEST_F(Sheets, CrackAndStressSheetsPenByLimit) {
   vesint.bar_count(1, 2) = 0;
   test::ScriptedUi ui;
   drawcrackstressdesign(k, Ftext<30>("Design"), Ftext<40>(), 1);
-  const Drawn* none = drawn(texts(ui), "******* [ 30.0, 0-Y16,d=162]");
+  const auto t = texts(ui);
+  const Drawn* none = drawn(t, "******* [ 30.0, 0-Y16,d=162]");
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->pen, lstpos.highlight_pen());
 }
@@ -278,7 +282,8 @@ TEST_F(Sheets, BendingSheet) {
   // A capacity exactly equal to the moment is highlighted.
   test::ScriptedUi at;
   place5vala(2, 69.1f, 69.1f, -30.0f, 141.1f, 4.2f, 6.65f, 164.0f, 162.0f);
-  const Drawn* equal = drawn(texts(at), "69.1 [ 69.1, 10-Y12,d=164]");
+  const auto held = texts(at);
+  const Drawn* equal = drawn(held, "69.1 [ 69.1, 10-Y12,d=164]");
   ASSERT_NE(equal, nullptr);
   EXPECT_EQ(equal->pen, lstpos.highlight_pen());
 }

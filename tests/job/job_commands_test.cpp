@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "base/replace_file.hpp"
 #include "base/text.hpp"
 #include "job/job_commands.hpp"
 #include "job/session.hpp"
@@ -372,8 +373,9 @@ TEST_F(JobCommands, AFailedCopyLeavesTheJobFileAsItWas) {
   test::ScriptedUi ui;
   ASSERT_TRUE(save_as(ui, job("first")));
   dir.write("jobs/second.VES", "the previous job\n");
-  // The side file the writer needs is taken.
-  fs::create_directories(dir.path() / "jobs" / "second.VES.new");
+  // Every side file the writer could use is taken.
+  for (int k = 0; k < side_file_names; ++k)
+    fs::create_directories(side_file_name((dir.path() / "jobs" / "second.VES").string(), k));
   ui.file(job("second.VES"));
   ui.cancel_file();
   EXPECT_FALSE(saveveskarofile(1));

@@ -4,6 +4,7 @@
 // marked and read back in file order, and a marking made by a drag.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/temp_dir.hpp"
@@ -95,6 +96,23 @@ TEST(SceneTextInput, AUnitsPromptALineTypedAndAMarking) {
       "ts_control code=16641 wparam=13\n"
       "mouse_procedure event=131072 point=0,2 end=150,20 entity=65538 rectangle=0,2,150,20 keys=1\n";
   EXPECT_EQ(r.out, expected);
+}
+
+// A text window written through its scratch file and the scene left to end
+// by itself (no loop, no close): the program exits 0 and the scratch file
+// is gone from the temporary directory.
+TEST(SceneTextInput, AScratchFileIsRemovedWhenTheProgramEnds) {
+  vk::test::TempDir dir;
+  const std::filesystem::path scratch = dir.path() / "scratch";
+  std::filesystem::create_directory(scratch);
+  const vk::test::Ran r = vk::test::scene(dir.path(),
+      "w = call create_main_window title=\"Main\" pixel_width=400 pixel_height=300\n"
+      "t = call create_window title=\"Log\" paint_code=26624 pixel_width=300 pixel_height=200\n"
+      "bind_message_unit unit=9 window=t title=\"Log\"\n"
+      "ts_scroll_write unit=9 text=\"alpha\"\n",
+      {"TMPDIR=" + scratch.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(scratch));
 }
 
 }  // namespace

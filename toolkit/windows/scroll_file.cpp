@@ -19,12 +19,24 @@ using namespace vk::win;
 
 namespace {
 
-std::set<std::string>& scratch_files() {
-  static std::set<std::string> files;
-  return files;
-}
+// The scratch files on disk.  Whatever is left when the program ends is
+// removed by the holder's destructor, which runs at exit in its place among
+// the static objects: a hook registered apart could run after the set it
+// walks was destroyed.
+struct ScratchFiles {
+  std::set<std::string> names;
+  ScratchFiles() = default;
+  ScratchFiles(const ScratchFiles&) = delete;
+  ScratchFiles& operator=(const ScratchFiles&) = delete;
+  ~ScratchFiles() {
+    for (const std::string& name : names) ::unlink(name.c_str());
+  }
+};
 
-void remove_at_exit() { remove_scratch_files(); }
+std::set<std::string>& scratch_files() {
+  static ScratchFiles files;
+  return files.names;
+}
 
 void fail(int* stat, const char* message) {
   SetLastError(error_from_errno(errno));
@@ -97,8 +109,6 @@ int CreateScrollFile(int* stat, ScrollView& v) {
       fail(stat, "Can't create a scratch name");
       return 0;
     }
-    static const bool registered = std::atexit(remove_at_exit) == 0;
-    (void)registered;
     scratch_files().insert(path);
     v.name = path;
     v.file = fd;
