@@ -331,9 +331,58 @@ void cosmetic_line(Dc& d, Pixels& px, int x0, int y0, int x1, int y1) {
   }
 }
 
+// Cairo holds device coordinates in 24.8 fixed point, which wraps round
+// beyond 2^23: a figure reaching that far would be drawn as garbage.  Such
+// a figure is cut, before cairo sees it, to a guard box 2^20 pixels round
+// the target, one side after another (Sutherland and Hodgman): the edges
+// the cut adds run along the box's sides, far outside what can be seen,
+// and every point inside keeps its winding, so the visible pixels are the
+// whole figure's.  A figure within reach is handed on as it is.
+struct PointD {
+  double x, y;
+};
+std::vector<PointD> guarded(const Target& t, const std::vector<POINT>& pts, bool closed) {
+  std::vector<PointD> out;
+  for (const POINT& p : pts) out.push_back(PointD{static_cast<double>(p.x), static_cast<double>(p.y)});
+  if (!t.surface) return out;
+  constexpr double kReach = 4194304, kGuard = 1048576;  // 2^22, 2^20
+  bool far = false;
+  for (const PointD& p : out) far = far || std::abs(p.x + t.ox) > kReach || std::abs(p.y + t.oy) > kReach;
+  if (!far) return out;
+  // The guard box in the context's coordinates.
+  const double left = -t.ox - kGuard, top = -t.oy - kGuard;
+  const double right = cairo_image_surface_get_width(t.surface) - t.ox + kGuard;
+  const double bottom = cairo_image_surface_get_height(t.surface) - t.oy + kGuard;
+  // One side: keep what lies on the inner side of x (or y) = edge.
+  auto cut = [&](const std::vector<PointD>& in, bool on_x, double edge, bool keep_above) {
+    auto inside = [&](const PointD& p) { const double v = on_x ? p.x : p.y; return keep_above ? v >= edge : v <= edge; };
+    auto crossing = [&](const PointD& a, const PointD& b) {
+      const double f = ((on_x ? edge - a.x : edge - a.y)) / (on_x ? b.x - a.x : b.y - a.y);
+      return on_x ? PointD{edge, a.y + f * (b.y - a.y)} : PointD{a.x + f * (b.x - a.x), edge};
+    };
+    std::vector<PointD> kept;
+    const std::size_t n = in.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      // The edge into point i: from the one before it, or for a closed
+      // figure from the last point.
+      if (i > 0 || (closed && n > 1)) {
+        const PointD& prev = in[i > 0 ? i - 1 : n - 1];
+        if (inside(prev) != inside(in[i])) kept.push_back(crossing(prev, in[i]));
+      }
+      if (inside(in[i])) kept.push_back(in[i]);
+    }
+    return kept;
+  };
+  out = cut(out, true, left, true);
+  out = cut(out, true, right, false);
+  out = cut(out, false, top, true);
+  out = cut(out, false, bottom, false);
+  return out;
+}
+
 // A wide pen's stroke through the pixel centres, with round caps and joins;
 // the context is used up.
-void stroke_wide(cairo_t* cr, const Gdi& pen, const std::vector<POINT>& pts, bool close) {
+void stroke_wide(cairo_t* cr, const Gdi& pen, const std::vector<PointD>& pts, bool close) {
   cairo_set_line_width(cr, pen.pen_width);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -357,7 +406,7 @@ void wide_line(Dc& d, const std::vector<POINT>& pts, bool close) {
   if (!cr) return;
   const Gdi& pen = pen_of(d);
   set_colour(cr, pen.colour);
-  stroke_wide(cr, pen, pts, close);
+  stroke_wide(cr, pen, guarded(target(d), pts, close), close);
 }
 
 // A wide line under a mix other than copying (an XOR figure drawn and
@@ -372,7 +421,7 @@ void wide_line_mixed(Dc& d, const std::vector<POINT>& pts, bool close) {
   cairo_translate(cr, t.ox, t.oy);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   const Gdi& pen = pen_of(d);
-  stroke_wide(cr, pen, pts, close);
+  stroke_wide(cr, pen, guarded(t, pts, close), close);
   cairo_surface_flush(mask);
   const unsigned char* m = cairo_image_surface_get_data(mask);
   const int stride = cairo_image_surface_get_stride(mask);
@@ -1005,8 +1054,9 @@ bool Polygon(HDC dc, const POINT* p, int n) {
   log_draw(dc, "Polygon " + fmt_points(p, n));
   if (!brush_null(*d)) {
     if (cairo_t* cr = cairo_for(*d)) {
-      for (int i = 0; i < n; ++i)
-        i == 0 ? cairo_move_to(cr, p[i].x, p[i].y) : cairo_line_to(cr, p[i].x, p[i].y);
+      const std::vector<PointD> pts = guarded(target(*d), std::vector<POINT>(p, p + n), true);
+      for (std::size_t i = 0; i < pts.size(); ++i)
+        i == 0 ? cairo_move_to(cr, pts[i].x, pts[i].y) : cairo_line_to(cr, pts[i].x, pts[i].y);
       cairo_close_path(cr);
       fill_path(*d, cr);
       cairo_destroy(cr);

@@ -69,6 +69,12 @@ int count(const Picture& p, COLORREF c) {
   return n;
 }
 
+int differing(const Picture& a, const Picture& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
 // The dash patterns of the cosmetic pens, pixels on and off.
 std::vector<int> pattern_of(int style) {
   switch (style) {
@@ -242,6 +248,52 @@ TEST_F(FarLines, FarOffRectanglesDrawTheirVisiblePixels) {
     FrameRect(dc, f[0], GetStockObject(BLACK_BRUSH));
     EXPECT_EQ(picture(), want);
   }
+}
+
+// Filled polygons and wide pens are drawn over cairo, whose fixed-point
+// coordinates wrap round beyond 2^23: a figure reaching that far draws the
+// pixels of its twin cut near the bitmap, on the same lines.
+TEST_F(FarLines, FarOffPolygonsAndWidePensDrawTheirVisiblePixels) {
+  struct Figure {
+    const char* name;
+    std::vector<POINT> far, near;
+  };
+  const Figure figures[] = {
+      {"a band from -1e9", {{-kBig, 5}, {60, 5}, {60, 40}, {-kBig, 40}}, {{-10, 5}, {60, 5}, {60, 40}, {-10, 40}}},
+      {"all of int", {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}},
+       {{-10, -10}, {410, -10}, {410, 210}, {-10, 210}}},
+      // Two edges of slope 1/2 from (300, 150) and (300, 20) out to -2e9.
+      {"a band on slope 1/2", {{300, 150}, {300 - 2 * kBig, 150 - kBig}, {300 - 2 * kBig, 20 - kBig}, {300, 20}},
+       {{300, 150}, {300 - 2 * 400, 150 - 400}, {300 - 2 * 400, 20 - 400}, {300, 20}}},
+      {"a diagonal triangle", {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}},
+       {{-300, -300}, {500, 500}, {-300, 500}}},
+      // Two lines through (200, 100) along (4, 1) and (4, -1), crossed.
+      {"a bow tie of far lines",
+       {{200 - 4 * 400000000, 100 - 400000000}, {200 + 4 * 400000000, 100 + 400000000},
+        {200 + 4 * 400000000, 100 - 400000000}, {200 - 4 * 400000000, 100 + 400000000}},
+       {{200 - 4 * 100, 100 - 100}, {200 + 4 * 100, 100 + 100}, {200 + 4 * 100, 100 - 100}, {200 - 4 * 100, 100 + 100}}},
+  };
+  const int widths[] = {1, 3, 8};
+  for (const Figure& f : figures)
+    for (int width : widths)
+      for (int rop : {R2_COPYPEN, R2_NOT}) {
+        const HPEN pen = CreatePen(PS_SOLID, width, 0);
+        SelectObject(dc, pen);
+        SelectObject(dc, GetStockObject(GRAY_BRUSH));
+        SetROP2(dc, rop);
+        auto draw = [&](const std::vector<POINT>& pts) {
+          clear();
+          Polygon(dc, pts.data(), static_cast<int>(pts.size()));
+          Polyline(dc, pts.data(), static_cast<int>(pts.size()));
+          return picture();
+        };
+        const Picture want = draw(f.near);
+        EXPECT_LT(count(want, kWhite), kW * kH) << f.name;
+        EXPECT_EQ(differing(draw(f.far), want), 0) << f.name << ", pen " << width << ", mix " << rop;
+        SetROP2(dc, R2_COPYPEN);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+      }
 }
 
 // A picture file with far-off coordinates plays like its near twin.
