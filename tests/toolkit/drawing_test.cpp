@@ -180,19 +180,15 @@ TEST_F(Drawing, FarOffShapesHoldTheEndsOfInt) {
   const HWND w = window(400, 200);
   Ups u = direct(w);
   take();
-  CircleArgs c;
-  c.pixel_x = 100;
-  c.pixel_y = -100;
-  c.pixel_radius = INT_MAX;
   std::array<int, 4> bounds{};
+  CircleArgs c;
   c.bounds = &bounds;
+  c.pixel_x = 100, c.pixel_y = -100, c.pixel_radius = INT_MAX;
   draw_circle(u, c);
   EXPECT_EQ(bounds, (std::array<int, 4>{100 - INT_MAX, INT_MIN, INT_MAX, INT_MAX - 100}));
   RectArgs square;  // a square: the height from the width
-  square.pixel_x1 = INT_MIN;
-  square.pixel_y1 = 10;
-  square.pixel_x2 = INT_MAX;
   square.bounds = &bounds;
+  square.pixel_x1 = INT_MIN, square.pixel_y1 = 10, square.pixel_x2 = INT_MAX;
   draw_rectangle(u, square);
   EXPECT_EQ(bounds, (std::array<int, 4>{INT_MIN, 10, INT_MAX, INT_MAX}));
   PolyArgs far;  // x from 0 to 1 across 400 pixels from 10: 1e7 is 4e9 pixels
@@ -202,12 +198,9 @@ TEST_F(Drawing, FarOffShapesHoldTheEndsOfInt) {
   c_draw_polyline(u, far);
   u.draw_left = 0;
   u.draw_right = 400;
-  LineArgs l;
-  l.pixel_from_x = INT_MIN;
-  l.pixel_from_y = INT_MIN;
-  l.pixel_x = INT_MAX;
-  l.pixel_y = INT_MAX;
   int stat = 0;
+  LineArgs l;
+  l.pixel_from_x = INT_MIN, l.pixel_from_y = INT_MIN, l.pixel_x = INT_MAX, l.pixel_y = INT_MAX;
   draw_line(u, l, &stat);
   EXPECT_EQ(stat, 0);
   const std::vector<std::string> expected = {
