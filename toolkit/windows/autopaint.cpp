@@ -105,8 +105,7 @@ void AP_4_byte_arg(Opt<T>& arg, AutopaintRecord& r) {
     put(r, &w, 4);
   } else {
     const std::uint32_t w = read_word(r);
-    if (w == kNoArg) arg.reset();
-    else arg = from_word<T>(w);
+    arg = w == kNoArg ? Opt<T>() : Opt<T>(from_word<T>(w));
   }
 }
 
