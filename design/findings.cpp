@@ -45,7 +45,10 @@ namespace {
 std::string number(float v, int decimals, std::string_view unit) {
   std::string s = decimals > 0 || !std::isfinite(v) || std::fabs(v) > 2.0e9f ? trimmed(fio::f(v, 24, decimals))
                                                                              : std::to_string(std::lround(v));
-  if (!unit.empty()) s += " " + std::string(unit);
+  if (!unit.empty()) {
+    s += ' ';
+    s += unit;
+  }
   return s;
 }
 

@@ -11,12 +11,16 @@
 namespace vk {
 
 std::string report_record(std::string_view label, std::string_view number, std::string_view trailing) {
-  std::string s = " " + std::string(label);
+  std::string s(1, ' ');
+  s += label;
   if (!number.empty()) {
     if (label.empty() || label.back() != ' ') s += ' ';
     s += number;
   }
-  if (!trailing.empty()) s += " " + std::string(trailing);
+  if (!trailing.empty()) {
+    s += ' ';
+    s += trailing;
+  }
   return s;
 }
 
@@ -43,7 +47,10 @@ void ReportFile::integer(std::string_view label, long long v) { line(report_reco
 void ReportFile::blank() { line({}); }
 
 void ReportFile::header_line(std::string_view label18, std::string_view value) {
-  line(" " + padded(label18, 18) + std::string(value));
+  std::string s(1, ' ');
+  s += padded(label18, 18);
+  s += value;
+  line(std::move(s));
 }
 
 void ReportFile::begin(std::string_view title) {

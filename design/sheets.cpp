@@ -114,7 +114,8 @@ std::string face_cell(float value, int value_decimals, float moment, int bars, f
 }
 
 std::string shear_capacity_cell(float capacity, float phi, float vuc, float w, float dv) {
-  return squeezed("[" + fio::f(capacity, 7, 1) + "=" + fio::f(phi, 4, 2) + "*" + fio::f(vuc, 5, 3) + "*" +
+  const std::string capacity_text = fio::f(capacity, 7, 1);
+  return squeezed("[" + capacity_text + "=" + fio::f(phi, 4, 2) + "*" + fio::f(vuc, 5, 3) + "*" +
                   nint_field(w, 7) + "*" + fio::f(dv, 6, 1) + "]");
 }
 

@@ -117,12 +117,18 @@ void write_envelope_columns(Writer& w, const int* flags, const float* factors) {
   const int from[] = {0, 13, 26}, to[] = {13, 26, 30};
   for (int g = 0; g < 3; ++g) {
     std::string t;
-    for (int k = from[g]; k < to[g]; ++k) t += " " + fio::i(flags[k], 1);
+    for (int k = from[g]; k < to[g]; ++k) {
+      t += ' ';
+      t += fio::i(flags[k], 1);
+    }
     w.fixed(t);
   }
   for (int g = 0; g < 3; ++g) {
     std::string t;
-    for (int k = from[g]; k < to[g]; ++k) t += " " + fio::f(factors[k], 7, 3);
+    for (int k = from[g]; k < to[g]; ++k) {
+      t += ' ';
+      t += fio::f(factors[k], 7, 3);
+    }
     w.fixed(t);
   }
 }

@@ -83,10 +83,10 @@ std::string Deck::free(double v, std::string_view what) {
 }
 
 void Deck::text(std::string_view t, double v, std::string_view what) {
-  line(" " + std::string(t) + free(v, what));
+  line(std::string(" ").append(t) + free(v, what));
 }
 
-void Deck::text(std::string_view t, int v) { line(" " + std::string(t) + std::to_string(v)); }
+void Deck::text(std::string_view t, int v) { line(std::string(" ").append(t) + std::to_string(v)); }
 
 void Deck::title(std::string_view t) {
   line("");

@@ -19,7 +19,7 @@ class Deck {
   // A line exactly as given.
   void line(std::string s) { lines_.push_back(std::move(s)); }
   // Free-format line: one blank, then the text.
-  void text(std::string_view t) { line(" " + std::string(t)); }
+  void text(std::string_view t) { line(std::string(" ").append(t)); }
   // Free-format line with a number after the text.
   void text(std::string_view t, double v, std::string_view what);
   void text(std::string_view t, int v);

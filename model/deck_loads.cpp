@@ -78,7 +78,8 @@ void lodqvc(Deck& deck, int side, float load, float position, float factor, int 
     member_span(side, j, unit_type, a, b);
     if (a <= position && position < b) {
       const float at = position - a > 0.0f ? position - a : 0.0f;
-      deck.line(" " + Deck::i(j, 4, "member number") + " FORCE Y CONCE " +
+      const std::string member = Deck::i(j, 4, "member number");
+      deck.line(" " + member + " FORCE Y CONCE " +
                 Deck::f(-(load * factor), 10, 4, "concentrated load on member ", j) + " " +
                 Deck::f(at, 10, 4, "load position on member ", j) + " ");
       return;

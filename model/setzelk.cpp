@@ -143,7 +143,8 @@ void Writer::structure() {
              Deck::i(qvdatas.total_cases, 5, "total cases"));
   deck_.text("NODE COORDINATES");
   for (int i = 1; i <= n; ++i) {
-    deck_.line(" " + Deck::i(i, 3, "node number") + Deck::f_parted(qvdatas.node_xy(1, i), 8, 4, "x of node ", i) +
+    const std::string node = Deck::i(i, 3, "node number");
+    deck_.line(" " + node + Deck::f_parted(qvdatas.node_xy(1, i), 8, 4, "x of node ", i) +
                Deck::f_parted(qvdatas.node_xy(2, i), 8, 4, "y of node ", i));
   }
 
@@ -158,7 +159,8 @@ void Writer::structure() {
     d(n + 1) = qvdatas.node_xy(1, se(4));
     const float k = 1000.0f * vesrel.unit_length * vesrel.subgrade_modulus;
     auto spring = [&](int node, const char* tag, float value) {
-      deck_.line(" " + Deck::i(node, 4, "node number") + tag +
+      const std::string number = Deck::i(node, 4, "node number");
+      deck_.line(" " + number + tag +
                  Deck::e(value, 10, 3, "spring stiffness at node ", node));
     };
     const float end_spring = std::abs(0.5f * k * d(se(4) + 1));
@@ -176,7 +178,8 @@ void Writer::structure() {
   deck_.text("MEMBER INCIDENCE");
   for (int j = 1; j <= qvdatas.member_count; ++j) {
     const auto& p = qvdatas.member_props;
-    const std::string head = " " + Deck::i(j, 4, "member number") +
+    const std::string member = Deck::i(j, 4, "member number");
+    const std::string head = " " + member +
                              Deck::i(qvdatas.member_nodes(1, j), 4, "start node of member ", j) +
                              Deck::i(qvdatas.member_nodes(2, j), 4, "end node of member ", j);
     const std::string axs = Deck::e(p(2, j), 10, 3, "start area of member ", j);
@@ -194,7 +197,10 @@ void Writer::structure() {
 
   // Releases: the pinned slab of the pin-jointed box, the drop-on slab of
   // the U, the base slab of the crown on a base slab.
-  auto release = [&](int member) { deck_.line(" " + Deck::i(member, 4, "member number") + " START MOMENT Z"); };
+  auto release = [&](int member) {
+    const std::string number = Deck::i(member, 4, "member number");
+    deck_.line(" " + number + " START MOMENT Z");
+  };
   if (vesint.pin_jointed == 1) {
     deck_.text("MEMBER RELEASE");
     release(se(2));

@@ -22,7 +22,10 @@ namespace {
 
 std::string values_line(const std::vector<float>& v) {
   std::string s;
-  for (float x : v) s += " " + real_text(x);
+  for (float x : v) {
+    s += ' ';
+    s += real_text(x);
+  }
   return s;
 }
 
@@ -97,7 +100,8 @@ std::string vehicle_file_text(const VehicleRecord& v, std::string* refusal) {
   for (int j = 1; j <= na; ++j) {
     std::string line;
     for (int k = 1; k <= nt; ++k) {
-      line += " " + fio::f(v.axle_loads(j) / static_cast<float>(nw) * wheel_share(k, nv), 8, 3);
+      line += ' ';
+      line += fio::f(v.axle_loads(j) / static_cast<float>(nw) * wheel_share(k, nv), 8, 3);
       if (k % 12 == 0 || k == nt) {
         o << line << '\n';
         line.clear();

@@ -325,7 +325,9 @@ bool envelope_defined(int e) {
 }
 
 void populenv(const EnvelopeFlags& flags, const EnvelopeFactors& factors, Ftext<80>& text, int e) {
-  std::string t = "[" + std::to_string(std::abs(e)) + "]:";
+  std::string t = "[";
+  t += std::to_string(std::abs(e));
+  t += "]:";
   for (int k = 1; k <= 25; ++k) {
     if (short_names[k - 1][0] == '\0' || flags(k) == 0) continue;
     std::string v = fio::f(factors(k), 5, 2);

@@ -74,8 +74,8 @@ void transfermultienv() { transfer(qvdatas.multi_env); }
 void zeromultienvfill() { zero(veslop_stores.fill_multienv); }
 
 void postmultienvfill() {
-  const MultiEnv& now = qvdatas.multi_env;
-  post(veslop_stores.fill_multienv, [&now](int kind, int j, int i) {
+  post(veslop_stores.fill_multienv, [](int kind, int j, int i) {
+    const MultiEnv& now = qvdatas.multi_env;  // a global: nothing to capture
     switch (kind) {
       case 0: return now.moment(j, i, 2);
       case 1: return now.shear(j, i, 2);

@@ -41,7 +41,11 @@ std::string number_text(float value, int decimals) {
 
 std::string tagged_number_text(float value, int tag, int decimals) {
   std::string t = number_text(value, decimals);
-  if (tag != 0) t += "(" + fio::i(tag, 2) + ")";
+  if (tag != 0) {
+    t += '(';
+    t += fio::i(tag, 2);
+    t += ')';
+  }
   return t;
 }
 

@@ -76,7 +76,7 @@ void displayproof(float s, float width, float height, float size) {
 
 void dispproof(int kind, float force, float distance, float s, float width, float height, int pen, int label) {
   if (force == 0.0f) return;
-  const std::string text = "T" + fio::i(label, 2);
+  const std::string text = std::string("T").append(fio::i(label, 2));
   const float d = 1000.0f * distance;
   float px = 0, py = 0;
   // The arrow head, the label, then the shaft from the point on the unit.

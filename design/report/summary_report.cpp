@@ -120,8 +120,9 @@ void strbla200(Ftext<200>& line) {
 }
 
 std::string index_text(int index) {
-  if (index >= 0 && index < 10) return "0" + std::to_string(index);
-  return std::to_string(index);
+  std::string text = std::to_string(index);
+  if (index >= 0 && index < 10) text.insert(0, 1, '0');
+  return text;
 }
 
 void subsexpandhtm(Ftext<150>& line, int index, char var) {

@@ -72,9 +72,9 @@ Tools fill_panel(const std::vector<int>& nodes, std::vector<Item>& what) {
       const int n = vesint.bar_count(face, node);
       const float db = vesint.bar_diameter(face, node);
       pasteint(x, y, "~", 1, n, k + 2, 12);  // a field without a label
-      const std::string caption = "N" + fio::i(std::lround(db), 2);
+      const std::string caption = std::string("N").append(fio::i(std::lround(db), 2));
       addbutton(x + 20, y, caption, static_cast<int>(caption.size()), "2", k + 3, 18);
-      const std::string spacing = "(" + fio::i(bar_spacing(L, cover, db, n), 5) + ")";
+      const std::string spacing = std::string("(").append(fio::i(bar_spacing(L, cover, db, n), 5)) + ")";
       paneltext(x + 40, y, spacing, static_cast<int>(spacing.size()), k + 4);
       what[static_cast<std::size_t>(k + 2)] = {Item::count, face, node};
       what[static_cast<std::size_t>(k + 3)] = {Item::diameter, face, node};

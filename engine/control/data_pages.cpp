@@ -201,7 +201,7 @@ void v5prel() {
     listing_line(l.s);
     if (k == 20) {
       // The 20-node element: its type overprinted, the rest of its nodes.
-      listing_line("+" + std::string(9, ' ') + "ISOPA");
+      listing_line("+         ISOPA");  // "+", nine blanks, the type
       fio::Line c;
       c.X(59);
       for (int i = 10; i < k; ++i) c.I(nodes[static_cast<std::size_t>(i)], 5);

@@ -188,7 +188,8 @@ void cprint(std::string_view text80) {
   int n = strip(t.data(), 80);
   if (t.find_first_not_of(' ') == std::string::npos) n = 0;
   n = (n + 3) / 4 * 4;
-  console_line(" " + t.substr(0, static_cast<std::size_t>(n)));
+  const std::string shown = t.substr(0, static_cast<std::size_t>(n));
+  console_line(" " + shown);
 }
 
 void jpromp(std::string_view prompt, int prompt_length, std::string_view dflt, int default_length, std::string& reply,

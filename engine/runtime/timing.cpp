@@ -73,7 +73,8 @@ void jcline(int n) {
     put(27, std::string_view(orders.name, 20));
     put(48, "- RESULTS AFTER " + fio::i(order2.cycle, 3) + " CYCLES");
     strbla(s.data());
-    listing_line(" " + s.substr(0, 66));
+    const std::string shown = s.substr(0, 66);
+    listing_line(" " + shown);
   }
   line.line_count = 1;
 }

@@ -607,7 +607,8 @@ void r3stsn(int kind, ResultArrays& a, const TableShape& t, ResultPage& page) {
       for (std::size_t j = 0; j < mx.size(); ++j) sum_max[j] += mx[j], sum_min[j] += mn[j];
       std::vector<RowItem> it{er->external_element(s.element)};
       add_extremes(it, mx, mn, type);
-      const std::string lead = i == 0 ? " " + fio::i(external, 4) : std::string(5, ' ');
+      std::string lead(1, ' ');
+      lead += i == 0 ? fio::i(external, 4) : std::string(4, ' ');
       page.line(lead + format_line(formt.at(work), it));
     }
     if (k == 1) return;

@@ -170,8 +170,12 @@ std::vector<std::string> envelope_heading(int member_type, int pass) {
     const int w = six ? 18 : 22;
     std::string names = "  MEMB  NODE", caps(12, ' '), marks(12, ' ');
     for (std::size_t k = 0; k < q.long_names.size(); ++k) {
-      names += (k > 0 ? "  " : "") + fio::a(q.long_names[k], w);
-      caps += (k > 0 ? "  " : "") + fio::a(q.moment[k] ? M : F, w);
+      if (k > 0) {
+        names += "  ";
+        caps += "  ";
+      }
+      names += fio::a(q.long_names[k], w);
+      caps += fio::a(q.moment[k] ? M : F, w);
       marks += fio::a("MAX ", six ? 10 : 12) + fio::a(" MIN", six ? 10 : 12);
     }
     h.push_back(names);

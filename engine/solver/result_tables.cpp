@@ -75,7 +75,8 @@ void ResultPage::title_block() {
 void ResultPage::new_page() {
   ++page_number_;
   std::string prline = padded("  " + padded(s_.program_line, 72), 105) + padded(s_.date, 9);
-  out_("\f" + padded(prline, 126));
+  const std::string heading = padded(prline, 126);
+  out_("\f" + heading);
   if (s_.second_order) out_(second_order_line());
   out_("");
   const std::string time = s_.time_text ? padded(s_.time_text(), 10) : std::string(10, ' ');

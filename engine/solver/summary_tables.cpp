@@ -243,7 +243,8 @@ class Summary {
   // A 10-character label: the item number in columns 2-6; a combination
   // line carries "C" in column 10.
   static std::string label_of(int item, bool combination) {
-    std::string l = " " + fio::i(item, 5) + "    ";
+    const std::string number = fio::i(item, 5);
+    std::string l = " " + number + "    ";
     if (combination) l[9] = 'C';
     return l;
   }

@@ -169,7 +169,10 @@ class FontDialog {
 
   static std::string points_text(int tenths) {
     std::string s = std::to_string(tenths / 10);
-    if (tenths % 10) s += "." + std::to_string(tenths % 10);
+    if (tenths % 10) {
+      s += '.';
+      s += std::to_string(tenths % 10);
+    }
     return s;
   }
 

@@ -55,7 +55,8 @@ bool read_decimal(const std::string& text, double& out) {
 // "25.4", 1000 thousandths "1".
 std::string scaled_text(long value, long scale) {
   const long whole = std::labs(value) / scale, rest = std::labs(value) % scale;
-  std::string s = (value < 0 ? "-" : "") + std::to_string(whole);
+  std::string s = value < 0 ? "-" : "";
+  s += std::to_string(whole);
   if (rest != 0) {
     std::string frac = std::to_string(rest + scale).substr(1);  // with its leading zeros
     while (frac.back() == '0') frac.pop_back();

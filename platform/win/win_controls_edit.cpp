@@ -373,21 +373,17 @@ LRESULT key_char(HWND h, Edit& e, char c) {
     replace_selection(h, e, "", true, true);
     return 0;
   }
-  std::string ins;
+  std::string ins(1, c);  // the character typed; Return gives CR LF
   if (c == '\r') {
     if (!multi(h)) return 0;
-    ins = "\r\n";
+    ins += '\n';
   } else if (c == '\t') {
     if (!multi(h)) return 0;
-    ins = "\t";
   } else if (static_cast<unsigned char>(c) < 32) {
     return 0;
-  } else {
-    if ((style & ES_NUMBER) && !std::isdigit(static_cast<unsigned char>(c))) {
-      MessageBeep(0);
-      return 0;
-    }
-    ins = std::string(1, c);
+  } else if ((style & ES_NUMBER) && !std::isdigit(static_cast<unsigned char>(c))) {
+    MessageBeep(0);
+    return 0;
   }
   replace_selection(h, e, ins, true, true);
   return 0;

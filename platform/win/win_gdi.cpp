@@ -10,7 +10,9 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -96,6 +98,8 @@ GdiState& G() {
 }
 
 Gdi* obj(HGDIOBJ h) { return G().objects.get(h.id); }
+
+int clamp_int(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 Dc* dc_of(HDC h) { return G().dcs.get(h.id); }
 
 std::uint32_t to_pixel(COLORREF c) {
@@ -167,9 +171,19 @@ class Pixels {
     }
   }
   ~Pixels() { if (t_.surface) cairo_surface_mark_dirty(t_.surface); }
-  void put(int x, int y, COLORREF c, int rop) {
-    x += t_.ox;
-    y += t_.oy;
+  // The pixels that may change, in the context's coordinates (the origin
+  // taken off the clip), in 64 bits so that no coordinate overflows.
+  struct Bounds {
+    long long left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    bool empty() const { return left >= right || top >= bottom; }
+  };
+  Bounds bounds() const {
+    if (!data_) return {};
+    return Bounds{static_cast<long long>(t_.clip.left) - t_.ox, static_cast<long long>(t_.clip.top) - t_.oy,
+                  static_cast<long long>(t_.clip.right) - t_.ox, static_cast<long long>(t_.clip.bottom) - t_.oy};
+  }
+  void put(int x0, int y0, COLORREF c, int rop) {
+    const long long x = static_cast<long long>(x0) + t_.ox, y = static_cast<long long>(y0) + t_.oy;
     if (!data_ || x < t_.clip.left || x >= t_.clip.right || y < t_.clip.top || y >= t_.clip.bottom) return;
     auto* p = reinterpret_cast<std::uint32_t*>(data_ + y * stride_) + x;
     const std::uint32_t v = to_pixel(c);
@@ -182,16 +196,19 @@ class Pixels {
     }
   }
   void put(int x, int y, COLORREF c) { put(x, y, c, d_.rop); }
-  bool get(int x, int y, COLORREF& c) const {
-    x += t_.ox;
-    y += t_.oy;
+  bool get(int x0, int y0, COLORREF& c) const {
+    const long long x = static_cast<long long>(x0) + t_.ox, y = static_cast<long long>(y0) + t_.oy;
     if (!data_ || x < t_.clip.left || x >= t_.clip.right || y < t_.clip.top || y >= t_.clip.bottom) return false;
     c = from_pixel(*(reinterpret_cast<const std::uint32_t*>(data_ + y * stride_) + x));
     return true;
   }
+  // Only the part of r that can change is walked, however far r reaches.
   void fill(RECT r, COLORREF c, int rop) {
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) put(x, y, c, rop);
+    const Bounds b = bounds();
+    const long long left = std::max<long long>(r.left, b.left), right = std::min<long long>(r.right, b.right);
+    const long long top = std::max<long long>(r.top, b.top), bottom = std::min<long long>(r.bottom, b.bottom);
+    for (long long y = top; y < bottom; ++y)
+      for (long long x = left; x < right; ++x) put(static_cast<int>(x), static_cast<int>(y), c, rop);
   }
 
  private:
@@ -233,35 +250,139 @@ std::vector<int> dashes(int style) {
   }
 }
 
-// A cosmetic line from (x0, y0) up to, not including, (x1, y1).
+// The steps of a line's walk whose pixels can change: [begin, end).
+struct StepRange {
+  long long begin = 0, end = 0;
+};
+
+// A cosmetic line from (x0, y0) up to, not including, (x1, y1), walked as
+// Bresenham's: n = max(|dx|, |dy|) steps, each one pixel along the major
+// axis; after k steps the minor axis has moved floor((2 m k + M) / (2 M))
+// pixels (M and m the major and minor extents; a tie moves it).  Only the
+// steps whose pixels lie in the target are walked, so far-off ends cost
+// nothing: the walk starts at the first visible step with the error term
+// it has there, and the dash pattern counts from the line's own start, so
+// the pixels are those of the whole walk.  All in 64 bits: the extents of
+// two ints reach 2^32.
 void cosmetic_line(Dc& d, Pixels& px, int x0, int y0, int x1, int y1) {
+  const Pixels::Bounds box = px.bounds();
+  if (box.empty()) return;
+  const long long dx = std::llabs(static_cast<long long>(x1) - x0), dy = -std::llabs(static_cast<long long>(y1) - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const long long n = std::max(dx, -dy);
+  if (n == 0) return;
+  const bool x_major = dx >= -dy;
+  const auto big = static_cast<std::uint64_t>(n), small = static_cast<std::uint64_t>(x_major ? -dy : dx);
+  // The minor axis's move after k steps, and the error term there.  m k
+  // stays below 2^64; the remainder r decides the tie.
+  struct Minor {
+    long long moved, err;
+  };
+  auto minor = [&](long long k) {
+    const std::uint64_t p = small * static_cast<std::uint64_t>(k), q = p / big, r = p % big;
+    const bool up = 2 * r >= big;
+    const auto moved = static_cast<long long>(q + (up ? 1 : 0)), rest = static_cast<long long>(r);
+    // err = dx + dy + (x steps) dy + (y steps) dx, reduced by q M = m k - r.
+    const long long err = x_major ? dx + dy + (up ? dx : 0) - rest : dx + dy + rest + (up ? dy : 0);
+    return Minor{moved, err};
+  };
+  auto x_at = [&](long long k) { return x0 + sx * (x_major ? k : minor(k).moved); };
+  auto y_at = [&](long long k) { return y0 + sy * (x_major ? minor(k).moved : k); };
+  // The first step in [0, n) that passes a test false at first and true
+  // from some step on (n when none does).
+  auto first = [&](auto&& passes) {
+    long long lo = 0, hi = n;
+    while (lo < hi) {
+      const long long mid = lo + (hi - lo) / 2;
+      if (passes(mid)) hi = mid;
+      else lo = mid + 1;
+    }
+    return lo;
+  };
+  // The steps on one axis inside [low, high): from entering to leaving.
+  auto inside = [&](auto&& at, int s, long long low, long long high) {
+    const long long in = first([&](long long k) { return s > 0 ? at(k) >= low : at(k) < high; });
+    const long long out = first([&](long long k) { return s > 0 ? at(k) >= high : at(k) < low; });
+    return StepRange{in, out};
+  };
+  const StepRange across = inside(x_at, sx, box.left, box.right), down = inside(y_at, sy, box.top, box.bottom);
+  const long long begin = std::max(across.begin, down.begin), end = std::min(across.end, down.end);
+  if (begin >= end) return;
+
   const Gdi& pen = pen_of(d);
   const std::vector<int> pattern = dashes(pen.pen_style);
-  int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  int step = 0;
-  while (!(x0 == x1 && y0 == y1)) {
+  long long period = 0;
+  for (int v : pattern) period += v;
+  const Minor at = minor(begin);
+  long long x = x_at(begin), y = y_at(begin), err = at.err;
+  for (long long step = begin; step < end; ++step) {
     bool on = true;
-    if (!pattern.empty()) {
-      int period = 0;
-      for (int v : pattern) period += v;
-      int k = step % period, i = 0;
+    if (period > 0) {
+      long long k = step % period;
+      std::size_t i = 0;
       while (k >= pattern[i]) { k -= pattern[i]; ++i; }
       on = (i % 2) == 0;
     }
-    if (on) px.put(x0, y0, pen.colour);
-    else if (d.bkmode == OPAQUE) px.put(x0, y0, d.bk);
-    ++step;
-    const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
+    if (on) px.put(static_cast<int>(x), static_cast<int>(y), pen.colour);
+    else if (d.bkmode == OPAQUE) px.put(static_cast<int>(x), static_cast<int>(y), d.bk);
+    const long long e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
   }
+}
+
+// Cairo holds device coordinates in 24.8 fixed point, which wraps round
+// beyond 2^23: a figure reaching that far would be drawn as garbage.  Such
+// a figure is cut, before cairo sees it, to a guard box 2^20 pixels round
+// the target, one side after another (Sutherland and Hodgman): the edges
+// the cut adds run along the box's sides, far outside what can be seen,
+// and every point inside keeps its winding, so the visible pixels are the
+// whole figure's.  A figure within reach is handed on as it is.
+struct PointD {
+  double x, y;
+};
+std::vector<PointD> guarded(const Target& t, const std::vector<POINT>& pts, bool closed) {
+  std::vector<PointD> out;
+  for (const POINT& p : pts) out.push_back(PointD{static_cast<double>(p.x), static_cast<double>(p.y)});
+  if (!t.surface) return out;
+  constexpr double kReach = 4194304, kGuard = 1048576;  // 2^22, 2^20
+  bool far = false;
+  for (const PointD& p : out) far = far || std::abs(p.x + t.ox) > kReach || std::abs(p.y + t.oy) > kReach;
+  if (!far) return out;
+  // The guard box in the context's coordinates.
+  const double left = -t.ox - kGuard, top = -t.oy - kGuard;
+  const double right = cairo_image_surface_get_width(t.surface) - t.ox + kGuard;
+  const double bottom = cairo_image_surface_get_height(t.surface) - t.oy + kGuard;
+  // One side: keep what lies on the inner side of x (or y) = edge.
+  auto cut = [&](const std::vector<PointD>& in, bool on_x, double edge, bool keep_above) {
+    auto inside = [&](const PointD& p) { const double v = on_x ? p.x : p.y; return keep_above ? v >= edge : v <= edge; };
+    auto crossing = [&](const PointD& a, const PointD& b) {
+      const double f = ((on_x ? edge - a.x : edge - a.y)) / (on_x ? b.x - a.x : b.y - a.y);
+      return on_x ? PointD{edge, a.y + f * (b.y - a.y)} : PointD{a.x + f * (b.x - a.x), edge};
+    };
+    std::vector<PointD> kept;
+    const std::size_t n = in.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      // The edge into point i: from the one before it, or for a closed
+      // figure from the last point.
+      if (i > 0 || (closed && n > 1)) {
+        const PointD& prev = in[i > 0 ? i - 1 : n - 1];
+        if (inside(prev) != inside(in[i])) kept.push_back(crossing(prev, in[i]));
+      }
+      if (inside(in[i])) kept.push_back(in[i]);
+    }
+    return kept;
+  };
+  out = cut(out, true, left, true);
+  out = cut(out, true, right, false);
+  out = cut(out, false, top, true);
+  out = cut(out, false, bottom, false);
+  return out;
 }
 
 // A wide pen's stroke through the pixel centres, with round caps and joins;
 // the context is used up.
-void stroke_wide(cairo_t* cr, const Gdi& pen, const std::vector<POINT>& pts, bool close) {
+void stroke_wide(cairo_t* cr, const Gdi& pen, const std::vector<PointD>& pts, bool close) {
   cairo_set_line_width(cr, pen.pen_width);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -285,7 +406,7 @@ void wide_line(Dc& d, const std::vector<POINT>& pts, bool close) {
   if (!cr) return;
   const Gdi& pen = pen_of(d);
   set_colour(cr, pen.colour);
-  stroke_wide(cr, pen, pts, close);
+  stroke_wide(cr, pen, guarded(target(d), pts, close), close);
 }
 
 // A wide line under a mix other than copying (an XOR figure drawn and
@@ -300,7 +421,7 @@ void wide_line_mixed(Dc& d, const std::vector<POINT>& pts, bool close) {
   cairo_translate(cr, t.ox, t.oy);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   const Gdi& pen = pen_of(d);
-  stroke_wide(cr, pen, pts, close);
+  stroke_wide(cr, pen, guarded(t, pts, close), close);
   cairo_surface_flush(mask);
   const unsigned char* m = cairo_image_surface_get_data(mask);
   const int stride = cairo_image_surface_get_stride(mask);
@@ -935,8 +1056,9 @@ bool Polygon(HDC dc, const POINT* p, int n) {
   log_draw(dc, "Polygon " + fmt_points(p, n));
   if (!brush_null(*d)) {
     if (cairo_t* cr = cairo_for(*d)) {
-      for (int i = 0; i < n; ++i)
-        i == 0 ? cairo_move_to(cr, p[i].x, p[i].y) : cairo_line_to(cr, p[i].x, p[i].y);
+      const std::vector<PointD> pts = guarded(target(*d), std::vector<POINT>(p, p + n), true);
+      for (std::size_t i = 0; i < pts.size(); ++i)
+        i == 0 ? cairo_move_to(cr, pts[i].x, pts[i].y) : cairo_line_to(cr, pts[i].x, pts[i].y);
       cairo_close_path(cr);
       fill_path(*d, cr);
       cairo_destroy(cr);
@@ -1077,10 +1199,11 @@ bool ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, std::stri
   if (!f) { SetLastError(ERROR_INVALID_HANDLE); return false; }
   if (d->align & TA_UPDATECP) { x = d->pos.x; y = d->pos.y; }
   const int width = text_width(*f, text);
-  if ((d->align & TA_CENTER) == TA_CENTER) x -= width / 2;
-  else if (d->align & TA_RIGHT) x -= width;
-  if ((d->align & TA_BASELINE) == TA_BASELINE) y -= f->tm.tmAscent;
-  else if (d->align & TA_BOTTOM) y -= f->tm.tmHeight;
+  // Positions held at the ends of int: a far-off text is off the target.
+  if ((d->align & TA_CENTER) == TA_CENTER) x = clamp_int(static_cast<long long>(x) - width / 2);
+  else if (d->align & TA_RIGHT) x = clamp_int(static_cast<long long>(x) - width);
+  if ((d->align & TA_BASELINE) == TA_BASELINE) y = clamp_int(static_cast<long long>(y) - f->tm.tmAscent);
+  else if (d->align & TA_BOTTOM) y = clamp_int(static_cast<long long>(y) - f->tm.tmHeight);
   std::ostringstream o;
   o << "ExtTextOut " << x << ' ' << y;
   if (rect) o << " [" << rect->left << ' ' << rect->top << ' ' << rect->right << ' ' << rect->bottom << ']';
@@ -1093,14 +1216,14 @@ bool ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, std::stri
   const RECT* clip = (options & ETO_CLIPPED) ? rect : nullptr;
   const bool rotated = font_of(*d).font.lfEscapement != 0;
   if (d->bkmode == OPAQUE && !rotated) {
-    RECT cell{x, y, x + width, y + f->tm.tmHeight};
+    RECT cell{x, y, clamp_int(static_cast<long long>(x) + width), clamp_int(static_cast<long long>(y) + f->tm.tmHeight)};
     if (clip) cell = RECT{std::max(cell.left, clip->left), std::max(cell.top, clip->top), std::min(cell.right, clip->right),
                           std::min(cell.bottom, clip->bottom)};
     Pixels px(*d);
     px.fill(cell, d->bk, R2_COPYPEN);
   }
   draw_glyphs(*d, *f, x, y, text, clip);
-  if (d->align & TA_UPDATECP) d->pos.x = x + width;
+  if (d->align & TA_UPDATECP) d->pos.x = clamp_int(static_cast<long long>(x) + width);
   return true;
 }
 

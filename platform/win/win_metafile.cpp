@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -387,10 +388,18 @@ bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT& rect) {
   const MetafileHeader& h = p.header;
   const double kx = h.horz_res / (h.horz_size * 100.0), ky = h.vert_res / (h.vert_size * 100.0);
   const double fx0 = h.frame.left * kx, fy0 = h.frame.top * ky;
-  const double sx = (rect.right - rect.left) / ((h.frame.right - h.frame.left) * kx);
-  const double sy = (rect.bottom - rect.top) / ((h.frame.bottom - h.frame.top) * ky);
-  auto X = [&](int x) { return static_cast<int>(std::lround(rect.left + (x - fx0) * sx)); };
-  auto Y = [&](int y) { return static_cast<int>(std::lround(rect.top + (y - fy0) * sy)); };
+  // Differences in double: the ends of int are 2^32 apart.
+  const double sx = (static_cast<double>(rect.right) - rect.left) / ((static_cast<double>(h.frame.right) - h.frame.left) * kx);
+  const double sy = (static_cast<double>(rect.bottom) - rect.top) / ((static_cast<double>(h.frame.bottom) - h.frame.top) * ky);
+  // A point scaled beyond int is held at its end instead of wrapping round.
+  auto to_int = [](double v) {
+    const double r = std::round(v);
+    if (!(r > INT_MIN)) return INT_MIN;  // NaN too
+    if (r >= INT_MAX) return INT_MAX;
+    return static_cast<int>(r);
+  };
+  auto X = [&](int x) { return to_int(rect.left + (x - fx0) * sx); };
+  auto Y = [&](int y) { return to_int(rect.top + (y - fy0) * sy); };
   auto R = [&](const RECT& r) { return RECT{X(r.left), Y(r.top), X(r.right), Y(r.bottom)}; };
   const UINT align = SetTextAlign(dc, TA_LEFT | TA_TOP);
   bool ok = true;
@@ -404,8 +413,7 @@ bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT& rect) {
     else if (verb == "Rectangle") ok &= Rectangle(dc, X(v[0]), Y(v[1]), X(v[2]), Y(v[3]));
     else if (verb == "Ellipse") ok &= Ellipse(dc, X(v[0]), Y(v[1]), X(v[2]), Y(v[3]));
     else if (verb == "RoundRect")
-      ok &= RoundRect(dc, X(v[0]), Y(v[1]), X(v[2]), Y(v[3]), static_cast<int>(std::lround(v[4] * sx)),
-                      static_cast<int>(std::lround(v[5] * sy)));
+      ok &= RoundRect(dc, X(v[0]), Y(v[1]), X(v[2]), Y(v[3]), to_int(v[4] * sx), to_int(v[5] * sy));
     else if (verb == "Arc" || verb == "Chord")
       ok &= (verb == "Arc" ? Arc : Chord)(dc, X(v[0]), Y(v[1]), X(v[2]), Y(v[3]), X(v[4]), Y(v[5]), X(v[6]), Y(v[7]));
     else if (verb == "FillRect" || verb == "FrameRect") {

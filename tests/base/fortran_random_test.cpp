@@ -297,7 +297,7 @@ TEST(ParseRandom, ListRecordsReadTokenByToken) {
       std::string t = random_field(rng);
       std::erase(t, ' ');
       std::erase_if(t, [](char c) { return c == ',' || c == '/' || c == '\t' || c == '*'; });
-      if (t.empty()) t = "0";
+      if (t.empty()) t.push_back('0');
       tokens.push_back(t);
       // A comma before the first value would be a null value.
       text += (k == 0 ? " " : rng() % 5 == 0 ? "\n" : rng() % 4 == 0 ? " , " : " ") + t;

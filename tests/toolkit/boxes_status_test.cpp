@@ -160,13 +160,50 @@ TEST_F(StatusBar, KindsZeroAreSkippedDefaultsAndTheEleventhField) {
   EXPECT_EQ(s.fields[0].pixel_width, 14 * cw);
   EXPECT_EQ(s.fields[1].pixel_width, 10 * cw);
   EXPECT_EQ(s.fields[2].kind, 12);
-  // 10 % and 70 % of 2000 - 60, truncated in single precision.
+  // 10 % and 70 % of 2000 - 60, formed and truncated in single precision
+  // (1940 x 0.7 is 1357.99998 in double precision, 1358 in single).
   EXPECT_EQ(s.fields[2].pixel_width, 194);
-  EXPECT_EQ(s.fields[3].pixel_width, 1357);
+  EXPECT_EQ(s.fields[3].pixel_width, 1358);
   ts::c_set_status_bar(0.1f, 12, "x", 10, 0);
   EXPECT_EQ(s.field_count, 5);
   // The reference rectangle stops above the bar.
   EXPECT_EQ(ts::reference_rect(ts::get_main_hwnd()).bottom, 500 - s.height);
+}
+
+// A field's width is trunc(S x portion) with S and the product in single
+// precision; where the double product falls just short of a whole number
+// the single one reaches it.  Two fields share S = bar width - 2 x 12.
+TEST_F(StatusBar, PortionsAreFormedInSinglePrecision) {
+  struct Case {
+    int shared;
+    float portion;
+    int width;
+  };
+  const Case cases[] = {
+      {1220, 0.7f, 854}, {1220, 0.35f, 427}, {1220, 0.9f, 1098}, {1220, 0.45f, 549}, {1220, 0.1f, 122},
+      {940, 0.7f, 658},  {940, 0.2f, 188},   {1000, 0.29f, 290}, {1000, 0.57f, 570}, {1000, 0.3f, 300},
+      {700, 0.58f, 406}, {3000, 0.7f, 2100}, {3000, 0.29f, 870}, {1940, 0.1f, 194},
+  };
+  for (const Case& c : cases) {
+    TearDown();  // a fresh toolkit and bar for each case
+    SetUp();
+    main_window({item(12, c.portion), item(12, 0.0f)}, c.shared + 24);
+    const ts::StatusBarPntData& s = ts::status_bar_data();
+    ASSERT_EQ(s.field_count, 2);
+    EXPECT_EQ(s.fields[0].pixel_width, c.width) << c.shared << " x " << c.portion;
+    EXPECT_EQ(s.fields[1].left, 10 + c.width + 10) << c.shared << " x " << c.portion;
+  }
+}
+
+// The program's five fields on a bar 1280 wide (S = 1220): the fourth is
+// 854 wide and the fifth starts 854 + a gap after it.
+TEST_F(StatusBar, TheProgramsFieldsOnABar1280Wide) {
+  main_window({item(9, 0), item(5, 0), item(12, 0.1f), item(12, 0.7f), item(12, 0.1f)}, 1280);
+  const ts::StatusBarPntData& s = ts::status_bar_data();
+  ASSERT_EQ(s.field_count, 5);
+  EXPECT_EQ(s.fields[2].pixel_width, 122);
+  EXPECT_EQ(s.fields[3].pixel_width, 854);
+  EXPECT_EQ(s.fields[4].left, s.fields[3].left + 854 + 10);
 }
 
 TEST_F(StatusBar, DateAndTimeTexts) {

@@ -1,5 +1,6 @@
 // Drawing primitives on the call log and in pixels, the recording of
 // drawing calls and its replay, fonts, and the coordinate conversions.
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -170,6 +171,51 @@ TEST_F(Drawing, ShapesAndTheirReports) {
   c_draw_polygon(u, flat, &stat);
   EXPECT_EQ(stat, kInvalidArgument);
   EXPECT_EQ(take(), std::vector<std::string>{"Rectangle 10 20 50 60"});
+}
+
+// Shapes whose sizes reach past int: their corners are held at the ends
+// of int instead of wrapping round, and the line between the ends of int
+// is drawn.
+TEST_F(Drawing, FarOffShapesHoldTheEndsOfInt) {
+  const HWND w = window(400, 200);
+  Ups u = direct(w);
+  take();
+  std::array<int, 4> bounds{};
+  CircleArgs c;
+  c.bounds = &bounds;
+  c.pixel_x = 100, c.pixel_y = -100, c.pixel_radius = INT_MAX;
+  draw_circle(u, c);
+  EXPECT_EQ(bounds, (std::array<int, 4>{100 - INT_MAX, INT_MIN, INT_MAX, INT_MAX - 100}));
+  RectArgs square;  // a square: the height from the width
+  square.bounds = &bounds;
+  square.pixel_x1 = INT_MIN, square.pixel_y1 = 10, square.pixel_x2 = INT_MAX;
+  draw_rectangle(u, square);
+  EXPECT_EQ(bounds, (std::array<int, 4>{INT_MIN, 10, INT_MAX, INT_MAX}));
+  PolyArgs far;  // x from 0 to 1 across 400 pixels from 10: 1e7 is 4e9 pixels
+  far.points = {0, 0.5f, 1e7f, 0.5f, -1e7f, 0.25f};
+  u.draw_left = 10;
+  u.draw_right = 410;
+  c_draw_polyline(u, far);
+  u.draw_left = 0;
+  u.draw_right = 400;
+  int stat = 0;
+  LineArgs l;
+  l.pixel_from_x = INT_MIN, l.pixel_from_y = INT_MIN, l.pixel_x = INT_MAX, l.pixel_y = INT_MAX;
+  draw_line(u, l, &stat);
+  EXPECT_EQ(stat, 0);
+  const std::vector<std::string> expected = {
+      "Ellipse " + std::to_string(100 - INT_MAX) + " " + std::to_string(INT_MIN) + " " + std::to_string(INT_MAX) + " " +
+          std::to_string(INT_MAX - 100),
+      "Rectangle " + std::to_string(INT_MIN) + " 10 " + std::to_string(INT_MAX) + " " + std::to_string(INT_MAX),
+      "Polyline 3 10 100 " + std::to_string(INT_MAX) + " 100 " + std::to_string(INT_MIN + 10) + " 50",
+      "MoveToEx " + std::to_string(INT_MIN) + " " + std::to_string(INT_MIN),
+      "LineTo " + std::to_string(INT_MAX) + " " + std::to_string(INT_MAX)};
+  EXPECT_EQ(take(), expected);
+  // The diagonal of int crosses the client area on x = y.
+  const win::HDC dc = win::GetDC(w);
+  for (int i = 0; i < 200; i += 37) EXPECT_EQ(win::GetPixel(dc, i, i), 0u) << i;
+  EXPECT_EQ(win::GetPixel(dc, 5, 6), 0xFFFFFFu);
+  win::ReleaseDC(w, dc);
 }
 
 TEST_F(Drawing, PolygonOverTheUpperRightHalf) {

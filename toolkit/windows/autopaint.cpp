@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -23,6 +24,12 @@ int trunc_sat(double v) {
   if (v <= -2147483648.0) return -2147483647 - 1;
   return static_cast<int>(v);
 }
+
+namespace {
+int clamp_int(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+// A pixel position moved by an offset, held at the ends of int.
+int add_sat(int position, long long offset) { return clamp_int(position + offset); }
+}  // namespace
 
 int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;
@@ -98,8 +105,7 @@ void AP_4_byte_arg(Opt<T>& arg, AutopaintRecord& r) {
     put(r, &w, 4);
   } else {
     const std::uint32_t w = read_word(r);
-    if (w == kNoArg) arg.reset();
-    else arg = from_word<T>(w);
+    arg = w == kNoArg ? Opt<T>() : Opt<T>(from_word<T>(w));
   }
 }
 
@@ -696,8 +702,8 @@ void poly(Ups& ups, const PolyArgs& in, int* stat, Primitive id, const char* nam
     }
     const float W = static_cast<float>(ups.draw_right - ups.draw_left), H = static_cast<float>(ups.draw_bottom - ups.draw_top);
     for (int i = 0; i < n; ++i) {
-      pts[static_cast<std::size_t>(i)].x = trunc_sat(static_cast<double>(W / (xh - xl) * (a.points[2 * i] - xl))) + ups.draw_left;
-      pts[static_cast<std::size_t>(i)].y = trunc_sat(static_cast<double>(H / (yh - yl) * (a.points[2 * i + 1] - yl))) + ups.draw_top;
+      pts[static_cast<std::size_t>(i)].x = add_sat(trunc_sat(static_cast<double>(W / (xh - xl) * (a.points[2 * i] - xl))), ups.draw_left);
+      pts[static_cast<std::size_t>(i)].y = add_sat(trunc_sat(static_cast<double>(H / (yh - yl) * (a.points[2 * i + 1] - yl))), ups.draw_top);
     }
   } else {
     if (a.pixel_points.size() < 2 * static_cast<std::size_t>(n)) return;
@@ -762,9 +768,12 @@ void draw_circle(Ups& ups, const CircleArgs& in, int* stat) {
   if (a.radius) rad = trunc_sat(static_cast<double>(ups.draw_right - ups.draw_left) * *a.radius);
   else if (a.pixel_radius) rad = *a.pixel_radius;
   else { TesselStat2(stat, "You must specify radius or pixel_radius to DRAW_CIRCLE"); return; }
-  const int ry = ups.pixels_per_inch_x ? rad * ups.pixels_per_inch_y / ups.pixels_per_inch_x : rad;
-  if (a.bounds) *a.bounds = {cx - rad, cy - ry, cx + rad, cy + ry};
-  if (!Ellipse(dc_of(ups), cx - rad, cy - ry, cx + rad, cy + ry)) TesselStat(stat, "Unable to draw the CIRCLE");
+  // In 64 bits, held at the ends of int: a far-off circle is off the target.
+  const int ry = ups.pixels_per_inch_x ? clamp_int(static_cast<long long>(rad) * ups.pixels_per_inch_y / ups.pixels_per_inch_x) : rad;
+  const int l = add_sat(cx, -static_cast<long long>(rad)), t = add_sat(cy, -static_cast<long long>(ry));
+  const int r = add_sat(cx, rad), b = add_sat(cy, ry);
+  if (a.bounds) *a.bounds = {l, t, r, b};
+  if (!Ellipse(dc_of(ups), l, t, r, b)) TesselStat(stat, "Unable to draw the CIRCLE");
 }
 
 namespace {
@@ -786,8 +795,8 @@ void rect_like(Ups& ups, const RectArgs& in, int* stat, bool ellipse) {
   Opt<int> r = a.x2 ? Opt<int>(px_x(ups, *a.x2)) : a.pixel_x2;
   Opt<int> b = a.y2 ? Opt<int>(px_y(ups, *a.y2)) : a.pixel_y2;
   const int hx = std::max(ups.pixels_per_inch_x, 1), hy = std::max(ups.pixels_per_inch_y, 1);
-  if (!b) b = r ? t + (*r - l) * hy / hx : t;
-  if (!r) r = l + (*b - t) * hx / hy;
+  if (!b) b = r ? add_sat(t, (static_cast<long long>(*r) - l) * hy / hx) : t;
+  if (!r) r = add_sat(l, (static_cast<long long>(*b) - t) * hx / hy);
   HDC dc = dc_of(ups);
   if (a.bounds) *a.bounds = {l, t, *r, *b};
   if (ellipse) {

@@ -152,7 +152,11 @@ void SetStatusBarSize(HWND window) {
   int x = c.left + g_bar.gap;
   for (int i = 0; i < g_bar.field_count; ++i) {
     StatusField& f = g_bar.fields[static_cast<std::size_t>(i)];
-    int w = trunc_sat(static_cast<double>(shared) * f.width);
+    // The portion is formed in single precision, as the space is held:
+    // 1220 x 0.7 gives 854 there, where double precision would truncate
+    // 853.99998 to 853.
+    const float portion = shared * f.width;
+    int w = trunc_sat(static_cast<double>(portion));
     if (f.kind == 0) continue;
     int timer = 0;
     const int def = f.kind == 20 ? [&] {

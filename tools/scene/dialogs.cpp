@@ -278,8 +278,9 @@ const RegisterOps reg([](OpTable& ops) {
                                                 {"dlg_scan_real", tessel::dlg_scan_real},
                                                 {"dlg_scan_double", tessel::dlg_scan_double},
                                                 {"dlg_scan_character", tessel::dlg_scan_character}};
-  for (const auto& [name, scan] : scans) {
-    ops[name] = [scan](const Args& a, int*) -> Result {
+  for (const auto& named : scans) {
+    const Scan scan = named.second;  // a plain copy: older compilers cannot capture a structured binding
+    ops[named.first] = [scan](const Args& a, int*) -> Result {
       std::vector<dialog_t>* items = items_of(a, "items");
       if (items == nullptr) return "false";
       return scan(owin(a, "dialog"), *items, oint(a, "index").value_or(1)) ? "true" : "false";

@@ -220,7 +220,10 @@ std::vector<std::string> padded_strings(const std::optional<Column>& c, std::siz
 }
 
 void render_tables(std::map<std::string, std::string>& s, const std::string& of) {
-  for (const auto& [name, kind] : bound()) {
+  for (const auto& binding : bound()) {
+    // Plain references: older compilers cannot capture a structured binding.
+    const auto& name = binding.first;
+    const auto& kind = binding.second;
     if (kind != of) continue;
     auto texts = [&](const std::string& field, auto& col) {
       for (int k = 1; k <= col.upper; ++k) s[name + "." + field + "(" + std::to_string(k) + ")"] = quote(col(k).str());

@@ -424,8 +424,10 @@ TEST_F(Menus, BarAndPopupPictures) {
 
 class Accelerators : public Menus {
  protected:
-  void run_translated(HACCEL table, std::vector<std::string> script) {
-    script.push_back("close");
+  // The steps given, then the window closed.
+  void run_translated(HACCEL table, const std::vector<std::string>& steps) {
+    std::vector<std::string> script(steps.begin(), steps.end());
+    script.emplace_back("close");
     set_input_script(script);
     MSG m;
     while (GetMessageA(m))
