@@ -89,26 +89,30 @@ inline double to_number(const std::string& text) {
   errno = 0;
   const double v = std::strtod(begin, &end);
   if (end == begin || *end != '\0') throw Refused("bad number " + text);
-  if (errno == ERANGE && std::isinf(v)) throw Refused("number out of range " + text);
+  if (errno == ERANGE && std::isinf(v)) throw Refused(text + " is out of the range of a number");
   return v;
 }
 // A number as a 32-bit word, its fraction dropped: -2147483648 to
 // 4294967295 (the values above 2147483647 are words with the top bit set,
 // as colours and flags are written); anything else is refused.
 inline std::uint32_t to_word(double v) {
-  if (!(v > -2147483649.0 && v < 4294967296.0)) throw Refused("number out of range of an integer " + num(v));
+  if (!(v > -2147483649.0 && v < 4294967296.0)) throw Refused(num(v) + " is out of the range of an integer (-2147483648 to 4294967295)");
   return static_cast<std::uint32_t>(static_cast<long long>(v));
 }
 inline std::int32_t to_int32(double v) { return static_cast<std::int32_t>(to_word(v)); }
 // A number as a real: a finite one beyond the largest real is refused.
 inline float to_real(double v) {
-  if (std::isfinite(v) && std::fabs(v) > FLT_MAX) throw Refused("number out of range of a real " + num(v));
+  if (std::isfinite(v) && std::fabs(v) > FLT_MAX) throw Refused(num(v) + " is out of the range of a real");
   return static_cast<float>(v);
 }
-// A count or position written as digits alone, 1 to `most`.
+// The value of a text of digits alone (at most nine); nothing for any other.
+inline std::optional<std::size_t> digits(const std::string& text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+  return std::stoul(text);
+}
+// A count written as digits alone, 1 to `most`.
 inline std::size_t to_count(const std::string& text, std::size_t most, const std::string& what) {
-  const bool digits = !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
-  const std::size_t n = digits ? std::stoul(text) : 0;
+  const std::size_t n = digits(text).value_or(0);
   if (n < 1 || n > most) throw Refused(what + " " + text + " (1 to " + std::to_string(most) + ")");
   return n;
 }
@@ -122,11 +126,13 @@ inline ElementRange element_range(const std::string& token, std::size_t open) {
   if (token.size() < open + 3 || token.back() != ')') throw Refused("bad element " + token);
   const std::string inside = token.substr(open + 1, token.size() - open - 2);
   const auto colon = inside.find(':');
-  constexpr std::size_t most = 999999999;
-  const std::size_t first = to_count(inside.substr(0, colon), most, "bad position in " + token + ":");
-  const std::size_t last =
-      colon == std::string::npos ? first : to_count(inside.substr(colon + 1), most, "bad position in " + token + ":");
-  return {first - 1, last - 1};
+  const auto position = [&](const std::string& text) {
+    const std::size_t n = digits(text).value_or(0);
+    if (n == 0) throw Refused("bad element " + token);
+    return n - 1;
+  };
+  const std::size_t first = position(inside.substr(0, colon));
+  return {first, colon == std::string::npos ? first : position(inside.substr(colon + 1))};
 }
 
 // Each printed line of a variable's state: "name = value".
