@@ -387,7 +387,9 @@ int run_line(std::string line, const std::map<std::string, Op>& ops) {
     return -1;
   }
   if (w[0] == "loop") {
+    for (const Lending& l : lendings()) l.lend();
     ts::tessel_loop();
+    for (const Lending& l : lendings()) l.take_back();
     return -1;
   }
   std::string keep;
@@ -406,7 +408,9 @@ int run_line(std::string line, const std::map<std::string, Op>& ops) {
   const auto before = snapshot();
   Result r;
   try {
+    for (const Lending& l : lendings()) l.lend();
     r = ops.at(w[k])(args, stat);
+    for (const Lending& l : lendings()) l.take_back();
   } catch (const NeedsPerson& e) {
     std::cerr << "tessel-scene: " << e.what() << "\n";
     return 1;
@@ -415,8 +419,11 @@ int run_line(std::string line, const std::map<std::string, Op>& ops) {
     std::cout << "= " << *r << "\n";
     if (!keep.empty()) {
       // A truth keeps 1 or 0, a text 0, a number its integer part.
+      const bool text = r->empty() || *r == "false" || (*r)[0] == '"';
+      if (!text && *r != "true" && r->find_first_not_of("0123456789+-.eE") != std::string::npos)
+        throw Refused("the result " + *r + " is no number to keep");
       Var v;
-      v.ints.push_back(*r == "true" ? 1 : *r == "false" || (*r)[0] == '"' ? 0 : to_int32(to_number(*r)));
+      v.ints.push_back(*r == "true" ? 1 : text ? 0 : to_int32(to_number(*r)));
       if (!vars.count(keep)) var_order.push_back(keep);
       vars[keep] = v;
     }

@@ -248,6 +248,15 @@ inline std::vector<double> numbers(const std::string& s) {
   return out;
 }
 
+// A text stored, blank-padded to its width, into the text variable an
+// argument names (nothing when it names none).
+inline void store_text(const Args& a, const std::string& k, const std::string& value) {
+  const std::string* v = a.get(k);
+  std::size_t f, n;
+  if (Var* r = v ? ref(*v, f, n) : nullptr; r && r->kind == Var::Text)
+    r->texts[f] = padded(value, static_cast<std::size_t>(r->width));
+}
+
 inline std::optional<double> number(const Args& a, const std::string& k) {
   const std::string* v = a.get(k);
   if (!v) return {};
@@ -415,6 +424,19 @@ std::optional<std::span<T>> record_slice(std::map<std::string, std::vector<T>>& 
 // The dialog item arrays (`var items dialog_t N`): the item array an argument names and the 0-based index of its item (the
 // first for the whole array); null when it names none.
 std::vector<ts::dialog_t>* dialog_items_of(const Args& a, const std::string& k, std::size_t* index = nullptr);
+
+// A variable whose elements an area lends to the toolkit in a form of its
+// own (a text column of a spreadsheet reads one block of characters): the
+// runner calls `lend` before each operation and loop, so the block holds
+// the variable, and `take_back` after it, so what the toolkit wrote there
+// lands in the variable.
+struct Lending {
+  std::function<void()> lend, take_back;
+};
+inline std::vector<Lending>& lendings() {
+  static std::vector<Lending> all;
+  return all;
+}
 
 // Every registered adder runs once when the runner builds its table.
 inline std::vector<void (*)(OpTable&)>& op_adders() {
