@@ -204,6 +204,29 @@ TEST(TesselScene, DialogItemsTheirFieldsAndValues) {
   EXPECT_EQ(r.out.find("items(2).value_text"), std::string::npos);
 }
 
+// A wait of some three years in the script: the application's two
+// repeating timers (every 1,000,000 s and 1,500,000 s) fire as often as
+// they fall due in it, and the run goes on to its end.
+TEST(TesselScene, ALongWaitFiresItsTimersAndGoesOn) {
+  vk::test::TempDir dir;
+  const Ran r = scene(dir.path(),
+                      "w = call create_main_window title=\"Main\" pixel_width=200 pixel_height=100\n"
+                      "set_timer seconds=1000000 id=24576\n"
+                      "set_timer seconds=1500000 id=24577\n"
+                      "input wait 99999999999\n"
+                      "input close\n"
+                      "loop\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto fired = [&](const std::string& id) {
+    const std::string line = "ts_control code=" + id + " wparam=" + id + "\n";
+    std::size_t n = 0;
+    for (std::size_t at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(fired("24576"), 99u);
+  EXPECT_EQ(fired("24577"), 66u);
+}
+
 // A line the runner cannot take ends the run with status 2 and its number,
 // whatever is wrong in it: nothing aborts, nothing is read past its
 // number, no array grows past 10,000 elements nor text past 1,000
