@@ -13,8 +13,8 @@ constexpr const char* usage_text =
     "  \"veskaro-road --setup DIR\"): its main window, the start dialog and the\n"
     "  menu.  With DISPLAY set it opens on that display; without one it runs\n"
     "  headless on the input script that TESSEL_SCRIPT names (see the README).\n"
-    "  The window's analysis and results commands are not built yet:\n"
-    "  \"veskaro-road DIR\" gives the results headless.\n"
+    "  \"veskaro-road DIR\" gives the same analysis, envelopes, design checks\n"
+    "  and reports without the window.\n"
     "Exit status: 0 the program was ended (File > Exit, the close box, Exit on\n"
     "the start dialog); 2 the display could not be opened; 3 headless, the input\n"
     "script ran out (or none was given) while the program waited for input.\n";
