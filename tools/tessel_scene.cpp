@@ -317,22 +317,27 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
+// The number of elements a declaration gives (1 to kMaxElements).
+std::size_t elements(const std::string& text) { return to_count(text, kMaxElements, "bad number of elements"); }
+
 bool declare(const std::vector<std::string>& w) {
   if (w.size() < 3) return false;
   Var v;
   const std::string& type = w[2];
   if (auto r = record_types().find(type); r != record_types().end()) {
-    r->second.declare(w[1], w.size() > 3 ? std::stoul(w[3]) : 1);
+    r->second.declare(w[1], w.size() > 3 ? elements(w[3]) : 1);
     return true;
   }
   if (type == "int") v.kind = Var::Int;
   else if (type == "real") v.kind = Var::Real;
   else if (type == "double") v.kind = Var::Double;
   else if (type == "ups") v.kind = Var::Ups;
-  else if (type.rfind("text", 0) == 0) { v.kind = Var::Text; v.width = std::stoi(type.substr(4)); }
-  else return false;
+  else if (type.rfind("text", 0) == 0) {
+    v.kind = Var::Text;
+    v.width = static_cast<int>(to_count(type.substr(4), kMaxTextLength, "bad text length"));
+  } else return false;
   std::size_t n = 1, k = 3;
-  if (k < w.size() && w[k] != "=") n = std::stoul(w[k++]);
+  if (k < w.size() && w[k] != "=") n = elements(w[k++]);
   std::vector<std::string> init;
   if (k + 1 < w.size() && w[k] == "=") {
     std::string rest;
@@ -348,9 +353,9 @@ bool declare(const std::vector<std::string>& w) {
   for (std::size_t j = 0; j < n; ++j) {
     const std::string* iv = j < init.size() ? &init[j] : nullptr;
     switch (v.kind) {
-      case Var::Int: v.ints.push_back(iv ? std::stoi(*iv) : 0); break;
-      case Var::Real: v.reals.push_back(iv ? std::stof(*iv) : 0.0f); break;
-      case Var::Double: v.doubles.push_back(iv ? std::stod(*iv) : 0.0); break;
+      case Var::Int: v.ints.push_back(iv ? to_int32(to_number(*iv)) : 0); break;
+      case Var::Real: v.reals.push_back(iv ? to_real(to_number(*iv)) : 0.0f); break;
+      case Var::Double: v.doubles.push_back(iv ? to_number(*iv) : 0.0); break;
       case Var::Text: {
         std::string t = iv ? (iv->size() > 1 && (*iv)[0] == '"' ? unquote(*iv) : *iv) : std::string();
         t = padded(t, static_cast<std::size_t>(v.width));
@@ -363,6 +368,74 @@ bool declare(const std::vector<std::string>& w) {
   if (!vars.count(w[1])) var_order.push_back(w[1]);
   vars[w[1]] = v;
   return true;
+}
+
+// Runs one line of the scene: -1 to go on, else the status the run ends
+// with; a line it cannot take is refused (Refused).
+int run_line(std::string line, const std::map<std::string, Op>& ops) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> w = words(line);
+  if (w.empty() || w[0][0] == '#') return -1;
+  std::cout << "> " << line << std::endl;
+  if (w[0] == "var") {
+    if (!declare(w)) throw Refused("bad declaration");
+    return -1;
+  }
+  if (w[0] == "input") {
+    if (w.size() < 2) throw Refused("no input step");
+    win::queue_input_step(line.substr(line.find(w[1], line.find("input") + 5)));
+    return -1;
+  }
+  if (w[0] == "loop") {
+    for (const Lending& l : lendings()) l.lend();
+    ts::tessel_loop();
+    for (const Lending& l : lendings()) l.take_back();
+    return -1;
+  }
+  std::string keep;
+  std::size_t k = 0;
+  if (w.size() > 2 && w[1] == "=" && w[2] == "call") { keep = w[0]; k = 3; }
+  else if (w[0] == "call") k = 1;
+  if (k >= w.size() || !ops.count(w[k])) throw Refused("unknown operation");
+  Args args;
+  for (std::size_t j = k + 1; j < w.size(); ++j) {
+    const auto eq = w[j].find('=');
+    if (eq == std::string::npos) throw Refused(w[j]);
+    args.raw[w[j].substr(0, eq)] = w[j].substr(eq + 1);
+  }
+  int status = 0;
+  int* stat = args.raw.count("stat") ? &status : nullptr;
+  const auto before = snapshot();
+  Result r;
+  try {
+    for (const Lending& l : lendings()) l.lend();
+    r = ops.at(w[k])(args, stat);
+    for (const Lending& l : lendings()) l.take_back();
+  } catch (const NeedsPerson& e) {
+    std::cerr << "tessel-scene: " << e.what() << "\n";
+    return 1;
+  }
+  if (r) {
+    std::cout << "= " << *r << "\n";
+    if (!keep.empty()) {
+      // A truth keeps 1 or 0, a text 0, a number its integer part.
+      const bool text = r->empty() || *r == "false" || (*r)[0] == '"';
+      if (!text && *r != "true" && r->find_first_not_of("0123456789+-.eE") != std::string::npos)
+        throw Refused("the result " + *r + " is no number to keep");
+      Var v;
+      v.ints.push_back(*r == "true" ? 1 : text ? 0 : to_int32(to_number(*r)));
+      if (!vars.count(keep)) var_order.push_back(keep);
+      vars[keep] = v;
+    }
+  }
+  if (stat) std::cout << "stat = " << status << "\n";
+  const auto after = snapshot();
+  for (const auto& [name, value] : after) {
+    auto it = before.find(name);
+    if (it == before.end() || it->second != value) std::cout << name << " = " << value << "\n";
+  }
+  std::cout.flush();
+  return -1;
 }
 
 }  // namespace
@@ -397,62 +470,13 @@ int main(int argc, char** argv) {
   int number_of_line = 0;
   while (std::getline(in, line)) {
     ++number_of_line;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> w = words(line);
-    if (w.empty() || w[0][0] == '#') continue;
-    std::cout << "> " << line << std::endl;
-    if (w[0] == "var") {
-      if (!declare(w)) { std::cerr << "tessel-scene: line " << number_of_line << ": bad declaration\n"; return 2; }
-      continue;
-    }
-    if (w[0] == "input") {
-      win::queue_input_step(line.substr(line.find("input") + 6));
-      continue;
-    }
-    if (w[0] == "loop") {
-      ts::tessel_loop();
-      continue;
-    }
-    std::string keep;
-    std::size_t k = 0;
-    if (w.size() > 2 && w[1] == "=" && w[2] == "call") { keep = w[0]; k = 3; }
-    else if (w[0] == "call") k = 1;
-    if (k >= w.size() || !ops.count(w[k])) {
-      std::cerr << "tessel-scene: line " << number_of_line << ": unknown operation\n";
+    try {
+      if (const int code = run_line(line, ops); code >= 0) return code;
+    } catch (const Refused& e) {
+      std::cout.flush();
+      std::cerr << "tessel-scene: line " << number_of_line << ": " << e.what() << "\n";
       return 2;
     }
-    Args args;
-    for (std::size_t j = k + 1; j < w.size(); ++j) {
-      const auto eq = w[j].find('=');
-      if (eq == std::string::npos) { std::cerr << "tessel-scene: line " << number_of_line << ": " << w[j] << "\n"; return 2; }
-      args.raw[w[j].substr(0, eq)] = w[j].substr(eq + 1);
-    }
-    int status = 0;
-    int* stat = args.raw.count("stat") ? &status : nullptr;
-    const auto before = snapshot();
-    Result r;
-    try {
-      r = ops.at(w[k])(args, stat);
-    } catch (const NeedsPerson& e) {
-      std::cerr << "tessel-scene: " << e.what() << "\n";
-      return 1;
-    }
-    if (r) {
-      std::cout << "= " << *r << "\n";
-      if (!keep.empty()) {
-        Var v;
-        v.ints.push_back(static_cast<std::int32_t>(std::stoll(*r == "true" ? "1" : *r == "false" ? "0" : (*r)[0] == '"' ? "0" : *r)));
-        if (!vars.count(keep)) var_order.push_back(keep);
-        vars[keep] = v;
-      }
-    }
-    if (stat) std::cout << "stat = " << status << "\n";
-    const auto after = snapshot();
-    for (const auto& [name, value] : after) {
-      auto it = before.find(name);
-      if (it == before.end() || it->second != value) std::cout << name << " = " << value << "\n";
-    }
-    std::cout.flush();
   }
   return 0;
 }

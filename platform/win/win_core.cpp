@@ -996,8 +996,9 @@ void take_step() {
     if (a) hover_point(a, id);
   } else if (op == "wait") {
     long ms = 0;
-    if (!(in >> ms) || ms < 0) bad_step(line);
-    p.wait_target = std::max(p.wait_target, p.now) + ms;
+    const std::int64_t from = std::max(p.wait_target, p.now);
+    if (!(in >> ms) || ms < 0 || ms > kClockEnd - from) bad_step(line);
+    p.wait_target = from + ms;
   } else if (op == "shot") {
     std::string file;
     std::getline(in >> std::ws, file);
@@ -1246,7 +1247,8 @@ void set_idle_hook(std::function<void(HWND)> hook) { P().idle_hook = std::move(h
 void set_exhausted_hook(std::function<void(std::string_view)> hook) { P().exhausted_hook = std::move(hook); }
 void advance_clock(std::int64_t ms) {
   Platform& p = P();
-  const std::int64_t target = std::max(p.wait_target, p.now) + ms;
+  const std::int64_t from = std::max(p.wait_target, p.now);
+  const std::int64_t target = from + std::clamp<std::int64_t>(ms, 0, kClockEnd - from);
   p.wait_target = -1;
   // Fire what falls due on the way, each timer in its order.
   for (;;) {

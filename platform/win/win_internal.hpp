@@ -102,6 +102,10 @@ struct Timer {
   std::uint64_t order = 0;
 };
 
+// The virtual clock's end (some 146 million years): a wait reaching past
+// it is refused, so the count and the timers' due times never overflow.
+constexpr std::int64_t kClockEnd = INT64_MAX / 2;
+
 struct Platform {
   bool ready = false;
   std::string backend = "headless";

@@ -1,6 +1,7 @@
 // tessel-scene's spreadsheet operations, run as a process: a cell edited
 // in a running dialog lands in the declared array, which the printout
-// shows; the element readers refuse a row outside the array.
+// shows, a text column's as an int column's; the element readers refuse a
+// row outside the array; the grid's row count.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +42,44 @@ TEST(SceneSpreadsheet, AnEditedCellLandsInTheBoundArray) {
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
   // The other elements stay as they were.
   EXPECT_EQ(r.out.find("data(2) ="), std::string::npos) << r.out;
+}
+
+// A text column over a text8 array: the edited cell lands in its element,
+// blank-padded, the others stay; the grid counts the rows of its longest
+// column when the dialog opens (none before); a text column refuses an
+// array of numbers.
+TEST(SceneSpreadsheet, ATextColumnAndTheRowCount) {
+  vk::test::TempDir dir;
+  const Ran r = scene(dir.path(),
+                      "var items dialog_t 4\n"
+                      "var names text8 3 = \"Crown\",\"Leg\",\"Base\"\n"
+                      "var data int 2 = 5,6\n"
+                      "set_spreadsheet_parameters item=items(1) flags=536870912\n"
+                      "set_spreadsheet_item_c item=items(2) data=names text=\"Part\"\n"
+                      "set_spreadsheet_item_i item=items(3) data=data text=\"Load\"\n"
+                      "set_dialog_item item=items(4) kind=1\n"
+                      "call spreadsheet_rows item=items(1)\n"
+                      "input key F2\n"
+                      "input type Haunch\n"
+                      "input key Return\n"
+                      "input key Escape\n"
+                      "input key Return\n"
+                      "call dialog_box items=items title=\"Sheet\"\n"
+                      "call spreadsheet_rows item=items(1)\n"
+                      "call spreadsheet_rows item=items(3)\n"
+                      "var c int 9\n"
+                      "call set_spreadsheet_item_c item=items(2) data=c\n");
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+  for (const char* text : {"> call spreadsheet_rows item=items(1)\n= 0\n",
+                           "> call dialog_box items=items title=\"Sheet\"\n= 1\n",
+                           "names(1) = \"Haunch\"\n",
+                           "> call spreadsheet_rows item=items(1)\n= 3\n",
+                           "> call spreadsheet_rows item=items(3)\n= 2\n",
+                           "> call set_spreadsheet_item_c item=items(2) data=c\n= false\n"})
+    EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+  EXPECT_EQ(r.out.find("names(2) ="), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("names(3) ="), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("data("), std::string::npos) << r.out;
 }
 
 }  // namespace

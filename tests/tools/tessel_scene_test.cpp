@@ -1,5 +1,6 @@
 // tessel-scene as a process: a scene's printed results, its screenshot,
-// and a scene whose input runs out stopping at once with exit code 3.
+// a scene whose input runs out stopping at once with exit code 3, and the
+// lines it refuses.
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,77 @@ TEST(TesselScene, DialogItemsTheirFieldsAndValues) {
                            "t = \"3.25\"\n", "= -1\nn = -1\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_EQ(r.out.find("items(2).value_text"), std::string::npos);
+}
+
+// A wait of some three years in the script: the application's two
+// repeating timers (every 1,000,000 s and 1,500,000 s) fire as often as
+// they fall due in it, and the run goes on to its end.
+TEST(TesselScene, ALongWaitFiresItsTimersAndGoesOn) {
+  vk::test::TempDir dir;
+  const Ran r = scene(dir.path(),
+                      "w = call create_main_window title=\"Main\" pixel_width=200 pixel_height=100\n"
+                      "set_timer seconds=1000000 id=24576\n"
+                      "set_timer seconds=1500000 id=24577\n"
+                      "input wait 99999999999\n"
+                      "input close\n"
+                      "loop\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto fired = [&](const std::string& id) {
+    const std::string line = "ts_control code=" + id + " wparam=" + id + "\n";
+    std::size_t n = 0;
+    for (std::size_t at = r.out.find(line); at != std::string::npos; at = r.out.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(fired("24576"), 99u);
+  EXPECT_EQ(fired("24577"), 66u);
+}
+
+// A line the runner cannot take ends the run with status 2 and its number,
+// whatever is wrong in it: nothing aborts, nothing is read past its
+// number, no array grows past 10,000 elements nor text past 1,000
+// characters.  The lines before it ran.
+TEST(TesselScene, RefusedLinesNameTheirNumber) {
+  struct Case {
+    const char* scene;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"var f text-inf = \"start\"\n", "line 1: bad text length -inf (1 to 1000)"},
+      {"var t text1001\n", "line 1: bad text length 1001 (1 to 1000)"},
+      {"var t text0\n", "line 1: bad text length 0 (1 to 1000)"},
+      {"var m menu_item_t -1e30\n", "line 1: bad number of elements -1e30 (1 to 10000)"},
+      {"var items dialog_t 99999999999\n", "line 1: bad number of elements 99999999999 (1 to 10000)"},
+      {"var n int 10001\n", "line 1: bad number of elements 10001 (1 to 10000)"},
+      {"var n int 0\n", "line 1: bad number of elements 0 (1 to 10000)"},
+      {"var n int = 99999999999\n", "line 1: 1e+11 is out of the range of an integer (-2147483648 to 4294967295)"},
+      {"var n int = 12abc\n", "line 1: bad number 12abc"},
+      {"var r real = 1e39\n", "line 1: 1e+39 is out of the range of a real"},
+      {"var d double = 1e400\n", "line 1: 1e400 is out of the range of a number"},
+      {"var n int\nn = call rgb red=-1e30\n", "line 2: -1e+30 is out of the range of an integer (-2147483648 to 4294967295)"},
+      {"call left_integer_text value=nan\n", "line 1: nan is out of the range of an integer (-2147483648 to 4294967295)"},
+      {"call draw_polygon points=1,2,1e39\n", "line 1: 1e+39 is out of the range of a real"},
+      {"call rgb red=x\n", "line 1: bad number x"},
+      {"var m menu_item_t 2\nset_menu_item item=m(x) text=\"A\"\n", "line 2: bad element m(x)"},
+      {"var n int 3\ncall julian_day date=n(2:)\n", "line 2: bad element n(2:)"},
+      {"var n int 3\ncall julian_day date=n(0)\n", "line 2: bad element n(0)"},
+      {"var t text8\ncall julian_day date=t\n", "line 2: t holds no numbers"},
+      {"input\n", "line 1: no input step"},
+      {"call rgb red=1 green\n", "line 1: green"},
+      {"var\n", "line 1: bad declaration"},
+      {"\n# a note\ncall no_such_operation\n", "line 3: unknown operation"},
+  };
+  for (const Case& c : cases) {
+    vk::test::TempDir dir;
+    const Ran r = scene(dir.path(), c.scene);
+    EXPECT_EQ(r.status, 2) << c.scene;
+    EXPECT_EQ(r.err, std::string("tessel-scene: ") + c.message + "\n") << c.scene;
+  }
+  // A result kept in an int is an integer, or the run stops there.
+  vk::test::TempDir dir;
+  const Ran r = scene(dir.path(), "n = call get_default_back_brush\nf = call rgb red=1e10\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("> n = call get_default_back_brush\n= "), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "tessel-scene: line 2: 1e+10 is out of the range of an integer (-2147483648 to 4294967295)\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // tessel-scene with boxes, a text window and the toolkit's loop: the
 // box's rectangles, lines written and the scroll position clamped to
-// them, and the loop ending when the main window closes.
+// them, and the loop ending when the main window closes; a window's
+// rectangle on the screen and its drawing area.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,37 @@ TEST(TesselSceneWindows, BoxesTextWindowsAndTheLoop) {
       "> input close\n"
       "> loop\n";
   EXPECT_EQ(r.out, expected);
+}
+
+// get_rect: flags=1 the whole window where it stands on the screen (a
+// window placed at half the screen's width and a quarter of its height:
+// 1280 x 0.5, 1024 x 0.25), else the drawing area (the main window's less
+// its status bar), a box's inner rectangle, and a window that is none.
+TEST(TesselSceneWindows, WindowRectangles) {
+  vk::test::TempDir dir;
+  std::ofstream(dir.path() / "s.scene")
+      << "w = call create_main_window title=\"Main\" pixel_width=400 pixel_height=300\n"
+         "set_status_bar kinds=5 widths=1\n"
+         "var r int 4\n"
+         "call get_rect window=w flags=1 rect=r\n"
+         "call get_rect window=w\n"
+         "t = call create_window title=\"Side\" x=0.5 y=0.25 pixel_width=200 pixel_height=100\n"
+         "call get_rect window=t flags=1\n"
+         "call get_rect window=t\n"
+         "b = call define_box window=w x=0.25 width=0.5 border=0\n"
+         "call get_rect box=b\n"
+         "call get_rect window=99 stat=?\n";
+  const vk::test::Ran r = vk::test::run_process({VK_SCENE_BIN, "s.scene"}, dir.path(),
+                                                {"TESSEL_SCRIPT", "TESSEL_CALL_LOG", "TESSEL_BACKEND=headless",
+                                                 "TESSEL_SCREEN"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* text : {"> call get_rect window=w flags=1 rect=r\n= 0,0,400,300\nr(3) = 400\nr(4) = 300\n",
+                           "> call get_rect window=w\n= 0,0,400,278\n",
+                           "> call get_rect window=t flags=1\n= 640,256,840,356\n",
+                           "> call get_rect window=t\n= 0,0,200,100\n",
+                           "> call get_rect box=b\n= 100,0,200,278\n",
+                           "> call get_rect window=99 stat=?\n= 0,0,0,0\nstat = 65536\n"})
+    EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
 }
 
 }  // namespace

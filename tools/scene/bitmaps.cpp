@@ -24,7 +24,7 @@ tessel::PaletteRecord* palette_arg(const Args& a, const std::string& k) {
   const auto p = v->find('(');
   auto it = palettes().find(v->substr(0, p));
   if (it == palettes().end()) return nullptr;
-  const std::size_t at = p == std::string::npos ? 0 : std::stoul(v->substr(p + 1)) - 1;
+  const std::size_t at = p == std::string::npos ? 0 : element_range(*v, p).first;
   return at < it->second.size() ? &it->second[at] : nullptr;
 }
 void palette_fields(std::map<std::string, std::string>& out) {

@@ -140,16 +140,6 @@ tessel::UpdateItemArgs update_args(const Args& a) {
   return u;
 }
 
-void store_text(const Args& a, const std::string& k, const std::string& value) {
-  const std::string* v = a.get(k);
-  std::size_t f, n;
-  if (Var* r = v ? ref(*v, f, n) : nullptr; r && r->kind == Var::Text) {
-    std::string t = value;
-    t = padded(t, static_cast<std::size_t>(r->width));
-    r->texts[f] = t;
-  }
-}
-
 using Scan = int (*)(win::HWND, std::span<dialog_t>, int);
 
 }  // namespace

@@ -82,10 +82,9 @@ std::optional<TableRef> table_ref(const std::string& v) {
   const auto paren = v.find('(');
   r.field = v.substr(dot + 1, paren == std::string::npos ? std::string::npos : paren - dot - 1);
   if (paren != std::string::npos) {
-    const std::string inside = v.substr(paren + 1, v.size() - paren - 2);
-    const auto colon = inside.find(':');
-    r.first = std::stoul(inside.substr(0, colon)) - 1;
-    r.last = colon == std::string::npos ? r.first : std::stoul(inside.substr(colon + 1)) - 1;
+    const ElementRange e = element_range(v, paren);
+    r.first = e.first;
+    r.last = e.last;
     r.sliced = true;
   }
   return r;

@@ -3,6 +3,10 @@
 // operations in a file of its own (tools/scene/*.cpp):
 //   static const vk::scene::RegisterOps reg([](vk::scene::OpTable& ops) { ops["name"] = ...; });
 #pragma once
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -10,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -62,6 +67,72 @@ inline std::string quote(const std::string& s) {
     out += c;
   }
   return out + "\"";
+}
+
+// A line the runner refuses: the message it says after the line's number
+// ("tessel-scene: line 4: bad number x"), and the run ends with status 2.
+struct Refused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The bounds of a declaration: the elements of one array and the
+// characters of one text (`var t text80 12`).
+constexpr std::size_t kMaxElements = 10000;
+constexpr std::size_t kMaxTextLength = 1000;
+
+// A number written in full (as strtod reads it: 12, -1.5e3, inf, nan); a
+// text with anything after the number, or a finite number too large for a
+// double, is refused.
+inline double to_number(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(begin, &end);
+  if (end == begin || *end != '\0') throw Refused("bad number " + text);
+  if (errno == ERANGE && std::isinf(v)) throw Refused(text + " is out of the range of a number");
+  return v;
+}
+// A number as a 32-bit word, its fraction dropped: -2147483648 to
+// 4294967295 (the values above 2147483647 are words with the top bit set,
+// as colours and flags are written); anything else is refused.
+inline std::uint32_t to_word(double v) {
+  if (!(v > -2147483649.0 && v < 4294967296.0)) throw Refused(num(v) + " is out of the range of an integer (-2147483648 to 4294967295)");
+  return static_cast<std::uint32_t>(static_cast<long long>(v));
+}
+inline std::int32_t to_int32(double v) { return static_cast<std::int32_t>(to_word(v)); }
+// A number as a real: a finite one beyond the largest real is refused.
+inline float to_real(double v) {
+  if (std::isfinite(v) && std::fabs(v) > FLT_MAX) throw Refused(num(v) + " is out of the range of a real");
+  return static_cast<float>(v);
+}
+// The value of a text of digits alone (at most nine); nothing for any other.
+inline std::optional<std::size_t> digits(const std::string& text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+  return std::stoul(text);
+}
+// A count written as digits alone, 1 to `most`.
+inline std::size_t to_count(const std::string& text, std::size_t most, const std::string& what) {
+  const std::size_t n = digits(text).value_or(0);
+  if (n < 1 || n > most) throw Refused(what + " " + text + " (1 to " + std::to_string(most) + ")");
+  return n;
+}
+// The range of NAME(i) or NAME(i:j), whose parenthesis is at `open`, as
+// 0-based first and last; a malformed one is refused.  Positions past
+// any array are left to the caller, which finds them outside.
+struct ElementRange {
+  std::size_t first = 0, last = 0;
+};
+inline ElementRange element_range(const std::string& token, std::size_t open) {
+  if (token.size() < open + 3 || token.back() != ')') throw Refused("bad element " + token);
+  const std::string inside = token.substr(open + 1, token.size() - open - 2);
+  const auto colon = inside.find(':');
+  const auto position = [&](const std::string& text) {
+    const std::size_t n = digits(text).value_or(0);
+    if (n == 0) throw Refused("bad element " + token);
+    return n - 1;
+  };
+  const std::size_t first = position(inside.substr(0, colon));
+  return {first, colon == std::string::npos ? first : position(inside.substr(colon + 1))};
 }
 
 // Each printed line of a variable's state: "name = value".
@@ -138,24 +209,21 @@ inline std::string unquote(const std::string& s) {
   return out;
 }
 
-// A reference NAME, NAME(i) or NAME(i:j): the variable and the 0-based range.
+// A reference NAME, NAME(i) or NAME(i:j): the variable and the 0-based
+// range; nothing when NAME is no variable or the range lies outside it.
 inline Var* ref(const std::string& token, std::size_t& first, std::size_t& count) {
-  std::string name = token;
-  first = 0;
   const auto p = token.find('(');
-  std::size_t last = 0;
+  auto it = vars.find(token.substr(0, p));
+  if (it == vars.end() || it->second.size() == 0) return nullptr;
+  std::size_t last = it->second.size() - 1;
+  first = 0;
   if (p != std::string::npos) {
-    name = token.substr(0, p);
-    const std::string inside = token.substr(p + 1, token.size() - p - 2);
-    const auto colon = inside.find(':');
-    first = std::stoul(inside.substr(0, colon)) - 1;
-    last = colon == std::string::npos ? first : std::stoul(inside.substr(colon + 1)) - 1;
+    const auto r = element_range(token, p);
+    first = r.first;
+    last = r.last;
   }
-  auto it = vars.find(name);
-  if (it == vars.end()) return nullptr;
-  if (p == std::string::npos) last = it->second.size() - 1;
+  if (first > last || last >= it->second.size()) return nullptr;
   count = last - first + 1;
-  if (last >= it->second.size()) return nullptr;
   return &it->second;
 }
 
@@ -167,8 +235,8 @@ void store_number(const Args& a, const std::string& k, T value) {
   std::size_t f, n;
   Var* r = v ? ref(*v, f, n) : nullptr;
   if (r == nullptr) return;
-  if (r->kind == Var::Int) r->ints[f] = static_cast<std::int32_t>(value);
-  if (r->kind == Var::Real) r->reals[f] = static_cast<float>(value);
+  if (r->kind == Var::Int) r->ints[f] = to_int32(static_cast<double>(value));
+  if (r->kind == Var::Real) r->reals[f] = to_real(static_cast<double>(value));
   if (r->kind == Var::Double) r->doubles[f] = static_cast<double>(value);
 }
 
@@ -176,8 +244,17 @@ inline std::vector<double> numbers(const std::string& s) {
   std::vector<double> out;
   std::stringstream in(s);
   std::string item;
-  while (std::getline(in, item, ',')) out.push_back(std::stod(item));
+  while (std::getline(in, item, ',')) out.push_back(to_number(item));
   return out;
+}
+
+// A text stored, blank-padded to its width, into the text variable an
+// argument names (nothing when it names none).
+inline void store_text(const Args& a, const std::string& k, const std::string& value) {
+  const std::string* v = a.get(k);
+  std::size_t f, n;
+  if (Var* r = v ? ref(*v, f, n) : nullptr; r && r->kind == Var::Text)
+    r->texts[f] = padded(value, static_cast<std::size_t>(r->width));
 }
 
 inline std::optional<double> number(const Args& a, const std::string& k) {
@@ -192,19 +269,19 @@ inline std::optional<double> number(const Args& a, const std::string& k) {
   }
   if (*v == "true") return 1;
   if (*v == "false") return 0;
-  return std::stod(*v);
+  return to_number(*v);
 }
 inline std::optional<int> oint(const Args& a, const std::string& k) {
   auto v = number(a, k);
-  return v ? std::optional<int>(static_cast<int>(static_cast<long long>(*v))) : std::nullopt;
+  return v ? std::optional<int>(to_int32(*v)) : std::nullopt;
 }
 inline std::optional<std::uint32_t> ou32(const Args& a, const std::string& k) {
   auto v = number(a, k);
-  return v ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(static_cast<long long>(*v))) : std::nullopt;
+  return v ? std::optional<std::uint32_t>(to_word(*v)) : std::nullopt;
 }
 inline std::optional<float> oreal(const Args& a, const std::string& k) {
   auto v = number(a, k);
-  return v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt;
+  return v ? std::optional<float>(to_real(*v)) : std::nullopt;
 }
 inline std::optional<bool> obool(const Args& a, const std::string& k) {
   auto v = number(a, k);
@@ -244,26 +321,40 @@ void store_ints(const Args& a, const std::string& k, const std::array<int, N>& v
     for (std::size_t i = 0; i < N && f + i < r->ints.size(); ++i) p[i] = values[i];
   }
 }
+// Element i of a number variable; a text or drawing context is refused
+// where numbers are meant.
+inline double element_number(const Var& r, const std::string& name, std::size_t i) {
+  switch (r.kind) {
+    case Var::Int: return r.ints[i];
+    case Var::Real: return r.reals[i];
+    case Var::Double: return r.doubles[i];
+    default: throw Refused(name + " holds no numbers");
+  }
+}
 inline std::optional<std::vector<float>> oreals(const Args& a, const std::string& k) {
   const std::string* v = a.get(k);
   if (!v) return {};
   std::size_t f, n;
   if (Var* r = ref(*v, f, n)) {
     std::vector<float> out;
-    for (std::size_t i = 0; i < n; ++i) out.push_back(r->kind == Var::Real ? r->reals[f + i] : static_cast<float>(r->ints[f + i]));
+    for (std::size_t i = 0; i < n; ++i) out.push_back(to_real(element_number(*r, *v, f + i)));
     return out;
   }
   std::vector<float> out;
-  for (double d : numbers(*v)) out.push_back(static_cast<float>(d));
+  for (double d : numbers(*v)) out.push_back(to_real(d));
   return out;
 }
 inline std::optional<std::vector<int>> oints(const Args& a, const std::string& k) {
   const std::string* v = a.get(k);
   if (!v) return {};
   std::size_t f, n;
-  if (Var* r = ref(*v, f, n)) return std::vector<int>(r->ints.begin() + static_cast<long>(f), r->ints.begin() + static_cast<long>(f + n));
+  if (Var* r = ref(*v, f, n)) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(to_int32(element_number(*r, *v, f + i)));
+    return out;
+  }
   std::vector<int> out;
-  for (double d : numbers(*v)) out.push_back(static_cast<int>(d));
+  for (double d : numbers(*v)) out.push_back(to_int32(d));
   return out;
 }
 inline win::HWND owin(const Args& a, const std::string& k) { return win::HWND{ou32(a, k).value_or(0)}; }
@@ -325,10 +416,7 @@ std::optional<std::span<T>> record_slice(std::map<std::string, std::vector<T>>& 
   if (it == records.end()) return {};
   std::span<T> all(it->second);
   if (p == std::string::npos) return all;
-  const std::string inside = v->substr(p + 1, v->size() - p - 2);
-  const auto colon = inside.find(':');
-  const std::size_t first = std::stoul(inside.substr(0, colon)) - 1;
-  const std::size_t last = colon == std::string::npos ? first : std::stoul(inside.substr(colon + 1)) - 1;
+  const auto [first, last] = element_range(*v, p);
   if (last >= all.size() || first > last) return {};
   return all.subspan(first, last - first + 1);
 }
@@ -336,6 +424,19 @@ std::optional<std::span<T>> record_slice(std::map<std::string, std::vector<T>>& 
 // The dialog item arrays (`var items dialog_t N`): the item array an argument names and the 0-based index of its item (the
 // first for the whole array); null when it names none.
 std::vector<ts::dialog_t>* dialog_items_of(const Args& a, const std::string& k, std::size_t* index = nullptr);
+
+// A variable whose elements an area lends to the toolkit in a form of its
+// own (a text column of a spreadsheet reads one block of characters): the
+// runner calls `lend` before each operation and loop, so the block holds
+// the variable, and `take_back` after it, so what the toolkit wrote there
+// lands in the variable.
+struct Lending {
+  std::function<void()> lend, take_back;
+};
+inline std::vector<Lending>& lendings() {
+  static std::vector<Lending> all;
+  return all;
+}
 
 // Every registered adder runs once when the runner builds its table.
 inline std::vector<void (*)(OpTable&)>& op_adders() {

@@ -1,8 +1,11 @@
 // tessel-scene: the spreadsheet of dialogs.  A column binds a declared
 // int, real or double array (data=NAME): the grid writes an accepted cell
 // straight into it, so the printout after dialog_box shows the elements
-// the user changed (data(1) = 77).  Items are named as for the dialog
-// operations: items(2).
+// the user changed (data(1) = 77); a text column binds a declared textN
+// array the same way.  Items are named as for the dialog operations:
+// items(2).
+#include <algorithm>
+#include <deque>
 #include <iostream>
 
 #include "tools/scene/scene.hpp"
@@ -36,6 +39,57 @@ ts::DialogProcedure procedure(const Args& a, const std::string& k) {
               << " row=" << it.value_length << " column=" << it.list_source_stride << std::endl;
     return 1;
   };
+}
+
+// A text column's block: the characters of a declared text array, one
+// element after the other, which the grid reads and writes in place.  It
+// lives as long as the run (a dialog item may point into it), and is lent
+// the variable's texts around every operation (Lending).
+struct TextBlock {
+  std::string name;
+  std::size_t width = 0, count = 0;
+  std::vector<char> chars, lent;  // the block, and what it held when lent
+};
+std::deque<TextBlock>& text_blocks() {
+  static std::deque<TextBlock> blocks;
+  return blocks;
+}
+// The variable's block while it has the block's shape (a variable declared
+// again with another leaves its old block unused).
+Var* shaped(const TextBlock& b) {
+  auto it = vars.find(b.name);
+  if (it == vars.end() || it->second.kind != Var::Text) return nullptr;
+  Var& v = it->second;
+  return static_cast<std::size_t>(v.width) == b.width && v.texts.size() == b.count ? &v : nullptr;
+}
+void lend_texts() {
+  for (TextBlock& b : text_blocks())
+    if (const Var* v = shaped(b)) {
+      for (std::size_t k = 0; k < b.count; ++k) {
+        const std::string t = padded(v->texts[k], b.width);
+        std::copy(t.begin(), t.end(), b.chars.begin() + static_cast<long>(k * b.width));
+      }
+      b.lent = b.chars;
+    }
+}
+void take_texts_back() {
+  for (TextBlock& b : text_blocks())
+    if (Var* v = shaped(b))
+      for (std::size_t k = 0; k < b.count; ++k) {
+        const auto at = b.chars.begin() + static_cast<long>(k * b.width);
+        if (!std::equal(at, at + static_cast<long>(b.width), b.lent.begin() + static_cast<long>(k * b.width)))
+          v->texts[k].assign(at, at + static_cast<long>(b.width));
+      }
+}
+TextBlock& text_block(const std::string& name, const Var& v) {
+  for (TextBlock& b : text_blocks())
+    if (b.name == name && shaped(b) == &v) return b;
+  if (text_blocks().empty()) lendings().push_back(Lending{lend_texts, take_texts_back});
+  const std::size_t width = static_cast<std::size_t>(v.width);
+  TextBlock& b = text_blocks().emplace_back(TextBlock{name, width, v.texts.size(), {}, {}});
+  b.chars.assign(width * b.count, ' ');
+  lend_texts();
+  return b;
 }
 
 tessel::SpreadsheetItemArgs column_args(const Args& a) {
@@ -114,6 +168,22 @@ const RegisterOps reg([](OpTable& ops) {
     if (it == nullptr || d == nullptr || d->kind != Var::Double) return "false";
     tessel::set_spreadsheet_item_d(*it, d->doubles, column_args(a), s);
     return {};
+  };
+  // A text column over a declared textN array, N characters a cell.
+  ops["set_spreadsheet_item_c"] = [](const Args& a, int* s) -> Result {
+    dialog_t* it = item_of(a, "item");
+    Var* d = data_of(a);
+    if (it == nullptr || d == nullptr || d->kind != Var::Text) return "false";
+    TextBlock& b = text_block(*a.get("data"), *d);
+    tessel::set_spreadsheet_item_text(*it, b.chars.data(), static_cast<int>(b.count), static_cast<int>(b.width),
+                                      column_args(a), s);
+    return {};
+  };
+  // The rows the grid holds (its longest column), as the spreadsheet item
+  // counts them when its dialog opens or update_spreadsheet runs.
+  ops["spreadsheet_rows"] = [](const Args& a, int*) -> Result {
+    const dialog_t* it = item_of(a, "item");
+    return it ? i(it->bound_count) : "false";
   };
   ops["get_spreadsheet_parameters"] = [](const Args& a, int* s) -> Result {
     dialog_t* it = item_of(a, "item");

@@ -22,17 +22,6 @@ namespace {
 using namespace vk;
 using namespace vk::scene;
 
-void store_text(const Args& a, const std::string& k, const std::string& value) {
-  const std::string* v = a.get(k);
-  if (v == nullptr) return;
-  std::size_t f = 0, n = 0;
-  Var* r = ref(*v, f, n);
-  if (r == nullptr || r->kind != Var::Text) return;
-  std::string t = value;
-  if (r->width > 0) t = padded(t, static_cast<std::size_t>(r->width));
-  r->texts[f] = t;
-}
-
 std::string point_text(const std::array<int, 2>& p) { return i(p[0]) + "," + i(p[1]); }
 
 void add(OpTable& ops) {

@@ -33,8 +33,8 @@ tessel::ToolBitmap* strip(const Args& a, const std::string& k) {
   const std::string* v = a.get(k);
   if (!v) return nullptr;
   if (v->rfind("standard(", 0) == 0) {
-    const std::size_t n = std::stoul(v->substr(9));
-    return n >= 1 && n <= 4 ? &tessel::standard_tool_bitmaps()[n - 1] : nullptr;
+    const std::size_t n = element_range(*v, 8).first;
+    return n < 4 ? &tessel::standard_tool_bitmaps()[n] : nullptr;
   }
   auto s = record_slice(strips(), v);
   return s && !s->empty() ? &s->front() : nullptr;

@@ -2,6 +2,7 @@
 // message pumps.
 #include "base/text.hpp"
 #include "tools/scene/scene.hpp"
+#include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/boxes.hpp"
 #include "toolkit/windows/status_bar.hpp"
 #include "toolkit/windows/text_windows.hpp"
@@ -62,6 +63,20 @@ void add(OpTable& ops) {
     const ts::BoxData* b = ts::find_box(ou32(a, "box").value_or(0));
     if (b == nullptr) return "none";
     return "outer " + rect_text(b->outer) + " inner " + rect_text(b->inner);
+  };
+  // The rectangle "left,top,right,bottom" of the first given of a drawing
+  // context, a bitmap, a window (flags=1: the whole window on the screen,
+  // else its drawing area) or a box; also into rect= (an int array).
+  ops["get_rect"] = [](const Args& a, int* s) -> Result {
+    ts::Reference r;
+    r.ups = oups(a, "ups");
+    r.window = owin(a, "window");
+    r.box = ou32(a, "box").value_or(0);
+    r.bitmap = ou32(a, "bitmap").value_or(0);
+    win::RECT rect{};
+    ts::get_rect(r, oint(a, "flags").value_or(0), rect, s);
+    store_ints(a, "rect", std::array<int, 4>{rect.left, rect.top, rect.right, rect.bottom});
+    return rect_text(rect);
   };
   ops["set_scroll_position"] = [](const Args& a, int* s) -> Result {
     ts::set_scroll_position(owin(a, "window"), ou32(a, "box").value_or(0), oint(a, "line"), oint(a, "column"), s);

@@ -192,6 +192,33 @@ TEST_F(Win, ExhaustedScriptNamesTheWindow) {
   EXPECT_EQ(GetTickCount(), 10u);
 }
 
+// A script wait of years costs what the timers due within it cost: the
+// clock goes from one due timer to the next, each firing as often and in
+// the order that stepping the clock a millisecond at a time would give
+// (the order worked out here from the multiples of each period, the
+// timer set first before the other at a tie), and the run goes on to the
+// script's end.
+TEST_F(Win, ALongWaitFiresTheTimersDueWithinIt) {
+  const HWND w = make_window("Long");
+  constexpr std::int64_t wait = 99999999999, first = 1000000000, second = 1500000000;
+  SetTimer(w, 1, static_cast<UINT>(first));
+  SetTimer(w, 2, static_cast<UINT>(second));
+  set_input_script({"wait " + std::to_string(wait)});
+  log.clear();
+  EXPECT_THROW(run(), ScriptExhausted);
+  std::vector<WPARAM> fired;
+  for (const Seen& s : log)
+    if (s.message == WM_TIMER) fired.push_back(s.w);
+  std::vector<WPARAM> expected;
+  for (std::int64_t a = first, b = second; a <= wait || b <= wait;) {
+    if (a <= b && a <= wait) expected.push_back(1), a += first;
+    else expected.push_back(2), b += second;
+  }
+  EXPECT_EQ(expected.size(), 99u + 66u);
+  EXPECT_EQ(fired, expected);
+  EXPECT_EQ(GetTickCount(), static_cast<DWORD>(wait));
+}
+
 // A window waiting for input that no script step gives: the run ends with
 // code 3, saying that no script was given, or that the one given ran out.
 TEST(WinDeath, ExhaustedScriptStopsTheRunWithCode3) {
@@ -212,6 +239,11 @@ TEST(WinDeath, ExhaustedScriptStopsTheRunWithCode3) {
   const std::vector<std::string> script{"wait 10"};
   EXPECT_EXIT(wait_in_room(&script), ::testing::ExitedWithCode(3),
               "tessel: input script exhausted while waiting in Waiting Room");
+  // A wait reaching past the virtual clock's end (some 146 million years)
+  // is a bad step, not an overflow of the count.
+  const std::vector<std::string> endless{"wait 9223372036854775807"};
+  EXPECT_EXIT(wait_in_room(&endless), ::testing::ExitedWithCode(3),
+              "tessel: bad input script step: wait 9223372036854775807");
 }
 
 TEST_F(Win, IdleHookPostsInput) {
