@@ -1020,7 +1020,8 @@ void draw_glyphs(Dc& d, Font& f, int x, int y, std::string_view text, const RECT
   cairo_t* cr = cairo_for(d);
   if (!cr) return;
   if (clip) {
-    cairo_rectangle(cr, clip->left, clip->top, std::max(0, clip->right - clip->left), std::max(0, clip->bottom - clip->top));
+    cairo_rectangle(cr, clip->left, clip->top, std::max(0.0, static_cast<double>(clip->right) - clip->left),
+                    std::max(0.0, static_cast<double>(clip->bottom) - clip->top));
     cairo_clip(cr);
   }
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
@@ -1061,7 +1062,8 @@ void draw_glyphs(Dc& d, Font& f, int x, int y, std::string_view text, const RECT
     if (clip) {
       t.clipped = true;
       t.clip_x = clip->left, t.clip_y = clip->top;
-      t.clip_width = std::max(0, clip->right - clip->left), t.clip_height = std::max(0, clip->bottom - clip->top);
+      t.clip_width = std::max(0.0, static_cast<double>(clip->right) - clip->left);
+      t.clip_height = std::max(0.0, static_cast<double>(clip->bottom) - clip->top);
     }
     printed_text(d.printer, std::move(t));
   }
@@ -1148,7 +1150,10 @@ int DrawTextA(HDC dc, std::string_view text, RECT& rect, UINT format) {
   std::shared_ptr<Font> f = realize(font_of(*d));
   if (!f) return 0;
   const int lh = f->tm.tmHeight;
-  const int width = rect.right - rect.left;
+  // A far-off rectangle: sizes and positions worked in 64 bits and held at
+  // the ends of int, where the text is off any target.
+  auto held = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+  const int width = held(static_cast<long long>(rect.right) - rect.left);
   // Lines: broken at line feeds, and with word breaking at the last blank
   // that fits (or after the characters that fit).
   std::vector<std::string> lines;
@@ -1187,31 +1192,34 @@ int DrawTextA(HDC dc, std::string_view text, RECT& rect, UINT format) {
       if (p.empty() && lines.empty()) lines.push_back("");
     }
   }
-  const int height = lh * static_cast<int>(lines.size());
+  const int height = held(static_cast<long long>(lh) * static_cast<long long>(lines.size()));
   if (format & DT_CALCRECT) {
     int w = 0;
     for (const auto& l : lines) w = std::max(w, text_width(*f, l));
-    rect.right = rect.left + w;
-    rect.bottom = rect.top + height;
+    rect.right = held(static_cast<long long>(rect.left) + w);
+    rect.bottom = held(static_cast<long long>(rect.top) + height);
     return height;
   }
   std::ostringstream o;
   o << "DrawText " << rect.left << ' ' << rect.top << ' ' << rect.right << ' ' << rect.bottom << ' ' << quoted(text);
   log_draw(dc, o.str());
-  int y = rect.top;
+  long long y = rect.top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_BOTTOM) y = rect.bottom - lh;
-    else if (format & DT_VCENTER) y = rect.top + (rect.bottom - rect.top - lh) / 2;
+    if (format & DT_BOTTOM) y = static_cast<long long>(rect.bottom) - lh;
+    else if (format & DT_VCENTER) y = rect.top + (static_cast<long long>(rect.bottom) - rect.top - lh) / 2;
   }
   const UINT align = d->align;
   d->align = TA_LEFT;
   for (const auto& l : lines) {
     const int w = text_width(*f, l);
-    int x = rect.left;
-    if (format & DT_CENTER) x = rect.left + (width - w) / 2;
-    else if (format & DT_RIGHT) x = rect.right - w;
-    if (d->bkmode == OPAQUE) { Pixels px(*d); px.fill(RECT{x, y, x + w, y + lh}, d->bk, R2_COPYPEN); }
-    draw_glyphs(*d, *f, x, y, l, (format & DT_NOCLIP) ? nullptr : &rect);
+    long long x = rect.left;
+    if (format & DT_CENTER) x = rect.left + (static_cast<long long>(width) - w) / 2;
+    else if (format & DT_RIGHT) x = static_cast<long long>(rect.right) - w;
+    if (d->bkmode == OPAQUE) {
+      Pixels px(*d);
+      px.fill(RECT{held(x), held(y), held(x + w), held(y + lh)}, d->bk, R2_COPYPEN);
+    }
+    draw_glyphs(*d, *f, held(x), held(y), l, (format & DT_NOCLIP) ? nullptr : &rect);
     y += lh;
   }
   d->align = align;
