@@ -897,7 +897,9 @@ bool arc_like(const char* name, HDC dc, int l, int t, int r, int b, int x1, int 
   log_draw(dc, o.str());
   cairo_t* cr = cairo_for(*d);
   if (!cr) return true;
-  const double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0 - 0.5, ry = (b - t) / 2.0 - 0.5;
+  // In double: the corners of a far-off arc overflow int when added.
+  const double cx = (static_cast<double>(l) + r) / 2.0, cy = (static_cast<double>(t) + b) / 2.0;
+  const double rx = (static_cast<double>(r) - l) / 2.0 - 0.5, ry = (static_cast<double>(b) - t) / 2.0 - 0.5;
   if (rx > 0 && ry > 0) {
     // Counter-clockwise on the screen from the start ray to the end ray.
     const double a1 = std::atan2((y1 - cy) / ry, (x1 - cx) / rx);
