@@ -92,6 +92,7 @@ class Writer {
   void start_vehicle(Vehicle v, bool reset_multiplier, float depth);
   void read_vehicle(Vehicle& v, bool reset_multiplier, float depth);
   void wheel_cards(const Vehicle& v, int p, float impact);
+  void vehicle_cards(const Vehicle& v, int p, float impact);
   void vehicle_block(const Vehicle& v, const std::string& base, int p, bool global_first);
   // The fill over the unit at the construction stage of a slot.
   float stage_depth(const LoadingSlot& s) const { return plan_.stage_depth(s.fill_layers, fill_); }
@@ -223,6 +224,18 @@ void Writer::read_vehicle(Vehicle& v, bool reset_multiplier, float depth) {
 }
 
 void Writer::wheel_cards(const Vehicle& v, int p, float impact) {
+  // A vehicle file the reader takes may still carry loads that no card
+  // field can hold: the refusal names the vehicle and its file, which is
+  // what the user must change.
+  try {
+    vehicle_cards(v, p, impact);
+  } catch (const DeckValueError& e) {
+    throw DeckValueError(std::string(e.what()) + " The value is a load of the " + v.name + " from its file " +
+                         std::string(v.file.trimmed()) + ".");
+  }
+}
+
+void Writer::vehicle_cards(const Vehicle& v, int p, float impact) {
   if (v.point_loads == 0) {
     if (vesint.ll_distribution == 1)
       lodqve(deck_, p, 1.0f, ut_, v.kind, v.impact);

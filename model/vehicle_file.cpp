@@ -337,11 +337,21 @@ bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string
     return fail("the vehicle separations cannot be read");
   if (!f.label()) return fail("the wheel loads are missing");
   d.wheel_loads.resize(na);
-  for (std::size_t j = 0; j < na; ++j)
+  for (std::size_t j = 0; j < na; ++j) {
     if (!f.floats(d.wheel_loads[j], nt, 0.0, R::value_max, [&](std::size_t k) {
           return "load of wheel " + std::to_string(k + 1) + " of axle " + std::to_string(j + 1);
         }))
       return fail("the wheel loads of axle " + std::to_string(j + 1) + " cannot be read");
+    // The analysis takes the axle loads for point loads and spread patches
+    // and the wheel loads for Boussinesq cells: an axle loaded one way and
+    // not the other would load the unit by one method and silently not at
+    // all by the other.
+    const auto& w = d.wheel_loads[j];
+    const bool wheels = std::any_of(w.begin(), w.end(), [](float x) { return x > 0.0f; });
+    if (editor && wheels != (d.group_axle_loads[j] > 0.0f))
+      return fail("the wheel loads of axle " + std::to_string(j + 1) + (wheels ? " are not all 0" : " are all 0") +
+                  " but its load is " + shown(d.group_axle_loads[j]));
+  }
 
   // The optional part, as far as it can be read; a value read there is
   // held to its range all the same.

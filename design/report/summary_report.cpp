@@ -20,6 +20,8 @@ namespace {
 SummaryReportSteps g_steps;
 std::string g_lacks;  // what the report written last lacks
 
+void add_lack(const std::string& what) { g_lacks = g_lacks.empty() ? what : g_lacks + "; " + what; }
+
 constexpr std::string_view kTemplates[] = {
     "",                                 // 1
     "Summary Output Report Proforma.htm",
@@ -330,8 +332,10 @@ bool parse_and_replace(const std::string& template_path, const std::string& outp
   NumberStyle style;
   std::vector<Ftext<200>> block;
   bool open = false;
+  int line_number = 0, block_start = 0;
   std::string raw;
   while (in && std::getline(in, raw)) {
+    ++line_number;
     fio::chomp_cr(raw);
     Ftext<200> line(raw);
     const std::string_view first150 = line.sub(1, 150);
@@ -339,6 +343,7 @@ bool parse_and_replace(const std::string& template_path, const std::string& outp
       if (findstr150("LOOP", first150) > 0) {
         block.assign(1, line);
         open = true;
+        block_start = line_number;
       } else {
         replace_keys(line, style, n);
         write_line(line, out);
@@ -351,12 +356,16 @@ bool parse_and_replace(const std::string& template_path, const std::string& outp
       block.push_back(line);
     }
   }
-  // A block still open at the end of the template is dropped.
+  // A block still open at the end of the template is dropped, and the
+  // report written says so.
   const Replaced r = replace_file(output_path, out);
   if (!r) {
     errormessage(output_path, "The report could not be written" + (r.reason.empty() ? "" : ": " + r.reason));
     return false;
   }
+  if (open)
+    add_lack("the template " + absolute_path(template_path) + " ends inside the block that starts on line " +
+             std::to_string(block_start) + " (no END LOOP line), so that block is not in the report");
   return true;
 }
 
@@ -375,7 +384,7 @@ std::string fill_report_template(int n) {
   probe.close();
   const std::string output = kind_path(kSummaryReportOutput, kind_work);
   if (output.empty() || !parse_and_replace(tpl, output, n)) return {};
-  if (empty) g_lacks = "the template " + absolute_path(tpl) + " is empty, so the report holds nothing";
+  if (empty) add_lack("the template " + absolute_path(tpl) + " is empty, so the report holds nothing");
   return output;
 }
 
@@ -431,7 +440,7 @@ std::string SummaryReportRun::finish(bool show_in_browser) {
   const std::string output = fill_report_template(2);
   if (!output.empty()) {
     const std::string keys = unlisted_keys_text();
-    if (!keys.empty()) g_lacks = g_lacks.empty() ? keys : g_lacks + "; " + keys;
+    if (!keys.empty()) add_lack(keys);
     if (!g_lacks.empty()) errormessage("Summary report incomplete", absolute_path(output) + ": " + g_lacks + ".");
   }
   if (!output.empty() && show_in_browser) browsehtmfile(kSummaryReportOutput, kind_work);

@@ -111,6 +111,32 @@ std::string trape(int member, float w, float s, float e) {
          " " + Deck::f(s, 10, 4, "") + " " + Deck::f(e, 10, 4, "") + " ";
 }
 
+// A vehicle file whose loads the reader takes but no card field can hold
+// (900000 kN on an axle: 1.25 x 900000 / 2 = 562500 kN a point load, past
+// F10.4) is refused by the deck, naming the vehicle and its file.
+TEST_F(TestVehicleDeck, LoadsNoCardCanHoldNameTheVehicleFile) {
+  std::string text = kTestVehicle;
+  auto replace = [&](const std::string& from, const std::string& to) { text.replace(text.find(from), from.size(), to); };
+  replace(" 80.0 0.0\n", " 900000.0 0.0\n");
+  replace("   40.000   40.000\n", "   450000.000   450000.000\n");
+  dir.write("vehicles/TEST2AX.LOD", text);
+  vesint.design_standard = 1;
+  vesrel.fill_depth = 0.3f;
+  vesrel.fill_cutoff_depth = 0.6f;
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  critilocset();
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  ASSERT_TRUE(setpro(vesint.unit_type));
+  try {
+    write_deck(vesint.unit_type, vesrel.fill_depth);
+    ADD_FAILURE() << "the deck was written";
+  } catch (const DeckValueError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("does not fit"), std::string::npos) << what;
+    EXPECT_NE(what.find("a load of the HLP/user vehicle from its file TEST2AX.LOD"), std::string::npos) << what;
+  }
+}
+
 // The slab runs over members 7 to 16 with nodes at 0, 0.1, 0.2, 0.354,
 // 0.7333, 1.0, 1.2667, 1.646, 1.8, 1.9 and 2.0 m along the span (the leg
 // centres at 0 and 2.0; nodes 10 and 14 on the critical sections).

@@ -143,7 +143,9 @@ TEST_F(VehicleReader, FilesThatCannotBeUsedAreRefusedNamingTheValue) {
 // -1000000 to 1000000 and axle 1's at 0, pads 0.1 to 3.0 m, the increment
 // 0.1 to 1.0 m, at most 6 vehicles of at most 2 wheels side by side, 20
 // axles, the locomotive flag 0 or 1), in the mandatory part and in the
-// optional one alike.
+// optional one alike; and an axle loaded by its axle load but not by its
+// wheel loads, or the other way round (one loading method would silently
+// leave it out).
 TEST_F(VehicleReader, DamagedLibraryFilesAreRefusedNamingFileLineAndField) {
   struct Case {
     const char* file;
@@ -167,6 +169,8 @@ TEST_F(VehicleReader, DamagedLibraryFilesAreRefusedNamingFileLineAndField) {
       {"M16N1.LOD", 27, " 1e29", ", line 27: wheel spacing 2 of axle 1 1e+29 is outside 0 to 1000000"},
       {"M16N1.LOD", 29, " -1.2", ", line 29: separation of vehicle 1 -1.2 is outside 0 to 1000000"},
       {"M16N1.LOD", 31, "   60.000  -60.000", ", line 31: load of wheel 2 of axle 1 -60 is outside 0 to 1000000"},
+      {"M16N1.LOD", 31, "   0.000   0.000", ", line 31: the wheel loads of axle 1 are all 0 but its load is 120"},
+      {"M16N1.LOD", 12, " 0.0 1.25", ", line 32: the wheel loads of axle 2 are not all 0 but its load is 0"},
       {"M16N1.LOD", 45, " -5e6", ", line 45: wheel spacing 1 of axle 2 -5e+06 is outside -1000000 to 1000000"},
       {"M16N1.LOD", 46, " -2.0", ", line 46: wheel spacing 2 of axle 2 -2 is outside 0 to 1000000"},
       {"M16N1.LOD", 78, " 4.0 0.25", ", line 78: pad width of axle 2 4 is outside 0.1 to 3"},

@@ -247,6 +247,25 @@ TEST(SummaryReport, MissingFilesEndTheCommandWithTheirBoxes) {
   reset_report_store();
 }
 
+// A template whose last block has no END LOOP line: the report is
+// written without the block, and said to be incomplete, naming the line
+// the block starts on.
+TEST(SummaryReport, ATemplateEndingInsideABlockIsSaidIncomplete) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  reset_report_store();
+  dir.write_system_file();
+  dir.write("kind1/Veskaro_Parameter_List.txt", "Unused,1,,,,\n");
+  dir.write("kind4/Summary Output Report Proforma.htm", "<p>a</p>\nLOOP k = 1, 3 ;\n<td>{%k}</td>\n");
+  EXPECT_NE(htmreport(false), "");
+  EXPECT_EQ(dir.read("kind4/Summary Output Report.htm"), " <p>a</p>\n");
+  EXPECT_NE(summary_report_lacks().find("ends inside the block that starts on line 2"), std::string::npos)
+      << summary_report_lacks();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "Summary report incomplete");
+  reset_report_store();
+}
+
 TEST(SummaryReport, AnOutputThatCannotBeWrittenIsNamedAndNotShown) {
   test::TempDir dir;
   test::ScriptedUi ui;
