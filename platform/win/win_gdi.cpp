@@ -850,9 +850,11 @@ bool RoundRect(HDC dc, int l, int t, int r, int b, int w, int h) {
            std::to_string(b) + " " + std::to_string(w) + " " + std::to_string(h));
   cairo_t* cr = cairo_for(*d);
   if (!cr) return true;
-  const double rx = std::min(w / 2.0, (r - l) / 2.0), ry = std::min(h / 2.0, (b - t) / 2.0);
+  // In double: the corners of a far-off rectangle overflow int when subtracted.
+  const double rx = std::min(w / 2.0, (static_cast<double>(r) - l) / 2.0);
+  const double ry = std::min(h / 2.0, (static_cast<double>(b) - t) / 2.0);
   auto path = [&](double inset) {
-    const double L = l + inset, T = t + inset, R = r - 1 + 1 - inset, B = b - 1 + 1 - inset;
+    const double L = l + inset, T = t + inset, R = r - inset, B = b - inset;
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_translate(cr, R - rx, T + ry); cairo_scale(cr, rx, ry); cairo_arc(cr, 0, 0, 1, -M_PI / 2, 0); cairo_restore(cr);
