@@ -20,7 +20,7 @@ void pad_into(char* field, int length, std::string_view text) {
   if (field == nullptr || length <= 0) return;
   const std::size_t width = static_cast<std::size_t>(length);
   const std::size_t n = std::min(text.size(), width);
-  std::memmove(field, text.data(), n);
+  if (n > 0) std::memmove(field, text.data(), n);  // an empty view may hold no pointer at all
   std::memset(field + n, ' ', width - n);
 }
 

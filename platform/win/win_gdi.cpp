@@ -972,9 +972,11 @@ bool RoundRect(HDC dc, int l, int t, int r, int b, int w, int h) {
            std::to_string(b) + " " + std::to_string(w) + " " + std::to_string(h));
   cairo_t* cr = cairo_for(*d);
   if (!cr) return true;
-  const double rx = std::min(w / 2.0, (r - l) / 2.0), ry = std::min(h / 2.0, (b - t) / 2.0);
+  // In double: the corners of a far-off rectangle overflow int when subtracted.
+  const double rx = std::min(w / 2.0, (static_cast<double>(r) - l) / 2.0);
+  const double ry = std::min(h / 2.0, (static_cast<double>(b) - t) / 2.0);
   auto path = [&](double inset) {
-    const double L = l + inset, T = t + inset, R = r - 1 + 1 - inset, B = b - 1 + 1 - inset;
+    const double L = l + inset, T = t + inset, R = r - inset, B = b - inset;
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_translate(cr, R - rx, T + ry); cairo_scale(cr, rx, ry); cairo_arc(cr, 0, 0, 1, -M_PI / 2, 0); cairo_restore(cr);
@@ -1019,7 +1021,9 @@ bool arc_like(const char* name, HDC dc, int l, int t, int r, int b, int x1, int 
   log_draw(dc, o.str());
   cairo_t* cr = cairo_for(*d);
   if (!cr) return true;
-  const double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0 - 0.5, ry = (b - t) / 2.0 - 0.5;
+  // In double: the corners of a far-off arc overflow int when added.
+  const double cx = (static_cast<double>(l) + r) / 2.0, cy = (static_cast<double>(t) + b) / 2.0;
+  const double rx = (static_cast<double>(r) - l) / 2.0 - 0.5, ry = (static_cast<double>(b) - t) / 2.0 - 0.5;
   if (rx > 0 && ry > 0) {
     // Counter-clockwise on the screen from the start ray to the end ray.
     const double a1 = std::atan2((y1 - cy) / ry, (x1 - cx) / rx);
@@ -1144,7 +1148,8 @@ void draw_glyphs(Dc& d, Font& f, int x, int y, std::string_view text, const RECT
   cairo_t* cr = cairo_for(d);
   if (!cr) return;
   if (clip) {
-    cairo_rectangle(cr, clip->left, clip->top, std::max(0, clip->right - clip->left), std::max(0, clip->bottom - clip->top));
+    cairo_rectangle(cr, clip->left, clip->top, std::max(0.0, static_cast<double>(clip->right) - clip->left),
+                    std::max(0.0, static_cast<double>(clip->bottom) - clip->top));
     cairo_clip(cr);
   }
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
@@ -1185,7 +1190,8 @@ void draw_glyphs(Dc& d, Font& f, int x, int y, std::string_view text, const RECT
     if (clip) {
       t.clipped = true;
       t.clip_x = clip->left, t.clip_y = clip->top;
-      t.clip_width = std::max(0, clip->right - clip->left), t.clip_height = std::max(0, clip->bottom - clip->top);
+      t.clip_width = std::max(0.0, static_cast<double>(clip->right) - clip->left);
+      t.clip_height = std::max(0.0, static_cast<double>(clip->bottom) - clip->top);
     }
     printed_text(d.printer, std::move(t));
   }
@@ -1273,7 +1279,10 @@ int DrawTextA(HDC dc, std::string_view text, RECT& rect, UINT format) {
   std::shared_ptr<Font> f = realize(font_of(*d));
   if (!f) return 0;
   const int lh = f->tm.tmHeight;
-  const int width = rect.right - rect.left;
+  // A far-off rectangle: sizes and positions worked in 64 bits and held at
+  // the ends of int, where the text is off any target.
+  auto held = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+  const int width = held(static_cast<long long>(rect.right) - rect.left);
   // Lines: broken at line feeds, and with word breaking at the last blank
   // that fits (or after the characters that fit).
   std::vector<std::string> lines;
@@ -1312,31 +1321,34 @@ int DrawTextA(HDC dc, std::string_view text, RECT& rect, UINT format) {
       if (p.empty() && lines.empty()) lines.push_back("");
     }
   }
-  const int height = lh * static_cast<int>(lines.size());
+  const int height = held(static_cast<long long>(lh) * static_cast<long long>(lines.size()));
   if (format & DT_CALCRECT) {
     int w = 0;
     for (const auto& l : lines) w = std::max(w, text_width(*f, l));
-    rect.right = rect.left + w;
-    rect.bottom = rect.top + height;
+    rect.right = held(static_cast<long long>(rect.left) + w);
+    rect.bottom = held(static_cast<long long>(rect.top) + height);
     return height;
   }
   std::ostringstream o;
   o << "DrawText " << rect.left << ' ' << rect.top << ' ' << rect.right << ' ' << rect.bottom << ' ' << quoted(text);
   log_draw(dc, o.str());
-  int y = rect.top;
+  long long y = rect.top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_BOTTOM) y = rect.bottom - lh;
-    else if (format & DT_VCENTER) y = rect.top + (rect.bottom - rect.top - lh) / 2;
+    if (format & DT_BOTTOM) y = static_cast<long long>(rect.bottom) - lh;
+    else if (format & DT_VCENTER) y = rect.top + (static_cast<long long>(rect.bottom) - rect.top - lh) / 2;
   }
   const UINT align = d->align;
   d->align = TA_LEFT;
   for (const auto& l : lines) {
     const int w = text_width(*f, l);
-    int x = rect.left;
-    if (format & DT_CENTER) x = rect.left + (width - w) / 2;
-    else if (format & DT_RIGHT) x = rect.right - w;
-    if (d->bkmode == OPAQUE) { Pixels px(*d); px.fill(RECT{x, y, x + w, y + lh}, d->bk, R2_COPYPEN); }
-    draw_glyphs(*d, *f, x, y, l, (format & DT_NOCLIP) ? nullptr : &rect);
+    long long x = rect.left;
+    if (format & DT_CENTER) x = rect.left + (static_cast<long long>(width) - w) / 2;
+    else if (format & DT_RIGHT) x = static_cast<long long>(rect.right) - w;
+    if (d->bkmode == OPAQUE) {
+      Pixels px(*d);
+      px.fill(RECT{held(x), held(y), held(x + w), held(y + lh)}, d->bk, R2_COPYPEN);
+    }
+    draw_glyphs(*d, *f, held(x), held(y), l, (format & DT_NOCLIP) ? nullptr : &rect);
     y += lh;
   }
   d->align = align;

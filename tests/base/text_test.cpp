@@ -225,6 +225,9 @@ TEST(Text, PadIntoACallersField) {
   pad_into(nullptr, 4, "no field");
   pad_into(field, 0, "no room");
   EXPECT_EQ(std::string(field, 6), "LON  x");
+  // An empty view that holds no pointer (a default one) blanks the field.
+  pad_into(field, 4, std::string_view());
+  EXPECT_EQ(std::string(field, 6), "     x");
 }
 
 TEST(Ftext, PadsTruncatesAndComparesWhole) {

@@ -4,7 +4,9 @@
 // mutations of them, drawn from a fixed seed, so that a run is repeated
 // exactly: a failing run K is run alone again with --only K.
 //
-//   driver [--runs N] [--seed S] [--time-limit-ms T] [--only K] corpus...
+//   driver [--runs N] [--seed S] [--time-limit-ms T] [--only K [--save FILE]] corpus...
+//
+// --save writes input K to FILE before it runs, to keep it as a seed.
 //
 // An input that runs longer than the time limit is a hang: the driver
 // prints its run number and aborts.  A crash or a sanitizer report ends
@@ -37,7 +39,19 @@ void on_alarm(int) {
   const int n = std::snprintf(text, sizeof text, "fuzz: run %ld exceeded the time limit (a hang)\n",
                               static_cast<long>(g_run));
   if (n > 0) (void)!::write(2, text, static_cast<std::size_t>(n));
+  std::signal(SIGABRT, SIG_DFL);
   std::abort();
+}
+
+// A driver's failed assertion (abort): the run to repeat with
+// --only is named before the program ends as it would have.
+void on_fault(int sig) {
+  char text[96];
+  const int n = std::snprintf(text, sizeof text, "fuzz: run %ld ended by signal %d (repeat it with --only %ld)\n",
+                              static_cast<long>(g_run), sig, static_cast<long>(g_run));
+  if (n > 0) (void)!::write(2, text, static_cast<std::size_t>(n));
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
 }
 
 void arm(long ms) {
@@ -143,6 +157,7 @@ class Mutator {
 int main(int argc, char** argv) {
   long runs = 1000, only = -1, limit_ms = 10000;
   std::uint64_t seed = 1;
+  std::string save;
   std::vector<std::string> corpus;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
@@ -155,6 +170,8 @@ int main(int argc, char** argv) {
       limit_ms = static_cast<long>(value());
     } else if (arg == "--only") {
       only = static_cast<long>(value());
+    } else if (arg == "--save" && a + 1 < argc) {
+      save = argv[++a];
     } else if (std::filesystem::is_directory(arg)) {
       std::vector<std::filesystem::path> files;
       for (const auto& e : std::filesystem::directory_iterator(arg))
@@ -169,15 +186,17 @@ int main(int argc, char** argv) {
     }
   }
   if (corpus.empty()) {
-    std::fprintf(stderr, "usage: %s [--runs N] [--seed S] [--time-limit-ms T] [--only K] corpus...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--runs N] [--seed S] [--time-limit-ms T] [--only K [--save FILE]] corpus...\n", argv[0]);
     return 2;
   }
   std::signal(SIGALRM, on_alarm);
+  std::signal(SIGABRT, on_fault);
   Mutator m(seed, corpus);
   const long total = static_cast<long>(corpus.size()) + runs;
   for (long k = 0; k < total; ++k) {
     const std::string input = k < static_cast<long>(corpus.size()) ? corpus[static_cast<std::size_t>(k)] : m.next();
     if (only >= 0 && k != only) continue;
+    if (!save.empty()) std::ofstream(save, std::ios::binary) << input;
     g_run = static_cast<std::sig_atomic_t>(k);
     arm(limit_ms);
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -345,6 +346,35 @@ TEST_F(Pixels, NotMixInverts) {
   MoveToEx(dc, 2, 0, nullptr);
   LineTo(dc, 6, 0);  // crosses the first line: pixels 2 and 3 back to white
   EXPECT_EQ(picture().substr(0, 10), "##..##....");
+}
+
+// Text rectangles at the ends of int: the sizes and positions are worked
+// without overflow, a measured rectangle is held at INT_MAX instead of
+// wrapping round to the far side, and a text far off the target draws
+// nothing on it.
+TEST_F(Pixels, FarOffTextRectanglesHoldTheirEdgesAtTheEndsOfInt) {
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetricsA(dc, tm));
+  RECT measured{INT_MAX - 3, INT_MAX - 3, INT_MAX - 2, INT_MAX - 2};
+  EXPECT_EQ(DrawTextA(dc, "Culvert", measured, DT_CALCRECT | DT_SINGLELINE), tm.tmHeight);
+  EXPECT_EQ(measured.right, INT_MAX);
+  EXPECT_EQ(measured.bottom, INT_MAX);
+  const std::string blank = picture();
+  struct Case {
+    RECT rect;
+    UINT format;
+  };
+  const Case cases[] = {
+      {{INT_MIN, INT_MIN, INT_MIN + 5, INT_MIN + 5}, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE},
+      {{INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX}, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP},
+      {{INT_MAX - 5, INT_MIN, INT_MAX, INT_MAX}, DT_WORDBREAK},
+      {{INT_MIN, INT_MAX - 5, INT_MAX, INT_MAX}, DT_RIGHT | DT_WORDBREAK | DT_NOCLIP},
+  };
+  for (const Case& c : cases) {
+    RECT r = c.rect;
+    EXPECT_GT(DrawTextA(dc, "Culvert\nunit", r, c.format), 0) << c.format;
+    EXPECT_EQ(picture(), blank) << c.format;
+  }
 }
 
 TEST_F(Win, CallLogHasOneLinePerCall) {
