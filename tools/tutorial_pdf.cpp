@@ -5,6 +5,7 @@
 // paragraph are joined and set flush left in lines that fit the page.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <fstream>
@@ -159,6 +160,10 @@ int main(int argc, char** argv) {
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  // The faces chosen by name stay in cairo's and fontconfig's caches until
+  // they are reset; released here so that the program ends owning nothing.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (status != CAIRO_STATUS_SUCCESS) {
     std::fprintf(stderr, "tutorial-pdf: %s: %s\n", argv[2], cairo_status_to_string(status));
     return 1;
