@@ -480,6 +480,18 @@ FcConfig* font_config() {
     // that (FcInit) reads the system's configuration files, which costs
     // memory never given back, and would let them change the fonts.
     s.fonts = FcConfigCreate();
+    // fontconfig keeps its patterns by offsets a leak check cannot follow,
+    // so a configuration still held when the process ends reads as a leak:
+    // give it back at exit when nothing has reset the platform before.
+    struct ReleasedAtExit {
+      ~ReleasedAtExit() {
+        if (g != nullptr && g->fonts != nullptr) {
+          FcConfigDestroy(g->fonts);
+          g->fonts = nullptr;
+        }
+      }
+    };
+    static ReleasedAtExit released_at_exit;
     // Files one by one: no font cache is read or written.
     for (const char* dir : kFontDirs) {
       std::error_code ec;

@@ -148,7 +148,8 @@ TEST(SmallPanels, PickerPagesOfTenNumbered) {
   EXPECT_EQ(ui.panels.back().values[4], "1");
   ui.panel(23);
   current = 0;
-  tabgetoption(current, 25, list.data(), Ftext<45>("Pick"));
+  const auto long_list = names(25);  // the picker reads every one of its 25 names
+  tabgetoption(current, 25, long_list.data(), Ftext<45>("Pick"));
   EXPECT_EQ(current, 1);
   EXPECT_EQ(ui.panels.back().prompts[0], "Name 1");
 }

@@ -37,7 +37,11 @@ struct PagePicture {
 
   // The first text that reads `t` (trailing blanks aside); null when
   // there is none.
-  const PageText* text(const std::string& t) const {
+  // Whether some text reads `t`; fit for a picture not held.
+  bool has_text(const std::string& t) const { return static_cast<const PagePicture&>(*this).text(t) != nullptr; }
+  // Held pictures only: a pointer into a temporary would dangle.
+  const PageText* text(const std::string& t) const&& = delete;
+  const PageText* text(const std::string& t) const& {
     const std::string want = t.substr(0, t.find_last_not_of(' ') + 1);
     for (const PageText& p : texts)
       if (p.trimmed() == want) return &p;

@@ -46,7 +46,8 @@ struct DataSheet : ::testing::Test {
   // is none.
   void expect(const std::string& text, float x, float line_or_y, int pen = kText, bool is_y = false) const {
     const float y = is_y ? line_or_y : 8.5f - 0.3f * line_or_y;
-    const test::PageText* t = picture().text(text);
+    const test::PagePicture held = picture();
+    const test::PageText* t = held.text(text);
     ASSERT_NE(t, nullptr) << text;
     EXPECT_NEAR(t->x, x, 1e-5) << text;
     EXPECT_NEAR(t->y, y, 1e-5) << text;
@@ -108,8 +109,8 @@ TEST_F(DataSheet, DimensionRowsByUnit) {
   vesrel.leg_thickness = 250;
   drawdata(0);
   expect("Leg thickness (mm) = 250", 8.3f, 21);
-  EXPECT_EQ(picture().text("Dropin panel (mm) = 150"), nullptr);
-  EXPECT_EQ(picture().text("Leg top (mm) = 220"), nullptr);
+  EXPECT_FALSE(picture().has_text("Dropin panel (mm) = 150"));
+  EXPECT_FALSE(picture().has_text("Leg top (mm) = 220"));
 }
 
 struct FullSheet : DataSheet {
@@ -189,7 +190,7 @@ TEST_F(FullSheet, EveryTextInItsPlace) {
   // Group 2's name (its first 26 characters) on line 15; group 10 is not
   // listed.
   expect("Group two load set with a", 8.3f, 15, kTestLoad);
-  EXPECT_EQ(picture().text("Tenth group"), nullptr);
+  EXPECT_FALSE(picture().has_text("Tenth group"));
   expect("Fill (kN/m3) = 20.00", 6.0f, 4);
   expect("Subgrade (kPa/mm) = 20.00", 6.0f, 6);
   expect("Coefficient Ko = 0.50", 6.0f, 7);

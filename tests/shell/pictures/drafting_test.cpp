@@ -49,7 +49,8 @@ struct Drafting : ::testing::Test {
   }
   test::PagePicture picture() const { return test::page_picture(ui.drawing); }
   void expect_text(const std::string& text, float x, float y, float angle = 0.0f) const {
-    const test::PageText* t = picture().text(text);
+    const test::PagePicture held = picture();
+    const test::PageText* t = held.text(text);
     ASSERT_NE(t, nullptr) << text;
     EXPECT_NEAR(t->x, x, 1e-4) << text;
     EXPECT_NEAR(t->y, y, 1e-4) << text;
@@ -329,8 +330,8 @@ TEST_F(Drafting, TheCommand) {
   for (const DrawCall& c : ui.drawing)
     if (c.op == "startdrawing" || c.op == "enddrawing") brackets.push_back(c.op);
   EXPECT_EQ(brackets, (std::vector<std::string>{"startdrawing", "enddrawing", "startdrawing", "enddrawing"}));
-  EXPECT_NE(test::page_picture(ui.drawing).text("Steel area shown in brackets"), nullptr);
-  EXPECT_NE(test::page_picture(ui.drawing).text("Fillet Height (mm) = 150"), nullptr);
+  EXPECT_TRUE(test::page_picture(ui.drawing).has_text("Steel area shown in brackets"));
+  EXPECT_TRUE(test::page_picture(ui.drawing).has_text("Fillet Height (mm) = 150"));
 
   // Printed in black, then the screen in its colours again.
   ui.drawing.clear();

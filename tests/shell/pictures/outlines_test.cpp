@@ -132,7 +132,7 @@ TEST_F(Outlines, TallCrownWithAHaunchAtFourPointTwo) {
                    {0.1f, 0.1f}});
   // At 4.2 only design and critical sections are numbered.
   for (int i = 2; i <= qvdatas.node_count; ++i)
-    EXPECT_EQ(picture().text(std::to_string(i)) != nullptr,
+    EXPECT_EQ(picture().has_text(std::to_string(i)),
               vesint.design_section(i) == 1 || vesint.critical_section(i) == 1)
         << i;
 }
@@ -266,7 +266,8 @@ TEST_F(Outlines, TestLoadsOnlyAtFivePointSix) {
   vesrel.test_group_force(5, 2) = 40.0f;
   vesrel.test_group_distance(5, 2) = 1.4f;
   drawcrown(5.6f);
-  const test::PageText* t = picture().text("T14");
+  const test::PagePicture held = picture();
+  const test::PageText* t = held.text("T14");
   ASSERT_NE(t, nullptr);
   // At 1400 mm across the top (H 2050 mm), s = 5.6 / 2800.
   EXPECT_NEAR(t->x, 0.1f + 1400.0f * 0.002f - 0.1f, 1e-4);
@@ -274,7 +275,7 @@ TEST_F(Outlines, TestLoadsOnlyAtFivePointSix) {
   EXPECT_EQ(t->pen, kTestLoad);
   ui.drawing.clear();
   drawcrown(8.0f);
-  EXPECT_EQ(picture().text("T14"), nullptr);
+  EXPECT_FALSE(picture().has_text("T14"));
 }
 
 // A unit of no extent draws nothing at all, and nothing that is not a

@@ -131,7 +131,7 @@ TEST_F(Results, ShearLeavesOutTheLegCorners) {
                 {3, 6.1f, 5.25f, 6.1f}, {5.25f, 6.1f, 7.5f, 6.1f}, {3, 4.3f, 5.25f, 4.3f}, {5.25f, 4.3f, 7.5f, 4.3f},
                 {3, 6.1f, 3, 4.3f}, {5.25f, 6.1f, 5.25f, 4.3f}, {7.5f, 6.1f, 7.5f, 4.3f},
                 {8.1f, 1, 6.3f, 1}});  // the right leg: node 5's ordinate alone
-  EXPECT_NE(test::page_picture(ui.drawing).text("Display : Shear"), nullptr);
+  EXPECT_TRUE(test::page_picture(ui.drawing).has_text("Display : Shear"));
 }
 
 // M / (V d) with d 1 m (no member): node 1 10 / 5 = 2, node 3 8 / 2 = 4
@@ -148,7 +148,8 @@ TEST_F(Results, RatioCappedAtThree) {
   // from the chain to 3 + 0.4 x 2.
   EXPECT_NEAR(l[0].x1, 3.0f, 1e-4);
   EXPECT_NEAR(l[0].x2, 3.8f, 1e-4);
-  const test::PageText* capped = test::page_picture(ui.drawing).text("3.0");
+  const test::PagePicture held = test::page_picture(ui.drawing);
+  const test::PageText* capped = held.text("3.0");
   ASSERT_NE(capped, nullptr);  // node 3's ratio, written at the design section
   EXPECT_NEAR(capped->y, 5.5f - 1.2f, 1e-4);
 }
@@ -203,7 +204,7 @@ TEST_F(Results, CasesMappedAndEmptyDiagramsSkipped) {
   draw(5, 1, 1, 1, 1);  // case 5 holds nothing
   EXPECT_TRUE(lines_in(kMoment).empty());
   EXPECT_TRUE(lines_in(kRatio).empty());
-  EXPECT_NE(test::page_picture(ui.drawing).text("Display : Moment Shear Moment/Shear ratio Axial force"), nullptr);
+  EXPECT_TRUE(test::page_picture(ui.drawing).has_text("Display : Moment Shear Moment/Shear ratio Axial force"));
 }
 
 // With every flag off: the head, the summary, the chain and "Display :".
@@ -274,7 +275,7 @@ TEST_F(Results, ChainOfNoExtent) {
   for (const DrawCall& c : ui.drawing)
     for (double a : c.args) EXPECT_TRUE(std::isfinite(a)) << c.op;
   EXPECT_TRUE(test::page_picture(ui.drawing).lines.empty());
-  EXPECT_NE(test::page_picture(ui.drawing).text("Display : Moment Shear Moment/Shear ratio Axial force"), nullptr);
+  EXPECT_TRUE(test::page_picture(ui.drawing).has_text("Display : Moment Shear Moment/Shear ratio Axial force"));
 }
 
 TEST(Profile, FewerThanTwoPointsDrawNothing) {
