@@ -43,7 +43,7 @@
 //   cycle.mark_if_changed();
 //   baslodsave();
 //
-// Departures the spec covers: a dialog without Cancel (cancel_row 0: every
+// Departures the cycle allows for: a dialog without Cancel (cancel_row 0: every
 // ending is read back), one whose Cancel keeps memory (cancel_reads_work_file
 // false, and the dialog puts back what it must), one that marks the
 // analysis on every OK (compare 0 and mustanal of its own), a check of the
@@ -164,7 +164,7 @@ class InputCycle {
 
   // Steps 1 to 7: the pressed row of the pass whose answers all read
   // back, or nothing when the dialog was cancelled (the work file then
-  // read back unless the spec says otherwise).  read_back gets the row
+  // read back unless the dialog says otherwise).  read_back gets the row
   // pressed in its pass.  Called again (a dialog whose tool buttons come
   // back to it), it shows the panel again and keeps the first copy.
   std::optional<int> run(const std::function<void(DialogRows&)>& fill,
