@@ -29,7 +29,7 @@
 #include "results/report_csv.hpp"
 #include "results/result_titles.hpp"
 #include "results/road.hpp"
-#include "shell/pictures/hooks.hpp"
+#include "pictures/hooks.hpp"
 #include "shell/services.hpp"
 
 namespace fs = std::filesystem;

@@ -51,9 +51,21 @@ function(folder_of path out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
+# Read by top-level folder as well, as a newcomer reads the tree: a
+# top-level folder stands on the lowest floor of the folders it holds, and
+# an include from one top-level folder into another must run down.
+foreach(f IN LISTS folders)
+  string(REGEX REPLACE "/.*$" "" top "${f}")
+  if(NOT DEFINED top_floor_${top} OR floor_${f} LESS top_floor_${top})
+    set(top_floor_${top} ${floor_${f}})
+  endif()
+endforeach()
+
 set(bad 0)
 foreach(f IN LISTS folders)
-  file(GLOB sources RELATIVE ${ROOT} ${ROOT}/${f}/*.cpp ${ROOT}/${f}/*.hpp)
+  # Every file below the folder, sub-folders included; a file in a listed
+  # sub-folder answers to that sub-folder instead.
+  file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${f}/*.cpp ${ROOT}/${f}/*.hpp)
   foreach(src IN LISTS sources)
     folder_of(${src} own)
     if(NOT own STREQUAL f)
@@ -66,7 +78,12 @@ foreach(f IN LISTS folders)
       if(theirs STREQUAL "" OR theirs STREQUAL own)
         continue()
       endif()
-      if(NOT floor_${theirs} LESS floor_${own})
+      string(REGEX REPLACE "/.*$" "" own_top "${own}")
+      string(REGEX REPLACE "/.*$" "" their_top "${theirs}")
+      if(NOT own_top STREQUAL their_top AND NOT top_floor_${their_top} LESS top_floor_${own_top})
+        message(SEND_ERROR "${src} (top-level folder ${own_top}/, floor ${top_floor_${own_top}}) includes ${target} (${their_top}/, floor ${top_floor_${their_top}})")
+        math(EXPR bad "${bad} + 1")
+      elseif(NOT floor_${theirs} LESS floor_${own})
         message(SEND_ERROR "${src} (floor ${floor_${own}}: ${own}) includes ${target} (floor ${floor_${theirs}}: ${theirs})")
         math(EXPR bad "${bad} + 1")
       elseif(own IN_LIST wing AND NOT theirs IN_LIST wing AND NOT theirs IN_LIST wing_ground)

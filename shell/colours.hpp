@@ -2,7 +2,7 @@
 // the colour of dialog texts (template_module): read from and written to
 // the settings files, shown in the line-style sample box, and changed by
 // the background colour choosers.  The "Line style attributes" dialog,
-// which only the menu calls, is the windowed program's (shell/program).
+// which only the menu calls, is the windowed program's (program).
 #pragma once
 
 #include <array>

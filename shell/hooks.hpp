@@ -29,9 +29,9 @@ void set_shell_hooks(const ShellHooks& hooks);
 const ShellHooks& shell_hooks();
 
 // The pictures that the job commands and the design sheets draw and that
-// stand on the pictures' floor (shell/pictures/), which reads the model,
+// stand on the pictures' floor (pictures/), which reads the model,
 // the results and the design sections: the unit outlines and the input
-// data sheet.  install_picture_hooks() (shell/pictures/) installs them.
+// data sheet.  install_picture_hooks() (pictures/) installs them.
 struct PictureHooks {
   void (*drawcrown)(float size) = nullptr;
   void (*drawushape)(float size) = nullptr;

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "dialogs/panels.hpp"
-#include "shell/program/program_ui.hpp"
+#include "program/program_ui.hpp"
 #include "shell/template_module.hpp"
 #include "tools/scene/scene.hpp"
 #include "toolkit/toolkit_ui.hpp"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/program/ts_main.hpp"
+#include "program/ts_main.hpp"
 
 namespace {
 

@@ -165,7 +165,7 @@
 #include "results/result_titles.hpp"
 #include "results/road.hpp"
 #include "shell/analysis_type.hpp"
-#include "shell/pictures/hooks.hpp"
+#include "pictures/hooks.hpp"
 #include "shell/services.hpp"
 
 namespace fs = std::filesystem;

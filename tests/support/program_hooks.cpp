@@ -1,7 +1,7 @@
 // Every test program that reads or saves a job installs the program's
 // hooks at start-up, as the program itself does.
 #include "results/program_hooks.hpp"
-#include "shell/pictures/hooks.hpp"
+#include "pictures/hooks.hpp"
 
 namespace {
 const bool installed = [] {

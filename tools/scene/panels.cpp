@@ -13,8 +13,8 @@
 
 #include "dialogs/dialog_offset.hpp"
 #include "dialogs/dialog_support.hpp"
-#include "dialogs/input/critical_locations.hpp"
-#include "dialogs/input/load_case_dialogs.hpp"
+#include "input_dialogs/critical_locations.hpp"
+#include "input_dialogs/load_case_dialogs.hpp"
 #include "dialogs/notices.hpp"
 #include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"

@@ -1,0 +1,106 @@
+#include "input_dialogs/model_information.hpp"
+
+#include <cmath>
+
+#include "input_dialogs/cycle.hpp"
+#include "input_dialogs/node_limits.hpp"
+#include "job/ranges.hpp"
+#include "job/session.hpp"
+#include "job/workfile.hpp"
+#include "model/setnum.hpp"
+#include "records/job.hpp"
+#include "records/vesnum.hpp"
+
+namespace vk {
+
+namespace {
+
+constexpr std::string_view kTitle = "Model Information";
+
+void fill(DialogRows& r) {
+  const Vesint& I = vesint;
+  r.text(1, "Design Standard", "56");
+  r.choice(2, "AS1597.2 (2013)", I.design_standard == 2, "55");
+  r.choice(3, "AUSTROADS 1992", I.design_standard == 1, "55");
+  // The own code has no visible choice: its row carries the job's 3.
+  r.choice(4, "", I.design_standard == 3, "55");
+  r.text(5, "Live Load Distribution", "56");
+  r.choice(6, "Code (pyramids)", I.ll_distribution == 1, "55");
+  r.choice(7, "Boussinesq", I.ll_distribution == 2, "55");
+  r.text(8, "Type of Design", "56");
+  r.choice(9, "Single Unit", I.design_type == 1, "55");
+  r.choice(10, "External Unit", I.design_type == 2, "55");
+  r.choice(11, "Internal Unit", I.design_type == 3, "55");
+  r.choice(12, "All of the above", I.design_type == 4, "55");
+  r.text(13, "Type of Unit", "56");
+  r.choice(14, "Crown Unit", I.unit_type == 1, "55");
+  r.choice(15, "Crown+Base", I.unit_type == 2 && I.alternate_unit == 1, "55");
+  r.choice(16, "U + Top Slab", I.unit_type == 2 && I.alternate_unit == 0, "55");
+  r.choice(17, "Complete Box", I.unit_type == 3, "55");
+  r.choice(18, "Pin-jointed Box", I.unit_type == 4, "55");
+  r.integer(19, "% horizontal pressure applied to left leg",
+            static_cast<int>(std::lround(100.0f * vesrel.earth_pressure_factor(1))), "1");
+  r.text(20, "~", "7");
+  r.text(21, "The left leg earth pressure factor only", "7");
+  r.text(22, "applies for single units permitted to sway", "7");
+  r.text(23, "~", "7");
+  r.choice(24, "Unit is permitted to sway", vesnum.sway_restrained == 0, "4");
+  r.text(25, "OK", "17");
+  r.text(26, "Cancel", "17");
+}
+
+// The radio choices in their order, each stored at once.
+void store_choices(const ReadBack& b) {
+  Vesint& I = vesint;
+  if (b.on(2)) I.design_standard = 2;
+  if (b.on(3)) I.design_standard = 1;
+  // The hidden own-code row keeps its "1" whatever is picked: it counts
+  // only when neither visible standard is on, so a job holding 3 can be
+  // moved to a visible standard.
+  if (b.on(4) && !b.on(2) && !b.on(3)) I.design_standard = 3;
+  for (int k = 0; k < 4; ++k)
+    if (b.on(9 + k)) I.design_type = 1 + k;
+  if (b.on(6)) I.ll_distribution = 1;
+  if (b.on(7)) I.ll_distribution = 2;
+  if (b.on(14)) I.unit_type = 1;
+  if (b.on(15)) {
+    I.unit_type = 2;
+    I.alternate_unit = 1;
+  } else {
+    I.alternate_unit = 0;
+  }
+  if (b.on(16)) I.unit_type = 2;
+  if (b.on(17)) I.unit_type = 3;
+  if (b.on(18)) I.unit_type = 4;
+  vesnum.sway_restrained = b.on(24) ? 0 : 1;
+}
+
+}  // namespace
+
+void getgeneral() {
+  const long long total_before = numbered_node_total();
+  InputCycle cycle(
+      {.title = kTitle, .width = 180, .rows = 27, .default_type = "", .cancel_row = 26, .table = RowTable::panels});
+  const auto accepted = cycle.run(fill, [](ReadBack& b, int) {
+    mustanal();
+    const int unit_before = vesint.unit_type, alternate_before = vesint.alternate_unit;
+    store_choices(b);
+    const bool unit_changed = vesint.unit_type != unit_before || vesint.alternate_unit != alternate_before;
+    if (unit_changed && !model_nodes_fit(kTitle)) {
+      vesint.unit_type = unit_before;
+      vesint.alternate_unit = alternate_before;
+      b.fail();
+    }
+    const FieldRange& r = field_range("vesrel.earth_pressure_factor(1)");
+    // Shown and typed as a percentage, stored as a fraction.
+    int percent = 0;
+    if (b.integer(19, percent, static_cast<int>(std::lround(100.0 * r.lo)), static_cast<int>(std::lround(100.0 * r.hi))))
+      vesrel.earth_pressure_factor(1) = static_cast<float>(percent) * 0.01f;
+  });
+  if (!accepted) return;
+  clear_sections_beyond(numbered_node_total(), total_before);
+  renumber_model();
+  baslodsave();
+}
+
+}  // namespace vk

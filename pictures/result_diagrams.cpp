@@ -1,0 +1,219 @@
+#include "pictures/result_diagrams.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "base/text.hpp"
+#include "design/page.hpp"
+#include "design/report_page.hpp"
+#include "design/sections.hpp"
+#include "records/job.hpp"
+#include "records/lstpos.hpp"
+#include "records/qvdatas.hpp"
+#include "shell/dimensions.hpp"
+#include "shell/drawing.hpp"
+#include "shell/sheet_texts.hpp"
+
+namespace vk::pictures {
+namespace {
+
+constexpr float kNodeCircle = 0.006f;
+
+// The cases of one value: dead load, fill, horizontal earth pressure,
+// surcharge, compaction, transportation, test loads and the one-sided
+// earth pressures and surcharges.
+bool one_valued(int k) {
+  for (int c : {1, 2, 3, 6, 9, 10, 11, 17, 18, 19, 20})
+    if (k == c) return true;
+  return false;
+}
+
+int design_flag(int i) { return i >= 1 && i <= 200 ? vesint.design_section(i) : 0; }
+
+void page_head() {
+  const Zelkgenstr& g = zelkgenstr;
+  twotext("Project : ", g.project_title().view(), 0.1f, 0);
+  twotext("Job : ", g.job_title().view(), 6.0f, 0);
+  Ftext<32> now;
+  int n = 0;
+  currenttime(now, n);
+  placetext(now.view().substr(0, static_cast<std::size_t>(std::clamp(n, 0, 32))), 9.2f, 0);
+  twotext("Comment : ", g.comment1().view(), 0.1f, 1);
+  twotext("Comment : ", g.comment2().view(), 4.0f, 1);
+  twotext("Designer : ", g.designer().view(), 8.0f, 1);
+  twotext("File : ", g.job_path.view().substr(0, 80), 0.1f, 2);
+  twotexth("Analysis type :", vesint.serviceability != 0 ? "Serviceability" : "Ultimate      ", 8.0f, 2,
+           lstpos.highlight_pen());
+}
+
+struct PagePoint {
+  float x, y;
+};
+
+// The values and tags of result point i in a diagram.
+void values_of(int diagram, int i, int k, bool extremes, float a[2], int e[2]) {
+  const Qvdatas& q = qvdatas;
+  e[0] = e[1] = 0;
+  switch (diagram) {
+    case 0:
+    case 1: {
+      const auto& v = diagram == 0 ? q.cases.moment : q.cases.shear;
+      const auto& env = diagram == 0 ? q.multi_env.moment : q.multi_env.shear;
+      a[0] = v(1, i, k);
+      a[1] = v(2, i, k);
+      settozero(a[0], a[1], k);
+      if (extremes) {
+        e[0] = static_cast<int>(env(1, i, 2));
+        e[1] = static_cast<int>(env(2, i, 2));
+      }
+      break;
+    }
+    case 2: {
+      float D = 0, d = 0;
+      getdepth(i, D, d);
+      const float M = std::max(std::fabs(q.cases.moment(1, i, k)), std::fabs(q.cases.moment(2, i, k)));
+      const float V = std::max(std::fabs(q.cases.shear(1, i, k)), std::fabs(q.cases.shear(2, i, k)));
+      a[0] = 0.0f;
+      a[1] = V * d != 0.0f ? std::min(3.0f, M / (V * d)) : 3.0f;
+      break;
+    }
+    default:
+      a[0] = 0.0f;
+      a[1] = q.cases.axial(i, k);
+      if (extremes) e[1] = static_cast<int>(q.multi_env.axial(i, 2));
+      break;
+  }
+}
+
+// The point offset towards the inside of the unit on its side.
+ProfilePoint on_side(int side, const PagePoint& p, const float a[2], const int e[2], float f, int label) {
+  ProfilePoint r;
+  for (int c = 0; c < 2; ++c) {
+    const float o = f * a[c];
+    r.x[c] = p.x + (side == 1 ? o : side == 3 ? -o : 0.0f);
+    r.y[c] = p.y + (side == 2 ? -o : side == 4 ? o : 0.0f);
+    r.value[c] = a[c];
+    r.tag[c] = e[c];
+  }
+  r.label = label;
+  return r;
+}
+
+// "Display :" and the words of the diagrams shown.
+std::string legend(int show_moment, int show_shear, int show_ratio, int show_axial) {
+  std::string t = padded("Display : Moment  Shear  Moment/Shear ratio  Axial force", 80);
+  auto blank = [&](int from, int to) { std::fill(t.begin() + from - 1, t.begin() + to, ' '); };
+  if (show_moment == 0) blank(11, 17);
+  if (show_shear == 0) blank(19, 24);
+  if (show_ratio == 0) blank(26, 44);
+  if (show_axial == 0) blank(46, 56);
+  cstrbla(t.data());
+  return t.substr(0, static_cast<std::size_t>(strip(t.data(), 80)));
+}
+
+}  // namespace
+
+void settozero(float a1, float& a2, int k) {
+  if (std::fabs(a1 - a2) <= 0.1f && k >= 1 && k <= 20 && one_valued(k)) a2 = 0.0f;
+}
+
+void drawresultbase(int k, const Ftext<30>& title, std::string_view, std::string_view,
+                    const Ftext<40>& summary_caption, int show_moment, int show_shear, int show_ratio,
+                    int show_axial, int extremes) {
+  k = std::min(k, 30);
+  if (k == 16) k = 15;
+  page_head();
+  placesummary(title, k, 7.9f, summary_caption, show_shear);
+
+  // The chain fitted into the page on a copy: the model keeps its metres.
+  const int n = std::clamp(qvdatas.result_node_count, 0, max_points);
+  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  for (int i = 1; i <= n; ++i) {
+    const float x = qvdatas.node_xy(1, i), y = qvdatas.node_xy(2, i);
+    xmin = i == 1 ? x : std::min(xmin, x);
+    xmax = i == 1 ? x : std::max(xmax, x);
+    ymin = i == 1 ? y : std::min(ymin, y);
+    ymax = i == 1 ? y : std::max(ymax, y);
+  }
+  const float extent = std::max(xmax - xmin, ymax - ymin);
+  // A chain of no extent has no scale: only the page head, the summary
+  // and the legend are drawn.
+  const bool fits = n >= 1 && extent > 0.0f && std::isfinite(extent);
+  std::vector<PagePoint> page(static_cast<std::size_t>(n) + 1);
+  if (fits) {
+    const float v = 4.5f / extent;
+    const float x0 = 5.25f - (xmax + xmin) * v / 2.0f, y0 = 3.25f - (ymax + ymin) * v / 2.0f;
+    for (int i = 1; i <= n; ++i)
+      page[static_cast<std::size_t>(i)] = {x0 + v * qvdatas.node_xy(1, i), y0 + v * qvdatas.node_xy(2, i)};
+
+    float ratio = 0.0f;
+    getmvratio(k, ratio);
+    struct Diagram {
+      int show, pen;
+      float largest;
+    };
+    const Diagram diagrams[4] = {{show_moment, lstpos.moment_pen(), qvdatas.case_moment_max(k)},
+                                 {show_shear, lstpos.shear_pen(), qvdatas.case_shear_max(k)},
+                                 {show_ratio, lstpos.ratio_pen(), ratio},
+                                 {show_axial, lstpos.axial_pen(), qvdatas.case_axial_max(k)}};
+    for (int diagram = 0; diagram < 4; ++diagram) {
+      const Diagram& d = diagrams[diagram];
+      if (d.show == 0 || d.largest == 0.0f || !std::isfinite(d.largest)) continue;
+      set_newpen(d.pen);
+      const float f = 1.2f / d.largest;
+      // Each side's list holds every result point of the side and the
+      // corner it shares with the next.
+      std::vector<ProfilePoint> sides[4];
+      for (int i = 1; i <= n; ++i) {
+        float a[2];
+        int e[2];
+        values_of(diagram, i, k, extremes == 1, a, e);
+        const int code = qvdatas.node_side(i);
+        const int label = design_flag(i);
+        const PagePoint& p = page[static_cast<std::size_t>(i)];
+        if (code >= 1 && code <= 4) sides[code - 1].push_back(on_side(code, p, a, e, f, label));
+        if (code <= -1 && code >= -3) {
+          sides[-code - 1].push_back(on_side(-code, p, a, e, f, label));
+          sides[-code].push_back(on_side(-code + 1, p, a, e, f, label));
+        }
+      }
+      for (int side = 1; side <= 4; ++side) drawprofile(sides[side - 1], diagram, side, d.pen);
+    }
+
+    set_newpen(lstpos.node_pen());
+    for (int i = 1; i <= n; ++i) {
+      const PagePoint& p = page[static_cast<std::size_t>(i)];
+      draw_plot(p.x, p.y, i == 1 ? 3 : 2);
+      drawcircle(p.x, p.y, kNodeCircle);
+    }
+  }
+  placetexty(legend(show_moment, show_shear, show_ratio, show_axial), 0.1f, 0.4f);
+}
+
+void drawprofile(const std::vector<ProfilePoint>& points, int diagram, int side, int pen) {
+  const int n = static_cast<int>(points.size());
+  if (n < 2) return;
+  int first = 1, last = n;
+  if (diagram != 0) {
+    if (side == 1) last = n - 1;
+    if (side == 3) first = 2;
+  }
+  const float angle = side == 2 || side == 4 ? 90.0f : 0.0f;
+  for (int c = 0; c < 2; ++c) {
+    int code = 3;
+    for (int i = first; i <= last; ++i) {
+      const ProfilePoint& p = points[static_cast<std::size_t>(i - 1)];
+      if (p.label == 1) placenumber(p.value[c], p.x[c], p.y[c], p.tag[c], 1, pen, 9, angle);
+      draw_plot(p.x[c], p.y[c], code);
+      code = 2;
+    }
+  }
+  for (int i = first; i <= last; ++i) {
+    const ProfilePoint& p = points[static_cast<std::size_t>(i - 1)];
+    draw_plot(p.x[0], p.y[0], 3);
+    draw_plot(p.x[1], p.y[1], 2);
+  }
+}
+
+}  // namespace vk::pictures

@@ -1,7 +1,0 @@
-#include "shell/program/template_toolkit.hpp"
-
-namespace vk {
-
-TemplateToolkit template_toolkit{};
-
-}  // namespace vk

@@ -1,0 +1,1 @@
+#include "tools/scene/scene.hpp"  // a benchmark reaching into a program

@@ -1,0 +1,1 @@
+#include "program/ts_main.hpp"  // the pictures reaching up into the program

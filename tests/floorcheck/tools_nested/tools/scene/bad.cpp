@@ -1,0 +1,1 @@
+#include "bench/grid_frames.hpp"  // a program beside the benchmarks, one floor

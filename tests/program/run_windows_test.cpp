@@ -1,0 +1,389 @@
+// The Results, Reports and Design commands as a user meets them in
+// `veskaro` under the headless backend, driven by an input script, and
+// judged against what `veskaro-road` writes for the same work file in the
+// same directory: the files alike but for the dates the virtual clock
+// gives; printouts read back from the PDF printer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/program/windowed_program.hpp"
+#include "tests/support/report_csv_file.hpp"
+
+namespace vk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A text without the lines that begin with one of the prefixes (a date or
+// time).
+std::string without(const std::string& text, std::initializer_list<const char*> prefixes) {
+  std::istringstream in(text);
+  std::string out;
+  for (std::string l; std::getline(in, l);) {
+    bool dated = false;
+    for (const char* p : prefixes) dated = dated || l.rfind(p, 0) == 0;
+    if (!dated) out += l + "\n";
+  }
+  return out;
+}
+
+// A text without its line n (1-based): the work file's save date (line 5).
+std::string drop_line(const std::string& text, int n) {
+  std::istringstream in(text);
+  std::string out;
+  int k = 0;
+  for (std::string l; std::getline(in, l);)
+    if (++k != n) out += l + "\n";
+  return out;
+}
+std::string undated_job(const std::string& text) { return drop_line(text, 5); }
+
+// report.csv without its date line (the first) and its file name (the
+// fourth: the file dialog gives the full path, the road the job directory
+// as the installation names it), after checking that both name the file
+// in the job directory.
+std::string undated_csv(const std::string& text) {
+  std::istringstream in(text);
+  std::string out, l;
+  for (int n = 1; std::getline(in, l); ++n) {
+    if (n == 4) {
+      EXPECT_NE(l.find("jobs/report.csv\""), std::string::npos) << l;
+    }
+    if (n != 1 && n != 4) out += l + "\n";
+  }
+  return out;
+}
+
+// A design report without its run date line.
+std::string undated_report(const std::string& text) { return without(text, {"        Run Date : "}); }
+
+// The page heads of a printed report: title and page number, in order.
+std::vector<std::pair<std::string, int>> page_heads(const std::string& pdf) {
+  std::vector<std::pair<std::string, int>> out;
+  const std::regex head(R"(^\s*([A-Z][A-Z -]*[A-Z])\s+- Page\s+(\d+)\s*$)");
+  std::istringstream in(pdf);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_match(l, m, head)) out.emplace_back(m[1].str(), std::stoi(m[2].str()));
+  }
+  return out;
+}
+
+class RunWindows : public WindowedProgram {
+ protected:
+  void use_job(const std::string& type) {
+    dir.write("veskaro.dat", dir.read(type == "railway" ? "Default_Design_Data_Railway.def"
+                                                        : "Default_Design_Data_Highway.def"));
+  }
+  // veskaro-road on the same directory.
+  Ran road(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{VK_ROAD_BIN, "."};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_process(argv, dir.path());
+  }
+  // The windowed run from the reloaded work file to Exit.
+  Ran windowed(std::vector<std::string> steps) {
+    steps.insert(steps.begin(), "click_item 1029");
+    steps.push_back("menu 16385");
+    return run(steps, {});
+  }
+  // A line of the work file replaced (the first that starts with `label`),
+  // or the line after a plain label.
+  void set_work(const std::string& label, const std::string& value, bool after = false) {
+    std::string text = dir.read("veskaro.dat");
+    ASSERT_TRUE(edit_work_file(text, label, value, after)) << label;
+    dir.write("veskaro.dat", text);
+  }
+  std::string pdf(const char* name) const { return pdf_text(dir.path() / (std::string(name) + ".pdf")); }
+};
+
+// ---- on both default jobs ----------------------------------------------------------------------
+
+class BothJobs : public RunWindows, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BothJobs, DeadLoadGraphSavedAtAllNodesAsTheRoadWritesIt) {
+  use_job(GetParam());
+  const Ran r = windowed({"menu 23", "button OK", "button Save results at all nodes to file", "key return",
+                          "button OK", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(drew("Dead Load"));
+  const std::string window = dir.read("jobs/report.csv");
+  ASSERT_EQ(road({"--case", "1"}).status, 0);
+  EXPECT_EQ(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
+}
+
+TEST_P(BothJobs, EnvelopeOfEnvelopesAsTheRoadFormsIt) {
+  use_job(GetParam());
+  const Ran r = windowed({"menu 37", "button Envelope ALL", "button OK", "button OK",
+                          "button Save results at all nodes to file", "key return", "button OK", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string window = dir.read("jobs/report.csv");
+  EXPECT_NE(window.find("\"Envelope of envelopes"), std::string::npos);
+  ASSERT_EQ(road({"--case", "15", "--envelope", "all"}).status, 0);
+  EXPECT_EQ(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
+}
+
+// The bending check through Envelope ALL writes the report design-all
+// writes; its automatic choice of bars, with more steel asked for than any
+// face holds, gives the counts of --auto-bars.
+TEST_P(BothJobs, BendingThroughEnvelopeAllAndItsAutoSelectAsTheRoad) {
+  use_job(GetParam());
+  Ran r = windowed({"menu 255", "button Envelope ALL", "button OK", "button Exit"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string window = dir.read("Bending-Report.txt");
+  // 3: a section fails a check, as the sheets show.
+  ASSERT_NE(road({"--design"}).status, 1);
+  EXPECT_EQ(undated_report(window), undated_report(dir.read("Bending-Report.txt")));
+
+  use_job(GetParam());
+  set_work(" Minimum steel area permitted", " 1000.0", true);
+  const std::string job = dir.read("veskaro.dat");
+  r = windowed({"menu 255", "button Envelope ALL", "button OK", "button Auto-select number of bars", "button Exit"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string window_job = dir.read("veskaro.dat");
+  const std::string window_report = dir.read("Bending-Report.txt");
+  dir.write("veskaro.dat", job);
+  r = road({"--auto-bars", "bending"});
+  ASSERT_NE(r.status, 1) << r.err;
+  EXPECT_NE(window_job, job);
+  // The save date aside, the work files alike.
+  EXPECT_EQ(undated_job(window_job), undated_job(dir.read("veskaro.dat")));
+  EXPECT_EQ(undated_report(window_report), undated_report(dir.read("Bending-Report.txt")));
+  EXPECT_NE(window_report.find(" Number of bars = 11"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultJobs, BothJobs, ::testing::Values("highway", "railway"));
+
+// ---- the highway job ---------------------------------------------------------------------------
+
+// The editor's OK stores the envelope in the work file, and the envelope
+// then formed is the road's of that file.
+TEST_F(RunWindows, EditedEnvelopeAsTheRoadFormsIt) {
+  const Ran r = windowed({"menu 37", "button ULS 1.2DL+1.25FILL+1.5HEP+1.8(S1600+LLS)", "button Edit",
+                          "controls editor.txt", "button [DL]- Dead Load", "button OK", "button Select", "button OK",
+                          "button Save results at all nodes to file", "key return", "button OK", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string editor = dir.read("editor.txt");
+  EXPECT_NE(editor.find("window \"Load envelope\""), std::string::npos) << editor;
+  EXPECT_NE(editor.find("text=\"[DL]- Dead Load\" state=1"), std::string::npos) << editor;
+  const std::string window = dir.read("jobs/report.csv");
+  EXPECT_NE(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));
+  ASSERT_EQ(road({"--case", "15", "--envelope", "2"}).status, 0);
+  EXPECT_EQ(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
+  // Without dead load the envelope is not the stored one of the default
+  // job.
+  dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+  ASSERT_EQ(road({"--case", "15", "--envelope", "2"}).status, 0);
+  EXPECT_NE(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
+}
+
+// A construction stage with its panel accepted, and an AS1597 pressure
+// profile, as the road's --stage and --pressure give them.
+TEST_F(RunWindows, ConstructionStageAndPressureProfileAsTheRoad) {
+  set_work(" \"  No. of constrn fill layers \", ", "2");
+  set_work(" \"Construction layer thickness (m)\", ", "1.0");
+  Ran r = windowed({"menu 30", "button Construction layer 2 (  0.5m)", "controls stage.txt", "button OK", "button OK",
+                    "button Save results at all nodes to file", "key return", "button OK", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string stage = dir.read("stage.txt");
+  EXPECT_NE(stage.find("text=\"W80 Vehicle (Inc. Impact)\" state=1"), std::string::npos) << stage;
+  std::string window = dir.read("jobs/report.csv");
+  EXPECT_NE(window.find("\"Construction layer 2 (  0.5m)"), std::string::npos);
+  ASSERT_EQ(road({"--case", "8", "--stage", "2"}).status, 0);
+  EXPECT_EQ(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
+
+  fs::remove(dir.path() / "jobs" / "report.csv");  // no question of replacing it
+  r = windowed({"menu 36", "button W80 - (fill =   1.0m)", "button OK", "button Save results at all nodes to file",
+                "key return", "button OK", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  window = dir.read("jobs/report.csv");
+  ASSERT_EQ(road({"--case", "14", "--pressure", "10"}).status, 0);
+  EXPECT_EQ(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
+}
+
+// A report page of an envelope saved at the design sections; Reports comes
+// back to its envelope dialog after each answer.
+TEST_F(RunWindows, ReportPageOfAnEnvelopeSavedAtTheSections) {
+  const Ran r = windowed({"menu 152", "button Select", "controls menu.txt",
+                          "button Save results at section nodes to file", "key return", "button OK",
+                          "controls again.txt", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("menu.txt").rfind("window \"Select an option for this report\"", 0), 0u);
+  EXPECT_EQ(dir.read("again.txt").rfind("window \"Select an envelope to include in the report\"", 0), 0u);
+  const std::string csv = dir.read("jobs/report.csv");
+  EXPECT_NE(csv.find("\"Ultimate envelope [ 1]"), std::string::npos);
+  EXPECT_TRUE(drew("Load envelope [ 1]"));
+}
+
+// The check list's Help opens the help page in the browser the system file
+// names.
+TEST_F(RunWindows, CheckListHelpOpensItsPage) {
+  dir.write("browser.sh", "#!/bin/sh\necho \"$@\" > opened.txt\n");
+  fs::permissions(dir.path() / "browser.sh", fs::perms::owner_all);
+  std::string sys = dir.read("VESKARO.SYS");
+  sys.replace(sys.find("/usr/bin/xdg-open"), 17, (dir.path() / "browser.sh").string());
+  dir.write("VESKARO.SYS", sys);
+  const Ran r = windowed({"menu 37", "button Envelope ALL", "button Help", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir.path() / "helpfiles" / "Veskaro-Help-3-4-Envelope-Sets.htm"));
+  // The browser runs on its own: it is given a few seconds to say so.
+  for (int k = 0; k < 100 && !fs::exists(dir.path() / "opened.txt"); ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_NE(dir.read("opened.txt").find("helpfiles/Veskaro-Help-3-4-Envelope-Sets.htm"), std::string::npos);
+}
+
+TEST_F(RunWindows, FatigueParametersRecalculatedAndKept) {
+  const Ran r = windowed({"menu 167", "controls before.txt", "button 0.5 [Rural roads]", "button Recalculate",
+                          "controls after.txt", "button OK"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // 500 A160 a day: 500 x 40000 x 1.0, then x 0.5.
+  EXPECT_NE(dir.read("before.txt").find("Number of stress cycles - A160 =  0.20000E+08"), std::string::npos);
+  EXPECT_NE(dir.read("after.txt").find("Number of stress cycles - A160 =  0.10000E+08"), std::string::npos);
+  const std::string job = dir.read("veskaro.dat");
+  EXPECT_NE(job.find(" Fatigue variables - highway\n 500 5000 3\n"), std::string::npos);
+}
+
+// Design-all's wait texts, its reports panel, a viewer printed from its
+// Print button, and Print all: the pages and their heads read from the PDF.
+TEST_F(RunWindows, DesignReportsViewedAndPrinted) {
+  Ran r = windowed({"menu 267", "button Bending Report", "controls viewer.txt", "button Print", "button OK",
+                    "button OK", "button OK", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* text : {"Processing design report", "Processing shear report", "Processing crack width report",
+                           "Processing reo stress report", "Processing fatigue (steel) report",
+                           "Processing fatigue (shear) report", "Processing crack control report"})
+    EXPECT_TRUE(drew(text)) << text;
+  // The viewer's caption as the row panel shows titles: 45 characters.
+  EXPECT_NE(dir.read("viewer.txt").find("window \"Bending Design Report:  Click OK after viewin\""),
+            std::string::npos);
+  std::vector<std::pair<std::string, int>> heads = page_heads(pdf("Printing Veskaro help"));
+  ASSERT_FALSE(heads.empty());
+  for (std::size_t p = 0; p < heads.size(); ++p) {
+    EXPECT_EQ(heads[p].first, "BENDING REPORT");
+    EXPECT_EQ(heads[p].second, static_cast<int>(p) + 1);
+  }
+  // 42 lines on the first page, 44 on the others.
+  const std::string report = dir.read("Bending-Report.txt");
+  const int lines = static_cast<int>(std::count(report.begin(), report.end(), '\n'));
+  ASSERT_GT(lines, 42);
+  EXPECT_EQ(static_cast<int>(heads.size()), 1 + (lines - 42 + 43) / 44);
+
+  r = windowed({"menu 267", "button Print all", "button OK", "button OK", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string all = pdf("Printing Veskaro help");
+  heads = page_heads(all);
+  // Every report heads its pages, in the order of the steps, the pages
+  // numbered on.
+  const std::vector<std::string> order = {"BENDING REPORT", "SHEAR REPORT", "CRACK WIDTH REPORT",
+                                          "REINFORCEMENT STRESS", "FATIGUE REPORT", "FATIGUE REPORT- ULTIMATE",
+                                          "CRACK CONTROL REPORT"};
+  std::size_t at = 0;
+  for (std::size_t p = 0; p < heads.size(); ++p) {
+    EXPECT_EQ(heads[p].second, static_cast<int>(p) + 1);
+    while (at < order.size() && heads[p].first != order[at]) ++at;
+    EXPECT_LT(at, order.size()) << heads[p].first;
+  }
+  EXPECT_EQ(at, order.size() - 1);
+  std::size_t stars = 0;
+  for (std::size_t k = all.find(std::string(80, '*')); k != std::string::npos; k = all.find(std::string(80, '*'), k + 1))
+    ++stars;
+  EXPECT_EQ(stars, 7u);
+}
+
+TEST_F(RunWindows, DetailedResultsAndEnvelopeDescriptionsPrinted) {
+  const Ran r = windowed({"menu 163", "controls viewer.txt", "button OK", "menu 165", "button OK", "button OK"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(dir.read("viewer.txt").find("window \"Output Viewer\""), std::string::npos);
+  EXPECT_NE(dir.read("viewer.txt").find("text=\"Click <OK> after reviewing the results\""), std::string::npos);
+  // The listing's lines on the screen.
+  EXPECT_TRUE(drew(" ---00:00:00  --- ZELK INITIATED"));
+  const std::string text = pdf("Printing Veskaro help");
+  EXPECT_EQ(page_heads(text).at(0), std::make_pair(std::string("ENVELOPE DESCRIPTION DATA"), 1));
+  EXPECT_NE(text.find("Basic ultimate load combinations"), std::string::npos);
+}
+
+// The graph and an envelope printed on landscape pages inside the frame,
+// with the envelope's combination.
+TEST_F(RunWindows, GraphsPrintedOnALandscapePage) {
+  const Ran r = windowed({"menu 37", "button Select", "button OK", "button Print current diagram", "button OK",
+                          "controls colour.txt", "button OK", "button Exit"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(dir.read("colour.txt").find("window \"Select print colour\""), std::string::npos);
+  const std::string text = pdf("Printing results");
+  EXPECT_NE(text.find("Load envelope [ 1]"), std::string::npos) << text;
+  EXPECT_NE(text.find("1.2* DL"), std::string::npos) << text;
+  // A4 turned: 297 mm across, 210 mm down.
+  EXPECT_NE(dir.read("Printing results.pdf").find("MediaBox [ 0 0 841.889764 595.275591 ]"), std::string::npos);
+}
+
+// The refusals before any run: the boxes, and nothing analysed.
+TEST_F(RunWindows, CasesTheJobWasNotAnalysedForAreRefused) {
+  Ran r = windowed({"menu 25", "controls box1.txt", "button OK", "menu 30", "controls box2.txt", "button OK"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("box1.txt"),
+            "window \"Invalid selection\"\ntext \"Design standard not set to Australian Code\"\nbutton id=1 text=\"OK\"\n");
+  EXPECT_EQ(dir.read("box2.txt"),
+            "window \"Invalid selection\"\ntext \"Model not analysed for construction loading\"\nbutton id=1 text=\"OK\"\n");
+  set_work(" \"  Design standard  (1=AUSTROADS  2=SAA)   \", ", "1");
+  r = windowed({"menu 36", "controls box3.txt", "button OK"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("box3.txt"),
+            "window \"Invalid selection\"\ntext \"Design standard not set to AS1597\"\nbutton id=1 text=\"OK\"\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "VESKTEMP.OUT"));
+}
+
+// ---- the three faults mended -----------------------------------------------------------------------
+
+// Closing the shear options after moving a radio button is Cancel: the
+// command ends and the job keeps its code.
+TEST_F(RunWindows, ClosingTheShearOptionsLeavesTheJob) {
+  const std::string job = dir.read("veskaro.dat");
+  const Ran r = windowed({"menu 256", "button AASHTO LRFD (12.10.4.2.5)", "close"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(undated_job(dir.read("veskaro.dat")), undated_job(job));
+  EXPECT_FALSE(fs::exists(dir.path() / "Shear-Report.txt"));
+}
+
+// The editor and the construction panel closed: each is left as CANCEL
+// leaves it, shown once.
+TEST_F(RunWindows, ClosingTheEditorOrTheConstructionPanelIsCancel) {
+  set_work(" \"  No. of constrn fill layers \", ", "2");
+  set_work(" \"Construction layer thickness (m)\", ", "1.0");
+  const std::string job = dir.read("veskaro.dat");
+  const Ran r = windowed({"menu 37", "button Edit", "key escape", "controls after_editor.txt", "button Cancel",
+                          "menu 30", "button Construction layer 2 (  0.5m)", "controls stage.txt", "close"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("after_editor.txt").rfind("window \"Select an envelope to include in the results\"", 0), 0u);
+  EXPECT_EQ(dir.read("stage.txt").rfind("window \"Load envelopes for construction layer 2\"", 0), 0u);
+  EXPECT_EQ(undated_job(dir.read("veskaro.dat")), undated_job(job));
+}
+
+// A check that ends early leaves the report of an earlier run: the panel
+// says so in place of showing it, and Print all prints that line.
+TEST_F(RunWindows, ReportsNotWrittenByTheRunAreNotOffered) {
+  set_work(" Fatigue variables - highway", " 20000000 5000 1", true);
+  dir.write("Fatigue-Report.txt", "Fatigue report of another job\n");
+  const Ran r = windowed({"menu 267", "button OK", "button OK", "button Fatigue Report - steel/concrete stress",
+                          "controls info.txt", "button OK", "button Print all", "button OK", "button OK",
+                          "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("info.txt"), "window \"Fatigue report\"\ntext \"Fatigue-Report.txt was not written by this "
+                                  "design run\"\nbutton id=1 text=\"OK\"\n");
+  const std::string text = pdf("Printing Veskaro help");
+  EXPECT_NE(text.find("Fatigue-Report.txt was not written by this design run"), std::string::npos);
+  EXPECT_NE(text.find("Fatigue-Report-Shear.txt was not written by this design run"), std::string::npos);
+  EXPECT_EQ(text.find("another job"), std::string::npos);
+  EXPECT_EQ(dir.read("Fatigue-Report.txt"), "Fatigue report of another job\n");
+}
+
+}  // namespace
+}  // namespace vk::test

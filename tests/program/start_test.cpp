@@ -1,0 +1,154 @@
+// The windowed program as a user starts it: `veskaro` in a start-in
+// directory under the headless backend, driven by an input script, judged
+// by its exit status, the files it leaves and what it drew.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/program/windowed_program.hpp"
+
+namespace vk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Start : public WindowedProgram {
+ protected:
+  // The width of a screenshot the script took (PNG header).
+  int shot_width(const std::string& file) const {
+    const std::string png = dir.read(file);
+    if (png.size() < 24) return 0;
+    int w = 0;
+    for (int k = 16; k < 20; ++k) w = w * 256 + static_cast<unsigned char>(png[static_cast<std::size_t>(k)]);
+    return w;
+  }
+};
+
+constexpr const char* kTitle = "A suitable project title";  // the default job's, on the status bar once drawn
+// The start dialog's items: 1025 OK, 1026 the logo, 1028 new job, 1029
+// reload, 1030 open, 1031 exit, 1032 About.
+
+TEST_F(Start, AboutAnyNumberOfTimesThenExit) {
+  dir.write("c.trb", "an older run's trace, longer than this one\n");
+  const Ran r = run({"click_item 1032", "controls about.txt", "button OK", "click_item 1032", "key escape",
+                     "click_item 1031"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // The About panel as its rows lay it out, in ARIAL, 200 units wide.
+  EXPECT_EQ(dir.read("about.txt"),
+            "window \"VESKARO\"\n"
+            "control id=1025 class=static x=5 y=2 w=190 h=8 text=\"Version Number      : 2.101\" state=0\n"
+            "control id=1026 class=static x=5 y=12 w=190 h=8 text=\"\" state=0\n"
+            "control id=1027 class=static x=5 y=22 w=190 h=8 text=\"Executable Date     : 05/05/2017\" state=0\n"
+            "control id=1 class=button x=80 y=35 w=40 h=12 text=\"OK\" state=0\n");
+  EXPECT_EQ(dir.read("c.trb"), "opened\n");
+  EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));
+  EXPECT_FALSE(drew(kTitle));
+  EXPECT_TRUE(drew("Exit from VESKARO"));
+}
+
+// Only a loaded job leaves the dialog: the logo and OK on a blank entry
+// show it again, a work file that cannot be read is said and shows it
+// again; Escape and the close box leave as Exit does.  Nothing is drawn
+// and the work file is never written.
+TEST_F(Start, OnlyALoadedJobLeavesTheDialog) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> script;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"the logo", {"click_item 1026", "click_item 1031"}, false},
+      {"OK on a blank entry", {"key return", "click_item 1031"}, false},
+      {"a reload that fails",
+       {"shot dialog.png", "click_item 1029", "shot box.png", "button OK", "shot again.png", "click_item 1031"},
+       true},
+      {"Escape", {"key escape"}, false},
+      {"the close box", {"close"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.damaged) dir.write("veskaro.dat", "not a job\n");
+    const std::string before = dir.read("veskaro.dat");
+    // A command line longer than the program keeps changes nothing.
+    const Ran r = run(c.script, {std::string(2000, 'x')});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("veskaro.dat"), before);
+    EXPECT_FALSE(drew(kTitle));
+    if (c.damaged) {
+      // The message box, then the dialog again.
+      EXPECT_GT(shot_width("box.png"), 0);
+      EXPECT_NE(shot_width("box.png"), shot_width("dialog.png"));
+      EXPECT_EQ(shot_width("again.png"), shot_width("dialog.png"));
+    }
+  }
+}
+
+TEST_F(Start, TheFirstFourRecentJobsAreOffered) {
+  dir.write("jobs/lastfiles.txt", "/jobs/first.ves\n/jobs/second.ves\n/jobs/third.ves\n/jobs/fourth.ves\n/jobs/fifth.ves\n");
+  const Ran r = run({"click_item 1031"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(drew("/jobs/first.ves"));
+  EXPECT_TRUE(drew("/jobs/fourth.ves"));
+  EXPECT_FALSE(drew("/jobs/fifth.ves"));
+}
+
+TEST_F(Start, AMissingRecentJobIsSaidAndTheDialogComesAgain) {
+  dir.write("jobs/lastfiles.txt", (dir.path() / "jobs/gone.ves").string() + "\n");
+  const Ran r = run({"shot dialog.png", "key return", "shot box.png", "button OK", "shot again.png", "click_item 1031"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(shot_width("box.png"), shot_width("dialog.png"));
+  EXPECT_EQ(shot_width("again.png"), shot_width("dialog.png"));
+  EXPECT_TRUE(drew((dir.path() / "jobs/gone.ves").string()));
+  EXPECT_FALSE(drew(kTitle));
+}
+
+TEST_F(Start, RecentJobOpenedWithReturn) {
+  dir.write("jobs/unit7.ves", dir.read("Default_Design_Data_Railway.def"));
+  dir.write("jobs/lastfiles.txt", (dir.path() / "jobs/unit7.ves").string() + "\n");
+  const Ran r = run({"key return", "menu 16385"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(drew(kTitle));
+  // The job file opened becomes the work file, with its own path.
+  const std::string work = dir.read("veskaro.dat");
+  EXPECT_NE(work.find((dir.path() / "jobs/unit7.ves").string()), std::string::npos);
+  EXPECT_NE(work, dir.read("Default_Design_Data_Highway.def"));
+}
+
+TEST_F(Start, OpenCancelledThenNewJob) {
+  dir.write("veskaro.dat", dir.read("Default_Design_Data_Railway.def"));
+  const Ran r = run({"click_item 1030", "key escape", "click_item 1028", "controls type.txt", "key return",
+                     "controls ident.txt", "key return", "menu 16385"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // The panel of the project type answered as it stands: a highway job.
+  const std::string type = dir.read("type.txt");
+  EXPECT_NE(type.find("window \"Creating a new job\"\n"), std::string::npos) << type;
+  EXPECT_NE(type.find("class=radio x=27 y=12 w=100 h=8 text=\"Highway\" state=1\n"), std::string::npos) << type;
+  // Then the new job's identification, accepted as it stands and saved.
+  const std::string ident = dir.read("ident.txt");
+  EXPECT_NE(ident.find("window \"JOB IDENTIFICATION\"\n"), std::string::npos) << ident;
+  EXPECT_NE(ident.find("text=\"This veskaro design is for a Highway installation\""), std::string::npos) << ident;
+  EXPECT_NE(dir.read("veskaro.dat").find(" Rail Flag - 0=no, 1=single line, 2=multiline\n 0\n"), std::string::npos);
+  EXPECT_NE(dir.read("veskaro.dat").find("A suitable project title"), std::string::npos);
+  EXPECT_TRUE(drew(kTitle));
+}
+
+// The script's menu and button steps on the main window; a command's box
+// (every command of the menus has its row now: the box of a code without
+// one is the dispatcher test's); the highlighted item's help text shows on
+// the status bar.
+TEST_F(Start, MenuAndButtonSteps) {
+  const Ran r = run({"click_item 1029", "menu 264", "button OK", "menu 25", "shot box.png", "button OK", "menu 16385"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(drew("Display information about VESKARO"));
+  EXPECT_TRUE(drew("Design standard not set to Australian Code"));
+  EXPECT_GT(shot_width("box.png"), 0);
+
+  const Ran missing = run({"button Nothing here"});
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.err.find("no control \"Nothing here\""), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace vk::test

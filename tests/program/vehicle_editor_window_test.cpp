@@ -1,0 +1,186 @@
+// The vehicle editor in the windowed program, as a user drives it from
+// the Loadings menu: its panels are dialogs, filled by typing, and what it
+// leaves is the vehicle file, compared line by line with one set out by
+// hand.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "tests/program/windowed_program.hpp"
+
+namespace vk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two axles of two wheels 1.8 m apart, 60 and 120 kN, 3.5 m apart, an
+// increment of 0.5 m, pads 0.4 x 0.2 m (service) and 0.5 x 0.25 m
+// (ultimate): the file as its format sets it out.  Each wheel carries
+// half its axle's load.
+std::vector<std::string> test_truck(float second_load) {
+  const std::string load = std::to_string(second_load), wheel = std::to_string(second_load / 2.0f);
+  return {"Test truck",
+          "Number of vehicles in this group",
+          "1",
+          "Accompanying lane factors",
+          "1",
+          "Vehicle Movement Increment; Lane Reduction Factor",
+          "0.5 1",
+          "Number of axles; total number of wheels (sum of all vehicles)",
+          "2 2",
+          "Axle load (kN) for total vehicles; axles spacing (m)",
+          "60 0",
+          load + " 3.5",
+          "Wheel Footprint Width & Length (m) on axle 1",
+          "0.4 0.2",
+          "Wheel Spacing (m) on axle 1",
+          "0",
+          "1.8",
+          "Vehicle separations (m)",
+          "0",
+          "Individual wheel loads (for bousinesq only)",
+          "30 30",
+          wheel + " " + wheel,
+          "Extra data for variable wheel data ************",
+          "Wheel Spacing (m) for axle  2 (first value is offset from front wheel)",
+          "0",
+          "1.8",
+          "Wheel footprint Width & Length (m) for axle  2",
+          "0.4 0.2",
+          "Is this a locomotive - 0(No), 1(Yes)",
+          "0",
+          "UltWh footprint Width & Length (m) for axle  1",
+          "0.5 0.25",
+          "UltWh footprint Width & Length (m) for axle  2",
+          "0.5 0.25",
+          "Special DLA",
+          "0.4"};
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  return w;
+}
+
+bool number(const std::string& s, double& v) {
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// The file against the lines expected, word by word, numbers as numbers.
+void expect_file(const std::string& text, const std::vector<std::string>& expected) {
+  const std::vector<std::string> lines = text_lines(text);
+  ASSERT_EQ(lines.size(), expected.size()) << text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + lines[i]);
+    const auto got = words(lines[i]), want = words(expected[i]);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      double a = 0, b = 0;
+      if (number(want[k], b)) {
+        ASSERT_TRUE(number(got[k], a)) << got[k];
+        EXPECT_NEAR(a, b, 1e-6 * std::max(1.0, std::fabs(b)));
+      } else {
+        EXPECT_EQ(got[k], want[k]);
+      }
+    }
+  }
+}
+
+class VehicleEditorWindow : public WindowedProgram {
+ protected:
+  std::set<std::string> library() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path() / "vehicles")) names.insert(e.path().filename().string());
+    return names;
+  }
+};
+
+// After Reload (1029) the job is on the screen and the menu bar there;
+// 42 is Loadings > Create a new vehicle, 41 Edit an existing vehicle.
+// Every panel's first field has the focus with its text selected, and
+// Tab selects the next one.
+const std::vector<std::string> kCreateTestTruck = {
+    "click_item 1029",
+    "menu 42",
+    "controls main.txt",
+    "type Test truck", "key tab", "type 1", "key tab", "type 2", "key tab", "type 2", "key tab", "type 0.5",
+    "button Accompanying lane factors", "type 1.0", "button OK",
+    "button Axle spacings for basic vehicle [m]", "type 0", "key tab", "type 3.5", "button OK",
+    "button Axle loads for basic vehicle [kN]", "type 60", "key tab", "type 120", "button OK",
+    "button Wheel spacings [m]", "button ALL", "button OK",
+    "type 0", "key tab", "type 1.8", "button OK", "close",
+    "button Wheel pad size [m] (service)", "button ALL", "button OK",
+    "type 0.4", "key tab", "type 0.2", "button OK", "close",
+    "button Wheel pad size [m] (ultimate)", "button ALL", "button OK",
+    "controls pads.txt",
+    "type 0.5", "key tab", "type 0.25", "button OK", "close",
+    "button Save As", "type test.lod", "key return",
+    "controls saved.txt",
+    "button Exit",
+    "menu 16385"};
+
+TEST_F(VehicleEditorWindow, ANewVehicleIsSavedAsItsFileSetsItOut) {
+  const Ran r = run(kCreateTestTruck);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string main = dir.read("main.txt");
+  EXPECT_EQ(main.substr(0, main.find('\n')), "window \"New vehicle\"");
+  EXPECT_NE(main.find("class=edit x=5 y=14 w=290 h=12 text=\"Sample vehicle file\""), std::string::npos) << main;
+  EXPECT_NE(main.find("class=check x=5 y=86 w=160 h=12 text=\"This is a Railway Locomotive\" state=0"),
+            std::string::npos);
+  EXPECT_EQ(main.find("text=\"Save\""), std::string::npos);  // Save As only, before the vehicle has a file
+  EXPECT_NE(dir.read("pads.txt").find("window \"Wheel pad sizes\"\n"), std::string::npos);
+  EXPECT_NE(dir.read("saved.txt").find("window \"New vehicle: test.lod\"\n"), std::string::npos);
+  expect_file(dir.read("vehicles/test.lod"), test_truck(120.0f));
+  EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));  // no job touched
+}
+
+// Opened again, a load changed and saved over the file after Yes to the
+// question; the open dialog comes back until it is cancelled.
+TEST_F(VehicleEditorWindow, AVehicleEditedIsSavedOverItsFileAfterTheQuestion) {
+  ASSERT_EQ(run(kCreateTestTruck).status, 0);
+  const Ran r = run({"click_item 1029",
+                     "menu 41", "type test.lod", "key return",
+                     "controls opened.txt",
+                     "button Axle loads for basic vehicle [kN]", "key tab", "type 150", "button OK",
+                     "button Save", "controls question.txt", "button Yes",
+                     "button Exit",
+                     "controls dialog.txt", "key escape",
+                     "menu 16385"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string opened = dir.read("opened.txt");
+  EXPECT_EQ(opened.substr(0, opened.find('\n')), "window \"Vehicle File Name: test.lod\"");
+  EXPECT_NE(opened.find("text=\"Test truck\""), std::string::npos) << opened;
+  EXPECT_NE(opened.find("text=\"0.5\""), std::string::npos);
+  const std::string question = dir.read("question.txt");
+  EXPECT_EQ(question.substr(0, question.find('\n')), "window \"Overwrite existing file ?\"");
+  EXPECT_NE(question.find((dir.path() / "vehicles" / "test.lod").string()), std::string::npos) << question;
+  EXPECT_EQ(dir.read("dialog.txt").substr(0, 12), "window \"Open");
+  expect_file(dir.read("vehicles/test.lod"), test_truck(150.0f));
+}
+
+// A new vehicle saved before its pads are set: said before the Save As
+// dialog, and no file is written.
+TEST_F(VehicleEditorWindow, ANewVehicleWithoutPadsWritesNoFile) {
+  const std::set<std::string> before = library();
+  const Ran r = run({"click_item 1029", "menu 42", "button Save As", "controls box.txt", "button OK",
+                     "controls again.txt", "button Exit", "menu 16385"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string box = dir.read("box.txt");
+  EXPECT_EQ(box.substr(0, box.find('\n')), "window \"Vehicle not saved\"");
+  EXPECT_NE(box.find("Pad width of axle 1 is 0; it must lie in 0.1 to 3"), std::string::npos) << box;
+  EXPECT_EQ(dir.read("again.txt").substr(0, 20), "window \"New vehicle\"");
+  EXPECT_EQ(library(), before);
+}
+
+}  // namespace
+}  // namespace vk::test
