@@ -1,5 +1,7 @@
 #include "engine/runtime/services.hpp"
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "base/clock.hpp"
@@ -203,6 +205,29 @@ void jpromp(std::string_view prompt, int prompt_length, std::string_view dflt, i
   if (status != 0) uabnt("console input ended at a prompt");
   if (r.find_first_not_of(' ') == std::string::npos) r = padded(d, 80);
   reply = r.substr(0, static_cast<std::size_t>(std::max(0, reply_length)));
+}
+
+void jprom1(std::string_view prompt, int prompt_length, float dflt, float& reply) {
+  const std::string p(prompt.substr(0, static_cast<std::size_t>(std::max(0, prompt_length))));
+  const std::string shown = p + " [" + fio::shortest(dflt) + "]";
+  for (;;) {
+    cprint(shown);
+    std::string r;
+    int status = 0;
+    jpread(r, status);
+    if (status != 0) uabnt("console input ended at a prompt");
+    const std::string typed = trimmed(r);
+    if (typed.empty()) {
+      reply = dflt;
+      return;
+    }
+    // A number the REAL reply cannot hold is no number either.
+    const std::optional<double> v = fio::parse_real(typed);
+    if (v && std::isfinite(static_cast<float>(*v))) {
+      reply = static_cast<float>(*v);
+      return;
+    }
+  }
 }
 
 }  // namespace vk::engine

@@ -98,6 +98,10 @@ void interact();
 void set_console_input(std::function<bool(std::string&)> source);
 void jpromp(std::string_view prompt, int prompt_length, std::string_view dflt, int default_length,
             std::string& reply, int reply_length);
+// A number asked for: the prompt with the default in square brackets,
+// asked again until the reply is a number; a blank reply takes the
+// default.  Console input that ends aborts, as at jpromp.
+void jprom1(std::string_view prompt, int prompt_length, float dflt, float& reply);
 void jpread(std::string& reply80, int& status);
 void cprint(std::string_view text80);
 bool readst(std::string& line80);

@@ -347,6 +347,24 @@ char first_nonblank(std::string_view s, std::size_t& at) {
 
 }  // namespace
 
+namespace {
+
+// The layouts edited for the problem (those that differ from their
+// templates) in their text form, condensed; only the DEBUG listing shows
+// them, so without a trace nothing is made.
+void condense_edited(const std::function<void(std::string_view)>& trace) {
+  if (!trace) return;
+  static const std::map<int, Layout> kTemplates = templates();
+  for (const auto& [first, l] : formt.layout) {
+    const auto t = kTemplates.find(first);
+    if (t != kTemplates.end() && t->second == l) continue;
+    std::string text = layout_text(l);
+    r0cndn(text, static_cast<int>(text.size()), trace);
+  }
+}
+
+}  // namespace
+
 void r0dfmt() {
   formt.layout = templates();
   facmt.moment_factor = 1.0;
@@ -505,6 +523,7 @@ void r0sfmt(const FormatSettings& s, const std::function<void(std::string_view)>
       if (k >= 0 && dec[k] >= 0 && dec[k] <= 9) f.decimals = dec[k];
     }
   }
+  condense_edited(s.debug ? trace : std::function<void(std::string_view)>());
 }
 
 namespace {
@@ -529,22 +548,78 @@ void swapcha(Layout& layout, int c1, int c2) {
   std::swap(a->quantity, b->quantity);
 }
 
-Layout formchng(int column, int member_type, int dof, int force_decimals, int moment_decimals) {
+int iformpos(int column, int member_type) {
+  if (member_type == 4) return 12 + 6 * (column - 1);
+  return column <= 6 ? 10 + 6 * (column - 1) : 54 + 6 * (column - 7);
+}
+
+void swapcha(std::string& text, int c1, int c2, int member_type) {
+  if (c1 < 1 || c1 > 12 || c2 < 1 || c2 > 12) return;
+  const auto a = static_cast<std::size_t>(iformpos(c1, member_type) - 1);
+  const auto b = static_cast<std::size_t>(iformpos(c2, member_type) - 1);
+  if (a < text.size() && b < text.size()) std::swap(text[a], text[b]);
+}
+
+namespace {
+
+// Whether envelope column c (1-12, four groups of three) holds a moment
+// before the swaps: space frame groups 2 and 4; plane frame the third of
+// each group; grid the second and third.
+bool envelope_moment(int member_type, int c) {
+  const int pos = (c - 1) % 3, group = (c - 1) / 3;
+  if (member_type == 4) return group % 2 == 1;
+  if (member_type == 2) return pos == 2;
+  return pos != 0;
+}
+
+// The pairs of columns the enveloped quantity `column` trades places with.
+std::vector<std::pair<int, int>> envelope_swaps(int column, int member_type, int dof) {
+  if (column <= 1) return {};
+  std::vector<std::pair<int, int>> pairs = {{1, column}, {dof + 1, column + dof}};
+  if (member_type != 4) pairs.insert(pairs.end(), {{2 * dof + 1, column + 2 * dof}, {3 * dof + 1, column + 3 * dof}});
+  return pairs;
+}
+
+int decimals_or_3(int d) { return d >= 0 && d <= 9 ? d : 3; }
+
+}  // namespace
+
+std::string formchng_text(int column, int member_type, int dof, int force_decimals, int moment_decimals) {
   if (member_type < 2 || member_type > 4) return {};
-  const int fd = force_decimals >= 0 ? force_decimals : 3;
-  const int md = moment_decimals >= 0 ? moment_decimals : 3;
+  const int fd = decimals_or_3(force_decimals), md = decimals_or_3(moment_decimals);
+  std::string t;
+  if (member_type == 4) {
+    t = "(I6,I6,";
+    for (int c = 1; c <= 12; ++c) t += c < 12 ? "F10.3," : "F10.3)";
+  } else {
+    t = "(2I6,";
+    for (int c = 1; c <= 6; ++c) t += "F12.3,";
+    t += "/,6X,I6,";
+    for (int c = 7; c <= 12; ++c) t += c < 12 ? "F12.3," : "F12.3)";
+  }
+  t.resize(85, ' ');
+  for (int c = 1; c <= 12; ++c)
+    t[static_cast<std::size_t>(iformpos(c, member_type) - 1)] =
+        static_cast<char>('0' + (envelope_moment(member_type, c) ? md : fd));
+  for (const auto& [a, b] : envelope_swaps(column, member_type, dof)) swapcha(t, a, b, member_type);
+  return t;
+}
+
+Layout formchng(int column, int member_type, int dof, int force_decimals, int moment_decimals) {
+  // The decimals come from the line's text form, where the swaps for the
+  // enveloped quantity are made; the quantities (which decide the scale)
+  // follow the same swaps.
+  const std::string text = formchng_text(column, member_type, dof, force_decimals, moment_decimals);
+  if (text.empty()) return {};
   const int w = member_type == 4 ? 10 : 12;
-  // Twelve single columns so that each can carry its own decimals.
   std::vector<Field> cols;
   for (int c = 1; c <= 12; ++c) {
-    const int pos = (c - 1) % 3;    // position within its group of three
-    const int group = (c - 1) / 3;  // 0..3
-    bool moment = false;
-    if (member_type == 4) moment = group % 2 == 1;
-    if (member_type == 2) moment = pos == 2;
-    if (member_type == 3) moment = pos != 0;
-    cols.push_back(ff(w, moment ? md : fd, moment ? Q::moment : Q::force));
+    const int d = text[static_cast<std::size_t>(iformpos(c, member_type) - 1)] - '0';
+    cols.push_back(ff(w, d, envelope_moment(member_type, c) ? Q::moment : Q::force));
   }
+  for (const auto& [a, b] : envelope_swaps(column, member_type, dof))
+    if (a >= 1 && a <= 12 && b >= 1 && b <= 12)
+      std::swap(cols[static_cast<std::size_t>(a - 1)].quantity, cols[static_cast<std::size_t>(b - 1)].quantity);
   Layout l = {fi(6), fi(6)};
   if (member_type == 4) {
     l.insert(l.end(), cols.begin(), cols.end());
@@ -553,18 +628,70 @@ Layout formchng(int column, int member_type, int dof, int force_decimals, int mo
     append(l, {fnl(), fx(6), fi(6)});
     l.insert(l.end(), cols.begin() + 6, cols.end());
   }
-  if (column > 1) {
-    swapcha(l, 1, column);
-    swapcha(l, dof + 1, column + dof);
-    if (member_type != 4) {
-      swapcha(l, 2 * dof + 1, column + 2 * dof);
-      swapcha(l, 3 * dof + 1, column + 3 * dof);
-    }
-  }
   if (facmt.moment_factor != 1.0)
     for (Field& f : l)
       if (f.kind == Field::Kind::fixed) f.scale = f.quantity == Q::moment ? facmt.moment_scale : 0;
   return l;
+}
+
+namespace {
+
+// A slot of `width` characters with the text right-justified in it.
+std::string slot(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+std::string layout_text(const Layout& layout) {
+  std::string t = "(";
+  int scale = 0;  // the scale in force
+  bool first = true;
+  for (const Field& f : layout) {
+    std::string item;
+    const std::string repeat = f.repeat != 1 ? std::to_string(f.repeat) : std::string();
+    switch (f.kind) {
+      case Field::Kind::integer: item = slot(repeat, 2) + "I" + std::to_string(f.width); break;
+      case Field::Kind::fixed: {
+        const std::string factor = f.scale != scale ? std::to_string(f.scale) + "P" : std::string();
+        scale = f.scale;
+        item = slot(factor, 3) + slot(repeat, 2) + "F" + std::to_string(f.width) + "." + std::to_string(f.decimals);
+        break;
+      }
+      case Field::Kind::text: item = f.width > 0 ? "A" + std::to_string(f.width) : "A"; break;
+      case Field::Kind::literal: {
+        item = "'";
+        for (char c : f.literal) item += c == '\'' ? std::string("''") : std::string(1, c);
+        item += "'";
+        break;
+      }
+      case Field::Kind::blanks:
+        if (f.width <= 0) continue;
+        item = std::to_string(f.width) + "X";
+        break;
+      case Field::Kind::newline: item = "/"; break;
+    }
+    if (!first) t += ", ";
+    t += item;
+    first = false;
+  }
+  return t + ")";
+}
+
+void r0cndn(std::string& text, int length, const std::function<void(std::string_view)>& trace) {
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(std::max(length, 0)));
+  if (trace) trace("  IN R0CNDN " + text.substr(0, n));
+  std::size_t out = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c == '\'') quoted = !quoted;  // a doubled apostrophe turns it back
+    if (c == ' ' && !quoted) continue;
+    text[out++] = c;
+    if (c == ')' && !quoted) break;
+  }
+  for (; out < n; ++out) text[out] = ')';
+  if (trace) trace("  IN R0CNDN " + text.substr(0, n));
 }
 
 }  // namespace vk::engine

@@ -52,6 +52,7 @@ struct Field {
   Quantity quantity = Quantity::none;
   bool translation_count = false;  // repeat set by the structure type
   std::string literal;
+  bool operator==(const Field&) const = default;
 };
 using Layout = std::vector<Field>;
 
@@ -218,5 +219,41 @@ Layout formchng(int column, int member_type, int dof_per_node, int force_decimal
 // Swaps the decimals of fixed columns c1 and c2 (1-based over the fixed
 // columns of the layout).
 void swapcha(Layout& layout, int c1, int c2);
+
+// ---- the text form of the layouts ---------------------------------------------
+//
+// A layout also has the form of a Fortran edit-descriptor list, which the
+// DEBUG listing shows and in which the member-force envelope line is
+// built.  The field lists stay the layouts the tables print through.
+
+// The text of a layout: "(" then its fields separated by commas, ")".
+// Each field stands in a slot of fixed width, the positions of a repeat
+// count of one and of a scale not given left blank: a scale factor
+// ("-3P", "0P") before a fixed field whose scale differs from the one in
+// force, a repeat count before a repeated field; literals in apostrophes,
+// blanks as nX, a line break as "/".
+std::string layout_text(const Layout& layout);
+
+// Condenses a layout text of `length` characters in place: the non-blank
+// characters moved up, the copy ending after the first closing
+// parenthesis, every position after it a closing parenthesis, so that the
+// list ends there and every open group is closed at the text's fixed
+// length.  Inside a literal text (between apostrophes) blanks and
+// parentheses are the text's own and are copied as they stand.  With
+// `trace`, the layout is traced before and after ("  IN R0CNDN " and the
+// text).
+void r0cndn(std::string& text, int length, const std::function<void(std::string_view)>& trace = {});
+
+// The member-force envelope line in its text form, 85 characters: space
+// frame "(I6,I6," and twelve F10.d; plane frame and grid "(2I6," six F12.d,
+// "/,6X,I6," six F12.d.  Column c's decimals digit stands at iformpos(c).
+// Steps as formchng: decimals by group, then the swaps for `column`.
+std::string formchng_text(int column, int member_type, int dof_per_node, int force_decimals, int moment_decimals);
+// Position (1-based) of the decimals digit of column 1-12 in that text:
+// space frame (member type 4) 12 + 6(column - 1); otherwise 10 + 6(column
+// - 1) for columns 1-6 and 54 + 6(column - 7) for columns 7-12.
+int iformpos(int column, int member_type);
+// Swaps the decimals digits of columns c1 and c2 of that text.
+void swapcha(std::string& text, int c1, int c2, int member_type);
 
 }  // namespace vk::engine

@@ -151,6 +151,111 @@ TEST(ResultFormats, MemberEnvelopeLayout) {
   EXPECT_TRUE(formchng(1, 1, 2, -1, -1).empty());  // trusses have no such layout
 }
 
+// The envelope line's text form: each column's decimals digit where
+// iformpos puts it (the positions counted by hand from the descriptors:
+// "(2I6," then six F12.d and "/,6X,I6,", six characters a column), the
+// digits of the enveloped column traded with the first of each group, and
+// the field list printing the decimals its text holds.
+TEST(ResultFormats, EnvelopeLineTextForm) {
+  struct Pos {
+    int column, member_type, position;
+  };
+  for (const Pos& p : {Pos{1, 2, 10}, Pos{6, 2, 40}, Pos{7, 2, 54}, Pos{12, 2, 84}, Pos{1, 3, 10}, Pos{7, 3, 54},
+                       Pos{1, 4, 12}, Pos{7, 4, 48}, Pos{12, 4, 78}})
+    EXPECT_EQ(iformpos(p.column, p.member_type), p.position) << p.column << " " << p.member_type;
+
+  // Plane frame, FORCE 2, MOMENT 5, column 3 enveloped: columns 1 and 3,
+  // 4 and 6, 7 and 9, 10 and 12 trade their digits.
+  const std::string plane = formchng_text(3, 2, 3, 2, 5);
+  EXPECT_EQ(plane, "(2I6,F12.5,F12.2,F12.2,F12.5,F12.2,F12.2,/,6X,I6,F12.5,F12.2,F12.2,F12.5,F12.2,F12.2)");
+  EXPECT_EQ(plane.size(), 85u);
+  // Space frame, decimals not given (3): force groups 1 and 3, moment 2
+  // and 4; column 2 enveloped trades 1 with 2 and 7 with 8 (dof 6).
+  const std::string space = formchng_text(2, 4, 6, 1, 4);
+  EXPECT_EQ(space, "(I6,I6,F10.1,F10.1,F10.1,F10.4,F10.4,F10.4,F10.1,F10.1,F10.1,F10.4,F10.4,F10.4)" +
+                       std::string(6, ' '));
+  const std::string grid = formchng_text(1, 3, 3, -1, 6);
+  for (int c = 1; c <= 12; ++c)
+    EXPECT_EQ(grid[static_cast<std::size_t>(iformpos(c, 3) - 1)], (c - 1) % 3 == 0 ? '3' : '6') << c;
+  std::string swapped = grid;
+  swapcha(swapped, 1, 2, 3);
+  EXPECT_EQ(swapped[9], '6');
+  EXPECT_EQ(swapped[15], '3');
+  EXPECT_TRUE(formchng_text(1, 1, 2, -1, -1).empty());
+
+  for (int type : {2, 3, 4})
+    for (int column = 1; column <= 3; ++column) {
+      const std::string text = formchng_text(column, type, type == 4 ? 6 : 3, 1, 5);
+      std::vector<int> decimals;
+      for (const Field& f : formchng(column, type, type == 4 ? 6 : 3, 1, 5))
+        if (f.kind == Field::Kind::fixed) decimals.push_back(f.decimals);
+      ASSERT_EQ(decimals.size(), 12u);
+      for (int c = 1; c <= 12; ++c)
+        EXPECT_EQ(decimals[static_cast<std::size_t>(c - 1)], text[static_cast<std::size_t>(iformpos(c, type) - 1)] - '0')
+            << type << " " << column << " " << c;
+    }
+}
+
+// Condensing a layout text: blanks out, the list ended after its first
+// closing parenthesis and filled with closing parentheses to its length;
+// a literal keeps its blanks and parentheses.
+TEST(ResultFormats, CondensedLayoutText) {
+  struct Case {
+    std::string text;
+    std::string kept;  // then closing parentheses to the text's length
+  };
+  const Case cases[] = {
+      {"(  I6,     2F16.6,     3F16.6)      ", "(I6,2F16.6,3F16.6)"},
+      {"( I6, 2(I6, F16.4), I6)", "(I6,2(I6,F16.4)"},
+      {"(I6, ' (A) ', 2X)", "(I6,' (A) ',2X)"},
+      {"(I6, 'IT''S ', A)   ", "(I6,'IT''S ',A)"},
+  };
+  for (const Case& c : cases) {
+    const std::string condensed = c.kept + std::string(c.text.size() - c.kept.size(), ')');
+    std::string t = c.text;
+    std::vector<std::string> traced;
+    r0cndn(t, static_cast<int>(t.size()), [&](std::string_view l) { traced.emplace_back(l); });
+    EXPECT_EQ(t, condensed) << c.text;
+    EXPECT_EQ(traced, (std::vector<std::string>{"  IN R0CNDN " + c.text, "  IN R0CNDN " + condensed}));
+  }
+  // Only the first `length` characters are the layout's.
+  std::string part = "( I6 )ABC";
+  r0cndn(part, 6);
+  EXPECT_EQ(part, "(I6)))ABC");
+}
+
+// With DEBUG the layout set-up traces its steps into the listing: the
+// length class, kilo and the class, then every layout edited for the
+// problem before and after condensing; without DEBUG nothing.
+TEST(ResultFormats, DebugTraceOfTheLayouts) {
+  std::vector<std::string> traced;
+  const auto trace = [&](std::string_view l) { traced.emplace_back(l); };
+  std::array<int, 6> decimals{-1, -1, -1, -1, -1, -1};
+  r0sfmt(FormatSettings{"M    ", "KN   ", std::span<int, 6>(decimals), 2, 0, 2, false}, trace);
+  EXPECT_TRUE(traced.empty());
+  decimals.fill(-1);
+  r0sfmt(FormatSettings{"M    ", "KN   ", std::span<int, 6>(decimals), 2, 0, 2, true}, trace);
+  ASSERT_GE(traced.size(), 4u);
+  EXPECT_EQ(traced[0], "  IN R0METR, LGTH = M    ; MET =    1");
+  EXPECT_EQ(traced[1], "  IN R0SFMT,KILO,MET  T    1");
+  // The plane frame's displacement row: two translation columns.
+  const std::string before = "  IN R0CNDN (  I6,     2F16.6,     3F16.6)";
+  const std::string after = "  IN R0CNDN (I6,2F16.6,3F16.6)" + std::string(before.size() - 30, ')');
+  bool found = false;
+  for (std::size_t k = 2; k + 1 < traced.size(); k += 2) {
+    EXPECT_EQ(traced[k].substr(0, 12), "  IN R0CNDN ");
+    EXPECT_EQ(traced[k + 1].size(), traced[k].size());
+    if (traced[k] == before) {
+      EXPECT_EQ(traced[k + 1], after);
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+  // The layouts left as their templates are not traced: the truss rows.
+  const std::string truss = "  IN R0CNDN " + layout_text(formt.at(lay::truss_forces));
+  for (const std::string& l : traced) EXPECT_NE(l, truss);
+}
+
 // The buffer form the tables write through: each row appended after what
 // the buffer holds (a full first field after earlier text is no merge: only
 // numbers of the same row are), line breaks recorded where the next line

@@ -1,6 +1,7 @@
 // System services: the status line, clock texts, packing and lookup; and
 // the phase timing lines with the page eject.
 #include <string>
+#include <vector>
 
 #include "base/clock.hpp"
 #include "engine/runtime/params.hpp"
@@ -86,6 +87,41 @@ TEST_F(Services, Packing) {
   EXPECT_EQ(lindex("ABCDEF", 6, "CDE", 3), 3);
   EXPECT_EQ(lindex("ABC", 3, "ABCD", 4), 0);
   EXPECT_EQ(lindex("ABCDEF", 4, "DEF", 3), 0);
+}
+
+// Console prompting: jprom1 asks again until the reply is a number (a
+// word, a decimal comma, a number a REAL cannot hold are none), a blank
+// reply takes the default; each prompt is the text, a blank and the
+// default in square brackets, on channel 2 after one blank.
+TEST_F(Services, NumberPromptRepeatsUntilANumber) {
+  struct Case {
+    std::vector<std::string> replies;
+    float expected;
+    int prompts;
+  };
+  const Case cases[] = {
+      {{"2.5"}, 2.5f, 1},
+      {{"        "}, 0.75f, 1},
+      {{"ABC", "1,5", "1E99", "-4E2"}, -400.0f, 4},
+      {{"  12  "}, 12.0f, 1},
+  };
+  for (const Case& c : cases) {
+    engine::clear_console_lines();
+    std::size_t next = 0;
+    set_console_input([&](std::string& line) {
+      if (next >= c.replies.size()) return false;
+      line = c.replies[next++];
+      return true;
+    });
+    float reply = -1.0f;
+    jprom1("SCALE FACTOR ?", 14, 0.75f, reply);
+    EXPECT_EQ(reply, c.expected) << c.replies.front();
+    EXPECT_EQ(next, c.replies.size());
+    // 21 characters, written to the end of their 4-column group.
+    const std::vector<std::string> expected(static_cast<std::size_t>(c.prompts), " SCALE FACTOR ? [0.75]   ");
+    EXPECT_EQ(console_lines(), expected) << c.replies.front();
+  }
+  set_console_input({});
 }
 
 class Timing : public EngineDir {
