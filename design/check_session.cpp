@@ -1,8 +1,12 @@
 #include "design/check_session.hpp"
 
+#include <cctype>
+#include <string>
+
 #include "design/page.hpp"
 #include "job/session.hpp"
 #include "job/workfile.hpp"
+#include "model/design_groups.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "results/choosers.hpp"
@@ -98,11 +102,24 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
   if (!form_envelope(session, person, formed, choice)) return CheckEnd::ended;
   bool auto_select = false;
   int rows = 0;
+  bool told = false;
   for (;;) {
     startdrawing();
     rows = draw(session, formed, choice, auto_select);
     auto_select = false;
     enddrawing();
+    // A part of the unit without a design section is checked nowhere on
+    // the sheet: said once, after the sheet is first shown.
+    if (person && !told) {
+      told = true;
+      std::string unchecked = groups_without_design_section_text();
+      if (!unchecked.empty()) {
+        unchecked[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(unchecked[0])));
+        infomessage(kUncheckedCaption, unchecked + ": that part of the unit is not checked, and the design is not shown "
+                                                   "to pass. Add a design section there with \"Select sections for "
+                                                   "design\" in the Section dialog.");
+      }
+    }
     bool redraw = false;
     while (!redraw) {
       int option = 0;

@@ -48,6 +48,10 @@ struct CheckSession {
   bool shear_options = false;
 };
 
+// The caption of the notice that follows a sheet when a member group of
+// the unit (top slab, a leg, the base slab) holds no design section.
+inline constexpr const char* kUncheckedCaption = "Part of the unit not checked";
+
 // From the envelope step on; the road has run.  ended when the user left
 // before a sheet (the envelope dialogs cancelled: the main screen is not
 // redrawn) or nothing could be formed (it is); otherwise how the last

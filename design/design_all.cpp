@@ -12,6 +12,7 @@
 #include "dialogs/panels.hpp"
 #include "dialogs/tables.hpp"
 #include "job/files.hpp"
+#include "model/design_groups.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
@@ -83,8 +84,10 @@ std::vector<std::string> design_findings_lines(const DesignAllResult& r) {
   const std::string sections = failing == 1 ? "1 section fails" : std::to_string(failing) + " sections fail";
   int unreported = 0;
   for (CheckEnd e : r.ends) unreported += e == CheckEnd::reported ? 0 : 1;
-  if (unreported == 0)
-    out.push_back(failing == 0 ? "all sections pass" : sections);
+  if (unreported == 0 && failing == 0 && !r.unchecked.empty())
+    out.push_back("no section fails, but " + r.unchecked + ": the design is not shown to pass");
+  else if (unreported == 0)
+    out.push_back(failing == 0 ? "all sections pass" : sections + (r.unchecked.empty() ? "" : "; " + r.unchecked));
   else
     out.push_back((failing == 0 ? std::string("no section fails") : sections) + " in the checks that reported, but " +
                   (unreported == 1 ? std::string("1 check did not report its") : std::to_string(unreported) +
@@ -122,6 +125,8 @@ DesignAllResult designall(int mode) {
     r.findings[k - 1] = sheet_findings();
   }
   waitmessageoff();
+  // The sections the checks took, the model's critical ones included.
+  r.unchecked = groups_without_design_section_text();
   g_last = r;
   if (mode == 1) designallmessage();
   return r;

@@ -21,6 +21,9 @@ struct DesignAllResult {
   bool ran = false;  // false: no design-all run yet
   std::array<CheckEnd, design_all_steps> ends{};
   std::array<SheetFindings, design_all_steps> findings{};
+  // What the checks left out: "the base slab has no design section", or
+  // empty when every member group of the unit held a design section.
+  std::string unchecked;
   bool all_reported() const;
   // The design sections that fail in at least one step, in order.
   std::vector<int> failing_sections() const;
@@ -38,6 +41,9 @@ int designall_runs();
 // and failing section (failure_lines), then "N sections fail", "all
 // sections pass", or, when a step did not report its sections, the count
 // of failing sections in the steps that did and of the steps that did not.
+// "All sections pass" needs a design section in every member group of the
+// unit: a group without one is named instead ("no section fails, but the
+// base slab has no design section: the design is not shown to pass").
 std::vector<std::string> design_findings_lines(const DesignAllResult& r);
 
 // The name of step k (1-7) and the report file it writes.

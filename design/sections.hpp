@@ -25,8 +25,8 @@ bool is_design_section(int node);
 
 // The nodes the job flags as design sections that its frame model does not
 // have (past the model's node count, the repeat node of a ring included),
-// in order.  The work file keeps a design section when the unit type or
-// the node counts change.
+// in order.  The dialogs place the sections afresh when the unit type or
+// the numbering changes; a work file edited by hand may still hold them.
 std::vector<int> design_sections_outside_model();
 // False, after saying which (once per command), when there are any: a
 // check then ends early rather than leave those sections out unsaid.

@@ -85,6 +85,7 @@ void getgeometry() {
   // pass where another row failed is still a change.
   const float length_before = vesrel.unit_length;
   const std::array<float, 8> before = thicknesses();
+  const ModelShape shape_before = model_shape();
   InputCycle cycle({.title = "Veskaro unit dimensions", .width = 160, .rows = 20, .compare = 17, .cancel_row = 17});
   if (!cycle.run(fill, read_back)) return;
 
@@ -102,6 +103,7 @@ void getgeometry() {
   cycle.mark_if_changed();
   // The fillets decide whether the model has fillet nodes.
   renumber_model();
+  sections_follow_shape(shape_before);
   baslodsave();
 }
 

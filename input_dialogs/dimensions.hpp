@@ -10,6 +10,8 @@ namespace vk {
 // warning box); leg_thickness follows the bottom leg thickness; a member
 // thicker than when the dialog opened brings up dimensionchanged; then the
 // analysis is marked out of date if an answer changed, and the job saved.
+// Fillets put in or taken out renumber the model: the design sections are
+// then placed afresh, with a notice (sections_follow_shape).
 // Cancel reads the work file back.
 void getgeometry();
 

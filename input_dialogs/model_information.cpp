@@ -79,6 +79,7 @@ void store_choices(const ReadBack& b) {
 
 void getgeneral() {
   const long long total_before = numbered_node_total();
+  const ModelShape shape_before = model_shape();
   InputCycle cycle(
       {.title = kTitle, .width = 180, .rows = 27, .default_type = "", .cancel_row = 26, .table = RowTable::panels});
   const auto accepted = cycle.run(fill, [](ReadBack& b, int) {
@@ -100,6 +101,7 @@ void getgeneral() {
   if (!accepted) return;
   clear_sections_beyond(numbered_node_total(), total_before);
   renumber_model();
+  sections_follow_shape(shape_before);
   baslodsave();
 }
 

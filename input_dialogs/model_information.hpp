@@ -8,8 +8,9 @@ namespace vk {
 // horizontal earth pressure (%) and whether the unit may sway.  Every OK
 // marks the analysis out of date.  A unit type whose frame model would
 // have more nodes than the job records hold is refused (the previous type
-// stays); once accepted, design sections beyond a lowered node total are
-// cleared.  Cancel reads the work file back.
+// stays); once a new unit type (or node numbering) is accepted, the design
+// sections are placed afresh for the new shape, with a notice
+// (sections_follow_shape).  Cancel reads the work file back.
 void getgeneral();
 
 }  // namespace vk

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "job/workfile.hpp"
+#include "model/design_groups.hpp"
 #include "model/setnum.hpp"
 #include "records/job.hpp"
+#include "records/vesnum.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
@@ -31,5 +34,33 @@ void clear_sections_beyond(long long total, long long total_before) {
 }
 
 void renumber_model() { job_hooks().number_model(vesint.unit_type); }
+
+ModelShape model_shape() {
+  renumber_model();
+  ModelShape s;
+  s.unit_type = vesint.unit_type;
+  s.alternate_unit = vesint.unit_type == 2 ? vesint.alternate_unit : 0;
+  s.total_nodes = vesint.total_nodes;
+  for (int k = 1; k <= 5; ++k) s.side_end[static_cast<std::size_t>(k - 1)] = vesnum.side_end(k);
+  for (int k = 1; k <= 19; ++k) s.key_node[static_cast<std::size_t>(k - 1)] = vesnum.key_node(k);
+  return s;
+}
+
+bool sections_follow_shape(const ModelShape& before) {
+  const ModelShape now = model_shape();
+  if (now == before) return false;
+  const std::vector<int> nodes = place_design_sections_afresh();
+  if (nodes.empty()) return false;
+  std::string list;
+  for (std::size_t k = 0; k < nodes.size(); ++k) list += (k == 0 ? "" : ", ") + std::to_string(nodes[k]);
+  const bool type_changed = now.unit_type != before.unit_type || now.alternate_unit != before.alternate_unit;
+  infomessage(kSectionsAfreshCaption,
+              std::string(type_changed ? "The unit type has changed" : "The model's nodes are numbered afresh") +
+                  ", so the design sections chosen for the earlier shape would stand elsewhere on this one. They "
+                  "are placed afresh: a design section at each critical location and at the midspan of each slab "
+                  "(nodes " + list + "), each with starting reinforcement. Refine them with \"Select sections for "
+                  "design\" in the Section dialog.");
+  return true;
+}
 
 }  // namespace vk

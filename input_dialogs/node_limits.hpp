@@ -2,6 +2,7 @@
 // counts, the unit type) hold it to.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace vk {
@@ -22,5 +23,26 @@ void clear_sections_beyond(long long total, long long total_before);
 // save places follow the dimensions, node counts and unit type just
 // accepted, as they will after the next read.
 void renumber_model();
+
+// The shape of the frame model as the job numbers it: the unit type, its
+// U variant and the node numbering (total, side ends, key nodes).
+struct ModelShape {
+  int unit_type = 0;
+  int alternate_unit = 0;
+  int total_nodes = 0;
+  std::array<int, 5> side_end{};
+  std::array<int, 19> key_node{};
+  bool operator==(const ModelShape&) const = default;
+};
+// The shape of the model of the job's records, numbered afresh.
+ModelShape model_shape();
+
+// After a dialog has changed the unit type or renumbered the model: when
+// the shape differs from `before`, the design sections chosen for the
+// earlier shape are placed afresh (place_design_sections_afresh) and a
+// notice captioned kSectionsAfreshCaption says so, names the nodes and
+// points at "Select sections for design".  True when they were placed.
+inline constexpr const char* kSectionsAfreshCaption = "Design sections placed afresh";
+bool sections_follow_shape(const ModelShape& before);
 
 }  // namespace vk

@@ -101,6 +101,7 @@ void getsection() {
   // failed, leaves the model the tools would act on out of date.
   const std::array<int, 3> at_open = node_counts();
   const long long total_before = numbered_node_total();
+  const ModelShape shape_before = model_shape();
   InputCycle cycle({.title = kTitle, .width = 160, .rows = 18, .compare = 4, .cancel_row = 17});
   for (;;) {
     const auto option = cycle.run(fill, read_back);
@@ -113,6 +114,7 @@ void getsection() {
     if (node_counts() != at_open) {
       clear_sections_beyond(numbered_node_total(), total_before);
       renumber_model();
+      sections_follow_shape(shape_before);
       baslodsave();
       return;
     }

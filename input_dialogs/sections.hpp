@@ -10,7 +10,9 @@ namespace vk {
 // buttons and the top slab shear support location.  A changed node count
 // saves the job and ends the dialog (a pressed tool is then not acted on);
 // otherwise a tool runs and the dialog comes back, and OK saves.  Counts
-// whose model would have more nodes than the job records hold are refused.
+// whose model would have more nodes than the job records hold are refused;
+// accepted ones renumber the model, and the design sections are placed
+// afresh, with a notice (sections_follow_shape).
 // Cancel reads the work file back.
 void getsection();
 

@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "base/ftext.hpp"
+#include "job/files.hpp"
 #include "job/session.hpp"
 #include "job/settings.hpp"
 #include "job/version.hpp"
 #include "design/summary_steps.hpp"
 #include "dialogs/panels.hpp"
+#include "platform/host.hpp"
 #include "platform/win/win.hpp"
 #include "results/program_hooks.hpp"
 #include "shell/colours.hpp"
+#include "shell/services.hpp"
 #include "pictures/hooks.hpp"
 #include "program/dispatcher.hpp"
 #include "program/menu_tree.hpp"
@@ -69,6 +72,20 @@ int ts_main(std::string_view) {
   install_picture_hooks();
   install_summary_report_steps();
   ts::set_ts_control([](int code, win::HWND w, std::uintptr_t wp, std::intptr_t lp) { return ts_control(code, w, wp, lp); });
+
+  // One program per job: the work file and the engine's files in the
+  // working directory are this program's for its whole run (an analysis
+  // road run from the menu shares the hold).  The lock goes with the
+  // process, so a program that was killed leaves none behind.
+  const std::string work_dir = kind_path(".", kind_work);
+  const DirectoryLock job_lock(work_dir);
+  if (job_lock.refused()) {
+    errormessage(kJobHeldCaption, "This job is open in another VESKARO: its working directory " +
+                                      absolute_path(work_dir) +
+                                      " is held by another window or analysis.  This program does not open it, so "
+                                      "that neither overwrites the other's changes; close the other one first.");
+    return 1;
+  }
 
   // Nothing reads the trace file: a start-in directory where it cannot be
   // made runs without it.

@@ -27,6 +27,14 @@ bool shutdown_check();
 // Windows", the dialog scale from its width, the start dialog), then the
 // toolkit's message loop until the main window is gone.  The command
 // line is not read.  The result is the exit code, 0.
+//
+// Before all of it the program takes the lock of its working directory
+// (DirectoryLock, the one the analysis road takes) and holds it until it
+// ends: while another VESKARO (a window, or veskaro-road) holds it, an
+// error box captioned kJobHeldCaption says "This job is open in another
+// VESKARO ..." and the result is 1, the job not opened and nothing
+// written.
+inline constexpr const char* kJobHeldCaption = "Job open in another VESKARO";
 int ts_main(std::string_view command_line);
 
 // The main window as the start-up makes it: the five status items, the

@@ -107,8 +107,10 @@
 //
 // After --design or --report: one line per design section without bars,
 // one line per check and section whose values the reports mark as failing,
-// then "N sections fail" or "all sections pass"; and after any run, every
-// change the command made to the work file.
+// then "N sections fail" or "all sections pass" ("all sections pass" only
+// when every member group of the unit, top slab, legs and base slab, holds
+// a design section; a group without one is named and the exit status is
+// 3); and after any run, every change the command made to the work file.
 //
 // Exit codes: 0 analysed and report.csv written (or DIR laid out, or
 // every design check reported its sections and none fails, or every job
@@ -116,7 +118,8 @@
 // unreadable or not writable), a design check ended early or found no design
 // sections, a report written lacks values it was asked for, or a damaged
 // installation file was met (the message says which); 2 bad command line;
-// 3 every step done, but a design section fails a check.
+// 3 every step done, but a design section fails a check or a member group
+// of the unit holds no design section.
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -151,6 +154,7 @@
 #include "job/version.hpp"
 #include "job/workfile.hpp"
 #include "job/workfile_changes.hpp"
+#include "model/design_groups.hpp"
 #include "platform/host.hpp"
 #include "platform/ui_port.hpp"
 #include "records/job.hpp"
@@ -221,7 +225,8 @@ int help() {
   std::printf("  15  Ultimate envelope (with --envelope)\n  16  Service  envelope (with --envelope)\n"
               "   8  Construction stage envelope (with --stage)\n  14  AS1597 pressure profile (with --pressure)\n"
               "Exit status: 0 done; 1 a step failed (the message says which); 2 bad command line;\n"
-              "3 done, but a design section fails a check (--design, --report).\n");
+              "3 done, but a design section fails a check, or a part of the unit (top slab, leg, base slab)\n"
+              "  holds no design section (--design, --report, --auto-bars).\n");
   return 0;
 }
 
@@ -480,7 +485,8 @@ class CommandDirectory {
     const std::string engine = vk::absolute_path(vk::kind_path(".", vk::kind_work));
     lock_.emplace(engine);
     if (lock_->refused())
-      refusal_ = "another analysis is running in " + engine + "; this run was not started and changed nothing";
+      refusal_ = "this job is open in another VESKARO: a window holds it, or another analysis is running in " +
+                 engine + "; this run was not started and changed nothing";
   }
   // Why the command cannot run here, or empty.
   const std::string& refusal() const { return refusal_; }
@@ -548,7 +554,7 @@ int checks_verdict(int status, const ChecksDone& done) {
   const vk::DesignAllResult& last = vk::last_designall();
   for (const std::string& line : vk::design_findings_lines(last)) std::printf("veskaro-road: %s\n", line.c_str());
   if (status != 0 || !done.all_reported) return 1;
-  return last.failing_sections().empty() ? 0 : 3;
+  return last.failing_sections().empty() && last.unchecked.empty() ? 0 : 3;
 }
 
 // A damaged installation file (or another fault said once) leaves the
@@ -702,9 +708,16 @@ int automatic_design(const fs::path& dir, const std::string& which) {
   watch.say();
   for (const std::string& line : vk::failure_lines(which, findings)) std::printf("veskaro-road: %s\n", line.c_str());
   if (end != vk::CheckEnd::reported) return with_faults(1);
+  // A part of the unit without a design section is not checked at all.
+  const std::string unchecked = vk::groups_without_design_section_text();
   if (!findings.failures.empty()) {
-    std::printf("veskaro-road: %zu section%s fail%s\n", findings.failures.size(),
-                findings.failures.size() == 1 ? "" : "s", findings.failures.size() == 1 ? "s" : "");
+    std::printf("veskaro-road: %zu section%s fail%s%s\n", findings.failures.size(),
+                findings.failures.size() == 1 ? "" : "s", findings.failures.size() == 1 ? "s" : "",
+                unchecked.empty() ? "" : ("; " + unchecked).c_str());
+    return with_faults(3);
+  }
+  if (!unchecked.empty()) {
+    std::printf("veskaro-road: no section fails, but %s: the design is not shown to pass\n", unchecked.c_str());
     return with_faults(3);
   }
   std::printf("veskaro-road: all sections pass\n");
@@ -758,7 +771,7 @@ class CommandLineUi : public vk::HeadlessUi {
   int panel(vk::PanelCall& call) override {
     if (project < 0 || call.title != "Creating a new job") return vk::HeadlessUi::panel(call);
     // Rows 2-4: highway, single line rail, multi-line rail.
-    for (int k = 0; k < 3; ++k) call.values[static_cast<std::size_t>(1 + k)] = k == project ? "1" : "";
+    for (int k = 0; k < 3; ++k) call.values[static_cast<std::size_t>(1 + k)].assign(k == project ? 1 : 0, '1');
     project = -1;
     return call.n;
   }
@@ -788,7 +801,8 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps) {
   const std::string work_dir = vk::absolute_path(vk::kind_path(".", vk::kind_work));
   const vk::DirectoryLock lock(work_dir);
   if (lock.refused())
-    return fail("another command is running in " + work_dir + "; nothing was done");
+    return fail("this job is open in another VESKARO: a window holds it, or another command is running in " +
+                work_dir + "; nothing was done");
   CommandLineUi port;
   port.echo = true;
   struct Installed {

@@ -4,12 +4,16 @@
 // file read back with the job reader, and by the dialogs shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "job/workfile.hpp"
+#include "model/setcam.hpp"
 #include "records/job.hpp"
+#include "records/qvdatas.hpp"
 #include "records/vesnum.hpp"
 #include "tests/program/script_steps.hpp"
 #include "tests/support/process.hpp"
@@ -79,7 +83,7 @@ TEST_F(InputDialogRuns, EveryFieldOfEachDialog) {
       {"Model",
        Script{"menu 11"} + field(1025, "40") +
            Script{"click_item 1027", "click_item 1030", "click_item 1033", "click_item 1037", "click_item 1043",
-                  "button OK"},
+                  "button OK", "button OK"},  // the box: its design sections placed afresh
        [] {
          EXPECT_EQ(vesint.design_standard, 1);
          EXPECT_EQ(vesint.ll_distribution, 2);
@@ -89,7 +93,9 @@ TEST_F(InputDialogRuns, EveryFieldOfEachDialog) {
          EXPECT_EQ(vesrel.earth_pressure_factor(1), 40 * 0.01f);  // as single precision makes it
          EXPECT_EQ(vesnum.sway_restrained, 1);
        }},
-      {"Section", Script{"menu 13"} + field(1027, "6") + field(1029, "9") + Script{"click_item 1033", "button OK"},
+      {"Section",
+       Script{"menu 13"} + field(1027, "6") + field(1029, "9") +
+           Script{"click_item 1033", "button OK", "button OK"},  // renumbered: sections afresh
        [] {
          EXPECT_EQ(vesint.nodes_legs, 6);
          EXPECT_EQ(vesint.nodes_slab, 9);
@@ -222,6 +228,61 @@ TEST_F(InputDialogRuns, CancelLeavesTheJobAsItWas) {
   // ...which Cancel dropped.
   EXPECT_NE(dir.read("dims.txt").find("id=1025 class=edit x=5 y=5 w=36 h=12 text=\"1.5\""), std::string::npos);
   EXPECT_NE(dir.read("material.txt").find("id=1025 class=edit x=5 y=5 w=36 h=12 text=\"25.\""), std::string::npos);
+}
+
+// The railway job made a complete box in the Model dialog: the crown's
+// design sections would stand on other places of the box, so they are
+// placed afresh, with a notice naming them: a section at the midspan of
+// each slab (found here from the model's coordinates: the node of the
+// lowest and of the highest level nearest the middle between the corners)
+// and at the critical locations, each with the starting bars (9 mm, one
+// per 150 mm of the unit's length and one more).
+TEST_F(InputDialogRuns, BoxFromTheModelDialogTakesFreshDesignSections) {
+  dir.write("veskaro.dat", dir.read("Default_Design_Data_Railway.def"));
+  const Ran r = run(Script{"menu 11", "click_item 1043", "button OK", "controls notice.txt", "button OK"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string notice = dir.read("notice.txt");
+  EXPECT_NE(notice.find("window \"Design sections placed afresh\""), std::string::npos) << notice;
+  EXPECT_NE(notice.find("The unit type has changed"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("Select sections for design"), std::string::npos) << notice;
+  read_job();
+  ASSERT_EQ(vesint.unit_type, 3);
+  const Array1<int, 200> flags = vesint.design_section;
+  std::vector<int> marked;
+  for (int node = 1; node <= 200; ++node)
+    if (flags(node) == 1) marked.push_back(node);
+  std::string listed;
+  for (int node : marked) listed += (listed.empty() ? "" : ", ") + std::to_string(node);
+  EXPECT_NE(notice.find("(nodes " + listed + ")"), std::string::npos) << listed << "\n" << notice;
+  const int bars = static_cast<int>(6.6666665f * vesrel.unit_length) + 1;
+  for (int node : marked)
+    for (int face = 1; face <= 2; ++face) {
+      EXPECT_EQ(vesint.bar_diameter(face, node), 9.0f) << node;
+      EXPECT_EQ(vesint.bar_count(face, node), bars) << node;
+    }
+  int type = vesint.unit_type;
+  ASSERT_TRUE(setcam(type));
+  const int n = vesint.total_nodes;
+  float low = 1e9f, high = -1e9f, left = 1e9f, right = -1e9f;
+  for (int i = 1; i <= n; ++i) {
+    low = std::min(low, qvdatas.node_xy(2, i));
+    high = std::max(high, qvdatas.node_xy(2, i));
+    left = std::min(left, qvdatas.node_xy(1, i));
+    right = std::max(right, qvdatas.node_xy(1, i));
+  }
+  for (const float level : {low, high}) {
+    int mid = 0;
+    for (int i = 1; i <= n; ++i)
+      if (qvdatas.node_xy(2, i) == level &&
+          (mid == 0 || std::fabs(qvdatas.node_xy(1, i) - 0.5f * (left + right)) <
+                           std::fabs(qvdatas.node_xy(1, mid) - 0.5f * (left + right))))
+        mid = i;
+    ASSERT_GT(mid, 0);
+    EXPECT_EQ(flags(mid), 1) << "midspan node " << mid << " at level " << level;
+  }
+  // The model's own critical sections are among them: the model build
+  // marks no other node.
+  for (int i = 1; i <= 200; ++i) EXPECT_EQ(vesint.design_section(i), flags(i)) << i;
 }
 
 }  // namespace

@@ -262,6 +262,7 @@ TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   EXPECT_NEAR(said(r.out, reo, "is at or over its limit "), job_number(job, " Maximum stress limit"), 1e-9);
 
   EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("has no design section"), std::string::npos) << r.out;
   // The one change the checks make to the default job: the analysis type.
   EXPECT_NE(r.out.find("veskaro-road:   line 1038 (Analysis flag for AS1597 (0=Ultimate, 1=Service)): 0 -> 1\n"),
             std::string::npos)
@@ -284,6 +285,39 @@ TEST(DesignFindingsTool, HighwayDefaultJobPassesWhereItPasses) {
   const double limit = job_number(j.work(), " Maximum crack width");
   EXPECT_NEAR(said(r.out, "veskaro-road: crack width: section 12 fails: ", "is at or over its limit "), limit, 1e-9);
   EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("has no design section"), std::string::npos) << r.out;
+}
+
+// A box made by hand from the crown's job, its critical locations given
+// (none on the base, as a crown has none): the crown's sections, nodes 1
+// to 22, are all on the legs and the top slab of the box, so its base slab
+// is checked nowhere.  The closing line names it and the run is not shown
+// to pass (status 3); the bending check alone, its bars chosen, says the
+// same of a design with no failing section.
+TEST(DesignFindingsTool, BoxWhoseBaseSlabHoldsNoDesignSection) {
+  const Job j("highway");
+  std::string job = with_value(j.work(), "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "3");
+  const std::string automatic = "Suppress auto-calc of critical locations\n 0\n";
+  const std::size_t at = job.find(automatic);
+  ASSERT_NE(at, std::string::npos);
+  job.replace(at, automatic.size(), "Suppress auto-calc of critical locations\n 1\n");
+  ASSERT_NE(job.find(" Critical locations\n"), std::string::npos);
+  j.write(job);
+  Ran r = j.design();
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_EQ(count(r.out, "its sections reported"), 7) << r.out;
+  EXPECT_EQ(count(r.out, "the base slab has no design section"), 1) << r.out;
+  EXPECT_EQ(r.out.find("the top slab has no"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("leg has no"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+
+  r = road({j.dir.string(), "--auto-bars", "bending"});
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_NE(r.out.find("veskaro-road: no section fails, but the base slab has no design section: the design is not "
+                       "shown to pass\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
 }
 
 // A pin-jointed box keeps the crown's design sections: 20 and 22 are no

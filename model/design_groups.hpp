@@ -1,0 +1,41 @@
+// The member groups of the unit (top slab, legs, base slab) and the design
+// sections they hold: which part of the unit the design checks cover, and
+// design sections placed afresh when the model of the unit changes shape.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vk {
+
+// One member group on the numbering of the model: its name as a sentence
+// takes it ("the top slab") and its nodes in order.  A corner node, which
+// two groups share, belongs to neither: a section there checks the joint,
+// not the member.
+struct MemberGroup {
+  std::string name;
+  bool slab = false;
+  std::vector<int> nodes;
+};
+
+// The groups of the job's unit on the numbering in vesnum: the left leg,
+// the top slab, the right leg, and the base slab where the model has one.
+std::vector<MemberGroup> member_groups();
+
+// The groups that hold no design section (vesint.design_section), in the
+// order above; empty when every group holds one.
+std::vector<std::string> groups_without_design_section();
+
+// "the base slab has no design section", "the left leg and the base slab
+// have no design section"; empty when every group holds one.
+std::string groups_without_design_section_text();
+
+// The design sections of the job placed afresh for the unit as it now
+// stands (the model numbered and its geometry built): every earlier mark
+// and its bars cleared, a design section at each critical location the
+// model gives and at the midspan of each slab, each with the starting
+// reinforcement (both faces).  The nodes marked, in order; empty, with
+// nothing changed, when the model cannot be numbered.
+std::vector<int> place_design_sections_afresh();
+
+}  // namespace vk
