@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/replace_file.hpp"
+#include "base/text.hpp"
 #include "design/service_checks.hpp"
 #include "design/sections.hpp"
 #include "job/files.hpp"
@@ -51,6 +52,32 @@ TEST_F(AttendedChecks, FatigueNoticeAboveOneMetreOfFill) {
               "Select an envelope to include in the Fatigue check (steel/concrete stress)");
     EXPECT_FALSE(exists("Fatigue-Report.txt"));
     EXPECT_TRUE(ui.window_caption.empty());
+  }
+}
+
+// The default crown made a box by hand, its critical locations given (none
+// on the base): its base slab holds no design section, and a notice after
+// the sheet says that part of the unit is not checked; the crown itself
+// gets no such notice.
+TEST_F(AttendedChecks, PartOfTheUnitWithoutADesignSectionNoticedAfterTheSheet) {
+  for (const int type : {1, 3}) {
+    SCOPED_TRACE(type);
+    vesint.unit_type = type;
+    vesrel.suppress_critical = 1;
+    ASSERT_TRUE(baslodsave());
+    test::ScriptedUi ui;
+    ui.items(item(30 + 1));  // Select envelope 71
+    ui.panel(5);             // Exit
+    EXPECT_NE(crackcontrol(0), CheckEnd::ended);
+    EXPECT_TRUE(ui.script_done());
+    int notices = 0;
+    for (const auto& m : ui.messages) {
+      if (std::string(rtrim(m.caption)) != "Part of the unit not checked") continue;
+      ++notices;
+      EXPECT_EQ(m.text.rfind("The base slab has no design section: that part of the unit is not checked", 0), 0u)
+          << m.text;
+    }
+    EXPECT_EQ(notices, type == 3 ? 1 : 0);
   }
 }
 

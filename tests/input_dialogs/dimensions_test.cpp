@@ -153,6 +153,21 @@ TEST_F(DialogJob, ALengthAcceptedInAFailedPassStillRescales) {
 // wider fillet only; likewise when the thicker value came in a failed
 // pass.  Its OK changes nothing, its button opens the reinforcement with
 // reset 1.
+// Fillets as wide as the opening leave the model without fillet nodes:
+// numbered afresh, two nodes fewer, and the design sections placed afresh
+// for it, with a notice.
+TEST_F(DialogJob, FilletsTakenOutPlaceTheSectionsAfresh) {
+  const int before = vesint.total_nodes;
+  ui.panel(16, {{2, "0.6"}, {12, "600"}});
+  ui.panel(15);  // the notice of a wider fillet
+  getgeometry();
+  EXPECT_EQ(vesint.total_nodes, before - 2);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("The model's nodes are numbered afresh"), std::string::npos);
+  reread();
+  expect_sections_afresh(0);
+}
+
 TEST_F(DialogJob, TheNoticeOfAThickerMember) {
   struct Case {
     const char* name;

@@ -121,8 +121,9 @@ TEST_F(DialogJob, TheSwayTickStaysAcrossReads) {
 }
 
 // A unit type whose model the job records cannot hold is refused under
-// the dialog's caption, the previous one staying; a type with fewer nodes
-// clears the design sections beyond its last node.
+// the dialog's caption, the previous one staying; an accepted type takes
+// design sections placed afresh for its shape, with a notice, none kept
+// from the crown (not even on a node number the new model has).
 TEST_F(DialogJob, UnitTypesAndTheNodeTotal) {
   vesint.nodes_legs = 60;
   vesint.nodes_slab = 60;
@@ -143,10 +144,23 @@ TEST_F(DialogJob, UnitTypesAndTheNodeTotal) {
   ui.panel(25, {{14, "0"}, {18, "1"}});
   getgeneral();
   EXPECT_EQ(vesint.unit_type, 4);
-  EXPECT_EQ(vesint.design_section(10), 1);
-  EXPECT_EQ(vesint.design_section(15), 1);
+  EXPECT_EQ(vesint.total_nodes, 15);
   EXPECT_EQ(vesint.design_section(16), 0);
   EXPECT_EQ(vesint.bar_count(1, 16), 0);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_NE(ui.messages[1].text.find("The unit type has changed"), std::string::npos);
+  EXPECT_NE(ui.messages[1].text.find("\"Select sections for design\""), std::string::npos);
+  expect_sections_afresh(1);
+  // As the work file holds them.
+  const Array1<int, 200> placed = vesint.design_section;
+  reread();
+  for (int node = 1; node <= 200; ++node) EXPECT_EQ(vesint.design_section(node), placed(node)) << node;
+
+  // Accepted again as it stands: the shape is the same, nothing is placed.
+  ui.panel(25);
+  getgeneral();
+  EXPECT_EQ(ui.messages.size(), 2u);
+  for (int node = 1; node <= 200; ++node) EXPECT_EQ(vesint.design_section(node), placed(node)) << node;
 }
 
 }  // namespace

@@ -124,8 +124,9 @@ TEST_F(DialogJob, TheToolsComeBackToTheDialog) {
 }
 
 // Counts whose model the records cannot hold are refused, the previous
-// ones staying; lowering the node total clears the design sections
-// beyond the last node, those on the others stay on their numbers.
+// ones staying; accepted counts number the model afresh, and the design
+// sections are placed afresh for it, with a notice: none stays on its
+// number, none beyond the last node.
 TEST_F(DialogJob, NodeCountsAndTheNodeTotal) {
   ui.panel(16, {{2, "100"}});  // a crown: 2 x 100 + 7 + 2 + 4
   ui.panel(17);
@@ -142,10 +143,13 @@ TEST_F(DialogJob, NodeCountsAndTheNodeTotal) {
   ui.panel(16, {{2, "3"}});  // 23 nodes become 19
   getsection();
   reread();
-  EXPECT_EQ(vesint.design_section(19), 1);
+  EXPECT_EQ(vesint.total_nodes, 19);
   EXPECT_EQ(vesint.design_section(20), 0);
   EXPECT_EQ(vesint.bar_count(2, 20), 0);
   EXPECT_EQ(vesint.bar_diameter(1, 20), 0.0f);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_NE(ui.messages[1].text.find("The model's nodes are numbered afresh"), std::string::npos);
+  expect_sections_afresh(1);
 }
 
 class NodeList : public DialogJob {

@@ -1,0 +1,153 @@
+// The member groups of each unit type on its numbering, against the
+// worked numberings: which nodes each group holds (a corner node in
+// none), what the verdict says of groups without a design section, and
+// design sections placed afresh for a new shape.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "jobs.hpp"
+#include "model/design_groups.hpp"
+#include "model/setcam.hpp"
+#include "model/setnum.hpp"
+#include "tests/support/scripted_ui.hpp"
+
+namespace vk {
+namespace {
+
+using test::node_x;
+using test::node_y;
+
+std::vector<int> range(int a, int b) {
+  std::vector<int> v;
+  for (int i = a; i <= b; ++i) v.push_back(i);
+  return v;
+}
+
+void build() {
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  ASSERT_TRUE(setcam(vesint.unit_type));
+}
+
+// The crown of the worked example (side ends 1, 7, 17, 23) and the
+// pin-jointed box on its grid (legs to node 4, slab to node 9, 12 nodes):
+// the legs keep their feet, the slab's ends are corners; no base slab.
+TEST(DesignGroups, CrownAndPinJointedBox) {
+  struct Case {
+    void (*job)();
+    std::vector<int> left, top, right;
+  };
+  const Case cases[] = {
+      {test::crown_job, range(1, 6), range(8, 16), range(18, 23)},
+      {test::pin_job, range(1, 3), range(5, 8), range(10, 12)},
+  };
+  for (const Case& c : cases) {
+    c.job();
+    build();
+    const std::vector<MemberGroup> g = member_groups();
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_EQ(g[0].name, "the left leg");
+    EXPECT_EQ(g[1].name, "the top slab");
+    EXPECT_EQ(g[2].name, "the right leg");
+    EXPECT_EQ(g[0].nodes, c.left);
+    EXPECT_EQ(g[1].nodes, c.top);
+    EXPECT_EQ(g[2].nodes, c.right);
+    EXPECT_TRUE(g[1].slab);
+    EXPECT_FALSE(g[0].slab);
+  }
+}
+
+// Units on a base: four groups, every node but the four corners in
+// exactly one; the slabs' nodes on their levels (the box's top at its
+// highest node, every base at y = 0), the legs' nodes between them.
+TEST(DesignGroups, UnitsOnABase) {
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    if (kind == 2)
+      test::box_job();
+    else
+      test::u_job(kind);
+    build();
+    const int n = vesint.total_nodes;
+    const std::vector<MemberGroup> g = member_groups();
+    ASSERT_EQ(g.size(), 4u);
+    EXPECT_EQ(g[3].name, "the base slab");
+    const std::set<int> corners = {1, vesnum.side_end(2), vesnum.side_end(3), vesnum.side_end(4)};
+    std::multiset<int> seen;
+    for (const MemberGroup& m : g)
+      for (int node : m.nodes) seen.insert(node);
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(seen.count(i), corners.count(i) ? 0u : 1u) << i;
+    float high = -1e9f;
+    for (int i = 1; i <= n; ++i) high = std::fmax(high, node_y(i));
+    for (int node : g[3].nodes) EXPECT_NEAR(node_y(node), 0.0f, 1e-5) << node;
+    if (kind == 2) {
+      for (int node : g[1].nodes) EXPECT_NEAR(node_y(node), high, 1e-5) << node;
+    }
+    for (int leg : {0, 2})
+      for (int node : g[static_cast<std::size_t>(leg)].nodes) EXPECT_GT(node_y(node), 0.0f) << node;
+  }
+}
+
+// The verdict's words: the groups without a design section, in order.
+TEST(DesignGroups, GroupsWithoutADesignSectionNamed) {
+  test::box_job();
+  build();
+  const std::vector<MemberGroup> g = member_groups();
+  struct Case {
+    std::vector<std::size_t> held;  // groups given a section
+    std::string said;
+  };
+  const Case cases[] = {
+      {{0, 1, 2, 3}, ""},
+      {{0, 1, 2}, "the base slab has no design section"},
+      {{1, 2}, "the left leg and the base slab have no design section"},
+      {{2}, "the left leg, the top slab and the base slab have no design section"},
+  };
+  for (const Case& c : cases) {
+    vesint.design_section.fill(0);
+    // The corners count for no group.
+    for (int k = 1; k <= 4; ++k) vesint.design_section(vesnum.side_end(k)) = 1;
+    for (std::size_t k : c.held) vesint.design_section(g[k].nodes.back()) = 1;
+    EXPECT_EQ(groups_without_design_section_text(), c.said);
+  }
+}
+
+// Placed afresh: the box's critical locations and both midspans, the
+// starting bars on each and on no other node; the model built again finds
+// no other node to mark.
+TEST(DesignGroups, SectionsPlacedAfreshForTheBox) {
+  test::box_job();
+  vesrel.unit_length = 1.0f;
+  build();
+  vesint.design_section.fill(0);
+  vesint.design_section(2) = 1;
+  const std::vector<int> placed = place_design_sections_afresh();
+  ASSERT_FALSE(placed.empty());
+  EXPECT_EQ(groups_without_design_section_text(), "");
+  for (int node = 1; node <= 200; ++node) {
+    const bool on = vesint.design_section(node) == 1;
+    EXPECT_EQ(vesint.bar_diameter(1, node), on ? 9.0f : 0.0f) << node;
+    EXPECT_EQ(vesint.bar_count(2, node), on ? 7 : 0) << node;  // int(6.67 x 1.0) + 1
+  }
+  const std::vector<MemberGroup> g = member_groups();
+  for (std::size_t k : {std::size_t{1}, std::size_t{3}}) {
+    // The midspan: the slab's middle node (the box is symmetric).
+    const std::vector<int>& s = g[k].nodes;
+    const int mid = s[s.size() / 2];
+    EXPECT_NEAR(node_x(mid), 0.5f * (node_x(vesnum.side_end(2)) + node_x(vesnum.side_end(3))), 0.06f);
+    EXPECT_EQ(vesint.design_section(mid), 1) << mid;
+  }
+  // Every node the model moved onto a critical location is among them.
+  for (int i = 1; i <= vesint.total_nodes; ++i)
+    if (vesint.critical_section(i) == 1 && vesint.design_section(i) == 0)
+      ADD_FAILURE() << "critical node " << i << " is no design section";
+  const Array1<int, 200> flags = vesint.design_section;
+  build();
+  for (int node = 1; node <= 200; ++node) EXPECT_EQ(vesint.design_section(node), flags(node)) << node;
+}
+
+}  // namespace
+}  // namespace vk
