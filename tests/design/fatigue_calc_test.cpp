@@ -21,7 +21,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
   return ::testing::AssertionFailure() << got << " is not " << want;
 }
 
-TEST(FatigueParameters, HighwayLimitsAgainstHandValues) {
+TEST(FatigueLimits, HighwayLimitsAgainstHandValues) {
   struct Case {
     int a160, m16;
     float route, span, fc, basic;
@@ -52,7 +52,7 @@ TEST(FatigueParameters, HighwayLimitsAgainstHandValues) {
   EXPECT_TRUE(Near(vk::highway_fatigue_limits(10000000, 0, 1.0f, 2.0f, 40, 150).cycles_a160, 4.0e11));
 }
 
-TEST(FatigueParameters, RailLimitsByTrackCategoryAndSpan) {
+TEST(FatigueLimits, RailLimitsByTrackCategoryAndSpan) {
   struct Case {
     int category;
     float span;
@@ -73,7 +73,7 @@ TEST(FatigueParameters, RailLimitsByTrackCategoryAndSpan) {
   }
 }
 
-TEST(FatigueParameters, RouteFactorsAndLabels) {
+TEST(FatigueLimits, RouteFactorsAndLabels) {
   EXPECT_EQ(vk::route_factor(2, 9.0f), 0.7f);
   EXPECT_EQ(vk::route_factor(5, 0.85f), 0.85f);
   EXPECT_EQ(vk::route_factor(7, 0.85f), 0.85f);

@@ -24,7 +24,7 @@ namespace {
 
 using Rows = std::map<int, std::vector<double>>;
 
-class ElementDeck : public ::testing::Test {
+class ElementDecks : public ::testing::Test {
  protected:
   vk::test::TempDir dir;
   void SetUp() override {
@@ -97,7 +97,7 @@ std::string head(const std::string& type, int nodes, int elements, int members =
 // held along x = 0.  Pressures in U and V, uniform and varying, on all or
 // some elements: the reactions sum to minus pressure times area (not
 // times the thickness), and minus the first moment for the varying one.
-TEST_F(ElementDeck, ElementLoadReactionsSumToPressureTimesArea) {
+TEST_F(ElementDecks, ElementLoadReactionsSumToPressureTimesArea) {
   struct Case {
     const char* card;
     int column;      // 0 X, 1 Y
@@ -133,7 +133,7 @@ TEST_F(ElementDeck, ElementLoadReactionsSumToPressureTimesArea) {
 // node of another element, a varying pressure on an element of more than
 // four nodes has no such element here (message 35 is for solids and
 // larger elements).
-TEST_F(ElementDeck, ElementLoadCardChecks) {
+TEST_F(ElementDecks, ElementLoadCardChecks) {
   struct Case {
     const char* card;
     int message;
@@ -198,7 +198,7 @@ std::string square_plate(int n, bool triangles, const std::string& type, double 
 
 double flexural_rigidity() { return 2.0e7 * 0.001 / (12 * (1 - 0.09)); }
 
-TEST_F(ElementDeck, SimplySupportedSquarePlateConvergesToNavier) {
+TEST_F(ElementDecks, SimplySupportedSquarePlateConvergesToNavier) {
   const double navier = 0.00406 * 10.0 * 256.0 / flexural_rigidity();
   double last_error = 1.0;
   for (int n : {4, 8}) {
@@ -218,7 +218,7 @@ TEST_F(ElementDeck, SimplySupportedSquarePlateConvergesToNavier) {
 // The same plate of flat shells in a plane turned 30 degrees about X,
 // loaded along the element normal: the deflection along the normal is the
 // plate's, and the translations along the plane vanish.
-TEST_F(ElementDeck, FlatShellsInAnInclinedPlaneGiveThePlate) {
+TEST_F(ElementDecks, FlatShellsInAnInclinedPlaneGiveThePlate) {
   const int n = 4, centre = (n / 2) * (n + 1) + n / 2 + 1;
   for (bool triangles : {false, true}) {
     const Rows plate = table(run(square_plate(n, triangles, "PLATE BENDING", 0)), "NODAL DISTORTIONS");
@@ -245,7 +245,7 @@ TEST_F(ElementDeck, FlatShellsInAnInclinedPlaneGiveThePlate) {
 
 // The weight of plate and shell elements (BFZ on the incidence cards,
 // rectangles and triangles) reaches the supports: gamma x volume.
-TEST_F(ElementDeck, BodyForcesOfPlatesAndShellsReachTheSupports) {
+TEST_F(ElementDecks, BodyForcesOfPlatesAndShellsReachTheSupports) {
   for (const std::string type : {"PLATE BENDING", "SHELL"}) {
     const bool shell = type == "SHELL";
     const std::string z = shell ? " 0" : "";
@@ -264,7 +264,7 @@ TEST_F(ElementDeck, BodyForcesOfPlatesAndShellsReachTheSupports) {
 
 // Unequal plate rectangles in pure twist: corners (0,0), (3,0), (0,2.5)
 // held, a load P at (3,2.5).  w = c x y exactly, c = P / (2 D (1 - nu)).
-TEST_F(ElementDeck, UnequalPlateRectanglesInPureTwistAreExact) {
+TEST_F(ElementDecks, UnequalPlateRectanglesInPureTwistAreExact) {
   const double xs[3] = {0, 1, 3}, ys[3] = {0, 2, 2.5};
   std::ostringstream d;
   d << head("PLATE BENDING", 9, 4) << " NODE COORDINATES\n";
@@ -289,7 +289,7 @@ TEST_F(ElementDeck, UnequalPlateRectanglesInPureTwistAreExact) {
 // A panel 2 x 1 (t 0.1, nu 0) with a truss along each long edge (area
 // 0.05) pulled by 2 x 30 at its far end: all strain alike, so the panel
 // takes E t h / (E t h + 2 E A) of the load.
-TEST_F(ElementDeck, TrussStiffenedPanelSharesByStiffness) {
+TEST_F(ElementDecks, TrussStiffenedPanelSharesByStiffness) {
   const std::string deck = head("PLANE STRESS PLANE TRUSS", 4, 1, 2) +
                            " NODE COORDINATES\n   1 0 0 SUPPORT\n   2 2 0\n   3 2 1\n   4 0 1\n"
                            " SUPPORTS\n   4 XS\n"
@@ -356,7 +356,7 @@ void expect_equilibrium(const Rows& reactions, const std::map<int, Point3>& at, 
 
 // A plate clamped along x = 0 with a grid beam along its free edge and
 // on past it; loads at the plate's corner and the beam's end.
-TEST_F(ElementDeck, PlateWithGridIsInEquilibrium) {
+TEST_F(ElementDecks, PlateWithGridIsInEquilibrium) {
   const std::string deck = head("PLATE BENDING PLANE GRID", 5, 1, 2) +
                            " NODE COORDINATES\n   1 0 0 SUPPORT\n   2 2 0\n   3 2 1\n   4 0 1 SUPPORT\n   5 3 1\n"
                            " ELEMENT INCIDENCES\n   1 1 2 3 4 RECT T 0.1 E 1000.0 U 0.3\n"
@@ -372,7 +372,7 @@ TEST_F(ElementDeck, PlateWithGridIsInEquilibrium) {
 
 // A vertical shell wall held along one edge, a space frame column under
 // its far corner and a bracket out of the wall's plane.
-TEST_F(ElementDeck, ShellWithSpaceFrameIsInEquilibrium) {
+TEST_F(ElementDecks, ShellWithSpaceFrameIsInEquilibrium) {
   const std::string deck = head("SHELL SPACE FRAME", 6, 1, 2) +
                            " NODE COORDINATES\n   1 0 0 0 SUPPORT\n   2 2 0 0\n   3 2 0 1\n   4 0 0 1 SUPPORT\n"
                            "   5 2 0 -2 SUPPORT\n   6 2 1.5 1\n"
@@ -390,7 +390,7 @@ TEST_F(ElementDeck, ShellWithSpaceFrameIsInEquilibrium) {
 
 // A brick on three corners, a space truss bar from its fourth bottom
 // corner to a support: the truss takes its share, statics hold.
-TEST_F(ElementDeck, SolidWithSpaceTrussIsInEquilibrium) {
+TEST_F(ElementDecks, SolidWithSpaceTrussIsInEquilibrium) {
   const std::string deck = head("THREE DIMENSIONAL SPACE TRUSS", 9, 1, 1) +
                            " NODE COORDINATES\n"
                            "   1 1 0 1\n   2 1 1 1\n   3 0 1 1\n   4 0 0 1\n"
@@ -427,7 +427,7 @@ std::string record(const std::vector<std::int32_t>& ints) {
 // The strip of three elements from a file in each form gives the
 // listing the cards give (but for the echo); an element named twice is
 // message 38 and a count no shape has is message 49.
-TEST_F(ElementDeck, ReadFilesOfElementsInEveryForm) {
+TEST_F(ElementDecks, ReadFilesOfElementsInEveryForm) {
   auto deck = [](const std::string& elements) {
     return head("PLANE STRESS", 6, 3) +
            " NODE COORDINATES\n"
@@ -466,7 +466,7 @@ TEST_F(ElementDeck, ReadFilesOfElementsInEveryForm) {
 // The card checks of the plate and shell types: a shell rectangle whose
 // sides differ (message 50 with the side), a plate rectangle turned off
 // the axes, a plate triangle with BFX, a thickness of zero.
-TEST_F(ElementDeck, PlateAndShellCardChecks) {
+TEST_F(ElementDecks, PlateAndShellCardChecks) {
   struct Case {
     const char* type;
     const char* card;
@@ -494,7 +494,7 @@ TEST_F(ElementDeck, PlateAndShellCardChecks) {
 // With PARAMS ELMTFC an element of 4 nodes x 3 freedoms x 501 loadings
 // would keep more than 6000 forces: message 54, once in a run and again in
 // the next run of the same process.
-TEST_F(ElementDeck, MessageFiftyFourOncePerRun) {
+TEST_F(ElementDecks, MessageFiftyFourOncePerRun) {
   std::string deck = head("PLATE BENDING", 6, 2, 0, 501) +
                      " NODE COORDINATES\n   1 0 0 SUPPORT\n   2 2 0\n   3 2 1\n   4 0 1\n   5 4 0\n   6 4 1\n"
                      " ELEMENT INCIDENCES\n   1 1 2 3 4 RECT\n   2 2 5 6 3\n FINISH\n";

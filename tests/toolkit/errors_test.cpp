@@ -225,9 +225,9 @@ TEST(ErrorsDeath, TheProgramsEndFlushesAndClosesItsFiles) {
 namespace vk::test {
 namespace {
 
-class Wrappers : public ToolkitTest {};
+class ErrorWrappers : public ToolkitTest {};
 
-TEST_F(Wrappers, BrushesCursorsMetricsFiles) {
+TEST_F(ErrorWrappers, BrushesCursorsMetricsFiles) {
   int stat = -1;
   const std::uint32_t brush = ts::create_brush({}, {}, {}, &stat);
   EXPECT_EQ(stat, 0);
