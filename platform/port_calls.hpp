@@ -124,15 +124,17 @@ template <typename T, typename... Ts>
 struct is_alternative<T, std::variant<Ts...>> : std::bool_constant<(std::same_as<T, Ts> || ...)> {};
 }  // namespace detail
 
-template <typename T>
-concept DrawOperation = detail::is_alternative<T, DrawOps>::value;
-
-// One drawing call across the port: made from an operation, nothing else.
-struct DrawOp {
-  template <DrawOperation T>
-  DrawOp(T operation) : op(std::move(operation)) {}
-  DrawOps op;
+// One call across the port: made from one of the operations of Ops and
+// from nothing else.
+template <typename Ops>
+struct PortCall {
+  template <typename T>
+    requires detail::is_alternative<T, Ops>::value
+  PortCall(T operation) : op(std::move(operation)) {}
+  Ops op;
 };
+
+using DrawOp = PortCall<DrawOps>;
 
 // The call as the call log keeps it.
 struct DrawRecord {
@@ -162,14 +164,7 @@ using PrintOps = std::variant<print::Text, print::FontText, print::EjectPage, pr
 inline constexpr std::array<std::string_view, std::variant_size_v<PrintOps>> kPrintOpNames{
     "printtext", "fonttext", "ejectpage", "endprinting", "setup_page", "initial_margins"};
 
-template <typename T>
-concept PrintOperation = detail::is_alternative<T, PrintOps>::value;
-
-struct PrintOp {
-  template <PrintOperation T>
-  PrintOp(T operation) : op(std::move(operation)) {}
-  PrintOps op;
-};
+using PrintOp = PortCall<PrintOps>;
 
 // The call as the call log keeps it (a recording port adds its own
 // "startprinting" with the job's name as text).

@@ -33,15 +33,9 @@ ErrorState& E() {
   return s;
 }
 
-// Outside ErrorState: a reset of the state keeps what is installed.
-ErrorHooks& hooks() {
-  static ErrorHooks h;
-  return h;
-}
-
-HWND main_window() { return hooks().main_window ? hooks().main_window() : HWND{}; }
+HWND main_window() { return error_hooks().main_window ? error_hooks().main_window() : HWND{}; }
 void busy_cursor(HWND state, HWND window) {
-  if (hooks().show_busy_cursor) hooks().show_busy_cursor(state, window);
+  if (error_hooks().show_busy_cursor) error_hooks().show_busy_cursor(state, window);
 }
 
 std::string cut(const char* message, std::size_t n) {
@@ -58,12 +52,10 @@ std::string hex8(std::uint32_t code) {
 
 }  // namespace
 
-void set_error_hooks(const ErrorHooks& parts) {
-  ErrorHooks& h = hooks();
-  if (parts.start_up) h.start_up = parts.start_up;
-  if (parts.main_window) h.main_window = parts.main_window;
-  if (parts.show_busy_cursor) h.show_busy_cursor = parts.show_busy_cursor;
-  if (parts.remove_scratch_files) h.remove_scratch_files = parts.remove_scratch_files;
+// Outside ErrorState: a reset of the state keeps what is installed.
+ErrorHooks& error_hooks() {
+  static ErrorHooks h;
+  return h;
 }
 
 std::uint32_t self_diagnose() { return E().self_diagnose; }
@@ -83,7 +75,7 @@ Platform set_self_diagnose(std::uint32_t value) {
   s.platform.nt_before_4 = v.platform == 2 && v.major < 4;
   // No start-up mutex: nothing reads second_instance.
   s.platform.second_instance = false;
-  if (hooks().start_up) hooks().start_up();
+  if (error_hooks().start_up) error_hooks().start_up();
   return s.platform;
 }
 
@@ -336,7 +328,7 @@ void free_global(GlobalBlock block, int* stat) {
 
 void end_program(int code) {
   ErrorState& s = E();
-  if (hooks().remove_scratch_files) hooks().remove_scratch_files();
+  if (error_hooks().remove_scratch_files) error_hooks().remove_scratch_files();
   if (s.exit_hook) {
     s.exit_hook(code);
   }

@@ -33,8 +33,8 @@ struct ErrorHooks {
   void (*show_busy_cursor)(vk::win::HWND state, vk::win::HWND window) = nullptr;
   void (*remove_scratch_files)() = nullptr;        // at the program's end
 };
-// Installs the parts given (not null); the others stay.
-void set_error_hooks(const ErrorHooks& parts);
+// What is installed; each module sets its own parts.
+ErrorHooks& error_hooks();
 
 constexpr int kInvalidArgument = 0x10000;
 constexpr int kPrintCancelled = 0x50000;

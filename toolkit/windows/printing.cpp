@@ -382,8 +382,11 @@ void set_page_data(Ups* ups, const SetPageArgs& a, int* stat) {
 
 namespace {
 // The page a printing context draws on, and its cancel (window_record.hpp).
-[[maybe_unused]] const bool kAreaHooks =
-    (set_window_area_hooks({.page_area = print_page_area, .check_print_cancel = check_print_cancel}), true);
+[[maybe_unused]] const bool kAreaHooks = [] {
+  window_area_hooks().page_area = print_page_area;
+  window_area_hooks().check_print_cancel = check_print_cancel;
+  return true;
+}();
 }  // namespace
 
 }  // namespace vk::ts

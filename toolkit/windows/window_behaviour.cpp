@@ -112,7 +112,7 @@ void reset_window_behaviour() { C() = CursorState{}; }
 
 namespace {
 // The cursor around the error box and modal windows (errors.hpp).
-[[maybe_unused]] const bool kErrorHooks = (set_error_hooks({.show_busy_cursor = show_busy_cursor}), true);
+[[maybe_unused]] const bool kErrorHooks = (error_hooks().show_busy_cursor = show_busy_cursor, true);
 }  // namespace
 
 }  // namespace vk::ts

@@ -168,29 +168,23 @@ int object_table_entries() { return static_cast<int>(R().objects.size()); }
 
 // ---- what other modules keep of a window ------------------------------------------------
 
-namespace {
-WindowAreaHooks& area_hooks() {
+WindowAreaHooks& window_area_hooks() {
   static WindowAreaHooks h;
   return h;
 }
-}  // namespace
-
-void set_window_area_hooks(const WindowAreaHooks& parts) {
-  WindowAreaHooks& h = area_hooks();
-  if (parts.toolbar_height) h.toolbar_height = parts.toolbar_height;
-  if (parts.status_bar_height) h.status_bar_height = parts.status_bar_height;
-  if (parts.page_area) h.page_area = parts.page_area;
-  if (parts.check_print_cancel) h.check_print_cancel = parts.check_print_cancel;
+int window_toolbar_height(HWND window) {
+  const WindowAreaHooks& h = window_area_hooks();
+  return h.toolbar_height ? h.toolbar_height(window) : 0;
 }
-int window_toolbar_height(HWND window) { return area_hooks().toolbar_height ? area_hooks().toolbar_height(window) : 0; }
 int window_status_bar_height(HWND window) {
-  return area_hooks().status_bar_height ? area_hooks().status_bar_height(window) : 0;
+  const WindowAreaHooks& h = window_area_hooks();
+  return h.status_bar_height ? h.status_bar_height(window) : 0;
 }
 void window_page_area(Ups& ups, RECT& area) {
-  if (area_hooks().page_area) area_hooks().page_area(ups, area);
+  if (const WindowAreaHooks& h = window_area_hooks(); h.page_area) h.page_area(ups, area);
 }
 void window_print_cancel(int* stat, const Ups& ups) {
-  if (area_hooks().check_print_cancel) area_hooks().check_print_cancel(stat, ups);
+  if (const WindowAreaHooks& h = window_area_hooks(); h.check_print_cancel) h.check_print_cancel(stat, ups);
 }
 
 // ---- system values -----------------------------------------------------------------------
@@ -239,7 +233,11 @@ void reset_window_records(const std::function<void(ScrollView&)>& finish) {
 namespace {
 // The error box's owner and the set-up that the first set_self_diagnose
 // runs (errors.hpp).
-[[maybe_unused]] const bool kErrorHooks = (set_error_hooks({.start_up = InitTSSystem, .main_window = get_main_hwnd}), true);
+[[maybe_unused]] const bool kErrorHooks = [] {
+  error_hooks().start_up = InitTSSystem;
+  error_hooks().main_window = get_main_hwnd;
+  return true;
+}();
 }  // namespace
 
 }  // namespace vk::ts

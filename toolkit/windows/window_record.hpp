@@ -147,8 +147,8 @@ struct WindowAreaHooks {
   void (*page_area)(Ups& ups, vk::win::RECT& area) = nullptr;
   void (*check_print_cancel)(int* stat, const Ups& ups) = nullptr;
 };
-// Installs the parts given (not null); the others stay.
-void set_window_area_hooks(const WindowAreaHooks& parts);
+// What is installed; each module sets its own parts.
+WindowAreaHooks& window_area_hooks();
 // The pixels the window's toolbar takes at the top of its client area,
 // and its status bar at the bottom (0 for none).
 int window_toolbar_height(HWND window);
