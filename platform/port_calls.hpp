@@ -116,6 +116,8 @@ inline constexpr std::array<std::string_view, std::variant_size_v<DrawOps>> kDra
     "blackdashpen", "draw_plot", "drawcircle", "setpix", "draw_new_line", "plt_xxx", "cad_fill", "fillrect",
     "filltri", "plottext", "plottexte", "plot_text", "draw_text", "drawbreak", "drawborder", "cfillrect",
     "writetext", "writetextf", "write_text", "c_print", "disp_curstart", "read_bmt", "define_box", "destroy_box"};
+// An operation added without its name would leave the last name empty.
+static_assert(!kDrawOpNames.back().empty());
 
 namespace detail {
 template <typename T, typename Variant>
@@ -163,6 +165,7 @@ using PrintOps = std::variant<print::Text, print::FontText, print::EjectPage, pr
 
 inline constexpr std::array<std::string_view, std::variant_size_v<PrintOps>> kPrintOpNames{
     "printtext", "fonttext", "ejectpage", "endprinting", "setup_page", "initial_margins"};
+static_assert(!kPrintOpNames.back().empty());
 
 using PrintOp = PortCall<PrintOps>;
 
