@@ -7,10 +7,10 @@ using Args = std::vector<double>;
 
 double d(std::uint32_t handle) { return static_cast<double>(handle); }
 
-Args points(const std::vector<draw::Point>& p) {
+Args points(const std::vector<draw_op::Point>& p) {
   Args a;
   a.reserve(2 * p.size());
-  for (const draw::Point& q : p) {
+  for (const draw_op::Point& q : p) {
     a.push_back(q.x);
     a.push_back(q.y);
   }
@@ -18,64 +18,64 @@ Args points(const std::vector<draw::Point>& p) {
 }
 
 template <typename T>
-concept PageText = std::same_as<T, draw::PlotText> || std::same_as<T, draw::PlotTextMeasured> ||
-                   std::same_as<T, draw::PlotTextSized> || std::same_as<T, draw::DrawText>;
+concept PageText = std::same_as<T, draw_op::PlotText> || std::same_as<T, draw_op::PlotTextMeasured> ||
+                   std::same_as<T, draw_op::PlotTextSized> || std::same_as<T, draw_op::DrawText>;
 
 // The numbers and text of each operation, in the order the drawing
 // layer's routine takes them.
 struct Numbers {
   std::string* text;
-  Args operator()(const draw::StartDrawing&) const { return {}; }
-  Args operator()(const draw::StartDrawingIn& c) const { return {d(c.window)}; }
-  Args operator()(const draw::StartBoxDrawing& c) const { return {d(c.box)}; }
-  Args operator()(const draw::EndDrawing&) const { return {}; }
-  Args operator()(const draw::StartDirectDraw&) const { return {}; }
-  Args operator()(const draw::EndDirectDraw&) const { return {}; }
-  Args operator()(const draw::SetNewPen& c) const { return {static_cast<double>(c.style)}; }
-  Args operator()(const draw::NewBrush& c) const { return {static_cast<double>(c.style)}; }
-  Args operator()(const draw::PlotterPen& c) const { return {static_cast<double>(c.pen)}; }
-  Args operator()(const draw::BlackBrush&) const { return {}; }
-  Args operator()(const draw::BlueBrush&) const { return {}; }
-  Args operator()(const draw::InvertPen& c) const { return {static_cast<double>(c.width)}; }
-  Args operator()(const draw::MainBrush&) const { return {}; }
-  Args operator()(const draw::BlackPen&) const { return {}; }
-  Args operator()(const draw::BlackDashPen&) const { return {}; }
-  Args operator()(const draw::Plot& c) const { return {c.x, c.y, static_cast<double>(c.pen)}; }
-  Args operator()(const draw::Circle& c) const { return {c.x, c.y, c.r}; }
-  Args operator()(const draw::Pixel& c) const { return {c.x, c.y, static_cast<double>(c.style)}; }
-  Args operator()(const draw::Line& c) const { return {c.x1, c.y1, c.x2, c.y2}; }
-  Args operator()(const draw::PlotterLine& c) const { return {c.x, c.y, static_cast<double>(c.pen)}; }
-  Args operator()(const draw::Fill& c) const { return points(c.points); }
-  Args operator()(const draw::FillRectangle& c) const { return points(c.points); }
-  Args operator()(const draw::FillTriangle& c) const { return points(c.points); }
+  Args operator()(const draw_op::StartDrawing&) const { return {}; }
+  Args operator()(const draw_op::StartDrawingIn& c) const { return {d(c.window)}; }
+  Args operator()(const draw_op::StartBoxDrawing& c) const { return {d(c.box)}; }
+  Args operator()(const draw_op::EndDrawing&) const { return {}; }
+  Args operator()(const draw_op::StartDirectDraw&) const { return {}; }
+  Args operator()(const draw_op::EndDirectDraw&) const { return {}; }
+  Args operator()(const draw_op::SetNewPen& c) const { return {static_cast<double>(c.style)}; }
+  Args operator()(const draw_op::NewBrush& c) const { return {static_cast<double>(c.style)}; }
+  Args operator()(const draw_op::PlotterPen& c) const { return {static_cast<double>(c.pen)}; }
+  Args operator()(const draw_op::BlackBrush&) const { return {}; }
+  Args operator()(const draw_op::BlueBrush&) const { return {}; }
+  Args operator()(const draw_op::InvertPen& c) const { return {static_cast<double>(c.width)}; }
+  Args operator()(const draw_op::MainBrush&) const { return {}; }
+  Args operator()(const draw_op::BlackPen&) const { return {}; }
+  Args operator()(const draw_op::BlackDashPen&) const { return {}; }
+  Args operator()(const draw_op::Plot& c) const { return {c.x, c.y, static_cast<double>(c.pen)}; }
+  Args operator()(const draw_op::Circle& c) const { return {c.x, c.y, c.r}; }
+  Args operator()(const draw_op::Pixel& c) const { return {c.x, c.y, static_cast<double>(c.style)}; }
+  Args operator()(const draw_op::Line& c) const { return {c.x1, c.y1, c.x2, c.y2}; }
+  Args operator()(const draw_op::PlotterLine& c) const { return {c.x, c.y, static_cast<double>(c.pen)}; }
+  Args operator()(const draw_op::Fill& c) const { return points(c.points); }
+  Args operator()(const draw_op::FillRectangle& c) const { return points(c.points); }
+  Args operator()(const draw_op::FillTriangle& c) const { return points(c.points); }
   template <PageText T>
   Args operator()(const T& c) const {
     *text = c.text;
     return {c.x, c.y, c.angle, static_cast<double>(c.points), static_cast<double>(c.style)};
   }
-  Args operator()(const draw::Break& c) const { return {c.y}; }
-  Args operator()(const draw::Border&) const { return {}; }
-  Args operator()(const draw::SampleFill& c) const { return points(c.points); }
-  Args operator()(const draw::SampleText& c) const {
+  Args operator()(const draw_op::Break& c) const { return {c.y}; }
+  Args operator()(const draw_op::Border&) const { return {}; }
+  Args operator()(const draw_op::SampleFill& c) const { return points(c.points); }
+  Args operator()(const draw_op::SampleText& c) const {
     *text = c.text;
     return {c.x, c.y, c.s};
   }
-  Args operator()(const draw::SampleTextInFont& c) const {
+  Args operator()(const draw_op::SampleTextInFont& c) const {
     *text = c.text;
     return {c.x, c.y, c.s};
   }
-  Args operator()(const draw::ColouredText& c) const {
+  Args operator()(const draw_op::ColouredText& c) const {
     *text = c.text;
     return {c.x, c.y, d(c.colour)};
   }
-  Args operator()(const draw::BoxText& c) const {
+  Args operator()(const draw_op::BoxText& c) const {
     *text = c.text;
     return {d(c.box), static_cast<double>(c.style)};
   }
-  Args operator()(const draw::DrawingWindowOpened& c) const { return {static_cast<double>(c.placement)}; }
-  Args operator()(const draw::StoredDrawingWindowOpened& c) const { return {c.width}; }
-  Args operator()(const draw::BoxOpened& c) const { return {c.x, c.y, c.right, c.bottom, d(c.brush), d(c.box)}; }
-  Args operator()(const draw::BoxClosed& c) const { return {d(c.box)}; }
+  Args operator()(const draw_op::DrawingWindowOpened& c) const { return {static_cast<double>(c.placement)}; }
+  Args operator()(const draw_op::StoredDrawingWindowOpened& c) const { return {c.width}; }
+  Args operator()(const draw_op::BoxOpened& c) const { return {c.x, c.y, c.right, c.bottom, d(c.brush), d(c.box)}; }
+  Args operator()(const draw_op::BoxClosed& c) const { return {d(c.box)}; }
 };
 
 }  // namespace
@@ -92,19 +92,19 @@ DrawRecord draw_record(const DrawOp& call) {
 PrintRecord print_record(const PrintOp& call) {
   PrintRecord r;
   r.op = std::string(kPrintOpNames[call.op.index()]);
-  std::visit(Overloaded{[&](const print::Text& c) {
+  std::visit(Overloaded{[&](const print_op::Text& c) {
                           r.text = c.text;
                           r.x = c.x;
                           r.y = c.y;
                           r.style = c.style;
                         },
-                        [&](const print::FontText& c) {
+                        [&](const print_op::FontText& c) {
                           r.text = c.text;
                           r.x = c.x;
                           r.y = c.y;
                         },
-                        [](const print::EjectPage&) {}, [](const print::EndPrinting&) {},
-                        [](const print::SetupPage&) {}, [](const print::InitialMargins&) {}},
+                        [](const print_op::EjectPage&) {}, [](const print_op::EndPrinting&) {},
+                        [](const print_op::SetupPage&) {}, [](const print_op::InitialMargins&) {}},
              call.op);
   return r;
 }

@@ -27,7 +27,7 @@
 
 namespace vk {
 
-namespace draw {
+namespace draw_op {
 
 // A point of a polygon: page coordinates, or sample units for SampleFill.
 struct Point {
@@ -96,17 +96,18 @@ struct StoredDrawingWindowOpened { float width = 0; };
 struct BoxOpened { float x = 0, y = 0, right = 0, bottom = 0; std::uint32_t brush = 0, box = 0; };
 struct BoxClosed { std::uint32_t box = 0; };
 
-}  // namespace draw
+}  // namespace draw_op
 
-using DrawOps = std::variant<draw::StartDrawing, draw::StartDrawingIn, draw::StartBoxDrawing, draw::EndDrawing,
-                             draw::StartDirectDraw, draw::EndDirectDraw, draw::SetNewPen, draw::NewBrush,
-                             draw::PlotterPen, draw::BlackBrush, draw::BlueBrush, draw::InvertPen, draw::MainBrush,
-                             draw::BlackPen, draw::BlackDashPen, draw::Plot, draw::Circle, draw::Pixel, draw::Line,
-                             draw::PlotterLine, draw::Fill, draw::FillRectangle, draw::FillTriangle, draw::PlotText,
-                             draw::PlotTextMeasured, draw::PlotTextSized, draw::DrawText, draw::Break, draw::Border,
-                             draw::SampleFill, draw::SampleText, draw::SampleTextInFont, draw::ColouredText,
-                             draw::BoxText, draw::DrawingWindowOpened, draw::StoredDrawingWindowOpened,
-                             draw::BoxOpened, draw::BoxClosed>;
+using DrawOps =
+    std::variant<draw_op::StartDrawing, draw_op::StartDrawingIn, draw_op::StartBoxDrawing, draw_op::EndDrawing,
+                 draw_op::StartDirectDraw, draw_op::EndDirectDraw, draw_op::SetNewPen, draw_op::NewBrush,
+                 draw_op::PlotterPen, draw_op::BlackBrush, draw_op::BlueBrush, draw_op::InvertPen, draw_op::MainBrush,
+                 draw_op::BlackPen, draw_op::BlackDashPen, draw_op::Plot, draw_op::Circle, draw_op::Pixel,
+                 draw_op::Line, draw_op::PlotterLine, draw_op::Fill, draw_op::FillRectangle, draw_op::FillTriangle,
+                 draw_op::PlotText, draw_op::PlotTextMeasured, draw_op::PlotTextSized, draw_op::DrawText,
+                 draw_op::Break, draw_op::Border, draw_op::SampleFill, draw_op::SampleText, draw_op::SampleTextInFont,
+                 draw_op::ColouredText, draw_op::BoxText, draw_op::DrawingWindowOpened,
+                 draw_op::StoredDrawingWindowOpened, draw_op::BoxOpened, draw_op::BoxClosed>;
 
 // The one table of the operations' names, in DrawOps' order: the names
 // the call log writes.
@@ -149,7 +150,7 @@ std::string_view draw_op_name(const DrawOp& call);
 
 // ---- printing ----------------------------------------------------------------------
 
-namespace print {
+namespace print_op {
 // A text at x, y as fractions of the page in one of six styles (0 to 5).
 struct Text { float x = 0, y = 0; int style = 0; std::string text; };
 // A text at x, y in the font the user chose.
@@ -158,10 +159,10 @@ struct EjectPage {};
 struct EndPrinting {};
 struct SetupPage {};       // the page set-up dialog
 struct InitialMargins {};  // margins of 20 mm
-}  // namespace print
+}  // namespace print_op
 
-using PrintOps = std::variant<print::Text, print::FontText, print::EjectPage, print::EndPrinting, print::SetupPage,
-                              print::InitialMargins>;
+using PrintOps = std::variant<print_op::Text, print_op::FontText, print_op::EjectPage, print_op::EndPrinting,
+                              print_op::SetupPage, print_op::InitialMargins>;
 
 inline constexpr std::array<std::string_view, std::variant_size_v<PrintOps>> kPrintOpNames{
     "printtext", "fonttext", "ejectpage", "endprinting", "setup_page", "initial_margins"};

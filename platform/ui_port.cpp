@@ -42,22 +42,22 @@ double UiPort::draw_measured(const DrawOp& call) {
 }
 
 std::uint32_t UiPort::drawing_window(int placement) {
-  draw(draw::DrawingWindowOpened{placement});
+  draw(draw_op::DrawingWindowOpened{placement});
   return next_handle();
 }
 
 std::uint32_t UiPort::stored_drawing_window(float width) {
-  draw(draw::StoredDrawingWindowOpened{width});
+  draw(draw_op::StoredDrawingWindowOpened{width});
   return next_handle();
 }
 
 std::uint32_t UiPort::box_open(const BoxCall& c) {
   const std::uint32_t box = next_handle();
-  draw(draw::BoxOpened{c.x, c.y, c.right, c.bottom, c.brush, box});
+  draw(draw_op::BoxOpened{c.x, c.y, c.right, c.bottom, c.brush, box});
   return box;
 }
 
-void UiPort::box_close(std::uint32_t box) { draw(draw::BoxClosed{box}); }
+void UiPort::box_close(std::uint32_t box) { draw(draw_op::BoxClosed{box}); }
 
 std::uint32_t UiPort::solid_brush(std::uint32_t) { return 0; }
 

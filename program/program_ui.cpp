@@ -102,9 +102,9 @@ void style_pen(int i) {
 }
 
 // A polygon of points, as portions, filled with the current brush.
-void polygon(const std::vector<draw::Point>& corners, std::array<float, 2> (*portion)(draw::Point)) {
+void polygon(const std::vector<draw_op::Point>& corners, std::array<float, 2> (*portion)(draw_op::Point)) {
   std::vector<float> points;
-  for (const draw::Point& q : corners) {
+  for (const draw_op::Point& q : corners) {
     const std::array<float, 2> p = portion(q);
     points.insert(points.end(), p.begin(), p.end());
   }
@@ -112,8 +112,8 @@ void polygon(const std::vector<draw::Point>& corners, std::array<float, 2> (*por
   args.points = points;
   tessel::draw_polygon(dc(), args);
 }
-std::array<float, 2> page_point(draw::Point q) { return page_to_portion(q.x, q.y); }
-std::array<float, 2> sample_point(draw::Point q) { return sample_portion(q.x, q.y, 8.5f); }
+std::array<float, 2> page_point(draw_op::Point q) { return page_to_portion(q.x, q.y); }
+std::array<float, 2> sample_point(draw_op::Point q) { return sample_portion(q.x, q.y, 8.5f); }
 
 // plottext and plottexte: a new Arial font of the size, the text at the
 // page point in the style's colour (black while printing in black).
@@ -183,9 +183,9 @@ bool finite_args(const DrawOp& c) {
 
 // The brackets: drawn whatever their numbers.
 bool bracket(const DrawOp& c) {
-  return std::holds_alternative<draw::StartDrawing>(c.op) || std::holds_alternative<draw::StartDrawingIn>(c.op) ||
-         std::holds_alternative<draw::StartBoxDrawing>(c.op) || std::holds_alternative<draw::EndDrawing>(c.op) ||
-         std::holds_alternative<draw::StartDirectDraw>(c.op) || std::holds_alternative<draw::EndDirectDraw>(c.op);
+  return std::holds_alternative<draw_op::StartDrawing>(c.op) || std::holds_alternative<draw_op::StartDrawingIn>(c.op) ||
+         std::holds_alternative<draw_op::StartBoxDrawing>(c.op) || std::holds_alternative<draw_op::EndDrawing>(c.op) ||
+         std::holds_alternative<draw_op::StartDirectDraw>(c.op) || std::holds_alternative<draw_op::EndDirectDraw>(c.op);
 }
 
 }  // namespace
@@ -196,35 +196,35 @@ void run_draw_call(const DrawOp& call) {
   if (!bracket(call) && !finite_args(call)) return;
   std::visit(
       Overloaded{
-          [](const draw::StartDrawing&) { ts::start_autopaint(main_window(), 0, dc()); },
-          [](const draw::StartDrawingIn& c) { ts::start_autopaint(win::HWND{c.window}, 0, dc()); },
-          [](const draw::StartBoxDrawing& c) { ts::start_autopaint(main_window(), c.box, dc()); },
-          [](const draw::EndDrawing&) { ts::end_autopaint(dc()); },
-          [](const draw::StartDirectDraw&) { ts::start_direct_draw(main_window(), 0, dc()); },
-          [](const draw::EndDirectDraw&) { ts::end_direct_draw(dc()); },
-          [](const draw::SetNewPen& c) { style_pen(c.style); },
-          [](const draw::NewBrush& c) {
+          [](const draw_op::StartDrawing&) { ts::start_autopaint(main_window(), 0, dc()); },
+          [](const draw_op::StartDrawingIn& c) { ts::start_autopaint(win::HWND{c.window}, 0, dc()); },
+          [](const draw_op::StartBoxDrawing& c) { ts::start_autopaint(main_window(), c.box, dc()); },
+          [](const draw_op::EndDrawing&) { ts::end_autopaint(dc()); },
+          [](const draw_op::StartDirectDraw&) { ts::start_direct_draw(main_window(), 0, dc()); },
+          [](const draw_op::EndDirectDraw&) { ts::end_direct_draw(dc()); },
+          [](const draw_op::SetNewPen& c) { style_pen(c.style); },
+          [](const draw_op::NewBrush& c) {
             if (style_index(c.style)) pen_and_brush(template_module.pen_colour[at(c.style)]);
           },
-          [](const draw::PlotterPen& c) {
+          [](const draw_op::PlotterPen& c) {
             const int index = c.pen <= 15 ? c.pen : c.pen - 15;
             if (index >= 0 && index <= 16) plot_state().table_colour = kPenTable[static_cast<std::size_t>(index)];
             pen(plot_state().table_colour, c.pen <= 15 ? 1 : 2);
           },
-          [](const draw::BlackBrush&) { pen_and_brush(0); },
-          [](const draw::BlueBrush&) { pen_and_brush(tessel::rgb(0, 0, 256)); },
-          [](const draw::InvertPen& c) { pen(template_module.background_colour(1), c.width); },
-          [](const draw::MainBrush&) { pen_and_brush(template_module.background_colour(1)); },
-          [](const draw::BlackPen&) { pen(0, 5); },
-          [](const draw::BlackDashPen&) { pen(0, 5, 2); },
-          [](const draw::Plot& c) {
+          [](const draw_op::BlackBrush&) { pen_and_brush(0); },
+          [](const draw_op::BlueBrush&) { pen_and_brush(tessel::rgb(0, 0, 256)); },
+          [](const draw_op::InvertPen& c) { pen(template_module.background_colour(1), c.width); },
+          [](const draw_op::MainBrush&) { pen_and_brush(template_module.background_colour(1)); },
+          [](const draw_op::BlackPen&) { pen(0, 5); },
+          [](const draw_op::BlackDashPen&) { pen(0, 5, 2); },
+          [](const draw_op::Plot& c) {
             const std::array<float, 2> q = page_to_portion(c.x, c.y);
             PlotState& s = plot_state();
             if (c.pen != 3) line(s.x, s.y, q[0], q[1]);
             s.x = q[0];
             s.y = q[1];
           },
-          [](const draw::Circle& c) {
+          [](const draw_op::Circle& c) {
             const std::array<float, 2> p = page_to_portion(c.x, c.y);
             ts::CircleArgs circle;
             circle.x = p[0];
@@ -232,7 +232,7 @@ void run_draw_call(const DrawOp& call) {
             circle.radius = 0.5f * c.r;
             ts::draw_circle(dc(), circle);
           },
-          [](const draw::Pixel& c) {
+          [](const draw_op::Pixel& c) {
             const std::array<float, 2> p = page_to_portion(c.x, c.y);
             ts::PixelArgs pixel;
             pixel.x = p[0];
@@ -240,8 +240,8 @@ void run_draw_call(const DrawOp& call) {
             pixel.colour = style_colour(c.style);
             ts::set_pixel(dc(), pixel);
           },
-          [](const draw::Line& c) { line(c.x1, 1.0f - c.y1, c.x2, 1.0f - c.y2); },
-          [](const draw::PlotterLine& c) {
+          [](const draw_op::Line& c) { line(c.x1, 1.0f - c.y1, c.x2, 1.0f - c.y2); },
+          [](const draw_op::PlotterLine& c) {
             const float x = c.x, y = 1.0f - c.y;
             if (c.pen == 3) {
               ts::c_move_to(dc(), x, y, std::nullopt, std::nullopt);
@@ -252,36 +252,36 @@ void run_draw_call(const DrawOp& call) {
               ts::draw_line(dc(), l);
             }
           },
-          [](const draw::Fill& c) { polygon(c.points, page_point); },
-          [](const draw::FillRectangle& c) { polygon(c.points, page_point); },
-          [](const draw::FillTriangle& c) { polygon(c.points, page_point); },
-          [](const draw::PlotText& c) { page_text(c, nullptr); },
-          [](const draw::PlotTextMeasured& c) { page_text(c, nullptr); },
-          [](const draw::PlotTextSized& c) { sized_text(c.x, c.y, c.angle, c.points, c.style, c.text, true); },
-          [](const draw::DrawText& c) { sized_text(c.x, c.y, c.angle, c.points, c.style, c.text, false); },
-          [](const draw::Break& c) {
+          [](const draw_op::Fill& c) { polygon(c.points, page_point); },
+          [](const draw_op::FillRectangle& c) { polygon(c.points, page_point); },
+          [](const draw_op::FillTriangle& c) { polygon(c.points, page_point); },
+          [](const draw_op::PlotText& c) { page_text(c, nullptr); },
+          [](const draw_op::PlotTextMeasured& c) { page_text(c, nullptr); },
+          [](const draw_op::PlotTextSized& c) { sized_text(c.x, c.y, c.angle, c.points, c.style, c.text, true); },
+          [](const draw_op::DrawText& c) { sized_text(c.x, c.y, c.angle, c.points, c.style, c.text, false); },
+          [](const draw_op::Break& c) {
             pen(0, 5);
             line(0.0f, c.y, 0.999f, c.y);
           },
-          [](const draw::Border&) {
+          [](const draw_op::Border&) {
             pen(0, 10);
             page_frame();
           },
-          [](const draw::SampleFill& c) { polygon(c.points, sample_point); },
-          [](const draw::SampleText& c) {
+          [](const draw_op::SampleFill& c) { polygon(c.points, sample_point); },
+          [](const draw_op::SampleText& c) {
             const std::array<float, 2> p = sample_portion(c.x, c.y, c.s);
             text_at(dc(), c.text, p[0], p[1]);
           },
-          [](const draw::SampleTextInFont& c) {
+          [](const draw_op::SampleTextInFont& c) {
             const std::array<float, 2> p = sample_portion(c.x, c.y, c.s);
             std::optional<std::uint32_t> font;
             if (template_module.text_font != 0) font = template_module.text_font;
             text_at(dc(), c.text, p[0], p[1], std::nullopt, font);
           },
-          [](const draw::ColouredText& c) {
+          [](const draw_op::ColouredText& c) {
             text_at(dc(), c.text, static_cast<float>(c.x), static_cast<float>(c.y), c.colour);
           },
-          [](const draw::BoxText& c) {
+          [](const draw_op::BoxText& c) {
             ts::Ups& box = template_toolkit.text_box_context;
             ts::start_autopaint(main_window(), c.box, box);
             text_at(box, c.text, 0.0f, 0.0f, style_index(c.style) ? template_module.pen_colour[at(c.style)] : 0u);
@@ -289,15 +289,15 @@ void run_draw_call(const DrawOp& call) {
           },
           // The windows and boxes are opened by their own calls of the
           // port, not drawn.
-          [](const draw::DrawingWindowOpened&) {}, [](const draw::StoredDrawingWindowOpened&) {},
-          [](const draw::BoxOpened&) {}, [](const draw::BoxClosed&) {}},
+          [](const draw_op::DrawingWindowOpened&) {}, [](const draw_op::StoredDrawingWindowOpened&) {},
+          [](const draw_op::BoxOpened&) {}, [](const draw_op::BoxClosed&) {}},
       call.op);
 }
 
 void ProgramUi::draw(const DrawOp& call) { run_draw_call(call); }
 
 double ProgramUi::draw_measured(const DrawOp& call) {
-  const auto* text = std::get_if<draw::PlotTextMeasured>(&call.op);
+  const auto* text = std::get_if<draw_op::PlotTextMeasured>(&call.op);
   if (text == nullptr || !finite_args(call)) {
     run_draw_call(call);
     return 0.0;
@@ -411,7 +411,7 @@ bool ProgramUi::start_print(const PrintJob& job) {
 }
 
 void ProgramUi::print(const PrintOp& call) {
-  std::visit(Overloaded{[](const print::Text& c) {
+  std::visit(Overloaded{[](const print_op::Text& c) {
                           struct Font { int points; bool italic, bold, underline; };
                           static constexpr Font fonts[6] = {{8, false, false, false}, {8, true, false, false},
                                                             {8, false, true, false},  {8, true, true, false},
@@ -429,15 +429,15 @@ void ProgramUi::print(const PrintOp& call) {
                           }
                           text_at(dc(), c.text, c.x, c.y);
                         },
-                        [](const print::FontText& c) {
+                        [](const print_op::FontText& c) {
                           std::optional<std::uint32_t> font;
                           if (template_module.print_font != 0) font = template_module.print_font;
                           text_at(dc(), c.text, c.x, c.y, std::nullopt, font);
                         },
-                        [](const print::EjectPage&) { ts::next_print_page(dc()); },
-                        [](const print::EndPrinting&) { tessel::end_print(dc()); },
-                        [](const print::SetupPage&) { ts::page_setup_dialog(nullptr, main_window(), false); },
-                        [](const print::InitialMargins&) {
+                        [](const print_op::EjectPage&) { ts::next_print_page(dc()); },
+                        [](const print_op::EndPrinting&) { tessel::end_print(dc()); },
+                        [](const print_op::SetupPage&) { ts::page_setup_dialog(nullptr, main_window(), false); },
+                        [](const print_op::InitialMargins&) {
                           ts::SetPageArgs margins;
                           margins.millimetres = true;  // hundredths of a millimetre
                           margins.margins = std::array<int, 4>{2000, 2000, 2000, 2000};

@@ -25,7 +25,7 @@ void print_framed(int mode, const char* name, void (*picture)()) {
   }
   if (picture) picture();
   drawborder();
-  ui().print(print::EndPrinting{});
+  ui().print(print_op::EndPrinting{});
   template_module.all_pens_black = 0;
 }
 
@@ -50,18 +50,18 @@ void cancelallin() { template_module.all_pens_black = 0; }
 
 void startprinting(int& ok) { ok = ui().start_print(PrintJob{"Printing Veskaro help", false, true}) ? 1 : 0; }
 
-void endprinting() { ui().print(print::EndPrinting{}); }
+void endprinting() { ui().print(print_op::EndPrinting{}); }
 
 void printtext(std::string_view text, int n, float x, float y, int style) {
   const std::string_view t = rtrim(first(text, n));
-  ui().print(print::Text{x, y, style, std::string(t)});
+  ui().print(print_op::Text{x, y, style, std::string(t)});
 }
 
 void fonttext(std::string_view text, int n, float x, float y) {
-  ui().print(print::FontText{x, y, std::string(first(text, n))});
+  ui().print(print_op::FontText{x, y, std::string(first(text, n))});
 }
 
-void ejectpage() { ui().print(print::EjectPage{}); }
+void ejectpage() { ui().print(print_op::EjectPage{}); }
 
 void getlinesonpage(int& lines) { lines = ui().print_lines(); }
 
@@ -71,14 +71,14 @@ void charextent(int& width, int& height) {
   height = e[1];
 }
 
-void initial_margins() { ui().print(print::InitialMargins{}); }
-void setup_page() { ui().print(print::SetupPage{}); }
+void initial_margins() { ui().print(print_op::InitialMargins{}); }
+void setup_page() { ui().print(print_op::SetupPage{}); }
 void update_pagelen() {}
 
-void blackpen() { ui().draw(draw::BlackPen{}); }
-void blackdashpen() { ui().draw(draw::BlackDashPen{}); }
-void drawbreak(float y) { ui().draw(draw::Break{y}); }
-void drawborder() { ui().draw(draw::Border{}); }
+void blackpen() { ui().draw(draw_op::BlackPen{}); }
+void blackdashpen() { ui().draw(draw_op::BlackDashPen{}); }
+void drawbreak(float y) { ui().draw(draw_op::Break{y}); }
+void drawborder() { ui().draw(draw_op::Border{}); }
 
 void open_cprint() {
   close_cprint();
@@ -94,7 +94,7 @@ void c_print(std::string_view text, int i) { d_print(padded(text, 80), i, 80); }
 
 void d_print(std::string_view text, int i, int n) {
   open_cprint();
-  ui().draw(draw::BoxText{template_module.text_box, i, std::string(first(text, n))});
+  ui().draw(draw_op::BoxText{template_module.text_box, i, std::string(first(text, n))});
 }
 
 }  // namespace vk

@@ -7,15 +7,15 @@
 
 void draw_one() {
 #if CASE == 0
-  vk::ui().draw(vk::draw::PlotText{.x = 1, .y = 2, .angle = 0, .points = 9, .style = 4, .text = "A"});
-  vk::ui().print(vk::print::Text{.x = 0.5f, .y = 0.5f, .style = 0, .text = "A"});
+  vk::ui().draw(vk::draw_op::PlotText{.x = 1, .y = 2, .angle = 0, .points = 9, .style = 4, .text = "A"});
+  vk::ui().print(vk::print_op::Text{.x = 0.5f, .y = 0.5f, .style = 0, .text = "A"});
 #elif CASE == 1
-  vk::ui().draw(vk::draw::PlotTxt{.x = 1, .y = 2, .angle = 0, .points = 9, .style = 4, .text = "A"});
+  vk::ui().draw(vk::draw_op::PlotTxt{.x = 1, .y = 2, .angle = 0, .points = 9, .style = 4, .text = "A"});
 #elif CASE == 2
   vk::ui().draw(vk::DrawRecord{"plottxt", {1, 2, 0, 9, 4}, "A"});
 #elif CASE == 3
-  vk::ui().draw(vk::draw::Plot{.x = 1, .why = 2, .pen = 3});
+  vk::ui().draw(vk::draw_op::Plot{.x = 1, .why = 2, .pen = 3});
 #elif CASE == 4
-  vk::ui().print(vk::print::EjectPag{});
+  vk::ui().print(vk::print_op::EjectPag{});
 #endif
 }
