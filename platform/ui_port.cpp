@@ -36,28 +36,28 @@ int UiPort::message(std::string_view caption, std::string_view text, int style) 
 
 std::int64_t UiPort::choose_colour(std::string_view, bool) { return -1; }
 
-double UiPort::draw_measured(const DrawCall& call) {
+double UiPort::draw_measured(const DrawOp& call) {
   draw(call);
   return 0.0;
 }
 
 std::uint32_t UiPort::drawing_window(int placement) {
-  draw(DrawCall{"disp_curstart", {static_cast<double>(placement)}, {}});
+  draw(draw_op::DrawingWindowOpened{placement});
   return next_handle();
 }
 
 std::uint32_t UiPort::stored_drawing_window(float width) {
-  draw(DrawCall{"read_bmt", {width}, {}});
+  draw(draw_op::StoredDrawingWindowOpened{width});
   return next_handle();
 }
 
 std::uint32_t UiPort::box_open(const BoxCall& c) {
   const std::uint32_t box = next_handle();
-  draw(DrawCall{"define_box", {c.x, c.y, c.right, c.bottom, static_cast<double>(c.brush), static_cast<double>(box)}, {}});
+  draw(draw_op::BoxOpened{c.x, c.y, c.right, c.bottom, c.brush, box});
   return box;
 }
 
-void UiPort::box_close(std::uint32_t box) { draw(DrawCall{"destroy_box", {static_cast<double>(box)}, {}}); }
+void UiPort::box_close(std::uint32_t box) { draw(draw_op::BoxClosed{box}); }
 
 std::uint32_t UiPort::solid_brush(std::uint32_t) { return 0; }
 
@@ -158,7 +158,7 @@ void HeadlessUi::status(int field, std::string_view text) {
 
 void HeadlessUi::caption(std::string_view text) { window_caption = std::string(text); }
 
-void HeadlessUi::draw(const DrawCall& call) { drawing.push_back(call); }
+void HeadlessUi::draw(const DrawOp& call) { drawing.push_back(draw_record(call)); }
 
 std::uint32_t HeadlessUi::wait_open(const WaitCall& call) {
   log.push_back("WAIT " + call.text);
@@ -174,6 +174,6 @@ bool HeadlessUi::start_print(const PrintJob&) {
   return false;
 }
 
-void HeadlessUi::print(const PrintCall& call) { printing.push_back(call); }
+void HeadlessUi::print(const PrintOp& call) { printing.push_back(print_record(call)); }
 
 }  // namespace vk

@@ -7,11 +7,10 @@
 // printers and records drawing calls; tests install a scripted port; the
 // windowed program installs its own, which runs them on the toolkit.
 //
-// The drawing calls are the drawing layer's routines by name with their
-// arguments in page units (the page 10.5 wide and 8.5 high, line styles by
-// number): the headless port and the test double keep them as they come,
-// so pictures are checked without a window, and the windowed port draws
-// them.
+// The drawing calls are the drawing layer's routines as typed operations
+// (platform/port_calls.hpp): the headless port and the test double keep
+// each as its record, the call log, so pictures are checked without a
+// window, and the windowed port draws them.
 #pragma once
 
 #include <array>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "platform/port_calls.hpp"
 
 namespace vk {
 
@@ -105,26 +105,6 @@ struct FileDialogCall {
   std::string name;         // prefilled name (save) / chosen name (out)
 };
 
-// One drawing call by the drawing layer's name, its numbers (page
-// coordinates, line styles, handles) and its text, if any.
-struct DrawCall {
-  std::string op;
-  std::vector<double> args;
-  std::string text;
-};
-
-// One call of a print job: "printtext" (text at x, y as fractions of the
-// page, in a style), "fonttext" (text at x, y in the font the user chose),
-// "ejectpage", "endprinting", "setup_page" (the page set-up dialog) or
-// "initial_margins" (margins of 20 mm).
-struct PrintCall {
-  std::string op;
-  std::string text;
-  double x = 0.0;
-  double y = 0.0;
-  int style = 0;
-};
-
 // A print job as the printer dialog starts it: its document name and
 // orientation; a text job also asks for the font its lines are printed in.
 struct PrintJob {
@@ -195,10 +175,10 @@ class UiPort {
   virtual void caption(std::string_view text) = 0;
 
   // Drawing calls (recorded by the headless port, painted by a window).
-  virtual void draw(const DrawCall& call) = 0;
+  virtual void draw(const DrawOp& call) = 0;
   // A drawing call that measures what it draws (the width of a text as a
   // portion of the main window's width); by default drawn and 0.
-  virtual double draw_measured(const DrawCall& call);
+  virtual double draw_measured(const DrawOp& call);
   // The pop-up window "Select Parametric Option" at a placement, recorded
   // into from here on ("disp_curstart"); its handle.
   virtual std::uint32_t drawing_window(int placement);
@@ -235,7 +215,7 @@ class UiPort {
   // starts a job, true when it started; then the job's calls, the drawing
   // calls in between going to its pages.
   virtual bool start_print(const PrintJob& job) = 0;
-  virtual void print(const PrintCall& call) = 0;
+  virtual void print(const PrintOp& call) = 0;
   // Lines of the chosen font on a page, and a text's extent in pixels, of
   // the job running (0 without one).
   virtual int print_lines();
@@ -272,19 +252,21 @@ class HeadlessUi : public UiPort {
   bool file_dialog(FileDialogCall& call) override;
   void status(int field, std::string_view text) override;
   void caption(std::string_view text) override;
-  void draw(const DrawCall& call) override;
+  // Kept as its record.
+  void draw(const DrawOp& call) override;
   // Logged as "WAIT text" (opened or changed) and "WAIT off".
   std::uint32_t wait_open(const WaitCall& call) override;
   void wait_text(std::uint32_t dialog, std::string_view text) override;
   void wait_close(std::uint32_t dialog) override;
   // No printer: the dialog answers as cancelled ("PRINT cancelled").
   bool start_print(const PrintJob& job) override;
-  void print(const PrintCall& call) override;
+  void print(const PrintOp& call) override;
 
   // What the headless port has shown, one line per message.
   std::vector<std::string> log;
-  std::vector<DrawCall> drawing;
-  std::vector<PrintCall> printing;
+  // The drawing and printing calls' records, in order.
+  std::vector<DrawRecord> drawing;
+  std::vector<PrintRecord> printing;
   std::string status_fields[6];
   std::string window_caption;
   // Echo messages to standard error (the command-line tools want this).

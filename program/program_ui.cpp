@@ -21,9 +21,6 @@ namespace {
 
 ts::Ups& dc() { return template_toolkit.drawing_context; }
 win::HWND main_window() { return win::HWND{template_module.main_window}; }
-win::HWND handle(double id) { return win::HWND{static_cast<std::uint32_t>(id)}; }
-int whole(double v) { return static_cast<int>(v); }
-
 // The pen plotter's position (portions) and the colour of the last pen of
 // the 17-colour table: both outlive the brackets.
 struct PlotState {
@@ -39,8 +36,8 @@ constexpr std::array<std::uint32_t, 17> kPenTable{0x000000, 0x800000, 0x008000, 
                                                   0x008080, 0xA4A0A0, 0x808080, 0xF0CAA6, 0xCCDCC0, 0xFFFF00,
                                                   0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF, 0x008080};
 
-bool style_index(double i) { return i >= 0 && i <= 33; }
-std::size_t at(double i) { return static_cast<std::size_t>(i); }
+bool style_index(int i) { return i >= 0 && i <= 33; }
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 void pen(std::uint32_t colour, int width, int style = 0) {
   ts::PenArgs p;
@@ -91,47 +88,47 @@ void page_frame() {
 }
 
 // Sample units: x 0 to 11 across, y 0 to s upward.
-std::array<float, 2> sample_portion(double x, double y, double s) {
-  return {static_cast<float>(x) / 11.0f, 1.0f - static_cast<float>(y) / static_cast<float>(s)};
-}
+std::array<float, 2> sample_portion(float x, float y, float s) { return {x / 11.0f, 1.0f - y / s}; }
 
 // Line style i's colour; black outside the table.
-std::uint32_t style_colour(double i) { return style_index(i) ? template_module.pen_colour[at(i)] : 0u; }
+std::uint32_t style_colour(int i) { return style_index(i) ? template_module.pen_colour[at(i)] : 0u; }
 
 // The pen of line style i, black while printing in black (set_newpen).
-void style_pen(double i) {
+void style_pen(int i) {
   if (!style_index(i)) return;  // no such line style: the pen stays
   const std::size_t k = at(i);
   pen(template_module.all_pens_black == 1 ? 0u : template_module.pen_colour[k], template_module.pen_thickness[k],
       template_module.pen_type[k]);
 }
 
-// A polygon of page points (x, y pairs), filled with the current brush.
-void page_polygon(const std::vector<double>& a) {
+// A polygon of points, as portions, filled with the current brush.
+void polygon(const std::vector<draw_op::Point>& corners, std::array<float, 2> (*portion)(draw_op::Point)) {
   std::vector<float> points;
-  for (std::size_t k = 0; k + 1 < a.size(); k += 2) {
-    const std::array<float, 2> p = page_to_portion(static_cast<float>(a[k]), static_cast<float>(a[k + 1]));
+  for (const draw_op::Point& q : corners) {
+    const std::array<float, 2> p = portion(q);
     points.insert(points.end(), p.begin(), p.end());
   }
-  tessel::PolygonArgs polygon;
-  polygon.points = points;
-  tessel::draw_polygon(dc(), polygon);
+  tessel::PolygonArgs args;
+  args.points = points;
+  tessel::draw_polygon(dc(), args);
 }
+std::array<float, 2> page_point(draw_op::Point q) { return page_to_portion(q.x, q.y); }
+std::array<float, 2> sample_point(draw_op::Point q) { return sample_portion(q.x, q.y, 8.5f); }
 
 // plottext and plottexte: a new Arial font of the size, the text at the
 // page point in the style's colour (black while printing in black).
-void page_text(const DrawCall& c, float* width) {
-  const auto& a = c.args;
+template <typename Text>
+void page_text(const Text& c, float* width) {
   ts::FontArgs f;
   f.name = "ARIAL";
-  f.points = static_cast<int>(a[3]);
+  f.points = c.points;
   ts::new_font(dc(), f);
-  const std::array<float, 2> p = page_to_portion(static_cast<float>(a[0]), static_cast<float>(a[1]));
+  const std::array<float, 2> p = page_to_portion(c.x, c.y);
   ts::WriteTextArgs w;
   w.x = p[0];
   w.y = p[1];
-  w.colour = template_module.all_pens_black == 1 ? 0u : style_colour(a[4]);
-  w.angle = static_cast<float>(a[2]);
+  w.colour = template_module.all_pens_black == 1 ? 0u : style_colour(c.style);
+  w.angle = c.angle;
   // Only a text drawn at once has a place to measure; a recording gives
   // none back.
   std::array<int, 2> start{}, end{};
@@ -151,155 +148,162 @@ void page_text(const DrawCall& c, float* width) {
 }
 
 // The font the toolkit selects for a size (plot_text and draw_text).
-std::uint32_t sized_font(double points) {
+std::uint32_t sized_font(int points) {
   tessel::SelectFontArgs f;
   f.ups = &dc();
-  f.points = static_cast<int>(points);
+  f.points = points;
   return tessel::select_font(f);
 }
 
+// plot_text and draw_text: the style's pen, the text in the toolkit's
+// font of the size, at a page point in the style's colour or at a portion
+// in the pen's colour on the background.
+void sized_text(float x, float y, float angle, int points, int style, const std::string& text, bool page) {
+  style_pen(style);
+  const std::array<float, 2> p = page ? page_to_portion(x, y) : std::array<float, 2>{x, 1.0f - y};
+  ts::WriteTextArgs w;
+  w.x = p[0];
+  w.y = p[1];
+  w.font = sized_font(points);
+  w.angle = angle;
+  if (page) {
+    w.colour = style_colour(style);
+  } else {
+    w.colour = template_module.current_pen_colour;
+    w.background = static_cast<int>(template_module.background_colour(1));
+  }
+  ts::write_text(dc(), text, w);
+}
+
 // Coordinates that are not numbers have no place on the page.
-bool finite_args(const std::vector<double>& a) {
+bool finite_args(const DrawOp& c) {
+  const std::vector<double> a = draw_record(c).args;
   return std::all_of(a.begin(), a.end(), [](double v) { return std::isfinite(v); });
+}
+
+// The brackets: drawn whatever their numbers.
+bool bracket(const DrawOp& c) {
+  return std::holds_alternative<draw_op::StartDrawing>(c.op) || std::holds_alternative<draw_op::StartDrawingIn>(c.op) ||
+         std::holds_alternative<draw_op::StartBoxDrawing>(c.op) || std::holds_alternative<draw_op::EndDrawing>(c.op) ||
+         std::holds_alternative<draw_op::StartDirectDraw>(c.op) || std::holds_alternative<draw_op::EndDirectDraw>(c.op);
 }
 
 }  // namespace
 
 std::array<float, 2> page_to_portion(float x, float y) { return {x * 0.0952381f, 1.0f - y * 0.1176471f}; }
 
-void run_draw_call(const DrawCall& c) {
-  const std::string& op = c.op;
-  const std::vector<double>& a = c.args;
-  auto arg = [&](std::size_t k) { return k < a.size() ? a[k] : 0.0; };
-  if (op == "startdrawing") {
-    ts::start_autopaint(main_window(), 0, dc());
-  } else if (op == "startdrawingdisp") {
-    ts::start_autopaint(handle(arg(0)), 0, dc());
-  } else if (op == "start_box_drawing") {
-    ts::start_autopaint(main_window(), static_cast<std::uint32_t>(arg(0)), dc());
-  } else if (op == "enddrawing") {
-    ts::end_autopaint(dc());
-  } else if (op == "startdirectdraw") {
-    ts::start_direct_draw(main_window(), 0, dc());
-  } else if (op == "enddirectdraw") {
-    ts::end_direct_draw(dc());
-  } else if (!finite_args(a)) {
-    return;
-  } else if (op == "set_newpen") {
-    style_pen(arg(0));
-  } else if (op == "newbrush") {
-    if (style_index(arg(0))) pen_and_brush(template_module.pen_colour[at(arg(0))]);
-  } else if (op == "qvgpen") {
-    const int ipen = whole(arg(0));
-    const int index = ipen <= 15 ? ipen : ipen - 15;
-    if (index >= 0 && index <= 16) plot_state().table_colour = kPenTable[static_cast<std::size_t>(index)];
-    pen(plot_state().table_colour, ipen <= 15 ? 1 : 2);
-  } else if (op == "blackbrush") {
-    pen_and_brush(0);
-  } else if (op == "bluebrush") {
-    pen_and_brush(tessel::rgb(0, 0, 256));
-  } else if (op == "invertpen") {
-    pen(template_module.background_colour(1), whole(arg(0)));
-  } else if (op == "mainbrush") {
-    pen_and_brush(template_module.background_colour(1));
-  } else if (op == "blackpen") {
-    pen(0, 5);
-  } else if (op == "blackdashpen") {
-    pen(0, 5, 2);
-  } else if (op == "draw_plot") {
-    const std::array<float, 2> q = page_to_portion(static_cast<float>(arg(0)), static_cast<float>(arg(1)));
-    PlotState& s = plot_state();
-    if (whole(arg(2)) != 3) line(s.x, s.y, q[0], q[1]);
-    s.x = q[0];
-    s.y = q[1];
-  } else if (op == "drawcircle") {
-    const std::array<float, 2> p = page_to_portion(static_cast<float>(arg(0)), static_cast<float>(arg(1)));
-    ts::CircleArgs circle;
-    circle.x = p[0];
-    circle.y = p[1];
-    circle.radius = 0.5f * static_cast<float>(arg(2));
-    ts::draw_circle(dc(), circle);
-  } else if (op == "setpix") {
-    const std::array<float, 2> p = page_to_portion(static_cast<float>(arg(0)), static_cast<float>(arg(1)));
-    ts::PixelArgs pixel;
-    pixel.x = p[0];
-    pixel.y = p[1];
-    pixel.colour = style_colour(arg(2));
-    ts::set_pixel(dc(), pixel);
-  } else if (op == "draw_new_line") {
-    line(static_cast<float>(arg(0)), 1.0f - static_cast<float>(arg(1)), static_cast<float>(arg(2)),
-         1.0f - static_cast<float>(arg(3)));
-  } else if (op == "plt_xxx") {
-    const float x = static_cast<float>(arg(0)), y = 1.0f - static_cast<float>(arg(1));
-    if (whole(arg(2)) == 3) {
-      ts::c_move_to(dc(), x, y, std::nullopt, std::nullopt);
-    } else {
-      ts::LineArgs l;
-      l.x = x;
-      l.y = y;
-      ts::draw_line(dc(), l);
-    }
-  } else if (op == "cad_fill" || op == "fillrect" || op == "filltri") {
-    page_polygon(a);
-  } else if (op == "plottext" || op == "plottexte") {
-    if (a.size() >= 5) page_text(c, nullptr);
-  } else if (op == "plot_text" || op == "draw_text") {
-    if (a.size() < 5) return;
-    style_pen(arg(4));
-    const bool page = op == "plot_text";
-    const std::array<float, 2> p = page ? page_to_portion(static_cast<float>(arg(0)), static_cast<float>(arg(1)))
-                                        : std::array<float, 2>{static_cast<float>(arg(0)), 1.0f - static_cast<float>(arg(1))};
-    ts::WriteTextArgs w;
-    w.x = p[0];
-    w.y = p[1];
-    w.font = sized_font(arg(3));
-    w.angle = static_cast<float>(arg(2));
-    if (page) {
-      w.colour = style_colour(arg(4));
-    } else {
-      w.colour = template_module.current_pen_colour;
-      w.background = static_cast<int>(template_module.background_colour(1));
-    }
-    ts::write_text(dc(), c.text, w);
-  } else if (op == "drawbreak") {
-    pen(0, 5);
-    line(0.0f, static_cast<float>(arg(0)), 0.999f, static_cast<float>(arg(0)));
-  } else if (op == "drawborder") {
-    pen(0, 10);
-    page_frame();
-  } else if (op == "cfillrect") {
-    std::vector<float> points;
-    for (std::size_t k = 0; k + 1 < a.size(); k += 2) {
-      const std::array<float, 2> p = sample_portion(a[k], a[k + 1], 8.5);
-      points.insert(points.end(), p.begin(), p.end());
-    }
-    tessel::PolygonArgs polygon;
-    polygon.points = points;
-    tessel::draw_polygon(dc(), polygon);
-  } else if (op == "writetext" || op == "writetextf") {
-    const std::array<float, 2> p = sample_portion(arg(0), arg(1), arg(2));
-    std::optional<std::uint32_t> font;
-    if (op == "writetextf" && template_module.text_font != 0) font = template_module.text_font;
-    text_at(dc(), c.text, p[0], p[1], std::nullopt, font);
-  } else if (op == "write_text") {
-    text_at(dc(), c.text, static_cast<float>(arg(0)), static_cast<float>(arg(1)), static_cast<std::uint32_t>(arg(2)));
-  } else if (op == "c_print") {
-    ts::Ups& box = template_toolkit.text_box_context;
-    ts::start_autopaint(main_window(), static_cast<std::uint32_t>(arg(0)), box);
-    text_at(box, c.text, 0.0f, 0.0f, style_index(arg(1)) ? template_module.pen_colour[at(arg(1))] : 0u);
-    ts::end_autopaint(box);
-  }
+void run_draw_call(const DrawOp& call) {
+  if (!bracket(call) && !finite_args(call)) return;
+  std::visit(
+      Overloaded{
+          [](const draw_op::StartDrawing&) { ts::start_autopaint(main_window(), 0, dc()); },
+          [](const draw_op::StartDrawingIn& c) { ts::start_autopaint(win::HWND{c.window}, 0, dc()); },
+          [](const draw_op::StartBoxDrawing& c) { ts::start_autopaint(main_window(), c.box, dc()); },
+          [](const draw_op::EndDrawing&) { ts::end_autopaint(dc()); },
+          [](const draw_op::StartDirectDraw&) { ts::start_direct_draw(main_window(), 0, dc()); },
+          [](const draw_op::EndDirectDraw&) { ts::end_direct_draw(dc()); },
+          [](const draw_op::SetNewPen& c) { style_pen(c.style); },
+          [](const draw_op::NewBrush& c) {
+            if (style_index(c.style)) pen_and_brush(template_module.pen_colour[at(c.style)]);
+          },
+          [](const draw_op::PlotterPen& c) {
+            const int index = c.pen <= 15 ? c.pen : c.pen - 15;
+            if (index >= 0 && index <= 16) plot_state().table_colour = kPenTable[static_cast<std::size_t>(index)];
+            pen(plot_state().table_colour, c.pen <= 15 ? 1 : 2);
+          },
+          [](const draw_op::BlackBrush&) { pen_and_brush(0); },
+          [](const draw_op::BlueBrush&) { pen_and_brush(tessel::rgb(0, 0, 256)); },
+          [](const draw_op::InvertPen& c) { pen(template_module.background_colour(1), c.width); },
+          [](const draw_op::MainBrush&) { pen_and_brush(template_module.background_colour(1)); },
+          [](const draw_op::BlackPen&) { pen(0, 5); },
+          [](const draw_op::BlackDashPen&) { pen(0, 5, 2); },
+          [](const draw_op::Plot& c) {
+            const std::array<float, 2> q = page_to_portion(c.x, c.y);
+            PlotState& s = plot_state();
+            if (c.pen != 3) line(s.x, s.y, q[0], q[1]);
+            s.x = q[0];
+            s.y = q[1];
+          },
+          [](const draw_op::Circle& c) {
+            const std::array<float, 2> p = page_to_portion(c.x, c.y);
+            ts::CircleArgs circle;
+            circle.x = p[0];
+            circle.y = p[1];
+            circle.radius = 0.5f * c.r;
+            ts::draw_circle(dc(), circle);
+          },
+          [](const draw_op::Pixel& c) {
+            const std::array<float, 2> p = page_to_portion(c.x, c.y);
+            ts::PixelArgs pixel;
+            pixel.x = p[0];
+            pixel.y = p[1];
+            pixel.colour = style_colour(c.style);
+            ts::set_pixel(dc(), pixel);
+          },
+          [](const draw_op::Line& c) { line(c.x1, 1.0f - c.y1, c.x2, 1.0f - c.y2); },
+          [](const draw_op::PlotterLine& c) {
+            const float x = c.x, y = 1.0f - c.y;
+            if (c.pen == 3) {
+              ts::c_move_to(dc(), x, y, std::nullopt, std::nullopt);
+            } else {
+              ts::LineArgs l;
+              l.x = x;
+              l.y = y;
+              ts::draw_line(dc(), l);
+            }
+          },
+          [](const draw_op::Fill& c) { polygon(c.points, page_point); },
+          [](const draw_op::FillRectangle& c) { polygon(c.points, page_point); },
+          [](const draw_op::FillTriangle& c) { polygon(c.points, page_point); },
+          [](const draw_op::PlotText& c) { page_text(c, nullptr); },
+          [](const draw_op::PlotTextMeasured& c) { page_text(c, nullptr); },
+          [](const draw_op::PlotTextSized& c) { sized_text(c.x, c.y, c.angle, c.points, c.style, c.text, true); },
+          [](const draw_op::DrawText& c) { sized_text(c.x, c.y, c.angle, c.points, c.style, c.text, false); },
+          [](const draw_op::Break& c) {
+            pen(0, 5);
+            line(0.0f, c.y, 0.999f, c.y);
+          },
+          [](const draw_op::Border&) {
+            pen(0, 10);
+            page_frame();
+          },
+          [](const draw_op::SampleFill& c) { polygon(c.points, sample_point); },
+          [](const draw_op::SampleText& c) {
+            const std::array<float, 2> p = sample_portion(c.x, c.y, c.s);
+            text_at(dc(), c.text, p[0], p[1]);
+          },
+          [](const draw_op::SampleTextInFont& c) {
+            const std::array<float, 2> p = sample_portion(c.x, c.y, c.s);
+            std::optional<std::uint32_t> font;
+            if (template_module.text_font != 0) font = template_module.text_font;
+            text_at(dc(), c.text, p[0], p[1], std::nullopt, font);
+          },
+          [](const draw_op::ColouredText& c) {
+            text_at(dc(), c.text, static_cast<float>(c.x), static_cast<float>(c.y), c.colour);
+          },
+          [](const draw_op::BoxText& c) {
+            ts::Ups& box = template_toolkit.text_box_context;
+            ts::start_autopaint(main_window(), c.box, box);
+            text_at(box, c.text, 0.0f, 0.0f, style_index(c.style) ? template_module.pen_colour[at(c.style)] : 0u);
+            ts::end_autopaint(box);
+          },
+          // The windows and boxes are opened by their own calls of the
+          // port, not drawn.
+          [](const draw_op::DrawingWindowOpened&) {}, [](const draw_op::StoredDrawingWindowOpened&) {},
+          [](const draw_op::BoxOpened&) {}, [](const draw_op::BoxClosed&) {}},
+      call.op);
 }
 
-void ProgramUi::draw(const DrawCall& call) { run_draw_call(call); }
+void ProgramUi::draw(const DrawOp& call) { run_draw_call(call); }
 
-double ProgramUi::draw_measured(const DrawCall& call) {
-  if (call.op != "plottexte" || call.args.size() < 5 || !finite_args(call.args)) {
+double ProgramUi::draw_measured(const DrawOp& call) {
+  const auto* text = std::get_if<draw_op::PlotTextMeasured>(&call.op);
+  if (text == nullptr || !finite_args(call)) {
     run_draw_call(call);
     return 0.0;
   }
   float width = 0.0f;
-  page_text(call, &width);
+  page_text(*text, &width);
   return width;
 }
 
@@ -406,39 +410,40 @@ bool ProgramUi::start_print(const PrintJob& job) {
   return false;
 }
 
-void ProgramUi::print(const PrintCall& call) {
-  if (call.op == "printtext") {
-    struct Font { int points; bool italic, bold, underline; };
-    static constexpr Font fonts[6] = {{8, false, false, false}, {8, true, false, false}, {8, false, true, false},
-                                      {8, true, true, false},   {14, false, true, false}, {8, true, true, true}};
-    if (call.style >= 0 && call.style <= 5) {
-      const Font& f = fonts[call.style];
-      ts::FontArgs a;
-      a.name = "Arial";
-      a.points = f.points;
-      a.italic = f.italic;
-      a.underline = f.underline;
-      a.strikeout = false;
-      a.bold = f.bold;
-      ts::new_font(dc(), a);
-    }
-    text_at(dc(), call.text, static_cast<float>(call.x), static_cast<float>(call.y));
-  } else if (call.op == "fonttext") {
-    std::optional<std::uint32_t> font;
-    if (template_module.print_font != 0) font = template_module.print_font;
-    text_at(dc(), call.text, static_cast<float>(call.x), static_cast<float>(call.y), std::nullopt, font);
-  } else if (call.op == "ejectpage") {
-    ts::next_print_page(dc());
-  } else if (call.op == "endprinting") {
-    tessel::end_print(dc());
-  } else if (call.op == "setup_page") {
-    ts::page_setup_dialog(nullptr, main_window(), false);
-  } else if (call.op == "initial_margins") {
-    ts::SetPageArgs margins;
-    margins.millimetres = true;  // hundredths of a millimetre
-    margins.margins = std::array<int, 4>{2000, 2000, 2000, 2000};
-    ts::set_page_data(nullptr, margins);
-  }
+void ProgramUi::print(const PrintOp& call) {
+  std::visit(Overloaded{[](const print_op::Text& c) {
+                          struct Font { int points; bool italic, bold, underline; };
+                          static constexpr Font fonts[6] = {{8, false, false, false}, {8, true, false, false},
+                                                            {8, false, true, false},  {8, true, true, false},
+                                                            {14, false, true, false}, {8, true, true, true}};
+                          if (c.style >= 0 && c.style <= 5) {
+                            const Font& f = fonts[c.style];
+                            ts::FontArgs a;
+                            a.name = "Arial";
+                            a.points = f.points;
+                            a.italic = f.italic;
+                            a.underline = f.underline;
+                            a.strikeout = false;
+                            a.bold = f.bold;
+                            ts::new_font(dc(), a);
+                          }
+                          text_at(dc(), c.text, c.x, c.y);
+                        },
+                        [](const print_op::FontText& c) {
+                          std::optional<std::uint32_t> font;
+                          if (template_module.print_font != 0) font = template_module.print_font;
+                          text_at(dc(), c.text, c.x, c.y, std::nullopt, font);
+                        },
+                        [](const print_op::EjectPage&) { ts::next_print_page(dc()); },
+                        [](const print_op::EndPrinting&) { tessel::end_print(dc()); },
+                        [](const print_op::SetupPage&) { ts::page_setup_dialog(nullptr, main_window(), false); },
+                        [](const print_op::InitialMargins&) {
+                          ts::SetPageArgs margins;
+                          margins.millimetres = true;  // hundredths of a millimetre
+                          margins.margins = std::array<int, 4>{2000, 2000, 2000, 2000};
+                          ts::set_page_data(nullptr, margins);
+                        }},
+             call.op);
 }
 
 int ProgramUi::print_lines() {

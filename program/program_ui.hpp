@@ -15,10 +15,10 @@ class ProgramUi : public tessel::ToolkitUi {
  public:
   // Draws the call on template_toolkit.drawing_context (see
   // run_draw_call); nothing is kept.
-  void draw(const DrawCall& call) override;
+  void draw(const DrawOp& call) override;
   // plottexte: drawn, and the text's width as a portion of the main
   // window's width (0 while recording).
-  double draw_measured(const DrawCall& call) override;
+  double draw_measured(const DrawOp& call) override;
   std::uint32_t drawing_window(int placement) override;
   std::uint32_t stored_drawing_window(float width) override;
   std::uint32_t wait_open(const WaitCall& call) override;
@@ -28,7 +28,7 @@ class ProgramUi : public tessel::ToolkitUi {
   // the font dialog on the printer's fonts, whose Cancel abandons the job
   // (no document is left).
   bool start_print(const PrintJob& job) override;
-  void print(const PrintCall& call) override;
+  void print(const PrintOp& call) override;
   int print_lines() override;
   std::array<int, 2> print_extent(std::string_view text) override;
 };
@@ -44,9 +44,11 @@ class ProgramUi : public tessel::ToolkitUi {
 // and draw_text, drawbreak,
 // drawborder, the sample's cfillrect, writetext and writetextf (sample
 // units, x / 11 and 1 - y / s), write_text (portions and a colour) and
-// c_print (the lower message box's text).  Calls of other names, and calls
-// whose numbers are not all finite, draw nothing.
-void run_draw_call(const DrawCall& call);
+// c_print (the lower message box's text).  The windows and boxes a
+// recording port notes (disp_curstart, read_bmt, define_box, destroy_box)
+// are opened by their own calls, and calls whose numbers are not all
+// finite draw nothing.
+void run_draw_call(const DrawOp& call);
 
 // The page point as portions of the drawing area.
 std::array<float, 2> page_to_portion(float x, float y);

@@ -196,29 +196,26 @@ void newback6() {
   const std::uint32_t box = template_module.sample_box = sample_box(0.6f, 1.0f, 0.6f, 5);
   start_box_drawing(box);
   // A text in the dialog text colour at the portion (0.1, 0.5).
-  ui().draw(DrawCall{"write_text", {0.1, 0.5, static_cast<double>(template_module.dialog_text_colour)}, "A sample of text"});
+  ui().draw(draw_op::ColouredText{0.1, 0.5, template_module.dialog_text_colour, "A sample of text"});
   enddrawing();
   choose("Dialog box text colour", template_module.dialog_text_colour);
   box_closed(box);
 }
 
 void cfillrect(int n, const float* x, const float* y) {
-  DrawCall c{"cfillrect", {}, {}};
-  for (int i = 0; i < n; ++i) {
-    c.args.push_back(x[i]);
-    c.args.push_back(y[i]);
-  }
+  draw_op::SampleFill c;
+  for (int i = 0; i < n; ++i) c.points.push_back({x[i], y[i]});
   ui().draw(c);
 }
 
 void writetext(std::string_view text, int n, float x, float y, float s) {
   if (n < 0) return;
-  ui().draw(DrawCall{"writetext", {x, y, s}, std::string(text.substr(0, std::min<std::size_t>(n, text.size())))});
+  ui().draw(draw_op::SampleText{x, y, s, std::string(text.substr(0, std::min<std::size_t>(n, text.size())))});
 }
 
 void writetextf(std::string_view text, int n, float x, float y, float s) {
   if (n < 0) return;
-  ui().draw(DrawCall{"writetextf", {x, y, s}, std::string(text.substr(0, std::min<std::size_t>(n, text.size())))});
+  ui().draw(draw_op::SampleTextInFont{x, y, s, std::string(text.substr(0, std::min<std::size_t>(n, text.size())))});
 }
 
 }  // namespace vk

@@ -1,6 +1,5 @@
 #include "shell/printing.hpp"
 
-#include <initializer_list>
 #include <string>
 
 #include "base/text.hpp"
@@ -10,10 +9,6 @@
 
 namespace vk {
 namespace {
-
-void draw(const char* op, std::initializer_list<double> args = {}, std::string text = {}) {
-  ui().draw(DrawCall{op, args, std::move(text)});
-}
 
 std::string_view first(std::string_view text, int n) {
   return text.substr(0, n < 0 ? 0 : std::min(static_cast<std::size_t>(n), text.size()));
@@ -30,7 +25,7 @@ void print_framed(int mode, const char* name, void (*picture)()) {
   }
   if (picture) picture();
   drawborder();
-  ui().print(PrintCall{"endprinting", {}, 0.0, 0.0, 0});
+  ui().print(print_op::EndPrinting{});
   template_module.all_pens_black = 0;
 }
 
@@ -55,18 +50,18 @@ void cancelallin() { template_module.all_pens_black = 0; }
 
 void startprinting(int& ok) { ok = ui().start_print(PrintJob{"Printing Veskaro help", false, true}) ? 1 : 0; }
 
-void endprinting() { ui().print(PrintCall{"endprinting", {}, 0.0, 0.0, 0}); }
+void endprinting() { ui().print(print_op::EndPrinting{}); }
 
 void printtext(std::string_view text, int n, float x, float y, int style) {
   const std::string_view t = rtrim(first(text, n));
-  ui().print(PrintCall{"printtext", std::string(t), x, y, style});
+  ui().print(print_op::Text{x, y, style, std::string(t)});
 }
 
 void fonttext(std::string_view text, int n, float x, float y) {
-  ui().print(PrintCall{"fonttext", std::string(first(text, n)), x, y, 0});
+  ui().print(print_op::FontText{x, y, std::string(first(text, n))});
 }
 
-void ejectpage() { ui().print(PrintCall{"ejectpage", {}, 0.0, 0.0, 0}); }
+void ejectpage() { ui().print(print_op::EjectPage{}); }
 
 void getlinesonpage(int& lines) { lines = ui().print_lines(); }
 
@@ -76,14 +71,14 @@ void charextent(int& width, int& height) {
   height = e[1];
 }
 
-void initial_margins() { ui().print(PrintCall{"initial_margins", {}, 0.0, 0.0, 0}); }
-void setup_page() { ui().print(PrintCall{"setup_page", {}, 0.0, 0.0, 0}); }
+void initial_margins() { ui().print(print_op::InitialMargins{}); }
+void setup_page() { ui().print(print_op::SetupPage{}); }
 void update_pagelen() {}
 
-void blackpen() { draw("blackpen"); }
-void blackdashpen() { draw("blackdashpen"); }
-void drawbreak(float y) { draw("drawbreak", {y}); }
-void drawborder() { draw("drawborder"); }
+void blackpen() { ui().draw(draw_op::BlackPen{}); }
+void blackdashpen() { ui().draw(draw_op::BlackDashPen{}); }
+void drawbreak(float y) { ui().draw(draw_op::Break{y}); }
+void drawborder() { ui().draw(draw_op::Border{}); }
 
 void open_cprint() {
   close_cprint();
@@ -99,7 +94,7 @@ void c_print(std::string_view text, int i) { d_print(padded(text, 80), i, 80); }
 
 void d_print(std::string_view text, int i, int n) {
   open_cprint();
-  draw("c_print", {static_cast<double>(template_module.text_box), static_cast<double>(i)}, std::string(first(text, n)));
+  ui().draw(draw_op::BoxText{template_module.text_box, i, std::string(first(text, n))});
 }
 
 }  // namespace vk

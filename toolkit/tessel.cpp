@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/text.hpp"
+#include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/services.hpp"
 #include "toolkit/windows/window_procedure.hpp"
 

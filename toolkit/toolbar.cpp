@@ -5,6 +5,7 @@
 
 #include "base/fortran.hpp"
 #include "toolkit/tessel.hpp"
+#include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/bitmaps.hpp"
 #include "toolkit/windows/window_procedure.hpp"
 

@@ -19,6 +19,7 @@
 #include "shell/template_module.hpp"
 #include "tools/scene/scene.hpp"
 #include "toolkit/toolkit_ui.hpp"
+#include "toolkit/windows/autopaint.hpp"
 #include "toolkit/windows/window_procedure.hpp"
 
 namespace {

@@ -64,7 +64,7 @@ TEST_F(DesignCommand, EachCheckDrawsItsSheetAndReport) {
     EXPECT_GT(largest, 0.0f);
     EXPECT_EQ(text.find(" *\n"), std::string::npos);  // every value a number
     bool texts = false;
-    for (const DrawCall& d : ui.drawing) texts = texts || d.op == "plottext";
+    for (const DrawRecord& d : ui.drawing) texts = texts || d.op == "plottext";
     EXPECT_TRUE(texts);
   }
 }

@@ -14,15 +14,16 @@
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/hooks.hpp"
+#include "tests/support/scripted_ui.hpp"
 
 namespace vk::test {
 
 inline void record_outlines() {
   PictureHooks h = picture_hooks();
-  h.drawcrown = [](float size) { ui().draw(DrawCall{"drawcrown", {size}, {}}); };
-  h.drawushape = [](float size) { ui().draw(DrawCall{"drawushape", {size}, {}}); };
-  h.drawbox = [](float size) { ui().draw(DrawCall{"drawbox", {size}, {}}); };
-  h.drawlincr = [](float size) { ui().draw(DrawCall{"drawlincr", {size}, {}}); };
+  h.drawcrown = [](float size) { note_drawing(DrawRecord{"drawcrown", {size}, {}}); };
+  h.drawushape = [](float size) { note_drawing(DrawRecord{"drawushape", {size}, {}}); };
+  h.drawbox = [](float size) { note_drawing(DrawRecord{"drawbox", {size}, {}}); };
+  h.drawlincr = [](float size) { note_drawing(DrawRecord{"drawlincr", {size}, {}}); };
   set_picture_hooks(h);
 }
 

@@ -26,9 +26,9 @@ struct Point {
 };
 
 // The pen plotter's points, in order.
-std::vector<Point> plotted(const std::vector<DrawCall>& calls) {
+std::vector<Point> plotted(const std::vector<DrawRecord>& calls) {
   std::vector<Point> out;
-  for (const DrawCall& c : calls)
+  for (const DrawRecord& c : calls)
     if (c.op == "draw_plot")
       out.push_back({static_cast<float>(c.args[0]), static_cast<float>(c.args[1]), static_cast<int>(c.args[2])});
   return out;

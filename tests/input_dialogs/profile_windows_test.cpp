@@ -26,7 +26,7 @@ constexpr std::string_view kTrafficTitle = "View traffic load horizontal pressur
 
 const std::string& row(const PanelCall& p, int r) { return p.prompts.at(static_cast<std::size_t>(r - 1)); }
 
-std::vector<std::string> captions_drawn(const std::vector<DrawCall>& calls) {
+std::vector<std::string> captions_drawn(const std::vector<DrawRecord>& calls) {
   std::vector<std::string> out;
   for (const test::PageText& t : test::page_picture(calls).texts)
     if (t.angle == 90.0f) out.push_back(t.trimmed());

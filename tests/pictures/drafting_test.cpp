@@ -327,7 +327,7 @@ TEST_F(Drafting, TheCommand) {
   EXPECT_TRUE(ui.print_jobs.empty());
   // The sheet between its brackets, then the main screen's own.
   std::vector<std::string> brackets;
-  for (const DrawCall& c : ui.drawing)
+  for (const DrawRecord& c : ui.drawing)
     if (c.op == "startdrawing" || c.op == "enddrawing") brackets.push_back(c.op);
   EXPECT_EQ(brackets, (std::vector<std::string>{"startdrawing", "enddrawing", "startdrawing", "enddrawing"}));
   EXPECT_TRUE(test::page_picture(ui.drawing).has_text("Steel area shown in brackets"));
@@ -344,7 +344,7 @@ TEST_F(Drafting, TheCommand) {
   EXPECT_TRUE(ui.print_jobs[0].landscape);
   EXPECT_EQ(template_module.all_pens_black, 0);
   bool ended = false;
-  for (const PrintCall& c : ui.printing) ended = ended || c.op == "endprinting";
+  for (const PrintRecord& c : ui.printing) ended = ended || c.op == "endprinting";
   EXPECT_TRUE(ended);
   EXPECT_TRUE(ui.script_done());
 }

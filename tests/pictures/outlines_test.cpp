@@ -296,7 +296,7 @@ TEST_F(Outlines, NoExtentDrawsNothing) {
       case 3: drawbox(8.0f); break;
       default: drawlincr(8.0f); break;
     }
-    for (const DrawCall& c : ui.drawing)
+    for (const DrawRecord& c : ui.drawing)
       for (double a : c.args) EXPECT_TRUE(std::isfinite(a)) << c.op;
     EXPECT_TRUE(picture().lines.empty());
     EXPECT_TRUE(picture().circles.empty());

@@ -191,7 +191,7 @@ TEST_F(Results, CasesMappedAndEmptyDiagramsSkipped) {
   moments(15, {{-5, 10}, {-2, 4}, {-8, 6}, {-2, 4}, {-5, 10}}, 10.0f);
   draw(15, 1, 0, 0, 0);
   const std::size_t lines15 = lines_in(kMoment).size();
-  const std::vector<DrawCall> calls15 = ui.drawing;
+  const std::vector<DrawRecord> calls15 = ui.drawing;
   ui.drawing.clear();
   draw(16, 1, 0, 0, 0);
   EXPECT_EQ(ui.drawing.size(), calls15.size());
@@ -272,7 +272,7 @@ TEST_F(Results, ChainOfNoExtent) {
   for (int i = 1; i <= 5; ++i) qvdatas.node_xy(1, i) = qvdatas.node_xy(2, i) = 1.0f;
   moments(15, {{-5, 10}, {-2, 4}, {-8, 6}, {-2, 4}, {-5, 10}}, 10.0f);
   draw(15, 1, 1, 1, 1);
-  for (const DrawCall& c : ui.drawing)
+  for (const DrawRecord& c : ui.drawing)
     for (double a : c.args) EXPECT_TRUE(std::isfinite(a)) << c.op;
   EXPECT_TRUE(test::page_picture(ui.drawing).lines.empty());
   EXPECT_TRUE(test::page_picture(ui.drawing).has_text("Display : Moment Shear Moment/Shear ratio Axial force"));

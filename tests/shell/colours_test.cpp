@@ -177,7 +177,7 @@ TEST_F(Colours, TheSampleShowsEveryStyleInTwoColumns) {
   EXPECT_NE(template_module.sample_box, 0u);
   int pens = 0, fills = 0, lines = 0;
   std::vector<std::string> numbers;
-  for (const DrawCall& c : ui.drawing) {
+  for (const DrawRecord& c : ui.drawing) {
     pens += c.op == "set_newpen";
     fills += c.op == "cfillrect";
     lines += c.op == "draw_plot" && c.args[2] == 2;
@@ -192,8 +192,8 @@ TEST_F(Colours, TheSampleShowsEveryStyleInTwoColumns) {
   EXPECT_EQ(numbers[2], "17");
   EXPECT_EQ(numbers[34], "33");
   // The last row of the left column: style 16 from (1.8, 0.3 + 0.1) to (4.0, 0.4).
-  const DrawCall* last_move = nullptr;
-  for (const DrawCall& c : ui.drawing)
+  const DrawRecord* last_move = nullptr;
+  for (const DrawRecord& c : ui.drawing)
     if (c.op == "draw_plot" && c.args[2] == 3 && c.args[0] == 1.8f) last_move = &c;
   ASSERT_NE(last_move, nullptr);
   EXPECT_NEAR(last_move->args[1], 7.5 - 0.45 * 16 + 0.1, 1e-5);

@@ -63,7 +63,7 @@ TEST(DrawingCalls, StoredDrawingInItsWindow) {
   EXPECT_EQ(count, 4);
   ASSERT_EQ(headers.size(), 1u);
   std::vector<std::string> ops;
-  for (const DrawCall& c : ui.drawing) ops.push_back(c.op);
+  for (const DrawRecord& c : ui.drawing) ops.push_back(c.op);
   EXPECT_EQ(ops, (std::vector<std::string>{"read_bmt", "draw_plot", "draw_plot", "enddrawing"}));
   EXPECT_EQ(ui.drawing[0].args, std::vector<double>{0.5});
 }
@@ -77,7 +77,7 @@ TEST(DrawingCalls, SnapshotAndRedrawBrackets) {
   startdirectdraw();
   enddirectdraw();
   std::vector<std::string> ops;
-  for (const DrawCall& c : ui.drawing) ops.push_back(c.op);
+  for (const DrawRecord& c : ui.drawing) ops.push_back(c.op);
   EXPECT_EQ(ops, (std::vector<std::string>{"startdrawing", "enddrawing", "startdrawing", "enddrawing",
                                            "startdirectdraw", "enddirectdraw"}));
 }

@@ -37,9 +37,9 @@ class Printing : public ::testing::Test {
   ShellHooks saved_;
 };
 
-int count(const std::vector<DrawCall>& calls, const std::string& op) {
+int count(const std::vector<DrawRecord>& calls, const std::string& op) {
   int n = 0;
-  for (const DrawCall& c : calls) n += c.op == op;
+  for (const DrawRecord& c : calls) n += c.op == op;
   return n;
 }
 
@@ -142,7 +142,7 @@ TEST_F(Printing, TheLowerMessageBoxHoldsOneLine) {
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_FLOAT_EQ(ui.boxes[0].y, 0.95f);
   std::vector<std::string> texts;
-  for (const DrawCall& c : ui.drawing)
+  for (const DrawRecord& c : ui.drawing)
     if (c.op == "c_print") texts.push_back(c.text);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].size(), 80u);

@@ -59,11 +59,11 @@ struct PagePicture {
   }
 };
 
-inline PagePicture page_picture(const std::vector<DrawCall>& calls) {
+inline PagePicture page_picture(const std::vector<DrawRecord>& calls) {
   PagePicture p;
   float px = 0, py = 0;
   int pen = -1;
-  for (const DrawCall& c : calls) {
+  for (const DrawRecord& c : calls) {
     const auto& a = c.args;
     if (c.op == "set_newpen") {
       pen = static_cast<int>(a[0]);

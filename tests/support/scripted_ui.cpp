@@ -114,7 +114,7 @@ void ScriptedUi::status(int field, std::string_view text) {
   if (field >= 1 && field <= 5) status_fields[field] = std::string(text);
 }
 void ScriptedUi::caption(std::string_view text) { window_caption = std::string(text); }
-void ScriptedUi::draw(const DrawCall& call) { drawing.push_back(call); }
+void ScriptedUi::draw(const DrawOp& call) { drawing.push_back(draw_record(call)); }
 std::uint32_t ScriptedUi::wait_open(const WaitCall& call) {
   waits.push_back("on: " + call.text);
   return next_handle();
@@ -136,16 +136,21 @@ void ScriptedUi::close_window(std::uint32_t window) { closed_windows.push_back(w
 bool ScriptedUi::start_print(const PrintJob& job) {
   print_jobs.push_back(job);
   const bool ok = take(Step::Kind::printer, "printer dialog " + job.name).yes;
-  if (ok) printing.push_back(PrintCall{"startprinting", job.name, 0.0, 0.0, 0});
+  if (ok) printing.push_back(PrintRecord{"startprinting", job.name, 0.0, 0.0, 0});
   return ok;
 }
-void ScriptedUi::print(const PrintCall& call) { printing.push_back(call); }
+void ScriptedUi::print(const PrintOp& call) { printing.push_back(print_record(call)); }
 
 std::vector<std::string> ScriptedUi::errors() const {
   std::vector<std::string> out;
   for (const auto& m : messages)
     if (m.kind == "error") out.push_back(m.text);
   return out;
+}
+
+void note_drawing(DrawRecord call) {
+  if (auto* scripted = dynamic_cast<ScriptedUi*>(&ui())) scripted->drawing.push_back(std::move(call));
+  else if (auto* headless = dynamic_cast<HeadlessUi*>(&ui())) headless->drawing.push_back(std::move(call));
 }
 
 }  // namespace vk::test

@@ -55,7 +55,7 @@ class ScriptedUi : public UiPort {
   bool file_dialog(FileDialogCall& call) override;
   void status(int field, std::string_view text) override;
   void caption(std::string_view text) override;
-  void draw(const DrawCall& call) override;
+  void draw(const DrawOp& call) override;
   std::uint32_t wait_open(const WaitCall& call) override;
   void wait_text(std::uint32_t dialog, std::string_view text) override;
   void wait_close(std::uint32_t dialog) override;
@@ -63,7 +63,7 @@ class ScriptedUi : public UiPort {
   std::uint32_t text_window(const TextWindowCall& call) override;
   void close_window(std::uint32_t window) override;
   bool start_print(const PrintJob& job) override;
-  void print(const PrintCall& call) override;
+  void print(const PrintOp& call) override;
 
   // Records.
   struct Message {
@@ -77,9 +77,9 @@ class ScriptedUi : public UiPort {
   std::vector<ItemDialogCall> item_dialogs;
   std::vector<FileDialogCall> file_dialogs;
   std::vector<std::vector<std::string>> menus;  // the captions of each pop-up menu
-  std::vector<DrawCall> drawing;
+  std::vector<DrawRecord> drawing;  // each call's record (platform/port_calls.hpp)
   // "startprinting" (text: the job's name) when accepted, then the job's calls.
-  std::vector<PrintCall> printing;
+  std::vector<PrintRecord> printing;
   std::vector<PrintJob> print_jobs;  // every job asked for, accepted or not
   std::vector<std::string> waits;  // "on: text", "update: text" and "off", in order
   std::vector<std::string> colour_titles;  // the colour choosers shown
@@ -107,5 +107,10 @@ class ScriptedUi : public UiPort {
   std::deque<Step> steps_;
   UiPort* previous_ = nullptr;
 };
+
+// Notes a call that never crosses the port (a test's stand-in for a
+// picture, by its name and numbers) in the recording port installed: the
+// scripted port or the headless one; nothing under any other.
+void note_drawing(DrawRecord call);
 
 }  // namespace vk::test

@@ -8,10 +8,6 @@
 
 #include "base/text.hpp"
 #include "toolkit/windows/errors.hpp"
-#include "toolkit/windows/printing.hpp"
-#include "toolkit/windows/status_bar.hpp"
-#include "toolkit/windows/toolbar.hpp"
-#include "toolkit/windows/window_procedure.hpp"
 #include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
@@ -195,7 +191,7 @@ int tenths(float degrees) {
 
 int CheckPaint(int* stat, const Ups& ups, const char* name) {
   if (ups.type_tag == kRecordTypeTag) {
-    check_print_cancel(stat, ups);
+    window_print_cancel(stat, ups);
     return 0;
   }
   TesselStat2(stat, (std::string("Invalid argument 'ups' passed to: ") + name).c_str());
@@ -260,6 +256,15 @@ void start(HWND window, std::uint32_t box, Ups& ups, int* stat, bool restart) {
   if (r->buffer.empty()) r->buffer.resize(1024);
 }
 }  // namespace
+
+bool update_window(HWND window, bool erase, const RECT* rect, int* stat) {
+  InitStat(stat);
+  if (!InvalidateRect(window, rect, erase) || !UpdateWindow(window)) {
+    TesselStat(stat, "Unable to UPDATE_WINDOW");
+    return false;
+  }
+  return true;
+}
 
 void start_autopaint(HWND window, std::uint32_t box, Ups& ups, int* stat) { start(window, box, ups, stat, false); }
 void restart_autopaint(HWND window, std::uint32_t box, Ups& ups, int* stat) { start(window, box, ups, stat, true); }
@@ -1025,8 +1030,8 @@ bool GetWindowRectangle(HWND window, RECT& rect) {
   if (!window) return GetClientRect({}, rect);
   if (WindowData* w = FindWindowData(window)) {
     if (!GetClientRect(window, rect)) return false;
-    rect.top += toolbar_height(window);
-    rect.bottom = std::max(rect.top, rect.bottom - status_bar_height(window));
+    rect.top += window_toolbar_height(window);
+    rect.bottom = std::max(rect.top, rect.bottom - window_status_bar_height(window));
     w->client = rect;
     return true;
   }
@@ -1298,7 +1303,7 @@ void set_output_fit(Ups& ups, const FitArgs& a, int* stat) {
   RECT area{ups.draw_left, ups.draw_top, ups.draw_right, ups.draw_bottom};
   if (ups.box) { if (BoxData* b = find_box(ups.box)) area = b->inner; }
   else if (ups.window) GetWindowRectangle(HWND{ups.window}, area);
-  else if (ups.flags & 0x2) print_page_area(ups, area);
+  else if (ups.flags & 0x2) window_page_area(ups, area);
   ups.draw_left = area.left; ups.draw_top = area.top; ups.draw_right = area.right; ups.draw_bottom = area.bottom;
   RECT t = area;
   if (a.x1) t.left = px_x(ups, *a.x1); else if (a.pixel_x1) t.left = *a.pixel_x1;

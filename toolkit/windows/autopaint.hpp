@@ -34,6 +34,9 @@ int CheckBoxdata(int* stat, std::uint32_t box, const char* name);
 void start_autopaint(vk::win::HWND window, std::uint32_t box, Ups& ups, int* stat = nullptr);
 void restart_autopaint(vk::win::HWND window, std::uint32_t box, Ups& ups, int* stat = nullptr);
 void end_autopaint(Ups& ups, int* stat = nullptr);
+// Invalidates the window (or the rectangle) and paints it now; "Unable to
+// UPDATE_WINDOW" when the platform refuses.
+bool update_window(vk::win::HWND window, bool erase = true, const vk::win::RECT* rect = nullptr, int* stat = nullptr);
 AutopaintRecord* get_autopaint_struct(const Ups& ups);
 // Replays a whole recording onto the context (state 2 is set for it).
 void replay(Ups& ups, AutopaintRecord& record);

@@ -1,6 +1,5 @@
 #include "toolkit/windows/errors.hpp"
 #include "base/text.hpp"
-#include "toolkit/windows/scroll_file.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,9 +10,6 @@
 #include <cstring>
 #include <map>
 #include <vector>
-
-#include "toolkit/windows/window_behaviour.hpp"
-#include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
 
@@ -37,6 +33,11 @@ ErrorState& E() {
   return s;
 }
 
+HWND main_window() { return error_hooks().main_window ? error_hooks().main_window() : HWND{}; }
+void busy_cursor(HWND state, HWND window) {
+  if (error_hooks().show_busy_cursor) error_hooks().show_busy_cursor(state, window);
+}
+
 std::string cut(const char* message, std::size_t n) {
   std::string m = message ? std::string(message) : std::string("NULL");
   if (m.size() > n) m.resize(n);
@@ -50,6 +51,12 @@ std::string hex8(std::uint32_t code) {
 }
 
 }  // namespace
+
+// Outside ErrorState: a reset of the state keeps what is installed.
+ErrorHooks& error_hooks() {
+  static ErrorHooks h;
+  return h;
+}
 
 std::uint32_t self_diagnose() { return E().self_diagnose; }
 
@@ -68,7 +75,7 @@ Platform set_self_diagnose(std::uint32_t value) {
   s.platform.nt_before_4 = v.platform == 2 && v.major < 4;
   // No start-up mutex: nothing reads second_instance.
   s.platform.second_instance = false;
-  InitTSSystem();
+  if (error_hooks().start_up) error_hooks().start_up();
   return s.platform;
 }
 
@@ -142,9 +149,9 @@ void TESSELERROR2(const char* message) {
 void MessageBuf(const std::string& text) {
   std::string t = text.size() > 108 ? text.substr(0, 108) : text;
   t += " ... Continue?";
-  const int answer = MessageBoxA(get_main_hwnd(), t, "Error diagnosed by Tessel", MB_YESNO | MB_SETFOREGROUND);
+  const int answer = MessageBoxA(main_window(), t, "Error diagnosed by Tessel", MB_YESNO | MB_SETFOREGROUND);
   if (answer == IDNO) {
-    if (const HWND main = get_main_hwnd(); IsWindow(main)) DestroyWindow(main);
+    if (const HWND main = main_window(); IsWindow(main)) DestroyWindow(main);
     end_program(4);
   }
 }
@@ -158,7 +165,7 @@ bool EnsureSelfDiagnoseHandle() {
   s.log_fd = open_file("ts_self.tmp", O_WRONLY | O_CREAT | O_TRUNC);
   if (s.log_fd < 0) {
     s.log_failed = true;
-    MessageBoxA(get_main_hwnd(), "Tessel Self-diagnose Error", "Can't open error file ts_self.tmp",
+    MessageBoxA(main_window(), "Tessel Self-diagnose Error", "Can't open error file ts_self.tmp",
                 MB_OK | MB_SETFOREGROUND);
     return false;
   }
@@ -204,7 +211,7 @@ int MemoryStat(const void* pointer, int* stat) {
 }
 
 void MemoryAbort() {
-  const HWND main = get_main_hwnd();
+  const HWND main = main_window();
   MessageBoxA(main, "Insufficient Memory; Application terminating", "Tessel: fatal run-time error",
               MB_OK | MB_SETFOREGROUND);
   if (IsWindow(main)) DestroyWindow(main);
@@ -321,7 +328,7 @@ void free_global(GlobalBlock block, int* stat) {
 
 void end_program(int code) {
   ErrorState& s = E();
-  remove_scratch_files();
+  if (error_hooks().remove_scratch_files) error_hooks().remove_scratch_files();
   if (s.exit_hook) {
     s.exit_hook(code);
   }
@@ -335,11 +342,11 @@ void set_exit_hook(std::function<void(int)> hook) { E().exit_hook = std::move(ho
 HWND save_waiter() {
   const HWND w = E().waiting;
   E().waiting = {};
-  if (w) show_busy_cursor({}, w);  // the normal cursor inside the modal window
+  if (w) busy_cursor({}, w);  // the normal cursor inside the modal window
   return w;
 }
 void restore_waiter(HWND state, HWND window) {
-  show_busy_cursor(state, window);
+  busy_cursor(state, window);
   E().waiting = state;
 }
 HWND waiting_for_paint() { return E().waiting; }

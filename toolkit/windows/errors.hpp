@@ -20,6 +20,22 @@
 
 namespace vk::ts {
 
+// What the error box, the busy state and the program's end need from the
+// modules above this one.  This module includes no other module of the
+// toolkit: each of those installs its part from its own source file when
+// it is linked in (window_record.cpp: the set-up and the main window;
+// window_behaviour.cpp: the cursor; scroll_file.cpp: the scratch files).
+// A part not installed does nothing: there is then no main window, no
+// cursor of the toolkit and no scratch file.
+struct ErrorHooks {
+  void (*start_up)() = nullptr;                    // the toolkit's one-time set-up
+  vk::win::HWND (*main_window)() = nullptr;        // the error boxes' owner
+  void (*show_busy_cursor)(vk::win::HWND state, vk::win::HWND window) = nullptr;
+  void (*remove_scratch_files)() = nullptr;        // at the program's end
+};
+// What is installed; each module sets its own parts.
+ErrorHooks& error_hooks();
+
 constexpr int kInvalidArgument = 0x10000;
 constexpr int kPrintCancelled = 0x50000;
 constexpr int kOutOfMemory = 8;

@@ -380,4 +380,13 @@ void set_page_data(Ups* ups, const SetPageArgs& a, int* stat) {
   if (ups != nullptr && CheckPaint(stat, *ups, "SET_PAGE_DATA") == 0 && printing) SetPageRect(*ups);
 }
 
+namespace {
+// The page a printing context draws on, and its cancel (window_record.hpp).
+[[maybe_unused]] const bool kAreaHooks = [] {
+  window_area_hooks().page_area = print_page_area;
+  window_area_hooks().check_print_cancel = check_print_cancel;
+  return true;
+}();
+}  // namespace
+
 }  // namespace vk::ts

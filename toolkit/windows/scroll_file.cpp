@@ -357,4 +357,9 @@ bool RenameScrollFile(ScrollView& v, const std::string& path) {
   return true;
 }
 
+namespace {
+// The scratch files go at the program's end (errors.hpp).
+[[maybe_unused]] const bool kErrorHooks = (error_hooks().remove_scratch_files = remove_scratch_files, true);
+}  // namespace
+
 }  // namespace vk::ts

@@ -336,4 +336,9 @@ void set_status_position(int line, int column) {
 }
 
 
+namespace {
+// Its height below a window's drawing area (window_record.hpp).
+[[maybe_unused]] const bool kAreaHooks = (window_area_hooks().status_bar_height = status_bar_height, true);
+}  // namespace
+
 }  // namespace vk::ts

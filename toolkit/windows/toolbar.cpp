@@ -216,4 +216,9 @@ void forget_toolbar(HWND window) { bars().erase(window.id); }
 
 void reset_toolbars() { bars().clear(); }
 
+namespace {
+// Its height above a window's drawing area (window_record.hpp).
+[[maybe_unused]] const bool kAreaHooks = (window_area_hooks().toolbar_height = toolbar_height, true);
+}  // namespace
+
 }  // namespace vk::ts

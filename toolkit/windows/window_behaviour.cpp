@@ -110,4 +110,9 @@ LRESULT QueryNewPalette(HWND h) {
 
 void reset_window_behaviour() { C() = CursorState{}; }
 
+namespace {
+// The cursor around the error box and modal windows (errors.hpp).
+[[maybe_unused]] const bool kErrorHooks = (error_hooks().show_busy_cursor = show_busy_cursor, true);
+}  // namespace
+
 }  // namespace vk::ts

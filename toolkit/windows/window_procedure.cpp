@@ -289,15 +289,6 @@ std::intptr_t TesselProc(HWND h, unsigned msg, std::uintptr_t w, std::intptr_t l
 
 // ---- painting ---------------------------------------------------------------------------------
 
-bool update_window(HWND window, bool erase, const RECT* rect, int* stat) {
-  InitStat(stat);
-  if (!InvalidateRect(window, rect, erase) || !UpdateWindow(window)) {
-    TesselStat(stat, "Unable to UPDATE_WINDOW");
-    return false;
-  }
-  return true;
-}
-
 namespace {
 
 // A fresh drawing context for a paint procedure or a replay.

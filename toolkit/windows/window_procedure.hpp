@@ -68,9 +68,6 @@ void reset_window_procedure();  // tests
 // 1 when painted; 0 without a record, or (marked for a repaint) while a
 // paint of the window is already running.
 int PaintWindow(HWND window);
-// Invalidates the window (or the rectangle) and paints it now; "Unable to
-// UPDATE_WINDOW" when the platform refuses.
-bool update_window(HWND window, bool erase = true, const vk::win::RECT* rect = nullptr, int* stat = nullptr);
 void PaintBox(std::uint32_t box, vk::win::HDC dc, const vk::win::PAINTSTRUCT& paint);
 // The visible lines of a text view, one row of `line_height` pixels each.
 void PaintScrollRect(vk::win::HDC dc, ScrollView& view, const vk::win::PAINTSTRUCT& paint, int line_height,

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 
+#include "toolkit/windows/errors.hpp"
+
 namespace vk::ts {
 
 using namespace vk::win;
@@ -164,6 +166,27 @@ int c_get_object_data(std::uint32_t* words, int max) {
 }
 int object_table_entries() { return static_cast<int>(R().objects.size()); }
 
+// ---- what other modules keep of a window ------------------------------------------------
+
+WindowAreaHooks& window_area_hooks() {
+  static WindowAreaHooks h;
+  return h;
+}
+int window_toolbar_height(HWND window) {
+  const WindowAreaHooks& h = window_area_hooks();
+  return h.toolbar_height ? h.toolbar_height(window) : 0;
+}
+int window_status_bar_height(HWND window) {
+  const WindowAreaHooks& h = window_area_hooks();
+  return h.status_bar_height ? h.status_bar_height(window) : 0;
+}
+void window_page_area(Ups& ups, RECT& area) {
+  if (const WindowAreaHooks& h = window_area_hooks(); h.page_area) h.page_area(ups, area);
+}
+void window_print_cancel(int* stat, const Ups& ups) {
+  if (const WindowAreaHooks& h = window_area_hooks(); h.check_print_cancel) h.check_print_cancel(stat, ups);
+}
+
 // ---- system values -----------------------------------------------------------------------
 
 void InitTSSystem() {
@@ -206,5 +229,15 @@ void reset_window_records(const std::function<void(ScrollView&)>& finish) {
   for (WindowData* r = s.head; r != nullptr; r = r->next) finish(r->scroll);
   s = RecordState{};
 }
+
+namespace {
+// The error box's owner and the set-up that the first set_self_diagnose
+// runs (errors.hpp).
+[[maybe_unused]] const bool kErrorHooks = [] {
+  error_hooks().start_up = InitTSSystem;
+  error_hooks().main_window = get_main_hwnd;
+  return true;
+}();
+}  // namespace
 
 }  // namespace vk::ts

@@ -2,8 +2,9 @@
 // the table of drawing objects it made and the one-time set-up of the
 // system values.  Plain records and their look-ups over the
 // platform alone: every module of the toolkit may include this one, and it
-// includes none of them (the operations on windows are in
-// window_operations.hpp, their end in window_procedure.hpp).
+// includes none of them but the leaf errors.hpp, to install its part there
+// (the operations on windows are in window_operations.hpp, their end in
+// window_procedure.hpp).
 #pragma once
 
 #include <array>
@@ -131,6 +132,33 @@ WindowData* main_window_record();
 void set_main_window(WindowData& record, std::string name);
 HWND get_main_hwnd();
 std::string main_window_name();
+
+// ---- what other modules keep of a window --------------------------------------------
+
+// A window's drawing area lies between its toolbar and its status bar; a
+// printing context draws on its page and stops when its job is cancelled.
+// The modules that keep those (toolbar.cpp, status_bar.cpp, printing.cpp)
+// install their answers from their own source files when they are linked
+// in, so that the drawing layer asks the record and includes none of them.
+// A part not installed takes no room, and no job is then cancelled.
+struct WindowAreaHooks {
+  int (*toolbar_height)(HWND window) = nullptr;
+  int (*status_bar_height)(HWND window) = nullptr;
+  void (*page_area)(Ups& ups, vk::win::RECT& area) = nullptr;
+  void (*check_print_cancel)(int* stat, const Ups& ups) = nullptr;
+};
+// What is installed; each module sets its own parts.
+WindowAreaHooks& window_area_hooks();
+// The pixels the window's toolbar takes at the top of its client area,
+// and its status bar at the bottom (0 for none).
+int window_toolbar_height(HWND window);
+int window_status_bar_height(HWND window);
+// A printing context's page area (SetPageRect: the page inside the
+// margins).
+void window_page_area(Ups& ups, vk::win::RECT& area);
+// A printing context whose job was cancelled: kPrintCancelled into stat
+// and the job aborted.
+void window_print_cancel(int* stat, const Ups& ups);
 
 // ---- object table ---------------------------------------------------------------
 

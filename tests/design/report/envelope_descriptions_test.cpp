@@ -43,7 +43,7 @@ TEST_F(EnvelopeFiles, DescriptionsFile) {
   EXPECT_EQ(ui.printing[1].text.substr(0, 25), "ENVELOPE DESCRIPTION DATA");
   EXPECT_EQ(ui.printing.back().op, "endprinting");
   bool end_printed = false;
-  for (const PrintCall& c : ui.printing) end_printed = end_printed || c.text.find("END OF DATA") != std::string::npos;
+  for (const PrintRecord& c : ui.printing) end_printed = end_printed || c.text.find("END OF DATA") != std::string::npos;
   EXPECT_TRUE(end_printed);
   ui.printing.clear();
   EXPECT_EQ(printed.substr(0, 12), "\n Project : ");

@@ -32,20 +32,20 @@ struct Printing : ::testing::Test {
   // The page heads printed, in order.
   std::vector<std::string> heads() const {
     std::vector<std::string> h;
-    for (const PrintCall& c : ui.printing)
+    for (const PrintRecord& c : ui.printing)
       if (c.op == "printtext" && c.y == 0.0) h.push_back(c.text);
     return h;
   }
   // The body lines printed (neither heads nor footers), with their y.
-  std::vector<const PrintCall*> body() const {
-    std::vector<const PrintCall*> b;
-    for (const PrintCall& c : ui.printing)
+  std::vector<const PrintRecord*> body() const {
+    std::vector<const PrintRecord*> b;
+    for (const PrintRecord& c : ui.printing)
       if (c.op == "printtext" && c.y != 0.0 && c.y < 0.95) b.push_back(&c);
     return b;
   }
   int count(const std::string& op) const {
     int n = 0;
-    for (const PrintCall& c : ui.printing) n += c.op == op;
+    for (const PrintRecord& c : ui.printing) n += c.op == op;
     return n;
   }
 };
@@ -116,7 +116,7 @@ TEST_F(Printing, PrintAllRunsTheReportsOnWithoutAForcedPage) {
   EXPECT_EQ(count("ejectpage"), 0);
   EXPECT_EQ(heads(), std::vector<std::string>{"BENDING REPORT               - Page    1"});
   std::vector<std::string> texts;
-  for (const PrintCall* c : body()) texts.push_back(c->text);
+  for (const PrintRecord* c : body()) texts.push_back(c->text);
   const std::string stars(80, '*');
   const std::vector<std::string> expected = {
       stars, " line 1", " line 2", " line 3", stars, " line 1", " line 2",
