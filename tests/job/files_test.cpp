@@ -130,6 +130,25 @@ TEST(Browser, StartsTheProgramWithThePathAsOneArgument) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// A viewer that cannot open the file (xdg-open with no application for
+// PDF ends with status 1): a message box names the file and how to open it.
+TEST(Browser, AViewerThatFailsIsSaidNamingTheFile) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  const std::string viewer = (dir.path() / "bin" / "viewer").string();
+  dir.write("bin/viewer", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 1\n");
+  fs::permissions(viewer, fs::perms::owner_all);
+  dir.write("VESKARO.SYS", sys_file("Data, .\\data\\", "b", "c", "d", "e", "Browser, " + viewer));
+  helpoptions(2);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "File not opened");
+  EXPECT_EQ(ui.messages[0].text, dir.path().string() + "/helpfiles/Veskaro-Tutorial.pdf could not be opened: " +
+                                     viewer +
+                                     " ended with status 1 (no program to show this kind of file?).  Open the file "
+                                     "with a program that shows it, or name such a program on the browser line "
+                                     "(line 12) of VESKARO.SYS.");
+}
+
 TEST(Browser, RelativeKindDirectoryIsTakenFromTheStartInDirectory) {
   test::TempDir dir;
   test::ScriptedUi ui;
