@@ -41,7 +41,7 @@ std::string chosen_path(const Ftext<255>& name) { return absolute_path(host_path
 bool keepable(const std::string& path, const char* caption) {
   const std::string why = unstorable_path(path, 255);
   if (why.empty()) return true;
-  errormessage(caption, path + ": " + why + ".  Nothing was read or written.");
+  errormessage(caption, shown_name(path) + ": " + why + ".  Nothing was read or written.");
   return false;
 }
 

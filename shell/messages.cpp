@@ -128,9 +128,6 @@ std::string unstorable_path(std::string_view path, std::size_t field) {
   return {};
 }
 
-namespace {
-// The name shown in a refusal: a line break as "\n", so that the message
-// stays on its lines.
 std::string shown_name(std::string_view name) {
   std::string t;
   for (char c : name) {
@@ -142,6 +139,7 @@ std::string shown_name(std::string_view name) {
   return t;
 }
 
+namespace {
 void file_dialog(bool save, std::string& name, std::string_view pattern, int& ok, std::string_view directory,
                  std::size_t field) {
   FileDialogCall call;

@@ -91,6 +91,9 @@ void get_output_file(Ftext<255>& name, std::string_view pattern, int& ok, std::s
 // file dialogs refuse such a name (a message, ok 0): no file is ever
 // opened or written by a path cut short.
 std::string unstorable_path(std::string_view path, std::size_t field = 255);
+// A name as a message shows it on its line: a line break as \n, a
+// carriage return as \r, another control character as ?.
+std::string shown_name(std::string_view name);
 
 // ---- system services ----------------------------------------------------------------------------
 

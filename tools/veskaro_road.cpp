@@ -799,19 +799,6 @@ std::string in_job_directory(const std::string& file) {
   return vk::absolute_path(vk::kind_path(file, vk::kind_jobs));
 }
 
-// A name as a message shows it: a line break as \n, so that the message
-// stays on its line.
-std::string printable(const std::string& name) {
-  std::string t;
-  for (char c : name) {
-    if (c == '\n') t += "\\n";
-    else if (c == '\r') t += "\\r";
-    else if (static_cast<unsigned char>(c) < 0x20) t += '?';
-    else t += c;
-  }
-  return t;
-}
-
 void print_about() {
   for (const std::string& row : vk::about_rows()) std::printf("%s\n", row.c_str());
 }
@@ -865,7 +852,7 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool re
       port.file = in_job_directory(step.value);
       const bool work = vk::same_file(*port.file, vk::kind_path("veskaro.dat", vk::kind_work));
       done = vk::getnewveskarofile(1);
-      failed = printable(step.value) + (work ? " is the work file itself: there is nothing to open" : " was not opened");
+      failed = vk::shown_name(step.value) + (work ? " is the work file itself: there is nothing to open" : " was not opened");
     } else if (step.option == "--open-recent") {
       const auto n = vk::fio::parse_int(step.value);
       port.recent = n && *n > 0 ? *n : -1;
@@ -893,7 +880,7 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool re
       port.replace = replace;
       done = hold_job() && vk::saveveskarofile(1);
       port.replace = false;
-      failed = "the job was not saved as " + printable(step.value);
+      failed = "the job was not saved as " + vk::shown_name(step.value);
     }
     if (!done) return fail(step.option + ": " + failed + (port.log.size() > said ? " (see the message)" : ""));
     job_held = true;
