@@ -86,6 +86,37 @@ TEST(SystemFile, ResolvedNameLongerThanTheFieldIsAnError) {
   EXPECT_EQ(u.rtrim().size(), 255u);
 }
 
+// An entry longer than its 255-character field is refused naming the line
+// and the limit, never cut to the name of another directory: no file is
+// looked for there, and the browser line the same.
+TEST(SystemFile, AnEntryLongerThanItsFieldIsRefusedNeverCut) {
+  {
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    dir.write("VESKARO.SYS", sys_file("a", "b", "c", "Work, /" + std::string(260, 'd'), "e", "f"));
+    file_kinds().load();
+    EXPECT_FALSE(file_kinds().system_file_ok());
+    EXPECT_TRUE(zelkgenstr.kind_dir(4).is_blank());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Line 10 of the system file VESKARO.SYS: the directory of file kind 4 cannot "
+                                       "be used: the path is 262 characters long; a path kept by this program holds "
+                                       "at most 255 characters"),
+              std::string::npos)
+        << ui.messages[0].text;
+  }
+  {
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    dir.write("VESKARO.SYS", sys_file("a", "b", "c", "d", "e", "Browser, /" + std::string(300, 'b')));
+    file_kinds().load();
+    EXPECT_TRUE(zelkgenstr.browser_command.is_blank());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Line 12 of the system file VESKARO.SYS: the browser cannot be used"),
+              std::string::npos)
+        << ui.messages[0].text;
+  }
+}
+
 TEST(HostPath, BackslashesAndCaseInsensitiveMatch) {
   test::TempDir dir;
   dir.write("Vehicles/t44n1.lod", "x");
