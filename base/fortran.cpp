@@ -992,12 +992,15 @@ std::string ListReader::overfull(int count, bool commas_separate) const {
     ++p;
     while (p < rest.size() && blank_char(rest[p])) ++p;
   }
-  const std::string takes = "the " + std::to_string(count) + (count == 1 ? " value" : " values") + " this field takes";
-  if (repeat_left_ > 0) return "a repeat count gives more values than " + takes;
+  // Composed only for a refusal: every record of a file passes here.
+  const auto takes = [count] {
+    return "the " + std::to_string(count) + (count == 1 ? " value" : " values") + " this field takes";
+  };
+  if (repeat_left_ > 0) return "a repeat count gives more values than " + takes();
   if (p < rest.size() && rest[p] != '/') {
     std::size_t end = rest.size();
     while (end > p && blank_char(rest[end - 1])) --end;
-    return "the line holds more values than " + takes + " (\"" + std::string(rest.substr(p, end - p)) +
+    return "the line holds more values than " + takes() + " (\"" + std::string(rest.substr(p, end - p)) +
            "\" is left over)";
   }
   return {};
