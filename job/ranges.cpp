@@ -159,8 +159,15 @@ std::string plain(float v) {
     const std::string sign = t.substr(0, point > 0 && t[point - 1] == '0' ? point - 1 : point);
     const std::string digits = t.substr(point + 1, exp - point - 1);
     const int power = std::stoi(t.substr(exp + 1)) - 1;
-    return sign + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E+" +
-           std::to_string(power);
+    std::string shown = sign;
+    shown += digits.front();
+    if (digits.size() > 1) {
+      shown += '.';
+      shown.append(digits, 1);
+    }
+    shown += "E+";
+    shown += std::to_string(power);
+    return shown;
   }
   return trimmed(fio::e(v, 20, 9));
 }

@@ -172,8 +172,11 @@ TEST_F(RoadJobCommands, SetupReplaceWaitsForTheJobInUse) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(dir.read("veskaro.dat"), work);
     // Nothing made beside it either.
+    std::string beside = dir.path().filename().string();
+    beside.insert(0, 1, '.');
+    beside += ".setup-";
     for (const fs::directory_entry& e : fs::directory_iterator(dir.path().parent_path()))
-      EXPECT_EQ(e.path().filename().string().find("." + dir.path().filename().string() + ".setup-"), std::string::npos);
+      EXPECT_EQ(e.path().filename().string().find(beside), std::string::npos);
   }
   const Ran r = road({"--setup", dir.path().string(), "railway", "--replace"});
   ASSERT_EQ(r.status, 0) << r.err;
