@@ -54,8 +54,9 @@ void FileKinds::load() {
   const std::string here = current_directory();
   if (const std::string why = unstorable_path(here, 255); !why.empty()) {
     // Every relative directory is taken from it: none is cut short.
-    errormessage("VESKARO.SYS", "The start-in directory " + here + " cannot be used: " + why +
-                                    ".  Start the program in a directory with a shorter path.");
+    errormessage("VESKARO.SYS", "The start-in directory " + shown_name(here) + " cannot be used: " + why +
+                                    ".  Start the program in a directory whose path has at most 255 characters "
+                                    "and no control character.");
     return;
   }
   zelkgenstr.startin_dir = here;
