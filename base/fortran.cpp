@@ -880,6 +880,7 @@ bool ListReader::fill() {
     text_pos_ += lf ? n + 1 : n;
     if (n > 0 && b[n - 1] == '\r') --n;
     cur_ = std::string_view(b, n);
+    if (record_start_ == nullptr) record_start_ = b;
   } else {
     if (!next_line_(buf_)) return false;
     chomp_cr(buf_);
@@ -958,8 +959,56 @@ ListReader::Tok ListReader::next(std::string_view& tok) {
   }
 }
 
+std::string_view ListReader::record_text() const {
+  const std::size_t end = have_ ? pos_ : cur_.size();
+  if (!from_text_ || record_start_ == nullptr) return cur_.substr(0, end);
+  return std::string_view(record_start_, static_cast<std::size_t>(cur_.data() + end - record_start_));
+}
+
+namespace {
+bool blank_char(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+}  // namespace
+
+std::string ListReader::overfull(int count, bool commas_separate) const {
+  const std::string_view rest = rest_of_line();
+  // The record as read and the rest of its last line lie together.
+  const std::string_view took = record_text();
+  const std::string_view line = rest.empty() ? took : std::string_view(took.data(), took.size() + rest.size());
+  if (!commas_separate) {
+    for (std::size_t c = 1; c + 1 < line.size(); ++c) {
+      if (line[c] != ',' || !is_digit(line[c - 1]) || !is_digit(line[c + 1])) continue;
+      std::size_t b = c, e = c + 1;
+      while (b > 0 && !blank_char(line[b - 1]) && line[b - 1] != ',' && line[b - 1] != '"') --b;
+      while (e < line.size() && !blank_char(line[e]) && line[e] != ',' && line[e] != '/') ++e;
+      const std::string number(line.substr(b, e - b));
+      std::string point = number;
+      point[c - b] = '.';
+      return "\"" + number + "\" holds a comma inside a number, which is not read as a decimal point; write " + point;
+    }
+  }
+  std::size_t p = 0;
+  while (p < rest.size() && blank_char(rest[p])) ++p;
+  if (p < rest.size() && rest[p] == ',') {
+    ++p;
+    while (p < rest.size() && blank_char(rest[p])) ++p;
+  }
+  // Composed only for a refusal: every record of a file passes here.
+  const auto takes = [count] {
+    return "the " + std::to_string(count) + (count == 1 ? " value" : " values") + " this field takes";
+  };
+  if (repeat_left_ > 0) return "a repeat count gives more values than " + takes();
+  if (p < rest.size() && rest[p] != '/') {
+    std::size_t end = rest.size();
+    while (end > p && blank_char(rest[end - 1])) --end;
+    return "the line holds more values than " + takes() + " (\"" + std::string(rest.substr(p, end - p)) +
+           "\" is left over)";
+  }
+  return {};
+}
+
 // Each read begins a new record.
 void ListReader::begin_record() {
+  record_start_ = nullptr;
   have_ = false;
   repeat_left_ = 0;
   comma_seen_ = false;

@@ -129,6 +129,23 @@ class ListReader {
 
   // Line number of the last line taken (1-based), for messages.
   int line_number() const { return line_no_; }
+  // What the last read left of its record, for a caller whose records
+  // hold a fixed number of values: the rest of its last line after the
+  // last item taken (empty when the line was used up), and whether a
+  // repeat ("3*1.5") had values left.
+  std::string_view rest_of_line() const { return have_ ? cur_.substr(pos_) : std::string_view(); }
+  bool repeat_left() const { return repeat_left_ > 0; }
+  // Of a reader over a text held in memory: the text the last read took,
+  // from the start of its first line to the end of its last item (of
+  // another reader, its last line's part).
+  std::string_view record_text() const;
+  // For records that hold a fixed number of values, so that none is
+  // misread: after a read of `count` values, why its last line holds more
+  // (values left over, or a repeat with values left) or a comma inside a
+  // number ("1,5", which would read as 1 and 5); empty when it does not.
+  // A comma may close the record and a slash end it.  commas_separate:
+  // commas stand between digits on purpose ("0,1,0,").
+  std::string overfull(int count, bool commas_separate = false) const;
   // Text of the first token that could not be read, for messages.
   const std::string& bad_token() const { return bad_; }
 
@@ -165,6 +182,7 @@ class ListReader {
   bool repeat_null_ = false;
   bool comma_seen_ = false;
   bool at_start_ = true;
+  const char* record_start_ = nullptr;  // where the last read's first line began (a text's)
   std::string bad_;
 };
 

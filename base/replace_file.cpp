@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <streambuf>
 
 #include <fcntl.h>
@@ -92,6 +93,48 @@ std::string side_file_name(const std::string& target, int k) {
 
 namespace {
 
+// The directories held (side_files_owned), each with the targets whose
+// stale side files were removed since it was taken: nothing else makes
+// side files there while it is held, so each target is cleaned once.
+std::map<std::string, std::set<std::string>>& owned_directories() {
+  static std::map<std::string, std::set<std::string>> owned;
+  return owned;
+}
+
+// The side files an earlier, stopped save left beside `file`, removed when
+// its directory is held; the refusal naming one that cannot be, or empty.
+std::string remove_stale_side_files(const std::string& file) {
+  auto& owned = owned_directories();
+  if (owned.empty()) return {};
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path dir = fs::absolute(fs::path(file), ec).parent_path();
+  if (!ec) dir = fs::weakly_canonical(dir, ec);
+  if (ec) return {};
+  const auto held = owned.find(dir.string());
+  if (held == owned.end() || held->second.count(file) > 0) return {};
+  for (int k = 0; k < side_file_names; ++k) {
+    const std::string side = side_file_name(file, k);
+    struct stat st {};
+    if (::lstat(side.c_str(), &st) != 0) continue;
+    // unlink removes a link itself, never the file it names.
+    if (::unlink(side.c_str()) != 0)
+      return "the file " + side + " left by an earlier save that was stopped cannot be removed (" +
+             std::strerror(errno) + "); remove it and save again";
+  }
+  held->second.insert(file);
+  return {};
+}
+
+}  // namespace
+
+void side_files_owned(const std::string& directory, bool owned) {
+  if (owned) owned_directories()[directory];
+  else owned_directories().erase(directory);
+}
+
+namespace {
+
 // The file a target names: a symbolic link followed to the file it names
 // (which may not be there yet), so that the new contents replace that file
 // and the link stays a link.  Empty, with the reason in `error`, when the
@@ -150,6 +193,7 @@ Replaced replace_file(const std::string& target, const std::function<bool(std::o
   const bool exists = ::stat(file.c_str(), &was) == 0;
   // A file the user may not write is not replaced behind their back.
   if (exists && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return {false, std::strerror(errno)};
+  if (std::string stale = remove_stale_side_files(file); !stale.empty()) return {false, std::move(stale)};
   std::string side;
   const int fd = create_side_file(file, exists ? S_IRUSR | S_IWUSR : 0666, side);
   if (fd < 0) return {false, std::strerror(errno)};

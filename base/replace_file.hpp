@@ -45,6 +45,16 @@ Replaced replace_file(const std::string& target, std::string_view contents,
 inline constexpr int side_file_names = 100;
 std::string side_file_name(const std::string& target, int k);
 
+// A directory whose writers this process alone may be (it holds the
+// directory's lock, platform/host.hpp DirectoryLock, which tells this
+// file writer when it takes and lets go of one; `directory` absolute, as
+// the lock names it).  A side file found there belongs to no live writer:
+// it was left by a save that was stopped, so the first replace_file of a
+// target there while the directory is held removes every side file of
+// that target first (a link is removed, never followed).  One that cannot
+// be removed refuses the save, the reason naming it.
+void side_files_owned(const std::string& directory, bool owned);
+
 // Streamed: `compose` writes the contents on the stream and returns true;
 // when it returns false (or throws) nothing replaces the target.
 Replaced replace_file(const std::string& target, const std::function<bool(std::ostream&)>& compose,

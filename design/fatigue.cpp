@@ -10,6 +10,7 @@
 #include "design/moduli.hpp"
 #include "dialogs/panels.hpp"
 #include "job/prompts.hpp"
+#include "job/ranges.hpp"
 #include "job/session.hpp"
 #include "job/workfile.hpp"
 #include "shell/services.hpp"
@@ -108,7 +109,7 @@ bool row_on(const Ftext<45>& value) { return trimmed(value.view()) == kOn; }
 bool choice_in_range(int value, int lo, int hi, const char* caption) {
   if (value >= lo && value <= hi) return true;
   const int shown_hi = hi == std::numeric_limits<int>::max() ? 5 : hi;
-  errormessage(caption, "Range allowed is " + fio::i(lo, 8) + " to " + fio::i(shown_hi, 8));
+  errormessage(caption, "Range allowed is " + range_text(lo, shown_hi, caption));
   return false;
 }
 

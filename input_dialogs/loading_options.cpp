@@ -65,11 +65,9 @@ void choose_vehicle(Ftext<255>& field) {
   int ok = 0;
   get_input_file(name, "*.lod", ok, zelkgenstr.kind_dir(kind_vehicles).view());
   if (ok != 1) return;
-  bool holdable = name.size() <= 255;
-  for (const char c : name)
-    if (c == '"' || static_cast<unsigned char>(c) < 32) holdable = false;
-  if (!holdable) {
-    errormessage("Vehicle file", "This file name cannot be kept in the job file");
+  std::string why = name.find('"') != std::string::npos ? "it holds a quotation mark" : unstorable_path(name, 255);
+  if (!why.empty()) {
+    errormessage("Vehicle file", "This file name cannot be kept in the job file: " + why + ".");
     return;
   }
   mustanal();

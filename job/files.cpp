@@ -17,9 +17,8 @@ Zelkgenstr zelkgenstr;
 
 namespace {
 
-constexpr int kLineMax = 310;
-
-// Value after the first comma, leading blanks removed, cut to 255; false
+// Value after the first comma, leading blanks removed, whole (an entry
+// too long for its field is refused by the caller, never cut); false
 // when the line has no comma.
 bool line_value(const std::string& line, std::string& value) {
   const std::size_t comma = line.find(',');
@@ -27,7 +26,6 @@ bool line_value(const std::string& line, std::string& value) {
   std::size_t b = comma + 1;
   while (b < line.size() && line[b] == ' ') ++b;
   value = rtrim(std::string_view(line).substr(b));
-  if (value.size() > 255) value.resize(255);
   return true;
 }
 
@@ -53,7 +51,15 @@ void FileKinds::reset() {
 void FileKinds::load() {
   reset();
   read_ = true;
-  zelkgenstr.startin_dir = current_directory();
+  const std::string here = current_directory();
+  if (const std::string why = unstorable_path(here, 255); !why.empty()) {
+    // Every relative directory is taken from it: none is cut short.
+    errormessage("VESKARO.SYS", "The start-in directory " + shown_name(here) + " cannot be used: " + why +
+                                    ".  Start the program in a directory whose path has at most 255 characters "
+                                    "and no control character.");
+    return;
+  }
+  zelkgenstr.startin_dir = here;
   // The installation's version file lies beside the system file.
   read_version_file();
   std::ifstream in(host_path("VESKARO.SYS"));
@@ -68,13 +74,13 @@ void FileKinds::load() {
   auto next_line = [&]() {
     if (!std::getline(in, line)) return false;
     fio::chomp_cr(line);
-    if (line.size() > kLineMax) line.resize(kLineMax);
     ++line_no;
     return true;
   };
   for (int k = 1; k <= 6; ++k)
     if (!next_line()) break;
   bool complete = line_no == 6;
+  bool refused = false;  // a line was refused and said
   for (int k = 1; k <= 5 && complete; ++k) {
     if (!next_line()) {
       complete = false;
@@ -82,21 +88,31 @@ void FileKinds::load() {
     }
     std::string v;
     if (!line_value(line, v)) continue;
-    if (v.empty() || v.back() != '\\') {
-      if (v.size() >= 255) v.resize(254);
-      v += '\\';
+    if (v.empty() || v.back() != '\\') v += '\\';
+    if (const std::string why = unstorable_path(v, 255); !why.empty()) {
+      errormessage("VESKARO.SYS", "Line " + std::to_string(line_no) + " of the system file VESKARO.SYS: the directory " +
+                                      "of file kind " + std::to_string(k) + " cannot be used: " + why +
+                                      " (with its closing backslash).  No file is looked for there.");
+      complete = false;
+      refused = true;
+      break;
     }
     zelkgenstr.kind_dir(k) = v;
     len_[k] = static_cast<int>(v.size());
   }
   if (complete && next_line()) {
     std::string v;
-    if (line_value(line, v)) zelkgenstr.browser_command = v;
+    if (line_value(line, v)) {
+      if (const std::string why = unstorable_path(v, 255); !why.empty())
+        errormessage("VESKARO.SYS", "Line 12 of the system file VESKARO.SYS: the browser cannot be used: " + why + ".");
+      else
+        zelkgenstr.browser_command = v;
+    }
   } else {
     complete = false;
   }
   ok_ = complete;
-  if (!complete)
+  if (!complete && !refused)
     errormessage("VESKARO.SYS", "The system file VESKARO.SYS ends at line " + std::to_string(line_no) +
                                     "; it must have the directory lines 7 to 11 and the browser line 12.");
 }
@@ -144,7 +160,23 @@ void start_browser(const std::string& stored_path) {
     errormessage(stored_path, "File name too long");
     return;
   }
-  spawned({host_path(browser), host_path(stored_path)});
+  // A viewer that finds no program for the file (xdg-open without an
+  // application for PDF) ends at once with a status other than 0; the
+  // person is told which file and how to open it, not left with nothing.
+  const std::string file = host_path(stored_path);
+  bool ended = false;
+  int status = 0;
+  std::string why;
+  if (!spawn_watched({host_path(browser), file}, 2000, &ended, &status, &why)) {
+    errormessage("Program start failed", "Could not start " + browser + ": " + why);
+    return;
+  }
+  if (ended && status != 0)
+    errormessage("File not opened", absolute_path(file) + " could not be opened: " + browser +
+                                        " ended with status " + std::to_string(status) +
+                                        " (no program to show this kind of file?).  Open the file with a program "
+                                        "that shows it, or name such a program on the browser line (line 12) of "
+                                        "VESKARO.SYS.");
 }
 
 bool browser_ready() {

@@ -35,6 +35,16 @@ bool exists(const std::string& path) {
 // The host path of a chosen name, absolute, as the job keeps it.
 std::string chosen_path(const Ftext<255>& name) { return absolute_path(host_path(name.rtrim())); }
 
+// A job path the job cannot keep (longer than its 255 characters once
+// made absolute, or holding a control character) is said and refused
+// before any file is read or written.
+bool keepable(const std::string& path, const char* caption) {
+  const std::string why = unstorable_path(path, 255);
+  if (why.empty()) return true;
+  errormessage(caption, shown_name(path) + ": " + why + ".  Nothing was read or written.");
+  return false;
+}
+
 // Reads the file as a job; only a job read to its end is copied onto the
 // work file and taken over.
 bool read_then_take(const std::string& path) {
@@ -124,6 +134,10 @@ bool getnewveskarofile(int mode) {
       get_input_file(name, "*.ves", ok, zelkgenstr.kind_dir(kind_jobs).view());
     if (ok != 1 || name.is_blank()) return false;
     const std::string path = chosen_path(name);
+    if (!keepable(path, "Job not opened")) {
+      if (mode == 2) return false;
+      continue;
+    }
     if (!exists(path)) {
       errormessage("Could not find file", name.rtrim().substr(0, 80));
       continue;
@@ -151,6 +165,10 @@ void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok) {
     }
     const std::string path = chosen_path(name);
     ok = 0;
+    if (!keepable(path, "Job not opened")) {
+      if (mode == 2) return;
+      continue;
+    }
     if (!exists(path)) {
       errormessage("Could not find file", name.rtrim().substr(0, 80));
       if (mode == 2) return;
@@ -193,6 +211,10 @@ bool saveveskarofile(int mode) {
         tail != ".VES" && tail != ".ves" && !same_file(absolute_path(host_path(typed)), work);
     if (add_extension) typed += ".VES";
     const std::string path = absolute_path(host_path(typed));
+    if (!keepable(path, "Job not saved")) {
+      if (!ask) return false;
+      continue;
+    }
     // Once asked again, the dialog shows the name as it stands now.
     prefill = path;
     // The dialog asked before the name typed replaced a file; the name it
@@ -245,7 +267,10 @@ std::vector<std::string> recent_jobs() {
   std::string line;
   while (static_cast<int>(list.size()) < kRecentMost && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > 255) line.resize(255);
+    // An entry this program did not write (longer than its 255
+    // characters, or holding a control character) names no file as it
+    // stands: it is left out, never cut to another file's name.
+    if (!unstorable_path(rtrim(line), 255).empty()) continue;
     list.push_back(line);
   }
   return list;

@@ -7,6 +7,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "job/ranges.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
@@ -24,13 +25,29 @@ std::optional<double> first_number(std::string_view t) {
 
 namespace {
 
+// "Invalid typing", then the field and what was typed on a second line
+// where the box holds it (a line as wide as the wide panels' rows), so
+// that the field is known in a dialog of several.
+std::string invalid_typing(std::string_view prompt, std::string_view answer) {
+  constexpr std::size_t width = 85;
+  std::string text = "Invalid typing";
+  const std::string field = trimmed(prompt);
+  if (field.empty()) return text;
+  const std::string typed = trimmed(answer);
+  const std::string full = field + (typed.empty() ? ": no number was typed" : ": \"" + typed + "\" is not a number");
+  const std::string bare = field + ": not a number";
+  if (full.size() <= width) text += "\n" + full;
+  else if (bare.size() <= width) text += "\n" + bare;
+  return text;
+}
+
 void real_check(std::string_view caption, std::string_view answer, float& value, float vmin, float vmax, int& err,
                 int message_width) {
   err = 0;
   auto x = first_number(answer);
   if (!x) {
     err = 1;
-    errormessage(caption, "Invalid typing");
+    errormessage(caption, invalid_typing(caption, answer));
     return;
   }
   // Compare in double so that a huge answer cannot overflow the float; an
@@ -47,7 +64,7 @@ void real_check(std::string_view caption, std::string_view answer, float& value,
   err = 1;
   // 45 characters in the narrow panels; the wide form has room for the
   // same text in its 85-character field.
-  std::string msg = "Range allowed is " + fio::e(vmin, 12, 4) + " to " + fio::e(vmax, 12, 4);
+  std::string msg = "Range allowed is " + range_text(vmin, vmax, caption);
   msg.resize(std::min<std::size_t>(msg.size(), static_cast<std::size_t>(message_width)));
   errormessage(caption, msg);
 }
@@ -57,7 +74,7 @@ void int_check(std::string_view caption, std::string_view answer, int& value, in
   auto x = first_number(answer);
   if (!x) {
     err = 1;
-    errormessage(caption, "Invalid typing");
+    errormessage(caption, invalid_typing(caption, answer));
     return;
   }
   const double r = std::round(*x);  // halves away from zero
@@ -66,7 +83,7 @@ void int_check(std::string_view caption, std::string_view answer, int& value, in
     return;
   }
   err = 1;
-  errormessage(caption, "Range allowed is " + fio::i(vmin, 8) + " to " + fio::i(vmax, 8));
+  errormessage(caption, "Range allowed is " + range_text(vmin, vmax, caption));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Reading panel answers back into numbers, with range checks and the
 // messages the user sees.  Each returns with err = 1 (and the value as it
-// was) after showing "Invalid typing" or the range message.
+// was) after showing "Invalid typing" (with the prompt and the text typed
+// on a second line) or the range message ("Range allowed is 0.1 to 100 m").
 #pragma once
 
 #include <optional>

@@ -1,8 +1,11 @@
 #include "job/ranges.hpp"
 
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
+#include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "records/job.hpp"
 
 namespace vk {
@@ -128,7 +131,56 @@ std::string number(double v) {
   return s.str();
 }
 
+// The unit a prompt ends with, in parentheses or brackets ("(kN/m3)",
+// "[m]"), among the units the dialogs use; empty for any other ending
+// ("(Imax)", "(ko)").
+std::string unit_of(std::string_view prompt) {
+  const std::string p = trimmed(prompt);
+  if (p.empty() || (p.back() != ')' && p.back() != ']')) return {};
+  const std::size_t open = p.rfind(p.back() == ')' ? '(' : '[');
+  if (open == std::string::npos) return {};
+  const std::string unit = p.substr(open + 1, p.size() - open - 2);
+  for (const char* known : {"m", "mm", "kN", "kN/m", "kN/m2", "kN/m3", "kPa", "kPa/mm", "MPa", "deg", "mm2/m", "mm2"})
+    if (unit == known) return " " + unit;
+  return {};
+}
+
+// An end of a range: plain decimals, a power of ten only past what a
+// line can show ("1E+12"): the fewest digits that read back as the bound.
+std::string plain(float v) {
+  if (std::fabs(static_cast<double>(v)) < 1e9) return fio::shortest(v);
+  for (int d = 1; d <= 9; ++d) {
+    // "-0.1234E+13" becomes "-1.234E+12".
+    const std::string t = trimmed(fio::e(v, 20, d));
+    const auto back = fio::parse_real(t);
+    if (!back || static_cast<float>(*back) != v) continue;
+    const std::size_t point = t.find('.'), exp = t.find('E');
+    if (point == std::string::npos || exp == std::string::npos) break;
+    const std::string sign = t.substr(0, point > 0 && t[point - 1] == '0' ? point - 1 : point);
+    const std::string digits = t.substr(point + 1, exp - point - 1);
+    const int power = std::stoi(t.substr(exp + 1)) - 1;
+    std::string shown = sign;
+    shown += digits.front();
+    if (digits.size() > 1) {
+      shown += '.';
+      shown.append(digits, 1);
+    }
+    shown += "E+";
+    shown += std::to_string(power);
+    return shown;
+  }
+  return trimmed(fio::e(v, 20, 9));
+}
+
 }  // namespace
+
+std::string range_text(float lo, float hi, std::string_view prompt) {
+  return plain(lo) + " to " + plain(hi) + unit_of(prompt);
+}
+
+std::string range_text(int lo, int hi, std::string_view prompt) {
+  return std::to_string(lo) + " to " + std::to_string(hi) + unit_of(prompt);
+}
 
 std::span<const FieldRange> job_field_ranges() { return kRanges; }
 
@@ -145,8 +197,8 @@ std::string first_value_out_of_range() {
     // and must meet the end 0.4 of its range.
     const double v = f.value();
     if (v >= static_cast<float>(f.lo) && v <= static_cast<float>(f.hi)) continue;
-    return std::string(f.prompt) + " (" + f.member + ") is " + number(v) + "; its range is " + number(f.lo) +
-           " to " + number(f.hi);
+    return std::string(f.prompt) + " is " + number(v) + "; its range is " +
+           range_text(static_cast<float>(f.lo), static_cast<float>(f.hi), f.prompt);
   }
   return {};
 }

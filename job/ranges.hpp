@@ -28,9 +28,17 @@ std::span<const FieldRange> job_field_ranges();
 // the table lacks is a programming error (std::logic_error).
 const FieldRange& field_range(std::string_view member);
 
-// "<prompt> (<member>) is <value>; its range is <lo> to <hi>": the first
+// "<prompt> is <value>; its range is <lo> to <hi> <unit>": the first
 // field of the job records that its dialog would refuse (a NaN is outside
-// every range); empty when every value lies in its range.
+// every range), named as its dialog names it; empty when every value lies
+// in its range.
 std::string first_value_out_of_range();
+
+// A range as a person reads it: "0.1 to 100 m", the ends in plain numbers
+// (the shortest that read back as the single-precision bound) and the unit
+// the field's prompt ends with ("Height (base to u/s) (m)"), when it names
+// one.
+std::string range_text(float lo, float hi, std::string_view prompt);
+std::string range_text(int lo, int hi, std::string_view prompt);
 
 }  // namespace vk

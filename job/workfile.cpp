@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -152,6 +153,16 @@ std::string unwritable() {
         return "a flag of the envelope selection \"" + std::string(kEnvelopeSetLabels[k - 1]) + "\" is not a single digit";
   if (vesint.test_load_count < 0 || vesint.test_load_count > 9)
     return "the number of test loads is " + std::to_string(vesint.test_load_count) + ", outside 0 to 9";
+  // A name holding a line break would split its line and every later
+  // read of the file.
+  const std::pair<const char*, const Ftext<255>*> names[] = {
+      {"the job path", &zelkgenstr.job_path},
+      {"the construction vehicle file", &vesstr.construction_vehicle_file},
+      {"the HLP/user vehicle file", &vesstr.user_vehicle_file},
+      {"user vehicle file 2", &vesstr.user_vehicle2_file},
+      {"user vehicle file 3", &vesstr.user_vehicle3_file}};
+  for (const auto& [what, name] : names)
+    if (const std::string why = unstorable_path(name->rtrim()); !why.empty()) return std::string(what) + ": " + why;
   return {};
 }
 
@@ -226,7 +237,19 @@ bool envelope_factor_fits(double factor) {
 }
 
 void WorkFileReader::fail(const std::string& what, bool unreadable) const {
-  throw WorkFileError{r_.line_number(), what, unreadable};
+  throw WorkFileError{r_.line_number(), what, unreadable, field_};
+}
+
+std::string WorkFileError::where() const {
+  return "line " + std::to_string(line) + (field.empty() ? "" : " (" + field + ")");
+}
+
+void WorkFileReader::set_field(std::string_view field) { field_ = trimmed(field); }
+
+void WorkFileReader::whole_record(const fio::ListReader& r, int count) {
+  const bool commas = commas_separate_;
+  commas_separate_ = false;
+  if (std::string why = r.overfull(count, commas); !why.empty()) fail(why, false);
 }
 
 WorkFileReader::WorkFileReader(std::istream& in, std::string name) : WorkFileReader(whole(in), std::move(name)) {}
@@ -249,6 +272,7 @@ void WorkFileReader::skip(int lines) {
 const double* WorkFileReader::values(int count) {
   if (got_.size() < static_cast<std::size_t>(count)) got_.resize(static_cast<std::size_t>(count));
   read_values(*this, r_, got_.data(), count);
+  whole_record(r_, count);
   return got_.data();
 }
 
@@ -286,6 +310,7 @@ void read_after_comma(WorkFileReader& in, std::string_view line, std::initialize
   double got[8];
   if (count > 8) throw std::logic_error("read_after_comma takes at most 8 fields");
   read_values(in, r, got, count);
+  in.whole_record(r, count);
   store(in, items.begin(), count, got);
 }
 
@@ -301,6 +326,11 @@ void basis(WorkFileReader& in, int heading, std::initializer_list<Ftext<255>*> t
     if (open == std::string::npos) continue;
     const std::size_t close = line.find('"', open + 1);
     if (close == std::string::npos) continue;
+    // A file name longer than its field would name another file once cut.
+    if (close - open - 1 > 255)
+      in.fail("the file name is " + std::to_string(close - open - 1) + " characters long; a file name kept by this " +
+                  "program holds at most 255 characters",
+              false);
     *t = line.substr(open + 1, close - open - 1);
   }
 }
@@ -366,6 +396,7 @@ void read_envelopes(WorkFileReader& in, JobImage& j, int v100) {
     clear_envelope(j, e);
   }
   for (int e = 1; e <= stored; ++e) {
+    in.set_field("stored envelope " + std::to_string(e));
     in.text(j.envelope_name(e));
     in.record(j.i.envelope_case_flag.column(e), cases);
     in.record(j.i.envelope_case_factor.column(e), cases);
@@ -408,19 +439,38 @@ class LineIo {
     if (in_) in_->skip();
     else w_->heading(text);
   }
+  // The same, where a read makes sure of it: the first heading after the
+  // texts, which a line break in one of them would move down.
+  void heading_after_texts(std::string_view text, int path_line) {
+    if (!in_) {
+      w_->heading(text);
+      return;
+    }
+    if (in_->line_view().find(text) == std::string_view::npos)
+      in_->fail("the heading \"" + std::string(text) + "\" was expected here, after the identification and the job path (line " +
+                    std::to_string(path_line) +
+                    "): the job path, or an identification line, holds a line break that splits it; join it into one line",
+                false);
+  }
   // ` text`: a plain label line; a read passes over it.
   void label(std::string_view text) {
     if (in_) in_->skip();
     else w_->free(text);
   }
+  // The field the reads that follow fill, for messages.
+  void field(std::string_view name) const {
+    if (in_) in_->set_field(name);
+  }
   // ` "label", v1 v2`: the values after the first comma of the line.
   void label_value(std::string_view label, std::initializer_list<FieldRef> items) {
+    field(label);
     if (in_) read_after_comma(*in_, in_->line(), items);
     else w_->label_value(label, texts(items));
   }
   // ` "label","text"`: the text between the quotation marks after the
   // first comma.
   void quoted(std::string_view label, Ftext<255>& text) {
+    field(label);
     if (in_) basis(*in_, 0, {&text});
     else w_->quoted(label, text.rtrim());
   }
@@ -431,6 +481,7 @@ class LineIo {
   }
   // A plain label line and the record after it.
   void labelled(std::string_view text, std::initializer_list<FieldRef> items) {
+    field(text);
     label(text);
     values(items);
   }
@@ -452,6 +503,7 @@ class LineIo {
   // `0,1,0,`: single-digit flags, each with a comma, from column 1.
   void flags(const std::vector<FieldRef>& items) {
     if (in_) {
+      in_->commas_separate();
       in_->record(items);
       return;
     }
@@ -471,9 +523,10 @@ class LineIo {
   }
   // A plain label line and the text line after it.
   template <int N>
-  void labelled_text(std::string_view label_text, Ftext<N>& field) {
+  void labelled_text(std::string_view label_text, Ftext<N>& text_field) {
+    field(label_text);
     label(label_text);
-    text(field);
+    text(text_field);
   }
   // A read refuses a count or an index outside lo to hi (the writer's
   // values were checked before it began).
@@ -540,6 +593,7 @@ void design_sections(LineIo& io, Vesint& I) {
   io.check(I.design_section_count, 0, 200, "the number of design sections");
   int node = 0;
   for (int k = 1; k <= I.design_section_count; ++k) {
+    io.field("design section " + std::to_string(k));
     int at = 0, count1 = 0, count2 = 0;
     float dia1 = 0, dia2 = 0;
     if (io.writer()) {
@@ -571,6 +625,7 @@ void profiles(LineIo& io, const char* label, int written, Array2<float, 11, P>& 
   io.labelled(label, {count});
   io.check(count, 0, P, std::string("the number of ") + what + " profiles");
   for (int p = 1; p <= count; ++p) {
+    io.field(std::string(what) + " profile " + std::to_string(p));
     io.values({table(1, p), table(2, p), table(3, p), table(4, p)});
     io.values({table(5, p), table(6, p), table(7, p), table(8, p)});
     io.values({table(9, p), table(10, p), table(11, p)});
@@ -611,9 +666,20 @@ void mandatory_fields(LineIo& io, JobImage& j) {
   Vesrel& R = j.r;
   Vesstr& S = j.s;
   for (int k = 1; k <= 8; ++k) io.text(j.ident(k));
-  io.text(j.path, Blanks::dropped);
+  io.field("job path");
+  if (WorkFileReader* in = io.reader()) {
+    // A path longer than its field names another file once cut: refused.
+    const std::string_view line = in->line_view();
+    const std::string why = unstorable_path(rtrim(line), 255);
+    if (!why.empty()) in->fail("the job path cannot be kept: " + why, false);
+    j.path = line;
+  } else {
+    io.text(j.path, Blanks::dropped);
+  }
+  const int path_line = io.reader() ? io.reader()->line_number() : 0;
 
-  io.heading("GENERAL DATA");
+  io.field("GENERAL DATA");
+  io.heading_after_texts("GENERAL DATA", path_line);
   io.label_value("  Design standard  (1=AUSTROADS  2=SAA)   ", {I.design_standard});
   io.label_value("  Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", {I.unit_type});
   io.label_value("  Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", {I.design_type});
@@ -678,7 +744,10 @@ void mandatory_fields(LineIo& io, JobImage& j) {
   io.check(I.test_load_count, 0, 9, "the number of test loads");
   io.label_value("  Include in analysis? 1=YES ", {I.test_loads_included});
   io.heading("  Test load (kN) & dist (m)  ");
-  for (int k = 1; k <= I.test_load_count; ++k) io.numbered(k, {R.test_load_force(k), R.test_load_distance(k)});
+  for (int k = 1; k <= I.test_load_count; ++k) {
+    io.field("test load " + std::to_string(k));
+    io.numbered(k, {R.test_load_force(k), R.test_load_distance(k)});
+  }
 
   design_sections(io, I);
   profiles(io, "Number of horizontal earth pressure profiles", 7, I.earth_profile, "earth pressure");
@@ -718,6 +787,7 @@ void optional_fields(LineIo& io, JobImage& j) {
   io.labelled("Horizontal earth pressure factors", {R.earth_pressure_factor(1), R.earth_pressure_factor(2)});
   io.label("Multiple Test Loads");
   for (int k = 1; k <= 10; ++k) {
+    io.field("test-load group " + std::to_string(k));
     io.text(S.test_group_name(k));
     io.values({I.test_group_count(k)});
     io.check(I.test_group_count(k), 0, 9, "the number of loads in test-load group " + std::to_string(k));
@@ -859,9 +929,11 @@ int read_mandatory(WorkFileReader& in, JobImage& j, int design_type, const Ftext
   const std::string_view first = in.line_view();
   if (first.find(',') == std::string_view::npos) in.fail("the first line holds no format version");
   double version = 0.0;
+  in.set_field("format version");
   {
     fio::ListReader r(after_first_comma(first));
     if (!r.read({&version})) in.fail("the format version cannot be read");
+    in.whole_record(r, 1);
   }
   const int v100 = static_cast<int>(std::clamp<long long>(std::llround(version * 100.0), -1, 100000));
 
@@ -940,10 +1012,14 @@ void read_optional(WorkFileReader& in, JobImage& j, int v100) {
   optional_fields(io, j);
 }
 
-void report(const std::string& path, const std::string& what) {
+void report(const std::string& path, const std::string& what, bool work_file) {
   // The path as it opens from anywhere: a command may have changed into
   // the start-in directory.
-  errormessage("Job not read", absolute_path(path) + ": " + what + ".  Nothing was read from it.");
+  const std::string text = absolute_path(path) + ": " + what + ".  Nothing was read from it.";
+  // Every pass and every check of a command reads the work file again:
+  // the same fault is said once.
+  if (work_file) faultmessage("Job not read", text);
+  else errormessage("Job not read", text);
 }
 
 std::string work_file_path() {
@@ -992,7 +1068,7 @@ bool load_job(const std::string& from, int design_type, int keep_fill, const std
   Ftext<255> null_vehicle("Null_vehicle.lod");
   qvfiles(null_vehicle, kind_vehicles);
   if (work.empty()) {
-    report("veskaro.dat", "the work file cannot be named");
+    report("veskaro.dat", "the work file cannot be named", true);
     return false;
   }
   const std::string path = from.empty() ? work : from;
@@ -1004,7 +1080,7 @@ bool load_job(const std::string& from, int design_type, int keep_fill, const std
   const float fill_before = j->r.fill_depth;
 
   const auto refused = [&](const std::string& what) {
-    report(path, what);
+    report(path, what, !take);
     // A job file that is not read leaves the work file's job as it was.
     if (!take) hold(path, true);
     return false;
@@ -1016,13 +1092,13 @@ bool load_job(const std::string& from, int design_type, int keep_fill, const std
   try {
     v100 = read_mandatory(in, *j, design_type, null_vehicle);
   } catch (const WorkFileError& e) {
-    return refused("line " + std::to_string(e.line) + ": " + e.what);
+    return refused(e.where() + ": " + e.what);
   }
   optional_defaults(*j);
   try {
     read_optional(in, *j, v100);
   } catch (const WorkFileError& e) {
-    if (!e.unreadable) return refused("line " + std::to_string(e.line) + ": " + e.what);
+    if (!e.unreadable) return refused(e.where() + ": " + e.what);
   }
   if (j->s.save_date.is_blank()) j->s.save_date = "N/A";
   if (keep_fill == 1) j->r.fill_depth = fill_before;

@@ -97,11 +97,17 @@ struct JobImage {
 // A work file open for reading, with its name and line count for messages.
 // Its reads throw WorkFileError; a read that meets the end of the file or a
 // value that does not parse is `unreadable`, a value outside what the
-// records hold is not.
+// records hold is not, nor is a line that holds more values than its
+// record takes or a comma inside a number ("1,5"): a value is never
+// misread, its line is refused.  `field` names the record read, by its
+// label where the file gives one.
 struct WorkFileError {
   int line = 0;
   std::string what;
   bool unreadable = true;
+  std::string field;
+  // "line N" with the field when named: "line 37 (Depth of fill (m))".
+  std::string where() const;
 };
 
 // A real in the fewest digits that read back as the same float, as the
@@ -147,6 +153,15 @@ class WorkFileReader {
   [[noreturn]] void fail(const std::string& what, bool unreadable = true) const;
   int line_number() const { return r_.line_number(); }
   const std::string& name() const { return name_; }
+  // The field the next reads fill, for messages (blanks around it dropped).
+  void set_field(std::string_view field);
+  const std::string& field() const { return field_; }
+  // Commas separate the values of the next records as blanks do, even
+  // between digits ("0,1,0,": a line of flags); off again after one.
+  void commas_separate() { commas_separate_ = true; }
+  // A record's values were read from `r`, which holds `count` of them:
+  // refused when its last line holds more, or a comma inside a number.
+  void whole_record(const fio::ListReader& r, int count);
 
  private:
   // One record's values as read, before they are stored.
@@ -156,6 +171,8 @@ class WorkFileReader {
   fio::ListReader r_;
   std::string name_;
   std::vector<double> got_;
+  std::string field_;
+  bool commas_separate_ = false;
 };
 
 // Read fields from the text after the first comma of a line (the whole

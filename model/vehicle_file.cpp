@@ -190,13 +190,16 @@ class VehicleLines {
     return r_.line(s);
   }
   bool line(std::string& s) { return r_.line(s); }
-  bool ints(std::vector<int*> v) { return r_.read_ints(std::move(v)); }
+  bool ints(std::vector<int*> v) {
+    const int n = static_cast<int>(v.size());
+    return r_.read_ints(std::move(v)) && whole(n);
+  }
   // The values of one record (possibly over several lines), each held to
   // [lo, hi] and named by field(k) when it is not.  False with `error`
   // empty when the record cannot be read.
   template <typename Field>
   bool floats(const std::vector<float*>& v, double lo, double hi, const Field& field) {
-    if (!r_.read_floats(v, lines_)) return false;
+    if (!r_.read_floats(v, lines_) || !whole(static_cast<int>(v.size()))) return false;
     for (std::size_t k = 0; k < v.size(); ++k)
       if (!within(*v[k], lo, hi, lines_[k], field(k))) return false;
     return true;
@@ -210,7 +213,10 @@ class VehicleLines {
   }
   // A record of values with ranges of their own: read, then each held
   // with held(), which names the line value k stood on.
-  bool floats(std::vector<float*> v) { return r_.read_floats(std::move(v), lines_); }
+  bool floats(std::vector<float*> v) {
+    const int n = static_cast<int>(v.size());
+    return r_.read_floats(std::move(v), lines_) && whole(n);
+  }
   bool held(float v, std::size_t k, double lo, double hi, const std::string& field) {
     return within(v, lo, hi, lines_[k], field);
   }
@@ -223,6 +229,22 @@ class VehicleLines {
   bool refused() const { return !error_.empty(); }
 
  private:
+  // Every record of the file holds a fixed number of values: a line that
+  // holds more, or a comma inside a number, is refused, never misread.
+  bool whole(int count) {
+    overfull_ = r_.overfull(count);
+    if (overfull_.empty()) return true;
+    error_ = "line " + std::to_string(r_.line_number()) + ": " + overfull_;
+    return false;
+  }
+
+ public:
+  // Why the last record was refused as holding more than it takes.
+  const std::string& overfull() const { return overfull_; }
+
+ private:
+  std::string overfull_;
+
   // Outside the editor's ranges only when they are held to (a NaN is
   // outside every range).
   bool within(float v, double lo, double hi, int line, const std::string& field) {
@@ -255,6 +277,8 @@ bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string
   VehicleLines f(text, editor, error, fault);
   auto fail = [&](const std::string& w) {
     if (!f.refused()) error = "line " + std::to_string(f.line_number()) + ": " + w;
+    else if (!f.overfull().empty())
+      error = "line " + std::to_string(f.line_number()) + ": " + w + ": " + f.overfull();
     return false;
   };
   using R = VehicleEditorRanges;
@@ -372,7 +396,7 @@ bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string
     if (!f.label() || !pad(d.pad_widths[j], d.pad_lengths[j], j, "")) return optional_end();
     d.pads_read = static_cast<int>(j) + 1;
   }
-  if (!f.label() || !f.ints({&d.locomotive})) return true;
+  if (!f.label() || !f.ints({&d.locomotive})) return optional_end();
   if (!f.count(d.locomotive, 0, 1, "locomotive flag")) return false;
   d.flag_read = true;
   d.ult_pad_widths.assign(na, 0.0f);
@@ -381,7 +405,7 @@ bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string
     if (!f.label() || !pad(d.ult_pad_widths[j], d.ult_pad_lengths[j], j, "ultimate ")) return optional_end();
     d.ult_read = static_cast<int>(j) + 1;
   }
-  if (!f.label() || !f.floats({&d.special_impact})) return true;
+  if (!f.label() || !f.floats({&d.special_impact})) return optional_end();
   d.special_read = true;
   return true;
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <map>
 #include <strings.h>
 #include <thread>
@@ -137,6 +138,31 @@ bool spawn_detached(const std::vector<std::string>& argv, std::string* why) {
   return true;
 }
 
+bool spawn_watched(const std::vector<std::string>& argv, int grace_ms, bool* ended, int* exit_code,
+                   std::string* why) {
+  pid_t pid = 0;
+  if (ended) *ended = false;
+  if (!start_process(argv, pid, why)) return false;
+  // Looked at every 10 ms, counted rather than timed.
+  for (int k = 0; k <= grace_ms / 10; ++k) {
+    int status = 0;
+    const pid_t got = ::waitpid(pid, &status, WNOHANG);
+    if (got == pid) {
+      if (ended) *ended = true;
+      if (exit_code) *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return true;
+    }
+    if (got < 0 && errno != EINTR) return true;  // not ours to wait for any more
+    if (k < grace_ms / 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
 bool spawn_and_wait(const std::vector<std::string>& argv, int* exit_code, std::string* why) {
   pid_t pid = 0;
   if (!start_process(argv, pid, why)) return false;
@@ -229,6 +255,8 @@ DirectoryLock::DirectoryLock(const std::string& dir) {
     return;
   }
   held_directories()[key_] = Held{fd, 1};
+  // The side files found there now are no live writer's.
+  side_files_owned(key_, true);
 }
 
 DirectoryLock::~DirectoryLock() {
@@ -237,6 +265,7 @@ DirectoryLock::~DirectoryLock() {
   if (it == held_directories().end() || --it->second.count > 0) return;
   const int fd = it->second.fd;
   held_directories().erase(it);
+  side_files_owned(key_, false);
   ::flock(fd, LOCK_UN);
   ::close(fd);
 }

@@ -33,6 +33,12 @@ bool is_executable_file(const std::string& path);
 // waiting for it; the child is reaped when it ends.
 // Returns false (with a reason in *why) when it could not be started.
 bool spawn_detached(const std::vector<std::string>& argv, std::string* why);
+// The same start, then the child watched for up to grace_ms milliseconds:
+// *ended is true, with its exit code in *exit_code, when it ended within
+// that time (a viewer that finds no program for a file ends at once, with
+// a status other than 0); otherwise it runs on and is reaped when it ends.
+bool spawn_watched(const std::vector<std::string>& argv, int grace_ms, bool* ended, int* exit_code,
+                   std::string* why);
 // The same start, waiting for the program's end: its exit code (128 + the
 // signal for one killed) in *exit_code.
 bool spawn_and_wait(const std::vector<std::string>& argv, int* exit_code, std::string* why);

@@ -139,6 +139,8 @@ bool dispatch(Dispatcher& d, int code, vk::win::HWND, std::uintptr_t wparam, std
     Running() { running = true; }
     ~Running() { running = false; }
   } guard;
+  // A fault said once per command may be said again by the next one.
+  begin_command();
   c->handler(c->first == c->last ? c->argument : c->argument + code);
   if (c->mustanal && d.mustanal) d.mustanal();
   if (c->redraw && d.redraw) d.redraw();

@@ -11,6 +11,7 @@
 #include "job/version.hpp"
 #include "job/workfile.hpp"
 #include "shell/drawing.hpp"
+#include "shell/messages.hpp"
 #include "program/dispatcher.hpp"
 #include "program/resources.hpp"
 #include "shell/template_module.hpp"
@@ -158,6 +159,9 @@ void dialog_test(int& run_state) {
     enddrawing();
     bool loaded = false;
     int ok_flag = 0;
+    // Each choice is a command of its own: a fault said once per command
+    // is said again.
+    begin_command();
     switch (choice) {
       case new_job_choice: loaded = new_job(); break;
       case reload: loaded = baslod(0, 0); break;

@@ -41,6 +41,7 @@ bool read_slots(const char* file, const std::string& path) {
   try {
     in.skip();
     for (int e = 1; e <= 100; ++e) {
+      in.set_field("envelope " + std::to_string(e));
       in.text(got->name(e));
       std::vector<FieldRef> flags, factors;
       for (int c = 1; c <= 30; ++c) {
@@ -62,7 +63,7 @@ bool read_slots(const char* file, const std::string& path) {
         }
     }
   } catch (const WorkFileError& e) {
-    errormessage(file, path + ", line " + std::to_string(e.line) + ": " + e.what +
+    errormessage(file, path + ", " + e.where() + ": " + e.what +
                            ".  The stored envelopes are left as they were.");
     return false;
   }

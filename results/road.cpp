@@ -133,7 +133,8 @@ bool analysis_road(const RoadSteps& steps) {
       if (steps.check_job) {
         const std::string bad = steps.check_job();
         if (!bad.empty()) {
-          errormessage("Job not analysed", bad + ".  Nothing was analysed.");
+          // Met again by every pass and every check of the command: said once.
+          faultmessage("Job not analysed", bad + ".  Nothing was analysed.");
           return give_up();
         }
       }

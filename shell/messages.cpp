@@ -114,23 +114,63 @@ void closemessageunit() {
   template_module.message_unit_window = 0;
 }
 
+std::string unstorable_path(std::string_view path, std::size_t field) {
+  for (std::size_t k = 0; k < path.size(); ++k) {
+    const auto c = static_cast<unsigned char>(path[k]);
+    if (c >= 0x20 && c != 0x7f) continue;
+    const std::string what = c == '\n' ? "a line break" : c == '\r' ? "a carriage return" : "a control character";
+    return "the name holds " + what + " (character " + std::to_string(k + 1) +
+           "), which a file name kept by this program cannot hold";
+  }
+  if (path.size() > field)
+    return "the path is " + std::to_string(path.size()) + " characters long; a path kept by this program holds at most " +
+           std::to_string(field) + " characters";
+  return {};
+}
+
+std::string shown_name(std::string_view name) {
+  std::string t;
+  for (char c : name) {
+    if (c == '\n') t += "\\n";
+    else if (c == '\r') t += "\\r";
+    else if (static_cast<unsigned char>(c) < 0x20) t += '?';
+    else t += c;
+  }
+  return t;
+}
+
 namespace {
-void file_dialog(bool save, std::string& name, std::string_view pattern, int& ok, std::string_view directory) {
+void file_dialog(bool save, std::string& name, std::string_view pattern, int& ok, std::string_view directory,
+                 std::size_t field) {
   FileDialogCall call;
   call.save = save;
   call.pattern = std::string(pattern);
   call.directory = trimmed(directory);
   call.name = trimmed(name);
   ok = 0;
-  if (ui().file_dialog(call)) {
+  if (!ui().file_dialog(call)) return;
+  if (field == 0) {
     name = call.name;
     ok = 1;
+    return;
   }
+  if (const std::string why = unstorable_path(call.name, field); !why.empty()) {
+    errormessage("File name not taken", shown_name(call.name) + ": " + why + ".  Nothing was " +
+                                            (save ? "saved" : "opened") + ".");
+    return;
+  }
+  name = call.name;
+  ok = 1;
+}
+
+void file_dialog(bool save, std::string& name, std::string_view pattern, int& ok, std::string_view directory) {
+  // The caller keeps the name where it will, and checks it there.
+  file_dialog(save, name, pattern, ok, directory, 0);
 }
 
 void file_dialog(bool save, Ftext<255>& name, std::string_view pattern, int& ok, std::string_view directory) {
   std::string chosen(name.view());
-  file_dialog(save, chosen, pattern, ok, directory);
+  file_dialog(save, chosen, pattern, ok, directory, 255);
   if (ok == 1) name = chosen;
 }
 }  // namespace

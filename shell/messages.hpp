@@ -83,6 +83,17 @@ void get_input_file(Ftext<255>& name, std::string_view pattern, int& ok, std::st
 // must refuse a path its own field cannot hold).
 void get_input_file(std::string& name, std::string_view pattern, int& ok, std::string_view directory);
 void get_output_file(Ftext<255>& name, std::string_view pattern, int& ok, std::string_view directory);
+// Why a path cannot be kept in a field of `field` characters (the job
+// path, the recent-job list, the entries of VESKARO.SYS and the vehicle
+// file names hold 255) and used again as it stands: it is longer, or it
+// holds a line break, a carriage return or another control character,
+// which would split the line it is written on.  Empty when it can.  The
+// file dialogs refuse such a name (a message, ok 0): no file is ever
+// opened or written by a path cut short.
+std::string unstorable_path(std::string_view path, std::size_t field = 255);
+// A name as a message shows it on its line: a line break as \n, a
+// carriage return as \r, another control character as ?.
+std::string shown_name(std::string_view name);
 
 // ---- system services ----------------------------------------------------------------------------
 

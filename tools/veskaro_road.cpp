@@ -90,12 +90,13 @@
 //         --open FILE          Open with FILE chosen in the file dialog;
 //         --open-recent N      Open a file last used, item N of the list;
 //         --save               Save (an untitled job has no name to take);
-//         --save-as FILE       Save As with FILE typed into the dialog,
+//         --save-as FILE [--replace]
+//                              Save As with FILE typed into the dialog,
 //                              which adds ".ves" to a name without an
 //                              extension (and the command ".VES" to a
-//                              name ending otherwise); the name typed is
-//                              taken as confirmed, as when the dialog
-//                              asked to replace it;
+//                              name ending otherwise); a file of the name
+//                              saved to is refused, naming it, unless
+//                              --replace answers the dialog's question;
 //         --version            the About box's rows (and the
 //                              installation lines of VESKARO.VSN);
 //       a relative FILE is taken from the job directory (file kind 5),
@@ -202,7 +203,7 @@ constexpr const char* usage_text =
     "       veskaro-road DIR --envelope-descriptions\n"
     "       veskaro-road DIR JOB-COMMAND... [any of the above after DIR]\n"
     "       (JOB-COMMAND: --new highway|single-rail|multi-rail, --open FILE, --open-recent N,\n"
-    "        --save, --save-as FILE, --version)\n"
+    "        --save, --save-as FILE [--replace], --version)\n"
     "       veskaro-road --version\n"
     "       veskaro-road --help\n";
 
@@ -234,15 +235,20 @@ int help() {
 // change it.
 std::string excluding_setting(int k) {
   if (k == 3 || k == 6)
-    return "the job's design standard (vesint.design_standard) is " + std::to_string(vk::vesint.design_standard) +
+    return "the job's design standard is " + std::to_string(vk::vesint.design_standard) +
            "; the case needs 1 (AUSTROADS 1992)";
-  if (k == 8) return "the job has no construction loading (vesrel.construction_layer_thickness is 0)";
+  if (k == 8) return "the job has no construction loading (its construction fill layer thickness is 0)";
   return "the job does not provide it";
 }
 
 // The work file a directory holds, as its system file names it (or in the
-// directory itself without one); empty when there is none.
-std::string existing_work_file(const fs::path& dir) {
+// directory itself without one), and the working directory (file kind 4)
+// the road locks there; empty when there is none.
+struct Installation {
+  std::string work_file;
+  std::string working_directory;
+};
+Installation installed_in(const fs::path& dir) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return {};
   const fs::path here = fs::current_path(ec);
@@ -251,8 +257,11 @@ std::string existing_work_file(const fs::path& dir) {
   vk::headless_ui().echo = false;  // a directory without a system file is no fault here
   vk::file_kinds().reset();
   const std::string path = vk::kind_path("veskaro.dat", vk::kind_work);
+  const std::string working = vk::kind_path(".", vk::kind_work);
   vk::headless_ui().echo = true;
-  const std::string found = !path.empty() && fs::exists(path, ec) ? vk::absolute_path(path) : std::string();
+  Installation found;
+  if (!path.empty() && fs::exists(path, ec)) found.work_file = vk::absolute_path(path);
+  if (!working.empty() && fs::is_directory(working, ec)) found.working_directory = vk::absolute_path(working);
   vk::file_kinds().reset();
   fs::current_path(here, ec);
   return found;
@@ -321,11 +330,18 @@ std::string lay_out(const fs::path& stage, const std::string& type, const fs::pa
 int setup(const fs::path& dir, const std::string& type, const fs::path& data, bool replace) {
   std::error_code ec;
   if (!fs::is_directory(data)) return fail("installation data not found in " + data.string());
-  if (!replace) {
-    const std::string work = existing_work_file(dir);
-    if (!work.empty())
-      return fail(dir.string() + " already holds a job (" + work +
-                  "); nothing was changed.  Add --replace to lay it out afresh with the default job.");
+  const Installation there = installed_in(dir);
+  if (!replace && !there.work_file.empty())
+    return fail(dir.string() + " already holds a job (" + there.work_file +
+                "); nothing was changed.  Add --replace to lay it out afresh with the default job.");
+  // The job there may be open: a road or a window holds the directory it
+  // works in while it runs, and would save its job over the new one.
+  std::optional<vk::DirectoryLock> lock;
+  if (!there.working_directory.empty()) {
+    lock.emplace(there.working_directory);
+    if (lock->refused())
+      return fail(dir.string() + " was not laid out: its job is in use (an analysis or a window holds " +
+                  there.working_directory + "); nothing was changed.  Try again when it has finished.");
   }
   const fs::path parent = dir.parent_path();
   fs::create_directories(parent, ec);
@@ -755,6 +771,7 @@ class CommandLineUi : public vk::HeadlessUi {
   std::optional<std::string> file;  // the file dialog's choice
   int recent = 0;                   // the recent-job list's item
   int project = -1;                 // the project type of a new job
+  bool replace = false;             // "Replace it?" answered Yes (--replace)
 
   bool file_dialog(vk::FileDialogCall& call) override {
     if (!file) return vk::HeadlessUi::file_dialog(call);
@@ -767,6 +784,13 @@ class CommandLineUi : public vk::HeadlessUi {
     const int a = recent;
     recent = 0;
     return a;
+  }
+  bool yes_no(std::string_view caption, std::string_view text, bool default_yes) override {
+    if (replace && caption == "Save As") {
+      log.push_back("QUESTION " + std::string(caption) + ": " + std::string(text) + " [Yes, --replace]");
+      return true;
+    }
+    return vk::HeadlessUi::yes_no(caption, text, default_yes);
   }
   int panel(vk::PanelCall& call) override {
     if (project < 0 || call.title != "Creating a new job") return vk::HeadlessUi::panel(call);
@@ -792,7 +816,15 @@ void print_about() {
   for (const std::string& row : vk::about_rows()) std::printf("%s\n", row.c_str());
 }
 
-int job_commands(const fs::path& dir, const std::vector<JobStep>& steps) {
+// The file Save As writes for the name given: the command adds ".VES" to
+// a name that ends otherwise, unless it names the work file.
+std::string save_target(const std::string& named) {
+  if (named.ends_with(".VES") || named.ends_with(".ves")) return named;
+  if (vk::same_file(named, vk::kind_path("veskaro.dat", vk::kind_work))) return named;
+  return named + ".VES";
+}
+
+int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool replace) {
   std::error_code ec;
   fs::current_path(dir, ec);
   if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
@@ -834,7 +866,7 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps) {
       port.file = in_job_directory(step.value);
       const bool work = vk::same_file(*port.file, vk::kind_path("veskaro.dat", vk::kind_work));
       done = vk::getnewveskarofile(1);
-      failed = step.value + (work ? " is the work file itself: there is nothing to open" : " was not opened");
+      failed = vk::shown_name(step.value) + (work ? " is the work file itself: there is nothing to open" : " was not opened");
     } else if (step.option == "--open-recent") {
       const auto n = vk::fio::parse_int(step.value);
       port.recent = n && *n > 0 ? *n : -1;
@@ -850,12 +882,19 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps) {
       // without one.
       std::string typed = step.value;
       if (fs::path(typed).filename().string().find('.') == std::string::npos) typed += ".ves";
-      port.file = in_job_directory(typed);
-      const std::string named = *port.file;
+      const std::string named = in_job_directory(typed);
+      const std::string target = save_target(named);
+      // The dialog asks before it replaces a file; the command line
+      // answers only with --replace.  The work file is the job's own.
+      std::error_code exists_ec;
+      if (!replace && fs::exists(fs::symlink_status(target, exists_ec)) &&
+          !vk::same_file(target, vk::kind_path("veskaro.dat", vk::kind_work)))
+        return fail(step.option + ": " + target + " already exists; nothing was saved.  Add --replace to replace it.");
+      port.file = named;
+      port.replace = replace;
       done = hold_job() && vk::saveveskarofile(1);
-      failed = "the job was not saved as " + step.value;
-      if (!named.ends_with(".VES") && !named.ends_with(".ves") && fs::exists(named + ".VES"))
-        failed += "; " + named + ".VES exists, and is replaced only when named in full";
+      port.replace = false;
+      failed = "the job was not saved as " + vk::shown_name(step.value);
     }
     if (!done) return fail(step.option + ": " + failed + (port.log.size() > said ? " (see the message)" : ""));
     job_held = true;
@@ -882,10 +921,15 @@ int road_main(int argc, char** argv) {
   // The job commands after DIR come out of the arguments, in their order;
   // the analysis options left run after them.
   std::vector<JobStep> steps;
+  bool replace = false;
   if (argc >= 3 && argv[1][0] != '-') {
     int kept = 2;
     for (int i = 2; i < argc; ++i) {
       const std::string a = argv[i];
+      if (a == "--replace") {
+        replace = true;
+        continue;
+      }
       const bool with_value = a == "--new" || a == "--open" || a == "--open-recent" || a == "--save-as";
       if (with_value) {
         if (i + 1 >= argc) return usage(a + " needs " + (a == "--new" ? "a project type" : a == "--open-recent" ? "a number" : "a file"));
@@ -900,10 +944,12 @@ int road_main(int argc, char** argv) {
       }
     }
     argc = kept;
+    if (replace && std::none_of(steps.begin(), steps.end(), [](const JobStep& s) { return s.option == "--save-as"; }))
+      return usage("--replace goes with --save-as (or --setup)");
   }
   if (!steps.empty()) {
     const fs::path start = fs::current_path();
-    const int status = job_commands(fs::absolute(argv[1]).lexically_normal(), steps);
+    const int status = job_commands(fs::absolute(argv[1]).lexically_normal(), steps, replace);
     if (status != 0 || argc == 2) return status;
     // The analysis options take DIR as it was given.
     fs::current_path(start);

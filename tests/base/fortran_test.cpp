@@ -152,6 +152,42 @@ TEST(ListReader, SeparatorsRepeatsSpansAndRecords) {
   EXPECT_FALSE(r.read_ints({&s}));  // end of file
 }
 
+// For records of a fixed number of values: what a read leaves on its last
+// line, a repeat with values left and a comma inside a number are told;
+// a closing comma, a slash and trailing blanks are not.
+TEST(ListReader, OverfullRecordsAreTold) {
+  struct Case {
+    const char* text;
+    int count;
+    bool commas_separate;
+    const char* told;  // a part of the answer; "" for none
+  };
+  const Case cases[] = {
+      {" 1.5\n", 1, false, ""},
+      {" 1.5   \n", 1, false, ""},
+      {" 1.5,\n", 1, false, ""},
+      {" 1.5 /  anything\n", 1, false, ""},
+      {"0,1,0,\n", 3, true, ""},
+      {" 1 2\n 3\n", 3, false, ""},  // a record over two lines
+      {" 1,5\n", 1, false, "\"1,5\" holds a comma inside a number, which is not read as a decimal point; write 1.5"},
+      {" 1,5\n", 2, false, "\"1,5\" holds a comma inside a number"},
+      {" -12,75E1 3\n", 2, false, "a decimal point; write -12.75E1"},
+      {" 1.0 2.0 3.0\n", 1, false, "more values than the 1 value this field takes (\"2.0 3.0\" is left over)"},
+      {" 1 2\n 3 4\n", 3, false, "more values than the 3 values this field takes (\"4\" is left over)"},
+      {" 3*2\n", 2, false, "a repeat count gives more values than the 2 values this field takes"},
+      {"0,1,0,1\n", 3, true, "(\"1\" is left over)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ListReader r{std::string_view(c.text)};
+    std::vector<double> v(static_cast<std::size_t>(c.count));
+    ASSERT_TRUE(r.read(v.data(), c.count));
+    const std::string told = r.overfull(c.count, c.commas_separate);
+    if (*c.told == '\0') EXPECT_EQ(told, "");
+    else EXPECT_NE(told.find(c.told), std::string::npos) << told;
+  }
+}
+
 TEST(ListReader, NullValuesKeepItems) {
   std::istringstream in("1,,3\n,5\n");
   ListReader r(in);

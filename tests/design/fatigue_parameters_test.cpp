@@ -117,7 +117,7 @@ TEST_F(FatigueParameters, StoredChoicesWithoutARowEndTheCheck) {
   }
   ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(ui.messages[0].caption, "Route factor");
-  EXPECT_EQ(ui.messages[1].text, "Range allowed is        1 to        3");
+  EXPECT_EQ(ui.messages[1].text, "Range allowed is 1 to 3");
   EXPECT_FALSE(work_file_written());
 }
 
@@ -165,7 +165,7 @@ TEST_F(FatigueParameters, HighwayPanelTypingErrorsAndCancel) {
   EXPECT_EQ(ok, 0);
   ASSERT_EQ(ui.panels.size(), 2u);
   ASSERT_EQ(ui.errors().size(), 1u);
-  EXPECT_EQ(ui.errors()[0], "Invalid typing");
+  EXPECT_EQ(ui.errors()[0], "Invalid typing\nNumber of A160 vehicles / lane / day: \"x\" is not a number");
   // The good value was kept, the wrong one left as it was; Cancel keeps
   // what was typed after it out of the job and the work file unwritten.
   EXPECT_EQ(vk::vesint.fatigue_a160_per_day, 500);

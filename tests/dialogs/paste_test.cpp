@@ -157,7 +157,7 @@ TEST_F(Paste, TickedRealsAndTheirReading) {
     EXPECT_EQ(error, c.error) << c.text;
   }
   ASSERT_EQ(ui.errors().size(), 2u);
-  EXPECT_EQ(ui.errors()[0], "Invalid typing");
+  EXPECT_EQ(ui.errors()[0], "Invalid typing\nFill: \"abc\" is not a number");
 
   localdrealw(1, "Wide", 0, 3.0f, 10);
   panelsw.value(2) = "8";

@@ -185,7 +185,7 @@ TEST_F(PanelRun, AnOutOfRangeEntryIsAskedAgain) {
   EXPECT_EQ(value, 50);
   EXPECT_EQ(dump(),
             "window \"Count\"\n"
-            "text \"Range allowed is        1 to      100\"\n"
+            "text \"Range allowed is 1 to 100\"\n"
             "button id=1 text=\"OK\"\n");
 }
 

@@ -79,24 +79,25 @@ TEST_F(DialogJob, EveryRangeMessage) {
   const std::string real_range = "Range allowed is ";
   const Case cases[] = {
       {"getgeometry", getgeometry, 16, 17, 1, "0.05", "Height (base to u/s) (m)",
-       real_range + "  0.1000E+00 to   0.1000E+03"},
+       real_range + "0.1 to 100 m"},
       {"getgeometry", getgeometry, 16, 17, 15, "1000.5", "Leg haunch width (mm)",
-       real_range + "  0.0000E+00 to   0.1000E+04"},
-      {"getgeometry", getgeometry, 16, 17, 6, "thick", "Leg thickness at bottom (mm)", "Invalid typing"},
+       real_range + "0 to 1000 mm"},
+      {"getgeometry", getgeometry, 16, 17, 6, "thick", "Leg thickness at bottom (mm)",
+       "Invalid typing\nLeg thickness at bottom (mm): \"thick\" is not a number"},
       {"getgeneral", getgeneral, 25, 26, 19, "101", "% horizontal pressure applied to left leg",
-       real_range + "       0 to      100"},
-      {"getsection", getsection, 16, 17, 2, "0", "Number of nodes along legs", real_range + "       1 to      100"},
+       real_range + "0 to 100"},
+      {"getsection", getsection, 16, 17, 2, "0", "Number of nodes along legs", real_range + "1 to 100"},
       {"getmaterial", getmaterial, 12, 13, 4, "80.5", "Concrete grade (MPa)",
-       real_range + "  0.1000E+02 to   0.8000E+02"},
+       real_range + "10 to 80 MPa"},
       {"getmaterial", getmaterial, 12, 13, 7, "229", "Reinforcement grade (MPa)",
-       real_range + "  0.2300E+03 to   0.5000E+03"},
+       real_range + "230 to 500 MPa"},
       {"getfactors", getfactors, 6, 7, 4, "1.01", "Shear - AS1597.2(2013)AppH",
-       real_range + "  0.1000E+00 to   0.1000E+01"},
+       real_range + "0.1 to 1"},
       {"setcritisect", setcritisect, 11, 12, 1, "2.3", "LS1 - Leg point #1 (m from top surface)",
-       real_range + "  0.0000E+00 to   0.1700E+01"},
+       real_range + "0 to 1.7"},
       {"inputdistrib", inputdistrib, 7, 8, 6, "0.5", "Bar C3 cut-off (fraction of span)",
-       real_range + "  0.1000E+00 to   0.4000E+00"},
-      {"inputdistrib", inputdistrib, 7, 8, 1, "0", "Minimum Lap Length", real_range + "  0.1000E+01 to   0.1000E+04"},
+       real_range + "0.1 to 0.4"},
+      {"inputdistrib", inputdistrib, 7, 8, 1, "0", "Minimum Lap Length", real_range + "1 to 1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dialog) + " row " + std::to_string(c.row));
@@ -121,7 +122,7 @@ TEST_F(DialogJob, EveryRangeMessage) {
   inputbardiam(0);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(caption(0), "Number of bars");
-  EXPECT_EQ(ui.messages[0].text, real_range + "       1 to     1000");
+  EXPECT_EQ(ui.messages[0].text, real_range + "1 to 1000");
 
   // The temperature of a load case, under the case's heading.
   ui.messages.clear();
@@ -133,7 +134,7 @@ TEST_F(DialogJob, EveryRangeMessage) {
   get_loading_flags(title, self_weight, 3, temperature);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(caption(0), "Load Case  3");
-  EXPECT_EQ(ui.messages[0].text, real_range + " -0.9900E+02 to   0.9900E+02");
+  EXPECT_EQ(ui.messages[0].text, real_range + "-99 to 99");
 }
 
 // Every row is read even after a failure: two bad rows give two boxes, in
@@ -144,7 +145,7 @@ TEST_F(DialogJob, TwoBadRowsTwoBoxesThenThePanelAgain) {
   getgeometry();
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(caption(0), "Width between fillets (m)");
-  EXPECT_EQ(ui.messages[0].text, "Invalid typing");
+  EXPECT_EQ(ui.messages[0].text, "Invalid typing\nWidth between fillets (m): \"wide\" is not a number");
   EXPECT_EQ(caption(1), "Length (transverse to traffic) (m)");
   ASSERT_EQ(ui.panels.size(), 2u);
   EXPECT_EQ(ui.panels[1].values.at(1), "2.4");

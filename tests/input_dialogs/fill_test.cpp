@@ -190,13 +190,13 @@ TEST_F(DialogJob, FillRangeMessages) {
   };
   const std::string r = "Range allowed is ";
   const Case cases[] = {
-      {1, "100.5", "Depth of fill (m)", r + "  0.0000E+00 to   0.1000E+03"},
-      {3, "0", "Pressure coefficient at rest (ko)", r + "  0.1000E-05 to   0.1000E+07"},
-      {5, "6", "Number of construction layers", r + "       0 to        5"},
-      {16, "0.005", "Fill depth increment (m)", r + "  0.1000E-01 to   0.1000E+03"},
-      {20, "4", "Internal friction angle phi (deg)", r + "  0.5000E+01 to   0.8000E+02"},
-      {33, "801", "Clearance to trench (m)", r + "  0.0000E+00 to   0.8000E+03"},
-      {2, "dense", "Density of fill  (kN/m3)", "Invalid typing"},
+      {1, "100.5", "Depth of fill (m)", r + "0 to 100 m"},
+      {3, "0", "Pressure coefficient at rest (ko)", r + "0.000001 to 1000000"},
+      {5, "6", "Number of construction layers", r + "0 to 5"},
+      {16, "0.005", "Fill depth increment (m)", r + "0.01 to 100 m"},
+      {20, "4", "Internal friction angle phi (deg)", r + "5 to 80 deg"},
+      {33, "801", "Clearance to trench (m)", r + "0 to 800 m"},
+      {2, "dense", "Density of fill  (kN/m3)", "Invalid typing\nDensity of fill  (kN/m3): \"dense\" is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);

@@ -143,7 +143,7 @@ TEST_F(DialogJob, LaneImpactRangeAndClosing) {
   getmiscdyn2();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(caption(0), "Impact factor for lane load #1");
-  EXPECT_EQ(ui.messages[0].text, "Range allowed is   0.0000E+00 to   0.2000E+01");
+  EXPECT_EQ(ui.messages[0].text, "Range allowed is 0 to 2");
   EXPECT_EQ(vesrel.lane_impact(1), 2.0f);
   EXPECT_EQ(vesrel.lane_impact(2), 2.0f);
   reread();

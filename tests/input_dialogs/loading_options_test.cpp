@@ -146,17 +146,25 @@ TEST_F(DialogJob, VehicleFilesChosen) {
 // the vehicle stays.
 TEST_F(DialogJob, VehicleFileNamesTheJobFileCannotHold) {
   const std::string kept(vesstr.user_vehicle_file.rtrim());
-  for (const std::string& bad : {std::string("/tmp/a \"quoted\" vehicle.lod"), "/tmp/" + std::string(260, 'v') + ".lod",
-                                 std::string("/tmp/two\nlines.lod")}) {
+  struct Bad {
+    std::string name;
+    std::string why;
+  };
+  for (const Bad& bad : {Bad{"/tmp/a \"quoted\" vehicle.lod", "it holds a quotation mark."},
+                         Bad{"/tmp/" + std::string(260, 'v') + ".lod",
+                             "the path is 269 characters long; a path kept by this program holds at most 255 "
+                             "characters."},
+                         Bad{"/tmp/two\nlines.lod", "the name holds a line break (character 9)"}}) {
     ui.messages.clear();
     vesint.must_analyse = 0;
     ui.panel(kUser1);
-    ui.file(bad);
+    ui.file(bad.name);
     ui.panel(kOk);
     getloading();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Vehicle file");
-    EXPECT_EQ(ui.messages[0].text, "This file name cannot be kept in the job file");
+    EXPECT_EQ(ui.messages[0].text.find("This file name cannot be kept in the job file: " + bad.why), 0u)
+        << ui.messages[0].text;
     EXPECT_EQ(vesstr.user_vehicle_file, kept);
     EXPECT_FALSE(marked());
     EXPECT_EQ(work(), saved);
@@ -173,7 +181,7 @@ TEST_F(DialogJob, LoadingRanges) {
   getloading();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(caption(0), "Load spread factor (service)");
-  EXPECT_EQ(ui.messages[0].text, r + "  0.1000E+00 to   0.1000E+02");
+  EXPECT_EQ(ui.messages[0].text, r + "0.1 to 10");
   EXPECT_EQ(vesrel.spread_factor_ultimate, 0.01f);
 
   ui.messages.clear();
@@ -183,7 +191,7 @@ TEST_F(DialogJob, LoadingRanges) {
   getloading();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(caption(0), "Lateral compaction (kPa)");
-  EXPECT_EQ(ui.messages[0].text, r + "  0.0000E+00 to   0.1000E+03");
+  EXPECT_EQ(ui.messages[0].text, r + "0 to 100 kPa");
   EXPECT_EQ(ui.panels.size(), 1u);  // closed at once
   EXPECT_EQ(vesrel.lateral_compaction, compaction);
   EXPECT_EQ(vesint.design_lanes, 2);
@@ -198,10 +206,10 @@ TEST_F(DialogJob, LoadingRanges) {
   getloading();
   ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(caption(0), "Number of design lanes");
-  EXPECT_EQ(ui.messages[0].text, r + "       1 to        5");
+  EXPECT_EQ(ui.messages[0].text, r + "1 to 5");
   EXPECT_EQ(caption(1), "Lateral compaction (kPa)");
   EXPECT_EQ(caption(2), "Cut-off depth");
-  EXPECT_EQ(ui.messages[2].text, "Invalid typing");
+  EXPECT_EQ(ui.messages[2].text, "Invalid typing\nCut-off depth: \"x\" is not a number");
 }
 
 // No Cancel: closing saves as OK does, a file with nothing changed stays

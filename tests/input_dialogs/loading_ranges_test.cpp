@@ -34,21 +34,23 @@ TEST_F(DialogJob, EveryRangeMessageOfTheLoadingDialogs) {
   const auto standard = [] { vesint.design_standard = 1; getloading(); };
   const Case cases[] = {
       {"getmiscdyn1", getmiscdyn1, 18, 5, "100.5", 19, {}, "Maximum impact factor (Imax)",
-       r + "  0.0000E+00 to   0.1000E+03"},
-      {"getmiscdyn1", getmiscdyn1, 18, 8, "-0.1", 19, {}, "Other impact factor \"b\"", r + "  0.0000E+00 to   0.1000E+03"},
-      {"getmiscdyn3", getmiscdyn3, 18, 7, "c", 19, {}, "Other impact factor \"c\"", "Invalid typing"},
-      {"getmiscdyn3", getmiscdyn3, 18, 4, "101", 19, {}, "Fixed impact factor", r + "  0.0000E+00 to   0.1000E+03"},
+       r + "0 to 100"},
+      {"getmiscdyn1", getmiscdyn1, 18, 8, "-0.1", 19, {}, "Other impact factor \"b\"", r + "0 to 100"},
+      {"getmiscdyn3", getmiscdyn3, 18, 7, "c", 19, {}, "Other impact factor \"c\"",
+       "Invalid typing\nOther impact factor \"c\": \"c\" is not a number"},
+      {"getmiscdyn3", getmiscdyn3, 18, 4, "101", 19, {}, "Fixed impact factor", r + "0 to 100"},
       {"getmiscdyn2", getmiscdyn2, 10, 2, "-1", 10, {{2, "1"}}, "Impact factor for lane load #2",
-       r + "  0.0000E+00 to   0.2000E+01"},
-      {"getmisclls", getmisclls, 4, 1, "100.01", 5, {}, "Maximum equivalent fill depth", r + "  0.0000E+00 to   0.1000E+03"},
-      {"vehiclelane", vehiclelane, 9, 2, "1000.5", 9, {{2, "0"}}, "lane load #2 (kN/m)", r + "  0.0000E+00 to   0.1000E+04"},
-      {"getloading2", getloading, 21, 1, "6", 21, {{1, "1"}}, "Number of design lanes", r + "       1 to        5"},
+       r + "0 to 2"},
+      {"getmisclls", getmisclls, 4, 1, "100.01", 5, {}, "Maximum equivalent fill depth", r + "0 to 100"},
+      {"vehiclelane", vehiclelane, 9, 2, "1000.5", 9, {{2, "0"}}, "lane load #2 (kN/m)", r + "0 to 1000 kN/m"},
+      {"getloading2", getloading, 21, 1, "6", 21, {{1, "1"}}, "Number of design lanes", r + "1 to 5"},
       {"getloading2", getloading, 21, 22, "0.005", 21, {{22, "1"}}, "Load spread factor (ultimate)",
-       r + "  0.1000E-01 to   0.1000E+02"},
-      {"getloading1", standard, 21, 6, "100.5", 21, {{6, "3"}}, "Fill cutoff depth (m)", r + "  0.0000E+00 to   0.1000E+03"},
-      {"getloading1", standard, 21, 11, "x", 21, {{11, "0"}}, "Depth of constant fill", "Invalid typing"},
-      {"getfill", getfill, 37, 14, "100.5", 38, {}, "Lowest fill depth (m)", r + "  0.0000E+00 to   0.1000E+03"},
-      {"getfill", getfill, 37, 15, "-1", 38, {}, "Highest fill depth (m)", r + "  0.0000E+00 to   0.1000E+03"},
+       r + "0.01 to 10"},
+      {"getloading1", standard, 21, 6, "100.5", 21, {{6, "3"}}, "Fill cutoff depth (m)", r + "0 to 100 m"},
+      {"getloading1", standard, 21, 11, "x", 21, {{11, "0"}}, "Depth of constant fill",
+       "Invalid typing\nDepth of constant fill: \"x\" is not a number"},
+      {"getfill", getfill, 37, 14, "100.5", 38, {}, "Lowest fill depth (m)", r + "0 to 100 m"},
+      {"getfill", getfill, 37, 15, "-1", 38, {}, "Highest fill depth (m)", r + "0 to 100 m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dialog) + " row " + std::to_string(c.row));
@@ -75,7 +77,7 @@ TEST_F(DialogJob, EveryRangeMessageOfTheLoadingDialogs) {
   getmisctld();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(caption(0), "Distance to load on Right Leg #90");
-  EXPECT_EQ(ui.messages[0].text, r + " -0.1000E+13 to   0.1000E+13");
+  EXPECT_EQ(ui.messages[0].text, r + "-1E+12 to 1E+12");
 }
 
 }  // namespace

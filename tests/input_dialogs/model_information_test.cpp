@@ -82,7 +82,7 @@ TEST_F(DialogJob, ARefusedShareKeepsTheChoicesShown) {
   ui.panel(25, {{2, "0"}, {3, "1"}, {9, "0"}, {12, "1"}, {14, "0"}, {17, "1"}, {19, "101"}, {24, "0"}});
   ui.panel(26);
   getgeneral();
-  ASSERT_EQ(ui.errors(), std::vector<std::string>{"Range allowed is        0 to      100"});
+  ASSERT_EQ(ui.errors(), std::vector<std::string>{"Range allowed is 0 to 100"});
   const PanelCall& again = ui.panels.at(1);
   EXPECT_EQ(again.values.at(2), "1");   // AUSTROADS 1992
   EXPECT_EQ(again.values.at(11), "1");  // all three

@@ -246,7 +246,7 @@ TEST_F(DialogJob, LaneLoads) {
   EXPECT_EQ(row(p, 9), "OK");
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(caption(0), "Lane load #1 (kN/m)");
-  EXPECT_EQ(ui.messages[0].text, "Range allowed is   0.0000E+00 to   0.1000E+04");
+  EXPECT_EQ(ui.messages[0].text, "Range allowed is 0 to 1000 kN/m");
   EXPECT_EQ(vesrel.lane_load(1), 6.0f);
   EXPECT_EQ(vesrel.lane_load(2), 24.0f);
   EXPECT_TRUE(marked());

@@ -283,7 +283,7 @@ TEST_F(DialogJob, CriticalLocationLimits) {
   ui.panel(11, {{1, "2.3"}, {10, "0"}});
   ui.panel(12);
   setcritisect();
-  ASSERT_EQ(ui.errors(), std::vector<std::string>{"Range allowed is   0.0000E+00 to   0.2200E+01"});
+  ASSERT_EQ(ui.errors(), std::vector<std::string>{"Range allowed is 0 to 2.2"});
   EXPECT_EQ(vesrel.suppress_critical, 1);
   EXPECT_EQ(vesrel.height, 1.5f);
 }
@@ -309,7 +309,7 @@ TEST_F(DialogJob, HlpImpact) {
   ui.panel(3, {{1, "2.5"}});
   hlpimpactpanel();
   EXPECT_EQ(vesrel.hlp_impact, 2.5f);
-  EXPECT_EQ(ui.errors(), std::vector<std::string>{"Range allowed is   0.1000E+01 to   0.1000E+03"});
+  EXPECT_EQ(ui.errors(), std::vector<std::string>{"Range allowed is 1 to 100"});
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(DialogJob, ABadLoadThenCancel) {
   getmisctld();
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(caption(0), "Load on Left Leg  #10");
-  EXPECT_EQ(ui.messages[0].text, "Invalid typing");
+  EXPECT_EQ(ui.messages[0].text, "Invalid typing\nLoad on Left Leg  #10: \"ten\" is not a number");
   EXPECT_EQ(caption(1), "Distance to load on Left Leg  #11");
   const PanelCall& again = ui.panels.at(2);
   EXPECT_EQ(again.values.at(2), "2.5");

@@ -86,6 +86,37 @@ TEST(SystemFile, ResolvedNameLongerThanTheFieldIsAnError) {
   EXPECT_EQ(u.rtrim().size(), 255u);
 }
 
+// An entry longer than its 255-character field is refused naming the line
+// and the limit, never cut to the name of another directory: no file is
+// looked for there, and the browser line the same.
+TEST(SystemFile, AnEntryLongerThanItsFieldIsRefusedNeverCut) {
+  {
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    dir.write("VESKARO.SYS", sys_file("a", "b", "c", "Work, /" + std::string(260, 'd'), "e", "f"));
+    file_kinds().load();
+    EXPECT_FALSE(file_kinds().system_file_ok());
+    EXPECT_TRUE(zelkgenstr.kind_dir(4).is_blank());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Line 10 of the system file VESKARO.SYS: the directory of file kind 4 cannot "
+                                       "be used: the path is 262 characters long; a path kept by this program holds "
+                                       "at most 255 characters"),
+              std::string::npos)
+        << ui.messages[0].text;
+  }
+  {
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    dir.write("VESKARO.SYS", sys_file("a", "b", "c", "d", "e", "Browser, /" + std::string(300, 'b')));
+    file_kinds().load();
+    EXPECT_TRUE(zelkgenstr.browser_command.is_blank());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Line 12 of the system file VESKARO.SYS: the browser cannot be used"),
+              std::string::npos)
+        << ui.messages[0].text;
+  }
+}
+
 TEST(HostPath, BackslashesAndCaseInsensitiveMatch) {
   test::TempDir dir;
   dir.write("Vehicles/t44n1.lod", "x");
@@ -128,6 +159,25 @@ TEST(Browser, StartsTheProgramWithThePathAsOneArgument) {
   browsehtmfile("Summary Output Report.htm", 4);
   EXPECT_EQ(wait_for(dir, "args.txt"), dir.path().string() + "/My Reports/Summary Output Report.htm\n");
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// A viewer that cannot open the file (xdg-open with no application for
+// PDF ends with status 1): a message box names the file and how to open it.
+TEST(Browser, AViewerThatFailsIsSaidNamingTheFile) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  const std::string viewer = (dir.path() / "bin" / "viewer").string();
+  dir.write("bin/viewer", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 1\n");
+  fs::permissions(viewer, fs::perms::owner_all);
+  dir.write("VESKARO.SYS", sys_file("Data, .\\data\\", "b", "c", "d", "e", "Browser, " + viewer));
+  helpoptions(2);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "File not opened");
+  EXPECT_EQ(ui.messages[0].text, dir.path().string() + "/helpfiles/Veskaro-Tutorial.pdf could not be opened: " +
+                                     viewer +
+                                     " ended with status 1 (no program to show this kind of file?).  Open the file "
+                                     "with a program that shows it, or name such a program on the browser line "
+                                     "(line 12) of VESKARO.SYS.");
 }
 
 TEST(Browser, RelativeKindDirectoryIsTakenFromTheStartInDirectory) {

@@ -209,6 +209,19 @@ TEST_F(JobCommands, ATwelveLineListOffersTen) {
   EXPECT_EQ(listed().back(), job("j9.ves"));
 }
 
+// A list entry this program did not write (longer than its 255
+// characters, or holding a control character) is left out, never offered
+// cut to the name of another file.
+TEST_F(JobCommands, AListEntryNoFieldHoldsIsLeftOut) {
+  const std::string long_entry = job(std::string(300, 'x') + ".ves");
+  dir.write("jobs/lastfiles.txt", padded(job("a.ves"), 255) + "\n" + long_entry + "\n" +
+                                      padded(job("tab\there.ves"), 255) + "\n" + padded(job("b.ves"), 255) + "\n");
+  const std::vector<std::string> list = recent_jobs();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(trimmed(list[0]), job("a.ves"));
+  EXPECT_EQ(trimmed(list[1]), job("b.ves"));
+}
+
 TEST_F(JobCommands, NoListNoRecentJob) {
   test::ScriptedUi ui;
   EXPECT_FALSE(getnewveskarofile(2));

@@ -18,20 +18,20 @@ TEST(Gprom2, ReadsChecksAndReports) {
   const RealCase cases[] = {
       {"5", 0, 5, 0, 5, ""},
       {"  2.5 , 9", 0, 5, 0, 2.5f, ""},  // first value taken
-      {"abc", 0, 5, 1, -7, "Invalid typing"},
-      {"", 0, 5, 1, -7, "Invalid typing"},
-      {"nan", -1e30f, 1e30f, 1, -7, "Invalid typing"},
-      {"inf", -1e30f, 1e30f, 1, -7, "Invalid typing"},
-      {"1,5", 0, 5, 1, -7, "Invalid typing"},  // decimal comma
-      {"1e400", 0, 5, 1, -7, "Invalid typing"},
-      {"5.01", 0, 5, 1, -7, "Range allowed is   0.0000E+00 to   0.5000E+01"},
-      {"1e20", 0, 1000, 1, -7, "Range allowed is   0.0000E+00 to   0.1000E+04"},
+      {"abc", 0, 5, 1, -7, "Invalid typing\nFill depth (m): \"abc\" is not a number"},
+      {"", 0, 5, 1, -7, "Invalid typing\nFill depth (m): no number was typed"},
+      {"nan", -1e30f, 1e30f, 1, -7, "Invalid typing\nFill depth (m): \"nan\" is not a number"},
+      {"inf", -1e30f, 1e30f, 1, -7, "Invalid typing\nFill depth (m): \"inf\" is not a number"},
+      {"1,5", 0, 5, 1, -7, "Invalid typing\nFill depth (m): \"1,5\" is not a number"},  // decimal comma
+      {"1e400", 0, 5, 1, -7, "Invalid typing\nFill depth (m): \"1e400\" is not a number"},
+      {"5.01", 0, 5, 1, -7, "Range allowed is 0 to 5 m"},
+      {"1e20", 0, 1000, 1, -7, "Range allowed is 0 to 1000 m"},
       // Bounds that no float holds exactly: the decimal typed is within.
       {"0.1", 0.1f, 3, 0, 0.1f, ""},
       {"0.3", 0.3f, 1, 0, 0.3f, ""},
-      {"0.0999", 0.1f, 3, 1, -7, "Range allowed is   0.1000E+00 to   0.3000E+01"},
-      {"1.0000001", 0.1f, 1, 1, -7, "Range allowed is   0.1000E+00 to   0.1000E+01"},
-      {"1e39", 0, 1e38f, 1, -7, "Range allowed is   0.0000E+00 to   0.1000E+39"},  // beyond any float
+      {"0.0999", 0.1f, 3, 1, -7, "Range allowed is 0.1 to 3 m"},
+      {"1.0000001", 0.1f, 1, 1, -7, "Range allowed is 0.1 to 1 m"},
+      {"1e39", 0, 1e38f, 1, -7, "Range allowed is 0 to 1E+38 m"},  // beyond any float
       {"0.4", 0.1f, 0.4f, 0, 0.4f, ""},
   };
   for (const auto& c : cases) {
@@ -62,9 +62,9 @@ TEST(Gprom1, RoundsHalvesAwayAndChecksIntegerRange) {
       {"2.6", 0, 3, ""},
       {"2.5", 0, 3, ""},
       {"-2.5", 0, -3, ""},
-      {"150", 1, -7, "Range allowed is      -10 to      100"},
-      {"1e20", 1, -7, "Range allowed is      -10 to      100"},
-      {"x", 1, -7, "Invalid typing"},
+      {"150", 1, -7, "Range allowed is -10 to 100"},
+      {"1e20", 1, -7, "Range allowed is -10 to 100"},
+      {"x", 1, -7, "Invalid typing\nCount: \"x\" is not a number"},
   };
   for (const auto& c : cases) {
     test::ScriptedUi ui;
@@ -91,7 +91,7 @@ TEST(Caprom, WideRowsUseTheirFirst45Characters) {
   int err = 0;
   caprom2(prompts, answers, 1, v, 0, 100, err);
   EXPECT_EQ(err, 1);
-  EXPECT_EQ(ui.messages.at(0).text, "Invalid typing");
+  EXPECT_EQ(ui.messages.at(0).text, "Invalid typing\nWide prompt: no number was typed");
   answers[0] = "12";
   int iv = 0;
   caprom1(prompts, answers, 1, iv, 0, 100, err);

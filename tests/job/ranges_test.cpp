@@ -52,18 +52,18 @@ TEST_F(Ranges, EndsAllowedAsStoredOutsideNamed) {
       {[] { vesint.bar_cutoff = 0.4f; }, ""},
       {[] { vesint.bar_cutoff = 0.1f; }, ""},
       {[] { vesint.bar_cutoff = 0.41f; },
-       "Bar C3 cut-off (fraction of span) (vesint.bar_cutoff) is 0.41; its range is 0.1 to 0.4"},
+       "Bar C3 cut-off (fraction of span) is 0.41; its range is 0.1 to 0.4"},
       {[] { vesrel.height = 0.1f; }, ""},
       {[] { vesrel.height = 100.0f; }, ""},
-      {[] { vesrel.height = 100.5f; }, "Height (base to u/s) (m) (vesrel.height) is 100.5; its range is 0.1 to 100"},
+      {[] { vesrel.height = 100.5f; }, "Height (base to u/s) (m) is 100.5; its range is 0.1 to 100 m"},
       {[] { vesrel.height = std::nanf(""); },
-       "Height (base to u/s) (m) (vesrel.height) is nan; its range is 0.1 to 100"},
+       "Height (base to u/s) (m) is nan; its range is 0.1 to 100 m"},
       {[] { vesint.construction_layers = 5; }, ""},
       {[] { vesint.construction_layers = -2; }, ""},  // two layers without the stage at no fill
       {[] { vesint.construction_layers = 6; },
-       "Number of construction layers (vesint.construction_layers) is 6; its range is -5 to 5"},
+       "Number of construction layers is 6; its range is -5 to 5"},
       {[] { vesint.construction_layers = -6; },
-       "Number of construction layers (vesint.construction_layers) is -6; its range is -5 to 5"},
+       "Number of construction layers is -6; its range is -5 to 5"},
       // Asked only where the dialog shows it: a crown unit stands on no
       // subgrade, a box does.
       {[] { vesrel.subgrade_modulus = -1.0f; }, ""},
@@ -71,13 +71,13 @@ TEST_F(Ranges, EndsAllowedAsStoredOutsideNamed) {
          vesrel.subgrade_modulus = -1.0f;
          vesint.unit_type = 3;
        },
-       "Coeff. of subgrade reaction (kPa/mm) (vesrel.subgrade_modulus) is -1; its range is 1 to 1e+06"},
+       "Coeff. of subgrade reaction (kPa/mm) is -1; its range is 1 to 1000000 kPa/mm"},
       // The first of two in the dialogs' order.
       {[] {
          vesrel.fill_depth = -1.0f;
          vesrel.width = 0.0f;
        },
-       "Width between fillets (m) (vesrel.width) is 0; its range is 0.1 to 100"},
+       "Width between fillets (m) is 0; its range is 0.1 to 100 m"},
   };
   const Vesint i0 = vesint;
   const Vesrel r0 = vesrel;

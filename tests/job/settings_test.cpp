@@ -48,7 +48,7 @@ class Settings : public ::testing::Test {
 const std::vector<int> kBuiltin{1, 0, 9, 2, 3, 5, 6, 4, 7, 8, 16, 0};
 
 // The shipped files hold the built-in pens in the layout the writer
-// writes; the alternate set differs only in the short listing.
+// writes, both with the long listing: the two sets are the same.
 TEST_F(Settings, ShippedFilesAreTheBuiltInPens) {
   EXPECT_EQ(pens(), kBuiltin);
   const std::string text = dir.read("defaults.txt");
@@ -57,7 +57,6 @@ TEST_F(Settings, ShippedFilesAreTheBuiltInPens) {
   EXPECT_EQ(text.substr(50, 25), std::string(22, ' ') + " 9\n");
   vesint.long_listing = 1;
   EXPECT_EQ(defaults_text(), text);
-  vesint.long_listing = 0;
   EXPECT_EQ(defaults_text(), dir.read("defaulta.txt"));
   // Every item offered is told apart from every other in the shipped
   // line styles: colour, type or width.

@@ -30,7 +30,7 @@ TEST(SmallPanels, AnIntegerOutOfRangeIsAskedAgain) {
   EXPECT_EQ(p.types[0], "1");
   EXPECT_EQ(p.prompts[1], "OK");
   EXPECT_EQ(p.types[1], "12");
-  EXPECT_EQ(ui.errors(), std::vector<std::string>{"Range allowed is        1 to      100"});
+  EXPECT_EQ(ui.errors(), std::vector<std::string>{"Range allowed is 1 to 100"});
   EXPECT_TRUE(ui.script_done());
 }
 
@@ -41,7 +41,7 @@ TEST(SmallPanels, RealsAndTexts) {
   float value = 1.0f;
   entersingler("Depth", 5, value, 0.0f, 10.0f);
   EXPECT_EQ(value, 2.5f);
-  EXPECT_EQ(ui.errors(), std::vector<std::string>{"Invalid typing"});
+  EXPECT_EQ(ui.errors(), std::vector<std::string>{"Invalid typing\nDepth: \"x\" is not a number"});
 
   ui.panel(2, {{1, "new name"}});
   Ftext<45> text("old");

@@ -440,16 +440,32 @@ TEST(WorkFile, DamagedFileLeavesThePreviousJobInMemory) {
     int offset;           // lines after it
     const char* to;       // its new text
     int reported_line;    // 0: not checked
+    std::string field = {};  // the field named with the line
   } cases[] = {
-      {"eleven basic cases", " \"  Number of basic load cases \", 10", 0, " \"  Number of basic load cases \", 11", 43},
-      {"ten test loads", " \"  Number of test loads       \", 4", 0, " \"  Number of test loads       \", 10", 71},
-      {"six construction layers", " \"  No. of constrn fill layers \", -3", 0, " \"  No. of constrn fill layers \", 6", 44},
+      {"eleven basic cases", " \"  Number of basic load cases \", 10", 0, " \"  Number of basic load cases \", 11", 43,
+       "Number of basic load cases"},
+      {"ten test loads", " \"  Number of test loads       \", 4", 0, " \"  Number of test loads       \", 10", 71,
+       "Number of test loads"},
+      {"six construction layers", " \"  No. of constrn fill layers \", -3", 0, " \"  No. of constrn fill layers \", 6", 44,
+       "No. of constrn fill layers"},
       {"design-section node 201", " Number 0f Design Sections", 2, " 201 4 13.0 8 16.5", 0},
       {"design-section node 0", " Number 0f Design Sections", 2, " 0 4 13.0 8 16.5", 0},
       {"eight earth profiles", " Number of horizontal earth pressure profiles", 1, " 8", 0},
       {"thirteen traffic profiles", " Number of horizontal traffic pressure profiles", 1, " 13", 0},
-      {"text for a number", " \"  Number of nodes along legs \", 5", 0, " \"  Number of nodes along legs \", five", 34},
-      {"a real for an integer", " \"  Number of nodes along legs \", 5", 0, " \"  Number of nodes along legs \", 5.5", 34},
+      {"text for a number", " \"  Number of nodes along legs \", 5", 0, " \"  Number of nodes along legs \", five", 34,
+       "Number of nodes along legs"},
+      {"a real for an integer", " \"  Number of nodes along legs \", 5", 0, " \"  Number of nodes along legs \", 5.5", 34,
+       "Number of nodes along legs"},
+      // A value never misread: a decimal comma, more values than the
+      // record takes, on a line of the mandatory part and of the rest.
+      {"a decimal comma", " \"  Depth of fill (m)          \", 0.65", 0, " \"  Depth of fill (m)          \", 0,65", 0,
+       "Depth of fill (m)"},
+      {"three values for two", " \"  Other Impact Factors  I=Imax-a(H-b)\", 0.2 0.3", 0,
+       " \"  Other Impact Factors  I=Imax-a(H-b)\", 0.2 0.3 0.4", 0, "Other Impact Factors  I=Imax-a(H-b)"},
+      {"two values for one", " Concrete Grade", 1, " 50 32", 0, "Concrete Grade"},
+      {"a repeat of more values", " Concrete Grade", 1, " 2*50", 0, "Concrete Grade"},
+      {"an extra value in the optional part", " Bar Cutoff", 1, " 0.25 0.2", 0, "Bar Cutoff"},
+      {"a design section of six values", " Number 0f Design Sections", 2, " 1 4 13.0 8 16.5 2", 0, "design section 1"},
       {"factor beyond its field", " Stored envelopes (x100)", 4, " 1000.000", 0},
       {"flag of two digits", " Stored envelopes (x100)", 2, " 12", 0},
       {"test group of ten loads", " Multiple Test Loads", 2, " 10", 0},
@@ -478,8 +494,12 @@ TEST(WorkFile, DamagedFileLeavesThePreviousJobInMemory) {
     const std::string msg = d.ui.errors()[0];
     EXPECT_NE(msg.find("veskaro.dat"), std::string::npos) << msg;
     EXPECT_NE(msg.find("line "), std::string::npos) << msg;
+    if (!c.field.empty()) {
+      EXPECT_NE(msg.find(" (" + c.field + "): "), std::string::npos) << msg;
+    }
     if (c.reported_line) {
-      EXPECT_NE(msg.find("line " + std::to_string(c.reported_line) + ":"), std::string::npos) << msg;
+      // The line and the field read there.
+      EXPECT_NE(msg.find("line " + std::to_string(c.reported_line) + " (" + c.field + "): "), std::string::npos) << msg;
     }
   }
 }

@@ -2,6 +2,8 @@
 // save questions and dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -202,6 +204,43 @@ TEST_F(VehicleFileIo, AnUnreadableFileIsReportedWithItsLineAndChangesNothing) {
   EXPECT_EQ(v->description, Ftext<80>("Test truck"));
   ASSERT_EQ(ui.errors().size(), 1u);
   EXPECT_NE(ui.errors()[0].find("line 3"), std::string::npos) << ui.errors()[0];
+}
+
+// No value misread: an axle line with a decimal comma (read as two
+// values, the spacing would be 3 and the rest dropped) or a value more
+// than its record takes is refused naming the line, the vehicle as it was;
+// so is a value beyond a line's count in the optional part.
+TEST_F(VehicleFileIo, ALineHoldingMoreThanItsValuesIsRefusedNamingTheLine) {
+  auto v = two_axle_truck();
+  v->vehicles = 2;
+  v->file = path("pair.lod");
+  savecvehicle(*v, 0);
+  const std::string good = dir.read("pair.lod");
+  struct Case {
+    std::string from, to, said;
+  };
+  const Case cases[] = {
+      {" 240.0 3.5\n", " 240.0 3,5\n", "\"3,5\" holds a comma inside a number"},
+      {" 240.0 3.5\n", " 240.0 3.5 1.0\n", "the line holds more values than the 2 values this field takes (\"1.0\""},
+      {" 240.0 3.5\n", " 240.0 2*3.5\n", "a repeat count gives more values than the 2 values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string bad = good;
+    const std::size_t at = bad.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    bad.replace(at, c.from.size(), c.to);
+    const int line = 1 + static_cast<int>(std::count(bad.begin(), bad.begin() + static_cast<long>(at), '\n'));
+    dir.write("bad.lod", bad);
+    ui.messages.clear();
+    auto read = two_axle_truck();
+    read->file = path("bad.lod");
+    opencvehicle(*read);
+    EXPECT_EQ(read->vehicles, 1);  // as it was
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_NE(ui.errors()[0].find("line " + std::to_string(line) + ": "), std::string::npos) << ui.errors()[0];
+    EXPECT_NE(ui.errors()[0].find(c.said), std::string::npos) << ui.errors()[0];
+  }
 }
 
 TEST_F(VehicleFileIo, SavingOverABlankNameOpensSaveAs) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string_view>
+
+#include "base/replace_file.hpp"
 #include "platform/host.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -25,6 +29,53 @@ TEST(Spawn, RefusesWhatCannotStart) {
   EXPECT_FALSE(spawn_detached({}, &why));
   EXPECT_FALSE(is_executable_file("/etc/hostname-not-here"));
   EXPECT_TRUE(is_executable_file("/bin/sh"));
+}
+
+namespace fs = std::filesystem;
+
+// Saves that were stopped left a side file at every side name of the work
+// file, one of them a link to a file elsewhere.  Without the directory
+// lock none is touched (another save may be writing one); the first save
+// under the lock removes them all, the link itself and not the file it
+// names, and then writes.  Held again later, a new one is removed too.
+TEST(DirectoryLock, SideFilesLeftByStoppedSavesAreRemovedUnderIt) {
+  test::TempDir dir;
+  dir.write("work/veskaro.dat", "the job\n");
+  dir.write("elsewhere/precious", "not to be touched\n");
+  const std::string target = (dir.path() / "work" / "veskaro.dat").string();
+  const fs::path precious = dir.path() / "elsewhere" / "precious";
+  const auto plant = [&] {
+    for (int k = 0; k < side_file_names; ++k) {
+      if (k == 42) fs::create_symlink(precious, side_file_name(target, k));
+      else dir.write("work/" + fs::path(side_file_name(target, k)).filename().string(), "half a save");
+    }
+  };
+  plant();
+  EXPECT_FALSE(replace_file(target, std::string_view("unlocked\n")).written);
+  EXPECT_TRUE(fs::is_symlink(side_file_name(target, 42)));
+  EXPECT_TRUE(fs::exists(side_file_name(target, 99)));
+  {
+    const DirectoryLock lock((dir.path() / "work").string());
+    ASSERT_FALSE(lock.refused());
+    const Replaced r = replace_file(target, std::string_view("saved\n"));
+    ASSERT_TRUE(r.written) << r.reason;
+    EXPECT_EQ(dir.read("work/veskaro.dat"), "saved\n");
+    for (int k = 0; k < side_file_names; ++k)
+      EXPECT_FALSE(fs::exists(fs::symlink_status(side_file_name(target, k)))) << k;
+    EXPECT_EQ(dir.read("elsewhere/precious"), "not to be touched\n");
+  }
+  // A side name that cannot be removed (a directory) is named.
+  fs::create_directory(side_file_name(target, 7));
+  dir.write("work/veskaro.dat.new", "half a save");
+  {
+    const DirectoryLock lock((dir.path() / "work").string());
+    const Replaced r = replace_file(target, std::string_view("again\n"));
+    EXPECT_FALSE(r.written);
+    EXPECT_NE(r.reason.find(side_file_name(target, 7) + " left by an earlier save that was stopped cannot be removed"),
+              std::string::npos)
+        << r.reason;
+    EXPECT_EQ(dir.read("work/veskaro.dat"), "saved\n");
+  }
 }
 
 }  // namespace

@@ -222,7 +222,10 @@ TEST_F(InputDialogRuns, CancelLeavesTheJobAsItWas) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(dir.read("veskaro.dat"), before);
   EXPECT_NE(dir.read("box.txt").find("window \"Width between fillets (m)"), std::string::npos) << dir.read("box.txt");
-  EXPECT_NE(dir.read("box.txt").find("text \"Invalid typing\""), std::string::npos);
+  // The Part's text first, then the field and what was typed.
+  EXPECT_NE(dir.read("box.txt").find("text \"Invalid typing"), std::string::npos) << dir.read("box.txt");
+  EXPECT_NE(dir.read("box.txt").find("Width between fillets (m): \\\"wide\\\" is not a number"), std::string::npos)
+      << dir.read("box.txt");
   // Shown again with the height accepted in the failed pass...
   EXPECT_NE(dir.read("again.txt").find("id=1025 class=edit x=5 y=5 w=36 h=12 text=\"2.\""), std::string::npos);
   // ...which Cancel dropped.

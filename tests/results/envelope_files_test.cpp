@@ -150,6 +150,21 @@ TEST_F(EnvelopeFiles, MissingOrShortDefaultsFile) {
   EXPECT_TRUE(Slots::now() == spare);
   ASSERT_EQ(ui.errors().size(), 2u);
   EXPECT_NE(ui.errors()[1].find("envelopes_railway.def, line "), std::string::npos) << ui.errors()[1];
+  // A line of flags holding one flag more than its record takes: refused
+  // naming the envelope, never read into the next record.
+  std::string more = whole;
+  std::size_t flags = 0;
+  for (int k = 0; k < 5; ++k) flags = more.find('\n', flags) + 1;  // past line 5, envelope 1's last line of flags
+  more.insert(flags - 1, " 1");
+  dir.write("envelopes_railway.def", more);
+  ui.yes(true);
+  EXPECT_FALSE(enveldefault(5));
+  EXPECT_TRUE(Slots::now() == spare);
+  ASSERT_EQ(ui.errors().size(), 3u);
+  EXPECT_NE(ui.errors()[2].find("envelopes_railway.def, line 5 (envelope 1): the line holds more values than the 30 "
+                                "values this field takes (\"1\" is left over)"),
+            std::string::npos)
+      << ui.errors()[2];
   (void)before;
 }
 

@@ -269,18 +269,18 @@ TEST_F(LaidOut, ImpossibleValuesStopTheRoadNamingFieldValueAndRange) {
     std::string message;
   };
   const Case cases[] = {
-      {{{"Veskaro height", "0.0"}}, "(vesrel.height) is 0; its range is 0.1 to 100"},
-      {{{"Veskaro height", "-1.5"}}, "(vesrel.height) is -1.5; its range is 0.1 to 100"},
-      {{{"Width  (inside of legs)", "-2.4"}}, "(vesrel.width) is -2.4; its range is 0.1 to 100"},
-      {{{"Number of nodes along base", "-5"}}, "(vesint.nodes_base) is -5; its range is 1 to 100"},
-      {{{"Type of Design", "7"}}, "(vesint.design_type) is 7; its range is 1 to 4"},
-      {{{"Depth of fill (m)", "-1.0"}}, "(vesrel.fill_depth) is -1; its range is 0 to 100"},
+      {{{"Veskaro height", "0.0"}}, "Height (base to u/s) (m) is 0; its range is 0.1 to 100 m"},
+      {{{"Veskaro height", "-1.5"}}, "Height (base to u/s) (m) is -1.5; its range is 0.1 to 100 m"},
+      {{{"Width  (inside of legs)", "-2.4"}}, "Width between fillets (m) is -2.4; its range is 0.1 to 100 m"},
+      {{{"Number of nodes along base", "-5"}}, "Number of nodes along base is -5; its range is 1 to 100"},
+      {{{"Type of Design", "7"}}, "Type of Design is 7; its range is 1 to 4"},
+      {{{"Depth of fill (m)", "-1.0"}}, "Depth of fill (m) is -1; its range is 0 to 100 m"},
       {{{"Type of unit", "3"}, {"Coeff of subgrade reaction", "-20.0"}},
-       "(vesrel.subgrade_modulus) is -20; its range is 1 to 1e+06"},
+       "Coeff. of subgrade reaction (kPa/mm) is -20; its range is 1 to 1000000 kPa/mm"},
       {{{"No. of constrn fill layers", "7"}}, "the number of construction fill layers is 7"},
-      {{{"Thickness of top slab", "0.0"}}, "(vesrel.top_slab_thickness) is 0; its range is 1 to 1000"},
-      {{{"Thickness of leg ", "-175.0"}}, "(vesrel.leg_thickness_bottom) is -175; its range is 1 to 1000"},
-      {{{"Density of concrete", "-25.0"}}, "(vesrel.concrete_density) is -25; its range is 0 to 100"},
+      {{{"Thickness of top slab", "0.0"}}, "Top slab thickness (mm) is 0; its range is 1 to 1000 mm"},
+      {{{"Thickness of leg ", "-175.0"}}, "Leg thickness (mm) is -175; its range is 1 to 1000 mm"},
+      {{{"Density of concrete", "-25.0"}}, "Density of concrete (kN/m3) is -25; its range is 0 to 100 kN/m3"},
   };
   const std::string original = slurp(work());
   for (const Case& c : cases) {
@@ -295,6 +295,58 @@ TEST_F(LaidOut, ImpossibleValuesStopTheRoadNamingFieldValueAndRange) {
     EXPECT_FALSE(fs::exists(dir / "VESKTEMP.OUT"));
     EXPECT_FALSE(fs::exists(csv()));
   }
+}
+
+// A value never misread: a decimal comma (read as two values, the second
+// dropped, the fill would be 1 m) and a line holding more values than its
+// record takes are refused naming the file, the line and the field; the
+// work file stays as it was, byte for byte, and nothing is run.
+TEST_F(LaidOut, ALineHoldingMoreThanItsValuesIsRefusedNamingFileLineAndField) {
+  struct Case {
+    const char* label;
+    const char* value;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"Depth of fill (m)", "1,5",
+       "(Depth of fill (m)): \"1,5\" holds a comma inside a number, which is not read as a decimal point; write 1.5"},
+      {"Depth of fill (m)", "1.0 2.0 3.0",
+       "(Depth of fill (m)): the line holds more values than the 1 value this field takes (\"2.0 3.0\" is left over)"},
+      {"Other Impact Factors", "0.2 0.3 0.4",
+       "(Other Impact Factors  I=Imax-a(H-b)): the line holds more values than the 2 values this field takes "
+       "(\"0.4\" is left over)"},
+      {"Other Impact Factors", "0.2 0,3", "\"0,3\" holds a comma inside a number"},
+  };
+  const std::string original = slurp(work());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " " + c.value);
+    put(work(), original);
+    set_job_value(work(), c.label, c.value);
+    const std::string edited = slurp(work());
+    // The line the value stands on, counted from 1.
+    const std::size_t at = edited.find(c.label);
+    const int line = 1 + static_cast<int>(std::count(edited.begin(), edited.begin() + static_cast<long>(at), '\n'));
+    const Ran r = run_road();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(work().string() + ": line " + std::to_string(line) + " "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(work()), edited);
+    EXPECT_FALSE(fs::exists(dir / "VESKTEMP.ZEL"));
+    EXPECT_FALSE(fs::exists(csv()));
+  }
+}
+
+// One refusal per bad value per command: every check of a design run
+// reads the job again, the refusal is said once.
+TEST_F(LaidOut, AValueOutOfRangeIsRefusedOncePerCommand) {
+  set_job_value(work(), "Thickness of top slab", "0.0");
+  const Ran r = run_road({"--design"});
+  EXPECT_EQ(r.status, 1);
+  const std::string said = "Top slab thickness (mm) is 0; its range is 1 to 1000 mm";
+  const std::size_t first = r.err.find(said);
+  ASSERT_NE(first, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(said, first + 1), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("vesrel"), std::string::npos) << r.err;
 }
 
 TEST_F(LaidOut, TwoRoadsStartedTogetherOneRefusedTheOtherComplete) {
@@ -465,7 +517,7 @@ TEST_F(LaidOut, CasesTheRoadCannotShowSayWhyAndLeaveNoStaleReport) {
   ASSERT_TRUE(fs::exists(csv()));
   r = run_road({"--case", "3"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("design standard (vesint.design_standard) is 2"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("design standard is 2; the case needs 1"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(csv()));
 }
 

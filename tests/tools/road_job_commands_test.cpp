@@ -4,10 +4,13 @@
 // work file untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/host.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -102,15 +105,41 @@ TEST_F(RoadJobCommands, FailuresLeaveTheWorkFile) {
   }
   EXPECT_NE(job({"--open", "bad.ves"}).err.find(jobs("bad.ves") + ": line 1"), std::string::npos);
   EXPECT_NE(job({"--save-as", "no/such/dir/unit1"}).err.find("does not exist"), std::string::npos);
-  // A name that the command makes into an existing file's is not replaced
-  // (the question is answered No); the name typed in full is.
+}
+
+// Save As onto a file that exists is refused, naming the file, and
+// changes nothing, however the name was typed; --replace answers the
+// dialog's question and the file takes the job.
+TEST_F(RoadJobCommands, SaveAsNeverReplacesSilently) {
+  ASSERT_EQ(job({"--save-as", "unit1"}).status, 0);
   ASSERT_EQ(job({"--save-as", "unit1.txt"}).status, 0);
-  const Ran again = job({"--save-as", "unit1.txt"});
-  EXPECT_EQ(again.status, 1);
-  EXPECT_NE(again.err.find("already exists. Replace it?"), std::string::npos) << again.err;
-  EXPECT_NE(again.err.find("unit1.txt.VES exists, and is replaced only when named in full"), std::string::npos)
-      << again.err;
-  EXPECT_EQ(job({"--save-as", "unit1.txt.VES"}).status, 0);
+  const std::string unit1 = dir.read("jobs/unit1.ves"), txt = dir.read("jobs/unit1.txt.VES");
+  ASSERT_EQ(job({"--new", "multi-rail"}).status, 0);
+  const std::string work = dir.read("veskaro.dat");
+  struct Case {
+    const char* typed;
+    std::string target;
+  };
+  for (const Case& c : {Case{"unit1", jobs("unit1.ves")}, Case{"unit1.ves", jobs("unit1.ves")},
+                        Case{"unit1.txt", jobs("unit1.txt.VES")}, Case{"unit1.txt.VES", jobs("unit1.txt.VES")}}) {
+    SCOPED_TRACE(c.typed);
+    const Ran r = job({"--save-as", c.typed});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--save-as: " + c.target + " already exists; nothing was saved.  Add --replace to replace it."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(dir.read("jobs/unit1.ves"), unit1);
+    EXPECT_EQ(dir.read("jobs/unit1.txt.VES"), txt);
+    EXPECT_EQ(dir.read("veskaro.dat"), work);
+  }
+  for (const char* typed : {"unit1", "unit1.txt"}) {
+    SCOPED_TRACE(typed);
+    const Ran r = job({"--save-as", typed, "--replace"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(rail_flag(dir.read(typed == std::string("unit1") ? "jobs/unit1.ves" : "jobs/unit1.txt.VES")), " 2");
+  }
+  // --replace says which command it answers for.
+  EXPECT_EQ(job({"--save", "--replace"}).status, 2);
 }
 
 // The set-up lays out the help pages and the tutorial the build made from
@@ -126,6 +155,101 @@ TEST_F(RoadJobCommands, SetupLaysOutTheHelpFiles) {
   ASSERT_NE(count, std::string::npos);
   EXPECT_GE(std::stoi(pdf.substr(count + 7)), 2);
   EXPECT_FALSE(fs::exists(dir.path() / "helpfiles" / "Veskaro-Tutorial.txt"));
+}
+
+// --setup --replace over a job in use: while another program holds the
+// working directory (as a running analysis or a window does) it is
+// refused and changes nothing; once the lock is let go it lays out.
+TEST_F(RoadJobCommands, SetupReplaceWaitsForTheJobInUse) {
+  ASSERT_EQ(job({"--new", "multi-rail"}).status, 0);
+  const std::string work = dir.read("veskaro.dat");
+  {
+    const vk::DirectoryLock held(dir.path().string());
+    ASSERT_FALSE(held.refused());
+    const Ran r = road({"--setup", dir.path().string(), "railway", "--replace"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("was not laid out: its job is in use"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.read("veskaro.dat"), work);
+    // Nothing made beside it either.
+    std::string beside = dir.path().filename().string();
+    beside.insert(0, 1, '.');
+    beside += ".setup-";
+    for (const fs::directory_entry& e : fs::directory_iterator(dir.path().parent_path()))
+      EXPECT_EQ(e.path().filename().string().find(beside), std::string::npos);
+  }
+  const Ran r = road({"--setup", dir.path().string(), "railway", "--replace"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(rail_flag(dir.read("veskaro.dat")), " 1");
+}
+
+// Every file below the directory with its bytes: what a refused command
+// must leave as it was.
+std::map<std::string, std::string> tree(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    const std::string rel = fs::relative(e.path(), root).string();
+    files[rel] = e.is_regular_file() ? vk::test::slurp(e.path()) : std::string("<dir>");
+  }
+  return files;
+}
+
+// A job path longer than the 255 characters the job keeps is refused,
+// naming the limit, before anything is written: never cut to the name of
+// another file (here the job abc.ves the first 255 characters name).
+TEST_F(RoadJobCommands, APathLongerThanItsFieldIsRefusedNeverCut) {
+  // A job directory whose path is 255 characters long.
+  fs::path deep = dir.path() / "jobs";
+  while (deep.string().size() < 255 - 9) deep /= std::string(std::min<std::size_t>(60, 255 - 9 - deep.string().size()), 'd');
+  deep /= std::string(255 - deep.string().size() - 1, 'e');
+  ASSERT_EQ(deep.string().size(), 255u);
+  fs::create_directories(deep);
+  ASSERT_EQ(job({"--save-as", (deep.parent_path() / "abc.ves").string()}).status, 0);
+  const auto before = tree(dir.path());
+  for (const std::string& name : {deep.string() + "/abc.ves.old.ves", deep.string() + "/x.ves"}) {
+    SCOPED_TRACE(name.size());
+    const Ran r = job({"--save-as", name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("characters long; a path kept by this program holds at most 255 characters"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(tree(dir.path()), before);
+  }
+  // Opened by a long name: refused the same way.
+  const Ran r = job({"--open", deep.string() + "/abc.ves"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("holds at most 255 characters"), std::string::npos) << r.err;
+  EXPECT_EQ(tree(dir.path()), before);
+}
+
+// A line break, a carriage return or another control character in a job's
+// name is refused at --save-as and --open, with the work file as it was; a
+// work file that holds one in its job path is read with a message naming
+// the line, not a number error.
+TEST_F(RoadJobCommands, AControlCharacterInANameIsRefused) {
+  const auto before = tree(dir.path());
+  for (const std::string& name : {std::string("x\ny.ves"), std::string("x\ry.ves"), std::string("x\ty.ves")}) {
+    for (const char* option : {"--save-as", "--open"}) {
+      SCOPED_TRACE(std::string(option) + " " + std::to_string(static_cast<int>(name[1])));
+      const Ran r = job({option, name});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find("which a file name kept by this program cannot hold"), std::string::npos) << r.err;
+      EXPECT_EQ(tree(dir.path()), before);
+    }
+  }
+  // A work file mended by hand badly: the job path split over two lines.
+  std::string work = dir.read("veskaro.dat");
+  std::size_t path_end = 0;
+  for (int k = 0; k < 10; ++k) path_end = work.find('\n', path_end) + 1;  // past line 10, the job path
+  work.insert(path_end - 1, "\ny.ves");
+  dir.write("veskaro.dat", work);
+  const Ran r = road({"."});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("line 11 (GENERAL DATA): the heading \"GENERAL DATA\" was expected here, after the "
+                       "identification and the job path (line 10)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("is not a number"), std::string::npos) << r.err;
+  EXPECT_EQ(dir.read("veskaro.dat"), work);
 }
 
 TEST_F(RoadJobCommands, BadCommandLines) {

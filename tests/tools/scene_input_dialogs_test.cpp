@@ -62,7 +62,7 @@ TEST(SceneInputDialogs, TheDialogsNoCommandOpens) {
        {"window \"Load case identification\"\n"
         "control id=1025 class=static x=100 y=2 w=80 h=8 text=\"Load Case  7\" state=0\n",
         "control id=1029 class=edit x=5 y=50 w=34 h=12 text=\" 12.50\" state=0\n",
-        "window \"Load Case  7\"\ntext \"Range allowed is  -0.9900E+02 to   0.9900E+02\"\n",
+        "window \"Load Case  7\"\ntext \"Range allowed is -99 to 99\"\n",
         "window \"Vehicles\"\ncontrol id=1025 class=list x=7 y=7 w=130 h=24 text=\"\" state=0\n"
         "control id=1 class=button x=35 y=40 w=30 h=12 text=\"OK\" state=0\n"
         "control id=2 class=button x=85 y=40 w=30 h=12 text=\"Cancel\" state=0\n",

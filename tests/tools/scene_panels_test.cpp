@@ -69,7 +69,7 @@ TEST(ScenePanels, RowAndPositionPanelsAndASingleEntry) {
             "control id=1028 class=button x=5 y=60 w=40 h=11 text=\"Go\" state=0\n"
             "control id=1029 class=button x=60 y=60 w=40 h=11 text=\"Cancel\" state=0\n"
             "window \"Count\"\n"
-            "text \"Range allowed is        1 to      100\"\n"
+            "text \"Range allowed is 1 to 100\"\n"
             "button id=1 text=\"OK\"\n");
 }
 
