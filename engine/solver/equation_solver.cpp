@@ -10,6 +10,7 @@
 #include "engine/runtime/services.hpp"
 #include "engine/solver/dense.hpp"
 #include "engine/solver/matrix.hpp"
+#include "engine/solver/panel_products.hpp"
 
 namespace vk::engine {
 
@@ -168,9 +169,13 @@ class Progress {
     if (step_ != 0) sol_.status.push_back(status_with_number(" TOTAL NODES TO BE PROCESSED =", n));
   }
 
+  // Whether position k is a progress point (a restart point: every
+  // position before it fully eliminated).
+  bool point(int k) const { return step_ != 0 && k != 1 && k % step_ == 0; }
+
   // Before position k is eliminated.
   void before(int k) {
-    if (step_ == 0 || k == 1 || k % step_ != 0) return;
+    if (!point(k)) return;
     sol_.status.push_back(status_with_number("                  NODES DONE =", k - 1));
     if (model_.messages_on && model_.cpu_seconds) {
       sol_.listing.push_back("");
@@ -383,6 +388,206 @@ ColumnsStep columns_step(int d) {
   return Kernels<0>::add_columns;
 }
 
+// ---- grouped elimination --------------------------------------------------
+//
+// Positions k0 .. k1 form a group when the first slot of each row but the
+// last is the next position and its other slots are those of the next row:
+// every row of the group then holds the later group positions followed by
+// one set S of columns beyond the group, and the group's updates reach
+// every row of S over the same columns.  Within the group the rows are
+// eliminated one at a time exactly as above (the group's rows in hand);
+// then each row of S takes every member's update in turn, its blocks laid
+// out once for the whole group and worked on by the wide products
+// (panel_products.hpp).  Every entry of the store still takes its updates
+// in ascending position, each formed as the single slot's product forms
+// it: the numbers are those of the position-by-position elimination bit
+// for bit, only fewer passes over the store.  A group never spans a
+// progress point, so a restart point still has every position before it
+// fully eliminated.
+
+// The members of a group at most: the width of the panels it lays out.
+constexpr int group_limit = 16;
+
+// Row rk (in hand, position k) with the rows after it that form a group
+// with it, each brought into hand and its pool copy released.
+std::vector<OffRow> group_from(const BlockStore& store, const Progress& progress, OffRow rk) {
+  const int n = store.positions();
+  std::vector<OffRow> rows;
+  rows.push_back(std::move(rk));
+  while (static_cast<int>(rows.size()) < group_limit) {
+    const OffRow& last = rows.back();
+    const int next = last.position() + 1;
+    if (next > n - 1 || progress.point(next) || last.size() < 1 || last.column(0) != next) break;
+    if (store.row_slots(next) != last.size() - 1 || store.marker(next) <= 0) break;
+    OffRow rn = store.row(next);
+    bool same = true;
+    for (int t = 0; t < rn.size() && same; ++t) same = rn.column(t) == last.column(t + 1);
+    if (!same) break;
+    store.release_row(next);
+    rows.push_back(std::move(rn));
+  }
+  return rows;
+}
+
+template <int D>
+class Group {
+ public:
+  static constexpr int DD = D * D;
+  using K = Kernels<D>;
+
+  Group(const BlockStore& store, FrameSolution& sol, int nl, std::vector<OffRow>& rows)
+      : store_(store), sol_(sol), nl_(nl), rows_(rows), g_(static_cast<int>(rows.size())),
+        k0_(rows.front().position()), m_(rows.front().size() - (g_ - 1)),
+        lp_(static_cast<std::size_t>(D * m_ + dense::panel_pad)),
+        w_(static_cast<std::size_t>(g_) * m_ * DD), pt_(static_cast<std::size_t>(g_) * D * lp_, 0.0),
+        f_(static_cast<std::size_t>(g_) * D * nl) {}
+
+  // Eliminates the group; the position of an unstable node, or 0.
+  int run(const double* reference) {
+    int failed = 0;
+    int done = 0;
+    double dk[DD];
+    double inv[DD];
+    for (int gi = 0; gi < g_; ++gi) {
+      const int k = k0_ + gi;
+      const int marker = store_.read_diagonal(k, dk);
+      std::copy(dk, dk + DD, inv);
+      if (!dense::invert_checked(D, inv, D, reference + static_cast<std::size_t>(k - 1) * D, relative_pivot_limit)) {
+        failed = k;
+        break;
+      }
+      inside(gi, inv);
+      dense::mirror_lower(D, inv, D);
+      store_.write_diagonal(k, marker, inv);
+      done = gi + 1;
+    }
+    // The group's rows after the first took updates in hand.
+    for (int gi = 1; gi < g_; ++gi) store_.send(rows_[static_cast<std::size_t>(gi)]);
+    beyond(done);
+    sol_.grouped_positions += done;
+    return failed;
+  }
+
+ private:
+  // Member gi against its reduced pivot: the later rows of the group as
+  // eliminate_slot updates them, then its part of the panels for S.
+  void inside(int gi, const double* inv) {
+    const int k = k0_ + gi;
+    OffRow& rk = rows_[static_cast<std::size_t>(gi)];
+    double* fk = &f_[static_cast<std::size_t>(gi) * D * nl_];
+    sol_.read_load_row(k, fk);
+    double b[DD];
+    double w[DD];
+    const int inner = g_ - 1 - gi;  // slots of rk inside the group
+    for (int t = 0; t < inner; ++t) {
+      const int c = k + 1 + t;
+      std::memcpy(b, rk.block_words(t), sizeof b);
+      dense::transposed_product<D>(D, b, inv, w);
+      const typename K::Left left(w);
+      K::subtract_lower(D, w, b, store_.diagonal_in_place(c));
+      OffRow& rc = rows_[static_cast<std::size_t>(gi + 1 + t)];
+      for (int u = 0; u < rc.size(); ++u) K::subtract_block(D, left, rk.block_words(t + 1 + u), rc.block_words(u));
+      K::subtract_columns(D, nl_, left, fk, load_row_words(sol_, c, true));
+    }
+    double* pt = &pt_[static_cast<std::size_t>(gi) * D * lp_];
+    for (int a = 0; a < m_; ++a) {
+      std::memcpy(b, rk.block_words(inner + a), sizeof b);
+      dense::transposed_product<D>(D, b, inv, &w_[(static_cast<std::size_t>(gi) * m_ + a) * DD]);
+      for (int j = 0; j < D; ++j)
+        for (int q = 0; q < D; ++q) pt[static_cast<std::size_t>(q) * lp_ + D * a + j] = b[q + D * j];
+    }
+  }
+
+  // The updates of the first `members` members into every row of S: rows
+  // already in memory first, then the others, the last of them first.
+  void beyond(int members) {
+    if (members == 0) return;
+    std::vector<int> deferred;
+    for (int a = 0; a < m_; ++a) {
+      if (a != m_ - 1 && !store_.row_in_memory(column(a))) {
+        deferred.push_back(a);
+        continue;
+      }
+      target(a, members);
+    }
+    for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) target(*it, members);
+  }
+
+  int column(int a) const { return rows_.front().column(g_ - 1 + a); }
+  const double* w_of(int gi, int a) const { return &w_[(static_cast<std::size_t>(gi) * m_ + a) * DD]; }
+
+  // Row S_a: its diagonal block, its blocks of the later columns of S and
+  // its loads, each taking the members' updates in order.
+  void target(int a, int members) {
+    const int c = column(a);
+    double b[DD];
+    i32* const dp = store_.diagonal_in_place(c);
+    for (int gi = 0; gi < members; ++gi) {
+      std::memcpy(b, rows_[static_cast<std::size_t>(gi)].block_words(g_ - 1 - gi + a), sizeof b);
+      K::subtract_lower(D, w_of(gi, a), b, dp);
+    }
+    const int r = m_ - 1 - a;  // the later columns of S
+    if (r > 0) {
+      // Row c is worked on where it lies: nothing before the release makes room.
+      const LiveRow rc = store_.live_row(c);
+      if (rc.size() == 0) throw AbnormalEnd("fill-in block missing from the store");
+      const std::size_t lr = static_cast<std::size_t>(D * r + dense::panel_pad);
+      rt_.assign(static_cast<std::size_t>(D) * lr, 0.0);
+      at_.resize(static_cast<std::size_t>(r));
+      int u = 0;
+      for (int bb = 0; bb < r; ++bb) {
+        const int c2 = column(a + 1 + bb);
+        while (u < rc.size() && rc.column(u) < c2) ++u;
+        if (u >= rc.size() || rc.column(u) != c2) throw AbnormalEnd("fill-in block missing from the store");
+        at_[static_cast<std::size_t>(bb)] = rc.block_words(u);
+        std::memcpy(b, rc.block_words(u), sizeof b);
+        for (int j = 0; j < D; ++j)
+          for (int i = 0; i < D; ++i) rt_[static_cast<std::size_t>(i) * lr + D * bb + j] = b[i + D * j];
+      }
+      dense::subtract_panel<D>(members, w_of(0, a), static_cast<std::size_t>(m_) * DD, &pt_[static_cast<std::size_t>(D) * (a + 1)],
+                               static_cast<std::size_t>(D) * lp_, lp_, rt_.data(), lr, D * r);
+      for (int bb = 0; bb < r; ++bb) {
+        for (int j = 0; j < D; ++j)
+          for (int i = 0; i < D; ++i) b[i + D * j] = rt_[static_cast<std::size_t>(i) * lr + D * bb + j];
+        std::memcpy(at_[static_cast<std::size_t>(bb)], b, sizeof b);
+      }
+      if (c != k0_ + g_) store_.release_row(c);
+    }
+    i32* const fw = load_row_words(sol_, c, true);
+    for (int gi = 0; gi < members; ++gi) {
+      const typename K::Left left(w_of(gi, a));
+      K::subtract_columns(D, nl_, left, &f_[static_cast<std::size_t>(gi) * D * nl_], fw);
+    }
+  }
+
+  const BlockStore& store_;
+  FrameSolution& sol_;
+  int nl_;
+  std::vector<OffRow>& rows_;
+  int g_;
+  int k0_;
+  int m_;
+  std::size_t lp_;
+  std::vector<double> w_;   // W of member gi for column S_a
+  std::vector<double> pt_;  // member gi's blocks of S, transposed lines
+  std::vector<double> f_;   // member gi's reduced loads
+  std::vector<double> rt_;
+  std::vector<i32*> at_;
+};
+
+using GroupStep = int (*)(const BlockStore&, FrameSolution&, int, std::vector<OffRow>&, const double*);
+
+template <int D>
+int group_step_of(const BlockStore& store, FrameSolution& sol, int nl, std::vector<OffRow>& rows, const double* reference) {
+  return Group<D>(store, sol, nl, rows).run(reference);
+}
+
+GroupStep group_step(int d) {
+  if (d == 3) return group_step_of<3>;
+  if (d == 6) return group_step_of<6>;
+  return nullptr;
+}
+
 // Forward sweep: reads diagonal_store (1), offdiagonal_store (3) and
 // load_vectors (5); leaves the inverted pivots in diagonal_store and the
 // reduced loads in load_vectors, erases nothing.  False on an unstable node.
@@ -404,10 +609,32 @@ bool forward_sweep(const FrameModel& model, FrameSolution& sol, Progress& progre
   std::vector<double> fk(static_cast<std::size_t>(d) * nl);
   std::vector<int> deferred;
   const SlotStep eliminate = slot_step(d);
+  const GroupStep grouped = sol.grouped_elimination ? group_step(d) : nullptr;
+  sol.grouped_positions = 0;
   for (int k = 1; k <= n - 1; ++k) {
     progress.before(k);
     const int marker = store.read_diagonal(k, dk);
     if (marker < 0) continue;
+    OffRow rk;
+    if (marker > 0) {
+      // The row in hand is what is used: its pool copy may go.
+      rk = store.row(k);
+      store.release_row(k);
+      if (grouped != nullptr) {
+        std::vector<OffRow> rows = group_from(store, progress, std::move(rk));
+        if (rows.size() > 1) {
+          const int unstable = grouped(store, sol, nl, rows, reference.data());
+          if (unstable != 0) {
+            progress.unstable(unstable);
+            if (model.dump_store) s2dump(store, sol.listing);
+            return false;
+          }
+          k += static_cast<int>(rows.size()) - 1;
+          continue;
+        }
+        rk = std::move(rows.front());
+      }
+    }
     std::copy(dk, dk + d * d, inv);
     if (!dense::invert_checked(d, inv, d, &reference[static_cast<std::size_t>(k - 1) * d], relative_pivot_limit)) {
       progress.unstable(k);
@@ -415,9 +642,6 @@ bool forward_sweep(const FrameModel& model, FrameSolution& sol, Progress& progre
       return false;
     }
     if (marker > 0) {
-      // The row in hand is what is used: its pool copy may go.
-      const OffRow rk = store.row(k);
-      store.release_row(k);
       sol.read_load_row(k, fk.data());
       // Rows already in memory first; rows that must come back from the
       // paging file afterwards, the last deferred first.  Each slot updates
