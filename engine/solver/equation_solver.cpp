@@ -440,7 +440,9 @@ class Group {
         k0_(rows.front().position()), m_(rows.front().size() - (g_ - 1)),
         lp_(static_cast<std::size_t>(D * m_ + dense::panel_pad)),
         w_(static_cast<std::size_t>(g_) * m_ * DD), pt_(static_cast<std::size_t>(g_) * D * lp_, 0.0),
-        f_(static_cast<std::size_t>(g_) * D * nl) {}
+        f_(static_cast<std::size_t>(g_) * D * nl) {
+    for (int a = 0; a < m_; ++a) columns_.push_back(rows_.front().column(g_ - 1 + a));
+  }
 
   // Eliminates the group; the position of an unstable node, or 0.
   int run(const double* reference) {
@@ -469,6 +471,12 @@ class Group {
   }
 
  private:
+  // A block out of its words a value at a time (a block copy of this size
+  // is compiled to a string move, slow to start).
+  static void get(double* b, const i32* words) {
+    for (int t = 0; t < DD; ++t) std::memcpy(b + t, words + 2 * t, sizeof(double));
+  }
+
   // Member gi against its reduced pivot: the later rows of the group as
   // eliminate_slot updates them, then its part of the panels for S.
   void inside(int gi, const double* inv) {
@@ -481,7 +489,7 @@ class Group {
     const int inner = g_ - 1 - gi;  // slots of rk inside the group
     for (int t = 0; t < inner; ++t) {
       const int c = k + 1 + t;
-      std::memcpy(b, rk.block_words(t), sizeof b);
+      get(b, rk.block_words(t));
       dense::transposed_product<D>(D, b, inv, w);
       const typename K::Left left(w);
       K::subtract_lower(D, w, b, store_.diagonal_in_place(c));
@@ -491,7 +499,7 @@ class Group {
     }
     double* pt = &pt_[static_cast<std::size_t>(gi) * D * lp_];
     for (int a = 0; a < m_; ++a) {
-      std::memcpy(b, rk.block_words(inner + a), sizeof b);
+      get(b, rk.block_words(inner + a));
       dense::transposed_product<D>(D, b, inv, &w_[(static_cast<std::size_t>(gi) * m_ + a) * DD]);
       for (int j = 0; j < D; ++j)
         for (int q = 0; q < D; ++q) pt[static_cast<std::size_t>(q) * lp_ + D * a + j] = b[q + D * j];
@@ -513,7 +521,7 @@ class Group {
     for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) target(*it, members);
   }
 
-  int column(int a) const { return rows_.front().column(g_ - 1 + a); }
+  int column(int a) const { return columns_[static_cast<std::size_t>(a)]; }
   const double* w_of(int gi, int a) const { return &w_[(static_cast<std::size_t>(gi) * m_ + a) * DD]; }
 
   // Row S_a: its diagonal block, its blocks of the later columns of S and
@@ -523,7 +531,7 @@ class Group {
     double b[DD];
     i32* const dp = store_.diagonal_in_place(c);
     for (int gi = 0; gi < members; ++gi) {
-      std::memcpy(b, rows_[static_cast<std::size_t>(gi)].block_words(g_ - 1 - gi + a), sizeof b);
+      get(b, rows_[static_cast<std::size_t>(gi)].block_words(g_ - 1 - gi + a));
       K::subtract_lower(D, w_of(gi, a), b, dp);
     }
     const int r = m_ - 1 - a;  // the later columns of S
@@ -532,24 +540,34 @@ class Group {
       const LiveRow rc = store_.live_row(c);
       if (rc.size() == 0) throw AbnormalEnd("fill-in block missing from the store");
       const std::size_t lr = static_cast<std::size_t>(D * r + dense::panel_pad);
-      rt_.assign(static_cast<std::size_t>(D) * lr, 0.0);
+      rt_.resize(static_cast<std::size_t>(D) * lr);
       at_.resize(static_cast<std::size_t>(r));
-      int u = 0;
+      double* const rt = rt_.data();
+      i32** const at = at_.data();
+      // Row c's slots from its first: its columns ascend, S's among them.
+      const int sw = store_.slot_words();
+      const i32* cw = rc.block_words(0) - 1;
+      const i32* const cend = cw + static_cast<std::ptrdiff_t>(rc.size()) * sw;
       for (int bb = 0; bb < r; ++bb) {
         const int c2 = column(a + 1 + bb);
-        while (u < rc.size() && rc.column(u) < c2) ++u;
-        if (u >= rc.size() || rc.column(u) != c2) throw AbnormalEnd("fill-in block missing from the store");
-        at_[static_cast<std::size_t>(bb)] = rc.block_words(u);
-        std::memcpy(b, rc.block_words(u), sizeof b);
-        for (int j = 0; j < D; ++j)
-          for (int i = 0; i < D; ++i) rt_[static_cast<std::size_t>(i) * lr + D * bb + j] = b[i + D * j];
+        while (cw < cend && slot_column(*cw) < c2) cw += sw;
+        if (cw >= cend || slot_column(*cw) != c2) throw AbnormalEnd("fill-in block missing from the store");
+        i32* const words = const_cast<i32*>(cw + 1);
+        at[bb] = words;
+        for (int i = 0; i < D; ++i)
+          for (int j = 0; j < D; ++j)
+            std::memcpy(rt + static_cast<std::size_t>(i) * lr + D * bb + j, words + 2 * (i + D * j), sizeof(double));
       }
-      dense::subtract_panel<D>(members, w_of(0, a), static_cast<std::size_t>(m_) * DD, &pt_[static_cast<std::size_t>(D) * (a + 1)],
-                               static_cast<std::size_t>(D) * lp_, lp_, rt_.data(), lr, D * r);
+      // The vectors' room after each line holds zeros, not stale values.
+      for (int i = 0; i < D; ++i) std::fill_n(rt + static_cast<std::size_t>(i) * lr + D * r, dense::panel_pad, 0.0);
+      dense::subtract_panel<D>(members, w_of(0, a), static_cast<std::size_t>(m_) * DD,
+                               &pt_[static_cast<std::size_t>(D) * (a + 1)], static_cast<std::size_t>(D) * lp_, lp_, rt,
+                               lr, D * r);
       for (int bb = 0; bb < r; ++bb) {
-        for (int j = 0; j < D; ++j)
-          for (int i = 0; i < D; ++i) b[i + D * j] = rt_[static_cast<std::size_t>(i) * lr + D * bb + j];
-        std::memcpy(at_[static_cast<std::size_t>(bb)], b, sizeof b);
+        i32* const words = at[bb];
+        for (int i = 0; i < D; ++i)
+          for (int j = 0; j < D; ++j)
+            std::memcpy(words + 2 * (i + D * j), rt + static_cast<std::size_t>(i) * lr + D * bb + j, sizeof(double));
       }
       if (c != k0_ + g_) store_.release_row(c);
     }
@@ -571,6 +589,7 @@ class Group {
   std::vector<double> w_;   // W of member gi for column S_a
   std::vector<double> pt_;  // member gi's blocks of S, transposed lines
   std::vector<double> f_;   // member gi's reduced loads
+  std::vector<int> columns_;  // S
   std::vector<double> rt_;
   std::vector<i32*> at_;
 };
