@@ -393,17 +393,20 @@ ColumnsStep columns_step(int d) {
 // Positions k0 .. k1 form a group when the first slot of each row but the
 // last is the next position and its other slots are those of the next row:
 // every row of the group then holds the later group positions followed by
-// one set S of columns beyond the group, and the group's updates reach
-// every row of S over the same columns.  Within the group the rows are
-// eliminated one at a time exactly as above (the group's rows in hand);
-// then each row of S takes every member's update in turn, its blocks laid
-// out once for the whole group and worked on by the wide products
-// (panel_products.hpp).  Every entry of the store still takes its updates
-// in ascending position, each formed as the single slot's product forms
-// it: the numbers are those of the position-by-position elimination bit
-// for bit, only fewer passes over the store.  A group never spans a
-// progress point, so a restart point still has every position before it
-// fully eliminated.
+// one set S of columns beyond the group (together the group's columns U),
+// and every member's updates reach every later row over the same columns.
+// The group's rows are in hand.  Each member in turn first takes the
+// updates of the members before it (its diagonal block, its row and its
+// loads), then is pivoted: its left factors W and its row are laid out for
+// the wide products (panel_products.hpp).  Then each row of S takes every
+// member's updates, its blocks laid out once for the whole group.  Every
+// entry of the store still takes its updates in ascending position, each
+// formed as the single slot's product forms it: the numbers are those of
+// the position-by-position elimination bit for bit, only with fewer passes
+// over the store.  A group never spans a progress point, so a restart point
+// still has every position before it fully eliminated; an unstable node
+// inside a group leaves the store as position-by-position elimination
+// leaves it.
 
 // The members of a group at most: the width of the panels it lays out.
 constexpr int group_limit = 16;
@@ -435,35 +438,42 @@ class Group {
   static constexpr int DD = D * D;
   using K = Kernels<D>;
 
+  // The group's columns U: its positions after the first, then S.  Member
+  // g's row holds U from index g on.
   Group(const BlockStore& store, FrameSolution& sol, int nl, std::vector<OffRow>& rows)
       : store_(store), sol_(sol), nl_(nl), rows_(rows), g_(static_cast<int>(rows.size())),
-        k0_(rows.front().position()), m_(rows.front().size() - (g_ - 1)),
-        lp_(static_cast<std::size_t>(D * m_ + dense::panel_pad)),
-        w_(static_cast<std::size_t>(g_) * m_ * DD), pt_(static_cast<std::size_t>(g_) * D * lp_, 0.0),
+        k0_(rows.front().position()), nu_(rows.front().size()),
+        lp_(static_cast<std::size_t>(D * nu_ + dense::panel_pad)),
+        w_(static_cast<std::size_t>(g_) * nu_ * DD), pt_(static_cast<std::size_t>(g_) * D * lp_, 0.0),
         f_(static_cast<std::size_t>(g_) * D * nl) {
-    for (int a = 0; a < m_; ++a) columns_.push_back(rows_.front().column(g_ - 1 + a));
+    for (int u = 0; u < nu_; ++u) columns_.push_back(rows_.front().column(u));
   }
 
   // Eliminates the group; the position of an unstable node, or 0.
   int run(const double* reference) {
-    int failed = 0;
-    int done = 0;
     double dk[DD];
     double inv[DD];
+    int done = 0;
+    int failed = 0;
     for (int gi = 0; gi < g_; ++gi) {
       const int k = k0_ + gi;
+      // Row k takes the updates of the members before it, in order.
+      if (gi > 0) target(gi - 1, gi);
       const int marker = store_.read_diagonal(k, dk);
       std::copy(dk, dk + DD, inv);
       if (!dense::invert_checked(D, inv, D, reference + static_cast<std::size_t>(k - 1) * D, relative_pivot_limit)) {
         failed = k;
         break;
       }
-      inside(gi, inv);
+      pivot(gi, inv);
       dense::mirror_lower(D, inv, D);
       store_.write_diagonal(k, marker, inv);
       done = gi + 1;
     }
-    // The group's rows after the first took updates in hand.
+    // After an unstable node the rows after it take what the members
+    // eliminated give them, as position-by-position elimination leaves them.
+    if (done > 0)
+      for (int u = done; u < g_ - 1; ++u) target(u, done);
     for (int gi = 1; gi < g_; ++gi) store_.send(rows_[static_cast<std::size_t>(gi)]);
     beyond(done);
     sol_.grouped_positions += done;
@@ -477,32 +487,22 @@ class Group {
     for (int t = 0; t < DD; ++t) std::memcpy(b + t, words + 2 * t, sizeof(double));
   }
 
-  // Member gi against its reduced pivot: the later rows of the group as
-  // eliminate_slot updates them, then its part of the panels for S.
-  void inside(int gi, const double* inv) {
-    const int k = k0_ + gi;
-    OffRow& rk = rows_[static_cast<std::size_t>(gi)];
-    double* fk = &f_[static_cast<std::size_t>(gi) * D * nl_];
-    sol_.read_load_row(k, fk);
+  int column(int u) const { return columns_[static_cast<std::size_t>(u)]; }
+  const double* w_of(int gi, int u) const { return &w_[(static_cast<std::size_t>(gi) * nu_ + u) * DD]; }
+  // Member gi's block of column U_u (u >= gi) in hand.
+  const i32* block_of(int gi, int u) const { return rows_[static_cast<std::size_t>(gi)].block_words(u - gi); }
+
+  // Member gi against its reduced pivot: its left factors and its row, laid
+  // out for the products, and its reduced loads.
+  void pivot(int gi, const double* inv) {
+    sol_.read_load_row(k0_ + gi, &f_[static_cast<std::size_t>(gi) * D * nl_]);
     double b[DD];
-    double w[DD];
-    const int inner = g_ - 1 - gi;  // slots of rk inside the group
-    for (int t = 0; t < inner; ++t) {
-      const int c = k + 1 + t;
-      get(b, rk.block_words(t));
-      dense::transposed_product<D>(D, b, inv, w);
-      const typename K::Left left(w);
-      K::subtract_lower(D, w, b, store_.diagonal_in_place(c));
-      OffRow& rc = rows_[static_cast<std::size_t>(gi + 1 + t)];
-      for (int u = 0; u < rc.size(); ++u) K::subtract_block(D, left, rk.block_words(t + 1 + u), rc.block_words(u));
-      K::subtract_columns(D, nl_, left, fk, load_row_words(sol_, c, true));
-    }
     double* pt = &pt_[static_cast<std::size_t>(gi) * D * lp_];
-    for (int a = 0; a < m_; ++a) {
-      get(b, rk.block_words(inner + a));
-      dense::transposed_product<D>(D, b, inv, &w_[(static_cast<std::size_t>(gi) * m_ + a) * DD]);
+    for (int u = gi; u < nu_; ++u) {
+      get(b, block_of(gi, u));
+      dense::transposed_product<D>(D, b, inv, &w_[(static_cast<std::size_t>(gi) * nu_ + u) * DD]);
       for (int j = 0; j < D; ++j)
-        for (int q = 0; q < D; ++q) pt[static_cast<std::size_t>(q) * lp_ + D * a + j] = b[q + D * j];
+        for (int q = 0; q < D; ++q) pt[static_cast<std::size_t>(q) * lp_ + D * u + j] = b[q + D * j];
     }
   }
 
@@ -511,71 +511,89 @@ class Group {
   void beyond(int members) {
     if (members == 0) return;
     std::vector<int> deferred;
-    for (int a = 0; a < m_; ++a) {
-      if (a != m_ - 1 && !store_.row_in_memory(column(a))) {
-        deferred.push_back(a);
+    for (int u = g_ - 1; u < nu_; ++u) {
+      if (u != nu_ - 1 && !store_.row_in_memory(column(u))) {
+        deferred.push_back(u);
         continue;
       }
-      target(a, members);
+      target(u, members);
     }
     for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) target(*it, members);
   }
 
-  int column(int a) const { return columns_[static_cast<std::size_t>(a)]; }
-  const double* w_of(int gi, int a) const { return &w_[(static_cast<std::size_t>(gi) * m_ + a) * DD]; }
-
-  // Row S_a: its diagonal block, its blocks of the later columns of S and
-  // its loads, each taking the members' updates in order.
-  void target(int a, int members) {
-    const int c = column(a);
+  // Row U_u: its diagonal block, its blocks of the later columns of U and
+  // its loads, each taking the first `members` members' updates in order.
+  // A row of the group is in hand (its slots are U from u + 1 on); a row
+  // of S is worked on where it lies in the pool.
+  void target(int u, int members) {
+    const int c = column(u);
+    const bool in_hand = u < g_ - 1;
     double b[DD];
     i32* const dp = store_.diagonal_in_place(c);
     for (int gi = 0; gi < members; ++gi) {
-      get(b, rows_[static_cast<std::size_t>(gi)].block_words(g_ - 1 - gi + a));
-      K::subtract_lower(D, w_of(gi, a), b, dp);
+      get(b, block_of(gi, u));
+      K::subtract_lower(D, w_of(gi, u), b, dp);
     }
-    const int r = m_ - 1 - a;  // the later columns of S
+    const int r = nu_ - 1 - u;  // the later columns of U
     if (r > 0) {
-      // Row c is worked on where it lies: nothing before the release makes room.
-      const LiveRow rc = store_.live_row(c);
-      if (rc.size() == 0) throw AbnormalEnd("fill-in block missing from the store");
       const std::size_t lr = static_cast<std::size_t>(D * r + dense::panel_pad);
       rt_.resize(static_cast<std::size_t>(D) * lr);
       at_.resize(static_cast<std::size_t>(r));
       double* const rt = rt_.data();
       i32** const at = at_.data();
-      // Row c's slots from its first: its columns ascend, S's among them.
-      const int sw = store_.slot_words();
-      const i32* cw = rc.block_words(0) - 1;
-      const i32* const cend = cw + static_cast<std::ptrdiff_t>(rc.size()) * sw;
-      for (int bb = 0; bb < r; ++bb) {
-        const int c2 = column(a + 1 + bb);
-        while (cw < cend && slot_column(*cw) < c2) cw += sw;
-        if (cw >= cend || slot_column(*cw) != c2) throw AbnormalEnd("fill-in block missing from the store");
-        i32* const words = const_cast<i32*>(cw + 1);
-        at[bb] = words;
-        for (int i = 0; i < D; ++i)
-          for (int j = 0; j < D; ++j)
-            std::memcpy(rt + static_cast<std::size_t>(i) * lr + D * bb + j, words + 2 * (i + D * j), sizeof(double));
+      if (in_hand) {
+        OffRow& rc = rows_[static_cast<std::size_t>(u + 1)];
+        for (int bb = 0; bb < r; ++bb) at[bb] = rc.block_words(bb);
+        gather(rt, lr, r);
+        product(u, members, rt, lr, r);
+      } else {
+        // Row c is worked on where it lies: nothing before the release
+        // makes room.  Its columns ascend, S's later ones among them.
+        const LiveRow rc = store_.live_row(c);
+        if (rc.size() == 0) throw AbnormalEnd("fill-in block missing from the store");
+        const int sw = store_.slot_words();
+        const i32* cw = rc.block_words(0) - 1;
+        const i32* const cend = cw + static_cast<std::ptrdiff_t>(rc.size()) * sw;
+        for (int bb = 0; bb < r; ++bb) {
+          const int c2 = column(u + 1 + bb);
+          while (cw < cend && slot_column(*cw) < c2) cw += sw;
+          if (cw >= cend || slot_column(*cw) != c2) throw AbnormalEnd("fill-in block missing from the store");
+          at[bb] = const_cast<i32*>(cw + 1);
+        }
+        gather(rt, lr, r);
+        product(u, members, rt, lr, r);
+        if (c != k0_ + g_) store_.release_row(c);
       }
-      // The vectors' room after each line holds zeros, not stale values.
-      for (int i = 0; i < D; ++i) std::fill_n(rt + static_cast<std::size_t>(i) * lr + D * r, dense::panel_pad, 0.0);
-      dense::subtract_panel<D>(members, w_of(0, a), static_cast<std::size_t>(m_) * DD,
-                               &pt_[static_cast<std::size_t>(D) * (a + 1)], static_cast<std::size_t>(D) * lp_, lp_, rt,
-                               lr, D * r);
-      for (int bb = 0; bb < r; ++bb) {
-        i32* const words = at[bb];
-        for (int i = 0; i < D; ++i)
-          for (int j = 0; j < D; ++j)
-            std::memcpy(words + 2 * (i + D * j), rt + static_cast<std::size_t>(i) * lr + D * bb + j, sizeof(double));
-      }
-      if (c != k0_ + g_) store_.release_row(c);
     }
     i32* const fw = load_row_words(sol_, c, true);
     for (int gi = 0; gi < members; ++gi) {
-      const typename K::Left left(w_of(gi, a));
+      const typename K::Left left(w_of(gi, u));
       K::subtract_columns(D, nl_, left, &f_[static_cast<std::size_t>(gi) * D * nl_], fw);
     }
+  }
+
+  // The blocks at at_[0 .. r-1] into the target lines, transposed, the
+  // vectors' room after each line zero.
+  void gather(double* rt, std::size_t lr, int r) const {
+    i32* const* at = at_.data();
+    for (int bb = 0; bb < r; ++bb)
+      for (int i = 0; i < D; ++i)
+        for (int j = 0; j < D; ++j)
+          std::memcpy(rt + static_cast<std::size_t>(i) * lr + D * bb + j, at[bb] + 2 * (i + D * j), sizeof(double));
+    for (int i = 0; i < D; ++i) std::fill_n(rt + static_cast<std::size_t>(i) * lr + D * r, dense::panel_pad, 0.0);
+  }
+
+  // The members' products on row U_u's target lines, and the lines back
+  // into their blocks.
+  void product(int u, int members, double* rt, std::size_t lr, int r) {
+    dense::subtract_panel<D>(members, w_of(0, u), static_cast<std::size_t>(nu_) * DD,
+                             &pt_[static_cast<std::size_t>(D) * (u + 1)], static_cast<std::size_t>(D) * lp_, lp_, rt,
+                             lr, D * r);
+    i32* const* at = at_.data();
+    for (int bb = 0; bb < r; ++bb)
+      for (int i = 0; i < D; ++i)
+        for (int j = 0; j < D; ++j)
+          std::memcpy(at[bb] + 2 * (i + D * j), rt + static_cast<std::size_t>(i) * lr + D * bb + j, sizeof(double));
   }
 
   const BlockStore& store_;
@@ -584,12 +602,12 @@ class Group {
   std::vector<OffRow>& rows_;
   int g_;
   int k0_;
-  int m_;
+  int nu_;
   std::size_t lp_;
-  std::vector<double> w_;   // W of member gi for column S_a
-  std::vector<double> pt_;  // member gi's blocks of S, transposed lines
+  std::vector<double> w_;   // W of member gi for column U_u
+  std::vector<double> pt_;  // member gi's blocks of U, transposed lines
   std::vector<double> f_;   // member gi's reduced loads
-  std::vector<int> columns_;  // S
+  std::vector<int> columns_;  // U
   std::vector<double> rt_;
   std::vector<i32*> at_;
 };
