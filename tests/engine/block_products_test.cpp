@@ -9,11 +9,13 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/runtime/records.hpp"
 #include "engine/solver/dense.hpp"
 #include "engine/solver/matrix.hpp"
+#include "engine/solver/panel_products.hpp"
 
 namespace vk::engine {
 namespace {
@@ -197,6 +199,68 @@ TEST(BlockProducts, TransposedProductIsTheMatrixKitsOne) {
       expect_same_bits(want, got, d * d, trial);
     }
   }
+}
+
+}  // namespace
+}  // namespace vk::engine
+
+namespace vk::engine {
+namespace {
+
+// The wide product of a group against the slot products it stands for:
+// members g = 0, 1, ... each subtract W_g X_gb from every target block T_b
+// in turn, and every entry must come out as the scalar products leave it,
+// bit for bit, whatever the number of blocks (the vectors' tails) and the
+// values (zeros' signs, subnormals, overflow, infinities).
+template <int D>
+void expect_panel_bit_for_bit() {
+  constexpr int n = D * D;
+  for (const bool infinities : {false, true}) {
+    Draw draw;
+    draw.infinities = infinities;
+    std::mt19937 shape(7);
+    for (int trial = 0; trial < 400; ++trial) {
+      const int members = 1 + static_cast<int>(shape() % 6);
+      const int blocks = 1 + static_cast<int>(shape() % 9);
+      std::vector<double> w(static_cast<std::size_t>(members) * n);
+      std::vector<double> x(static_cast<std::size_t>(members) * blocks * n);
+      std::vector<double> t(static_cast<std::size_t>(blocks) * n);
+      draw.fill(w.data(), static_cast<int>(w.size()));
+      draw.fill(x.data(), static_cast<int>(x.size()));
+      draw.fill(t.data(), static_cast<int>(t.size()));
+      std::vector<double> want = t;
+      for (int g = 0; g < members; ++g)
+        for (int b = 0; b < blocks; ++b)
+          scalar_subtract_product(D, &w[static_cast<std::size_t>(g) * n],
+                                  &x[(static_cast<std::size_t>(g) * blocks + b) * n], &want[static_cast<std::size_t>(b) * n]);
+      // The lines: RT(i, D b + j) = T_b(i, j); PT_g(q, D b + j) = X_gb(q, j).
+      const std::size_t len = static_cast<std::size_t>(D) * blocks;
+      const std::size_t lr = len + dense::panel_pad;
+      const std::size_t lp = len + dense::panel_pad;
+      std::vector<double> rt(D * lr, 0.0);
+      std::vector<double> pt(static_cast<std::size_t>(members) * D * lp, 0.0);
+      for (int b = 0; b < blocks; ++b)
+        for (int i = 0; i < D; ++i)
+          for (int j = 0; j < D; ++j) {
+            rt[i * lr + D * b + j] = t[static_cast<std::size_t>(b) * n + i + D * j];
+            for (int g = 0; g < members; ++g)
+              pt[(static_cast<std::size_t>(g) * D + i) * lp + D * b + j] =
+                  x[(static_cast<std::size_t>(g) * blocks + b) * n + i + D * j];
+          }
+      dense::subtract_panel<D>(members, w.data(), n, pt.data(), D * lp, lp, rt.data(), lr, static_cast<int>(len));
+      std::vector<double> got(t.size());
+      for (int b = 0; b < blocks; ++b)
+        for (int i = 0; i < D; ++i)
+          for (int j = 0; j < D; ++j) got[static_cast<std::size_t>(b) * n + i + D * j] = rt[i * lr + D * b + j];
+      expect_same_bits(want.data(), got.data(), static_cast<int>(got.size()), trial);
+    }
+  }
+}
+
+TEST(BlockProducts, GroupPanelsMatchTheSlotProductsBitForBit) {
+  SCOPED_TRACE("vector width " + std::to_string(dense::panel_width()));
+  expect_panel_bit_for_bit<3>();
+  expect_panel_bit_for_bit<6>();
 }
 
 }  // namespace
