@@ -99,7 +99,21 @@ void subtract_panel(VK_PANEL_ARGS) {
   panel2<D>(VK_PANEL_PASS);
 }
 
+template <int D>
+bool subtract_panel_at(int at, VK_PANEL_ARGS) {
+  if (at > width) return false;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (at == 8) return panel8<D>(VK_PANEL_PASS), true;
+  if (at == 4) return panel4<D>(VK_PANEL_PASS), true;
+#endif
+  if (at != 2) return false;
+  panel2<D>(VK_PANEL_PASS);
+  return true;
+}
+
 template void subtract_panel<3>(VK_PANEL_ARGS);
 template void subtract_panel<6>(VK_PANEL_ARGS);
+template bool subtract_panel_at<3>(int, VK_PANEL_ARGS);
+template bool subtract_panel_at<6>(int, VK_PANEL_ARGS);
 
 }  // namespace vk::engine::dense

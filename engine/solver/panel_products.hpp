@@ -39,4 +39,11 @@ void subtract_panel(int members, const double* w, std::size_t w_step, const doub
 // record.
 int panel_width();
 
+// The same product at a given width (2, 4 or 8 values per vector), for the
+// tests of every width; false, doing nothing, where this processor has no
+// such vectors.
+template <int D>
+bool subtract_panel_at(int width, int members, const double* w, std::size_t w_step, const double* pt,
+                       std::size_t pt_step, std::size_t lp, double* rt, std::size_t lr, int len);
+
 }  // namespace vk::engine::dense

@@ -213,7 +213,7 @@ namespace {
 // bit for bit, whatever the number of blocks (the vectors' tails) and the
 // values (zeros' signs, subnormals, overflow, infinities).
 template <int D>
-void expect_panel_bit_for_bit() {
+void expect_panel_bit_for_bit(int width) {
   constexpr int n = D * D;
   for (const bool infinities : {false, true}) {
     Draw draw;
@@ -247,7 +247,9 @@ void expect_panel_bit_for_bit() {
               pt[(static_cast<std::size_t>(g) * D + i) * lp + D * b + j] =
                   x[(static_cast<std::size_t>(g) * blocks + b) * n + i + D * j];
           }
-      dense::subtract_panel<D>(members, w.data(), n, pt.data(), D * lp, lp, rt.data(), lr, static_cast<int>(len));
+      if (!dense::subtract_panel_at<D>(width, members, w.data(), n, pt.data(), D * lp, lp, rt.data(), lr,
+                                       static_cast<int>(len)))
+        return;  // no such vectors here
       std::vector<double> got(t.size());
       for (int b = 0; b < blocks; ++b)
         for (int i = 0; i < D; ++i)
@@ -258,9 +260,14 @@ void expect_panel_bit_for_bit() {
 }
 
 TEST(BlockProducts, GroupPanelsMatchTheSlotProductsBitForBit) {
-  SCOPED_TRACE("vector width " + std::to_string(dense::panel_width()));
-  expect_panel_bit_for_bit<3>();
-  expect_panel_bit_for_bit<6>();
+  // Every width this processor has (the one the solver runs at is the
+  // widest), each against the scalar products.
+  EXPECT_TRUE(dense::panel_width() == 2 || dense::panel_width() == 4 || dense::panel_width() == 8);
+  for (const int width : {2, 4, 8}) {
+    SCOPED_TRACE("vector width " + std::to_string(width));
+    expect_panel_bit_for_bit<3>(width);
+    expect_panel_bit_for_bit<6>(width);
+  }
 }
 
 }  // namespace
