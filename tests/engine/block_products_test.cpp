@@ -259,6 +259,33 @@ void expect_panel_bit_for_bit(int width) {
   }
 }
 
+// Sums of zero products keep the scalar signs in the panels too: each sum
+// starts from +0.0 (a sum started from its first product would leave -0.0
+// and turn a target of -0.0 into +0.0).
+template <int D>
+void expect_panel_zero_signs(int width) {
+  constexpr int n = D * D;
+  const struct {
+    double w, x, t;
+  } cases[] = {{-0.0, 0.0, -0.0}, {-0.0, 0.0, 0.0}, {0.0, 0.0, -0.0}, {-0.0, -0.0, -0.0}, {1e-200, -1e-200, -0.0}};
+  for (const auto& c : cases) {
+    const int members = 2, blocks = 3;
+    const std::size_t len = static_cast<std::size_t>(D) * blocks, lr = len + dense::panel_pad;
+    std::vector<double> w(static_cast<std::size_t>(members) * n, c.w);
+    std::vector<double> pt(static_cast<std::size_t>(members) * D * lr, c.x);
+    std::vector<double> rt(D * lr, c.t);
+    double x[n], want[n];
+    for (int i = 0; i < n; ++i) x[i] = c.x, want[i] = c.t;
+    for (int g = 0; g < members; ++g) scalar_subtract_product(D, &w[static_cast<std::size_t>(g) * n], x, want);
+    if (!dense::subtract_panel_at<D>(width, members, w.data(), n, pt.data(), D * lr, lr, rt.data(), lr,
+                                     static_cast<int>(len)))
+      return;
+    for (int i = 0; i < D; ++i)
+      for (std::size_t p = 0; p < len; ++p)
+        ASSERT_EQ(bits(want[0]), bits(rt[i * lr + p])) << c.w << " " << c.x << " " << c.t;
+  }
+}
+
 TEST(BlockProducts, GroupPanelsMatchTheSlotProductsBitForBit) {
   // Every width this processor has (the one the solver runs at is the
   // widest), each against the scalar products.
@@ -267,6 +294,8 @@ TEST(BlockProducts, GroupPanelsMatchTheSlotProductsBitForBit) {
     SCOPED_TRACE("vector width " + std::to_string(width));
     expect_panel_bit_for_bit<3>(width);
     expect_panel_bit_for_bit<6>(width);
+    expect_panel_zero_signs<3>(width);
+    expect_panel_zero_signs<6>(width);
   }
 }
 
