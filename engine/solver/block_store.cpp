@@ -92,6 +92,10 @@ int BlockStore::marker(int k) const {
 
 bool BlockStore::has_row(int k) const { return mvscdf(offdiagonal_store, k) != 0; }
 
+int BlockStore::row_slots(int k) const {
+  return has_row(k) ? mvlgt(offdiagonal_store, k) / slot_words() : 0;
+}
+
 bool BlockStore::row_in_memory(int k) const { return mvinot(offdiagonal_store, k) != 0; }
 
 OffRow BlockStore::row(int k) const {

@@ -74,6 +74,7 @@ class OffRow {
   void put(int t, const double* block) { copy_block(&w_[static_cast<std::size_t>(t * sw_ + 1)], block, d_); }
   // The words of slot t's block (d x d doubles at 4-byte alignment).
   const i32* block_words(int t) const { return &w_[static_cast<std::size_t>(t * sw_ + 1)]; }
+  i32* block_words(int t) { return &w_[static_cast<std::size_t>(t * sw_ + 1)]; }
   const std::vector<i32>& words() const { return w_; }
 
  private:
@@ -133,6 +134,8 @@ class BlockStore {
   // Whether row k has off-diagonal slots, and whether its secondary is in
   // memory now.
   bool has_row(int k) const;
+  // The number of slots of row k (0 for a row without a secondary).
+  int row_slots(int k) const;
   bool row_in_memory(int k) const;
   OffRow row(int k) const;
   // Row k made present (and not released) in the pool, to be worked on in

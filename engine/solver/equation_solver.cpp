@@ -10,6 +10,7 @@
 #include "engine/runtime/services.hpp"
 #include "engine/solver/dense.hpp"
 #include "engine/solver/matrix.hpp"
+#include "engine/solver/panel_products.hpp"
 
 namespace vk::engine {
 
@@ -168,9 +169,13 @@ class Progress {
     if (step_ != 0) sol_.status.push_back(status_with_number(" TOTAL NODES TO BE PROCESSED =", n));
   }
 
+  // Whether position k is a progress point (a restart point: every
+  // position before it fully eliminated).
+  bool point(int k) const { return step_ != 0 && k != 1 && k % step_ == 0; }
+
   // Before position k is eliminated.
   void before(int k) {
-    if (step_ == 0 || k == 1 || k % step_ != 0) return;
+    if (!point(k)) return;
     sol_.status.push_back(status_with_number("                  NODES DONE =", k - 1));
     if (model_.messages_on && model_.cpu_seconds) {
       sol_.listing.push_back("");
@@ -383,6 +388,243 @@ ColumnsStep columns_step(int d) {
   return Kernels<0>::add_columns;
 }
 
+// ---- grouped elimination --------------------------------------------------
+//
+// Positions k0 .. k1 form a group when the first slot of each row but the
+// last is the next position and its other slots are those of the next row:
+// every row of the group then holds the later group positions followed by
+// one set S of columns beyond the group (together the group's columns U),
+// and every member's updates reach every later row over the same columns.
+// The group's rows are in hand.  Each member in turn first takes the
+// updates of the members before it (its diagonal block, its row and its
+// loads), then is pivoted: its left factors W and its row are laid out for
+// the wide products (panel_products.hpp).  Then each row of S takes every
+// member's updates, its blocks laid out once for the whole group.  Every
+// entry of the store still takes its updates in ascending position, each
+// formed as the single slot's product forms it: the numbers are those of
+// the position-by-position elimination bit for bit, only with fewer passes
+// over the store.  A group never spans a progress point, so a restart point
+// still has every position before it fully eliminated; an unstable node
+// inside a group leaves the store as position-by-position elimination
+// leaves it.
+
+// The members of a group at most: the width of the panels it lays out.
+constexpr int group_limit = 16;
+
+// Row rk (in hand, position k) with the rows after it that form a group
+// with it, each brought into hand and its pool copy released.
+std::vector<OffRow> group_from(const BlockStore& store, const Progress& progress, OffRow rk) {
+  const int n = store.positions();
+  std::vector<OffRow> rows;
+  rows.push_back(std::move(rk));
+  while (static_cast<int>(rows.size()) < group_limit) {
+    const OffRow& last = rows.back();
+    const int next = last.position() + 1;
+    if (next > n - 1 || progress.point(next) || last.size() < 1 || last.column(0) != next) break;
+    if (store.row_slots(next) != last.size() - 1 || store.marker(next) <= 0) break;
+    OffRow rn = store.row(next);
+    bool same = true;
+    for (int t = 0; t < rn.size() && same; ++t) same = rn.column(t) == last.column(t + 1);
+    if (!same) break;
+    store.release_row(next);
+    rows.push_back(std::move(rn));
+  }
+  return rows;
+}
+
+template <int D>
+class Group {
+ public:
+  static constexpr int DD = D * D;
+  using K = Kernels<D>;
+
+  // The group's columns U: its positions after the first, then S.  Member
+  // g's row holds U from index g on.
+  Group(const BlockStore& store, FrameSolution& sol, int nl, std::vector<OffRow>& rows)
+      : store_(store), sol_(sol), nl_(nl), rows_(rows), g_(static_cast<int>(rows.size())),
+        k0_(rows.front().position()), nu_(rows.front().size()),
+        lp_(static_cast<std::size_t>(D * nu_ + dense::panel_pad)),
+        w_(static_cast<std::size_t>(g_) * nu_ * DD), pt_(static_cast<std::size_t>(g_) * D * lp_, 0.0),
+        f_(static_cast<std::size_t>(g_) * D * nl) {
+    for (int u = 0; u < nu_; ++u) columns_.push_back(rows_.front().column(u));
+  }
+
+  // Eliminates the group; the position of an unstable node, or 0.
+  int run(const double* reference) {
+    double dk[DD];
+    double inv[DD];
+    int done = 0;
+    int failed = 0;
+    for (int gi = 0; gi < g_; ++gi) {
+      const int k = k0_ + gi;
+      // Row k takes the updates of the members before it, in order.
+      if (gi > 0) target(gi - 1, gi);
+      const int marker = store_.read_diagonal(k, dk);
+      std::copy(dk, dk + DD, inv);
+      if (!dense::invert_checked(D, inv, D, reference + static_cast<std::size_t>(k - 1) * D, relative_pivot_limit)) {
+        failed = k;
+        break;
+      }
+      pivot(gi, inv);
+      dense::mirror_lower(D, inv, D);
+      store_.write_diagonal(k, marker, inv);
+      done = gi + 1;
+    }
+    // After an unstable node the rows after it take what the members
+    // eliminated give them, as position-by-position elimination leaves them.
+    if (done > 0)
+      for (int u = done; u < g_ - 1; ++u) target(u, done);
+    for (int gi = 1; gi < g_; ++gi) store_.send(rows_[static_cast<std::size_t>(gi)]);
+    beyond(done);
+    sol_.grouped_positions += done;
+    return failed;
+  }
+
+ private:
+  // A block out of its words a value at a time (a block copy of this size
+  // is compiled to a string move, slow to start).
+  static void get(double* b, const i32* words) {
+    for (int t = 0; t < DD; ++t) std::memcpy(b + t, words + 2 * t, sizeof(double));
+  }
+
+  int column(int u) const { return columns_[static_cast<std::size_t>(u)]; }
+  const double* w_of(int gi, int u) const { return &w_[(static_cast<std::size_t>(gi) * nu_ + u) * DD]; }
+  // Member gi's block of column U_u (u >= gi) in hand.
+  const i32* block_of(int gi, int u) const { return rows_[static_cast<std::size_t>(gi)].block_words(u - gi); }
+
+  // Member gi against its reduced pivot: its left factors and its row, laid
+  // out for the products, and its reduced loads.
+  void pivot(int gi, const double* inv) {
+    sol_.read_load_row(k0_ + gi, &f_[static_cast<std::size_t>(gi) * D * nl_]);
+    double b[DD];
+    double* pt = &pt_[static_cast<std::size_t>(gi) * D * lp_];
+    for (int u = gi; u < nu_; ++u) {
+      get(b, block_of(gi, u));
+      dense::transposed_product<D>(D, b, inv, &w_[(static_cast<std::size_t>(gi) * nu_ + u) * DD]);
+      for (int j = 0; j < D; ++j)
+        for (int q = 0; q < D; ++q) pt[static_cast<std::size_t>(q) * lp_ + D * u + j] = b[q + D * j];
+    }
+  }
+
+  // The updates of the first `members` members into every row of S: rows
+  // already in memory first, then the others, the last of them first.
+  void beyond(int members) {
+    if (members == 0) return;
+    std::vector<int> deferred;
+    for (int u = g_ - 1; u < nu_; ++u) {
+      if (u != nu_ - 1 && !store_.row_in_memory(column(u))) {
+        deferred.push_back(u);
+        continue;
+      }
+      target(u, members);
+    }
+    for (auto it = deferred.rbegin(); it != deferred.rend(); ++it) target(*it, members);
+  }
+
+  // Row U_u: its diagonal block, its blocks of the later columns of U and
+  // its loads, each taking the first `members` members' updates in order.
+  // A row of the group is in hand (its slots are U from u + 1 on); a row
+  // of S is worked on where it lies in the pool.
+  void target(int u, int members) {
+    const int c = column(u);
+    const bool in_hand = u < g_ - 1;
+    double b[DD];
+    i32* const dp = store_.diagonal_in_place(c);
+    for (int gi = 0; gi < members; ++gi) {
+      get(b, block_of(gi, u));
+      K::subtract_lower(D, w_of(gi, u), b, dp);
+    }
+    const int r = nu_ - 1 - u;  // the later columns of U
+    if (r > 0) {
+      const std::size_t lr = static_cast<std::size_t>(D * r + dense::panel_pad);
+      rt_.resize(static_cast<std::size_t>(D) * lr);
+      at_.resize(static_cast<std::size_t>(r));
+      double* const rt = rt_.data();
+      i32** const at = at_.data();
+      if (in_hand) {
+        OffRow& rc = rows_[static_cast<std::size_t>(u + 1)];
+        for (int bb = 0; bb < r; ++bb) at[bb] = rc.block_words(bb);
+        gather(rt, lr, r);
+        product(u, members, rt, lr, r);
+      } else {
+        // Row c is worked on where it lies: nothing before the release
+        // makes room.  Its columns ascend, S's later ones among them.
+        const LiveRow rc = store_.live_row(c);
+        if (rc.size() == 0) throw AbnormalEnd("fill-in block missing from the store");
+        const int sw = store_.slot_words();
+        const i32* cw = rc.block_words(0) - 1;
+        const i32* const cend = cw + static_cast<std::ptrdiff_t>(rc.size()) * sw;
+        for (int bb = 0; bb < r; ++bb) {
+          const int c2 = column(u + 1 + bb);
+          while (cw < cend && slot_column(*cw) < c2) cw += sw;
+          if (cw >= cend || slot_column(*cw) != c2) throw AbnormalEnd("fill-in block missing from the store");
+          at[bb] = const_cast<i32*>(cw + 1);
+        }
+        gather(rt, lr, r);
+        product(u, members, rt, lr, r);
+        if (c != k0_ + g_) store_.release_row(c);
+      }
+    }
+    i32* const fw = load_row_words(sol_, c, true);
+    for (int gi = 0; gi < members; ++gi) {
+      const typename K::Left left(w_of(gi, u));
+      K::subtract_columns(D, nl_, left, &f_[static_cast<std::size_t>(gi) * D * nl_], fw);
+    }
+  }
+
+  // The blocks at at_[0 .. r-1] into the target lines, transposed, the
+  // vectors' room after each line zero.
+  void gather(double* rt, std::size_t lr, int r) const {
+    i32* const* at = at_.data();
+    for (int bb = 0; bb < r; ++bb)
+      for (int i = 0; i < D; ++i)
+        for (int j = 0; j < D; ++j)
+          std::memcpy(rt + static_cast<std::size_t>(i) * lr + D * bb + j, at[bb] + 2 * (i + D * j), sizeof(double));
+    for (int i = 0; i < D; ++i) std::fill_n(rt + static_cast<std::size_t>(i) * lr + D * r, dense::panel_pad, 0.0);
+  }
+
+  // The members' products on row U_u's target lines, and the lines back
+  // into their blocks.
+  void product(int u, int members, double* rt, std::size_t lr, int r) {
+    dense::subtract_panel<D>(members, w_of(0, u), static_cast<std::size_t>(nu_) * DD,
+                             &pt_[static_cast<std::size_t>(D) * (u + 1)], static_cast<std::size_t>(D) * lp_, lp_, rt,
+                             lr, D * r);
+    i32* const* at = at_.data();
+    for (int bb = 0; bb < r; ++bb)
+      for (int i = 0; i < D; ++i)
+        for (int j = 0; j < D; ++j)
+          std::memcpy(at[bb] + 2 * (i + D * j), rt + static_cast<std::size_t>(i) * lr + D * bb + j, sizeof(double));
+  }
+
+  const BlockStore& store_;
+  FrameSolution& sol_;
+  int nl_;
+  std::vector<OffRow>& rows_;
+  int g_;
+  int k0_;
+  int nu_;
+  std::size_t lp_;
+  std::vector<double> w_;   // W of member gi for column U_u
+  std::vector<double> pt_;  // member gi's blocks of U, transposed lines
+  std::vector<double> f_;   // member gi's reduced loads
+  std::vector<int> columns_;  // U
+  std::vector<double> rt_;
+  std::vector<i32*> at_;
+};
+
+using GroupStep = int (*)(const BlockStore&, FrameSolution&, int, std::vector<OffRow>&, const double*);
+
+template <int D>
+int group_step_of(const BlockStore& store, FrameSolution& sol, int nl, std::vector<OffRow>& rows, const double* reference) {
+  return Group<D>(store, sol, nl, rows).run(reference);
+}
+
+GroupStep group_step(int d) {
+  if (d == 3) return group_step_of<3>;
+  if (d == 6) return group_step_of<6>;
+  return nullptr;
+}
+
 // Forward sweep: reads diagonal_store (1), offdiagonal_store (3) and
 // load_vectors (5); leaves the inverted pivots in diagonal_store and the
 // reduced loads in load_vectors, erases nothing.  False on an unstable node.
@@ -404,10 +646,32 @@ bool forward_sweep(const FrameModel& model, FrameSolution& sol, Progress& progre
   std::vector<double> fk(static_cast<std::size_t>(d) * nl);
   std::vector<int> deferred;
   const SlotStep eliminate = slot_step(d);
+  const GroupStep grouped = sol.grouped_elimination ? group_step(d) : nullptr;
+  sol.grouped_positions = 0;
   for (int k = 1; k <= n - 1; ++k) {
     progress.before(k);
     const int marker = store.read_diagonal(k, dk);
     if (marker < 0) continue;
+    OffRow rk;
+    if (marker > 0) {
+      // The row in hand is what is used: its pool copy may go.
+      rk = store.row(k);
+      store.release_row(k);
+      if (grouped != nullptr) {
+        std::vector<OffRow> rows = group_from(store, progress, std::move(rk));
+        if (rows.size() > 1) {
+          const int unstable = grouped(store, sol, nl, rows, reference.data());
+          if (unstable != 0) {
+            progress.unstable(unstable);
+            if (model.dump_store) s2dump(store, sol.listing);
+            return false;
+          }
+          k += static_cast<int>(rows.size()) - 1;
+          continue;
+        }
+        rk = std::move(rows.front());
+      }
+    }
     std::copy(dk, dk + d * d, inv);
     if (!dense::invert_checked(d, inv, d, &reference[static_cast<std::size_t>(k - 1) * d], relative_pivot_limit)) {
       progress.unstable(k);
@@ -415,9 +679,6 @@ bool forward_sweep(const FrameModel& model, FrameSolution& sol, Progress& progre
       return false;
     }
     if (marker > 0) {
-      // The row in hand is what is used: its pool copy may go.
-      const OffRow rk = store.row(k);
-      store.release_row(k);
       sol.read_load_row(k, fk.data());
       // Rows already in memory first; rows that must come back from the
       // paging file afterwards, the last deferred first.  Each slot updates

@@ -207,6 +207,12 @@ struct FrameSolution {
   BlockStore store;  // a face over the pool's stiffness store
   MemberStore members;
   int restart_position = 1;  // the last progress point; 99999 once solved
+  // Consecutive positions of one structure eliminated as a group with the
+  // wide products (the same numbers bit for bit); false eliminates every
+  // position alone, as the tests' reference.  `grouped_positions` counts
+  // the positions the last solution eliminated in groups.
+  bool grouped_elimination = true;
+  int grouped_positions = 0;
   int load_row_length = 0;                       // d L
   // `load_vectors` (codename 5): a pool row table, one row of d L values
   // per position (the displacements after the solver).

@@ -422,8 +422,9 @@ void bcksub(const FrameModel& model, FrameSolution& sol) {
   model.release();
 }
 
-FrameSolution solve_frame(const FrameModel& model) {
+FrameSolution solve_frame(const FrameModel& model, bool grouped_elimination) {
   FrameSolution sol;
+  sol.grouped_elimination = grouped_elimination;
   if (!order(model, sol)) return sol;
   k0stif(model, sol);
   if (sol.job_status != 0) return sol;

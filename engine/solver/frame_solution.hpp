@@ -39,7 +39,8 @@ const FrameSolution& current_solution();
 FrameModel current_frame_model();
 
 // Every phase in turn; stops after the phase that leaves a job status or a
-// stop code.  Inconsistent data ends with AbnormalEnd.
-FrameSolution solve_frame(const FrameModel& model);
+// stop code.  Inconsistent data ends with AbnormalEnd.  Without grouped
+// elimination every position is eliminated alone (the same numbers).
+FrameSolution solve_frame(const FrameModel& model, bool grouped_elimination = true);
 
 }  // namespace vk::engine

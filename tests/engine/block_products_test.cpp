@@ -9,11 +9,13 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/runtime/records.hpp"
 #include "engine/solver/dense.hpp"
 #include "engine/solver/matrix.hpp"
+#include "engine/solver/panel_products.hpp"
 
 namespace vk::engine {
 namespace {
@@ -196,6 +198,104 @@ TEST(BlockProducts, TransposedProductIsTheMatrixKitsOne) {
       else dense::transposed_product<0>(d, b, a, got);
       expect_same_bits(want, got, d * d, trial);
     }
+  }
+}
+
+}  // namespace
+}  // namespace vk::engine
+
+namespace vk::engine {
+namespace {
+
+// The wide product of a group against the slot products it stands for:
+// members g = 0, 1, ... each subtract W_g X_gb from every target block T_b
+// in turn, and every entry must come out as the scalar products leave it,
+// bit for bit, whatever the number of blocks (the vectors' tails) and the
+// values (zeros' signs, subnormals, overflow, infinities).
+template <int D>
+void expect_panel_bit_for_bit(int width) {
+  constexpr int n = D * D;
+  for (const bool infinities : {false, true}) {
+    Draw draw;
+    draw.infinities = infinities;
+    std::mt19937 shape(7);
+    for (int trial = 0; trial < 400; ++trial) {
+      const int members = 1 + static_cast<int>(shape() % 6);
+      const int blocks = 1 + static_cast<int>(shape() % 9);
+      std::vector<double> w(static_cast<std::size_t>(members) * n);
+      std::vector<double> x(static_cast<std::size_t>(members) * blocks * n);
+      std::vector<double> t(static_cast<std::size_t>(blocks) * n);
+      draw.fill(w.data(), static_cast<int>(w.size()));
+      draw.fill(x.data(), static_cast<int>(x.size()));
+      draw.fill(t.data(), static_cast<int>(t.size()));
+      std::vector<double> want = t;
+      for (int g = 0; g < members; ++g)
+        for (int b = 0; b < blocks; ++b)
+          scalar_subtract_product(D, &w[static_cast<std::size_t>(g) * n],
+                                  &x[(static_cast<std::size_t>(g) * blocks + b) * n], &want[static_cast<std::size_t>(b) * n]);
+      // The lines: RT(i, D b + j) = T_b(i, j); PT_g(q, D b + j) = X_gb(q, j).
+      const std::size_t len = static_cast<std::size_t>(D) * blocks;
+      const std::size_t lr = len + dense::panel_pad;
+      const std::size_t lp = len + dense::panel_pad;
+      std::vector<double> rt(D * lr, 0.0);
+      std::vector<double> pt(static_cast<std::size_t>(members) * D * lp, 0.0);
+      for (int b = 0; b < blocks; ++b)
+        for (int i = 0; i < D; ++i)
+          for (int j = 0; j < D; ++j) {
+            rt[i * lr + D * b + j] = t[static_cast<std::size_t>(b) * n + i + D * j];
+            for (int g = 0; g < members; ++g)
+              pt[(static_cast<std::size_t>(g) * D + i) * lp + D * b + j] =
+                  x[(static_cast<std::size_t>(g) * blocks + b) * n + i + D * j];
+          }
+      if (!dense::subtract_panel_at<D>(width, members, w.data(), n, pt.data(), D * lp, lp, rt.data(), lr,
+                                       static_cast<int>(len)))
+        return;  // no such vectors here
+      std::vector<double> got(t.size());
+      for (int b = 0; b < blocks; ++b)
+        for (int i = 0; i < D; ++i)
+          for (int j = 0; j < D; ++j) got[static_cast<std::size_t>(b) * n + i + D * j] = rt[i * lr + D * b + j];
+      expect_same_bits(want.data(), got.data(), static_cast<int>(got.size()), trial);
+    }
+  }
+}
+
+// Sums of zero products keep the scalar signs in the panels too: each sum
+// starts from +0.0 (a sum started from its first product would leave -0.0
+// and turn a target of -0.0 into +0.0).
+template <int D>
+void expect_panel_zero_signs(int width) {
+  constexpr int n = D * D;
+  const struct {
+    double w, x, t;
+  } cases[] = {{-0.0, 0.0, -0.0}, {-0.0, 0.0, 0.0}, {0.0, 0.0, -0.0}, {-0.0, -0.0, -0.0}, {1e-200, -1e-200, -0.0}};
+  for (const auto& c : cases) {
+    const int members = 2, blocks = 3;
+    const std::size_t len = static_cast<std::size_t>(D) * blocks, lr = len + dense::panel_pad;
+    std::vector<double> w(static_cast<std::size_t>(members) * n, c.w);
+    std::vector<double> pt(static_cast<std::size_t>(members) * D * lr, c.x);
+    std::vector<double> rt(D * lr, c.t);
+    double x[n], want[n];
+    for (int i = 0; i < n; ++i) x[i] = c.x, want[i] = c.t;
+    for (int g = 0; g < members; ++g) scalar_subtract_product(D, &w[static_cast<std::size_t>(g) * n], x, want);
+    if (!dense::subtract_panel_at<D>(width, members, w.data(), n, pt.data(), D * lr, lr, rt.data(), lr,
+                                     static_cast<int>(len)))
+      return;
+    for (int i = 0; i < D; ++i)
+      for (std::size_t p = 0; p < len; ++p)
+        ASSERT_EQ(bits(want[0]), bits(rt[i * lr + p])) << c.w << " " << c.x << " " << c.t;
+  }
+}
+
+TEST(BlockProducts, GroupPanelsMatchTheSlotProductsBitForBit) {
+  // Every width this processor has (the one the solver runs at is the
+  // widest), each against the scalar products.
+  EXPECT_TRUE(dense::panel_width() == 2 || dense::panel_width() == 4 || dense::panel_width() == 8);
+  for (const int width : {2, 4, 8}) {
+    SCOPED_TRACE("vector width " + std::to_string(width));
+    expect_panel_bit_for_bit<3>(width);
+    expect_panel_bit_for_bit<6>(width);
+    expect_panel_zero_signs<3>(width);
+    expect_panel_zero_signs<6>(width);
   }
 }
 
