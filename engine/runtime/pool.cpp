@@ -56,6 +56,30 @@ inline int len_of(int p) { return control_length(uw(p + 1)); }
 inline int rec_of(int p) { return control_record(uw(p + 1)); }
 inline bool fits(int n) { return mvcont.nlow + n < mvcont.ntop; }
 
+// Whether the pool may grow (a pool of the default size).
+bool g_growable = false;
+
+// Room for n words above NLOW by growing the pool: its length doubled until
+// they fit, up to the cap.  The words are reserved, so nothing moves.
+bool grow_for(int n) {
+  if (!g_growable) return false;
+  const long long need = static_cast<long long>(mvcont.nlow) + n + 1;
+  if (need > kPoolWords) return false;
+  long long top = mvcont.ntop;
+  while (top < need) top = std::min<long long>(2 * (top - kCodenameWords) + kCodenameWords, kPoolWords);
+  // A free-search start past the old top said "nothing released": it must
+  // still lie past the top.
+  if (mvcont.free_start > mvcont.ntop) mvcont.free_start = static_cast<int>(top) + 1;
+  mvcont.ntop = static_cast<int>(top);
+  mvpool.length = mvcont.ntop - kCodenameWords;
+  mvcont.rounded_length = mvpool.length;
+  return true;
+}
+
+// Room for n words above NLOW, the pool grown when it may; what compaction
+// would page out stays in memory.
+inline bool room(int n) { return fits(n) || grow_for(n); }
+
 void clear_caches() {
   g_get = Cache{};
   g_put = Cache{};
@@ -203,8 +227,8 @@ void mvinit(int requested_total, int restart) {
   mvopen(restart);
   if (mvcont.init_switch == 0) {
     mvcont.first_dynamic = kFirstDynamic;
-    mvpool.length = (requested_total >= 141 && requested_total <= kPoolDefault + 139) ? requested_total - 140
-                                                                                       : kPoolDefault;
+    g_growable = !(requested_total >= 141 && requested_total <= kPoolDefault + 139);
+    mvpool.length = g_growable ? kPoolDefault : requested_total - 140;
     mvcont.ntop = mvpool.length + kCodenameWords;
     mvcont.rounded_length = mvpool.length;
   }
@@ -282,7 +306,7 @@ void mvdfre(int h, int length, int k) {
 
 void mvdfsd(int h, int k, const i32* buffer, int length) {
   const int ak = k < 0 ? -k : k;
-  if ((k >= 0 || mvcont.reorganisations == 0) && fits(length)) {
+  if ((k >= 0 || mvcont.reorganisations == 0) && room(length)) {
     mvdefn(h, length, ak);
     vmsend(h, ak, buffer);
     mvrele(h, ak);
@@ -826,7 +850,7 @@ void mviopr() {
 // ---- compaction and paging policy --------------------------------------------------------------------
 
 void mvroom(int h, int n) {
-  if (!fits(n)) {
+  if (!room(n)) {
     mvreor();
     if (!fits(n)) mvextd(n);
   }

@@ -33,8 +33,14 @@
 
 namespace vk::engine {
 
-constexpr int kPoolDefault = 2000000;     // words in the dynamic area by default
-constexpr int kPoolWords = 2000141;       // words 1 .. 2,000,141
+constexpr int kPoolDefault = 2000000;     // words in the dynamic area at the start
+// The pool's words are reserved up to what a 24-bit address reaches (64
+// MB); the system gives memory only to the words a problem uses.  A pool of
+// the default size grows to what the problem needs, up to this cap, before
+// it pages anything out (a problem that fits in memory does not page); a
+// pool of the size PARAMS asks for (POOL) keeps that size.
+constexpr int kPoolWords = 16777215;      // words 1 .. 16,777,215
+constexpr int kPoolCapLength = kPoolWords - 140;  // the largest dynamic area
 constexpr int kCodenameWords = 140;       // the codename table
 constexpr int kFirstDynamic = 141;
 constexpr int kPageWords = 384;           // one ZELK.PLT record
@@ -110,7 +116,8 @@ inline int control_record(std::uint32_t cw2) { return static_cast<int>(cw2 >> 15
 constexpr std::uint32_t kHeadUnaltered = 1u << 24;
 constexpr std::uint32_t kHeadReleased = 1u << 27;
 
-// The pool: word[k] is pool word k (word[0] unused).
+// The pool: word[k] is pool word k (word[0] unused).  Words past the
+// dynamic area are never touched until the pool grows over them.
 struct Mvpool {
   i32 length;                 // words in the dynamic area
   i32 word[kPoolWords + 1];

@@ -13,6 +13,7 @@
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/pool_internal.hpp"
 #include "engine/solver/block_store.hpp"
+#include "engine/solver/block_store.hpp"
 #include "engine/solver/frame_solution.hpp"
 #include "job/files.hpp"
 #include "frame_support.hpp"
@@ -103,7 +104,8 @@ TEST_F(Ordering, NeighbourOfTheLastEliminatedNodeIsPreferred) {
 
 TEST_F(Ordering, RowBufferLimit) {
   // With d = 3 a row may hold 1,724 blocks (32,756 words, one pool array
-  // of at most 32,767); 1,725 stop.
+  // of at most 32,767); 1,725 stop, naming the limit, before any row is
+  // laid out.
   for (int nodes : {1725, 1726}) {
     NodeGraph g(nodes, {});
     std::vector<int> all(static_cast<std::size_t>(nodes));
@@ -112,7 +114,10 @@ TEST_F(Ordering, RowBufferLimit) {
     const NodeOrdering o = order_graph(g, 3);
     EXPECT_EQ(o.ok, nodes == 1725) << nodes;
     if (!o.ok) {
-      EXPECT_EQ(o.listing, (std::vector<std::string>{"", "", "  JOB TOO BIG, RUN ABORTED"}));
+      EXPECT_EQ(o.listing, (std::vector<std::string>{"", "", "  MORE THAN 32767 WORDS IN A ROW OF THE STIFFNESS STORE",
+                                                     "  JOB TOO BIG, RUN ABORTED"}));
+      EXPECT_EQ(o.block_count, 0);
+      for (int k = 1; k <= nodes; ++k) EXPECT_EQ(mvscdf(store_cn::offdiagonal_store, k), 0) << k;
     }
   }
 }
