@@ -104,8 +104,8 @@ Held& at_index(int i) { return g_cache.arrays[static_cast<std::size_t>(i)]; }
 
 void unlink(int i) {
   Held& h = at_index(i);
-  (h.newer >= 0 ? at_index(h.newer).older : g_cache.oldest) = h.older;
-  (h.older >= 0 ? at_index(h.older).newer : g_cache.newest) = h.newer;
+  (h.newer >= 0 ? at_index(h.newer).older : g_cache.newest) = h.older;
+  (h.older >= 0 ? at_index(h.older).newer : g_cache.oldest) = h.newer;
   h.newer = h.older = -1;
 }
 
