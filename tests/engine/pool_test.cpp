@@ -279,6 +279,55 @@ TEST_F(Pool, PagingFileStopsAtTheLastAddressableRecord) {
   expect_message([&] { vmwrit(two_records.data(), 1, first); }, 9);
 }
 
+// A pool of the default size grows, before it would compact and page, up
+// to its cap; past the cap it pages as before.  A pool of the size PARAMS
+// asks for keeps that size and pages.  Every value survives either way.
+TEST_F(Pool, TheDefaultPoolGrowsToItsCapBeforeItPages) {
+  // Seventy arrays of 30,000 words, each released once written: 2,100,000
+  // words, more than the 2,000,000 the pool starts with.
+  const auto fill = [] {
+    for (int h = 1; h <= 139; h += 2) {
+      mvdefn(h, 30000, 0);
+      mvput(h, h, 0, 1);
+      mvput(-h, h, 0, 30000);
+      mvrele(h, 0);
+    }
+    for (int h = 1; h <= 139; h += 2) {
+      EXPECT_EQ(mvget(h, 0, 1), h);
+      EXPECT_EQ(mvget(h, 0, 30000), -h);
+    }
+  };
+  open_pool();
+  fill();
+  EXPECT_EQ(mvcont.reorganisations, 0);
+  EXPECT_EQ(mvcont.writes, 0);
+  EXPECT_EQ(mvpool.length, 2 * kPoolDefault);  // doubled once
+  EXPECT_EQ(mvcont.ntop, mvpool.length + 140);
+
+  // The largest pool PARAMS can ask for (2,000,140 asks for the default).
+  open_pool(139 + kPoolDefault);
+  fill();
+  EXPECT_GT(mvcont.reorganisations, 0);
+  EXPECT_GT(mvcont.writes, 0);
+  EXPECT_EQ(mvpool.length, kPoolDefault - 1);
+
+  // Past the cap: secondaries of 32,000 words, 600 of them (19,200,000
+  // words), page once the pool holds its most.
+  open_pool();
+  mvdef0(1, 600, 0);
+  for (int k = 1; k <= 600; ++k) {
+    mvdefn(1, 32000, k);
+    mvput(k, 1, k, 32000);
+    mvrele(1, k);
+    if (mvcont.writes == 0) {
+      EXPECT_LT(static_cast<long long>(k) * 32001, kPoolCapLength) << k;
+    }
+  }
+  EXPECT_EQ(mvpool.length, kPoolCapLength);
+  EXPECT_GT(mvcont.writes, 0);
+  for (int k = 1; k <= 600; k += 37) EXPECT_EQ(mvget(1, k, 32000), k) << k;
+}
+
 TEST_F(Pool, NoRoomEvenAfterReleasingSecondaries) {
   // NLOW + n equal to NTOP after compaction is still no room.
   open_pool(140 + 100);
