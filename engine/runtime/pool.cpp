@@ -52,7 +52,14 @@ Cache g_get, g_put;
 inline std::uint32_t& uw(int k) { return reinterpret_cast<std::uint32_t&>(mvpool.word[k]); }
 inline int status_of(std::uint32_t cw) { return control_status(cw); }
 inline int addr_of(std::uint32_t cw) { return static_cast<int>(cw & kAddr); }
-inline int len_of(int p) { return control_length(uw(p + 1)); }
+inline int len_of(int p) { return control_length(uw(p), uw(p + 1)); }
+// The length and first record of the control pair at p (control word 1's
+// other bits kept).
+inline void set_length(int p, int length, int record) {
+  const auto l = static_cast<std::uint32_t>(length);
+  uw(p) = (uw(p) & ~kLengthHigh) | ((l >> 15) << 30);
+  uw(p + 1) = (l & 0x7FFFu) + static_cast<std::uint32_t>(record) * 32768u;
+}
 inline int rec_of(int p) { return control_record(uw(p + 1)); }
 inline bool fits(int n) { return mvcont.nlow + n < mvcont.ntop; }
 
@@ -324,7 +331,7 @@ void mvdfsd(int h, int k, const i32* buffer, int length) {
     }
   }
   uw(p) = 0;
-  uw(p + 1) = static_cast<std::uint32_t>(length);
+  set_length(p, length, 0);
   mvondk(p, buffer, length);
   if (ak != 0) mvpnt1(h);
 }
@@ -402,11 +409,11 @@ void mvdef1(int p, int length, int bring_back) {
     uw(head) = static_cast<std::uint32_t>(p);
     uw(p) = (static_cast<std::uint32_t>(kInMemory) << 27) | static_cast<std::uint32_t>(mvecs.mark_bits) |
             static_cast<std::uint32_t>(head);
-    uw(p + 1) = static_cast<std::uint32_t>(length);
+    set_length(p, length, 0);
     std::memset(&mvpool.word[head + 1], 0, sizeof(i32) * static_cast<std::size_t>(length));
   } else {
     vmread(&mvpool.word[head + 1], length, rec_of(p));
-    uw(p) = (uw(p) & (kHasCopy | kMark | kPointer)) | (static_cast<std::uint32_t>(kInMemory) << 27) |
+    uw(p) = (uw(p) & (kHasCopy | kMark | kPointer | kLengthHigh)) | (static_cast<std::uint32_t>(kInMemory) << 27) |
             static_cast<std::uint32_t>(head);
     uw(head) = static_cast<std::uint32_t>(p) | kUnaltered;
   }
@@ -928,7 +935,7 @@ void mvondk(int p, const i32* data, int length) {
   int first = 0;
   vmwrit(data, length, first);
   uw(p) = kHasCopy | kReleased | (1u << 28) | (uw(p) & kPointer);
-  uw(p + 1) = static_cast<std::uint32_t>(length) + static_cast<std::uint32_t>(first) * 32768u;
+  set_length(p, length, first);
 }
 
 int mvbri1(int p, i32* buffer, int mode) {

@@ -45,7 +45,11 @@ constexpr int kCodenameWords = 140;       // the codename table
 constexpr int kFirstDynamic = 141;
 constexpr int kPageWords = 384;           // one ZELK.PLT record
 constexpr int kPageBytes = kPageWords * 4;
-constexpr int kMaxArrayWords = 32767;     // a control word 2 length field
+// The longest array: 17 bits of length, 15 in control word 2 and the two
+// high bits in the top bits of control word 1 (zero for every array of
+// up to 32,767 words, so such arrays' control words are as they always
+// were).
+constexpr int kMaxArrayWords = 131071;
 constexpr int kMaxPageRecords = 131071;   // a control word 2 record field
 
 // Codenames of the engine's arrays (the owning modules add theirs here).
@@ -107,8 +111,12 @@ inline int control_status(std::uint32_t cw) { return static_cast<int>((cw >> 27)
 inline bool control_is_pointer(std::uint32_t cw) { return (cw & (1u << 26)) != 0; }
 // The word before an in-memory array's first data word (its head word).
 inline int control_address(std::uint32_t cw) { return static_cast<int>(cw & 0x00FFFFFFu); }
-// Fields of control word 2: the length (15 bits) and the first record.
-inline int control_length(std::uint32_t cw2) { return static_cast<int>(cw2 & 0x7FFFu); }
+// Fields of control word 2: the low 15 bits of the length and the first
+// record; the length's two high bits are bits 30-31 of control word 1.
+constexpr std::uint32_t kLengthHigh = 0xC0000000u;
+inline int control_length(std::uint32_t cw1, std::uint32_t cw2) {
+  return static_cast<int>((cw2 & 0x7FFFu) | ((cw1 >> 30) << 15));
+}
 inline int control_record(std::uint32_t cw2) { return static_cast<int>(cw2 >> 15); }
 // Marks in an in-memory array's head word: not altered since it was
 // brought back (its file copy still good), and released (compaction may
@@ -315,7 +323,7 @@ class PoolWords {
   i32 operator()(int i) const {
     const auto cw = static_cast<std::uint32_t>(mvpool.word[h_]);
     if (control_status(cw) == kStatusInMemory && i >= 1 &&
-        i <= control_length(static_cast<std::uint32_t>(mvpool.word[h_ + 1])))
+        i <= control_length(cw, static_cast<std::uint32_t>(mvpool.word[h_ + 1])))
       return mvpool.word[control_address(cw) + i];
     return mvget(h_, 0, i);
   }

@@ -427,7 +427,7 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
   // A row longer than a pool array stops the job before any row is laid out.
   if (static_cast<long long>(out.max.max_row_blocks) * out.submatrix_words > max_store_row_words) {
     out.ok = false;
-    out.listing = {"", "", "  MORE THAN" + fio::i(max_store_row_words, 6) + " WORDS IN A ROW OF THE STIFFNESS STORE",
+    out.listing = {"", "", "  MORE THAN" + fio::i(max_store_row_words, 7) + " WORDS IN A ROW OF THE STIFFNESS STORE",
                    "  JOB TOO BIG, RUN ABORTED"};
     return out;
   }

@@ -5,6 +5,7 @@
 // store that elimination will fill: per position, the positions of the
 // off-diagonal blocks of its row, fill-in included.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -72,14 +73,15 @@ struct OrderingSizes {
 };
 
 // Largest row of the off-diagonal store, in words: a row is one pool
-// array, whose length field holds 32,767 (the row's work buffer is sized
-// from the row).  Known once the elimination has given every row's
-// degree, and checked then, before any row is laid out.
+// array (the row's work buffer is sized from the row).  Known once the
+// elimination has given every row's degree, and checked then, before any
+// row is laid out.
 inline constexpr int max_store_row_words = kMaxArrayWords;
 // Largest node count of the ordering: its work buffers are sized from the
-// node count, but its node arrays are pool arrays (a pointer array of
-// 2 words a node among them), as is every node array of the problem.
-inline constexpr int max_ordering_nodes = kMaxArrayWords / 2;
+// node count, but its node arrays are pool arrays (a pointer array of two
+// words a node among them), and a degree must stay below the search's
+// start.
+inline constexpr int max_ordering_nodes = std::min(kMaxArrayWords / 2, degree_search_start - 1);
 static_assert(degree_search_start > max_ordering_nodes);
 
 // A node-sized array the ordering leaves in the pool: `elimination_order`

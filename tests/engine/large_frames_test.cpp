@@ -96,7 +96,9 @@ void check_balance(const Grid& g, const test::Solved& s) {
 }
 
 TEST(LargeFrames, APlaneFrameOf8000NodesBalancesItsLoads) {
-  for (const Grid g : {Grid{10, 8, 1, {1.0, -2.0, 0.0}}, Grid{100, 80, 1, {1.0, -2.0, 0.0}}}) {
+  // A small plane and space frame first, for the statics themselves.
+  for (const Grid g : {Grid{10, 8, 1, {1.0, -2.0, 0.0}}, Grid{6, 6, 6, {1.0, -2.0, 0.5}},
+                       Grid{100, 80, 1, {1.0, -2.0, 0.0}}}) {
     SCOPED_TRACE(g.nodes());
     const test::Solved s = test::solved(g.frame());
     check_balance(g, s);
@@ -106,24 +108,12 @@ TEST(LargeFrames, APlaneFrameOf8000NodesBalancesItsLoads) {
   }
 }
 
-// The space frame of 20 x 20 x 20 nodes: its last rows, after the fill-in
-// of the ordering, hold more blocks of 6 x 6 than a pool array can (448):
-// the run stops, naming that limit, before any row is laid out.
-TEST(LargeFrames, ASpaceFrameOf8000NodesStopsNamingTheRowLimit) {
-  const Grid g{20, 20, 20, {1.0, -2.0, 0.5}};
-  const test::Solved s = test::solved(g.frame());
-  EXPECT_EQ(s.stop_code, stop_job_too_big);
-  ASSERT_GE(s.listing.size(), 2u);
-  EXPECT_EQ(s.listing[s.listing.size() - 2], "  MORE THAN 32767 WORDS IN A ROW OF THE STIFFNESS STORE");
-  EXPECT_EQ(s.listing.back(), "  JOB TOO BIG, RUN ABORTED");
-}
-
 TEST(LargeFrames, TheOrderingNamesItsNodeLimitBeforeAnyWork) {
   test::FrameBuilder b(max_ordering_nodes + 1, 1);
   const test::Solved s = test::solved(b.build());
   EXPECT_EQ(s.stop_code, stop_job_too_big);
   ASSERT_GE(s.listing.size(), 2u);
-  EXPECT_EQ(s.listing[s.listing.size() - 2], "  MORE THAN 16383 NODES FOR THE NODE ORDERING");
+  EXPECT_EQ(s.listing[s.listing.size() - 2], "  MORE THAN 29999 NODES FOR THE NODE ORDERING");
   EXPECT_EQ(s.listing.back(), "  JOB TOO BIG, RUN ABORTED");
 }
 

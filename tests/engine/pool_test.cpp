@@ -328,6 +328,31 @@ TEST_F(Pool, TheDefaultPoolGrowsToItsCapBeforeItPages) {
   for (int k = 1; k <= 600; k += 37) EXPECT_EQ(mvget(1, k, 32000), k) << k;
 }
 
+// Arrays past 32,767 words: the length's high bits in control word 1, so
+// an array of up to 131,071 words is defined, paged out, brought back and
+// erased whole; one word more is refused with the no-room stop.
+TEST_F(Pool, ArraysOfUpTo131071Words) {
+  open_pool(140 + 140000);
+  for (const int length : {32768, 100000, kMaxArrayWords}) {
+    mvdefn(1, length, 0);
+    EXPECT_EQ(mvlgt(1, 0), length);
+    mvput(7, 1, 0, 1);
+    mvput(-7, 1, 0, length);
+    mvrele(1, 0);
+    // Another array that needs the room: the first pages out.
+    mvdefn(3, 110000, 0);
+    EXPECT_EQ(mv1sta(1), 3) << length;
+    EXPECT_EQ(mvlgt(1, 0), length);
+    mveras(3, 0);
+    EXPECT_EQ(mvget(1, 0, length), -7) << length;
+    EXPECT_EQ(mvget(1, 0, 1), 7) << length;
+    EXPECT_EQ(mvlgt(1, 0), length);
+    expect_message([&] { mvget(1, 0, length + 1); }, 5);
+    open_pool(140 + 140000);
+  }
+  expect_message([] { mvdefn(5, kMaxArrayWords + 1, 0); }, 9);
+}
+
 TEST_F(Pool, NoRoomEvenAfterReleasingSecondaries) {
   // NLOW + n equal to NTOP after compaction is still no room.
   open_pool(140 + 100);
