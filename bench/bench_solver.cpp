@@ -377,7 +377,9 @@ void BM_Fair(benchmark::State& state) {
   state.counters["x_rel_diff"] = scale > 0 ? (ours - eig_x).cwiseAbs().maxCoeff() / scale : 0.0;
   state.SetLabel(blas_name());
 }
-BENCHMARK(BM_Fair)->Apply(args)->Iterations(1)->UseManualTime();
+// Past the node ordering's old bound of 6,400 nodes as well: 25,600 nodes,
+// our store paging through ZELK.PLT past the pool's cap.
+BENCHMARK(BM_Fair)->Apply(args)->Args({160, 160, 1})->Iterations(1)->UseManualTime();
 
 }  // namespace
 

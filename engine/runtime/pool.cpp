@@ -60,7 +60,8 @@ inline void set_length(int p, int length, int record) {
   uw(p) = (uw(p) & ~kLengthHigh) | ((l >> 15) << 30);
   uw(p + 1) = (l & 0x7FFFu) + static_cast<std::uint32_t>(record) * 32768u;
 }
-inline int rec_of(int p) { return control_record(uw(p + 1)); }
+// The first record of the paging-file copy of the array at p, paged out.
+inline int rec_of(int p) { return control_record(uw(p), uw(p + 1)); }
 inline bool fits(int n) { return mvcont.nlow + n < mvcont.ntop; }
 
 // Whether the pool may grow (a pool of the default size).
@@ -412,10 +413,11 @@ void mvdef1(int p, int length, int bring_back) {
     set_length(p, length, 0);
     std::memset(&mvpool.word[head + 1], 0, sizeof(i32) * static_cast<std::size_t>(length));
   } else {
-    vmread(&mvpool.word[head + 1], length, rec_of(p));
+    const int record = rec_of(p);
+    vmread(&mvpool.word[head + 1], length, record);
     uw(p) = (uw(p) & (kHasCopy | kMark | kPointer | kLengthHigh)) | (static_cast<std::uint32_t>(kInMemory) << 27) |
             static_cast<std::uint32_t>(head);
-    uw(head) = static_cast<std::uint32_t>(p) | kUnaltered;
+    uw(head) = static_cast<std::uint32_t>(p) | kUnaltered | head_record_bits(record);
   }
   mvcont.nlow += length + 1;
 }
@@ -907,7 +909,7 @@ void mvreor() {
         if ((cw & kHasCopy) == 0) {
           mvondk(p, &mvpool.word[ihead + 1], l);
         } else {
-          uw(p) = (cw & kTop8) | kReleased;
+          uw(p) = (cw & kTop8) | kReleased | static_cast<std::uint32_t>(head_record_high(head));
           if ((head & kUnaltered) == 0 || pointer) vmrwrt(&mvpool.word[ihead + 1], l, rec_of(p));
         }
       } else {
@@ -934,8 +936,8 @@ void mvreor() {
 void mvondk(int p, const i32* data, int length) {
   int first = 0;
   vmwrit(data, length, first);
-  uw(p) = kHasCopy | kReleased | (1u << 28) | (uw(p) & kPointer);
-  set_length(p, length, first);
+  uw(p) = kHasCopy | kReleased | (1u << 28) | (uw(p) & kPointer) | (static_cast<std::uint32_t>(first) >> 17);
+  set_length(p, length, first & 0x1FFFF);
 }
 
 int mvbri1(int p, i32* buffer, int mode) {

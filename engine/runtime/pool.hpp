@@ -50,7 +50,13 @@ constexpr int kPageBytes = kPageWords * 4;
 // up to 32,767 words, so such arrays' control words are as they always
 // were).
 constexpr int kMaxArrayWords = 131071;
-constexpr int kMaxPageRecords = 131071;   // a control word 2 record field
+// The last record of ZELK.PLT an array can start at: 21 bits, 17 in
+// control word 2, and four more in the address field of control word 1
+// while the array is paged out (its address is then nought) or in bits 25,
+// 26, 30 and 31 of its head word while it is in memory.  Every array of a
+// file of up to 131,071 records has none of them set, so its control words
+// are as they always were.
+constexpr int kMaxPageRecords = (1 << 21) - 1;
 
 // Codenames of the engine's arrays (the owning modules add theirs here).
 namespace cn {
@@ -117,7 +123,19 @@ constexpr std::uint32_t kLengthHigh = 0xC0000000u;
 inline int control_length(std::uint32_t cw1, std::uint32_t cw2) {
   return static_cast<int>((cw2 & 0x7FFFu) | ((cw1 >> 30) << 15));
 }
-inline int control_record(std::uint32_t cw2) { return static_cast<int>(cw2 >> 15); }
+// The first record of an array paged out.
+inline int control_record(std::uint32_t cw1, std::uint32_t cw2) {
+  return static_cast<int>((cw2 >> 15) | ((cw1 & 0xFu) << 17));
+}
+// The record's four high bits as an in-memory array's head word keeps them.
+constexpr std::uint32_t kHeadRecordBits = (3u << 25) | (3u << 30);
+inline std::uint32_t head_record_bits(int record) {
+  const auto high = static_cast<std::uint32_t>(record) >> 17;
+  return ((high & 3u) << 25) | ((high >> 2) << 30);
+}
+inline int head_record_high(std::uint32_t head) {
+  return static_cast<int>(((head >> 25) & 3u) | ((head >> 30) << 2));
+}
 // Marks in an in-memory array's head word: not altered since it was
 // brought back (its file copy still good), and released (compaction may
 // page it out).

@@ -108,6 +108,22 @@ TEST(LargeFrames, APlaneFrameOf8000NodesBalancesItsLoads) {
   }
 }
 
+// The two problems that need the pool at its cap and a paging file past
+// 131,071 records (about 360 MB of it each): a space frame of 20 x 20 x 20
+// nodes (a minute) and a plane frame of 160 x 160 (seconds).  Run them by
+// name: --gtest_also_run_disabled_tests --gtest_filter='LargeFrames.*'.
+TEST(LargeFrames, DISABLED_ASpaceFrameOf8000NodesBalancesItsLoads) {
+  const Grid g{20, 20, 20, {1.0, -2.0, 0.5}};
+  const test::Solved s = test::solved(g.frame());
+  check_balance(g, s);
+}
+
+TEST(LargeFrames, DISABLED_APlaneFrameOf25600NodesBalancesItsLoads) {
+  const Grid g{160, 160, 1, {1.0, -2.0, 0.0}};
+  const test::Solved s = test::solved(g.frame());
+  check_balance(g, s);
+}
+
 TEST(LargeFrames, TheOrderingNamesItsNodeLimitBeforeAnyWork) {
   test::FrameBuilder b(max_ordering_nodes + 1, 1);
   const test::Solved s = test::solved(b.build());

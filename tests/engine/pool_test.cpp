@@ -353,6 +353,42 @@ TEST_F(Pool, ArraysOfUpTo131071Words) {
   expect_message([] { mvdefn(5, kMaxArrayWords + 1, 0); }, 9);
 }
 
+// Paging-file records past 131,071: the record's high bits ride in
+// control word 1 while an array is paged out and in its head word while it
+// is in memory, so an array paged out there, brought back, changed and
+// paged out again (rewritten in place) keeps its record and its values.
+TEST_F(Pool, RecordsPast131071) {
+  open_pool(140 + 3000);
+  mvcont.next_record = 131070;  // the next copies straddle the 17-bit field
+  for (int h = 1; h <= 9; h += 2) {
+    mvdefn(h, 1000, 0);
+    mvput(h, h, 0, 1000);
+    mvrele(h, 0);
+  }
+  std::map<int, int> record;  // the arrays paged out by now, at their records
+  for (int h = 1; h <= 9; h += 2)
+    if (mv1sta(h) == 3) record[h] = mv1rec(h);
+  ASSERT_FALSE(record.empty());
+  EXPECT_GT(record.rbegin()->second, 131071);
+  for (int round = 1; round <= 3; ++round)
+    for (int h = 1; h <= 9; h += 2) {
+      mvput(10 * h + round, h, 0, 1);  // brought back (others page out), changed
+      mvrele(h, 0);
+    }
+  int checked = 0;
+  for (int h = 1; h <= 9; h += 2) {
+    if (mv1sta(h) == 3 && record.count(h) != 0) {
+      EXPECT_EQ(mv1rec(h), record[h]) << h;
+      ++checked;
+    }
+    EXPECT_EQ(mvget(h, 0, 1000), h) << h;
+    EXPECT_EQ(mvget(h, 0, 1), 10 * h + 3) << h;
+    mvrele(h, 0);
+  }
+  EXPECT_GT(checked, 0);
+  EXPECT_GT(mvcont.rewrites, 0);
+}
+
 TEST_F(Pool, NoRoomEvenAfterReleasingSecondaries) {
   // NLOW + n equal to NTOP after compaction is still no room.
   open_pool(140 + 100);
