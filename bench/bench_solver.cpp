@@ -1,36 +1,57 @@
-// The stiffness solution on regular frames: node ordering, assembly,
-// load vectors and the block elimination timed apart, and the same
-// assembled system (supports included) factored and solved by Eigen's
-// SimplicialLDLT with AMD ordering and, where the build found it, by
-// CHOLMOD's supernodal Cholesky.  BM_LikeForLike times the like-for-like
-// pairs interleaved in each iteration: our ordering + factor + solve
-// against each reference's analyze + factor + solve, and our factor + solve
-// against Eigen's factor + solve.
+// The stiffness solution on regular frames against Eigen's SimplicialLDLT
+// and, where the build found it, CHOLMOD's supernodal Cholesky, on these
+// terms (BM_Fair; the others time our phases apart):
 //
-// Fair terms for all sides:
-// - Memory equally warm.  Our pool is allocated once; the references'
-//   factors are allocated afresh in every iteration.  glibc would hand
-//   large freed blocks back to the system and fault them in again on the
-//   next allocation, so the allocator is told to keep what is freed
-//   (no separate mapping per large block, no trimming of the heap).
-// - The same pattern.  The references get every entry our block store
-//   holds: the lower triangle of each diagonal block and every entry of
-//   each off-diagonal block, the exact zeros inside the blocks included,
-//   since our elimination works on them too.
-// - One thread each.  Debian's CHOLMOD asks for four OpenMP threads in its
-//   supernodal factor whatever the caller says; only a thread limit in the
-//   environment, read when the OpenMP runtime starts, holds it to one, so
-//   the program starts itself again with OMP_THREAD_LIMIT=1 (and
-//   OPENBLAS_NUM_THREADS=1 for a threaded BLAS) when they are not set.
-// - Medians: every benchmark runs three repetitions whatever the size, and
-//   reports their median.
+// - The same matrix, as assembled.  The references get the stiffness the
+//   members assemble, supports included as our solver imposes them, taken
+//   before our ordering's layout enters it: only the blocks of node pairs
+//   that share a member (and the diagonal blocks), in the original node
+//   numbering, never the fill-in blocks our ordering lays out.  Each
+//   reference gets it in two forms: the blocks, every entry of each d x d
+//   block kept (exact zeros included, as our elimination works on them),
+//   and the scalar matrix (exact zeros left out).
+// - Each side orders inside its timed region: ours the node ordering and
+//   the elimination with the back-substitution (not the assembly, which
+//   the references are spared); Eigen AMD, its factor and its solve;
+//   CHOLMOD its default ordering in cholmod_analyze, its factor and its
+//   solve.
+// - CPU time of the process (clock_gettime CLOCK_PROCESS_CPUTIME_ID), one
+//   warm-up round, then at least five timed rounds; every side once a
+//   round, the side that goes first rotating from round to round; each
+//   side's median over the rounds.
+// - One thread each.  Debian's CHOLMOD asks for several OpenMP threads
+//   whatever the caller says and OpenBLAS starts a thread per core; only
+//   limits in the environment, read when those runtimes start, hold them
+//   to one, so the program starts itself again with OMP_THREAD_LIMIT=1 and
+//   OPENBLAS_NUM_THREADS=1 when they are not set.  CHOLMOD runs on the
+//   BLAS the system links (the label names OpenBLAS when it is that one;
+//   the README's test command installs libopenblas-dev).
+// - Memory equally warm: our pool is allocated once; the references'
+//   factors afresh every round, with glibc told to keep what is freed.
+// - Fill per side: ours every entry of every off-diagonal block of the
+//   eliminated store plus the strict lower triangles of the diagonal
+//   blocks; Eigen's the nonzeros of its L; CHOLMOD's the entries of L its
+//   analysis counts (lnz) less the diagonal.
+//
+// The counters: medians in ms per side, the ratios (ours / reference, below
+// 1 ours is faster), the fill of each side, and the largest difference of
+// our displacements from Eigen's on the block form, relative to the
+// largest displacement (a second solution of the same matrix).
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <Eigen/OrderingMethods>
 #include <Eigen/SparseCholesky>
@@ -58,13 +79,29 @@ namespace {
 using namespace vk::engine;
 using bench::grid;
 
-struct Prepared {
-  FrameModel model;
-  FrameSolution assembled;  // ordered, stiffness and loads formed
-};
+constexpr int kRounds = 5;
 
-// The stores live in the pool (the default 2,000,000 words; larger
-// problems page through ZELK.PLT in a scratch directory).
+double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The BLAS the process runs on, as far as it tells.
+std::string blas_name() {
+  using Config = char* (*)();
+  if (const auto config = reinterpret_cast<Config>(dlsym(RTLD_DEFAULT, "openblas_get_config")))
+    return std::string("OpenBLAS ") + config();
+  return "reference BLAS";
+}
+
+// The stores live in the pool (grown to what the problem needs).
 void pool() { static test::SolverPool p; }
 
 // A fresh problem: a new pool and paging file, with the frame stored in it
@@ -75,37 +112,10 @@ FrameModel fresh_pool(const test::Frame& f) {
   return test::store(f);
 }
 
-// A fresh ordering (which lays the store out afresh).
-FrameModel ordered(const test::Frame& f, FrameSolution& s) {
-  const FrameModel m = fresh_pool(f);
-  s = FrameSolution{};
-  order(m, s);
-  return m;
-}
-
-Prepared prepare(const test::Frame& f) {
-  Prepared p{fresh_pool(f), {}};
-  order(p.model, p.assembled);
-  k0stif(p.model, p.assembled);
-  frmrhs(p.model, p.assembled);
-  return p;
-}
-
 test::Frame grid_of(const benchmark::State& state) {
   return grid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
 }
 
-// The fill figures, each the number of entries below the diagonal that the
-// factor stores (the unit or pivot diagonal left out):
-// - ours ("fill"): every entry of every off-diagonal block of the
-//   eliminated store (its blocks after the ordering's fill-in, exact zeros
-//   inside them included) and the strict lower triangle of each diagonal
-//   block;
-// - Eigen's ("eig_fill"): the nonzeros of its L, over the same pattern
-//   (explicit zeros kept) and its own AMD ordering;
-// - CHOLMOD's ("chol_fill"): the entries of L its symbolic analysis counts
-//   (Common.lnz) less the diagonal; its supernodes store more than that
-//   (their dense blocks padded with zeros), which "chol_stored" gives.
 double block_fill(const FrameSolution& s) {
   const double d = s.store.dof();
   return static_cast<double>(s.ordering.block_count) * d * d + s.store.positions() * d * (d - 1) / 2;
@@ -113,7 +123,13 @@ double block_fill(const FrameSolution& s) {
 
 void args(benchmark::internal::Benchmark* b) {
   b->Args({40, 25, 1})->Args({50, 50, 1})->Args({80, 50, 1})->Args({80, 80, 1})->Args({10, 10, 10})->Args({12, 12, 12});
-  b->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+  b->Unit(benchmark::kMillisecond);
+}
+
+// Our phases apart (CPU time, medians of five).
+void parts(benchmark::internal::Benchmark* b) {
+  args(b);
+  b->MeasureProcessCPUTime()->Repetitions(kRounds)->ReportAggregatesOnly(true);
 }
 
 void BM_Ordering(benchmark::State& state) {
@@ -128,95 +144,106 @@ void BM_Ordering(benchmark::State& state) {
   }
   state.counters["nodes"] = f.node_count;
 }
-BENCHMARK(BM_Ordering)->Apply(args);
+BENCHMARK(BM_Ordering)->Apply(parts);
 
 void BM_Assembly(benchmark::State& state) {
   const test::Frame f = grid_of(state);
-  FrameSolution s;
   for (auto _ : state) {
     state.PauseTiming();
-    const FrameModel m = ordered(f, s);
+    const FrameModel m = fresh_pool(f);
+    FrameSolution s;
+    order(m, s);
     state.ResumeTiming();
     k0stif(m, s);
     frmrhs(m, s);
     benchmark::DoNotOptimize(s.load_row_length);
   }
 }
-BENCHMARK(BM_Assembly)->Apply(args);
+BENCHMARK(BM_Assembly)->Apply(parts);
 
-void BM_Solve(benchmark::State& state) {
-  const test::Frame f = grid_of(state);
-  double fill = 0.0;
-  {
-    const Prepared p = prepare(f);
-    fill = block_fill(p.assembled);
-  }
-  FrameSolution s;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const FrameModel m = ordered(f, s);
-    k0stif(m, s);
-    frmrhs(m, s);
-    state.ResumeTiming();
-    solve(m, s);
-    benchmark::DoNotOptimize(s.load_row_length);
-  }
-  state.counters["fill"] = fill;
-}
-BENCHMARK(BM_Solve)->Apply(args);
-
-// The assembled system (supports included) and its loads as Eigen takes them.
-struct EigenSystem {
-  Eigen::SparseMatrix<double> a;
+// The assembled system as the references get it (original numbering,
+// lower triangle stored both ways by Eigen's symmetric view).
+struct System {
+  Eigen::SparseMatrix<double> blocks;  // every entry of every stored block
+  Eigen::SparseMatrix<double> scalar;  // the same without exact zeros
   Eigen::MatrixXd rhs;
+  double our_fill = 0;
 };
 
-EigenSystem eigen_system(const Prepared& p) {
-  FrameSolution s = p.assembled;
-  supprt(p.model, s);  // the same penalties on the same assembled system
+// Our ordering, assembly, loads and supports on a fresh pool; the blocks
+// of the store that a member (or the diagonal) gives, mapped back to node
+// numbers.  Blocks of fill-in are exactly zero before the elimination; one
+// that is not would make the comparison unfair, and stops the benchmark.
+System assembled_system(const test::Frame& f) {
+  const FrameModel m = fresh_pool(f);
+  FrameSolution s;
+  order(m, s);
+  k0stif(m, s);
+  frmrhs(m, s);
+  supprt(m, s);
   const BlockStore& st = s.store;
   const int d = st.dof();
   const int n = st.positions() * d;
+  std::vector<int> node_at(static_cast<std::size_t>(st.positions()));
+  for (int k = 1; k <= st.positions(); ++k)
+    node_at[static_cast<std::size_t>(k - 1)] = s.ordering.elimination_order[static_cast<std::size_t>(k - 1)];
+  std::set<std::pair<int, int>> linked;
+  for (const MemberRow& r : f.members) linked.insert(std::minmax(r.node_a, r.node_b));
   std::vector<Eigen::Triplet<double>> t;
   double dg[36];
-  // Every entry the store holds, zero or not (the same pattern ours works on).
   for (int k = 1; k <= st.positions(); ++k) {
     st.read_diagonal(k, dg);
+    const int base = (node_at[static_cast<std::size_t>(k - 1)] - 1) * d;
     for (int j = 0; j < d; ++j)
-      for (int i = j; i < d; ++i) t.emplace_back((k - 1) * d + i, (k - 1) * d + j, dg[i + d * j]);
+      for (int i = j; i < d; ++i) t.emplace_back(base + i, base + j, dg[i + d * j]);
   }
   st.each_block([&](int k, int c, const double* b) {
+    const int a = node_at[static_cast<std::size_t>(k - 1)], z = node_at[static_cast<std::size_t>(c - 1)];
+    if (!linked.contains(std::minmax(a, z))) {
+      for (int i = 0; i < d * d; ++i)
+        if (b[i] != 0.0) throw std::logic_error("a fill-in block holds stiffness before the elimination");
+      return;
+    }
+    // Row freedoms of position k, columns of position c: the lower
+    // triangle holds the larger node's freedoms as rows.
     for (int j = 0; j < d; ++j)
-      for (int i = 0; i < d; ++i) t.emplace_back((c - 1) * d + j, (k - 1) * d + i, b[i + d * j]);
+      for (int i = 0; i < d; ++i) {
+        const int r = (a - 1) * d + i, col = (z - 1) * d + j;
+        t.emplace_back(std::max(r, col), std::min(r, col), b[i + d * j]);
+      }
   });
-  EigenSystem e{Eigen::SparseMatrix<double>(n, n), Eigen::MatrixXd(n, p.model.loading_count)};
-  e.a.setFromTriplets(t.begin(), t.end());
+  System sys;
+  sys.blocks = Eigen::SparseMatrix<double>(n, n);
+  sys.blocks.setFromTriplets(t.begin(), t.end());
+  sys.scalar = sys.blocks.pruned(0.0, 0.0);
+  sys.scalar.makeCompressed();
+  sys.rhs = Eigen::MatrixXd(n, m.loading_count);
   std::vector<double> row(static_cast<std::size_t>(s.load_row_length));
   for (int k = 1; k <= st.positions(); ++k) {
     s.read_load_row(k, row.data());
-    for (int l = 0; l < p.model.loading_count; ++l)
-      for (int j = 0; j < d; ++j) e.rhs((k - 1) * d + j, l) = row[static_cast<std::size_t>(l * d + j)];
+    const int base = (node_at[static_cast<std::size_t>(k - 1)] - 1) * d;
+    for (int l = 0; l < m.loading_count; ++l)
+      for (int j = 0; j < d; ++j) sys.rhs(base + j, l) = row[static_cast<std::size_t>(l * d + j)];
   }
-  return e;
+  return sys;
 }
 
 using Ldlt = Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>>;
 
 #ifdef VK_HAVE_CHOLMOD
-// CHOLMOD's supernodal Cholesky (its own choice of ordering) on the same
-// lower triangle and loads.
+// CHOLMOD's supernodal Cholesky with its default ordering on a lower
+// triangle and the loads.
 class Cholmod {
  public:
-  explicit Cholmod(const EigenSystem& e) {
+  Cholmod(const Eigen::SparseMatrix<double>& a, const Eigen::MatrixXd& rhs) {
     cholmod_start(&c_);
     c_.supernodal = CHOLMOD_SUPERNODAL;
-    const Eigen::SparseMatrix<double> lower = e.a.triangularView<Eigen::Lower>();
-    a_ = cholmod_allocate_sparse(lower.rows(), lower.cols(), lower.nonZeros(), 1, 1, -1, CHOLMOD_REAL, &c_);
-    std::copy(lower.outerIndexPtr(), lower.outerIndexPtr() + lower.cols() + 1, static_cast<int*>(a_->p));
-    std::copy(lower.innerIndexPtr(), lower.innerIndexPtr() + lower.nonZeros(), static_cast<int*>(a_->i));
-    std::copy(lower.valuePtr(), lower.valuePtr() + lower.nonZeros(), static_cast<double*>(a_->x));
-    b_ = cholmod_allocate_dense(e.rhs.rows(), e.rhs.cols(), e.rhs.rows(), CHOLMOD_REAL, &c_);
-    std::copy(e.rhs.data(), e.rhs.data() + e.rhs.size(), static_cast<double*>(b_->x));
+    a_ = cholmod_allocate_sparse(a.rows(), a.cols(), a.nonZeros(), 1, 1, -1, CHOLMOD_REAL, &c_);
+    std::copy(a.outerIndexPtr(), a.outerIndexPtr() + a.cols() + 1, static_cast<int*>(a_->p));
+    std::copy(a.innerIndexPtr(), a.innerIndexPtr() + a.nonZeros(), static_cast<int*>(a_->i));
+    std::copy(a.valuePtr(), a.valuePtr() + a.nonZeros(), static_cast<double*>(a_->x));
+    b_ = cholmod_allocate_dense(rhs.rows(), rhs.cols(), rhs.rows(), CHOLMOD_REAL, &c_);
+    std::copy(rhs.data(), rhs.data() + rhs.size(), static_cast<double*>(b_->x));
   }
   ~Cholmod() {
     cholmod_free_dense(&b_, &c_);
@@ -226,152 +253,142 @@ class Cholmod {
   Cholmod(const Cholmod&) = delete;
   Cholmod& operator=(const Cholmod&) = delete;
 
-  // Analyze (the ordering and the symbolic factor); then factor and solve
-  // (false when the factor failed).
-  void analyze() { f_ = cholmod_analyze(a_, &c_); }
-  bool factor_solve() {
-    const bool ok = cholmod_factorize(a_, f_, &c_) != 0 && c_.status == CHOLMOD_OK;
-    cholmod_dense* x = cholmod_solve(CHOLMOD_A, f_, b_, &c_);
+  // Analyze, factor, solve; false when the factor failed or was not
+  // supernodal.
+  bool run() {
+    cholmod_factor* f = cholmod_analyze(a_, &c_);
+    const bool ok = cholmod_factorize(a_, f, &c_) != 0 && c_.status == CHOLMOD_OK && f->is_super != 0;
+    cholmod_dense* x = cholmod_solve(CHOLMOD_A, f, b_, &c_);
     benchmark::DoNotOptimize(x->x);
     cholmod_free_dense(&x, &c_);
-    return ok && f_->is_super != 0;
+    cholmod_free_factor(&f, &c_);
+    return ok;
   }
   double fill() const { return c_.lnz - static_cast<double>(a_->nrow); }
-  double stored() const { return static_cast<double>(f_->xsize); }
-  void release() { cholmod_free_factor(&f_, &c_); }
 
  private:
   cholmod_common c_{};
   cholmod_sparse* a_ = nullptr;
   cholmod_dense* b_ = nullptr;
-  cholmod_factor* f_ = nullptr;
+};
+#endif
+
+// One side of the comparison: a name, what a round runs (returning its
+// CPU ms), and its times.
+struct Side {
+  std::string name;
+  std::function<double()> run;
+  std::vector<double> ms;
 };
 
-void BM_CholmodSupernodal(benchmark::State& state) {
-  const EigenSystem e = eigen_system(prepare(grid_of(state)));
-  Cholmod ch(e);
-  double fill = 0.0, stored = 0.0, analyze = 0.0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    ch.analyze();
-    analyze += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    if (!ch.factor_solve()) {
-      state.SkipWithError("CHOLMOD did not factor the system supernodally");
-      ch.release();
-      return;
-    }
-    fill = ch.fill(), stored = ch.stored();
-    ch.release();
-  }
-  state.counters["chol_fill"] = fill;
-  state.counters["chol_stored"] = stored;
-  state.counters["chol_analyze_ms"] = analyze / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_CholmodSupernodal)->Apply(args);
-#endif
-
-void BM_EigenLdltAmd(benchmark::State& state) {
-  const EigenSystem e = eigen_system(prepare(grid_of(state)));
-  double fill = 0.0;
-  for (auto _ : state) {
-    Ldlt ldlt;
-    ldlt.compute(e.a);
-    Eigen::MatrixXd x = ldlt.solve(e.rhs);
-    benchmark::DoNotOptimize(x.data());
-    fill = static_cast<double>(ldlt.matrixL().nestedExpression().nonZeros());
-  }
-  state.counters["fill"] = fill;
-}
-BENCHMARK(BM_EigenLdltAmd)->Apply(args);
-
-// Every side in every iteration, ours then Eigen's (then CHOLMOD's), on the
-// same matrix; the iteration time is ours (ordering + factor + solve), the
-// counters give the parts in ms and the ratios (ours / reference), with the
-// fill of each.
-void BM_LikeForLike(benchmark::State& state) {
-  using clock = std::chrono::steady_clock;
+void BM_Fair(benchmark::State& state) {
   const test::Frame f = grid_of(state);
-  double our_fill = 0.0;
-  EigenSystem e;
-  {
-    const Prepared p = prepare(f);
-    our_fill = block_fill(p.assembled);
-    e = eigen_system(p);
-  }
-  double ordering = 0, factor_solve = 0, analyze = 0, eigen_factor_solve = 0, eigen_fill = 0;
-#ifdef VK_HAVE_CHOLMOD
-  Cholmod ch(e);
-  double cholmod_analyze = 0, cholmod_factor_solve = 0, cholmod_fill = 0, cholmod_stored = 0;
-#endif
-  FrameSolution s;
-  for (auto _ : state) {
+  const int d = f.dof();
+  System sys = assembled_system(f);
+  const Eigen::SparseMatrix<double> lower_blocks = sys.blocks.triangularView<Eigen::Lower>();
+  const Eigen::SparseMatrix<double> lower_scalar = sys.scalar.triangularView<Eigen::Lower>();
+
+  double our_fill = 0;
+  std::vector<double> order_ms, fs_ms;
+  Eigen::MatrixXd ours(sys.rhs.rows(), sys.rhs.cols());
+  auto our_round = [&] {
     const FrameModel m = fresh_pool(f);
-    s = FrameSolution{};
-    const auto t0 = clock::now();
+    FrameSolution s;
+    const double t0 = cpu_ms();
     order(m, s);
-    const auto t1 = clock::now();
+    const double t1 = cpu_ms();
     k0stif(m, s);
     frmrhs(m, s);
-    const auto t2 = clock::now();
+    const double t2 = cpu_ms();
     solve(m, s);
-    const auto t3 = clock::now();
-    benchmark::DoNotOptimize(s.load_row_length);
-    Ldlt ldlt;
-    ldlt.analyzePattern(e.a);
-    const auto t4 = clock::now();
-    ldlt.factorize(e.a);
-    Eigen::MatrixXd x = ldlt.solve(e.rhs);
-    const auto t5 = clock::now();
-    benchmark::DoNotOptimize(x.data());
-    eigen_fill = static_cast<double>(ldlt.matrixL().nestedExpression().nonZeros());
-    const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-    ordering += ms(t0, t1), factor_solve += ms(t2, t3), analyze += ms(t3, t4), eigen_factor_solve += ms(t4, t5);
-#ifdef VK_HAVE_CHOLMOD
-    const auto t6 = clock::now();
-    ch.analyze();
-    const auto t7 = clock::now();
-    const bool ok = ch.factor_solve();
-    cholmod_analyze += ms(t6, t7), cholmod_factor_solve += ms(t7, clock::now());
-    cholmod_fill = ch.fill(), cholmod_stored = ch.stored();
-    ch.release();
-    if (!ok) {
-      state.SkipWithError("CHOLMOD did not factor the system supernodally");
-      return;
+    const double t3 = cpu_ms();
+    order_ms.push_back(t1 - t0);
+    fs_ms.push_back(t3 - t2);
+    our_fill = block_fill(s);
+    std::vector<double> row(static_cast<std::size_t>(s.load_row_length));
+    for (int k = 1; k <= s.store.positions(); ++k) {
+      s.read_load_row(k, row.data());
+      const int base = (s.ordering.elimination_order[static_cast<std::size_t>(k - 1)] - 1) * d;
+      for (int l = 0; l < ours.cols(); ++l)
+        for (int j = 0; j < d; ++j) ours(base + j, l) = row[static_cast<std::size_t>(l * d + j)];
     }
-#endif
-    state.SetIterationTime((ms(t0, t1) + ms(t2, t3)) / 1000.0);
-  }
-  const double it = static_cast<double>(state.iterations());
-  state.counters["order_ms"] = ordering / it;
-  state.counters["fs_ms"] = factor_solve / it;
-  state.counters["eig_analyze_ms"] = analyze / it;
-  state.counters["eig_fs_ms"] = eigen_factor_solve / it;
-  state.counters["total_ratio"] = (ordering + factor_solve) / (analyze + eigen_factor_solve);
-  state.counters["fs_ratio"] = factor_solve / eigen_factor_solve;
-  state.counters["fill"] = our_fill;
-  state.counters["eig_fill"] = eigen_fill;
-  state.counters["nodes"] = f.node_count;
+    return (t1 - t0) + (t3 - t2);
+  };
+  double eig_fill_blocks = 0, eig_fill_scalar = 0;
+  Eigen::MatrixXd eig_x;
+  auto eigen_round = [&](const Eigen::SparseMatrix<double>& a, double& fill, bool keep) {
+    const double t0 = cpu_ms();
+    Ldlt ldlt;
+    ldlt.compute(a);
+    Eigen::MatrixXd x = ldlt.solve(sys.rhs);
+    benchmark::DoNotOptimize(x.data());
+    const double t1 = cpu_ms();
+    fill = static_cast<double>(ldlt.matrixL().nestedExpression().nonZeros());
+    if (keep) eig_x = std::move(x);
+    return t1 - t0;
+  };
+  std::vector<Side> sides;
+  sides.push_back({"ours", our_round, {}});
+  sides.push_back({"eig_blocks", [&] { return eigen_round(sys.blocks, eig_fill_blocks, true); }, {}});
+  sides.push_back({"eig_scalar", [&] { return eigen_round(sys.scalar, eig_fill_scalar, false); }, {}});
 #ifdef VK_HAVE_CHOLMOD
-  state.counters["chol_analyze_ms"] = cholmod_analyze / it;
-  state.counters["chol_fs_ms"] = cholmod_factor_solve / it;
-  state.counters["chol_ratio"] = (ordering + factor_solve) / (cholmod_analyze + cholmod_factor_solve);
-  state.counters["chol_fs_ratio"] = factor_solve / cholmod_factor_solve;
-  state.counters["chol_fill"] = cholmod_fill;
-  state.counters["chol_stored"] = cholmod_stored;
+  Cholmod chol_blocks(lower_blocks, sys.rhs), chol_scalar(lower_scalar, sys.rhs);
+  bool chol_ok = true;
+  auto cholmod_round = [&](Cholmod& c) {
+    const double t0 = cpu_ms();
+    chol_ok = c.run() && chol_ok;
+    return cpu_ms() - t0;
+  };
+  sides.push_back({"chol_blocks", [&] { return cholmod_round(chol_blocks); }, {}});
+  sides.push_back({"chol_scalar", [&] { return cholmod_round(chol_scalar); }, {}});
 #endif
+
+  for (auto _ : state) {
+    for (int round = 0; round <= kRounds; ++round) {  // round 0 warms up
+      for (std::size_t i = 0; i < sides.size(); ++i) {
+        Side& side = sides[(i + static_cast<std::size_t>(round)) % sides.size()];
+        const double ms = side.run();
+        if (round > 0) side.ms.push_back(ms);
+      }
+    }
+    state.SetIterationTime(median(sides[0].ms) / 1000.0);
+  }
+#ifdef VK_HAVE_CHOLMOD
+  if (!chol_ok) state.SkipWithError("CHOLMOD did not factor the system supernodally");
+#endif
+  order_ms.erase(order_ms.begin()), fs_ms.erase(fs_ms.begin());  // the warm-up
+  const double our_ms = median(sides[0].ms);
+  state.counters["nodes"] = f.node_count;
+  state.counters["order_ms"] = median(order_ms);
+  state.counters["fs_ms"] = median(fs_ms);
+  state.counters["fill"] = our_fill;
+  for (std::size_t i = 1; i < sides.size(); ++i) {
+    const double ms = median(sides[i].ms);
+    state.counters[sides[i].name + "_ms"] = ms;
+    state.counters[sides[i].name + "_ratio"] = our_ms / ms;
+  }
+  state.counters["eig_blocks_fill"] = eig_fill_blocks;
+  state.counters["eig_scalar_fill"] = eig_fill_scalar;
+#ifdef VK_HAVE_CHOLMOD
+  state.counters["chol_blocks_fill"] = chol_blocks.fill();
+  state.counters["chol_scalar_fill"] = chol_scalar.fill();
+#endif
+  const double scale = eig_x.cwiseAbs().maxCoeff();
+  state.counters["x_rel_diff"] = scale > 0 ? (ours - eig_x).cwiseAbs().maxCoeff() / scale : 0.0;
+  state.SetLabel(blas_name());
 }
-BENCHMARK(BM_LikeForLike)->Apply(args)->UseManualTime();
+// Past the node ordering's old bound of 6,400 nodes as well: 25,600 nodes,
+// our store paging through ZELK.PLT past the pool's cap.
+BENCHMARK(BM_Fair)->Apply(args)->Args({160, 160, 1})->Iterations(1)->UseManualTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef VK_HAVE_CHOLMOD
-  if (std::getenv("OMP_THREAD_LIMIT") == nullptr) {
-    setenv("OMP_THREAD_LIMIT", "1", 1);
-    if (std::getenv("OPENBLAS_NUM_THREADS") == nullptr) setenv("OPENBLAS_NUM_THREADS", "1", 1);
+  if (std::getenv("OMP_THREAD_LIMIT") == nullptr || std::getenv("OPENBLAS_NUM_THREADS") == nullptr) {
+    setenv("OMP_THREAD_LIMIT", "1", 0);
+    setenv("OPENBLAS_NUM_THREADS", "1", 0);
     execv("/proc/self/exe", argv);  // returns only when it failed: then run as we are
   }
-#endif
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -62,10 +62,17 @@ void run(const char* name, int cols, int rows, int layers, int pool_total) {
 
 }  // namespace
 
-int main() {
-  run("40x25", 40, 25, 1, 0);
-  run("80x80", 80, 80, 1, 0);
-  run("10x10x10", 10, 10, 10, 0);
-  run("40x25 small pool", 40, 25, 1, 200000);
+// Every problem; with a name (40x25, 80x80, 10x10x10, "40x25 small pool")
+// that problem alone, as an instruction count or a peak of memory wants it.
+int main(int argc, char** argv) {
+  const struct {
+    const char* name;
+    int cols, rows, layers, pool_total;
+  } problems[] = {{"40x25", 40, 25, 1, 0},
+                  {"80x80", 80, 80, 1, 0},
+                  {"10x10x10", 10, 10, 10, 0},
+                  {"40x25 small pool", 40, 25, 1, 200000}};
+  for (const auto& p : problems)
+    if (argc < 2 || std::strcmp(argv[1], p.name) == 0) run(p.name, p.cols, p.rows, p.layers, p.pool_total);
   return 0;
 }

@@ -113,9 +113,9 @@ void read_word(int& type, int& failed) { jgtpar(type, kind_word, failed); }
 
 int count_limit(int noun) {
   switch (noun) {
-    case 1: return kMaxArrayWords / 2;  // one 64-bit coordinate per node
-    case 2: return kMaxArrayWords / 6;  // up to three 64-bit centroid values per element
-    default: return kMaxArrayWords;     // one word per member
+    case 1: return kLargestLimit / 2;  // one 64-bit coordinate per node
+    case 2: return kLargestLimit / 6;  // up to three 64-bit centroid values per element
+    default: return kLargestLimit;     // one word per member
   }
 }
 

@@ -49,8 +49,9 @@ struct IncidenceList {
 extern IncidenceList incidence_list;
 
 // Largest count NUMBER OF accepts for nodes, elements and members, and the
-// largest LARGEST: every array sized by them must fit the pool's length
-// field (32,767 words).
+// largest LARGEST: every array a deck sizes by them stays within 32,767
+// words, the numbers' own bound (a node numbered past it could not be
+// indexed), though the pool holds arrays up to kMaxArrayWords.
 int count_limit(int noun);  // 1 nodes, 2 elements, 3 members
 constexpr int kLargestLimit = 32767;
 

@@ -54,13 +54,19 @@ bool by_records(int length, int first, Op op) {
 
 // The paging file's arrays pass through a cache of whole arrays.  A write
 // is held here and reaches the file later: with the other held writes,
-// sorted by record, each run of adjacent records in one transfer, when room
-// is needed, when a read or write needs records held here in another shape,
-// when the file is closed and before its header is written.  A read of an
-// array held here is served from here; one that is not is kept here after
-// it.  A rewrite of a held array is made over its copy.  When room is
+// in order of record, each run of adjacent records in one transfer, when
+// room is needed, when a read or write needs records held here in another
+// shape, when the file is closed and before its header is written.  A read
+// of an array held here is served from here; one that is not is kept here
+// after it.  A rewrite of a held array is made over its copy.  When room is
 // needed, everything held goes to the file and the arrays used longest ago
 // are dropped, down to half the buffer.
+//
+// The order of use is kept as it goes, a list from the newest use to the
+// oldest that every use moves its array to the front of; room is made by
+// walking it once from the front.  The held arrays stand in the buffer in
+// the order of their place in it, so that closing the gaps the dropped
+// ones leave is one pass too.
 //
 // Each array is held in whole records, the gap after its last word zero:
 // the file holds zeros there too, since a record holds one array only, of
@@ -77,20 +83,48 @@ struct Held {
   int length;              // words held: the longest write, or the read
   std::size_t at;          // first word in the buffer
   bool dirty;              // not yet on the file
-  std::uint64_t used;      // last use
+  int newer = -1;          // the array used next after it (index), -1 none
+  int older = -1;          // the array used last before it
 };
 struct PageCache {
   std::size_t capacity = kPagingCacheWords;  // words; 0: every write one transfer at once
-  std::vector<Held> arrays;
+  std::vector<Held> arrays;  // in buffer order
   std::vector<int> owner;  // record -> index in arrays + 1, 0 when not held
   std::unique_ptr<i32[]> words;  // `capacity` words: the arrays, each in whole records
   std::size_t used = 0;    // words of it in use
-  std::uint64_t clock = 0;
+  int newest = -1;         // the ends of the list of use
+  int oldest = -1;
 };
 PageCache g_cache;
 
 int records_of(int length) { return (length - 1) / kPageWords + 1; }
 std::size_t whole_words(int length) { return static_cast<std::size_t>(records_of(length)) * kPageWords; }
+
+Held& at_index(int i) { return g_cache.arrays[static_cast<std::size_t>(i)]; }
+
+void unlink(int i) {
+  Held& h = at_index(i);
+  (h.newer >= 0 ? at_index(h.newer).older : g_cache.newest) = h.older;
+  (h.older >= 0 ? at_index(h.older).newer : g_cache.oldest) = h.newer;
+  h.newer = h.older = -1;
+}
+
+void link_newest(int i) {
+  Held& h = at_index(i);
+  h.older = g_cache.newest;
+  h.newer = -1;
+  if (g_cache.newest >= 0) at_index(g_cache.newest).newer = i;
+  g_cache.newest = i;
+  if (g_cache.oldest < 0) g_cache.oldest = i;
+}
+
+// A use of held array h: it goes to the front of the list.
+void touch(Held& h) {
+  const int i = static_cast<int>(&h - g_cache.arrays.data());
+  if (g_cache.newest == i) return;
+  unlink(i);
+  link_newest(i);
+}
 
 void own(const Held& h, int value) {
   const auto end = static_cast<std::size_t>(h.first + records_of(h.length));
@@ -102,6 +136,7 @@ void drop_all() {
   for (const Held& h : g_cache.arrays) own(h, 0);
   g_cache.arrays.clear();
   g_cache.used = 0;
+  g_cache.newest = g_cache.oldest = -1;
 }
 
 // The held array sharing a record with records first .. first + count - 1,
@@ -122,7 +157,10 @@ bool write_held(EngineFile& f, Pick pick) {
   for (Held& h : g_cache.arrays)
     if (h.dirty && pick(h)) dirty.push_back(&h);
   if (dirty.empty()) return true;
-  std::sort(dirty.begin(), dirty.end(), [](const Held* x, const Held* y) { return x->first < y->first; });
+  // In order of record (arrays are mostly written as their records come,
+  // so they mostly are already).
+  const auto by_record = [](const Held* x, const Held* y) { return x->first < y->first; };
+  if (!std::is_sorted(dirty.begin(), dirty.end(), by_record)) std::sort(dirty.begin(), dirty.end(), by_record);
   std::vector<EngineFile::Words> parts;
   for (std::size_t i = 0; i < dirty.size();) {
     // A run: arrays whose records follow one another.
@@ -149,47 +187,50 @@ void write_held_or_stop() {
 }
 
 // Room for `whole` more words: the arrays used longest ago are dropped
-// until at most half the buffer is held, their held writes first sent to
-// the file (the others stay held: an array rewritten often reaches the
-// file once, or never when the file is deleted).
+// until at most half the buffer is held (the list walked from its newest
+// end, up to the first array that would pass half), their held writes
+// first sent to the file (the others stay held: an array rewritten often
+// reaches the file once, or never when the file is deleted).
 void make_room(std::size_t whole) {
   if (g_cache.used + whole <= g_cache.capacity) return;
-  std::vector<std::size_t> by_use(g_cache.arrays.size());
-  for (std::size_t i = 0; i < by_use.size(); ++i) by_use[i] = i;
-  std::sort(by_use.begin(), by_use.end(),
-            [](std::size_t x, std::size_t y) { return g_cache.arrays[x].used > g_cache.arrays[y].used; });
   std::vector<char> keep(g_cache.arrays.size(), 0);
   std::size_t kept = 0;
-  for (const std::size_t i : by_use) {
-    const std::size_t w = whole_words(g_cache.arrays[i].length);
+  for (int i = g_cache.newest; i >= 0; i = at_index(i).older) {
+    const std::size_t w = whole_words(at_index(i).length);
     if (kept + w > g_cache.capacity / 2) break;
-    keep[i] = 1;
+    keep[static_cast<std::size_t>(i)] = 1;
     kept += w;
   }
   const Held* const base = g_cache.arrays.data();
   if (!write_held(channel(ch_paging), [&](const Held& h) { return keep[static_cast<std::size_t>(&h - base)] == 0; })) write_failed();
-  // The arrays kept move to the front in buffer order (each moves down).
-  std::vector<std::size_t> by_place;
-  for (std::size_t i = 0; i < g_cache.arrays.size(); ++i) {
-    if (keep[i] != 0)
-      by_place.push_back(i);
-    else
-      own(g_cache.arrays[i], 0);
-  }
-  std::sort(by_place.begin(), by_place.end(),
-            [](std::size_t x, std::size_t y) { return g_cache.arrays[x].at < g_cache.arrays[y].at; });
+  // The arrays kept move to the front in buffer order (each moves down);
+  // the list of use keeps its order over their new indices.
+  std::vector<int> index_now(g_cache.arrays.size(), -1);
   std::vector<Held> moved;
-  moved.reserve(by_place.size());
+  moved.reserve(g_cache.arrays.size());
   std::size_t to = 0;
-  for (const std::size_t i : by_place) {
+  for (std::size_t i = 0; i < g_cache.arrays.size(); ++i) {
     Held h = g_cache.arrays[i];
+    if (keep[i] == 0) {
+      own(h, 0);
+      continue;
+    }
     const std::size_t w = whole_words(h.length);
     if (h.at != to) std::memmove(&g_cache.words[to], &g_cache.words[h.at], sizeof(i32) * w);
     h.at = to;
     to += w;
+    index_now[i] = static_cast<int>(moved.size());
     moved.push_back(h);
   }
-  g_cache.arrays.swap(moved);
+  const int newest = g_cache.newest;
+  const std::vector<Held> old = std::move(g_cache.arrays);
+  g_cache.arrays = std::move(moved);
+  g_cache.newest = g_cache.oldest = -1;
+  // Linked again from the oldest kept to the newest.
+  std::vector<int> order;
+  for (int i = newest; i >= 0; i = old[static_cast<std::size_t>(i)].older)
+    if (index_now[static_cast<std::size_t>(i)] >= 0) order.push_back(index_now[static_cast<std::size_t>(i)]);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) link_newest(*it);
   for (std::size_t i = 0; i < g_cache.arrays.size(); ++i) own(g_cache.arrays[i], static_cast<int>(i) + 1);
   g_cache.used = to;
 }
@@ -206,8 +247,9 @@ void hold(const i32* data, int length, int first_record, bool dirty) {
   std::memset(&g_cache.words[start + static_cast<std::size_t>(length)], 0,
               sizeof(i32) * (whole - static_cast<std::size_t>(length)));
   g_cache.used = start + whole;
-  g_cache.arrays.push_back({first_record, length, start, dirty, ++g_cache.clock});
+  g_cache.arrays.push_back({first_record, length, start, dirty});
   own(g_cache.arrays.back(), static_cast<int>(g_cache.arrays.size()));
+  link_newest(static_cast<int>(g_cache.arrays.size()) - 1);
 }
 
 bool cacheable(int length) { return whole_words(length) <= g_cache.capacity / 2; }
@@ -223,7 +265,7 @@ void write_array(const i32* data, int length, int first_record) {
       std::memcpy(&g_cache.words[h->at], data, sizeof(i32) * static_cast<std::size_t>(length));
       h->length = std::max(h->length, length);
       h->dirty = true;
-      h->used = ++g_cache.clock;
+      touch(*h);
       return;
     }
     write_held_or_stop();
@@ -247,6 +289,12 @@ void write_held_quietly(EngineFile& f) {
 }  // namespace
 
 void flush_paging() { write_held_or_stop(); }
+
+std::vector<int> paging_cache_by_use() {
+  std::vector<int> firsts;
+  for (int i = g_cache.newest; i >= 0; i = at_index(i).older) firsts.push_back(at_index(i).first);
+  return firsts;
+}
 
 void set_paging_cache(std::size_t words) {
   write_held_or_stop();
@@ -309,7 +357,7 @@ void vmread(i32* data, int length, int first_record) {
   if (Held* h = held_over(first_record, records_of(length))) {
     if (h->first == first_record && length <= h->length) {  // the held words are the latest
       std::memcpy(data, &g_cache.words[h->at], sizeof(i32) * static_cast<std::size_t>(length));
-      h->used = ++g_cache.clock;
+      touch(*h);
       return;
     }
     write_held_or_stop();

@@ -52,9 +52,41 @@ Cache g_get, g_put;
 inline std::uint32_t& uw(int k) { return reinterpret_cast<std::uint32_t&>(mvpool.word[k]); }
 inline int status_of(std::uint32_t cw) { return control_status(cw); }
 inline int addr_of(std::uint32_t cw) { return static_cast<int>(cw & kAddr); }
-inline int len_of(int p) { return control_length(uw(p + 1)); }
-inline int rec_of(int p) { return control_record(uw(p + 1)); }
+inline int len_of(int p) { return control_length(uw(p), uw(p + 1)); }
+// The length and first record of the control pair at p (control word 1's
+// other bits kept).
+inline void set_length(int p, int length, int record) {
+  const auto l = static_cast<std::uint32_t>(length);
+  uw(p) = (uw(p) & ~kLengthHigh) | ((l >> 15) << 30);
+  uw(p + 1) = (l & 0x7FFFu) + static_cast<std::uint32_t>(record) * 32768u;
+}
+// The first record of the paging-file copy of the array at p, paged out.
+inline int rec_of(int p) { return control_record(uw(p), uw(p + 1)); }
 inline bool fits(int n) { return mvcont.nlow + n < mvcont.ntop; }
+
+// Whether the pool may grow (a pool of the default size).
+bool g_growable = false;
+
+// Room for n words above NLOW by growing the pool: its length doubled until
+// they fit, up to the cap.  The words are reserved, so nothing moves.
+bool grow_for(int n) {
+  if (!g_growable) return false;
+  const long long need = static_cast<long long>(mvcont.nlow) + n + 1;
+  if (need > kPoolWords) return false;
+  long long top = mvcont.ntop;
+  while (top < need) top = std::min<long long>(2 * (top - kCodenameWords) + kCodenameWords, kPoolWords);
+  // A free-search start past the old top said "nothing released": it must
+  // still lie past the top.
+  if (mvcont.free_start > mvcont.ntop) mvcont.free_start = static_cast<int>(top) + 1;
+  mvcont.ntop = static_cast<int>(top);
+  mvpool.length = mvcont.ntop - kCodenameWords;
+  mvcont.rounded_length = mvpool.length;
+  return true;
+}
+
+// Room for n words above NLOW, the pool grown when it may; what compaction
+// would page out stays in memory.
+inline bool room(int n) { return fits(n) || grow_for(n); }
 
 void clear_caches() {
   g_get = Cache{};
@@ -203,8 +235,8 @@ void mvinit(int requested_total, int restart) {
   mvopen(restart);
   if (mvcont.init_switch == 0) {
     mvcont.first_dynamic = kFirstDynamic;
-    mvpool.length = (requested_total >= 141 && requested_total <= kPoolDefault + 139) ? requested_total - 140
-                                                                                       : kPoolDefault;
+    g_growable = !(requested_total >= 141 && requested_total <= kPoolDefault + 139);
+    mvpool.length = g_growable ? kPoolDefault : requested_total - 140;
     mvcont.ntop = mvpool.length + kCodenameWords;
     mvcont.rounded_length = mvpool.length;
   }
@@ -282,7 +314,7 @@ void mvdfre(int h, int length, int k) {
 
 void mvdfsd(int h, int k, const i32* buffer, int length) {
   const int ak = k < 0 ? -k : k;
-  if ((k >= 0 || mvcont.reorganisations == 0) && fits(length)) {
+  if ((k >= 0 || mvcont.reorganisations == 0) && room(length)) {
     mvdefn(h, length, ak);
     vmsend(h, ak, buffer);
     mvrele(h, ak);
@@ -300,7 +332,7 @@ void mvdfsd(int h, int k, const i32* buffer, int length) {
     }
   }
   uw(p) = 0;
-  uw(p + 1) = static_cast<std::uint32_t>(length);
+  set_length(p, length, 0);
   mvondk(p, buffer, length);
   if (ak != 0) mvpnt1(h);
 }
@@ -378,13 +410,14 @@ void mvdef1(int p, int length, int bring_back) {
     uw(head) = static_cast<std::uint32_t>(p);
     uw(p) = (static_cast<std::uint32_t>(kInMemory) << 27) | static_cast<std::uint32_t>(mvecs.mark_bits) |
             static_cast<std::uint32_t>(head);
-    uw(p + 1) = static_cast<std::uint32_t>(length);
+    set_length(p, length, 0);
     std::memset(&mvpool.word[head + 1], 0, sizeof(i32) * static_cast<std::size_t>(length));
   } else {
-    vmread(&mvpool.word[head + 1], length, rec_of(p));
-    uw(p) = (uw(p) & (kHasCopy | kMark | kPointer)) | (static_cast<std::uint32_t>(kInMemory) << 27) |
+    const int record = rec_of(p);
+    vmread(&mvpool.word[head + 1], length, record);
+    uw(p) = (uw(p) & (kHasCopy | kMark | kPointer | kLengthHigh)) | (static_cast<std::uint32_t>(kInMemory) << 27) |
             static_cast<std::uint32_t>(head);
-    uw(head) = static_cast<std::uint32_t>(p) | kUnaltered;
+    uw(head) = static_cast<std::uint32_t>(p) | kUnaltered | head_record_bits(record);
   }
   mvcont.nlow += length + 1;
 }
@@ -826,7 +859,7 @@ void mviopr() {
 // ---- compaction and paging policy --------------------------------------------------------------------
 
 void mvroom(int h, int n) {
-  if (!fits(n)) {
+  if (!room(n)) {
     mvreor();
     if (!fits(n)) mvextd(n);
   }
@@ -876,7 +909,7 @@ void mvreor() {
         if ((cw & kHasCopy) == 0) {
           mvondk(p, &mvpool.word[ihead + 1], l);
         } else {
-          uw(p) = (cw & kTop8) | kReleased;
+          uw(p) = (cw & kTop8) | kReleased | static_cast<std::uint32_t>(head_record_high(head));
           if ((head & kUnaltered) == 0 || pointer) vmrwrt(&mvpool.word[ihead + 1], l, rec_of(p));
         }
       } else {
@@ -903,8 +936,8 @@ void mvreor() {
 void mvondk(int p, const i32* data, int length) {
   int first = 0;
   vmwrit(data, length, first);
-  uw(p) = kHasCopy | kReleased | (1u << 28) | (uw(p) & kPointer);
-  uw(p + 1) = static_cast<std::uint32_t>(length) + static_cast<std::uint32_t>(first) * 32768u;
+  uw(p) = kHasCopy | kReleased | (1u << 28) | (uw(p) & kPointer) | (static_cast<std::uint32_t>(first) >> 17);
+  set_length(p, length, first & 0x1FFFF);
 }
 
 int mvbri1(int p, i32* buffer, int mode) {

@@ -33,14 +33,30 @@
 
 namespace vk::engine {
 
-constexpr int kPoolDefault = 2000000;     // words in the dynamic area by default
-constexpr int kPoolWords = 2000141;       // words 1 .. 2,000,141
+constexpr int kPoolDefault = 2000000;     // words in the dynamic area at the start
+// The pool's words are reserved up to what a 24-bit address reaches (64
+// MB); the system gives memory only to the words a problem uses.  A pool of
+// the default size grows to what the problem needs, up to this cap, before
+// it pages anything out (a problem that fits in memory does not page); a
+// pool of the size PARAMS asks for (POOL) keeps that size.
+constexpr int kPoolWords = 16777215;      // words 1 .. 16,777,215
+constexpr int kPoolCapLength = kPoolWords - 140;  // the largest dynamic area
 constexpr int kCodenameWords = 140;       // the codename table
 constexpr int kFirstDynamic = 141;
 constexpr int kPageWords = 384;           // one ZELK.PLT record
 constexpr int kPageBytes = kPageWords * 4;
-constexpr int kMaxArrayWords = 32767;     // a control word 2 length field
-constexpr int kMaxPageRecords = 131071;   // a control word 2 record field
+// The longest array: 17 bits of length, 15 in control word 2 and the two
+// high bits in the top bits of control word 1 (zero for every array of
+// up to 32,767 words, so such arrays' control words are as they always
+// were).
+constexpr int kMaxArrayWords = 131071;
+// The last record of ZELK.PLT an array can start at: 21 bits, 17 in
+// control word 2, and four more in the address field of control word 1
+// while the array is paged out (its address is then nought) or in bits 25,
+// 26, 30 and 31 of its head word while it is in memory.  Every array of a
+// file of up to 131,071 records has none of them set, so its control words
+// are as they always were.
+constexpr int kMaxPageRecords = (1 << 21) - 1;
 
 // Codenames of the engine's arrays (the owning modules add theirs here).
 namespace cn {
@@ -101,16 +117,33 @@ inline int control_status(std::uint32_t cw) { return static_cast<int>((cw >> 27)
 inline bool control_is_pointer(std::uint32_t cw) { return (cw & (1u << 26)) != 0; }
 // The word before an in-memory array's first data word (its head word).
 inline int control_address(std::uint32_t cw) { return static_cast<int>(cw & 0x00FFFFFFu); }
-// Fields of control word 2: the length (15 bits) and the first record.
-inline int control_length(std::uint32_t cw2) { return static_cast<int>(cw2 & 0x7FFFu); }
-inline int control_record(std::uint32_t cw2) { return static_cast<int>(cw2 >> 15); }
+// Fields of control word 2: the low 15 bits of the length and the first
+// record; the length's two high bits are bits 30-31 of control word 1.
+constexpr std::uint32_t kLengthHigh = 0xC0000000u;
+inline int control_length(std::uint32_t cw1, std::uint32_t cw2) {
+  return static_cast<int>((cw2 & 0x7FFFu) | ((cw1 >> 30) << 15));
+}
+// The first record of an array paged out.
+inline int control_record(std::uint32_t cw1, std::uint32_t cw2) {
+  return static_cast<int>((cw2 >> 15) | ((cw1 & 0xFu) << 17));
+}
+// The record's four high bits as an in-memory array's head word keeps them.
+constexpr std::uint32_t kHeadRecordBits = (3u << 25) | (3u << 30);
+inline std::uint32_t head_record_bits(int record) {
+  const auto high = static_cast<std::uint32_t>(record) >> 17;
+  return ((high & 3u) << 25) | ((high >> 2) << 30);
+}
+inline int head_record_high(std::uint32_t head) {
+  return static_cast<int>(((head >> 25) & 3u) | ((head >> 30) << 2));
+}
 // Marks in an in-memory array's head word: not altered since it was
 // brought back (its file copy still good), and released (compaction may
 // page it out).
 constexpr std::uint32_t kHeadUnaltered = 1u << 24;
 constexpr std::uint32_t kHeadReleased = 1u << 27;
 
-// The pool: word[k] is pool word k (word[0] unused).
+// The pool: word[k] is pool word k (word[0] unused).  Words past the
+// dynamic area are never touched until the pool grows over them.
 struct Mvpool {
   i32 length;                 // words in the dynamic area
   i32 word[kPoolWords + 1];
@@ -308,7 +341,7 @@ class PoolWords {
   i32 operator()(int i) const {
     const auto cw = static_cast<std::uint32_t>(mvpool.word[h_]);
     if (control_status(cw) == kStatusInMemory && i >= 1 &&
-        i <= control_length(static_cast<std::uint32_t>(mvpool.word[h_ + 1])))
+        i <= control_length(cw, static_cast<std::uint32_t>(mvpool.word[h_ + 1])))
       return mvpool.word[control_address(cw) + i];
     return mvget(h_, 0, i);
   }

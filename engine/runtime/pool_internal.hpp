@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/pool.hpp"
 
@@ -73,6 +74,9 @@ void vmrwrt(const i32* data, int length, int first_record);
 inline constexpr std::size_t kPagingCacheWords = 8388608;
 void flush_paging();
 void set_paging_cache(std::size_t words);
+// The first records of the arrays the cache holds, from the one used last
+// to the one used longest ago (for the tests).
+std::vector<int> paging_cache_by_use();
 
 // ---- typed face -------------------------------------------------------------
 // Count of moves of the dynamic area (compactions and re-initialisations);

@@ -113,8 +113,8 @@ bool table_pageable(const i32* table) {
     if (status == kStatusInMemory) return false;
     if (status != kStatusPagedOut || !control_is_pointer(cw)) continue;
     const auto cw2 = static_cast<std::uint32_t>(table[h]);
-    const int length = control_length(cw2);
-    const int first = control_record(cw2);
+    const int length = control_length(cw, cw2);
+    const int first = control_record(cw, cw2);
     std::vector<i32> copy(static_cast<std::size_t>(length));
     for (int at = 0; at < length; at += kPageWords) {
       const int n = std::min(kPageWords, length - at);

@@ -8,6 +8,7 @@
 #define VK_ORDERING_WIDE_FILL 1
 #endif
 
+#include "base/fortran.hpp"
 #include "engine/runtime/channels.hpp"
 #include "engine/runtime/params.hpp"
 #include "engine/runtime/pool.hpp"
@@ -322,8 +323,8 @@ void place_positions(int n) {
 constexpr int kRankedRow = 16;
 
 // Row layout: reads ORDERZZ.TMP, elimination_order, node_degree, node_position; leaves
-// the rows of offdiagonal_store (3) with their columns; erases nothing.  False: too big.
-bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
+// the rows of offdiagonal_store (3) with their columns; erases nothing.
+void lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
   // Each row read back from the scratch file: neighbours to positions,
   // ascending, the last negated; the row goes to the pool released (it may
   // go straight to the paging file).
@@ -340,11 +341,6 @@ bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
     const int node = order_of[static_cast<std::size_t>(k - 1)];
     const int m = degree_of[static_cast<std::size_t>(node - 1)] - eliminated_row_base;
     const long long words = static_cast<long long>(m) * sw;
-    if (words > max_row_buffer_words || words > max_store_row_words) {
-      out.ok = false;
-      out.listing = {"", "", "  JOB TOO BIG, RUN ABORTED"};
-      return false;
-    }
     if (words <= 0) continue;
     record.resize(static_cast<std::size_t>(m));
     if (!scratch.read_words(record.data(), record.size())) throw AbnormalEnd("ORDERZZ.TMP ends before its rows");
@@ -394,7 +390,6 @@ bool lay_out_rows(NodeOrdering& out, int n, EngineFile& scratch) {
     mvdfsd(store_cn::offdiagonal_store, -k, slots.data(), static_cast<int>(words));
     out.block_count += m;
   }
-  return true;
 }
 
 }  // namespace
@@ -429,7 +424,14 @@ NodeOrdering order_graph(NodeGraph& graph, int d, bool amap) {
   mveras(adjacency_rows, 0);
   scratch.rewind();
 
-  if (!lay_out_rows(out, n, scratch)) return out;
+  // A row longer than a pool array stops the job before any row is laid out.
+  if (static_cast<long long>(out.max.max_row_blocks) * out.submatrix_words > max_store_row_words) {
+    out.ok = false;
+    out.listing = {"", "", "  MORE THAN" + fio::i(max_store_row_words, 7) + " WORDS IN A ROW OF THE STIFFNESS STORE",
+                   "  JOB TOO BIG, RUN ABORTED"};
+    return out;
+  }
+  lay_out_rows(out, n, scratch);
   mveras(node_degree, 0);
   if (n > 0) {
     mvrele(store_cn::offdiagonal_store, 0);

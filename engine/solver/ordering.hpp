@@ -5,6 +5,7 @@
 // store that elimination will fill: per position, the positions of the
 // off-diagonal blocks of its row, fill-in included.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -71,12 +72,16 @@ struct OrderingSizes {
   int max_row_words = 0;
 };
 
-// Largest row of the off-diagonal store, in words: the row buffer holds
-// 40,000, but a row is one pool array, whose length field holds 32,767.
-inline constexpr int max_row_buffer_words = 40000;
-inline constexpr int max_store_row_words = 32767;
-// Largest node count of the ordering (its bit rows).
-inline constexpr int max_ordering_nodes = 6400;
+// Largest row of the off-diagonal store, in words: a row is one pool
+// array (the row's work buffer is sized from the row).  Known once the
+// elimination has given every row's degree, and checked then, before any
+// row is laid out.
+inline constexpr int max_store_row_words = kMaxArrayWords;
+// Largest node count of the ordering: its work buffers are sized from the
+// node count, but its node arrays are pool arrays (a pointer array of two
+// words a node among them), and a degree must stay below the search's
+// start.
+inline constexpr int max_ordering_nodes = std::min(kMaxArrayWords / 2, degree_search_start - 1);
 static_assert(degree_search_start > max_ordering_nodes);
 
 // A node-sized array the ordering leaves in the pool: `elimination_order`
@@ -101,7 +106,7 @@ class OrderingArray {
 };
 
 struct NodeOrdering {
-  bool ok = true;                    // false: a row over the row buffer (listing lines in `listing`)
+  bool ok = true;                    // false: a row over max_store_row_words (listing lines in `listing`)
   std::vector<std::string> listing;  // lines for the engine listing
   OrderingArray elimination_order{cn::elimination_order};
   OrderingArray node_position{cn::node_position};

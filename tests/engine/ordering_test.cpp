@@ -13,6 +13,7 @@
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/pool_internal.hpp"
 #include "engine/solver/block_store.hpp"
+#include "engine/solver/block_store.hpp"
 #include "engine/solver/frame_solution.hpp"
 #include "job/files.hpp"
 #include "frame_support.hpp"
@@ -102,19 +103,31 @@ TEST_F(Ordering, NeighbourOfTheLastEliminatedNodeIsPreferred) {
 }
 
 TEST_F(Ordering, RowBufferLimit) {
-  // With d = 3 a row may hold 1,724 blocks (32,756 words, one pool array
-  // of at most 32,767); 1,725 stop.
-  for (int nodes : {1725, 1726}) {
-    NodeGraph g(nodes, {});
-    std::vector<int> all(static_cast<std::size_t>(nodes));
+  // A row is one pool array of at most 131,071 words: with d = 3 a row of
+  // 1,724 blocks (32,756 words, once the limit) is laid out; with d = 6 a
+  // row of 1,795 blocks (131,035 words) is the most, and 1,796 (a clique
+  // of 1,797 nodes) stop, naming the limit, before any row is laid out.
+  struct Case {
+    int nodes, d;
+    bool fits;
+  };
+  for (const Case c : {Case{1725, 3, true}, Case{1797, 6, false}}) {
+    NodeGraph g(c.nodes, {});
+    std::vector<int> all(static_cast<std::size_t>(c.nodes));
     std::iota(all.begin(), all.end(), 1);
-    g.o1smap(all.data(), nodes);
-    const NodeOrdering o = order_graph(g, 3);
-    EXPECT_EQ(o.ok, nodes == 1725) << nodes;
+    g.o1smap(all.data(), c.nodes);
+    const NodeOrdering o = order_graph(g, c.d);
+    EXPECT_EQ(o.ok, c.fits) << c.nodes;
+    EXPECT_EQ(o.max.max_row_blocks, c.nodes - 1) << c.nodes;
     if (!o.ok) {
-      EXPECT_EQ(o.listing, (std::vector<std::string>{"", "", "  JOB TOO BIG, RUN ABORTED"}));
+      EXPECT_EQ(o.listing, (std::vector<std::string>{"", "", "  MORE THAN 131071 WORDS IN A ROW OF THE STIFFNESS STORE",
+                                                     "  JOB TOO BIG, RUN ABORTED"}));
+      EXPECT_EQ(o.block_count, 0);
+      for (int k = 1; k <= c.nodes; ++k) EXPECT_EQ(mvscdf(store_cn::offdiagonal_store, k), 0) << k;
     }
   }
+  EXPECT_EQ(1795 * 73, 131035);
+  EXPECT_GT(1796 * 73, max_store_row_words);
 }
 
 TEST_F(Ordering, BitCountingTable) {

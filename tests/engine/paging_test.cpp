@@ -186,6 +186,89 @@ TEST_F(Paging, HeldWritesAgreeWithAModelOfTheFile) {
   set_paging_cache(kPagingCacheWords);
 }
 
+// The cache's order of use against a reference model under random writes,
+// rewrites and reads of arrays of one to three records, in a cache of
+// twelve records that fills and drops arrays all the time.  The model keeps
+// each held array's last use and, when the records held and the new ones
+// pass the twelve, sorts the arrays by it and keeps those used last while
+// they fit in half the cache (the first that does not ends the keeping):
+// after every call the cache holds the model's arrays in the model's order
+// of use, and every read sees the last write.
+TEST_F(Paging, TheCacheDropsTheArraysUsedLongestAgoAsAModelDoes) {
+  constexpr int kRecords = 12;
+  std::mt19937 rng(56);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  mvinit(0, 0);
+  set_paging_cache(static_cast<std::size_t>(kRecords) * kPageWords);
+  struct Array {
+    int first, length;
+    std::vector<i32> words;
+  };
+  struct Model {
+    int first, records;
+    long long used;
+  };
+  std::vector<Array> arrays;
+  std::vector<Model> held;
+  long long clock = 0;
+  const auto records_of = [](int length) { return (length - 1) / kPageWords + 1; };
+  const auto make_room = [&](int records) {
+    int total = 0;
+    for (const Model& m : held) total += m.records;
+    if (total + records <= kRecords) return;
+    std::sort(held.begin(), held.end(), [](const Model& x, const Model& y) { return x.used > y.used; });
+    int kept = 0;
+    std::size_t keep = 0;
+    while (keep < held.size() && kept + held[keep].records <= kRecords / 2) kept += held[keep++].records;
+    held.resize(keep);
+  };
+  // A use of array a: the held copy's use renewed, or the array held anew.
+  const auto use = [&](const Array& a) {
+    for (Model& m : held)
+      if (m.first == a.first) {
+        m.used = ++clock;
+        return;
+      }
+    make_room(records_of(a.length));
+    held.push_back({a.first, records_of(a.length), ++clock});
+  };
+  const auto expected_order = [&] {
+    std::vector<Model> by_use = held;
+    std::sort(by_use.begin(), by_use.end(), [](const Model& x, const Model& y) { return x.used > y.used; });
+    std::vector<int> firsts;
+    for (const Model& m : by_use) firsts.push_back(m.first);
+    return firsts;
+  };
+  int drops = 0;
+  for (int step = 0; step < 4000; ++step) {
+    const int what = arrays.size() < 3 ? 0 : pick(0, 3);
+    const std::size_t before = held.size();
+    if (what == 0) {
+      Array a{0, pick(1, 3 * kPageWords), {}};
+      a.words.resize(static_cast<std::size_t>(a.length));
+      for (i32& v : a.words) v = pick(-1000000, 1000000);
+      vmwrit(a.words.data(), a.length, a.first);
+      use(a);
+      arrays.push_back(std::move(a));
+    } else if (what == 1) {
+      Array& a = arrays[static_cast<std::size_t>(pick(0, static_cast<int>(arrays.size()) - 1))];
+      for (i32& v : a.words) v = pick(-1000000, 1000000);
+      vmrwrt(a.words.data(), a.length, a.first);
+      use(a);
+    } else {
+      const Array& a = arrays[static_cast<std::size_t>(pick(0, static_cast<int>(arrays.size()) - 1))];
+      std::vector<i32> back(a.words.size());
+      vmread(back.data(), a.length, a.first);
+      ASSERT_EQ(back, a.words) << "step " << step;
+      use(a);
+    }
+    if (held.size() < before) ++drops;
+    ASSERT_EQ(paging_cache_by_use(), expected_order()) << "step " << step;
+  }
+  EXPECT_GT(drops, 100);
+  set_paging_cache(kPagingCacheWords);
+}
+
 TEST_F(Paging, CopiesTakeWholeRecords) {
   mvinit(0, 0);
   std::vector<i32> a(385), back(385);

@@ -279,6 +279,116 @@ TEST_F(Pool, PagingFileStopsAtTheLastAddressableRecord) {
   expect_message([&] { vmwrit(two_records.data(), 1, first); }, 9);
 }
 
+// A pool of the default size grows, before it would compact and page, up
+// to its cap; past the cap it pages as before.  A pool of the size PARAMS
+// asks for keeps that size and pages.  Every value survives either way.
+TEST_F(Pool, TheDefaultPoolGrowsToItsCapBeforeItPages) {
+  // Seventy arrays of 30,000 words, each released once written: 2,100,000
+  // words, more than the 2,000,000 the pool starts with.
+  const auto fill = [] {
+    for (int h = 1; h <= 139; h += 2) {
+      mvdefn(h, 30000, 0);
+      mvput(h, h, 0, 1);
+      mvput(-h, h, 0, 30000);
+      mvrele(h, 0);
+    }
+    for (int h = 1; h <= 139; h += 2) {
+      EXPECT_EQ(mvget(h, 0, 1), h);
+      EXPECT_EQ(mvget(h, 0, 30000), -h);
+    }
+  };
+  open_pool();
+  fill();
+  EXPECT_EQ(mvcont.reorganisations, 0);
+  EXPECT_EQ(mvcont.writes, 0);
+  EXPECT_EQ(mvpool.length, 2 * kPoolDefault);  // doubled once
+  EXPECT_EQ(mvcont.ntop, mvpool.length + 140);
+
+  // The largest pool PARAMS can ask for (2,000,140 asks for the default).
+  open_pool(139 + kPoolDefault);
+  fill();
+  EXPECT_GT(mvcont.reorganisations, 0);
+  EXPECT_GT(mvcont.writes, 0);
+  EXPECT_EQ(mvpool.length, kPoolDefault - 1);
+
+  // Past the cap: secondaries of 32,000 words, 600 of them (19,200,000
+  // words), page once the pool holds its most.
+  open_pool();
+  mvdef0(1, 600, 0);
+  for (int k = 1; k <= 600; ++k) {
+    mvdefn(1, 32000, k);
+    mvput(k, 1, k, 32000);
+    mvrele(1, k);
+    if (mvcont.writes == 0) {
+      EXPECT_LT(static_cast<long long>(k) * 32001, kPoolCapLength) << k;
+    }
+  }
+  EXPECT_EQ(mvpool.length, kPoolCapLength);
+  EXPECT_GT(mvcont.writes, 0);
+  for (int k = 1; k <= 600; k += 37) EXPECT_EQ(mvget(1, k, 32000), k) << k;
+}
+
+// Arrays past 32,767 words: the length's high bits in control word 1, so
+// an array of up to 131,071 words is defined, paged out, brought back and
+// erased whole; one word more is refused with the no-room stop.
+TEST_F(Pool, ArraysOfUpTo131071Words) {
+  open_pool(140 + 140000);
+  for (const int length : {32768, 100000, kMaxArrayWords}) {
+    mvdefn(1, length, 0);
+    EXPECT_EQ(mvlgt(1, 0), length);
+    mvput(7, 1, 0, 1);
+    mvput(-7, 1, 0, length);
+    mvrele(1, 0);
+    // Another array that needs the room: the first pages out.
+    mvdefn(3, 110000, 0);
+    EXPECT_EQ(mv1sta(1), 3) << length;
+    EXPECT_EQ(mvlgt(1, 0), length);
+    mveras(3, 0);
+    EXPECT_EQ(mvget(1, 0, length), -7) << length;
+    EXPECT_EQ(mvget(1, 0, 1), 7) << length;
+    EXPECT_EQ(mvlgt(1, 0), length);
+    expect_message([&] { mvget(1, 0, length + 1); }, 5);
+    open_pool(140 + 140000);
+  }
+  expect_message([] { mvdefn(5, kMaxArrayWords + 1, 0); }, 9);
+}
+
+// Paging-file records past 131,071: the record's high bits ride in
+// control word 1 while an array is paged out and in its head word while it
+// is in memory, so an array paged out there, brought back, changed and
+// paged out again (rewritten in place) keeps its record and its values.
+TEST_F(Pool, RecordsPast131071) {
+  open_pool(140 + 3000);
+  mvcont.next_record = 131070;  // the next copies straddle the 17-bit field
+  for (int h = 1; h <= 9; h += 2) {
+    mvdefn(h, 1000, 0);
+    mvput(h, h, 0, 1000);
+    mvrele(h, 0);
+  }
+  std::map<int, int> record;  // the arrays paged out by now, at their records
+  for (int h = 1; h <= 9; h += 2)
+    if (mv1sta(h) == 3) record[h] = mv1rec(h);
+  ASSERT_FALSE(record.empty());
+  EXPECT_GT(record.rbegin()->second, 131071);
+  for (int round = 1; round <= 3; ++round)
+    for (int h = 1; h <= 9; h += 2) {
+      mvput(10 * h + round, h, 0, 1);  // brought back (others page out), changed
+      mvrele(h, 0);
+    }
+  int checked = 0;
+  for (int h = 1; h <= 9; h += 2) {
+    if (mv1sta(h) == 3 && record.count(h) != 0) {
+      EXPECT_EQ(mv1rec(h), record[h]) << h;
+      ++checked;
+    }
+    EXPECT_EQ(mvget(h, 0, 1000), h) << h;
+    EXPECT_EQ(mvget(h, 0, 1), 10 * h + 3) << h;
+    mvrele(h, 0);
+  }
+  EXPECT_GT(checked, 0);
+  EXPECT_GT(mvcont.rewrites, 0);
+}
+
 TEST_F(Pool, NoRoomEvenAfterReleasingSecondaries) {
   // NLOW + n equal to NTOP after compaction is still no room.
   open_pool(140 + 100);
