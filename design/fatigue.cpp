@@ -310,12 +310,8 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   const float asf = ab * bars_full_width;
   r.area = as;
   const float ec = concrete_modulus(concrete_grade);
-  const float m = modular_ratio(concrete_grade);
-  const float p = as / (1000.0f * d);
-  const float mp = m * p;
-  const float k = std::sqrt(mp * mp + 2.0f * m * p) - mp;
-  const float j = 1.0f - k / 3.0f;
-  const float z = j * as * d * 0.000001f;
+  const CrackedSection cs = cracked_section(concrete_grade, as, d);
+  const float m = cs.modular_ratio, k = cs.k, j = cs.j, z = cs.z;
   if (w) {
     w->real("Steel area asmtf        = ", asf, "(full width)");
     w->real("Steel area asmt         = ", as, "(per metre)");
