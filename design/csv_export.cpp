@@ -54,9 +54,9 @@ void csvinputproj(std::ostream& out) {
   const int t = vesint.design_type;
   csvtextout(out, "Type of design", t >= 1 && t <= 4 ? design_type[t - 1] : "");
   std::string_view unit = "Pin-jointed Box";
-  if (vesint.unit_type == 1) unit = "Crown Unit";
-  if (vesint.unit_type == 2) unit = vesint.alternate_unit == 1 ? "Crown Unit + Base" : "Inverted-U + Top Slab";
-  if (vesint.unit_type == 3) unit = "Complete Box";
+  if (vesint.unit() == UnitType::crown) unit = "Crown Unit";
+  if (vesint.unit() == UnitType::u) unit = vesint.alternate_unit == 1 ? "Crown Unit + Base" : "Inverted-U + Top Slab";
+  if (vesint.unit() == UnitType::box) unit = "Complete Box";
   csvtextout(out, "Type of unit", unit);
 }
 

@@ -15,12 +15,13 @@ struct Prompts {
 };
 
 Prompts slab_prompts() {
-  const int t = vesint.unit_type, alt = vesint.alternate_unit;
-  if (t == 1) return {"CS1 - Top slab point #1 (m from edge)", "CS2 - Top slab point #2 (m from edge)", "", ""};
-  if (t == 2 && alt == 1)
+  const UnitType t = vesint.unit();
+  const int alt = vesint.alternate_unit;
+  if (t == UnitType::crown) return {"CS1 - Top slab point #1 (m from edge)", "CS2 - Top slab point #2 (m from edge)", "", ""};
+  if (t == UnitType::u && alt == 1)
     return {"CS1 - Top slab point #1 (m from edge)", "CS2 - Top slab point #2 (m from edge)",
             "CS3 - Base slab point #1 (m from edge)", "CS4 - Base slab point #2 (m from edge)"};
-  if (t == 2 && alt == 0)
+  if (t == UnitType::u && alt == 0)
     return {"CS3 - Drop-on slab point #1 (m from edge)", "CS4 - Drop-on slab point #2 (m from edge)",
             "CS1 - Base slab point #1 (m from edge)", "CS2 - Base slab point #2 (m from edge)"};
   return {"CS1 - Slab point #1 (m from edge)", "CS2 - Slab point #2 (m from edge)", "", ""};
@@ -43,7 +44,7 @@ Limits limits() {
 void setcritisect() {
   std::array<float, 6> w{};
   for (int k = 0; k < 6; ++k) w[static_cast<std::size_t>(k)] = vesrel.critical_location(k + 1);
-  const bool u_unit = vesint.unit_type == 2;
+  const bool u_unit = vesint.unit() == UnitType::u;
   InputCycle cycle({.title = "Critical locations", .width = 180, .rows = 13, .compare = 6, .cancel_row = 12});
   const auto accepted = cycle.run(
       [&](DialogRows& r) {

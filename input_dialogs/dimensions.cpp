@@ -14,7 +14,7 @@ namespace vk {
 
 namespace {
 
-bool legs_with_fillet(int t) { return t == 1 || t == 2; }
+bool legs_with_fillet(UnitType t) { return t == UnitType::crown || t == UnitType::u; }
 
 std::array<float, 8> thicknesses() {
   const Vesrel& r = vesrel;
@@ -22,20 +22,21 @@ std::array<float, 8> thicknesses() {
           r.fillet_height,      r.fillet_width,         r.haunch_height,      r.haunch_width};
 }
 
-const char* leg_prompt(int t, int alternate) {
-  if (t == 1 || (t == 2 && alternate != 0)) return "Leg thickness at bottom (mm)";
-  if (t == 2) return "Leg thickness at top (mm)";
+const char* leg_prompt(UnitType t, int alternate) {
+  if (t == UnitType::crown || (t == UnitType::u && alternate != 0)) return "Leg thickness at bottom (mm)";
+  if (t == UnitType::u) return "Leg thickness at top (mm)";
   return "Leg thickness (mm)";
 }
 
-const char* slab_prompt(int t, int alternate) {
-  if (t == 2) return alternate != 0 ? "Top slab thickness(mm)" : "Base slab thickness";
-  if (t == 3) return "Top and bottom slab thickness";
+const char* slab_prompt(UnitType t, int alternate) {
+  if (t == UnitType::u) return alternate != 0 ? "Top slab thickness(mm)" : "Base slab thickness";
+  if (t == UnitType::box) return "Top and bottom slab thickness";
   return "Top slab thickness (mm)";
 }
 
 void fill(DialogRows& r) {
-  const int t = vesint.unit_type, alt = vesint.alternate_unit;
+  const UnitType t = vesint.unit();
+  const int alt = vesint.alternate_unit;
   r.real(1, "Height (base to u/s) (m)", vesrel.height);
   r.real(2, "Width between fillets (m)", vesrel.width);
   r.real(3, "Length (transverse to traffic) (m)", vesrel.unit_length);
@@ -44,7 +45,7 @@ void fill(DialogRows& r) {
   r.real(6, leg_prompt(t, alt), vesrel.leg_thickness_bottom);
   r.text(7, "Dummy", "49");
   r.real(8, slab_prompt(t, alt), vesrel.top_slab_thickness);
-  if (t == 2)
+  if (t == UnitType::u)
     r.real(9, alt != 0 ? "Base slab thickness (mm)" : "Drop-on slab thickness (mm)", vesrel.base_slab_thickness);
   r.text(10, "Dummy", "49");
   r.real(11, "Fillet height (mm)", vesrel.fillet_height);
@@ -58,14 +59,14 @@ void fill(DialogRows& r) {
 
 // Rows that are not shown are not read: their fields keep their values.
 void read_back(ReadBack& b, int) {
-  const int t = vesint.unit_type;
+  const UnitType t = vesint.unit();
   b.real(1, vesrel.height, "vesrel.height");
   b.real(2, vesrel.width, "vesrel.width");
   b.real(3, vesrel.unit_length, "vesrel.unit_length");
   if (legs_with_fillet(t)) b.real(5, vesrel.leg_thickness_top, "vesrel.leg_thickness_top");
   b.real(6, vesrel.leg_thickness_bottom, "vesrel.leg_thickness_bottom");
   b.real(8, vesrel.top_slab_thickness, "vesrel.top_slab_thickness");
-  if (t == 2) b.real(9, vesrel.base_slab_thickness, "vesrel.base_slab_thickness");
+  if (t == UnitType::u) b.real(9, vesrel.base_slab_thickness, "vesrel.base_slab_thickness");
   b.real(11, vesrel.fillet_height, "vesrel.fillet_height");
   b.real(12, vesrel.fillet_width, "vesrel.fillet_width");
   b.real(14, vesrel.haunch_height, "vesrel.haunch_height");

@@ -8,7 +8,7 @@ namespace vk {
 
 namespace {
 
-bool on_subgrade() { return vesint.unit_type == 2 || vesint.unit_type == 3; }
+bool on_subgrade() { return vesint.unit() == UnitType::u || vesint.unit() == UnitType::box; }
 
 }  // namespace
 

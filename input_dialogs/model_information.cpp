@@ -33,11 +33,11 @@ void fill(DialogRows& r) {
   r.choice(11, "Internal Unit", I.design_type == 3, "55");
   r.choice(12, "All of the above", I.design_type == 4, "55");
   r.text(13, "Type of Unit", "56");
-  r.choice(14, "Crown Unit", I.unit_type == 1, "55");
-  r.choice(15, "Crown+Base", I.unit_type == 2 && I.alternate_unit == 1, "55");
-  r.choice(16, "U + Top Slab", I.unit_type == 2 && I.alternate_unit == 0, "55");
-  r.choice(17, "Complete Box", I.unit_type == 3, "55");
-  r.choice(18, "Pin-jointed Box", I.unit_type == 4, "55");
+  r.choice(14, "Crown Unit", I.unit() == UnitType::crown, "55");
+  r.choice(15, "Crown+Base", I.unit() == UnitType::u && I.alternate_unit == 1, "55");
+  r.choice(16, "U + Top Slab", I.unit() == UnitType::u && I.alternate_unit == 0, "55");
+  r.choice(17, "Complete Box", I.unit() == UnitType::box, "55");
+  r.choice(18, "Pin-jointed Box", I.unit() == UnitType::pin_jointed_box, "55");
   r.integer(19, "% horizontal pressure applied to left leg",
             static_cast<int>(std::lround(100.0f * vesrel.earth_pressure_factor(1))), "1");
   r.text(20, "~", "7");
@@ -62,16 +62,16 @@ void store_choices(const ReadBack& b) {
     if (b.on(9 + k)) I.design_type = 1 + k;
   if (b.on(6)) I.ll_distribution = 1;
   if (b.on(7)) I.ll_distribution = 2;
-  if (b.on(14)) I.unit_type = 1;
+  if (b.on(14)) I.set_unit(UnitType::crown);
   if (b.on(15)) {
-    I.unit_type = 2;
+    I.set_unit(UnitType::u);
     I.alternate_unit = 1;
   } else {
     I.alternate_unit = 0;
   }
-  if (b.on(16)) I.unit_type = 2;
-  if (b.on(17)) I.unit_type = 3;
-  if (b.on(18)) I.unit_type = 4;
+  if (b.on(16)) I.set_unit(UnitType::u);
+  if (b.on(17)) I.set_unit(UnitType::box);
+  if (b.on(18)) I.set_unit(UnitType::pin_jointed_box);
   vesnum.sway_restrained = b.on(24) ? 0 : 1;
 }
 

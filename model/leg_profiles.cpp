@@ -13,8 +13,8 @@ namespace vk {
 
 float leg_model_height() {
   const float t = 0.001f * vesrel.top_slab_thickness;
-  const int type = vesint.unit_type;
-  if (type == 2 || type == 3) return vesrel.height + 1.5f * t;
+  const UnitType type = vesint.unit();
+  if (type == UnitType::u || type == UnitType::box) return vesrel.height + 1.5f * t;
   return vesrel.height + t;
 }
 

@@ -133,7 +133,7 @@ DraftOutline draft_outline() {
 }
 
 void draftingmodule() {
-  if (vesint.unit_type != 1) {
+  if (vesint.unit() != UnitType::crown) {
     errormessage("Drafting Error", "Drafting not currently available for this unit type");
     return;
   }

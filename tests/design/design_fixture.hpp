@@ -19,10 +19,17 @@ namespace vk::test {
 
 inline void record_outlines() {
   PictureHooks h = picture_hooks();
-  h.drawcrown = [](float size) { ui().draw(DrawCall{"drawcrown", {size}, {}}); };
-  h.drawushape = [](float size) { ui().draw(DrawCall{"drawushape", {size}, {}}); };
-  h.drawbox = [](float size) { ui().draw(DrawCall{"drawbox", {size}, {}}); };
-  h.drawlincr = [](float size) { ui().draw(DrawCall{"drawlincr", {size}, {}}); };
+  h.draw_unit_outline = [](UnitType type, float size) {
+    const char* name = nullptr;
+    switch (type) {
+      case UnitType::crown: name = "drawcrown"; break;
+      case UnitType::u: name = "drawushape"; break;
+      case UnitType::box: name = "drawbox"; break;
+      case UnitType::pin_jointed_box: name = "drawlincr"; break;
+      default: return;
+    }
+    ui().draw(DrawCall{name, {size}, {}});
+  };
   set_picture_hooks(h);
 }
 
