@@ -1,6 +1,7 @@
 #include "dialogs/panel_layout.hpp"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 #include "base/fortran.hpp"
@@ -31,6 +32,82 @@ std::optional<int> leading_integer(std::string_view text) {
 }
 
 int default_width(int width, int charw) { return width > 0 ? width : (charw > 45 ? 300 : 200); }
+
+// The passes that are alike: each row of the pass's types makes its items
+// one under the other, at a place and width of its type, and moves down by
+// its type's step.
+enum class Makes {
+  note,          // the prompt, in the value's colour
+  arial_note,    // the prompt in ARIAL 10, in the value's colour
+  check_box,     // a check box of the prompt, ticked by the value
+  radio,         // a radio button of the prompt, set by the value
+  group_box,     // a group box captioned by the prompt
+  line,          // a frame one unit high
+  value_button,  // a button captioned by the value, its prompt beside it
+  short_field,   // an edit of the value, its prompt beside it
+  button,        // a push button of the prompt (the default one when it is OK)
+  foot_button,   // a push button of the prompt, never the default
+};
+
+struct RowMake {
+  std::string_view type;
+  Makes makes = Makes::note;
+  bool from_middle = false;  // x counts from the middle of the panel
+  int x = 5;
+  int width = 0;  // 0 or less: the panel's width less its size
+  int note_x = 0, note_width = 0;  // the prompt beside a value button or short field
+  int before = 0;       // down before the row
+  int step = 0;         // down to the next row
+  int space_after = 0;  // once after the pass, when a row of this type was placed
+};
+
+struct AlikePass {
+  std::array<RowMake, 4> rows;
+  int types = 1;          // rows used
+  int space_before = 0;   // once before the first row placed
+  int space_after = 0;    // once after the pass, when it placed a row
+};
+
+namespace rt = row_type;
+
+constexpr AlikePass kValueButtonsWithNotes = {
+    .rows = {{{.type = rt::value_button_note, .makes = Makes::value_button, .width = 34, .note_x = 42,
+               .note_width = 160, .step = 12, .space_after = 6},
+              {.type = rt::value_button_note_close, .makes = Makes::value_button, .width = 34, .note_x = 42,
+               .note_width = 160, .step = 12, .space_after = 2}}},
+    .types = 2};
+constexpr AlikePass kGroupOfRadios = {
+    .rows = {{{.type = rt::group, .makes = Makes::group_box, .x = 25, .width = 100, .step = 10},
+              {.type = rt::group_radio, .makes = Makes::radio, .x = 27, .width = 100, .step = 10}}},
+    .types = 2,
+    .space_after = 6};
+constexpr AlikePass kCheckBoxesFirst = {
+    .rows = {{{.type = rt::check_box_first, .makes = Makes::check_box, .width = 160, .step = 12}}}, .space_after = 3};
+constexpr AlikePass kLine = {.rows = {{{.type = rt::line, .makes = Makes::line, .width = -10, .step = 6}}}};
+constexpr AlikePass kValueButtons = {
+    .rows = {{{.type = rt::wide_value_button, .makes = Makes::value_button, .width = 44, .note_x = 52,
+               .note_width = 160, .step = 15},
+              {.type = rt::value_button, .makes = Makes::value_button, .width = 34, .note_x = 42, .note_width = 160,
+               .step = 12}}},
+    .types = 2};
+constexpr AlikePass kCheckBoxes = {
+    .rows = {{{.type = rt::check_box, .makes = Makes::check_box, .width = 160, .step = 12}}}, .space_after = 3};
+constexpr AlikePass kNotesAndShortFields = {
+    .rows = {{{.type = rt::note, .makes = Makes::note, .width = -10, .step = 10},
+              {.type = rt::small_note, .makes = Makes::note, .width = -10, .step = 7},
+              {.type = rt::middle_note, .makes = Makes::note, .from_middle = true, .x = -10, .width = -10, .step = 10},
+              {.type = rt::indented_short_field, .makes = Makes::short_field, .x = 35, .width = 50, .note_x = 90,
+               .note_width = 140, .before = 5, .step = 10}}},
+    .types = 4};
+constexpr AlikePass kArialNotes = {
+    .rows = {{{.type = rt::arial_note, .makes = Makes::arial_note, .width = -10, .step = 10}}}, .space_after = 3};
+constexpr AlikePass kFullWidthButtons = {
+    .rows = {{{.type = rt::full_width_button, .makes = Makes::button, .width = -10, .step = 13}}}};
+constexpr AlikePass kSmallButtons = {
+    .rows = {{{.type = rt::small_button, .makes = Makes::button, .from_middle = true, .x = -20, .width = 40,
+               .step = 13}}}};
+constexpr AlikePass kFootButtons = {
+    .rows = {{{.type = rt::foot_button, .makes = Makes::foot_button, .width = -10, .step = 13}}}, .space_before = 6};
 
 // Builds the item list; `row` is the row (panel item) the next items
 // belong to.
@@ -113,7 +190,6 @@ int row_of_answer(int answer, const PanelLayout& lay) {
 
 PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<const std::string> value,
                              std::span<const std::string> type, int rows, int charw, int width) {
-  namespace rt = row_type;
   PanelLayout out;
   Builder b(out);
   const int W = default_width(width, charw);
@@ -146,6 +222,48 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   int y = 2;
   int saved_top = 0;
 
+  // A pass of the alike ones, by its row of the table.
+  auto alike = [&](const AlikePass& p) {
+    bool any = false;
+    std::array<bool, 4> placed{};
+    for (int r = 1; r <= n; ++r)
+      for (std::size_t t = 0; t < static_cast<std::size_t>(p.types); ++t) {
+        const RowMake& m = p.rows[t];
+        if (code(r) != m.type) continue;
+        b.row = r;
+        if (!any) y += p.space_before;
+        y += m.before;
+        const int w = m.width > 0 ? m.width : W + m.width;
+        const int x = m.from_middle ? W / 2 + m.x : m.x;
+        switch (m.makes) {
+          case Makes::note: b.text_item(kStatic, x, y, w, P(r), colour(r)); break;
+          case Makes::arial_note:
+            b.text_item(kStatic, x, y, w, P(r), colour(r)).font = DialogItem::Font::arial10;
+            break;
+          case Makes::check_box: b.choice(kCheck, x, y, w, P(r), V(r)); break;
+          case Makes::radio: b.choice(kRadio, x, y, w, P(r), V(r)); break;
+          case Makes::group_box: b.text_item(kGroup, x, y, w, P(r), text_colour); break;
+          case Makes::line: b.add(kFrame, x, y, w, "").height = 1; break;
+          case Makes::value_button:
+            b.add(kButton, x, y, w, V(r));
+            b.text_item(kStatic, m.note_x, y + 2, m.note_width, P(r), text_colour);
+            break;
+          case Makes::short_field:
+            b.edit(x, y, w, V(r));
+            b.text_item(kStatic, m.note_x, y, m.note_width, P(r), text_colour);
+            break;
+          case Makes::button: button(r, x, y, w); break;
+          case Makes::foot_button: b.add(kButton, x, y, w, P(r)); break;
+        }
+        y += m.step;
+        placed[t] = true;
+        any = true;
+      }
+    for (std::size_t t = 0; t < static_cast<std::size_t>(p.types); ++t)
+      if (placed[t]) y += p.rows[t].space_after;
+    if (any) y += p.space_after;
+  };
+
   {  // headings
     bool any = false;
     pass({rt::heading}, [&](int r, std::string_view) {
@@ -174,27 +292,8 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
     });
     if (any) y += 6;
   }
-  {  // value-captioned buttons with a note
-    bool any30 = false, any46 = false;
-    pass({rt::value_button_note, rt::value_button_note_close}, [&](int r, std::string_view c) {
-      b.add(kButton, 5, y, 34, V(r));
-      b.text_item(kStatic, 42, y + 2, 160, P(r), text_colour);
-      y += 12;
-      (c == rt::value_button_note ? any30 : any46) = true;
-    });
-    if (any30) y += 6;
-    if (any46) y += 2;
-  }
-  {  // a group of radio buttons
-    bool any = false;
-    pass({rt::group_radio, rt::group}, [&](int r, std::string_view c) {
-      if (c == rt::group) b.text_item(kGroup, 25, y, 100, P(r), text_colour);
-      else b.choice(kRadio, 27, y, 100, P(r), V(r));
-      y += 10;
-      any = true;
-    });
-    if (any) y += 6;
-  }
+  alike(kValueButtonsWithNotes);
+  alike(kGroupOfRadios);
   {  // text entries under their prompts
     int placed = 0, top = 0;
     pass({rt::text_entry}, [&](int r, std::string_view) {
@@ -258,34 +357,10 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
     });
     if (any) y += 6;
   }
-  {  // check boxes
-    bool any = false;
-    pass({rt::check_box_first}, [&](int r, std::string_view) {
-      b.choice(kCheck, 5, y, 160, P(r), V(r));
-      y += 12;
-      any = true;
-    });
-    if (any) y += 3;
-  }
-  pass({rt::line}, [&](int, std::string_view) {  // a line across
-    b.add(kFrame, 5, y, W - 10, "").height = 1;
-    y += 6;
-  });
-  pass({rt::wide_value_button, rt::value_button}, [&](int r, std::string_view c) {  // value-captioned buttons
-    const bool wide = c == rt::wide_value_button;
-    b.add(kButton, 5, y, wide ? 44 : 34, V(r));
-    b.text_item(kStatic, wide ? 52 : 42, y + 2, 160, P(r), text_colour);
-    y += wide ? 15 : 12;
-  });
-  {  // check boxes
-    bool any = false;
-    pass({rt::check_box}, [&](int r, std::string_view) {
-      b.choice(kCheck, 5, y, 160, P(r), V(r));
-      y += 12;
-      any = true;
-    });
-    if (any) y += 3;
-  }
+  alike(kCheckBoxesFirst);
+  alike(kLine);
+  alike(kValueButtons);
+  alike(kCheckBoxes);
   {  // check boxes in two columns
     bool any = false, right = false;
     pass({rt::check_box_columns}, [&](int r, std::string_view) {
@@ -411,27 +486,8 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
     const int top = y - 18;
     pass({rt::button_above_foot}, [&](int r, std::string_view) { button(r, 105, top, 165); });
   }
-  // notes and short fields
-  pass({rt::note, rt::small_note, rt::middle_note, rt::indented_short_field}, [&](int r, std::string_view c) {
-    if (c == rt::indented_short_field) {
-      y += 5;
-      b.edit(35, y, 50, V(r));
-      b.text_item(kStatic, 90, y, 140, P(r), text_colour);
-      y += 10;
-    } else {
-      b.text_item(kStatic, c == rt::middle_note ? W / 2 - 10 : 5, y, W - 10, P(r), colour(r));
-      y += c == rt::small_note ? 7 : 10;
-    }
-  });
-  {  // notes in ARIAL
-    bool any = false;
-    pass({rt::arial_note}, [&](int r, std::string_view) {
-      b.text_item(kStatic, 5, y, W - 10, P(r), colour(r)).font = DialogItem::Font::arial10;
-      y += 10;
-      any = true;
-    });
-    if (any) y += 3;
-  }
+  alike(kNotesAndShortFields);
+  alike(kArialNotes);
   {  // centred buttons and notes
     bool placed = false, any51 = false;
     const Codes centred = {rt::centred_note, rt::centred_button, rt::centred_wide_button, rt::centred_button_spaced,
@@ -505,30 +561,16 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
     });
     if (k > 0) y += 2;
   }
-  pass({rt::full_width_button}, [&](int r, std::string_view) {  // full-width buttons
-    button(r, 5, y, W - 10);
-    y += 13;
-  });
+  alike(kFullWidthButtons);
   pass({rt::margin_button}, [&](int r, std::string_view) {  // buttons within a margin
     const int m = leading_integer(V(r)).value_or(5);
     button(r, m, y, W - 2 * m);
     y += 13;
   });
-  pass({rt::small_button}, [&](int r, std::string_view) {  // the small centred buttons
-    button(r, W / 2 - 20, y, 40);
-    y += 13;
-  });
+  alike(kSmallButtons);
   y += 3;
   pairs({rt::foot_third_button}, false, thirds);
-  {  // full-width buttons at the foot, never the default
-    bool any = false;
-    pass({rt::foot_button}, [&](int r, std::string_view) {
-      if (!any) y += 6;
-      b.add(kButton, 5, y, W - 10, P(r));
-      y += 13;
-      any = true;
-    });
-  }
+  alike(kFootButtons);
   return out;
 }
 
@@ -552,7 +594,6 @@ int cad_getinp(std::string_view title, std::span<const std::string> prompt, std:
                      : lay.default_button != 0 ? lay.owner[static_cast<std::size_t>(lay.default_button - 1)]
                                                : lay.ok_row;
 
-  namespace rt = row_type;
   // The edits' texts and the boxes' and radio buttons' states come back.
   const Codes edits = {rt::field,        rt::short_field, rt::field_right,         rt::field_left,
                        rt::narrow_field, rt::wide_field,  rt::indented_short_field};
