@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "base/ftext.hpp"
+#include "dialogs/panel_layout.hpp"
 
 namespace vk {
 

@@ -40,21 +40,21 @@ void fill(DialogRows& r) {
   r.real(1, "Height (base to u/s) (m)", vesrel.height);
   r.real(2, "Width between fillets (m)", vesrel.width);
   r.real(3, "Length (transverse to traffic) (m)", vesrel.unit_length);
-  r.text(4, "Dummy", "49");
+  r.text(4, "Dummy", row_type::spacer);
   if (legs_with_fillet(t)) r.real(5, "Leg thickness at fillet (mm)", vesrel.leg_thickness_top);
   r.real(6, leg_prompt(t, alt), vesrel.leg_thickness_bottom);
-  r.text(7, "Dummy", "49");
+  r.text(7, "Dummy", row_type::spacer);
   r.real(8, slab_prompt(t, alt), vesrel.top_slab_thickness);
   if (t == UnitType::u)
     r.real(9, alt != 0 ? "Base slab thickness (mm)" : "Drop-on slab thickness (mm)", vesrel.base_slab_thickness);
-  r.text(10, "Dummy", "49");
+  r.text(10, "Dummy", row_type::spacer);
   r.real(11, "Fillet height (mm)", vesrel.fillet_height);
   r.real(12, "Fillet width (mm)", vesrel.fillet_width);
-  r.text(13, "Dummy", "49");
+  r.text(13, "Dummy", row_type::spacer);
   r.real(14, "Leg haunch height (mm)", vesrel.haunch_height);
   r.real(15, "Leg haunch width (mm)", vesrel.haunch_width);
-  r.text(16, "OK", "17");
-  r.text(17, "Cancel", "17");
+  r.text(16, "OK", row_type::third_button);
+  r.text(17, "Cancel", row_type::third_button);
 }
 
 // Rows that are not shown are not read: their fields keep their values.
@@ -123,9 +123,9 @@ void dimensionchanged() {
                                  r.text(11, "auto-adjust function modified to increase");
                                  r.text(12, "or reduce the numbers of bars.");
                                  r.text(13, "~");
-                                 r.text(14, "Re-set main reinforcement", "58");
+                                 r.text(14, "Re-set main reinforcement", row_type::margin_button);
                                  r.answer(14) = "15";
-                                 r.text(15, "OK", "12");
+                                 r.text(15, "OK", row_type::small_button);
                                });
   if (option == 14) inputbardiam(1);
 }

@@ -160,14 +160,14 @@ void vehiclelane() {
         r.real(1, "Lane load #1 (kN/m)", vesrel.lane_load(1));
         r.real(2, "lane load #2 (kN/m)", vesrel.lane_load(2));
         for (int k = 1; k <= 2; ++k) {
-          r.text(2 + k, "Vehicle #" + std::to_string(k), "3");
+          r.text(2 + k, "Vehicle #" + std::to_string(k), row_type::wide_value_button);
           contract(r.answer(2 + k), vesstr.lane_vehicle_name(k));
         }
-        r.text(5, "~", "7");
-        r.text(6, "Lane loads should be zero if code is AS1597", "7");
-        r.text(7, "Otherwise use 6. for M16 and 24. for S16", "7");
-        r.text(8, "~", "7");
-        r.text(9, "OK", "12");
+        r.text(5, "~", row_type::note);
+        r.text(6, "Lane loads should be zero if code is AS1597", row_type::note);
+        r.text(7, "Otherwise use 6. for M16 and 24. for S16", row_type::note);
+        r.text(8, "~", row_type::note);
+        r.text(9, "OK", row_type::small_button);
       },
       [](ReadBack& b, int) {
         b.real(1, vesrel.lane_load(1), "vesrel.lane_load(1)");

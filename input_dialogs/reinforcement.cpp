@@ -214,8 +214,8 @@ void selectdiameter(float& diameter, int& ok) {
                                             std::fabs(diameter - size) < 0.1f);
                                  }
                                  r.choice(11, "User specified", false);
-                                 r.text(12, "OK", "17");
-                                 r.text(13, "Cancel", "17");
+                                 r.text(12, "OK", row_type::third_button);
+                                 r.text(13, "Cancel", row_type::third_button);
                                });
   if (option != 12) {
     ok = 0;
