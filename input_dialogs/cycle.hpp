@@ -84,7 +84,8 @@ void contract(Ftext<45>& short_name, const Ftext<255>& path);
 
 enum class RowTable { cadprs, panels };
 
-// The type code of a full-width push button is a blank field.
+// The type code of a full-width push button (row_type::full_width_button)
+// is a blank field, given here as one blank: an empty type is no type.
 inline constexpr std::string_view kButtonRow = " ";
 
 // Rows 1..n of one table: a prompt, an answer and a type code each.
