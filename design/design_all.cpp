@@ -9,6 +9,7 @@
 #include "design/report/report_printer.hpp"
 #include "design/report/report_viewers.hpp"
 #include "design/report/value_store.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "dialogs/tables.hpp"
 #include "job/files.hpp"
@@ -151,14 +152,14 @@ void designallmessage() {
     for (int k = 1; k <= design_all_steps; ++k) cadprs.prompt(k) = kSteps[k - 1].button;
     for (int r = 8; r <= 12; ++r) {
       cadprs.prompt(r) = notes[r - 8];
-      cadprs.type(r) = "7";
+      cadprs.type(r) = row_type::note;
     }
     cadprs.prompt(13) = "~";
-    cadprs.type(13) = "7";
+    cadprs.type(13) = row_type::note;
     cadprs.prompt(kPrintAll) = "Print all";
-    cadprs.type(kPrintAll) = "12";
+    cadprs.type(kPrintAll) = row_type::small_button;
     cadprs.prompt(15) = "Cancel";
-    cadprs.type(15) = "12";
+    cadprs.type(15) = row_type::small_button;
     const int r = qvpgetinp(&cadprs.prompt(1), &cadprs.answer(1), kRows, &cadprs.type(1), 150, "Design reports", 14);
     if (r >= 1 && r <= design_all_steps) {
       const int kind = design_all_print_kind(r);
