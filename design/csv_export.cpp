@@ -14,6 +14,7 @@
 #include "design/section_faces.hpp"
 #include "design/sections.hpp"
 #include "design/shear.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/files.hpp"
 #include "platform/host.hpp"
@@ -268,7 +269,7 @@ void savecsvmessage(int& ok) {
   Ftext<45> prompt[13], value[13], type[13];
   for (int r = 0; r < 13; ++r) {
     prompt[r] = rows[r];
-    type[r] = r < 10 ? "7" : r == 10 ? "4" : "12";
+    type[r] = r < 10 ? row_type::note : r == 10 ? row_type::check_box : row_type::small_button;
   }
   value[10] = "0";
   const int pressed = qvpgetinp(prompt, value, 13, type, 140, "Creating a csv file");

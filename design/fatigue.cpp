@@ -135,7 +135,7 @@ struct ParameterRows {
     t(r) = row_type::note;
   }
   // Recalculate, OK and Cancel on rows first to first + 2.
-  void buttons(int first, const char* code) {
+  void buttons(int first, std::string_view code) {
     p(first) = "Recalculate";
     p(first + 1) = "OK";
     p(first + 2) = "Cancel";
@@ -197,7 +197,7 @@ void fatin1(int& ok, float& cycles_a160, float& cycles_m16, float& fc_max, float
     rows.text_row(13, at_column("Max perm. steel stress range (A160) = ", 39, fio::f(lim.range_a160, 5, 1)));
     rows.text_row(14, at_column("Max perm. steel stress range ( M16) = ", 39, fio::f(lim.range_m16, 5, 1)));
     rows.text_row(15, "~");
-    rows.buttons(16, "12");
+    rows.buttons(16, row_type::small_button);
     rows.p(19) = "User specified route factor";
     real2string(vesrel.user_route_factor, rows.v(19));
     rows.t(19) = row_type::field;
@@ -277,7 +277,7 @@ void fatin2(int& ok, float& cycles_rail, float& fc_max, float& range_rail, int m
     rows.text_row(8, at_column("Maximum permitted concrete stress = ", 37, fio::f(lim.fc_max, 5, 2)));
     rows.text_row(9, at_column("Max perm. steel stress range (300LA) = ", 40, fio::f(lim.range, 5, 1)));
     rows.text_row(10, "~");
-    rows.buttons(11, "59");
+    rows.buttons(11, row_type::three_button_spread);
     rows.shear_option(14);
     const int answer =
         mode == 1 ? 12 : qvpgetinp(rows.prompt, rows.value, 17, rows.type, 170, "Fatigue parameters - rail", 25);

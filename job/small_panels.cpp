@@ -112,9 +112,9 @@ void entersingletw(std::string_view prompt, int prompt_len, Ftext<80>& text) {
   Ftext<85> p[2], a[2], t[2];
   p[0] = first(prompt, prompt_len);
   a[0] = text.view();
-  t[0] = "10";
+  t[0] = row_type::text_entry;
   p[1] = "OK";
-  t[1] = "12";
+  t[1] = row_type::small_button;
   qvpgetinpw(p, a, 2, t, 300, "Enter new data  ", 16);
   text = a[0].sub(1, 80);
 }

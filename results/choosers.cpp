@@ -238,25 +238,25 @@ void selectshearcode(int& ok) {
   struct Row {
     int row;
     const char* text;
-    const char* code;
+    std::string_view code;
   };
   constexpr Row rows[] = {
-      {1, "Design code", "6"},
-      {2, "AS3600 Cl 8.2.7", "5"},
-      {3, "AS1597.2 (1996)", "5"},
-      {4, "AS1597.2 (2013) Appendix H", "5"},
-      {5, "AASHTO LRFD (12.10.4.2.5)", "5"},
-      {6, "AS3600 factors for shear", "6"},
-      {7, "Always calculate B2 && B3", "5"},
-      {8, "Always set B2 && B3 = 1.0", "5"},
-      {9, "Calculate B2 && set B3 = 1", "5"},
-      {10, "Calculate B3 && set B2 = 1", "5"},
-      {11, "Capacity for AS1597 based on:", "6"},
-      {12, "Maximum of (0.8D) and (d)", "5"},
-      {13, "0.8 * Overall depth (0.8D)", "5"},
-      {14, "Depth to reinforcement (d)", "5"},
-      {15, "OK", "38"},
-      {16, "Cancel", "38"},
+      {1, "Design code", row_type::wide_group},
+      {2, "AS3600 Cl 8.2.7", row_type::wide_radio},
+      {3, "AS1597.2 (1996)", row_type::wide_radio},
+      {4, "AS1597.2 (2013) Appendix H", row_type::wide_radio},
+      {5, "AASHTO LRFD (12.10.4.2.5)", row_type::wide_radio},
+      {6, "AS3600 factors for shear", row_type::wide_group},
+      {7, "Always calculate B2 && B3", row_type::wide_radio},
+      {8, "Always set B2 && B3 = 1.0", row_type::wide_radio},
+      {9, "Calculate B2 && set B3 = 1", row_type::wide_radio},
+      {10, "Calculate B3 && set B2 = 1", row_type::wide_radio},
+      {11, "Capacity for AS1597 based on:", row_type::wide_group},
+      {12, "Maximum of (0.8D) and (d)", row_type::wide_radio},
+      {13, "0.8 * Overall depth (0.8D)", row_type::wide_radio},
+      {14, "Depth to reinforcement (d)", row_type::wide_radio},
+      {15, "OK", row_type::foot_third_button},
+      {16, "Cancel", row_type::foot_third_button},
   };
   for (const Row& r : rows) {
     prompt(r.row) = r.text;

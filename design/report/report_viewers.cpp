@@ -74,7 +74,7 @@ void viewfatigueoo() { viewreport(7); }
 void infodisplay() {
   cadgetst3(&cadprs.prompt(1), 3);
   cadgetst3(&cadprs.answer(1), 3);
-  cadgetst4(&cadprs.type(1), 3, "7");
+  cadgetst4(&cadprs.type(1), 3, row_type::note);
   cadprs.prompt(1) = "Click <OK> after reviewing the results";
   cadprs.prompt(2) = "OK";
   cadprs.type(2) = row_type::small_button;
