@@ -153,7 +153,7 @@ struct CycleSpec {
   std::string_view title;               // shown whole
   int width = 0;                        // W, dialog units
   int rows = 0;                         // n: the rows cleared and shown
-  std::string_view default_type = "1";  // empty: the type column blank
+  std::string_view default_type = row_type::field;  // empty: the type column blank
   int compare = 0;                      // k: the answers compared at the end
   int cancel_row = 0;                   // rows at or beyond it cancel; 0: no Cancel
   bool cancel_reads_work_file = true;   // false: Cancel ends without baslod

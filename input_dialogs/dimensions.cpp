@@ -108,7 +108,7 @@ void getgeometry() {
 
 void dimensionchanged() {
   const int option = show_rows({.title = "Dimension change notification", .width = 146, .rows = 16,
-                                .default_type = "7"},
+                                .default_type = row_type::note},
                                [](DialogRows& r) {
                                  r.text(1, "You have increased one or more of the");
                                  r.text(2, "member thicknesses which may reduce");

@@ -104,7 +104,7 @@ void getmiscdyn3() {
 void getmiscdyn2() {
   // No Cancel: closing reads and saves like OK.
   InputCycle cycle({.title = "Impact factors for distributed (lane) loads", .width = 150, .rows = 11,
-                    .default_type = "7"});
+                    .default_type = row_type::note});
   cycle.run(
       [](DialogRows& r) {
         r.real(1, "Impact factor for lane load #1", vesrel.lane_impact(1), row_type::field);

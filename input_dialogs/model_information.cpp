@@ -39,7 +39,7 @@ void fill(DialogRows& r) {
   r.choice(17, "Complete Box", I.unit() == UnitType::box, row_type::column_radio);
   r.choice(18, "Pin-jointed Box", I.unit() == UnitType::pin_jointed_box, row_type::column_radio);
   r.integer(19, "% horizontal pressure applied to left leg",
-            static_cast<int>(std::lround(100.0f * vesrel.earth_pressure_factor(1))), "1");
+            static_cast<int>(std::lround(100.0f * vesrel.earth_pressure_factor(1))), row_type::field);
   r.text(20, "~", row_type::note);
   r.text(21, "The left leg earth pressure factor only", row_type::note);
   r.text(22, "applies for single units permitted to sway", row_type::note);

@@ -206,7 +206,7 @@ void inputbardiam(int reset) {
 }
 
 void selectdiameter(float& diameter, int& ok) {
-  const int option = show_rows({.title = "Bar diameter", .width = 95, .rows = 14, .default_type = "5"},
+  const int option = show_rows({.title = "Bar diameter", .width = 95, .rows = 14, .default_type = row_type::wide_radio},
                                [&](DialogRows& r) {
                                  for (int k = 0; k < 10; ++k) {
                                    const float size = kStandardSizes[k];
