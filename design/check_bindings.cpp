@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "design/check_services.hpp"
+#include "design/design_command.hpp"
 #include "design/page.hpp"
 #include "design/report_file.hpp"
 #include "design/sections.hpp"
@@ -15,11 +16,14 @@
 
 namespace vk {
 
-// In a file of its own (design/design_binding.cpp): the Design command's
-// header and the shear header name design_shear differently.
-CheckEnd design_check_silently(int check);
-
 namespace {
+
+// design(check, 1) as a step of design-all.
+CheckEnd design_check_silently(int check) {
+  const DesignOutcome r = design(check, 1);
+  if (!r.drawn) return CheckEnd::ended;
+  return r.sections > 0 ? CheckEnd::reported : CheckEnd::no_sections;
+}
 
 bool write_report(const CheckReport& report) {
   ReportFile out;

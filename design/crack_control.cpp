@@ -50,12 +50,8 @@ CrackFace workingcrki(float concrete_grade, float moment_per_metre, float thickn
   }
   const float as = r.area;
   const float ec = concrete_modulus(concrete_grade);
-  const float m = modular_ratio(concrete_grade);
-  const float p = as / (1000.0f * d);
-  const float mp = m * p;
-  const float k = std::sqrt(mp * mp + 2.0f * m * p) - mp;
-  const float j = 1.0f - k / 3.0f;
-  const float z = j * as * d * 0.000001f;
+  const CrackedSection cs = cracked_section(concrete_grade, as, d);
+  const float m = cs.modular_ratio, k = cs.k, j = cs.j, z = cs.z;
   if (z == 0.0f) return r;
   const float fs = moment_per_metre / z;
   const float force = as * fs;

@@ -14,6 +14,7 @@
 #include "design/section_faces.hpp"
 #include "design/sections.hpp"
 #include "design/shear.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/files.hpp"
 #include "platform/host.hpp"
@@ -54,9 +55,9 @@ void csvinputproj(std::ostream& out) {
   const int t = vesint.design_type;
   csvtextout(out, "Type of design", t >= 1 && t <= 4 ? design_type[t - 1] : "");
   std::string_view unit = "Pin-jointed Box";
-  if (vesint.unit_type == 1) unit = "Crown Unit";
-  if (vesint.unit_type == 2) unit = vesint.alternate_unit == 1 ? "Crown Unit + Base" : "Inverted-U + Top Slab";
-  if (vesint.unit_type == 3) unit = "Complete Box";
+  if (vesint.unit() == UnitType::crown) unit = "Crown Unit";
+  if (vesint.unit() == UnitType::u) unit = vesint.alternate_unit == 1 ? "Crown Unit + Base" : "Inverted-U + Top Slab";
+  if (vesint.unit() == UnitType::box) unit = "Complete Box";
   csvtextout(out, "Type of unit", unit);
 }
 
@@ -268,7 +269,7 @@ void savecsvmessage(int& ok) {
   Ftext<45> prompt[13], value[13], type[13];
   for (int r = 0; r < 13; ++r) {
     prompt[r] = rows[r];
-    type[r] = r < 10 ? "7" : r == 10 ? "4" : "12";
+    type[r] = r < 10 ? row_type::note : r == 10 ? row_type::check_box : row_type::small_button;
   }
   value[10] = "0";
   const int pressed = qvpgetinp(prompt, value, 13, type, 140, "Creating a csv file");

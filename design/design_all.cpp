@@ -9,6 +9,7 @@
 #include "design/report/report_printer.hpp"
 #include "design/report/report_viewers.hpp"
 #include "design/report/value_store.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "dialogs/tables.hpp"
 #include "job/files.hpp"
@@ -21,22 +22,35 @@ namespace vk {
 
 namespace {
 
-// caption_key: the text key the step's envelope caption is posted under
-// (none for shear and concrete-shear fatigue).
+// One row a step, in the order of the run: the check run without dialogs,
+// its please-wait text, its name in the findings, its report file, the
+// text key the step's envelope caption is posted under (none for shear and
+// concrete-shear fatigue), its button in the reports' panel and its report
+// as the printer numbers them (concrete-shear fatigue 7, crack control 6).
 struct Step {
+  CheckEnd (*run)();
   const char* wait_text;
   const char* name;
   const char* file;
   const char* caption_key;
+  const char* button;
+  int print_kind;
 };
 constexpr Step kSteps[design_all_steps] = {
-    {"Processing design report", "bending", "Bending-Report.txt", "MVenv$"},
-    {"Processing shear report", "shear", "Shear-Report.txt", nullptr},
-    {"Processing crack width report", "crack width", "Crack-Width-Report.txt", "Cwenv$"},
-    {"Processing reo stress report", "reinforcement stress", "Reo-Stress-Report.txt", "Reoenv$"},
-    {"Processing fatigue (steel) report", "fatigue (steel/concrete stress)", "Fatigue-Report.txt", "Ftgenv$"},
-    {"Processing fatigue (shear) report", "fatigue (concrete shear)", "Fatigue-Report-Shear.txt", nullptr},
-    {"Processing crack control report", "crack control", "Crack-Control-Report.txt", "Cconenv$"},
+    {[] { return VK_CHECK_SERVICE(design)(1); }, "Processing design report", "bending", "Bending-Report.txt",
+     "MVenv$", "Bending Report", 1},
+    {[] { return VK_CHECK_SERVICE(design)(2); }, "Processing shear report", "shear", "Shear-Report.txt", nullptr,
+     "Shear Report", 2},
+    {[] { return VK_CHECK_SERVICE(design)(3); }, "Processing crack width report", "crack width",
+     "Crack-Width-Report.txt", "Cwenv$", "Crack Width Report", 3},
+    {[] { return VK_CHECK_SERVICE(design)(4); }, "Processing reo stress report", "reinforcement stress",
+     "Reo-Stress-Report.txt", "Reoenv$", "Reo Stress Report", 4},
+    {[] { return fatiguecheck(1); }, "Processing fatigue (steel) report", "fatigue (steel/concrete stress)",
+     "Fatigue-Report.txt", "Ftgenv$", "Fatigue Report - steel/concrete stress", 5},
+    {[] { return fatiguecheckultimate(1); }, "Processing fatigue (shear) report", "fatigue (concrete shear)",
+     "Fatigue-Report-Shear.txt", nullptr, "Fatigue Report - shear", 7},
+    {[] { return crackcontrol(1); }, "Processing crack control report", "crack control", "Crack-Control-Report.txt",
+     "Cconenv$", "Crack Control Report", 6},
 };
 
 }  // namespace
@@ -113,12 +127,7 @@ DesignAllResult designall(int mode) {
       updatewaitmessagetext(kSteps[k - 1].wait_text);
     if (mode == 0 && k > 1) vesint.html_mode = 1;
     start_sheet_findings();
-    switch (k) {
-      case 1: case 2: case 3: case 4: r.ends[k - 1] = VK_CHECK_SERVICE(design)(k); break;
-      case 5: r.ends[k - 1] = fatiguecheck(1); break;
-      case 6: r.ends[k - 1] = fatiguecheckultimate(1); break;
-      default: r.ends[k - 1] = crackcontrol(1); break;
-    }
+    r.ends[k - 1] = kSteps[k - 1].run();
     // The caption of the envelope formed last, in either mode (the store
     // keeps its first 85 characters).
     if (kSteps[k - 1].caption_key) tputigsp(kSteps[k - 1].caption_key, vesstr.envelope_title.view());
@@ -132,21 +141,10 @@ DesignAllResult designall(int mode) {
   return r;
 }
 
-int design_all_print_kind(int k) {
-  // The report printer numbers the concrete-shear fatigue report 7 and
-  // crack control 6.
-  return k == 6 ? 7 : k == 7 ? 6 : k;
-}
+int design_all_print_kind(int k) { return kSteps[k - 1].print_kind; }
 
 void designallmessage() {
   constexpr int kRows = 16, kPrintAll = 14;
-  const char* const buttons[design_all_steps] = {"Bending Report",
-                                                 "Shear Report",
-                                                 "Crack Width Report",
-                                                 "Reo Stress Report",
-                                                 "Fatigue Report - steel/concrete stress",
-                                                 "Fatigue Report - shear",
-                                                 "Crack Control Report"};
   const char* const notes[] = {"The system has now created a complete", "set of design reports based on the",
                                "currently active set of parameters for", "the option being checked.",
                                "Click on the button to view the report."};
@@ -156,17 +154,17 @@ void designallmessage() {
     cadgetst3(&cadprs.prompt(1), kRows);
     cadgetst3(&cadprs.answer(1), kRows);
     cadgetst3(&cadprs.type(1), kRows);
-    for (int k = 1; k <= design_all_steps; ++k) cadprs.prompt(k) = buttons[k - 1];
+    for (int k = 1; k <= design_all_steps; ++k) cadprs.prompt(k) = kSteps[k - 1].button;
     for (int r = 8; r <= 12; ++r) {
       cadprs.prompt(r) = notes[r - 8];
-      cadprs.type(r) = "7";
+      cadprs.type(r) = row_type::note;
     }
     cadprs.prompt(13) = "~";
-    cadprs.type(13) = "7";
+    cadprs.type(13) = row_type::note;
     cadprs.prompt(kPrintAll) = "Print all";
-    cadprs.type(kPrintAll) = "12";
+    cadprs.type(kPrintAll) = row_type::small_button;
     cadprs.prompt(15) = "Cancel";
-    cadprs.type(15) = "12";
+    cadprs.type(15) = row_type::small_button;
     const int r = qvpgetinp(&cadprs.prompt(1), &cadprs.answer(1), kRows, &cadprs.type(1), 150, "Design reports", 14);
     if (r >= 1 && r <= design_all_steps) {
       const int kind = design_all_print_kind(r);

@@ -22,22 +22,22 @@ namespace vk {
 
 namespace {
 
-const char* check_name(int check) {
+const char* check_name(DesignCheck check) {
   switch (check) {
-    case design_bending: return "Bending check";
-    case design_shear: return "Shear check";
-    case design_crack_width: return "Crack Width check";
+    case DesignCheck::bending: return "Bending check";
+    case DesignCheck::shear: return "Shear check";
+    case DesignCheck::crack_width: return "Crack Width check";
     default: return "Reo Stress check";
   }
 }
 
-int check_kind(int check) {
-  return check == design_crack_width   ? check_crack_width
-         : check == design_reo_stress  ? check_reinforcement_stress
+int check_kind(DesignCheck check) {
+  return check == DesignCheck::crack_width   ? check_crack_width
+         : check == DesignCheck::reo_stress  ? check_reinforcement_stress
                                        : check_bending_shear;
 }
 
-bool service_check(int check) { return check == design_crack_width || check == design_reo_stress; }
+bool service_check(DesignCheck check) { return check == DesignCheck::crack_width || check == DesignCheck::reo_stress; }
 
 // The road of a check whose sheet is titled "Design".
 RoadSteps titled(RoadSteps steps) {
@@ -47,22 +47,22 @@ RoadSteps titled(RoadSteps steps) {
 
 // The check's sheet of local case 15 (bending may choose the bars); its
 // rows.
-int draw_sheet(int check, int bending_mode) {
+int draw_sheet(DesignCheck check, int bending_mode) {
   const Ftext<30> title("Design");
   const Ftext<40> extra;
   switch (check) {
-    case design_bending: return drawbendingdesign(envelope_case, title, extra, bending_mode);
-    case design_shear: return drawsheardesign(envelope_case, title, extra, vesint.shear_code, vesint.beta_option);
-    case design_crack_width: return drawcrackstressdesign(envelope_case, title, extra, 1);
+    case DesignCheck::bending: return drawbendingdesign(envelope_case, title, extra, bending_mode);
+    case DesignCheck::shear: return drawsheardesign(envelope_case, title, extra, vesint.shear_code, vesint.beta_option);
+    case DesignCheck::crack_width: return drawcrackstressdesign(envelope_case, title, extra, 1);
     default: return drawcrackstressdesign(envelope_case, title, extra, 2);
   }
 }
 
-DesignOutcome attended(int check, Attendance how, const RoadSteps& steps) {
+DesignOutcome attended(DesignCheck check, Attendance how, const RoadSteps& steps) {
   DesignOutcome outcome;
   const bool service = service_check(check);
   if (!setanalysisflag(service ? 1 : 0)) return outcome;
-  if (check == design_shear && how == Attendance::person) {
+  if (check == DesignCheck::shear && how == Attendance::person) {
     int ok = 0;
     selectshearcode(ok);
     if (ok == 0) return outcome;
@@ -70,25 +70,25 @@ DesignOutcome attended(int check, Attendance how, const RoadSteps& steps) {
   }
   if (!analysis_road(titled(steps)) || !design_sections_fit_model()) return outcome;
   // The one-of-n choice of each check, kept for the run.
-  static int positions[design_reo_stress + 1] = {1, 1, 1, 1, 1};
+  static int positions[static_cast<int>(DesignCheck::reo_stress) + 1] = {1, 1, 1, 1, 1};
   CheckSession s;
-  s.check = check;
+  s.check = static_cast<int>(check);
   s.first = service ? first_service_envelope : 1;
   s.set_kind = check_kind(check);
   s.envelope_title = std::string("in the ") + check_name(check);
   s.set_title = std::string("Select combinations to include in the ") + check_name(check);
-  s.position = &positions[check];
+  s.position = &positions[static_cast<int>(check)];
   int rows = -1;
   s.sheet = [&](bool auto_select) { return rows = draw_sheet(check, auto_select ? 1 : 0); };
-  s.auto_by_sheet = check == design_bending;
+  s.auto_by_sheet = check == DesignCheck::bending;
   switch (check) {
-    case design_bending: s.view_report = viewbending; break;
-    case design_shear:
+    case DesignCheck::bending: s.view_report = viewbending; break;
+    case DesignCheck::shear:
       s.view_report = viewshear;
       s.viewer_on_4 = true;
       s.shear_options = true;
       break;
-    case design_crack_width: s.view_report = viewcrackwidth; break;
+    case DesignCheck::crack_width: s.view_report = viewcrackwidth; break;
     default: s.view_report = viewreostress; break;
   }
   const CheckEnd end = run_check_session(s, how);
@@ -101,12 +101,15 @@ DesignOutcome attended(int check, Attendance how, const RoadSteps& steps) {
 }  // namespace
 
 DesignOutcome design(int check, int silent) { return design(check, silent, program_road_steps()); }
+DesignOutcome design(DesignCheck check, int silent) { return design(static_cast<int>(check), silent); }
 
-DesignOutcome design_auto_bars(const RoadSteps& steps) { return attended(design_bending, Attendance::auto_bars, steps); }
+DesignOutcome design_auto_bars(const RoadSteps& steps) { return attended(DesignCheck::bending, Attendance::auto_bars, steps); }
 
-DesignOutcome design(int check, int silent, const RoadSteps& steps) {
+DesignOutcome design(int number, int silent, const RoadSteps& steps) {
   DesignOutcome outcome;
-  if (check < design_bending || check > design_reo_stress) return outcome;
+  if (number < static_cast<int>(DesignCheck::bending) || number > static_cast<int>(DesignCheck::reo_stress))
+    return outcome;
+  const DesignCheck check = static_cast<DesignCheck>(number);
   if (silent != 1) return attended(check, Attendance::person, steps);
   const bool service = service_check(check);
   // The road re-reads the job from the work file: the type must be there.

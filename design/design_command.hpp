@@ -7,11 +7,12 @@
 
 namespace vk {
 
-enum DesignCheck : int {
-  design_bending = 1,
-  design_shear = 2,
-  design_crack_width = 3,
-  design_reo_stress = 4,
+// The checks by the number the menu passes to design(check, silent).
+enum class DesignCheck : int {
+  bending = 1,
+  shear = 2,
+  crack_width = 3,
+  reo_stress = 4,
 };
 
 // What a design run ended with: whether the sheet was drawn, and the
@@ -32,7 +33,9 @@ struct DesignOutcome {
 //    Cancel ends it, OK rewrites the work file), the road, the envelope
 //    dialogs, the sheet and its follow-up menu until the user leaves.
 // drawn and sections tell of the last sheet.
+// A number other than 1 to 4 draws nothing.
 DesignOutcome design(int check, int silent);
+DesignOutcome design(DesignCheck check, int silent);
 // The same over the given road steps (tests).
 DesignOutcome design(int check, int silent, const RoadSteps& steps);
 

@@ -8,6 +8,7 @@
 #include "base/ftext.hpp"
 #include "base/text.hpp"
 #include "design/moduli.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/prompts.hpp"
 #include "job/ranges.hpp"
@@ -132,10 +133,10 @@ struct ParameterRows {
   bool on(int r) { return row_on(value[r - 1]); }
   void text_row(int r, const Ftext<45>& text) {
     p(r) = text;
-    t(r) = "7";
+    t(r) = row_type::note;
   }
   // Recalculate, OK and Cancel on rows first to first + 2.
-  void buttons(int first, const char* code) {
+  void buttons(int first, std::string_view code) {
     p(first) = "Recalculate";
     p(first + 1) = "OK";
     p(first + 2) = "Cancel";
@@ -145,10 +146,10 @@ struct ParameterRows {
   // row `group`, its two radio rows below.
   void shear_option(int group) {
     p(group) = "Analysis option for shear";
-    t(group) = "6";
+    t(group) = row_type::wide_group;
     p(group + 1) = "Ultimate (but serviceability load combs.)";
     p(group + 2) = "Serviceability";
-    t(group + 1) = t(group + 2) = "5";
+    t(group + 1) = t(group + 2) = row_type::wide_radio;
     v(vesint.fatigue_shear_option == 1 ? group + 2 : group + 1) = kOn;
   }
 };
@@ -178,16 +179,16 @@ void fatin1(int& ok, float& cycles_a160, float& cycles_m16, float& fc_max, float
     ParameterRows rows;
     rows.p(1) = "Number of A160 vehicles / lane / day";
     integer2string(vesint.fatigue_a160_per_day, rows.v(1));
-    rows.t(1) = "1";
+    rows.t(1) = row_type::field;
     rows.p(2) = "Number of M16 vehicles / lane / day";
     integer2string(vesint.fatigue_m16_per_day, rows.v(2));
-    rows.t(2) = "1";
+    rows.t(2) = row_type::field;
     rows.p(3) = "Route factor";
-    rows.t(3) = "6";
+    rows.t(3) = row_type::wide_group;
     const int stored = vesint.route_factor_choice >= 5 ? 5 : vesint.route_factor_choice;
     for (int c = 1; c <= 5; ++c) {
       rows.p(3 + c) = route_factor_label(c, vesrel.user_route_factor);
-      rows.t(3 + c) = "5";
+      rows.t(3 + c) = row_type::wide_radio;
       if (stored == c) rows.v(3 + c) = kOn;
     }
     rows.text_row(9, "~");
@@ -197,13 +198,13 @@ void fatin1(int& ok, float& cycles_a160, float& cycles_m16, float& fc_max, float
     rows.text_row(13, at_column("Max perm. steel stress range (A160) = ", 39, fio::f(lim.range_a160, 5, 1)));
     rows.text_row(14, at_column("Max perm. steel stress range ( M16) = ", 39, fio::f(lim.range_m16, 5, 1)));
     rows.text_row(15, "~");
-    rows.buttons(16, "12");
+    rows.buttons(16, row_type::small_button);
     rows.p(19) = "User specified route factor";
     real2string(vesrel.user_route_factor, rows.v(19));
-    rows.t(19) = "1";
+    rows.t(19) = row_type::field;
     rows.p(20) = "Basic stress range";
     real2string(vesrel.basic_stress_range, rows.v(20));
-    rows.t(20) = "1";
+    rows.t(20) = row_type::field;
     rows.shear_option(21);
 
     // Only the parameters command shows the panel; the checks take the
@@ -264,10 +265,10 @@ void fatin2(int& ok, float& cycles_rail, float& fc_max, float& range_rail, int m
     range_rail = lim.range;
     ParameterRows rows;
     rows.p(1) = "Track Category [base cycles]";
-    rows.t(1) = "6";
+    rows.t(1) = row_type::wide_group;
     for (int c = 1; c <= 3; ++c) {
       rows.p(1 + c) = track_category_label(c);
-      rows.t(1 + c) = "5";
+      rows.t(1 + c) = row_type::wide_radio;
       if (vesint.track_category == c) rows.v(1 + c) = kOn;
     }
     rows.text_row(5, "~");
@@ -277,7 +278,7 @@ void fatin2(int& ok, float& cycles_rail, float& fc_max, float& range_rail, int m
     rows.text_row(8, at_column("Maximum permitted concrete stress = ", 37, fio::f(lim.fc_max, 5, 2)));
     rows.text_row(9, at_column("Max perm. steel stress range (300LA) = ", 40, fio::f(lim.range, 5, 1)));
     rows.text_row(10, "~");
-    rows.buttons(11, "59");
+    rows.buttons(11, row_type::three_button_spread);
     rows.shear_option(14);
     const int answer =
         mode == 1 ? 12 : qvpgetinp(rows.prompt, rows.value, 17, rows.type, 170, "Fatigue parameters - rail", 25);
@@ -311,12 +312,8 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   const float asf = ab * bars_full_width;
   r.area = as;
   const float ec = concrete_modulus(concrete_grade);
-  const float m = modular_ratio(concrete_grade);
-  const float p = as / (1000.0f * d);
-  const float mp = m * p;
-  const float k = std::sqrt(mp * mp + 2.0f * m * p) - mp;
-  const float j = 1.0f - k / 3.0f;
-  const float z = j * as * d * 0.000001f;
+  const CrackedSection cs = cracked_section(concrete_grade, as, d);
+  const float m = cs.modular_ratio, k = cs.k, j = cs.j, z = cs.z;
   if (w) {
     w->real("Steel area asmtf        = ", asf, "(full width)");
     w->real("Steel area asmt         = ", as, "(per metre)");

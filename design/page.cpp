@@ -48,7 +48,7 @@ void getshearvals(int k, float& leg, float& slab) {
   auto last = [&](int side) { return q.side_members(2, side); };
   leg = std::max(range_shear(first(1), last(1) - 1, k), range_shear(first(3) + 1, last(3), k));
   slab = range_shear(first(2), last(2), k);
-  if (vesint.unit_type == 3) {
+  if (vesint.unit() == UnitType::box) {
     for (int i = std::max(first(4), 1); i <= last(4); ++i) slab = std::max(slab, node_shear(i, k));
   }
 }

@@ -120,11 +120,11 @@ void getalldepth(int node, float& d_outside, float& d_inside, float& D) {
 }
 
 void gettosupportface(int node, float& distance) {
-  switch (vesint.unit_type) {
-    case 1: support1(node, distance); break;
-    case 2: support2(node, distance); break;
-    case 3: support3(node, distance); break;
-    case 4: support4(node, distance); break;
+  switch (vesint.unit()) {
+    case UnitType::crown: support1(node, distance); break;
+    case UnitType::u: support2(node, distance); break;
+    case UnitType::box: support3(node, distance); break;
+    case UnitType::pin_jointed_box: support4(node, distance); break;
     default: break;
   }
 }

@@ -1,6 +1,7 @@
 #include "dialogs/panel_layout.hpp"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 #include "base/fortran.hpp"
@@ -14,7 +15,9 @@ namespace {
 
 constexpr int kOk = 1, kGroup = 8, kButton = 9, kRadio = 11, kCheck = 12, kEdit = 15, kStatic = 20, kFrame = 21;
 
-bool one_of(std::string_view code, std::initializer_list<std::string_view> codes) {
+using Codes = std::initializer_list<std::string_view>;
+
+bool one_of(std::string_view code, Codes codes) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
@@ -29,6 +32,82 @@ std::optional<int> leading_integer(std::string_view text) {
 }
 
 int default_width(int width, int charw) { return width > 0 ? width : (charw > 45 ? 300 : 200); }
+
+// The passes that are alike: each row of the pass's types makes its items
+// one under the other, at a place and width of its type, and moves down by
+// its type's step.
+enum class Makes {
+  note,          // the prompt, in the value's colour
+  arial_note,    // the prompt in ARIAL 10, in the value's colour
+  check_box,     // a check box of the prompt, ticked by the value
+  radio,         // a radio button of the prompt, set by the value
+  group_box,     // a group box captioned by the prompt
+  line,          // a frame one unit high
+  value_button,  // a button captioned by the value, its prompt beside it
+  short_field,   // an edit of the value, its prompt beside it
+  button,        // a push button of the prompt (the default one when it is OK)
+  foot_button,   // a push button of the prompt, never the default
+};
+
+struct RowMake {
+  std::string_view type;
+  Makes makes = Makes::note;
+  bool from_middle = false;  // x counts from the middle of the panel
+  int x = 5;
+  int width = 0;  // 0 or less: the panel's width less its size
+  int note_x = 0, note_width = 0;  // the prompt beside a value button or short field
+  int before = 0;       // down before the row
+  int step = 0;         // down to the next row
+  int space_after = 0;  // once after the pass, when a row of this type was placed
+};
+
+struct AlikePass {
+  std::array<RowMake, 4> rows;
+  int types = 1;          // rows used
+  int space_before = 0;   // once before the first row placed
+  int space_after = 0;    // once after the pass, when it placed a row
+};
+
+namespace rt = row_type;
+
+constexpr AlikePass kValueButtonsWithNotes = {
+    .rows = {{{.type = rt::value_button_note, .makes = Makes::value_button, .width = 34, .note_x = 42,
+               .note_width = 160, .step = 12, .space_after = 6},
+              {.type = rt::value_button_note_close, .makes = Makes::value_button, .width = 34, .note_x = 42,
+               .note_width = 160, .step = 12, .space_after = 2}}},
+    .types = 2};
+constexpr AlikePass kGroupOfRadios = {
+    .rows = {{{.type = rt::group, .makes = Makes::group_box, .x = 25, .width = 100, .step = 10},
+              {.type = rt::group_radio, .makes = Makes::radio, .x = 27, .width = 100, .step = 10}}},
+    .types = 2,
+    .space_after = 6};
+constexpr AlikePass kCheckBoxesFirst = {
+    .rows = {{{.type = rt::check_box_first, .makes = Makes::check_box, .width = 160, .step = 12}}}, .space_after = 3};
+constexpr AlikePass kLine = {.rows = {{{.type = rt::line, .makes = Makes::line, .width = -10, .step = 6}}}};
+constexpr AlikePass kValueButtons = {
+    .rows = {{{.type = rt::wide_value_button, .makes = Makes::value_button, .width = 44, .note_x = 52,
+               .note_width = 160, .step = 15},
+              {.type = rt::value_button, .makes = Makes::value_button, .width = 34, .note_x = 42, .note_width = 160,
+               .step = 12}}},
+    .types = 2};
+constexpr AlikePass kCheckBoxes = {
+    .rows = {{{.type = rt::check_box, .makes = Makes::check_box, .width = 160, .step = 12}}}, .space_after = 3};
+constexpr AlikePass kNotesAndShortFields = {
+    .rows = {{{.type = rt::note, .makes = Makes::note, .width = -10, .step = 10},
+              {.type = rt::small_note, .makes = Makes::note, .width = -10, .step = 7},
+              {.type = rt::middle_note, .makes = Makes::note, .from_middle = true, .x = -10, .width = -10, .step = 10},
+              {.type = rt::indented_short_field, .makes = Makes::short_field, .x = 35, .width = 50, .note_x = 90,
+               .note_width = 140, .before = 5, .step = 10}}},
+    .types = 4};
+constexpr AlikePass kArialNotes = {
+    .rows = {{{.type = rt::arial_note, .makes = Makes::arial_note, .width = -10, .step = 10}}}, .space_after = 3};
+constexpr AlikePass kFullWidthButtons = {
+    .rows = {{{.type = rt::full_width_button, .makes = Makes::button, .width = -10, .step = 13}}}};
+constexpr AlikePass kSmallButtons = {
+    .rows = {{{.type = rt::small_button, .makes = Makes::button, .from_middle = true, .x = -20, .width = 40,
+               .step = 13}}}};
+constexpr AlikePass kFootButtons = {
+    .rows = {{{.type = rt::foot_button, .makes = Makes::foot_button, .width = -10, .step = 13}}}, .space_before = 6};
 
 // Builds the item list; `row` is the row (panel item) the next items
 // belong to.
@@ -94,7 +173,7 @@ void copy_back(const PanelLayout& lay, const std::vector<DialogItem>& answered, 
     const std::string_view c = rtrim(type[static_cast<std::size_t>(r - 1)]);
     std::string& v = value[static_cast<std::size_t>(r - 1)];
     if (one_of(c, edits)) v = padded(answered[k - 1].value_text, width);
-    else if (c == "10" && k < answered.size()) v = padded(answered[k].value_text, width);
+    else if (c == row_type::text_entry && k < answered.size()) v = padded(answered[k].value_text, width);
     else if (one_of(c, states)) v = padded(answered[k - 1].state == 1 ? "1" : "0", width);
   }
 }
@@ -143,9 +222,51 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   int y = 2;
   int saved_top = 0;
 
+  // A pass of the alike ones, by its row of the table.
+  auto alike = [&](const AlikePass& p) {
+    bool any = false;
+    std::array<bool, 4> placed{};
+    for (int r = 1; r <= n; ++r)
+      for (std::size_t t = 0; t < static_cast<std::size_t>(p.types); ++t) {
+        const RowMake& m = p.rows[t];
+        if (code(r) != m.type) continue;
+        b.row = r;
+        if (!any) y += p.space_before;
+        y += m.before;
+        const int w = m.width > 0 ? m.width : W + m.width;
+        const int x = m.from_middle ? W / 2 + m.x : m.x;
+        switch (m.makes) {
+          case Makes::note: b.text_item(kStatic, x, y, w, P(r), colour(r)); break;
+          case Makes::arial_note:
+            b.text_item(kStatic, x, y, w, P(r), colour(r)).font = DialogItem::Font::arial10;
+            break;
+          case Makes::check_box: b.choice(kCheck, x, y, w, P(r), V(r)); break;
+          case Makes::radio: b.choice(kRadio, x, y, w, P(r), V(r)); break;
+          case Makes::group_box: b.text_item(kGroup, x, y, w, P(r), text_colour); break;
+          case Makes::line: b.add(kFrame, x, y, w, "").height = 1; break;
+          case Makes::value_button:
+            b.add(kButton, x, y, w, V(r));
+            b.text_item(kStatic, m.note_x, y + 2, m.note_width, P(r), text_colour);
+            break;
+          case Makes::short_field:
+            b.edit(x, y, w, V(r));
+            b.text_item(kStatic, m.note_x, y, m.note_width, P(r), text_colour);
+            break;
+          case Makes::button: button(r, x, y, w); break;
+          case Makes::foot_button: b.add(kButton, x, y, w, P(r)); break;
+        }
+        y += m.step;
+        placed[t] = true;
+        any = true;
+      }
+    for (std::size_t t = 0; t < static_cast<std::size_t>(p.types); ++t)
+      if (placed[t]) y += p.rows[t].space_after;
+    if (any) y += p.space_after;
+  };
+
   {  // headings
     bool any = false;
-    pass({"54"}, [&](int r, std::string_view) {
+    pass({rt::heading}, [&](int r, std::string_view) {
       if (b.count() == 1) y += 1;
       b.text_item(kStatic, 5, y, W - 10, P(r), colour(r));
       y += 10;
@@ -155,7 +276,7 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   }
   {  // headings in two columns
     bool right = false;
-    pass({"42"}, [&](int r, std::string_view) {
+    pass({rt::heading_columns}, [&](int r, std::string_view) {
       b.text_item(kStatic, right ? W / 2 + 5 : 5, y, W / 2 - 10, P(r), colour(r));
       if (right) y += 10;
       right = !right;
@@ -163,7 +284,7 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   }
   {  // small notes from the top
     bool any = false;
-    pass({"19"}, [&](int r, std::string_view) {
+    pass({rt::top_note}, [&](int r, std::string_view) {
       if (!any) y = 5;
       b.text_item(kStatic, 5, y, W - 10, P(r), colour(r));
       y += 7;
@@ -171,30 +292,11 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
     });
     if (any) y += 6;
   }
-  {  // value-captioned buttons with a note
-    bool any30 = false, any46 = false;
-    pass({"30", "46"}, [&](int r, std::string_view c) {
-      b.add(kButton, 5, y, 34, V(r));
-      b.text_item(kStatic, 42, y + 2, 160, P(r), text_colour);
-      y += 12;
-      (c == "30" ? any30 : any46) = true;
-    });
-    if (any30) y += 6;
-    if (any46) y += 2;
-  }
-  {  // a group of radio buttons
-    bool any = false;
-    pass({"34", "35"}, [&](int r, std::string_view c) {
-      if (c == "35") b.text_item(kGroup, 25, y, 100, P(r), text_colour);
-      else b.choice(kRadio, 27, y, 100, P(r), V(r));
-      y += 10;
-      any = true;
-    });
-    if (any) y += 6;
-  }
+  alike(kValueButtonsWithNotes);
+  alike(kGroupOfRadios);
   {  // text entries under their prompts
     int placed = 0, top = 0;
-    pass({"10"}, [&](int r, std::string_view) {
+    pass({rt::text_entry}, [&](int r, std::string_view) {
       top = y;
       b.text_item(kStatic, 5, y, 160, P(r), text_colour);
       b.edit(5, y + 12, W - 10, V(r));
@@ -207,83 +309,61 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   {  // fields with prompts
     int column = 5;
     bool any = false;
-    pass({"1", "11", "13", "14", "29", "40", "49", "50"}, [&](int r, std::string_view c) {
-      if (c == "50") {
+    const Codes fields = {rt::field,        rt::short_field, rt::field_right, rt::field_left,
+                          rt::narrow_field, rt::wide_field,  rt::spacer,      rt::subheading};
+    pass(fields, [&](int r, std::string_view c) {
+      if (c == rt::subheading) {
         y += 3;
         column = 5;
         b.text_item(kStatic, 5, y, W - 10, P(r), colour(r));
         y += 12;
         return;
       }
-      if (c == "49") {
+      if (c == rt::spacer) {
         y += 3;
         saved_top += 3;
         return;
       }
       any = true;
-      if (c == "11") {
+      if (c == rt::short_field) {
         y += 5;
         b.edit(5, y, 50, V(r));
         b.text_item(kStatic, 60, y, 140, P(r), text_colour);
         y += 12;
         return;
       }
-      if (c == "29") {
+      if (c == rt::narrow_field) {
         y += 5;
         b.edit(column, y, 34, V(r));
         b.text_item(kStatic, column + 41, y, 140, P(r), text_colour);
         y += 12;
         return;
       }
-      if (c == "1" && b.count() == 0) {
+      if (c == rt::field && b.count() == 0) {
         y += 3;
         saved_top += 3;
       }
-      if (c == "14") {
+      if (c == rt::field_left) {
         column = 5;
         y += 5;
         saved_top = y;
-      } else if (c == "13") {
+      } else if (c == rt::field_right) {
         column = W / 2;
         y = saved_top;
       }
-      b.edit(column, y, c == "40" ? 40 : 36, V(r));
+      b.edit(column, y, c == rt::wide_field ? 40 : 36, V(r));
       b.text_item(kStatic, column + 41, y, charw > 45 ? W - 5 : 160, P(r), text_colour);
       y += 12;
     });
     if (any) y += 6;
   }
-  {  // check boxes
-    bool any = false;
-    pass({"31"}, [&](int r, std::string_view) {
-      b.choice(kCheck, 5, y, 160, P(r), V(r));
-      y += 12;
-      any = true;
-    });
-    if (any) y += 3;
-  }
-  pass({"36"}, [&](int, std::string_view) {  // a line across
-    b.add(kFrame, 5, y, W - 10, "").height = 1;
-    y += 6;
-  });
-  pass({"3", "25"}, [&](int r, std::string_view c) {  // value-captioned buttons
-    const bool wide = c == "3";
-    b.add(kButton, 5, y, wide ? 44 : 34, V(r));
-    b.text_item(kStatic, wide ? 52 : 42, y + 2, 160, P(r), text_colour);
-    y += wide ? 15 : 12;
-  });
-  {  // check boxes
-    bool any = false;
-    pass({"4"}, [&](int r, std::string_view) {
-      b.choice(kCheck, 5, y, 160, P(r), V(r));
-      y += 12;
-      any = true;
-    });
-    if (any) y += 3;
-  }
+  alike(kCheckBoxesFirst);
+  alike(kLine);
+  alike(kValueButtons);
+  alike(kCheckBoxes);
   {  // check boxes in two columns
     bool any = false, right = false;
-    pass({"41"}, [&](int r, std::string_view) {
+    pass({rt::check_box_columns}, [&](int r, std::string_view) {
       b.choice(kCheck, right ? W / 2 + 5 : 5, y, W / 2 - 10, P(r), V(r));
       if (right) y += 12;
       right = !right;
@@ -295,8 +375,8 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
     int tops[2] = {y, y};
     int groups = 0, column = 0, group_x = 5, group_width = 70;
     bool any = false;
-    pass({"55", "56"}, [&](int r, std::string_view c) {
-      if (c == "56") {
+    pass({rt::column_radio, rt::column_group_box}, [&](int r, std::string_view c) {
+      if (c == rt::column_group_box) {
         ++groups;
         column = (groups - 1) % 2;
         group_x = column == 0 ? 5 : 90;
@@ -315,41 +395,43 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   {  // group boxes with radio buttons
     bool flag = false, any_group = false, any33 = false, first_left = true;
     int sixes = 0, nine_x = 5;
-    pass({"5", "6", "8", "9", "15", "32", "33"}, [&](int r, std::string_view c) {
-      if (c == "6" && ++sixes >= 2) y += 3;
-      if (c == "33") {
+    const Codes groups = {rt::wide_radio, rt::wide_group,     rt::radio_under_group, rt::column_group,
+                          rt::radio,      rt::indented_radio, rt::indented_group};
+    pass(groups, [&](int r, std::string_view c) {
+      if (c == rt::wide_group && ++sixes >= 2) y += 3;
+      if (c == rt::indented_group) {
         if (flag) y += 3;
         flag = true;
       }
       bool left = false;
-      if (c == "9") {
+      if (c == rt::column_group) {
         left = !flag;
         flag = !flag;
       }
-      if ((c == "5" || c == "32") && !placed14) y += 2;
+      if ((c == rt::wide_radio || c == rt::indented_radio) && !placed14) y += 2;
       int x = 5, w = 70;
-      if (c == "5") w = W - 15;
-      else if (c == "6") w = W - 10;
-      else if (c == "32" || c == "33") x = 25, w = 100;
-      else if (c == "9" && left) {
+      if (c == rt::wide_radio) w = W - 15;
+      else if (c == rt::wide_group) w = W - 10;
+      else if (c == rt::indented_radio || c == rt::indented_group) x = 25, w = 100;
+      else if (c == rt::column_group && left) {
         if (!first_left) y += 1;
         first_left = false;
         saved_top = y;
-      } else if (c == "9") {
+      } else if (c == rt::column_group) {
         x = 100;
         y = saved_top;
-      } else if (c == "8") {
+      } else if (c == rt::radio_under_group) {
         x = nine_x;
       }
-      if (c == "9") nine_x = x;
-      if (c == "6" || c == "9" || c == "33") {
+      if (c == rt::column_group) nine_x = x;
+      if (c == rt::wide_group || c == rt::column_group || c == rt::indented_group) {
         b.text_item(kGroup, x, y, w, P(r), text_colour);
         any_group = true;
-        any33 = any33 || c == "33";
+        any33 = any33 || c == rt::indented_group;
       } else {
         b.choice(kRadio, x + 2, y, w, P(r), V(r));
       }
-      y += c == "5" ? 12 : c == "32" ? 10 : 11;
+      y += c == rt::wide_radio ? 12 : c == rt::indented_radio ? 10 : 11;
       placed14 = true;
     });
     if (any_group) y += 2;
@@ -363,13 +445,13 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
     // next column's buttons and take their clicks, so in columns no button
     // is wider than the step.
     for (int r = 1; r <= n; ++r)
-      if (code(r) == "23") w = std::min(w, 25);
-    pass({"22", "23"}, [&](int r, std::string_view c) {
+      if (code(r) == rt::radio_column_next) w = std::min(w, 25);
+    pass({rt::radio_column_first, rt::radio_column_next}, [&](int r, std::string_view c) {
       if (!placed14 && !placed15) {
         y += 2;
         row_top = y;
       }
-      if (c == "23") {
+      if (c == rt::radio_column_next) {
         column += 25;
         y = row_top;
       }
@@ -383,12 +465,12 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   {  // a row of check boxes
     int column = 15, row_top = saved_top, lowest = 0;
     bool placed = false;
-    pass({"47", "48"}, [&](int r, std::string_view c) {
+    pass({rt::check_column_first, rt::check_column_next}, [&](int r, std::string_view c) {
       if (!placed14 && !placed15 && !placed) {
         y += 2;
         row_top = y;
       }
-      if (c == "48") {
+      if (c == rt::check_column_next) {
         column += 25;
         y = row_top;
       }
@@ -402,41 +484,25 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   }
   {  // a wide button above the last line
     const int top = y - 18;
-    pass({"28"}, [&](int r, std::string_view) { button(r, 105, top, 165); });
+    pass({rt::button_above_foot}, [&](int r, std::string_view) { button(r, 105, top, 165); });
   }
-  pass({"7", "18", "44", "53"}, [&](int r, std::string_view c) {  // notes and short fields
-    if (c == "53") {
-      y += 5;
-      b.edit(35, y, 50, V(r));
-      b.text_item(kStatic, 90, y, 140, P(r), text_colour);
-      y += 10;
-    } else {
-      b.text_item(kStatic, c == "44" ? W / 2 - 10 : 5, y, W - 10, P(r), colour(r));
-      y += c == "18" ? 7 : 10;
-    }
-  });
-  {  // notes in ARIAL
-    bool any = false;
-    pass({"43"}, [&](int r, std::string_view) {
-      b.text_item(kStatic, 5, y, W - 10, P(r), colour(r)).font = DialogItem::Font::arial10;
-      y += 10;
-      any = true;
-    });
-    if (any) y += 3;
-  }
+  alike(kNotesAndShortFields);
+  alike(kArialNotes);
   {  // centred buttons and notes
     bool placed = false, any51 = false;
-    pass({"51", "2", "21", "24", "45"}, [&](int r, std::string_view c) {
-      if (c == "51") {
+    const Codes centred = {rt::centred_note, rt::centred_button, rt::centred_wide_button, rt::centred_button_spaced,
+                           rt::centred_button_130};
+    pass(centred, [&](int r, std::string_view c) {
+      if (c == rt::centred_note) {
         y += 6;
         b.text_item(kStatic, (W - 110) / 2, y, W - 10, P(r), colour(r));
         y += 9;
         any51 = true;
       } else {
         if (!placed) y += 3;
-        const int w = c == "45" ? 130 : c == "21" ? W - 20 : 70;
+        const int w = c == rt::centred_button_130 ? 130 : c == rt::centred_wide_button ? W - 20 : 70;
         button(r, (W - w) / 2, y, w);
-        y += c == "24" ? 15 : 13;
+        y += c == rt::centred_button_spaced ? 15 : 13;
       }
       placed = true;
     });
@@ -456,21 +522,26 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   };
   auto halves = [&](int r, int place) { button(r, place == 0 ? 4 : W / 2 + 2, y, W / 2 - 6); };
   auto thirds = [&](int r, int place) { button(r, place == 0 ? W / 3 - 15 : W - W / 3 - 15, y, 30); };
-  pairs({"16"}, false, halves);
-  pairs({"57"}, true, halves);
-  pairs({"17"}, false, thirds);
+  pairs({rt::half_button}, false, halves);
+  pairs({rt::half_button_spaced}, true, halves);
+  pairs({rt::third_button}, false, thirds);
   {  // three buttons a line
     int k = 0;
-    pass({"20", "26", "39", "59"}, [&](int r, std::string_view c) {
+    const Codes threes = {rt::three_button_small, rt::three_button_wide, rt::three_button_third,
+                          rt::three_button_spread};
+    pass(threes, [&](int r, std::string_view c) {
       const int place = k % 3;
       if (k == 0) y += 3;
       if (place > 0) y -= 13;
-      const int w = c == "20" ? 32 : c == "26" ? 60 : c == "59" ? 42 : (W - 30) / 3;
-      const int centre = c == "39" ? (place == 0 ? W / 6 : place == 1 ? W / 2 : 5 * W / 6)
+      const int w = c == rt::three_button_small    ? 32
+                    : c == rt::three_button_wide   ? 60
+                    : c == rt::three_button_spread ? 42
+                                                   : (W - 30) / 3;
+      const int centre = c == rt::three_button_third ? (place == 0 ? W / 6 : place == 1 ? W / 2 : 5 * W / 6)
                                    : (place == 0 ? W / 4 : place == 1 ? W / 2 : 3 * W / 4);
       int x = centre - w / 2;
-      if (c == "59" && place == 0) x -= 10;
-      if (c == "59" && place == 2) x += 10;
+      if (c == rt::three_button_spread && place == 0) x -= 10;
+      if (c == rt::three_button_spread && place == 2) x += 10;
       button(r, x, y, w);
       y += 13;
       ++k;
@@ -478,42 +549,28 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
   }
   {  // four buttons a line
     int k = 0;
-    pass({"27", "37"}, [&](int r, std::string_view c) {
+    pass({rt::four_button_small, rt::four_button_wide}, [&](int r, std::string_view c) {
       const int place = k % 4;
       if (k == 0) y += 3;
       if (place > 0) y -= 13;
-      const int w = c == "27" ? 32 : 60;
-      const int centre = c == "27" ? (place + 1) * W / 5 : (2 * place + 1) * W / 8;
+      const int w = c == rt::four_button_small ? 32 : 60;
+      const int centre = c == rt::four_button_small ? (place + 1) * W / 5 : (2 * place + 1) * W / 8;
       button(r, centre - w / 2, y, w);
       y += 13;
       ++k;
     });
     if (k > 0) y += 2;
   }
-  pass({""}, [&](int r, std::string_view) {  // full-width buttons
-    button(r, 5, y, W - 10);
-    y += 13;
-  });
-  pass({"58"}, [&](int r, std::string_view) {  // buttons within a margin
+  alike(kFullWidthButtons);
+  pass({rt::margin_button}, [&](int r, std::string_view) {  // buttons within a margin
     const int m = leading_integer(V(r)).value_or(5);
     button(r, m, y, W - 2 * m);
     y += 13;
   });
-  pass({"12"}, [&](int r, std::string_view) {  // the small centred buttons
-    button(r, W / 2 - 20, y, 40);
-    y += 13;
-  });
+  alike(kSmallButtons);
   y += 3;
-  pairs({"38"}, false, thirds);
-  {  // full-width buttons at the foot, never the default
-    bool any = false;
-    pass({"52"}, [&](int r, std::string_view) {
-      if (!any) y += 6;
-      b.add(kButton, 5, y, W - 10, P(r));
-      y += 13;
-      any = true;
-    });
-  }
+  pairs({rt::foot_third_button}, false, thirds);
+  alike(kFootButtons);
   return out;
 }
 
@@ -537,8 +594,14 @@ int cad_getinp(std::string_view title, std::span<const std::string> prompt, std:
                      : lay.default_button != 0 ? lay.owner[static_cast<std::size_t>(lay.default_button - 1)]
                                                : lay.ok_row;
 
-  copy_back(lay, call.items, type, value, rows, charw, {"1", "11", "13", "14", "29", "40", "53"},
-            {"4", "41", "31", "5", "8", "15", "22", "32", "33", "34", "35", "23", "47", "48", "55"});
+  // The edits' texts and the boxes' and radio buttons' states come back.
+  const Codes edits = {rt::field,        rt::short_field, rt::field_right,         rt::field_left,
+                       rt::narrow_field, rt::wide_field,  rt::indented_short_field};
+  const Codes states = {
+      rt::check_box, rt::check_box_columns,  rt::check_box_first,    rt::wide_radio,        rt::radio_under_group,
+      rt::radio,     rt::radio_column_first, rt::indented_radio,     rt::indented_group,    rt::group_radio,
+      rt::group,     rt::radio_column_next,  rt::check_column_first, rt::check_column_next, rt::column_radio};
+  copy_back(lay, call.items, type, value, rows, charw, edits, states);
   return result;
 }
 

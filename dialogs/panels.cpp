@@ -164,8 +164,14 @@ int pop_menu(const std::vector<Ftext<70>>& captions, int side) {
 int row_panel_item_count(const std::vector<std::string>& types, int) {
   int count = static_cast<int>(types.size());
   for (const std::string& t : types) {
-    if (is_code(t, {"1", "3", "10", "11", "13", "14", "25", "29", "30", "40", "46", "53"})) ++count;
-    if (is_code(t, {"49"})) --count;
+    // Rows of two items (an edit or button and its prompt), and the spacer
+    // that makes none.
+    namespace rt = row_type;
+    if (is_code(t, {rt::field, rt::wide_value_button, rt::text_entry, rt::short_field, rt::field_right, rt::field_left,
+                    rt::value_button, rt::narrow_field, rt::value_button_note, rt::wide_field,
+                    rt::value_button_note_close, rt::indented_short_field}))
+      ++count;
+    if (is_code(t, {rt::spacer})) --count;
   }
   return count;
 }

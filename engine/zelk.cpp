@@ -15,8 +15,7 @@
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/timing.hpp"
 #include "engine/solver/phases.hpp"
-#include "job/files.hpp"
-#include "shell/services.hpp"
+#include "engine/runtime/host_hooks.hpp"
 
 namespace vk::engine {
 
@@ -145,7 +144,7 @@ void run_sequence() {
 class RunLock {
  public:
   RunLock() {
-    const std::string path = kind_path("PARAMS", kind_work);
+    const std::string path = file_path("PARAMS", kind_work);
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) return;  // PARAMS cannot be made: qvntcd reports it
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -197,7 +196,7 @@ ZelkOutcome zelk() {
   if (lock.refused()) {
     // The running engine owns the directory's files; touch nothing.
     const std::string text = "ZELK ALREADY RUNNING IN THIS DIRECTORY";
-    set_solution_status(text.data(), static_cast<int>(text.size()));
+    solution_status(text.data(), static_cast<int>(text.size()));
     out.normal = false;
     out.stop_text = text;
     out.status = text;

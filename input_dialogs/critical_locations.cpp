@@ -15,12 +15,13 @@ struct Prompts {
 };
 
 Prompts slab_prompts() {
-  const int t = vesint.unit_type, alt = vesint.alternate_unit;
-  if (t == 1) return {"CS1 - Top slab point #1 (m from edge)", "CS2 - Top slab point #2 (m from edge)", "", ""};
-  if (t == 2 && alt == 1)
+  const UnitType t = vesint.unit();
+  const int alt = vesint.alternate_unit;
+  if (t == UnitType::crown) return {"CS1 - Top slab point #1 (m from edge)", "CS2 - Top slab point #2 (m from edge)", "", ""};
+  if (t == UnitType::u && alt == 1)
     return {"CS1 - Top slab point #1 (m from edge)", "CS2 - Top slab point #2 (m from edge)",
             "CS3 - Base slab point #1 (m from edge)", "CS4 - Base slab point #2 (m from edge)"};
-  if (t == 2 && alt == 0)
+  if (t == UnitType::u && alt == 0)
     return {"CS3 - Drop-on slab point #1 (m from edge)", "CS4 - Drop-on slab point #2 (m from edge)",
             "CS1 - Base slab point #1 (m from edge)", "CS2 - Base slab point #2 (m from edge)"};
   return {"CS1 - Slab point #1 (m from edge)", "CS2 - Slab point #2 (m from edge)", "", ""};
@@ -43,7 +44,7 @@ Limits limits() {
 void setcritisect() {
   std::array<float, 6> w{};
   for (int k = 0; k < 6; ++k) w[static_cast<std::size_t>(k)] = vesrel.critical_location(k + 1);
-  const bool u_unit = vesint.unit_type == 2;
+  const bool u_unit = vesint.unit() == UnitType::u;
   InputCycle cycle({.title = "Critical locations", .width = 180, .rows = 13, .compare = 6, .cancel_row = 12});
   const auto accepted = cycle.run(
       [&](DialogRows& r) {
@@ -54,12 +55,13 @@ void setcritisect() {
         r.real(4, p.row4, w[3]);
         r.real(5, p.row5, w[4]);
         r.real(6, p.row6, w[5]);
-        r.text(7, "Note : The position of a node closest to the", "7");
-        r.text(8, "critical location will be adjusted to ensure", "7");
-        r.text(9, "a result is reported there.", "7");
-        r.choice(10, "Suppress auto-calc. of crit. point locations", vesrel.suppress_critical == 1, "4");
-        r.text(11, "OK", "38");
-        r.text(12, "Cancel", "38");
+        r.text(7, "Note : The position of a node closest to the", row_type::note);
+        r.text(8, "critical location will be adjusted to ensure", row_type::note);
+        r.text(9, "a result is reported there.", row_type::note);
+        r.choice(10, "Suppress auto-calc. of crit. point locations", vesrel.suppress_critical == 1,
+                 row_type::check_box);
+        r.text(11, "OK", row_type::foot_third_button);
+        r.text(12, "Cancel", row_type::foot_third_button);
       },
       [&](ReadBack& b, int) {
         const Limits m = limits();
@@ -96,7 +98,7 @@ void hlpimpactpanel() {
         [](DialogRows& r) {
           r.real(1, "Impact factor for HLP", vesrel.hlp_impact);
           r.text(2, "Set to 1.64-0.2(H-.3)", kButtonRow);
-          r.text(3, "OK", "12");
+          r.text(3, "OK", row_type::small_button);
         },
         [](ReadBack& b, int) { b.real(1, vesrel.hlp_impact, "vesrel.hlp_impact"); });
     if (option != 2) return;

@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "base/ftext.hpp"
+#include "dialogs/panel_layout.hpp"
 
 namespace vk {
 
@@ -83,7 +84,8 @@ void contract(Ftext<45>& short_name, const Ftext<255>& path);
 
 enum class RowTable { cadprs, panels };
 
-// The type code of a full-width push button is a blank field.
+// The type code of a full-width push button (row_type::full_width_button)
+// is a blank field, given here as one blank: an empty type is no type.
 inline constexpr std::string_view kButtonRow = " ";
 
 // Rows 1..n of one table: a prompt, an answer and a type code each.
@@ -151,7 +153,7 @@ struct CycleSpec {
   std::string_view title;               // shown whole
   int width = 0;                        // W, dialog units
   int rows = 0;                         // n: the rows cleared and shown
-  std::string_view default_type = "1";  // empty: the type column blank
+  std::string_view default_type = row_type::field;  // empty: the type column blank
   int compare = 0;                      // k: the answers compared at the end
   int cancel_row = 0;                   // rows at or beyond it cancel; 0: no Cancel
   bool cancel_reads_work_file = true;   // false: Cancel ends without baslod

@@ -14,7 +14,7 @@ namespace vk {
 
 namespace {
 
-bool legs_with_fillet(int t) { return t == 1 || t == 2; }
+bool legs_with_fillet(UnitType t) { return t == UnitType::crown || t == UnitType::u; }
 
 std::array<float, 8> thicknesses() {
   const Vesrel& r = vesrel;
@@ -22,50 +22,51 @@ std::array<float, 8> thicknesses() {
           r.fillet_height,      r.fillet_width,         r.haunch_height,      r.haunch_width};
 }
 
-const char* leg_prompt(int t, int alternate) {
-  if (t == 1 || (t == 2 && alternate != 0)) return "Leg thickness at bottom (mm)";
-  if (t == 2) return "Leg thickness at top (mm)";
+const char* leg_prompt(UnitType t, int alternate) {
+  if (t == UnitType::crown || (t == UnitType::u && alternate != 0)) return "Leg thickness at bottom (mm)";
+  if (t == UnitType::u) return "Leg thickness at top (mm)";
   return "Leg thickness (mm)";
 }
 
-const char* slab_prompt(int t, int alternate) {
-  if (t == 2) return alternate != 0 ? "Top slab thickness(mm)" : "Base slab thickness";
-  if (t == 3) return "Top and bottom slab thickness";
+const char* slab_prompt(UnitType t, int alternate) {
+  if (t == UnitType::u) return alternate != 0 ? "Top slab thickness(mm)" : "Base slab thickness";
+  if (t == UnitType::box) return "Top and bottom slab thickness";
   return "Top slab thickness (mm)";
 }
 
 void fill(DialogRows& r) {
-  const int t = vesint.unit_type, alt = vesint.alternate_unit;
+  const UnitType t = vesint.unit();
+  const int alt = vesint.alternate_unit;
   r.real(1, "Height (base to u/s) (m)", vesrel.height);
   r.real(2, "Width between fillets (m)", vesrel.width);
   r.real(3, "Length (transverse to traffic) (m)", vesrel.unit_length);
-  r.text(4, "Dummy", "49");
+  r.text(4, "Dummy", row_type::spacer);
   if (legs_with_fillet(t)) r.real(5, "Leg thickness at fillet (mm)", vesrel.leg_thickness_top);
   r.real(6, leg_prompt(t, alt), vesrel.leg_thickness_bottom);
-  r.text(7, "Dummy", "49");
+  r.text(7, "Dummy", row_type::spacer);
   r.real(8, slab_prompt(t, alt), vesrel.top_slab_thickness);
-  if (t == 2)
+  if (t == UnitType::u)
     r.real(9, alt != 0 ? "Base slab thickness (mm)" : "Drop-on slab thickness (mm)", vesrel.base_slab_thickness);
-  r.text(10, "Dummy", "49");
+  r.text(10, "Dummy", row_type::spacer);
   r.real(11, "Fillet height (mm)", vesrel.fillet_height);
   r.real(12, "Fillet width (mm)", vesrel.fillet_width);
-  r.text(13, "Dummy", "49");
+  r.text(13, "Dummy", row_type::spacer);
   r.real(14, "Leg haunch height (mm)", vesrel.haunch_height);
   r.real(15, "Leg haunch width (mm)", vesrel.haunch_width);
-  r.text(16, "OK", "17");
-  r.text(17, "Cancel", "17");
+  r.text(16, "OK", row_type::third_button);
+  r.text(17, "Cancel", row_type::third_button);
 }
 
 // Rows that are not shown are not read: their fields keep their values.
 void read_back(ReadBack& b, int) {
-  const int t = vesint.unit_type;
+  const UnitType t = vesint.unit();
   b.real(1, vesrel.height, "vesrel.height");
   b.real(2, vesrel.width, "vesrel.width");
   b.real(3, vesrel.unit_length, "vesrel.unit_length");
   if (legs_with_fillet(t)) b.real(5, vesrel.leg_thickness_top, "vesrel.leg_thickness_top");
   b.real(6, vesrel.leg_thickness_bottom, "vesrel.leg_thickness_bottom");
   b.real(8, vesrel.top_slab_thickness, "vesrel.top_slab_thickness");
-  if (t == 2) b.real(9, vesrel.base_slab_thickness, "vesrel.base_slab_thickness");
+  if (t == UnitType::u) b.real(9, vesrel.base_slab_thickness, "vesrel.base_slab_thickness");
   b.real(11, vesrel.fillet_height, "vesrel.fillet_height");
   b.real(12, vesrel.fillet_width, "vesrel.fillet_width");
   b.real(14, vesrel.haunch_height, "vesrel.haunch_height");
@@ -109,7 +110,7 @@ void getgeometry() {
 
 void dimensionchanged() {
   const int option = show_rows({.title = "Dimension change notification", .width = 146, .rows = 16,
-                                .default_type = "7"},
+                                .default_type = row_type::note},
                                [](DialogRows& r) {
                                  r.text(1, "You have increased one or more of the");
                                  r.text(2, "member thicknesses which may reduce");
@@ -124,9 +125,9 @@ void dimensionchanged() {
                                  r.text(11, "auto-adjust function modified to increase");
                                  r.text(12, "or reduce the numbers of bars.");
                                  r.text(13, "~");
-                                 r.text(14, "Re-set main reinforcement", "58");
+                                 r.text(14, "Re-set main reinforcement", row_type::margin_button);
                                  r.answer(14) = "15";
-                                 r.text(15, "OK", "12");
+                                 r.text(15, "OK", row_type::small_button);
                                });
   if (option == 14) inputbardiam(1);
 }

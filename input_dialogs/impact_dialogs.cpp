@@ -20,21 +20,21 @@ constexpr std::array<std::string_view, 2> kUserOptions = {"Fixed   ", "Variable"
 
 // The rows of a formula's explanation, from row 9 on.
 void formula_note(DialogRows& r, std::string_view line1, std::string_view line2, std::string_view formula) {
-  r.text(9, "~", "7");
-  r.text(10, line1, "7");
-  r.text(11, line2, "7");
-  r.text(12, "~", "7");
-  r.text(13, formula, "7");
-  r.text(14, "~", "7");
-  r.text(18, "OK", "17");
-  r.text(19, "Cancel", "17");
+  r.text(9, "~", row_type::note);
+  r.text(10, line1, row_type::note);
+  r.text(11, line2, row_type::note);
+  r.text(12, "~", row_type::note);
+  r.text(13, formula, row_type::note);
+  r.text(14, "~", row_type::note);
+  r.text(18, "OK", row_type::third_button);
+  r.text(19, "Cancel", row_type::third_button);
 }
 
 // A user vehicle's pair of radio buttons under their group heading.
 void user_option(DialogRows& r, int row, int vehicle, int indicator) {
-  r.text(row, "Impact Option for User Vehicle #" + std::to_string(vehicle), "6");
-  r.choice(row + 1, kUserOptions[0], indicator == 1, "5");
-  r.choice(row + 2, kUserOptions[1], indicator == 2, "5");
+  r.text(row, "Impact Option for User Vehicle #" + std::to_string(vehicle), row_type::wide_group);
+  r.choice(row + 1, kUserOptions[0], indicator == 1, row_type::wide_radio);
+  r.choice(row + 2, kUserOptions[1], indicator == 2, row_type::wide_radio);
 }
 
 }  // namespace
@@ -44,9 +44,10 @@ void getmiscdyn1() {
                     .cancel_row = 19});
   const auto option = cycle.run(
       [](DialogRows& r) {
-        r.text(1, "Impact Option", "6");
+        r.text(1, "Impact Option", row_type::wide_group);
         for (int k = 1; k <= 3; ++k)
-          r.choice(1 + k, kImpactOptions[static_cast<std::size_t>(k - 1)], vesint.impact_option == k, "5");
+          r.choice(1 + k, kImpactOptions[static_cast<std::size_t>(k - 1)], vesint.impact_option == k,
+                   row_type::wide_radio);
         r.real(5, "Maximum impact factor (Imax)", vesrel.impact_max);
         r.real(6, "Minimum impact factor (Imin)", vesrel.impact_min);
         r.real(7, "Other impact factor \"a\"", vesrel.impact_a);
@@ -103,11 +104,11 @@ void getmiscdyn3() {
 void getmiscdyn2() {
   // No Cancel: closing reads and saves like OK.
   InputCycle cycle({.title = "Impact factors for distributed (lane) loads", .width = 150, .rows = 11,
-                    .default_type = "7"});
+                    .default_type = row_type::note});
   cycle.run(
       [](DialogRows& r) {
-        r.real(1, "Impact factor for lane load #1", vesrel.lane_impact(1), "1");
-        r.real(2, "Impact factor for lane load #2", vesrel.lane_impact(2), "1");
+        r.real(1, "Impact factor for lane load #1", vesrel.lane_impact(1), row_type::field);
+        r.real(2, "Impact factor for lane load #2", vesrel.lane_impact(2), row_type::field);
         r.text(3, "The above values should be zero if the");
         r.text(4, "impact factor applied to the distributed");
         r.text(5, "load is to be the same as that applied");
@@ -120,7 +121,7 @@ void getmiscdyn2() {
         r.text(7, "~");
         r.text(8, "An impact of 40% is entered as 1.4");
         r.text(9, "~");
-        r.text(10, "OK", "12");
+        r.text(10, "OK", row_type::small_button);
       },
       [](ReadBack& b, int) {
         b.real(1, vesrel.lane_impact(1), "vesrel.lane_impact(1)");
@@ -137,8 +138,8 @@ void getmisclls() {
         r.real(1, "Maximum equivalent fill depth", vesrel.lls_max_fill);
         r.real(2, "Depth of constant fill", vesrel.lls_constant_fill);
         r.real(3, "Cut-off depth", vesrel.lls_cutoff);
-        r.text(4, "OK", "17");
-        r.text(5, "Cancel", "17");
+        r.text(4, "OK", row_type::third_button);
+        r.text(5, "Cancel", row_type::third_button);
       },
       [](ReadBack& b, int) {
         b.real(1, vesrel.lls_max_fill, "vesrel.lls_max_fill");

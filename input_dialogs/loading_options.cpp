@@ -28,10 +28,10 @@ bool pyramids() { return vesint.ll_distribution == 1; }
 // the wheel distribution, the user vehicles, the lane loads and OK.
 void common_rows(DialogRows& r) {
   r.integer(kLanes, "Number of design lanes", vesint.design_lanes);
-  r.text(2, "dummy", "49");
+  r.text(2, "dummy", row_type::spacer);
   r.real(kCompaction, "Lateral compaction (kPa)", vesrel.lateral_compaction);
-  r.text(5, "Wheel distribution through fill :", "50");
-  if (!pyramids()) r.text(kCutoff, "Bousinessque", "50");
+  r.text(5, "Wheel distribution through fill :", row_type::subheading);
+  if (!pyramids()) r.text(kCutoff, "Bousinessque", row_type::subheading);
   const Ftext<255>* files[] = {&vesstr.user_vehicle_file, &vesstr.user_vehicle2_file, &vesstr.user_vehicle3_file};
   for (int v = 0; v < 3; ++v) {
     // The vehicle's description, else its file name; a vehicle not chosen
@@ -41,18 +41,18 @@ void common_rows(DialogRows& r) {
     Ftext<45> prompt(description.sub(1, 45));
     if (description.is_blank()) contract(prompt, *files[v]);
     if (prompt.is_blank()) prompt = "Not Selected";
-    r.text(kUser1 + v, prompt.view(), "3");
+    r.text(kUser1 + v, prompt.view(), row_type::wide_value_button);
     r.answer(kUser1 + v) = "User Veh#" + std::to_string(v + 1);
   }
-  r.text(kLaneLoads, "SM1600 lane loads", "58");
+  r.text(kLaneLoads, "SM1600 lane loads", row_type::margin_button);
   r.answer(kLaneLoads) = "50";
-  r.text(21, "OK", "12");
+  r.text(21, "OK", row_type::small_button);
 }
 
 // The construction vehicle's button, when construction loading is on.
 void construction_row(DialogRows& r, std::string_view prompt) {
   if (!construction_plan().on) return;
-  r.text(kConstruction, prompt, "3");
+  r.text(kConstruction, prompt, row_type::wide_value_button);
   contract(r.answer(kConstruction), vesstr.construction_vehicle_file);
 }
 
@@ -120,8 +120,8 @@ void getloading1() {
           r.real(kCutoff, "Fill cutoff depth (m)", vesrel.fill_cutoff_depth);
           r.real(kSpread, "Load spread factor", vesrel.spread_factor);
         }
-        r.text(8, "dummy", "49");
-        r.text(9, "Bridge Code Live load surcharge :", "50");
+        r.text(8, "dummy", row_type::spacer);
+        r.text(9, "Bridge Code Live load surcharge :", row_type::subheading);
         r.real(10, "Maximum equivalent fill depth", vesrel.lls_max_fill);
         r.real(11, "Depth of constant fill", vesrel.lls_constant_fill);
         r.real(12, "Cut-off depth", vesrel.lls_cutoff);
@@ -149,9 +149,9 @@ void getloading2() {
           r.real(kSpread, "Load spread factor (service)", vesrel.spread_factor);
           r.real(kSpreadUltimate, "Load spread factor (ultimate)", vesrel.spread_factor_ultimate);
         }
-        r.text(kEarthWindow, "View compacted fill horizontal pressures", "58");
+        r.text(kEarthWindow, "View compacted fill horizontal pressures", row_type::margin_button);
         r.answer(kEarthWindow) = "30";
-        r.text(kTrafficWindow, "View traffic load horizontal pressures", "58");
+        r.text(kTrafficWindow, "View traffic load horizontal pressures", row_type::margin_button);
         r.answer(kTrafficWindow) = "30";
         construction_row(r, "Construction Vehicle");
       },

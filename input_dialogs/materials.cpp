@@ -8,7 +8,7 @@ namespace vk {
 
 namespace {
 
-bool on_subgrade() { return vesint.unit_type == 2 || vesint.unit_type == 3; }
+bool on_subgrade() { return vesint.unit() == UnitType::u || vesint.unit() == UnitType::box; }
 
 }  // namespace
 
@@ -18,7 +18,7 @@ void getmaterial() {
       [](DialogRows& r) {
         r.real(1, "Density of concrete (kN/m3)", vesrel.concrete_density);
         if (on_subgrade()) r.real(2, "Coeff. of subgrade reaction (kPa/mm)", vesrel.subgrade_modulus);
-        r.text(3, "dummy", "49");
+        r.text(3, "dummy", row_type::spacer);
         r.real(4, "Concrete grade (MPa)", vesint.concrete_grade);
         r.real(5, "Cover to reinforcement (mm)", vesint.cover);
         // Not shown: the leg cover comes back as written.
@@ -27,8 +27,8 @@ void getmaterial() {
         r.real(8, "Minimum steel area (mm2/m)", vesint.min_steel_area);
         r.real(10, "Maximum steel stress (MPa)", vesrel.max_steel_stress);
         r.real(11, "Maximum crack width (mm)", vesrel.max_crack_width);
-        r.text(12, "OK", "38");
-        r.text(13, "Cancel", "38");
+        r.text(12, "OK", row_type::foot_third_button);
+        r.text(13, "Cancel", row_type::foot_third_button);
       },
       [](ReadBack& b, int) {
         b.real(1, vesrel.concrete_density, "vesrel.concrete_density");
@@ -58,8 +58,8 @@ void getfactors() {
         r.real(3, "Shear - AS1597.2(1996)", vesrel.phi_shear(2));
         r.real(4, "Shear - AS1597.2(2013)AppH", vesrel.phi_shear(3));
         r.real(5, "Shear - AASHTO LRFD", vesrel.phi_shear(4));
-        r.text(6, "OK", "17");
-        r.text(7, "Cancel", "17");
+        r.text(6, "OK", row_type::third_button);
+        r.text(7, "Cancel", row_type::third_button);
       },
       [](ReadBack& b, int) {
         b.real(1, vesrel.phi_moment, "vesrel.phi_moment");

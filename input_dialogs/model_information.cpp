@@ -19,34 +19,34 @@ constexpr std::string_view kTitle = "Model Information";
 
 void fill(DialogRows& r) {
   const Vesint& I = vesint;
-  r.text(1, "Design Standard", "56");
-  r.choice(2, "AS1597.2 (2013)", I.design_standard == 2, "55");
-  r.choice(3, "AUSTROADS 1992", I.design_standard == 1, "55");
+  r.text(1, "Design Standard", row_type::column_group_box);
+  r.choice(2, "AS1597.2 (2013)", I.design_standard == 2, row_type::column_radio);
+  r.choice(3, "AUSTROADS 1992", I.design_standard == 1, row_type::column_radio);
   // The own code has no visible choice: its row carries the job's 3.
-  r.choice(4, "", I.design_standard == 3, "55");
-  r.text(5, "Live Load Distribution", "56");
-  r.choice(6, "Code (pyramids)", I.ll_distribution == 1, "55");
-  r.choice(7, "Boussinesq", I.ll_distribution == 2, "55");
-  r.text(8, "Type of Design", "56");
-  r.choice(9, "Single Unit", I.design_type == 1, "55");
-  r.choice(10, "External Unit", I.design_type == 2, "55");
-  r.choice(11, "Internal Unit", I.design_type == 3, "55");
-  r.choice(12, "All of the above", I.design_type == 4, "55");
-  r.text(13, "Type of Unit", "56");
-  r.choice(14, "Crown Unit", I.unit_type == 1, "55");
-  r.choice(15, "Crown+Base", I.unit_type == 2 && I.alternate_unit == 1, "55");
-  r.choice(16, "U + Top Slab", I.unit_type == 2 && I.alternate_unit == 0, "55");
-  r.choice(17, "Complete Box", I.unit_type == 3, "55");
-  r.choice(18, "Pin-jointed Box", I.unit_type == 4, "55");
+  r.choice(4, "", I.design_standard == 3, row_type::column_radio);
+  r.text(5, "Live Load Distribution", row_type::column_group_box);
+  r.choice(6, "Code (pyramids)", I.ll_distribution == 1, row_type::column_radio);
+  r.choice(7, "Boussinesq", I.ll_distribution == 2, row_type::column_radio);
+  r.text(8, "Type of Design", row_type::column_group_box);
+  r.choice(9, "Single Unit", I.design_type == 1, row_type::column_radio);
+  r.choice(10, "External Unit", I.design_type == 2, row_type::column_radio);
+  r.choice(11, "Internal Unit", I.design_type == 3, row_type::column_radio);
+  r.choice(12, "All of the above", I.design_type == 4, row_type::column_radio);
+  r.text(13, "Type of Unit", row_type::column_group_box);
+  r.choice(14, "Crown Unit", I.unit() == UnitType::crown, row_type::column_radio);
+  r.choice(15, "Crown+Base", I.unit() == UnitType::u && I.alternate_unit == 1, row_type::column_radio);
+  r.choice(16, "U + Top Slab", I.unit() == UnitType::u && I.alternate_unit == 0, row_type::column_radio);
+  r.choice(17, "Complete Box", I.unit() == UnitType::box, row_type::column_radio);
+  r.choice(18, "Pin-jointed Box", I.unit() == UnitType::pin_jointed_box, row_type::column_radio);
   r.integer(19, "% horizontal pressure applied to left leg",
-            static_cast<int>(std::lround(100.0f * vesrel.earth_pressure_factor(1))), "1");
-  r.text(20, "~", "7");
-  r.text(21, "The left leg earth pressure factor only", "7");
-  r.text(22, "applies for single units permitted to sway", "7");
-  r.text(23, "~", "7");
-  r.choice(24, "Unit is permitted to sway", vesnum.sway_restrained == 0, "4");
-  r.text(25, "OK", "17");
-  r.text(26, "Cancel", "17");
+            static_cast<int>(std::lround(100.0f * vesrel.earth_pressure_factor(1))), row_type::field);
+  r.text(20, "~", row_type::note);
+  r.text(21, "The left leg earth pressure factor only", row_type::note);
+  r.text(22, "applies for single units permitted to sway", row_type::note);
+  r.text(23, "~", row_type::note);
+  r.choice(24, "Unit is permitted to sway", vesnum.sway_restrained == 0, row_type::check_box);
+  r.text(25, "OK", row_type::third_button);
+  r.text(26, "Cancel", row_type::third_button);
 }
 
 // The radio choices in their order, each stored at once.
@@ -62,16 +62,16 @@ void store_choices(const ReadBack& b) {
     if (b.on(9 + k)) I.design_type = 1 + k;
   if (b.on(6)) I.ll_distribution = 1;
   if (b.on(7)) I.ll_distribution = 2;
-  if (b.on(14)) I.unit_type = 1;
+  if (b.on(14)) I.set_unit(UnitType::crown);
   if (b.on(15)) {
-    I.unit_type = 2;
+    I.set_unit(UnitType::u);
     I.alternate_unit = 1;
   } else {
     I.alternate_unit = 0;
   }
-  if (b.on(16)) I.unit_type = 2;
-  if (b.on(17)) I.unit_type = 3;
-  if (b.on(18)) I.unit_type = 4;
+  if (b.on(16)) I.set_unit(UnitType::u);
+  if (b.on(17)) I.set_unit(UnitType::box);
+  if (b.on(18)) I.set_unit(UnitType::pin_jointed_box);
   vesnum.sway_restrained = b.on(24) ? 0 : 1;
 }
 

@@ -81,9 +81,9 @@ void value_panel(const Ftext<30>& caption, const Profile11& profile,
   std::uint32_t window = 0;
   displayprofiles(profile, window);
   const std::string title = "Leg pressures -" + std::string(caption.rtrim());
-  show_rows({.title = title, .width = 150, .rows = 18, .default_type = "7"}, [&](DialogRows& r) {
+  show_rows({.title = title, .width = 150, .rows = 18, .default_type = row_type::note}, [&](DialogRows& r) {
     fill(r);
-    r.text(17, "OK", "12");
+    r.text(17, "OK", row_type::small_button);
   });
   if (window != 0) ui().close_window(window);
 }

@@ -45,7 +45,7 @@ struct WindowRows {
   void button(int r, const std::string& text, float d, int col) {
     p(r) = text;
     a(r) = "5";
-    t(r) = "58";
+    t(r) = row_type::margin_button;
     depth[static_cast<std::size_t>(r - 2)] = d;
     column[static_cast<std::size_t>(r)] = col;
     profiles = std::max(profiles, r - 1);
@@ -94,21 +94,21 @@ void run_window(const ProfileWindow& w) {
     mustanal();
     if (!fills.empty()) {
       rows.p(kMultiHeading) = "Multi-fill selection";
-      rows.t(kMultiHeading) = "6";
+      rows.t(kMultiHeading) = row_type::wide_group;
       for (std::size_t j = 0; j < fills.size(); ++j) {
         const int r = kMultiHeading + 1 + static_cast<int>(j);
         rows.p(r) = with_depth("For depth = xxx.x(m)", 13, fills[j]);
-        rows.t(r) = "5";
+        rows.t(r) = row_type::wide_radio;
         if (static_cast<int>(j) + 1 == selected) rows.a(r) = "1";
       }
       rows.p(kRedraw) = "Redraw selected multi-fill";
       rows.a(kRedraw) = "15";
-      rows.t(kRedraw) = "58";
+      rows.t(kRedraw) = row_type::margin_button;
     }
     rows.p(kOk) = "OK";
-    rows.t(kOk) = "12";
+    rows.t(kOk) = row_type::small_button;
     rows.p(kHelp) = "Help";
-    rows.t(kHelp) = "12";
+    rows.t(kHelp) = row_type::small_button;
 
     posttocadpr(rows.prompt.data(), rows.profiles);
     std::vector<Profile11> shown;
@@ -160,14 +160,14 @@ void vehiclelane() {
         r.real(1, "Lane load #1 (kN/m)", vesrel.lane_load(1));
         r.real(2, "lane load #2 (kN/m)", vesrel.lane_load(2));
         for (int k = 1; k <= 2; ++k) {
-          r.text(2 + k, "Vehicle #" + std::to_string(k), "3");
+          r.text(2 + k, "Vehicle #" + std::to_string(k), row_type::wide_value_button);
           contract(r.answer(2 + k), vesstr.lane_vehicle_name(k));
         }
-        r.text(5, "~", "7");
-        r.text(6, "Lane loads should be zero if code is AS1597", "7");
-        r.text(7, "Otherwise use 6. for M16 and 24. for S16", "7");
-        r.text(8, "~", "7");
-        r.text(9, "OK", "12");
+        r.text(5, "~", row_type::note);
+        r.text(6, "Lane loads should be zero if code is AS1597", row_type::note);
+        r.text(7, "Otherwise use 6. for M16 and 24. for S16", row_type::note);
+        r.text(8, "~", row_type::note);
+        r.text(9, "OK", row_type::small_button);
       },
       [](ReadBack& b, int) {
         b.real(1, vesrel.lane_load(1), "vesrel.lane_load(1)");

@@ -206,7 +206,7 @@ void inputbardiam(int reset) {
 }
 
 void selectdiameter(float& diameter, int& ok) {
-  const int option = show_rows({.title = "Bar diameter", .width = 95, .rows = 14, .default_type = "5"},
+  const int option = show_rows({.title = "Bar diameter", .width = 95, .rows = 14, .default_type = row_type::wide_radio},
                                [&](DialogRows& r) {
                                  for (int k = 0; k < 10; ++k) {
                                    const float size = kStandardSizes[k];
@@ -214,8 +214,8 @@ void selectdiameter(float& diameter, int& ok) {
                                             std::fabs(diameter - size) < 0.1f);
                                  }
                                  r.choice(11, "User specified", false);
-                                 r.text(12, "OK", "17");
-                                 r.text(13, "Cancel", "17");
+                                 r.text(12, "OK", row_type::third_button);
+                                 r.text(13, "Cancel", row_type::third_button);
                                });
   if (option != 12) {
     ok = 0;

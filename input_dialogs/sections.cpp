@@ -45,17 +45,17 @@ void fill(DialogRows& r) {
   r.text(kCritical, "Specify critical locations for shear", kButtonRow);
   r.text(kDesignSections, "Select sections for design", kButtonRow);
   r.text(kDistances, "Display distances between nodes", kButtonRow);
-  r.text(7, "Top slab shear support location", "6");
-  r.choice(8, "At joint between Top slab and fillet", vesint.top_slab_support_location == 1, "5");
-  r.choice(9, "At joint between Face of leg and fillet", vesint.top_slab_support_location == 2, "5");
-  r.text(10, "~", "7");
-  r.text(11, "Note : The Top slab shear support location is", "7");
-  r.text(12, "used in the shear check in AS3600 Cl 8.2.7", "7");
-  r.text(13, "to calculate Beta3 = 2*Do/Av.", "7");
-  r.text(14, "It is not used in checks to the other codes.", "7");
-  r.text(15, "~", "7");
-  r.text(16, "OK", "38");
-  r.text(17, "Cancel", "38");
+  r.text(7, "Top slab shear support location", row_type::wide_group);
+  r.choice(8, "At joint between Top slab and fillet", vesint.top_slab_support_location == 1, row_type::wide_radio);
+  r.choice(9, "At joint between Face of leg and fillet", vesint.top_slab_support_location == 2, row_type::wide_radio);
+  r.text(10, "~", row_type::note);
+  r.text(11, "Note : The Top slab shear support location is", row_type::note);
+  r.text(12, "used in the shear check in AS3600 Cl 8.2.7", row_type::note);
+  r.text(13, "to calculate Beta3 = 2*Do/Av.", row_type::note);
+  r.text(14, "It is not used in checks to the other codes.", row_type::note);
+  r.text(15, "~", row_type::note);
+  r.text(16, "OK", row_type::foot_third_button);
+  r.text(17, "Cancel", row_type::foot_third_button);
 }
 
 void read_back(ReadBack& b, int) {
@@ -90,7 +90,8 @@ std::string node_line(int i) {
 void show_until_ok(const std::string& path, std::string_view window_title, std::string_view panel_title) {
   std::uint32_t window = 0;
   displayhelpfile(path, window_title, window);
-  show_rows({.title = panel_title, .width = 170, .rows = 1}, [](DialogRows& r) { r.text(1, "OK", "12"); });
+  show_rows({.title = panel_title, .width = 170, .rows = 1},
+            [](DialogRows& r) { r.text(1, "OK", row_type::small_button); });
   if (window != 0) ui().close_window(window);
 }
 

@@ -10,10 +10,10 @@ void sessionoptions() {
   InputCycle cycle({.title = "Session options", .width = 100, .rows = 4, .default_type = ""});
   cycle.run(
       [](DialogRows& r) {
-        r.text(1, "Front screen", "9");
-        r.choice(2, "Full input list", vesint.long_listing == 1, "8");
-        r.choice(3, "Short input list", vesint.long_listing == 0, "8");
-        r.text(4, "OK", "12");
+        r.text(1, "Front screen", row_type::column_group);
+        r.choice(2, "Full input list", vesint.long_listing == 1, row_type::radio_under_group);
+        r.choice(3, "Short input list", vesint.long_listing == 0, row_type::radio_under_group);
+        r.text(4, "OK", row_type::small_button);
       },
       [](ReadBack& b, int) {
         if (b.on(2)) vesint.long_listing = 1;

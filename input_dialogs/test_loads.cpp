@@ -82,8 +82,8 @@ void selecttest(int& group) {
                                  [](DialogRows& r) {
                                    for (int k = 1; k <= kGroups; ++k)
                                      r.text(k, fio::i(k, 2) + " " + std::string(vesstr.test_group_name(k).sub(1, 42)));
-                                   r.text(12, "Clear", "12");
-                                   r.text(13, "OK", "12");
+                                   r.text(12, "Clear", row_type::small_button);
+                                   r.text(13, "OK", row_type::small_button);
                                  });
     if (option >= 0 && option <= kGroups) {
       group = option;

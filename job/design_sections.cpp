@@ -5,6 +5,7 @@
 
 #include "base/fortran.hpp"
 #include "base/ftext.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "shell/services.hpp"
 
@@ -53,15 +54,16 @@ void setsection(int total, Array1<int, 200>& flags, Array2<float, 2, 200>& diame
       const std::size_t row = static_cast<std::size_t>(h - first);
       prompt[row] = fio::i(h, 3);
       if (marked[static_cast<std::size_t>(h)]) value[row] = "1";
-      type[row] = column_start[static_cast<std::size_t>(h)] ? "48" : "47";
+      type[row] =
+          column_start[static_cast<std::size_t>(h)] ? row_type::check_column_next : row_type::check_column_first;
     }
     prompt[kDeselectRow - 1] = "De-select all";
-    type[kDeselectRow - 1] = "2";
+    type[kDeselectRow - 1] = row_type::centred_button;
     prompt[kOkRow - 1] = "OK";
-    type[kOkRow - 1] = "12";
+    type[kOkRow - 1] = row_type::small_button;
     if (paged) {
       prompt[kPageRow - 1] = page == 0 ? "Next nodes" : "Previous nodes";
-      type[kPageRow - 1] = "2";
+      type[kPageRow - 1] = row_type::centred_button;
     }
     const int row = qvpgetinp(prompt.data(), value.data(), n, type.data(), 200, "Select sections for design");
     if (row == kDeselectRow) {

@@ -5,6 +5,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/version.hpp"
 #include "platform/host.hpp"
@@ -238,9 +239,9 @@ void nofindbrowser() {
   Ftext<85> prompt[7], value[7], type[7];
   for (int k = 0; k < 7; ++k) {
     prompt[k] = rows[k];
-    type[k] = "43";
+    type[k] = row_type::arial_note;
   }
-  type[6] = "12";
+  type[6] = row_type::small_button;
   qvpgetinpw(prompt, value, 7, type, 300, "Browser Error");
 }
 

@@ -10,17 +10,10 @@
 #include <string_view>
 
 #include "base/ftext.hpp"
+#include "platform/file_kind.hpp"
 #include "records/job.hpp"
 
 namespace vk {
-
-enum FileKind : int {
-  kind_program = 1,   // program data, help pages, section library
-  kind_vehicles = 2,  // vehicle library
-  kind_settings = 3,  // settings and lists, engine scratch files
-  kind_work = 4,      // working directory: work file, engine files, reports
-  kind_jobs = 5,      // the user's job directory, recent-job list
-};
 
 // The resolver's private state, as an object a test can reset.
 class FileKinds {

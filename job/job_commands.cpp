@@ -10,6 +10,7 @@
 
 #include "base/replace_file.hpp"
 #include "base/text.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/files.hpp"
 #include "job/session.hpp"
@@ -96,7 +97,8 @@ bool resetveskaroraw() {
                          "cannot be changed after it is selected.",
                          "OK"};
   Ftext<45> value[7] = {"", "1", "", "", "", "", ""};
-  Ftext<45> type[7] = {"35", "34", "34", "34", "7", "7", "12"};
+  Ftext<45> type[7] = {row_type::group, row_type::group_radio, row_type::group_radio, row_type::group_radio,
+                       row_type::note,  row_type::note,        row_type::small_button};
   qvpgetinp(prompt, value, 7, type, 200, "Creating a new job");
   const int project = value[1].trimmed() == "1" ? 0 : value[2].trimmed() == "1" ? 1 : 2;
 

@@ -12,9 +12,9 @@ namespace vk {
 
 namespace {
 
-bool legs_with_fillet() { return vesint.unit_type == 1 || vesint.unit_type == 2; }
-bool u_unit() { return vesint.unit_type == 2; }
-bool on_subgrade() { return vesint.unit_type == 2 || vesint.unit_type == 3; }
+bool legs_with_fillet() { return vesint.unit() == UnitType::crown || vesint.unit() == UnitType::u; }
+bool u_unit() { return vesint.unit() == UnitType::u; }
+bool on_subgrade() { return vesint.unit() == UnitType::u || vesint.unit() == UnitType::box; }
 bool pyramids() { return vesint.ll_distribution == 1; }
 bool multiple_fills() { return veslop.multifill_flag == 1; }
 bool trench() { return vesint.installation != 1; }

@@ -10,6 +10,7 @@
 #include "base/replace_file.hpp"
 #include "base/sequential_record.hpp"
 #include "base/text.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/files.hpp"
 #include "job/session.hpp"
@@ -121,7 +122,10 @@ void backgroundcolours() {
     Ftext<45> prompt[7] = {"Main drawing area", "Pressures window", "", "Line colours window", "Dialog boxes",
                            "Dialog text colour", "OK"};
     Ftext<45> value[7];
-    Ftext<45> type[7] = {"24", "24", "", "24", "24", "24", "12"};
+    Ftext<45> type[7] = {row_type::centred_button_spaced, row_type::centred_button_spaced,
+                         row_type::full_width_button,     row_type::centred_button_spaced,
+                         row_type::centred_button_spaced, row_type::centred_button_spaced,
+                         row_type::small_button};
     switch (qvpgetinp(prompt, value, 7, type, 200, "Window colours")) {
       case 1: newback1(); break;
       case 2: newback2(); break;
@@ -148,10 +152,10 @@ void drawingstyles() {
     for (int k = 1; k <= 11; ++k) {
       prompt[k - 1] = drawing_item_names()[static_cast<std::size_t>(k - 1)];
       value[k - 1] = "Line Style " + fio::i(lstpos.item_pen(k), 2);
-      type[k - 1] = "3";
+      type[k - 1] = row_type::wide_value_button;
     }
     prompt[11] = "OK";
-    type[11] = "12";
+    type[11] = row_type::small_button;
     const int row = qvpgetinp(prompt, value, 12, type, 200, "Diagram colours & styles");
     if (row < 1 || row > 11) break;
     setcol(lstpos.item_pen(row), drawing_item_names()[static_cast<std::size_t>(row - 1)]);
@@ -166,12 +170,12 @@ void setcol(int& style, std::string_view caption) {
     prompt[k - 1] = fio::i(k - 1, 3);
     if (k - 1 == style) value[k - 1] = "1";
     // A new column of choices begins at rows 12 and 24.
-    type[k - 1] = k == 12 || k == 24 ? "23" : "22";
+    type[k - 1] = k == 12 || k == 24 ? row_type::radio_column_next : row_type::radio_column_first;
   }
   prompt[34] = "OK";
-  type[34] = "12";
+  type[34] = row_type::small_button;
   prompt[35] = "Select a line style";
-  type[35] = "19";
+  type[35] = row_type::top_note;
   qvpgetinp(prompt, value, n, type, 200, caption);
   for (int k = 1; k <= 34; ++k)
     if (value[k - 1].trimmed() == "1") style = k - 1;
@@ -181,7 +185,7 @@ int allpensblack() {
   static int memory = 2;  // Colour preselected the first time
   Ftext<45> prompt[3] = {"Black only", "Colour", "OK"};
   Ftext<45> value[3] = {memory == 1 ? "1" : "", memory == 1 ? "" : "1", ""};
-  Ftext<45> type[3] = {"5", "5", "12"};
+  Ftext<45> type[3] = {row_type::wide_radio, row_type::wide_radio, row_type::small_button};
   qvpgetinp(prompt, value, 3, type, 200, "Select print colour");
   memory = value[0].trimmed() == "1" ? 1 : 2;
   return memory == 1 ? 1 : 0;

@@ -5,6 +5,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "dialogs/paste.hpp"
 #include "dialogs/tables.hpp"
@@ -35,9 +36,9 @@ void enter_single(std::string_view prompt, int prompt_len, Show show, Read read)
     blank_rows(23);
     cadprs.prompt(1) = first(prompt, prompt_len);
     show(cadprs.answer(1));
-    cadprs.type(1) = "1";
+    cadprs.type(1) = row_type::field;
     cadprs.prompt(2) = "OK";
-    cadprs.type(2) = "12";
+    cadprs.type(2) = row_type::small_button;
     qvpgetinp(cadprs.prompt.data(), cadprs.answer.data(), 2, cadprs.type.data(), kPanelWidth, "Enter new value ", 16);
     read(err);
   }
@@ -56,13 +57,13 @@ void pick(int& current, int n, const Ftext<45>& title, int per_page, bool start_
     for (int j = 0; j < per_page && top + j <= n; ++j) {
       const int item = top + j;
       cadprs.prompt(j + 1) = caption(item);
-      cadprs.type(j + 1) = "5";
+      cadprs.type(j + 1) = row_type::wide_radio;
       if (item == current) cadprs.answer(j + 1) = "1";
     }
     if (top > 1) cadprs.prompt(previous_row) = "Previous";
     if (top + per_page <= n) cadprs.prompt(next_row) = "Next";
     cadprs.prompt(ok_row) = "OK";
-    cadprs.type(previous_row) = cadprs.type(next_row) = cadprs.type(ok_row) = "2";
+    cadprs.type(previous_row) = cadprs.type(next_row) = cadprs.type(ok_row) = row_type::centred_button;
     const int option = cadgetinpm(cadprs.prompt.data(), cadprs.answer.data(), ok_row, cadprs.type.data(),
                                   kPanelWidth, title.view());
     for (int j = 0; j < per_page && top + j <= n; ++j)
@@ -100,9 +101,9 @@ void entersinglet(std::string_view prompt, int prompt_len, Ftext<45>& text) {
   blank_rows(23);
   cadprs.prompt(1) = first(prompt, prompt_len);
   cadprs.answer(1) = text;
-  cadprs.type(1) = "10";
+  cadprs.type(1) = row_type::text_entry;
   cadprs.prompt(2) = "OK";
-  cadprs.type(2) = "12";
+  cadprs.type(2) = row_type::small_button;
   qvpgetinp(cadprs.prompt.data(), cadprs.answer.data(), 2, cadprs.type.data(), kPanelWidth, "Enter new data  ", 16);
   text = cadprs.answer(1);
 }
@@ -111,9 +112,9 @@ void entersingletw(std::string_view prompt, int prompt_len, Ftext<80>& text) {
   Ftext<85> p[2], a[2], t[2];
   p[0] = first(prompt, prompt_len);
   a[0] = text.view();
-  t[0] = "10";
+  t[0] = row_type::text_entry;
   p[1] = "OK";
-  t[1] = "12";
+  t[1] = row_type::small_button;
   qvpgetinpw(p, a, 2, t, 300, "Enter new data  ", 16);
   text = a[0].sub(1, 80);
 }
@@ -134,10 +135,10 @@ void editcarray(const Ftext<85>& title, float* values, int n, const Ftext<7>& la
       if (number_column >= 1 && number_column <= 43) p.replace(static_cast<std::size_t>(number_column - 1), 3, number);
       cadprs.prompt(i) = p;
       real2string(values[i - 1], cadprs.answer(i));
-      cadprs.type(i) = "1";
+      cadprs.type(i) = row_type::field;
     }
     cadprs.prompt(count + 1) = "OK";
-    cadprs.type(count + 1) = "12";
+    cadprs.type(count + 1) = row_type::small_button;
     qvpgetinp(cadprs.prompt.data(), cadprs.answer.data(), count + 1, cadprs.type.data(), kPanelWidth, title.rtrim(),
               strip(title));
     errors = 0;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "base/fortran.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/files.hpp"
 #include "platform/host.hpp"
@@ -71,10 +72,10 @@ void show_about(const std::vector<std::string>& rows, int width, Run run) {
   for (std::size_t k = 0; k < rows.size(); ++k) {
     // A blank prompt would leave the row out: "~" keeps it as a gap.
     prompt[k] = rows[k].empty() ? std::string("~") : rows[k];
-    type[k] = "43";
+    type[k] = row_type::arial_note;
   }
   prompt.back() = "OK";
-  type.back() = "12";
+  type.back() = row_type::small_button;
   run(prompt.data(), value.data(), static_cast<int>(n), type.data(), width, "VESKARO");
 }
 

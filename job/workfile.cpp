@@ -863,7 +863,7 @@ void memory_form(JobImage& j, int design_type, const Ftext<255>& null_vehicle) {
   R.leg_thickness_bottom = R.leg_thickness;
   R.fillet_height = std::max(R.fillet_height, 10.0f);
   R.fillet_width = std::max(R.fillet_width, 10.0f);
-  I.pin_jointed = I.unit_type == 4 ? 1 : 0;
+  I.pin_jointed = I.unit() == UnitType::pin_jointed_box ? 1 : 0;
 
   if (S.user_vehicle_file.is_blank()) S.user_vehicle_file = "T44N1.LOD";
   S.user_vehicle2_file = null_vehicle;

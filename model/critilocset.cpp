@@ -33,8 +33,8 @@ void critilocset() {
   const float dB = largest(s(4), s(5));
 
   auto& loc = vesrel.critical_location;
-  const int type = vesint.unit_type;
-  if (type == 1 || (type == 2 && vesint.alternate_unit == 1)) {
+  const UnitType type = vesint.unit();
+  if (type == UnitType::crown || (type == UnitType::u && vesint.alternate_unit == 1)) {
     const float e = m + ts - c - dS / 2.0f;
     loc(3) = tt + e;
     loc(4) = tt + W - e;
@@ -42,12 +42,12 @@ void critilocset() {
     loc(2) = ts + m + (tt - c - dL / 2.0f);
     loc(5) = 0.0f;
     loc(6) = 0.0f;
-    if (type == 2) {
+    if (type == UnitType::u) {
       const float g = tbs - c - dB / 2.0f;
       loc(5) = tb + g;
       loc(6) = tb + 2.0f * (tt - tb) + W - g;
     }
-  } else if (type == 2 && vesint.alternate_unit == 0) {
+  } else if (type == UnitType::u && vesint.alternate_unit == 0) {
     const float k = tbs - c - dS / 2.0f - tb / 2.0f + 0.05f;
     loc(3) = tb + k;
     loc(4) = tb + 2.0f * (tt - tb) + W - k;
@@ -56,7 +56,7 @@ void critilocset() {
     loc(6) = tt + W - e;
     loc(1) = tbs + (tb - c - dS / 2.0f);
     loc(2) = tbs + (H - m) - (tt - c - dL / 2.0f);
-  } else if (type == 3) {
+  } else if (type == UnitType::box) {
     const float et = m + ts - c - dS / 2.0f;
     const float eb = m + ts - c - dB / 2.0f;
     loc(3) = tb + et;

@@ -12,7 +12,7 @@
 namespace vk {
 
 float side_position(int side, int node, int unit_type) {
-  if (std::abs(unit_type) == 4) {
+  if (unit_type_of(std::abs(unit_type)) == UnitType::pin_jointed_box) {
     const float x = qvdatas.node_xy(1, node), y = qvdatas.node_xy(2, node);
     if (side == 1) return y;
     if (side == 2) return x;

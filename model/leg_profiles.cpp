@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/files.hpp"
 #include "model/loading_order.hpp"
@@ -13,8 +14,8 @@ namespace vk {
 
 float leg_model_height() {
   const float t = 0.001f * vesrel.top_slab_thickness;
-  const int type = vesint.unit_type;
-  if (type == 2 || type == 3) return vesrel.height + 1.5f * t;
+  const UnitType type = vesint.unit();
+  if (type == UnitType::u || type == UnitType::box) return vesrel.height + 1.5f * t;
   return vesrel.height + t;
 }
 
@@ -54,14 +55,14 @@ Ftext<255> standard_vehicle_file(const char* name_with_blank) {
 void novehiclemessage(const Ftext<80>& category, const Ftext<80>& file_name) {
   constexpr int n = 15;
   std::array<Ftext<45>, n> prompt, value, type;
-  for (auto& t : type) t = "7";
+  for (auto& t : type) t = row_type::note;
   const char* lines[] = {"ERROR - A vehicle file necessary for", "the analysis has not been selected or",
                          "is not available.", "~", "The file category is:", "", "~", "The file name is:", "", "~",
                          "Use <Loadings> <Loading Options> to", "select the appropriate vehicle.", "~", "OK"};
   for (int r = 0; r < 14; ++r) prompt[static_cast<std::size_t>(r)] = lines[r];
   prompt[5] = category.sub(1, 45);
   prompt[8] = file_name.is_blank() ? Ftext<45>("Not Selected") : Ftext<45>(file_name.sub(1, 45));
-  type[13] = "12";
+  type[13] = row_type::small_button;
   type[14] = "";
   qvpgetinp(prompt.data(), value.data(), n, type.data(), 140, "Vehicle undefined");
 }

@@ -95,8 +95,8 @@ void llscalctrprofile(Profile11& profile, float top_depth, float level_step, flo
 
 void llsglobaltrafficval(float depth, int column) {
   const float t = vesrel.top_slab_thickness / 1000.0f;
-  const int type = vesint.unit_type;
-  const float hu = (type == 2 || type == 3) ? vesrel.height + 1.5f * t : vesrel.height + t;
+  const UnitType type = vesint.unit();
+  const float hu = (type == UnitType::u || type == UnitType::box) ? vesrel.height + 1.5f * t : vesrel.height + t;
   Profile11 p;
   llscalctrprofile(p, depth, 0.1f * hu, vesrel.earth_pressure_coefficient, hu, vesrel.fill_density,
                    vesrel.lls_constant_fill, vesrel.lls_max_fill, vesrel.lls_cutoff);
@@ -125,8 +125,8 @@ void calcucd(int ground_type, float fill, float bd, float& cd) {
 }
 
 void getvepfact(float fill_depth, float& fe, float& ft) {
-  const int type = vesint.unit_type;
-  const float leg = (type == 1 || type == 2) ? vesrel.leg_thickness_top : vesrel.leg_thickness;
+  const UnitType type = vesint.unit();
+  const float leg = (type == UnitType::crown || type == UnitType::u) ? vesrel.leg_thickness_top : vesrel.leg_thickness;
   const float bc = (2.0f * leg + 1000.0f * vesrel.width) / 1000.0f;
   const float bd = bc + 2.0f * vesrel.trench_clearance;
   const float h = fill_depth;

@@ -11,7 +11,7 @@ namespace vk {
 
 namespace {
 
-bool u_with_top_slab() { return vesint.unit_type == 2 && vesint.alternate_unit != 1; }
+bool u_with_top_slab() { return vesint.unit() == UnitType::u && vesint.alternate_unit != 1; }
 
 // Coordinates of node i: x is entry 1, y entry 2.
 float& X(int i) { return qvdatas.node_xy(1, i); }
@@ -139,23 +139,23 @@ void setcritiy(float y) {
 
 bool setcam(int& unit_type) {
   if (!model_limits_problem().empty()) return false;
-  const int t = unit_type;
+  const UnitType t = unit_type_of(unit_type);
   const int n = vesint.total_nodes;
   const auto& se = vesnum.side_end;
   const auto& d = vesnum.side_dist;
   const auto& o = vesnum.cross_offset;
-  const bool closed = t == 2 || t == 3;
+  const bool closed = t == UnitType::u || t == UnitType::box;
 
   qvdatas.node_count = n;
   qvdatas.member_count = closed ? n : n - 1;
-  qvdatas.result_node_count = t == 1 ? n : n + 1;
+  qvdatas.result_node_count = t == UnitType::crown ? n : n + 1;
   qvdatas.node_xy.fill(0.0f);
   qvdatas.node_side.fill(0);
   qvdatas.member_nodes.fill(0);
   qvdatas.side_members.fill(0);
 
   // 2-3. Coordinates.
-  if (t == 4) {
+  if (t == UnitType::pin_jointed_box) {
     const float H = vesrel.height;
     const float S = vesrel.width + vesrel.leg_thickness / 1000.0f;
     const int nl = vesint.nodes_legs, ns = vesint.nodes_slab;
@@ -202,7 +202,7 @@ bool setcam(int& unit_type) {
   }
   const bool u = u_with_top_slab();
   float hl = 0.0f;
-  if (t == 3 || t == 4)
+  if (t == UnitType::box || t == UnitType::pin_jointed_box)
     hl = vesrel.leg_thickness;
   else if (u)
     hl = vesrel.leg_thickness_top;
@@ -212,7 +212,7 @@ bool setcam(int& unit_type) {
   const float H = vesrel.height, ts = vesrel.top_slab_thickness / 1000.0f;
   float hr = H + ts;
   if (u) hr = H + ts / 2.0f + vesrel.base_slab_thickness / 1000.0f;
-  if (t == 3) hr = H + 1.5f * ts;
+  if (t == UnitType::box) hr = H + 1.5f * ts;
   const auto& cl = vesrel.critical_location;
   if (cl(3) != 0.0f) setcritixu(cl(3) - hl, 1);
   if (cl(4) != 0.0f) setcritixu(cl(4) - hl, 2);

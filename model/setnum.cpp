@@ -22,20 +22,20 @@ struct UnitKind {
   bool crown_on_base;
 };
 
-UnitKind kind_of(int t) {
+UnitKind kind_of(UnitType t) {
   UnitKind k{};
-  k.crown_family = t == 1 || (t == 2 && vesint.alternate_unit == 1);
-  k.crown_on_base = t == 2 && vesint.alternate_unit == 1;
-  k.u = t == 2 && vesint.alternate_unit != 1;
-  k.box = t == 3;
-  k.pin = t == 4;
+  k.crown_family = t == UnitType::crown || (t == UnitType::u && vesint.alternate_unit == 1);
+  k.crown_on_base = t == UnitType::u && vesint.alternate_unit == 1;
+  k.u = t == UnitType::u && vesint.alternate_unit != 1;
+  k.box = t == UnitType::box;
+  k.pin = t == UnitType::pin_jointed_box;
   return k;
 }
 
 // Node count the numbering rules give, without touching any record.  Wide
 // enough that counts read from a damaged work file cannot wrap round below
 // the limit.
-long long node_total(int t, long long nl, long long ns, long long nb, long long f) {
+long long node_total(UnitType t, long long nl, long long ns, long long nb, long long f) {
   const UnitKind k = kind_of(t);
   if (k.crown_on_base) return 2 * nl + ns + 2 * f + nb + 2;
   if (k.crown_family) return 2 * nl + ns + 2 * f + 4;
@@ -64,13 +64,13 @@ void offsets(int first, int last, float x0, float x1, float x2, float x3, float 
 }  // namespace
 
 long long numbered_node_total() {
-  return node_total(vesint.unit_type, vesint.nodes_legs, vesint.nodes_slab, vesint.nodes_base, fillet_flag());
+  return node_total(vesint.unit(), vesint.nodes_legs, vesint.nodes_slab, vesint.nodes_base, fillet_flag());
 }
 
 std::string model_limits_problem() {
   const int t = vesint.unit_type;
   if (t < 1 || t > 4) return "Unit type " + std::to_string(t) + " is not known (1 to 4).";
-  const UnitKind k = kind_of(t);
+  const UnitKind k = kind_of(unit_type_of(t));
   const int nl = vesint.nodes_legs, ns = vesint.nodes_slab, nb = vesint.nodes_base;
   if (nl < 2) return "The number of nodes on each leg must be at least 2.";
   if (ns < 2) return "The number of nodes on the top slab must be at least 2.";
@@ -97,8 +97,7 @@ bool setnum(int& unit_type) {
     errormessage("Frame model", problem);
     return false;
   }
-  const int t = unit_type;
-  const UnitKind k = kind_of(t);
+  const UnitKind k = kind_of(unit_type_of(unit_type));
   const int nl = vesint.nodes_legs, ns = vesint.nodes_slab, nb = vesint.nodes_base;
   const int f = fillet_flag();
 

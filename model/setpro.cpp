@@ -34,7 +34,7 @@ void side_props(int side, int first, int last, float L) {
 
 bool setpro(int& unit_type) {
   if (!model_limits_problem().empty()) return false;
-  const int t = unit_type;
+  const UnitType t = unit_type_of(unit_type);
   const float L = vesrel.unit_length;
   const UnitDims u = UnitDims::of_job();
   const float W = u.W, tlb = u.tlb, tl = u.tl, ts = u.ts, tb = u.tb;
@@ -45,7 +45,7 @@ bool setpro(int& unit_type) {
 
   qvdatas.member_props.fill(0.0f);
 
-  const bool crown_family = t == 1 || (t == 2 && vesint.alternate_unit == 1);
+  const bool crown_family = t == UnitType::crown || (t == UnitType::u && vesint.alternate_unit == 1);
   if (crown_family) {
     tapput(0.0f, dK(1) - hh, dK(1), dK(2), tlb, tl - hw, tl, tl + fw);
     side_props(1, 1, K(3) - 1, L);
@@ -54,12 +54,12 @@ bool setpro(int& unit_type) {
     side_props(2, K(3), K(7), L);
     tapput(dK(9), dK(10), dK(10) + hh, dK(11), tl + fw, tl, tl - hw, tlb);
     side_props(3, K(8), K(11) - 1, L);
-    if (t == 2) {
+    if (t == UnitType::u) {
       const float b0 = tl / 2.0f;
       tapput(b0, b0 + fw, b0 + W - fw, b0 + W, tb, tb, tb, tb);
       side_props(4, K(11), K(12), L);
     }
-  } else if (t == 2) {
+  } else if (t == UnitType::u) {
     tapput(dK(1), dK(2), dK(2) + hh, dK(3), tl + fw, tl, tl - hw, tlb);
     side_props(1, 1, K(3) - 1, L);
     tapput(0.0f, 0.0f, dK(4), dK(4), tb, tb, tb, tb);
@@ -69,7 +69,7 @@ bool setpro(int& unit_type) {
     const float x0 = tl / 2.0f;
     tapput(x0, x0 + fw, x0 + W - fw, x0 + W, ts + fh, ts, ts, ts + fh);
     side_props(4, K(7), K(11), L);
-  } else if (t == 3) {
+  } else if (t == UnitType::box) {
     tapput(dK(1), dK(2), dK(3), dK(4), tlb + fw, tlb, tlb, tlb + fw);
     side_props(1, 1, K(4), L);
     const float x0 = tlb / 2.0f;

@@ -122,6 +122,7 @@ class Writer {
 
   Deck& deck_;
   int ut_;
+  UnitType unit() const { return unit_type_of(ut_); }
   Profile11 levels_;
   int label_ = 24;
   Vehicle veh_;
@@ -151,7 +152,7 @@ void Writer::structure() {
   // Supports: pinned feet for the open frames, springs under the base of
   // the closed ones.
   deck_.text("SUPPORTS");
-  if (ut_ == 1 || ut_ == 4) {
+  if (unit() == UnitType::crown || unit() == UnitType::pin_jointed_box) {
     deck_.text(Deck::i(1, 4, "node number") + " XS YS");
     deck_.text(Deck::i(n, 4, "node number") + " XS YS");
   } else {
@@ -205,7 +206,7 @@ void Writer::structure() {
     deck_.text("MEMBER RELEASE");
     release(se(2));
     release(se(3));
-  } else if (ut_ == 2) {
+  } else if (unit() == UnitType::u) {
     deck_.text("MEMBER RELEASE");
     if (vesint.alternate_unit == 1) {
       release(1);

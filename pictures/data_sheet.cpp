@@ -41,20 +41,20 @@ void dimension_block(float x0) {
   placrea("Width at fillets (m) = ", r.width, x0, 15);
   placrea("Clear height (m) = ", r.height, x0, 16);
   placnint("Slab thickness (mm) = ", r.top_slab_thickness, x0, 17);
-  if (vesint.unit_type == 2 && r.base_slab_thickness != 0.0f)
+  if (vesint.unit() == UnitType::u && r.base_slab_thickness != 0.0f)
     placnint("Dropin panel (mm) = ", r.base_slab_thickness, x0, 18);
   placnint("Height of fillet (mm) = ", r.fillet_height, x0, 19);
   placnint("Width of fillet (mm) = ", r.fillet_width, x0, 20);
-  const int type = vesint.unit_type;
-  if (type == 1 || (type == 2 && vesint.alternate_unit == 1)) {
+  const UnitType type = vesint.unit();
+  if (type == UnitType::crown || (type == UnitType::u && vesint.alternate_unit == 1)) {
     placnint("Leg top (mm) = ", r.leg_thickness_top, x0, 21);
     placnint("Leg bottom (mm) = ", r.leg_thickness_bottom, x0, 22);
-  } else if (type == 2) {
+  } else if (type == UnitType::u) {
     // The U stands on its slab: its legs' top is the thickness at the
     // slab, so the labels swap while the values keep their order.
     placnint("Leg bottom (mm) = ", r.leg_thickness_top, x0, 21);
     placnint("Leg top (mm) = ", r.leg_thickness_bottom, x0, 22);
-  } else if (type == 3 || type == 4) {
+  } else if (type == UnitType::box || type == UnitType::pin_jointed_box) {
     placnint("Leg thickness (mm) = ", r.leg_thickness, x0, 21);
   }
   if (r.haunch_height != 0.0f || r.haunch_width != 0.0f) {

@@ -5,6 +5,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/session.hpp"
 #include "model/setcam.hpp"
@@ -133,7 +134,7 @@ DraftOutline draft_outline() {
 }
 
 void draftingmodule() {
-  if (vesint.unit_type != 1) {
+  if (vesint.unit() != UnitType::crown) {
     errormessage("Drafting Error", "Drafting not currently available for this unit type");
     return;
   }
@@ -143,7 +144,7 @@ void draftingmodule() {
   displaydrafting(0);
   Ftext<45> prompt[3] = {Ftext<45>("Print current diagram"), Ftext<45>("Close"), Ftext<45>()};
   Ftext<45> value[3];
-  Ftext<45> kind[3] = {Ftext<45>(), Ftext<45>("12"), Ftext<45>()};
+  Ftext<45> kind[3] = {Ftext<45>(), Ftext<45>(row_type::small_button), Ftext<45>()};
   if (qvpgetinp(prompt, value, 3, kind, 140, "Select an option for the drafting module") == 1) displaydrafting(1);
   drawveskaro();
 }

@@ -8,10 +8,7 @@ namespace vk {
 
 void install_picture_hooks() {
   PictureHooks h;
-  h.drawcrown = pictures::drawcrown;
-  h.drawushape = pictures::drawushape;
-  h.drawbox = pictures::drawbox;
-  h.drawlincr = pictures::drawlincr;
+  h.draw_unit_outline = pictures::draw_outline;
   h.drawdata = pictures::drawdata;
   set_picture_hooks(h);
 }

@@ -196,6 +196,16 @@ void drawlincr(float size) {
   }
 }
 
+void draw_outline(UnitType type, float size) {
+  switch (type) {
+    case UnitType::crown: drawcrown(size); break;
+    case UnitType::u: drawushape(size); break;
+    case UnitType::box: drawbox(size); break;
+    case UnitType::pin_jointed_box: drawlincr(size); break;
+    default: break;
+  }
+}
+
 void drawnodes(float s, float x_offset, float y_offset, float size, int closed) {
   const int node_pen = lstpos.node_pen();
   set_newpen(node_pen);

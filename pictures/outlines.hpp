@@ -17,6 +17,8 @@
 #include <array>
 #include <vector>
 
+#include "records/job.hpp"
+
 namespace vk::pictures {
 
 // A point of the unit in mm.
@@ -37,6 +39,9 @@ void drawushapeinor(float size);
 void drawushapeialt(float size);
 void drawbox(float size);
 void drawlincr(float size);
+// The outline of a unit of the type: drawcrown, drawushape, drawbox or
+// drawlincr; nothing for a number that names no type.
+void draw_outline(UnitType type, float size);
 
 // The node chain: node i at (0.1 + s (x_offset + 1000 x_i), 0.1 + s
 // (y_offset + 1000 y_i)), a small circle at each, numbers at design and

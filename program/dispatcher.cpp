@@ -26,6 +26,7 @@
 #include "platform/ui_port.hpp"
 #include "shell/analysis_type.hpp"
 #include "pictures/drafting.hpp"
+#include "program/command_codes.hpp"
 #include "program/line_styles_dialog.hpp"
 #include "program/run_commands.hpp"
 #include "program/vehicle_editor.hpp"
@@ -50,56 +51,70 @@ void new_job_command() {
 const std::vector<Command>& command_table() {
   // code, last code, name, handler, argument, mustanal, redraw
   static const std::vector<Command> table = {
-      {1, 1, "new_job", [](int) { new_job_command(); }, 0, true, true},
-      {2, 3, "getnewveskarofile", [](int a) { getnewveskarofile(a); }, -1, true, true},
-      {4, 5, "saveveskarofile", [](int a) { saveveskarofile(a); }, -4, false, false},
-      {6, 6, "backgroundcolours", [](int) { backgroundcolours(); }, 0, false, false},
-      {7, 7, "savesettings", [](int a) { savesettings(a); }, 0, false, false},
-      {8, 8, "retrievesettings", [](int a) { retrievesettings(a); }, 0, false, false},
-      {9, 9, "setpens", [](int) { setpens(); }, 0, false, true},
-      {10, 10, "getjobident", [](int a) { getjobident(a); }, 0, false, true},
-      {11, 11, "getgeneral", [](int) { getgeneral(); }, 0, false, true},
-      {12, 12, "getgeometry", [](int) { getgeometry(); }, 0, false, true},
-      {13, 13, "getsection", [](int) { getsection(); }, 0, false, true},
-      {14, 14, "getmaterial", [](int) { getmaterial(); }, 0, false, true},
-      {15, 15, "getloading", [](int) { getloading(); }, 0, false, true},
-      {18, 18, "print_input", [](int a) { print_input(a); }, 1, false, false},
-      {19, 19, "drawingstyles", [](int) { drawingstyles(); }, 0, false, true},
-      {20, 20, "getmiscdyn1", [](int) { getmiscdyn1(); }, 0, false, true},
-      {21, 21, "getmisclls", [](int) { getmisclls(); }, 0, false, true},
-      {22, 22, "getmisctld", [](int) { getmisctld(); }, 0, false, true},
-      {23, 38, "results", [](int a) { results(a); }, -22, false, false},
-      {40, 40, "getmiscdyn2", [](int) { getmiscdyn2(); }, 0, false, true},
-      {41, 41, "editvesvehicle", [](int a) { editvesvehicle(a); }, 1, false, false},
-      {42, 42, "editvesvehicle", [](int a) { editvesvehicle(a); }, 0, false, false},
+      {cmd::new_job, cmd::new_job, "new_job", [](int) { new_job_command(); }, 0, true, true},
+      {cmd::open_job, cmd::open_recent_job, "getnewveskarofile", [](int a) { getnewveskarofile(a); }, 1 - cmd::open_job,
+       true, true},
+      {cmd::save_job, cmd::save_job_as, "saveveskarofile", [](int a) { saveveskarofile(a); }, -cmd::save_job, false,
+       false},
+      {cmd::window_colours, cmd::window_colours, "backgroundcolours", [](int) { backgroundcolours(); }, 0, false,
+       false},
+      {cmd::save_settings, cmd::save_settings, "savesettings", [](int a) { savesettings(a); }, 0, false, false},
+      {cmd::retrieve_settings, cmd::retrieve_settings, "retrievesettings", [](int a) { retrievesettings(a); }, 0, false,
+       false},
+      {cmd::line_style_attributes, cmd::line_style_attributes, "setpens", [](int) { setpens(); }, 0, false, true},
+      {cmd::job_id, cmd::job_id, "getjobident", [](int a) { getjobident(a); }, 0, false, true},
+      {cmd::model, cmd::model, "getgeneral", [](int) { getgeneral(); }, 0, false, true},
+      {cmd::dimensions, cmd::dimensions, "getgeometry", [](int) { getgeometry(); }, 0, false, true},
+      {cmd::section, cmd::section, "getsection", [](int) { getsection(); }, 0, false, true},
+      {cmd::material, cmd::material, "getmaterial", [](int) { getmaterial(); }, 0, false, true},
+      {cmd::loading_options, cmd::loading_options, "getloading", [](int) { getloading(); }, 0, false, true},
+      {cmd::print_input, cmd::print_input, "print_input", [](int a) { print_input(a); }, 1, false, false},
+      {cmd::diagram_styles, cmd::diagram_styles, "drawingstyles", [](int) { drawingstyles(); }, 0, false, true},
+      {cmd::impact_standard, cmd::impact_standard, "getmiscdyn1", [](int) { getmiscdyn1(); }, 0, false, true},
+      {cmd::live_load_surcharge, cmd::live_load_surcharge, "getmisclls", [](int) { getmisclls(); }, 0, false, true},
+      {cmd::test_loads, cmd::test_loads, "getmisctld", [](int) { getmisctld(); }, 0, false, true},
+      {cmd::graph_dead_load, cmd::graph_serviceability_envelope, "results", [](int a) { results(a); },
+       1 - cmd::graph_dead_load, false, false},
+      {cmd::impact_lane, cmd::impact_lane, "getmiscdyn2", [](int) { getmiscdyn2(); }, 0, false, true},
+      {cmd::edit_vehicle, cmd::edit_vehicle, "editvesvehicle", [](int a) { editvesvehicle(a); }, 1, false, false},
+      {cmd::new_vehicle, cmd::new_vehicle, "editvesvehicle", [](int a) { editvesvehicle(a); }, 0, false, false},
       // The factors dialog leaves the save to its command.
-      {43, 43, "getfactors",
+      {cmd::capacity_factors, cmd::capacity_factors, "getfactors",
        [](int) {
          getfactors();
          baslodsave();
        },
        0, false, false},
-      {44, 44, "saveincsv", [](int) { saveincsv(); }, 0, false, false},
-      {45, 45, "getmiscdyn3", [](int) { getmiscdyn3(); }, 0, false, true},
-      {46, 46, "fatiguecheck", [](int a) { fatiguecheck(a); }, 0, false, false},
-      {47, 47, "crackcontrol", [](int a) { crackcontrol(a); }, 0, false, false},
-      {48, 48, "fatiguecheckultimate", [](int a) { fatiguecheckultimate(a); }, 0, false, false},
-      {86, 94, "results", [](int a) { results(a); }, -69, false, false},
-      {138, 162, "reports", [](int a) { reports(a); }, -137, false, false},
-      {163, 163, "displayoutput", [](int) { displayoutput(); }, 0, false, false},
-      {164, 164, "htmreport", [](int) { htmreport(); }, 0, false, false},
-      {165, 166, "envdescout", [](int a) { envdescout(a); }, -164, false, false},
-      {167, 167, "fatiguecheck", [](int a) { fatiguecheck(a); }, 2, false, false},
-      {253, 253, "getfill", [](int) { getfill(); }, 0, false, true},
-      {254, 254, "sessionoptions", [](int) { sessionoptions(); }, 0, false, true},
-      {255, 256, "design", [](int a) { design(a, 0); }, -254, false, false},
-      {257, 257, "inputbardiam", [](int a) { inputbardiam(a); }, 0, false, true},
-      {258, 259, "design", [](int a) { design(a, 0); }, -255, false, false},
-      {260, 260, "draftingmodule", [](int) { pictures::draftingmodule(); }, 0, false, false},
-      {261, 261, "inputdistrib", [](int) { inputdistrib(); }, 0, false, true},
-      {262, 264, "helpoptions", [](int a) { helpoptions(a); }, -261, false, false},
-      {265, 266, "setanalysisflag", [](int a) { setanalysisflag(a); }, -265, false, false},
-      {267, 267, "designall", [](int a) { designall(a); }, 1, false, false},
+      {cmd::export_csv, cmd::export_csv, "saveincsv", [](int) { saveincsv(); }, 0, false, false},
+      {cmd::impact_user, cmd::impact_user, "getmiscdyn3", [](int) { getmiscdyn3(); }, 0, false, true},
+      {cmd::fatigue_stress, cmd::fatigue_stress, "fatiguecheck", [](int a) { fatiguecheck(a); }, 0, false, false},
+      {cmd::crack_control, cmd::crack_control, "crackcontrol", [](int a) { crackcontrol(a); }, 0, false, false},
+      {cmd::fatigue_shear, cmd::fatigue_shear, "fatiguecheckultimate", [](int a) { fatiguecheckultimate(a); }, 0, false,
+       false},
+      {cmd::graph_hep_left, cmd::graph_a160, "results", [](int a) { results(a); }, 17 - cmd::graph_hep_left, false,
+       false},
+      {cmd::report_dead_load, cmd::report_a160, "reports", [](int a) { reports(a); }, 1 - cmd::report_dead_load, false,
+       false},
+      {cmd::detailed_results, cmd::detailed_results, "displayoutput", [](int) { displayoutput(); }, 0, false, false},
+      {cmd::summary_report, cmd::summary_report, "htmreport", [](int) { htmreport(); }, 0, false, false},
+      {cmd::print_envelope_descriptions, cmd::save_envelope_descriptions, "envdescout", [](int a) { envdescout(a); },
+       1 - cmd::print_envelope_descriptions, false, false},
+      {cmd::fatigue_parameters, cmd::fatigue_parameters, "fatiguecheck", [](int a) { fatiguecheck(a); }, 2, false,
+       false},
+      {cmd::fill, cmd::fill, "getfill", [](int) { getfill(); }, 0, false, true},
+      {cmd::session_options, cmd::session_options, "sessionoptions", [](int) { sessionoptions(); }, 0, false, true},
+      {cmd::check_bending, cmd::check_shear, "design", [](int a) { design(a, 0); }, 1 - cmd::check_bending, false,
+       false},
+      {cmd::main_reinforcement, cmd::main_reinforcement, "inputbardiam", [](int a) { inputbardiam(a); }, 0, false,
+       true},
+      {cmd::check_crack_widths, cmd::check_reo_stress, "design", [](int a) { design(a, 0); },
+       3 - cmd::check_crack_widths, false, false},
+      {cmd::drafting, cmd::drafting, "draftingmodule", [](int) { pictures::draftingmodule(); }, 0, false, false},
+      {cmd::misc_reinforcement, cmd::misc_reinforcement, "inputdistrib", [](int) { inputdistrib(); }, 0, false, true},
+      {cmd::user_guide, cmd::about, "helpoptions", [](int a) { helpoptions(a); }, 1 - cmd::user_guide, false, false},
+      {cmd::ultimate_analysis, cmd::serviceability_analysis, "setanalysisflag", [](int a) { setanalysisflag(a); },
+       -cmd::ultimate_analysis, false, false},
+      {cmd::design_reports, cmd::design_reports, "designall", [](int a) { designall(a); }, 1, false, false},
   };
   return table;
 }
@@ -156,7 +171,7 @@ bool new_job() {
   if (!resetveskaroraw()) return false;
   // The job identification (getjobident(0)) is the JobID command's
   // handler.
-  if (const Command* id = find_command(command_table(), 10)) id->handler(id->argument);
+  if (const Command* id = find_command(command_table(), cmd::job_id)) id->handler(id->argument);
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/files.hpp"
 #include "job/prompts.hpp"
@@ -91,13 +92,13 @@ template <class Current>
 void choose_axle(int& selection, int axles, std::string_view shown_in_brackets, Current current) {
   const int first_axle = 4, all = first_axle + axles, ok = all + 1, closed = ok + 1;
   Rows<85> rows(closed);
-  rows.set(1, "Select an axle to change.", "7");
-  rows.set(2, "Select ALL to make all axles identical.", "7");
-  rows.set(3, shown_in_brackets, "7");
+  rows.set(1, "Select an axle to change.", row_type::note);
+  rows.set(2, "Select ALL to make all axles identical.", row_type::note);
+  rows.set(3, shown_in_brackets, row_type::note);
   for (int j = 1; j <= axles; ++j)
-    rows.set(first_axle + j - 1, axle_text(j) + " (" + current(j) + ")", "5", j == 1 ? "1" : "0");
-  rows.set(all, "ALL", "5", "0");
-  rows.set(ok, "OK", "12");
+    rows.set(first_axle + j - 1, axle_text(j) + " (" + current(j) + ")", row_type::wide_radio, j == 1 ? "1" : "0");
+  rows.set(all, "ALL", row_type::wide_radio, "0");
+  rows.set(ok, "OK", row_type::small_button);
   const int option = rows.show("Select", kWideWidth);
   selection = -1;
   if (option != ok) return;
@@ -228,23 +229,23 @@ void editcvehicle(VehicleRecord& v, int mode) {
   for (;;) {
     display_replacements(v);
     Rows<85> rows(row::closed);
-    rows.set(row::description, "Vehicle description", "10", v.description.rtrim());
-    rows.set(row::vehicles, "Number of basic vehicles", "1", integer_answer(v.vehicles));
-    rows.set(row::axles, "Number of axles in basic vehicle", "1", integer_answer(v.axles));
-    rows.set(row::wheels, "Number of wheels per axle (ALL axles)", "1", integer_answer(v.wheels));
-    rows.set(row::increment, "Vehicle movement increment [m]", "1", real_answer(v.increment));
+    rows.set(row::description, "Vehicle description", row_type::text_entry, v.description.rtrim());
+    rows.set(row::vehicles, "Number of basic vehicles", row_type::field, integer_answer(v.vehicles));
+    rows.set(row::axles, "Number of axles in basic vehicle", row_type::field, integer_answer(v.axles));
+    rows.set(row::wheels, "Number of wheels per axle (ALL axles)", row_type::field, integer_answer(v.wheels));
+    rows.set(row::increment, "Vehicle movement increment [m]", row_type::field, real_answer(v.increment));
     rows.set(row::lane_factors, "Accompanying lane factors", "");
     rows.set(row::axle_spacings, "Axle spacings for basic vehicle [m]", "");
     rows.set(row::axle_loads, "Axle loads for basic vehicle [kN]", "");
     rows.set(row::wheel_spacings, "Wheel spacings [m]", "");
     rows.set(row::separations, "Vehicle separations [m]", "");
     // A new vehicle has no file of its own to save over.
-    rows.set(row::save, edit ? "Save" : "", "27");
-    rows.set(row::save_as, "Save As", "27");
-    rows.set(row::exit, "Exit", "27");
-    rows.set(row::clear, "Clear", "27");
+    rows.set(row::save, edit ? "Save" : "", row_type::four_button_small);
+    rows.set(row::save_as, "Save As", row_type::four_button_small);
+    rows.set(row::exit, "Exit", row_type::four_button_small);
+    rows.set(row::clear, "Clear", row_type::four_button_small);
     rows.set(row::service_pads, "Wheel pad size [m] (service)", "");
-    rows.set(row::locomotive, "This is a Railway Locomotive", "31", v.locomotive == 1 ? "1" : "0");
+    rows.set(row::locomotive, "This is a Railway Locomotive", row_type::check_box_first, v.locomotive == 1 ? "1" : "0");
     rows.set(row::ultimate_pads, "Wheel pad size [m] (ultimate)", "");
 
     std::string title;
@@ -323,9 +324,9 @@ void editdarray(std::string_view title, float* values, int count, int axle, bool
     for (int k = first; k <= count; ++k) {
       const std::string label =
           k == 1 ? "Reference offset" : "Wheel " + std::to_string(k - 1) + " to " + std::to_string(k);
-      rows.set(k - first + 1, label, "1", real_answer(work[static_cast<std::size_t>(k - 1)]));
+      rows.set(k - first + 1, label, row_type::field, real_answer(work[static_cast<std::size_t>(k - 1)]));
     }
-    rows.set(ok, "OK", "12");
+    rows.set(ok, "OK", row_type::small_button);
     if (rows.show(title, kNarrowWidth) != ok) return;
     bool valid = true;
     for (int k = first; k <= count; ++k) {
@@ -361,10 +362,10 @@ void editpads(int selection, int axles, Array1<float, 100>& widths, Array1<float
   enum { kWidth = 1, kLength, kOk, kCancel };
   for (;;) {
     Rows<45> rows(kCancel);
-    rows.set(kWidth, "Width of pad for " + which, "1", real_answer(width));
-    rows.set(kLength, "Length of pad for " + which, "1", real_answer(length));
-    rows.set(kOk, "OK", "12");
-    rows.set(kCancel, "Cancel", "12");
+    rows.set(kWidth, "Width of pad for " + which, row_type::field, real_answer(width));
+    rows.set(kLength, "Length of pad for " + which, row_type::field, real_answer(length));
+    rows.set(kOk, "OK", row_type::small_button);
+    rows.set(kCancel, "Cancel", row_type::small_button);
     if (rows.show("Wheel pad sizes", kNarrowWidth) != kOk) return;
     // Both read, so that each wrong value is said.
     const bool w = rows.real(kWidth, width, Ranges::pad_min, Ranges::pad_max);

@@ -53,9 +53,22 @@ struct EnvelopeSets {
   friend bool operator==(const EnvelopeSets&, const EnvelopeSets&) = default;
 };
 
+// The kinds of unit.  The work file and the job record keep the number
+// (vesint.unit_type); code compares and sets it through this one name.
+// Type u is the crown unit on a base slab or the U unit with a top slab, as
+// vesint.alternate_unit says.
+enum class UnitType : int { crown = 1, u = 2, box = 3, pin_jointed_box = 4 };
+
+// The type of a unit number as the work file stores it (any number: one
+// outside 1 to 4 matches no name).
+constexpr UnitType unit_type_of(int code) { return static_cast<UnitType>(code); }
+constexpr int unit_type_code(UnitType t) { return static_cast<int>(t); }
+
 struct Vesint {
   int design_standard = 0;       // 1 AUSTROADS 1992, 2 AS1597.2 (2013), other own code
-  int unit_type = 0;             // 1 crown, 2 U, 3 box, 4 pin-jointed box
+  int unit_type = 0;             // 1 crown, 2 U, 3 box, 4 pin-jointed box (UnitType)
+  UnitType unit() const { return unit_type_of(unit_type); }
+  void set_unit(UnitType t) { unit_type = unit_type_code(t); }
   int design_type = 0;           // 1 single, 2 external, 3 internal, 4 all (three passes); positive in memory
   int structure_type = 0;        // 1 monolithic, 2 drop-in
   int design_lanes = 0;          // 1-5

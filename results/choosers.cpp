@@ -5,6 +5,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "dialogs/tables.hpp"
 #include "records/job.hpp"
@@ -62,16 +63,16 @@ constexpr int kPressureRows = 23;
 constexpr int kPressureCancel = 22;
 
 void fill_pressure_rows() {
-  clear_rows(kPressureRows, "21");
+  clear_rows(kPressureRows, row_type::centred_wide_button);
   const std::string h = fio::f(vesrel.fill_depth, 5, 1);
   prompt(1) = "Horizontal earth pressure options :";
-  type(1) = "51";
+  type(1) = row_type::centred_note;
   prompt(2) = with_field("In service (fill = xxx.xm)", 20, h);
   const bool stages = vesrel.construction_layer_thickness() != 0.0f;
   if (stages)
     for (int L = 1; L <= stage_rows(); ++L) prompt(L + 2) = stage_text(L);
   prompt(9) = "Horizontal traffic pressure options:";
-  type(9) = "51";
+  type(9) = row_type::centred_note;
   prompt(10) = with_field("W80 - (fill = xxx.xm)", 15, h);
   prompt(11) = with_field("A16 - (fill = xxx.xm)", 15, h);
   prompt(12) = with_field("T44 - (fill = xxx.xm)", 15, h);
@@ -81,7 +82,7 @@ void fill_pressure_rows() {
   if (stages)
     for (int L = 1; L <= stage_rows(); ++L) prompt(L + 15) = stage_text(L);
   prompt(kPressureCancel) = "Cancel";
-  type(kPressureCancel) = "12";
+  type(kPressureCancel) = row_type::small_button;
 }
 
 // Row r of the filled rows taken: local case 14 := its profile.
@@ -103,10 +104,10 @@ bool take_pressure_row(int r, Ftext<40>& extra) {
 constexpr int kStageRows = 7;
 
 void fill_stage_rows() {
-  clear_rows(kStageRows, "21");
+  clear_rows(kStageRows, row_type::centred_wide_button);
   for (int L = 1; L <= stage_rows(); ++L) prompt(L) = stage_text(L);
   prompt(kStageRows) = "Cancel";
-  type(kStageRows) = "12";
+  type(kStageRows) = row_type::small_button;
 }
 
 bool take_stage_row(int u, Ftext<40>& extra) {
@@ -120,7 +121,7 @@ bool take_stage_row(int u, Ftext<40>& extra) {
 }  // namespace
 
 void selectdisplay(int& moment, int& shear, int& ratio, int& axial, int& ok, int choice, int& critical) {
-  clear_rows(7, "4");
+  clear_rows(7, row_type::check_box);
   int* const flags[] = {&moment, &shear, &ratio, &axial};
   const char* const names[] = {"Bending moments", "Shears", "Moment/(Shear*d) ratios", "Axial forces"};
   for (int r = 1; r <= 4; ++r) {
@@ -132,9 +133,9 @@ void selectdisplay(int& moment, int& shear, int& ratio, int& axial, int& ok, int
     value(5) = flag_text(critical);
   }
   prompt(6) = "OK";
-  type(6) = "38";
+  type(6) = row_type::foot_third_button;
   prompt(7) = "Cancel";
-  type(7) = "38";
+  type(7) = row_type::foot_third_button;
   const int r = qvpgetinp(&prompt(1), &value(1), 7, &type(1), 95, "Select results to display", 25);
   if (r != 6) {
     ok = 0;
@@ -204,7 +205,7 @@ void resrepoption(int k, int& option, int mode) {
   prompt(4) = "Save results at section nodes to file";
   prompt(5) = "Save results at all nodes to file";
   prompt(6) = "Exit";
-  type(6) = "12";
+  type(6) = row_type::small_button;
   const std::string title = std::string("Select an option for this ") + (mode == 1 ? "graph " : "report");
   option = qvpgetinpr(&prompt(1), &value(1), 7, &type(1), 140, title, 32);
 }
@@ -217,7 +218,7 @@ void designoption(int check, int& option) {
   if (check == 1 || check == 5 || check == 6) prompt(4) = "Auto-select number of bars";
   if (check == 2) prompt(4) = "View and print report";
   prompt(5) = "Exit";
-  type(5) = "12";
+  type(5) = row_type::small_button;
   if (check != 2) prompt(6) = "View and print report";
   const char* title = "Select option for crack control";
   switch (check) {
@@ -233,29 +234,29 @@ void designoption(int check, int& option) {
 }
 
 void selectshearcode(int& ok) {
-  clear_rows(17, "5");
+  clear_rows(17, row_type::wide_radio);
   struct Row {
     int row;
     const char* text;
-    const char* code;
+    std::string_view code;
   };
   constexpr Row rows[] = {
-      {1, "Design code", "6"},
-      {2, "AS3600 Cl 8.2.7", "5"},
-      {3, "AS1597.2 (1996)", "5"},
-      {4, "AS1597.2 (2013) Appendix H", "5"},
-      {5, "AASHTO LRFD (12.10.4.2.5)", "5"},
-      {6, "AS3600 factors for shear", "6"},
-      {7, "Always calculate B2 && B3", "5"},
-      {8, "Always set B2 && B3 = 1.0", "5"},
-      {9, "Calculate B2 && set B3 = 1", "5"},
-      {10, "Calculate B3 && set B2 = 1", "5"},
-      {11, "Capacity for AS1597 based on:", "6"},
-      {12, "Maximum of (0.8D) and (d)", "5"},
-      {13, "0.8 * Overall depth (0.8D)", "5"},
-      {14, "Depth to reinforcement (d)", "5"},
-      {15, "OK", "38"},
-      {16, "Cancel", "38"},
+      {1, "Design code", row_type::wide_group},
+      {2, "AS3600 Cl 8.2.7", row_type::wide_radio},
+      {3, "AS1597.2 (1996)", row_type::wide_radio},
+      {4, "AS1597.2 (2013) Appendix H", row_type::wide_radio},
+      {5, "AASHTO LRFD (12.10.4.2.5)", row_type::wide_radio},
+      {6, "AS3600 factors for shear", row_type::wide_group},
+      {7, "Always calculate B2 && B3", row_type::wide_radio},
+      {8, "Always set B2 && B3 = 1.0", row_type::wide_radio},
+      {9, "Calculate B2 && set B3 = 1", row_type::wide_radio},
+      {10, "Calculate B3 && set B2 = 1", row_type::wide_radio},
+      {11, "Capacity for AS1597 based on:", row_type::wide_group},
+      {12, "Maximum of (0.8D) and (d)", row_type::wide_radio},
+      {13, "0.8 * Overall depth (0.8D)", row_type::wide_radio},
+      {14, "Depth to reinforcement (d)", row_type::wide_radio},
+      {15, "OK", row_type::foot_third_button},
+      {16, "Cancel", row_type::foot_third_button},
   };
   for (const Row& r : rows) {
     prompt(r.row) = r.text;

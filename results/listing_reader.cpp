@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/fortran.hpp"
+#include "records/job.hpp"
 
 namespace vk {
 
@@ -408,19 +409,19 @@ int find(Listing& lst, int k) {
 // closed units (kind 2 and 3).
 bool checksa(const Frame& f, int kind, int node) {
   if (node == f.se[2]) return false;
-  return !(kind != 1 && node == f.se[4]);
+  return !(unit_type_of(kind) != UnitType::crown && node == f.se[4]);
 }
 bool checkfa(const Frame& f, int kind, int node) {
   if (node == f.se[3]) return false;
-  return !(kind != 1 && node == f.se[1]);
+  return !(unit_type_of(kind) != UnitType::crown && node == f.se[1]);
 }
 bool checksb(const Frame& f, int kind, int node) {
   if (node == f.se[3]) return false;
-  return !(kind != 1 && node == f.se[1]);
+  return !(unit_type_of(kind) != UnitType::crown && node == f.se[1]);
 }
 bool checkfb(const Frame& f, int kind, int node) {
   if (node == f.se[2]) return false;
-  return !(kind != 1 && node == f.se[4]);
+  return !(unit_type_of(kind) != UnitType::crown && node == f.se[4]);
 }
 
 void adjusta(int node, float axial) {
@@ -501,7 +502,7 @@ void image(const UnitCase& in, int i, UnitCase& out, int k) {
 }  // namespace
 
 void mirval(const Frame& f, const UnitCase& u_in, UnitCase& u_out, int kind) {
-  if (kind == 1) {
+  if (unit_type_of(kind) == UnitType::crown) {
     for (int i = 1; i <= f.n; ++i) image(u_in, i, u_out, f.n + 1 - i);
     return;
   }
@@ -549,7 +550,7 @@ void mirror(const Frame& f, int kind) {
     }
   }
   for (int i = se2; i <= (se2 + se3) / 2; ++i) all3(i, se3 - (i - se2));
-  if (kind == 2 || kind == 3) {
+  if (unit_type_of(kind) == UnitType::u || unit_type_of(kind) == UnitType::box) {
     for (int i = se4; i <= (se4 + se5) / 2; ++i) all3(i, i == se4 ? 1 : se5 - (i - se4));
   }
 }

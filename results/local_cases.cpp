@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/fortran.hpp"
+#include "records/job.hpp"
 
 namespace vk {
 
@@ -67,10 +68,10 @@ void leg_depths(const AnalyseJob& job, int kind, float& d_top, float& d_bot) {
   const float hs = 0.0005f * job.top_slab_mm;
   const float tbm = 0.001f * job.base_slab_mm;
   const float h = job.fill_depth;
-  if (kind == 2 && job.alternate_unit == 0) {
+  if (unit_type_of(kind) == UnitType::u && job.alternate_unit == 0) {
     d_top = h + tbm;
     d_bot = h + tbm + job.height + hs;
-  } else if (kind == 3) {
+  } else if (unit_type_of(kind) == UnitType::box) {
     d_top = h + hs;
     d_bot = h + 3.0f * hs + job.height;
   } else {
@@ -113,7 +114,7 @@ void store_case(CaseGroup<K>& g, int s, const Frame& f, int kind, bool symmetris
   // the closing member's moment and shear but no axial force, and a mirror
   // image leaves it empty, so a case superposed from images (earth
   // pressure on the right leg) would show there a value node 1 never has.
-  if (kind == 2 || kind == 3) {
+  if (unit_type_of(kind) == UnitType::u || unit_type_of(kind) == UnitType::box) {
     for (int j = 1; j <= 2; ++j) {
       c.dx(j, nn) = c.dx(j, 1);
       c.dy(j, nn) = c.dy(j, 1);
@@ -156,7 +157,7 @@ void store_case(CaseGroup<K>& g, int s, const Frame& f, int kind, bool symmetris
     shear = std::max({shear, v[0], -v[1]});
     moment = std::max({moment, m[0], -m[1]});
   }
-  if (kind == 2 || kind == 3) {
+  if (unit_type_of(kind) == UnitType::u || unit_type_of(kind) == UnitType::box) {
     g.axial(nn + 1, s) = g.axial(1, s);
     for (int j = 1; j <= 2; ++j) {
       g.shear(j, nn + 1, s) = g.shear(j, 1, s);

@@ -6,6 +6,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "dialogs/tables.hpp"
 #include "job/fill_depths.hpp"
@@ -41,9 +42,9 @@ int layer_rows() {
 void fill_rows() {
   cadgetst3(cadprs.prompt.data(), kRows);
   cadgetst3(cadprs.answer.data(), kRows);
-  for (int r = 1; r <= kRows; ++r) cadprs.type(r) = "21";
+  for (int r = 1; r <= kRows; ++r) cadprs.type(r) = row_type::centred_wide_button;
   cadprs.prompt(kEarthHeading) = "Horizontal earth pressure options :";
-  cadprs.type(kEarthHeading) = "51";
+  cadprs.type(kEarthHeading) = row_type::centred_note;
   cadprs.prompt(2) = with_fill_range("In service (fill= xxx.xm to xxx.xm)");
   const int n = vesint.construction_layers;
   for (int L = 1; L <= layer_rows(); ++L) {
@@ -51,13 +52,13 @@ void fill_rows() {
     assemcon(cadprs.prompt(15 + L), L, n);
   }
   cadprs.prompt(kTrafficHeading) = "Horizontal traffic pressure options:";
-  cadprs.type(kTrafficHeading) = "51";
+  cadprs.type(kTrafficHeading) = row_type::centred_note;
   const char* traffic[] = {"W80 (fill= xxx.xm to xxx.xm)",           "A16 (fill= xxx.xm to xxx.xm)",
                            "T44 (fill= xxx.xm to xxx.xm)",           "HLP/User/Rail (fill= xxx.xm to xxx.xm)",
                            "M1600 loading (fill= xxx.xm to xxx.xm)", "S1600 loading (fill= xxx.xm to xxx.xm)"};
   for (int k = 0; k < 6; ++k) cadprs.prompt(10 + k) = with_fill_range(traffic[k]);
   cadprs.prompt(kCancel) = "Cancel";
-  cadprs.type(kCancel) = "12";
+  cadprs.type(kCancel) = row_type::small_button;
 }
 
 // Local case 14 := profile s of a group: its five maxima and, at every

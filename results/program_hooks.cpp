@@ -1,5 +1,6 @@
 #include "results/program_hooks.hpp"
 
+#include "job/engine_hooks.hpp"
 #include "job/files.hpp"
 #include "job/job_commands.hpp"
 #include "job/settings.hpp"
@@ -34,6 +35,8 @@ void install_program_hooks() {
     readbmt(name, count, headers);
   };
   set_shell_hooks(s);
+
+  install_engine_hooks();
 }
 
 }  // namespace vk

@@ -11,7 +11,8 @@ namespace vk {
 // the analysis type), the main screen (drawveskaro, a new background), the
 // print colour (allpensblack) and the input printout (printinput) of the
 // print wrappers, the file kinds (kind_path, the settings files) and the
-// stored drawings (readbmt, read_bmt).
+// stored drawings (readbmt, read_bmt).  The engine (engine/runtime/
+// host_hooks.hpp): its files, status line and trace (install_engine_hooks).
 void install_program_hooks();
 
 }  // namespace vk

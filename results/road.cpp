@@ -29,7 +29,7 @@ void read_failure(const std::string& caption, const std::string& why) {
 }
 
 // The unit's kind for the reader: a pin-jointed box reads as an open frame.
-int reader_kind() { return vesint.unit_type == 4 ? 1 : vesint.unit_type; }
+int reader_kind() { return vesint.unit() == UnitType::pin_jointed_box ? 1 : vesint.unit_type; }
 
 }  // namespace
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/job.hpp"
+
 namespace vk {
 
 struct ShellHooks {
@@ -33,10 +35,9 @@ const ShellHooks& shell_hooks();
 // the results and the design sections: the unit outlines and the input
 // data sheet.  install_picture_hooks() (pictures/) installs them.
 struct PictureHooks {
-  void (*drawcrown)(float size) = nullptr;
-  void (*drawushape)(float size) = nullptr;
-  void (*drawbox)(float size) = nullptr;
-  void (*drawlincr)(float size) = nullptr;
+  // The outline of a unit of the type (drawcrown, drawushape, drawbox,
+  // drawlincr), size the page length of its larger overall dimension.
+  void (*draw_unit_outline)(UnitType type, float size) = nullptr;
   void (*drawdata)(int listing) = nullptr;
 };
 void set_picture_hooks(const PictureHooks& hooks);

@@ -20,15 +20,10 @@
 
 namespace vk {
 
-// The unit outlines by unit type (crown, U, box, pin-jointed box), size
-// the page length of the unit's larger overall dimension, and the input
-// data sheet (listing 1 the full sheet, else the dimensions alone).
-void drawcrown(float size);
-void drawushape(float size);
-void drawbox(float size);
-void drawlincr(float size);
-// The outline of the job's unit by its type (vesint.unit_type: crown, U,
-// box, pin-jointed box); nothing for any other type.
+// The outline of the job's unit by its type (vesint.unit(): crown, U,
+// box, pin-jointed box; nothing for any other type), size the page length
+// of the unit's larger overall dimension, and the input data sheet
+// (listing 1 the full sheet, else the dimensions alone).
 void draw_unit_outline(float size);
 void drawdata(int listing);
 

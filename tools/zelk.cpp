@@ -10,6 +10,7 @@
 
 #include "engine/runtime/channels.hpp"
 #include "engine/zelk.hpp"
+#include "job/engine_hooks.hpp"
 #include "job/files.hpp"
 #include "platform/host.hpp"
 #include "platform/ui_port.hpp"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
+  vk::install_engine_hooks();
   // Without a system file the engine's files are those of the working
   // directory: not worth a word unless one of them cannot be opened.
   std::error_code ec;

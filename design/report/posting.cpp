@@ -53,11 +53,11 @@ const char* design_type_text(int t) {
 }
 
 const char* unit_type_text() {
-  switch (vesint.unit_type) {
-    case 1: return "Crown";
-    case 2: return vesint.alternate_unit == 1 ? "Crown+Base" : "U + Top Slab";
-    case 3: return "Complete Box";
-    case 4: return "Pin-jointed Box";
+  switch (vesint.unit()) {
+    case UnitType::crown: return "Crown";
+    case UnitType::u: return vesint.alternate_unit == 1 ? "Crown+Base" : "U + Top Slab";
+    case UnitType::box: return "Complete Box";
+    case UnitType::pin_jointed_box: return "Pin-jointed Box";
     default: return "";
   }
 }
@@ -150,7 +150,7 @@ void set_string_parameters() {
   putigspn("RFgrade", vesint.steel_grade);
   putigspn("Tbase", vesrel.base_slab_thickness);
   putigspn("TLegbot", vesrel.leg_thickness_bottom);
-  putigspn("TLegtop", vesint.unit_type == 3 ? vesrel.leg_thickness_bottom : vesrel.leg_thickness_top);
+  putigspn("TLegtop", vesint.unit() == UnitType::box ? vesrel.leg_thickness_bottom : vesrel.leg_thickness_top);
   putigspn("Tslab", vesrel.top_slab_thickness);
   putigspn("RFminAs", vesint.min_steel_area);
   putigspn("Fsmax", vesrel.max_steel_stress);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "design/report/report_printer.hpp"
+#include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "dialogs/tables.hpp"
 #include "job/files.hpp"
@@ -50,9 +51,9 @@ void viewreport(int kind) {
     cadgetst3(&cadprs.prompt(1), 2);
     cadgetst3(&cadprs.answer(1), 2);
     cadprs.prompt(1) = "Print";
-    cadprs.type(1) = "12";
+    cadprs.type(1) = row_type::small_button;
     cadprs.prompt(2) = "OK";
-    cadprs.type(2) = "12";
+    cadprs.type(2) = row_type::small_button;
     const std::string_view caption = report_viewer_caption(kind);
     const int r = qvpgetinp(&cadprs.prompt(1), &cadprs.answer(1), 2, &cadprs.type(1), 170, caption,
                             static_cast<int>(caption.size()));
@@ -73,10 +74,10 @@ void viewfatigueoo() { viewreport(7); }
 void infodisplay() {
   cadgetst3(&cadprs.prompt(1), 3);
   cadgetst3(&cadprs.answer(1), 3);
-  cadgetst4(&cadprs.type(1), 3, "7");
+  cadgetst4(&cadprs.type(1), 3, row_type::note);
   cadprs.prompt(1) = "Click <OK> after reviewing the results";
   cadprs.prompt(2) = "OK";
-  cadprs.type(2) = "12";
+  cadprs.type(2) = row_type::small_button;
   qvpgetinp(&cadprs.prompt(1), &cadprs.answer(1), 3, &cadprs.type(1), 140, "Output Viewer", 13);
   destroyscroll();
 }

@@ -258,7 +258,7 @@ void makeitred(const Ftext<20>& formatted, Ftext<50>& output, int slot) {
 void isitblankifzero(std::string_view key, int& status) {
   const Ftext<5> k(key);
   status = 0;
-  if (k == "Tbase" && (vesint.unit_type == 1 || vesint.unit_type == 3)) status = 1;
+  if (k == "Tbase" && (vesint.unit() == UnitType::crown || vesint.unit() == UnitType::box)) status = 1;
   if (k == "DcrVM") status = 2;
 }
 

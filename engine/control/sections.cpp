@@ -17,7 +17,7 @@
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/streams.hpp"
-#include "job/files.hpp"
+#include "engine/runtime/host_hooks.hpp"
 
 namespace vk::engine {
 
@@ -835,7 +835,7 @@ void vopnsc(std::string_view name20, int& count) {
   lib.close();
   std::string name(name20.substr(0, 20));
   name.resize(20, ' ');
-  const std::string host = kind_path(name, 1);
+  const std::string host = file_path(name, kind_program);
   // A library that is missing or unreadable is a message on the card, not
   // a stop: the members then have no library sections.
   if (lib.open(host, false, false) != 0) {

@@ -12,7 +12,7 @@
 #include "engine/runtime/pool_internal.hpp"
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/stop.hpp"
-#include "job/files.hpp"
+#include "engine/runtime/host_hooks.hpp"
 
 namespace vk::engine {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 constexpr int kCachedRecords = 16;
 constexpr int kCachedRuns = 64;
 
-std::string paging_path() { return kind_path("ZELK.PLT", kind_work); }
+std::string paging_path() { return file_path("ZELK.PLT", kind_work); }
 
 [[noreturn]] void open_error(int code) {
   listing_line("0 ERROR ON OPENING ZELK.PLT CODE = " + fio::i(code, 5));

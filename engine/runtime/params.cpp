@@ -13,8 +13,7 @@
 #include "engine/runtime/stop.hpp"
 #include "engine/runtime/timing.hpp"
 #include "engine/runtime/timing.hpp"
-#include "job/files.hpp"
-#include "shell/trace.hpp"
+#include "engine/runtime/host_hooks.hpp"
 
 namespace vk::engine {
 namespace {
@@ -98,7 +97,7 @@ void second_order(std::string_view key, std::string_view value) {
 // The iterates of the cycles: a scratch file removed when the run ends.
 void open_iterates() {
   EngineFile& f = channel(ch_scratch5);
-  const int code = f.open(kind_path("ITERATES.SCR", kind_settings), true, true);
+  const int code = f.open(file_path("ITERATES.SCR", kind_settings), true, true);
   if (code != 0) open_failed(ch_scratch5, "ITERATES.SCR", "SCR", "UNF", code);
   f.name = "ITERATES.SCR";
   f.form = "UNF";
@@ -108,7 +107,7 @@ void open_iterates() {
 
 void open_envelope_file() {
   EngineFile& f = channel(ch_scratch5);
-  const int code = f.open(kind_path("ZELK.ENV", kind_work), true, false);
+  const int code = f.open(file_path("ZELK.ENV", kind_work), true, false);
   if (code != 0) open_failed(ch_scratch5, "ZELK.ENV", "UNK", "UNF", code);
   f.name = "ZELK.ENV";
   f.form = "UNF";
@@ -251,7 +250,7 @@ void qvsame() {
   // the resolver matches every component so.
   const auto resolved = [](const Named& f) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(kind_path(padded(f.name, 255), f.kind), ec);
+    std::filesystem::path p = std::filesystem::absolute(file_path(padded(f.name, 255), f.kind), ec);
     std::string s = p.lexically_normal().string();
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -288,7 +287,7 @@ void qvopen(int ch, std::string_view name20, std::string_view status, std::strin
   if (status == "OLD" || status == "UNK" || status == "SCR") last_status = std::string(status);
   if (form == "FOR" || form == "UNF") last_form = std::string(form);
   const std::string name = trimmed(name20);
-  const std::string host = kind_path(padded(name20, 255), kind);
+  const std::string host = file_path(padded(name20, 255), kind);
   EngineFile& f = channel(ch);
   if (f.is_open()) {
     if (last_status == "SCR") {

@@ -8,9 +8,9 @@
 #include "base/fortran.hpp"
 #include "base/text.hpp"
 #include "engine/runtime/channels.hpp"
+#include "engine/runtime/host_hooks.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/stop.hpp"
-#include "shell/services.hpp"
 
 namespace vk::engine {
 namespace {
@@ -32,7 +32,7 @@ void remark(std::string_view text, int n) {
   line.resize(98, ' ');
   g_last_remark = line;
   if (g_remarks.size() < 100000) g_remarks.push_back(line);
-  set_solution_status(line.data(), 98);
+  solution_status(line.data(), 98);
 }
 
 std::string status_with_number(std::string_view text, long long value) {

@@ -16,7 +16,8 @@ namespace vk::engine {
 // ---- status line -----------------------------------------------------------
 
 // " ---" time "--- " then the first n characters of text (n at most 80),
-// 98 characters, to set_solution_status; nothing under option NOTIME.
+// 98 characters, to the solution status (host_hooks.hpp); nothing under
+// option NOTIME.
 void remark(std::string_view text, int n);
 inline void remark(std::string_view text) { remark(text, static_cast<int>(text.size())); }
 // A status line with a number: the text fitted to columns 1-33, the value

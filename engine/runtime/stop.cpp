@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "engine/runtime/channels.hpp"
+#include "engine/runtime/host_hooks.hpp"
 #include "engine/runtime/params.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/services.hpp"
-#include "shell/trace.hpp"
 
 namespace vk::engine {
 

@@ -7,7 +7,7 @@
 #include "engine/runtime/params.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/services.hpp"
-#include "job/files.hpp"
+#include "engine/runtime/host_hooks.hpp"
 
 namespace vk::engine {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/runtime/pool.hpp"
 #include "engine/solver/block_store.hpp"
 #include "engine/solver/member_stiffness.hpp"
-#include "job/files.hpp"
+#include "engine/runtime/host_hooks.hpp"
 
 namespace vk::engine {
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/runtime/channels.hpp"
+#include "engine/runtime/host_hooks.hpp"
 #include "engine/runtime/params.hpp"
 #include "engine/runtime/pool.hpp"
 #include "engine/runtime/records.hpp"
 #include "engine/runtime/services.hpp"
 #include "engine/runtime/stop.hpp"
 #include "engine/solver/phases.hpp"
-#include "shell/services.hpp"
 
 namespace vk::engine {
 

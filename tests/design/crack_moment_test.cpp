@@ -45,6 +45,33 @@ TEST(Moduli, ConcreteModulusAndModularRatio) {
   EXPECT_EQ(concrete_modulus(0.0f), 1.0f);
 }
 
+// The cracked section against its own definition, in double precision: the
+// neutral axis at k d balances the first moments of the concrete in
+// compression and the transformed steel, b (kd)^2 / 2 = n As (d - kd) with
+// b = 1000 mm, and the lever arm is d - kd/3.  f'c 32, As 1000 mm2, d 150:
+// n = 6.993, p = 0.006667, k = 0.2623, j = 0.9126, z = 0.1369.
+TEST(Moduli, CrackedSectionBalancesAboutItsNeutralAxis) {
+  struct Case {
+    float grade, area, depth;
+  };
+  for (const Case c : {Case{32.0f, 1000.0f, 150.0f}, Case{25.0f, 452.0f, 120.0f}, Case{40.0f, 2513.0f, 250.0f},
+                       Case{50.0f, 78.5f, 60.0f}}) {
+    const CrackedSection s = cracked_section(c.grade, c.area, c.depth);
+    const double ec = std::pow(2400.0, 1.5) * 0.043 * std::sqrt(static_cast<double>(c.grade));
+    const double n = 200000.0 / ec;
+    const double d = c.depth, kd = s.k * d;
+    EXPECT_NEAR(s.modular_ratio, n, 1e-5) << c.grade;
+    EXPECT_NEAR(s.steel_ratio, c.area / (1000.0 * d), 1e-9) << c.area;
+    EXPECT_NEAR(1000.0 * kd * kd / 2.0, n * c.area * (d - kd), 1e-5 * n * c.area * d) << c.area;
+    EXPECT_NEAR(s.j * d, d - kd / 3.0, 1e-4) << c.area;
+    EXPECT_NEAR(s.z, s.j * c.area * d * 1e-6, 1e-6 * s.z) << c.area;
+  }
+  const CrackedSection s = cracked_section(32.0f, 1000.0f, 150.0f);
+  EXPECT_NEAR(s.k, 0.2623, 1e-4);
+  EXPECT_NEAR(s.j, 0.9126, 1e-4);
+  EXPECT_NEAR(s.z, 0.1369, 1e-4);
+}
+
 // Hand values in single precision: D = 200 mm, c = 30, f'c 40, L = 1.2;
 // outside 12 x 16 mm under -30 kNm, inside 10 x 12 mm under 20 kNm.
 TEST_F(CrackMoment, CrackWidthAndStressOfBothFaces) {

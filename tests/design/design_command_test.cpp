@@ -36,13 +36,13 @@ int blocks(const std::string& text) {
 
 TEST_F(DesignCommand, EachCheckDrawsItsSheetAndReport) {
   struct C {
-    int check;
+    DesignCheck check;
     const char* file;
     int serviceability;
   };
-  for (const C c : {C{design_bending, bending_report_name, 0}, C{design_shear, shear_report_name, 0},
-                    C{design_crack_width, crack_width_report_name, 1},
-                    C{design_reo_stress, reo_stress_report_name, 1}}) {
+  for (const C c : {C{DesignCheck::bending, bending_report_name, 0}, C{DesignCheck::shear, shear_report_name, 0},
+                    C{DesignCheck::crack_width, crack_width_report_name, 1},
+                    C{DesignCheck::reo_stress, reo_stress_report_name, 1}}) {
     SCOPED_TRACE(c.file);
     test::ScriptedUi ui;
     const DesignOutcome out = design(c.check, 1);
@@ -76,7 +76,7 @@ TEST_F(DesignCommand, NoDesignSectionsEndWithTheMessage) {
   for (int i = 1; i <= 6; ++i) vesrel.critical_location(i) = 0;
   ASSERT_TRUE(baslodsave());
   test::ScriptedUi ui;
-  const DesignOutcome out = design(design_shear, 1);
+  const DesignOutcome out = design(DesignCheck::shear, 1);
   EXPECT_TRUE(out.drawn);
   EXPECT_EQ(out.sections, 0);
   ASSERT_FALSE(ui.messages.empty());
@@ -100,7 +100,7 @@ int item(int position) { return 1024 + position; }
 TEST_F(DesignCommand, FromTheMenuThroughEnvelopeAllAsTheSilentRun) {
   {
     test::ScriptedUi ui;
-    ASSERT_TRUE(design(design_bending, 1).drawn);
+    ASSERT_TRUE(design(DesignCheck::bending, 1).drawn);
   }
   const std::string silent = undated(report(bending_report_name));
   fs::remove(kind_path(bending_report_name, kind_work));
@@ -108,7 +108,7 @@ TEST_F(DesignCommand, FromTheMenuThroughEnvelopeAllAsTheSilentRun) {
   ui.items(item(70 + 3));  // Envelope ALL
   ui.items(item(70 + 3));  // the check list's OK
   ui.panel(5);             // Exit
-  const DesignOutcome out = design(design_bending, 0);
+  const DesignOutcome out = design(DesignCheck::bending, 0);
   EXPECT_TRUE(ui.script_done());
   EXPECT_TRUE(out.drawn);
   EXPECT_EQ(undated(report(bending_report_name)), silent);
@@ -144,7 +144,7 @@ TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
   ui.printer(true);
   ui.panel(3);             //   print colour: OK
   ui.panel(8);             // the menu closed: as Exit
-  const DesignOutcome out = design(design_bending, 0);
+  const DesignOutcome out = design(DesignCheck::bending, 0);
   EXPECT_TRUE(ui.script_done());
   EXPECT_TRUE(out.drawn);
   ASSERT_EQ(ui.print_jobs.size(), 1u);
@@ -161,13 +161,13 @@ TEST_F(DesignCommand, FromTheMenuCancelled) {
   {
     test::ScriptedUi ui;
     ui.panel(16);  // the shear options' Cancel
-    EXPECT_FALSE(design(design_shear, 0).drawn);
+    EXPECT_FALSE(design(DesignCheck::shear, 0).drawn);
     EXPECT_FALSE(fs::exists(kind_path(shear_report_name, kind_work)));
   }
   test::ScriptedUi ui;
   ui.panel(15);            // the shear options' OK
   ui.items(item(70 + 4));  // Cancel
-  EXPECT_FALSE(design(design_shear, 0).drawn);
+  EXPECT_FALSE(design(DesignCheck::shear, 0).drawn);
   EXPECT_TRUE(ui.script_done());
   EXPECT_TRUE(ui.window_caption.empty());
   EXPECT_FALSE(design(7, 1).drawn);

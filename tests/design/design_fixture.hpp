@@ -20,10 +20,17 @@ namespace vk::test {
 
 inline void record_outlines() {
   PictureHooks h = picture_hooks();
-  h.drawcrown = [](float size) { note_drawing(DrawRecord{"drawcrown", {size}, {}}); };
-  h.drawushape = [](float size) { note_drawing(DrawRecord{"drawushape", {size}, {}}); };
-  h.drawbox = [](float size) { note_drawing(DrawRecord{"drawbox", {size}, {}}); };
-  h.drawlincr = [](float size) { note_drawing(DrawRecord{"drawlincr", {size}, {}}); };
+  h.draw_unit_outline = [](UnitType type, float size) {
+    const char* name = nullptr;
+    switch (type) {
+      case UnitType::crown: name = "drawcrown"; break;
+      case UnitType::u: name = "drawushape"; break;
+      case UnitType::box: name = "drawbox"; break;
+      case UnitType::pin_jointed_box: name = "drawlincr"; break;
+      default: return;
+    }
+    note_drawing(DrawRecord{name, {size}, {}});
+  };
   set_picture_hooks(h);
 }
 

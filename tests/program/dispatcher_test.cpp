@@ -12,6 +12,7 @@
 #include "base/replace_file.hpp"
 #include "job/workfile.hpp"
 #include "records/job.hpp"
+#include "program/command_codes.hpp"
 #include "program/dispatcher.hpp"
 #include "shell/template_module.hpp"
 #include "tests/support/scripted_ui.hpp"
@@ -44,63 +45,63 @@ TEST_F(Dispatching, EachCodeRunsItsHandlerWithItsArgument) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {1, {"new_job(0)", "mustanal", "redraw"}},
-      {2, {"getnewveskarofile(1)", "mustanal", "redraw"}},
-      {3, {"getnewveskarofile(2)", "mustanal", "redraw"}},
-      {4, {"saveveskarofile(0)"}},
-      {5, {"saveveskarofile(1)"}},
-      {6, {"backgroundcolours(0)"}},
-      {7, {"savesettings(0)"}},
-      {8, {"retrievesettings(0)"}},
-      {9, {"setpens(0)", "redraw"}},
-      {10, {"getjobident(0)", "redraw"}},
-      {11, {"getgeneral(0)", "redraw"}},
-      {12, {"getgeometry(0)", "redraw"}},
-      {13, {"getsection(0)", "redraw"}},
-      {14, {"getmaterial(0)", "redraw"}},
-      {15, {"getloading(0)", "redraw"}},
-      {18, {"print_input(1)"}},
-      {19, {"drawingstyles(0)", "redraw"}},
-      {20, {"getmiscdyn1(0)", "redraw"}},
-      {21, {"getmisclls(0)", "redraw"}},
-      {22, {"getmisctld(0)", "redraw"}},
-      {40, {"getmiscdyn2(0)", "redraw"}},
-      {41, {"editvesvehicle(1)"}},
-      {42, {"editvesvehicle(0)"}},
-      {23, {"results(1)"}},
-      {38, {"results(16)"}},
-      {43, {"getfactors(0)"}},  // saves inside its handler, no redraw
-      {44, {"saveincsv(0)"}},
-      {46, {"fatiguecheck(0)"}},
-      {47, {"crackcontrol(0)"}},
-      {48, {"fatiguecheckultimate(0)"}},
-      {86, {"results(17)"}},
-      {90, {"results(21)"}},
-      {94, {"results(25)"}},
-      {138, {"reports(1)"}},
-      {158, {"reports(21)"}},
-      {162, {"reports(25)"}},
-      {163, {"displayoutput(0)"}},
-      {164, {"htmreport(0)"}},
-      {165, {"envdescout(1)"}},
-      {166, {"envdescout(2)"}},
-      {167, {"fatiguecheck(2)"}},
-      {45, {"getmiscdyn3(0)", "redraw"}},
-      {253, {"getfill(0)", "redraw"}},
-      {254, {"sessionoptions(0)", "redraw"}},
-      {255, {"design(1)"}},
-      {256, {"design(2)"}},
-      {257, {"inputbardiam(0)", "redraw"}},
-      {258, {"design(3)"}},
-      {259, {"design(4)"}},
-      {260, {"draftingmodule(0)"}},
-      {261, {"inputdistrib(0)", "redraw"}},
-      {262, {"helpoptions(1)"}},
-      {263, {"helpoptions(2)"}},
-      {264, {"helpoptions(3)"}},
-      {265, {"setanalysisflag(0)"}},
-      {266, {"setanalysisflag(1)"}},
-      {267, {"designall(1)"}},
+      {cmd::new_job, {"new_job(0)", "mustanal", "redraw"}},
+      {cmd::open_job, {"getnewveskarofile(1)", "mustanal", "redraw"}},
+      {cmd::open_recent_job, {"getnewveskarofile(2)", "mustanal", "redraw"}},
+      {cmd::save_job, {"saveveskarofile(0)"}},
+      {cmd::save_job_as, {"saveveskarofile(1)"}},
+      {cmd::window_colours, {"backgroundcolours(0)"}},
+      {cmd::save_settings, {"savesettings(0)"}},
+      {cmd::retrieve_settings, {"retrievesettings(0)"}},
+      {cmd::line_style_attributes, {"setpens(0)", "redraw"}},
+      {cmd::job_id, {"getjobident(0)", "redraw"}},
+      {cmd::model, {"getgeneral(0)", "redraw"}},
+      {cmd::dimensions, {"getgeometry(0)", "redraw"}},
+      {cmd::section, {"getsection(0)", "redraw"}},
+      {cmd::material, {"getmaterial(0)", "redraw"}},
+      {cmd::loading_options, {"getloading(0)", "redraw"}},
+      {cmd::print_input, {"print_input(1)"}},
+      {cmd::diagram_styles, {"drawingstyles(0)", "redraw"}},
+      {cmd::impact_standard, {"getmiscdyn1(0)", "redraw"}},
+      {cmd::live_load_surcharge, {"getmisclls(0)", "redraw"}},
+      {cmd::test_loads, {"getmisctld(0)", "redraw"}},
+      {cmd::impact_lane, {"getmiscdyn2(0)", "redraw"}},
+      {cmd::edit_vehicle, {"editvesvehicle(1)"}},
+      {cmd::new_vehicle, {"editvesvehicle(0)"}},
+      {cmd::graph_dead_load, {"results(1)"}},
+      {cmd::graph_serviceability_envelope, {"results(16)"}},
+      {cmd::capacity_factors, {"getfactors(0)"}},  // saves inside its handler, no redraw
+      {cmd::export_csv, {"saveincsv(0)"}},
+      {cmd::fatigue_stress, {"fatiguecheck(0)"}},
+      {cmd::crack_control, {"crackcontrol(0)"}},
+      {cmd::fatigue_shear, {"fatiguecheckultimate(0)"}},
+      {cmd::graph_hep_left, {"results(17)"}},
+      {cmd::graph_spare, {"results(21)"}},
+      {cmd::graph_a160, {"results(25)"}},
+      {cmd::report_dead_load, {"reports(1)"}},
+      {cmd::report_spare, {"reports(21)"}},
+      {cmd::report_a160, {"reports(25)"}},
+      {cmd::detailed_results, {"displayoutput(0)"}},
+      {cmd::summary_report, {"htmreport(0)"}},
+      {cmd::print_envelope_descriptions, {"envdescout(1)"}},
+      {cmd::save_envelope_descriptions, {"envdescout(2)"}},
+      {cmd::fatigue_parameters, {"fatiguecheck(2)"}},
+      {cmd::impact_user, {"getmiscdyn3(0)", "redraw"}},
+      {cmd::fill, {"getfill(0)", "redraw"}},
+      {cmd::session_options, {"sessionoptions(0)", "redraw"}},
+      {cmd::check_bending, {"design(1)"}},
+      {cmd::check_shear, {"design(2)"}},
+      {cmd::main_reinforcement, {"inputbardiam(0)", "redraw"}},
+      {cmd::check_crack_widths, {"design(3)"}},
+      {cmd::check_reo_stress, {"design(4)"}},
+      {cmd::drafting, {"draftingmodule(0)"}},
+      {cmd::misc_reinforcement, {"inputdistrib(0)", "redraw"}},
+      {cmd::user_guide, {"helpoptions(1)"}},
+      {cmd::tutorial, {"helpoptions(2)"}},
+      {cmd::about, {"helpoptions(3)"}},
+      {cmd::ultimate_analysis, {"setanalysisflag(0)"}},
+      {cmd::serviceability_analysis, {"setanalysisflag(1)"}},
+      {cmd::design_reports, {"designall(1)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -117,7 +118,7 @@ TEST_F(Dispatching, KeysExitUnknownAndToolkitCodes) {
   template_module.last_key = 0;
   EXPECT_TRUE(run(kKeyDown, 27));
   EXPECT_EQ(template_module.last_key, 27);
-  EXPECT_FALSE(run(16385));  // the toolkit closes the main window
+  EXPECT_FALSE(run(kExitCommand));  // the toolkit closes the main window
   // Help on help, the tool command, nothing, copy, a key up, a character,
   // the timers: the toolkit's defaults run.
   for (int code : {0x4002, 0x4003, 0x4004, 0x4005, 0x4101, 0x4102, 0x2000, 0x2345})
@@ -149,17 +150,17 @@ TEST_F(Dispatching, ACommandWhileAnotherRunsIsRefused) {
   Command& setpens = *std::find_if(d.table.begin(), d.table.end(), [](const Command& c) { return c.first == 9; });
   setpens.handler = [&](int) {
     calls.push_back("setpens");
-    inner = run(164);
-    exit_inner = run(16385);
+    inner = run(cmd::summary_report);
+    exit_inner = run(kExitCommand);
     run(kKeyDown, 65);
   };
-  EXPECT_TRUE(run(9));
+  EXPECT_TRUE(run(cmd::line_style_attributes));
   EXPECT_TRUE(inner);
   EXPECT_TRUE(exit_inner);  // not closed in the middle of a command
   EXPECT_EQ(template_module.last_key, 65);
   EXPECT_EQ(calls, (std::vector<std::string>{"setpens", "beep", "beep", "redraw"}));
   calls.clear();
-  EXPECT_TRUE(run(164));  // once it has ended, commands run again
+  EXPECT_TRUE(run(cmd::summary_report));  // once it has ended, commands run again
   EXPECT_EQ(calls, std::vector<std::string>{"htmreport(0)"});
 }
 
@@ -175,9 +176,9 @@ TEST_F(Dispatching, NewJobAsksFirst) {
   {
     test::ScriptedUi ui;
     ui.yes(false);
-    EXPECT_TRUE(run(1));
+    EXPECT_TRUE(run(cmd::new_job));
     ui.cancel();
-    EXPECT_TRUE(run(1));
+    EXPECT_TRUE(run(cmd::new_job));
     EXPECT_TRUE(ui.panels.empty());
     EXPECT_EQ(dir.read("veskaro.dat"), "the last job\n");
     EXPECT_EQ(calls, (std::vector<std::string>{"mustanal", "redraw", "mustanal", "redraw"}));
@@ -187,7 +188,7 @@ TEST_F(Dispatching, NewJobAsksFirst) {
   ui.yes(true);
   ui.panel(7, {{2, " "}, {3, "1"}});  // Single line rail
   ui.items(1, {{2, "Culvert 7"}});    // the identification: a project title
-  EXPECT_TRUE(run(1));
+  EXPECT_TRUE(run(cmd::new_job));
   ASSERT_EQ(ui.panels.size(), 1u);
   EXPECT_EQ(ui.panels[0].title, "Creating a new job");
   ASSERT_EQ(ui.item_dialogs.size(), 1u);
@@ -218,13 +219,13 @@ TEST_F(Dispatching, TheFactorsCommandSaves) {
   factors.handler = find_command(command_table(), 43)->handler;
   test::ScriptedUi ui;
   ui.panel(6, {{1, "0.75"}});
-  EXPECT_TRUE(run(43));
+  EXPECT_TRUE(run(cmd::capacity_factors));
   EXPECT_TRUE(calls.empty());
   const std::string saved = dir.read("veskaro.dat");
   EXPECT_NE(saved.find(" Moment capacity reduction factor\n 0.75\n"), std::string::npos);
   ui.panel(6, {{1, "0.5"}, {2, "2"}});  // a factor accepted in a failed pass,
   ui.panel(7);                          // then Cancel
-  EXPECT_TRUE(run(43));
+  EXPECT_TRUE(run(cmd::capacity_factors));
   EXPECT_EQ(dir.read("veskaro.dat"), saved);
   EXPECT_TRUE(ui.script_done());
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "program/command_codes.hpp"
 #include "program/dispatcher.hpp"
 #include "program/menu_tree.hpp"
 #include "program/template_toolkit.hpp"
@@ -74,20 +75,23 @@ TEST(MenuTree, CaptionsIdsAndHelpAsTheUserReadsThem) {
     const char* help;
   };
   const Row rows[] = {
-      {2, "&JobID", 10, "Change Job Name, comments etc..."},
-      {8, "&Fill", 253, "Change fill properties"},
-      {13, "&Drafting", 260, "Produce drawing of Veskaro"},
-      {16, "&New Job...", 1, "Start a new job (abandon the current model and begin another)"},
-      {31, "E&xit", 16385, "Exit the program"},
-      {33, "Diagram colours && styles", 19, "Assign line styles to drawing attributes"},
-      {34, "Line style attributes", 9, "Change the attributes of line styles (colour, thickness, solid, dashed)"},
-      {54, "A160 (including impact)", 94, "A160 envelope"},
-      {81, "A160 (including impact)", 162, "A160 envelope"},
-      {102, "Serviceability envelope", 153, "Specify a load envelope with serviceability"},
+      {2, "&JobID", cmd::job_id, "Change Job Name, comments etc..."},
+      {8, "&Fill", cmd::fill, "Change fill properties"},
+      {13, "&Drafting", cmd::drafting, "Produce drawing of Veskaro"},
+      {16, "&New Job...", cmd::new_job, "Start a new job (abandon the current model and begin another)"},
+      {31, "E&xit", kExitCommand, "Exit the program"},
+      {33, "Diagram colours && styles", cmd::diagram_styles, "Assign line styles to drawing attributes"},
+      {34, "Line style attributes", cmd::line_style_attributes,
+       "Change the attributes of line styles (colour, thickness, solid, dashed)"},
+      {54, "A160 (including impact)", cmd::graph_a160, "A160 envelope"},
+      {81, "A160 (including impact)", cmd::report_a160, "A160 envelope"},
+      {102, "Serviceability envelope", cmd::report_serviceability_envelope,
+       "Specify a load envelope with serviceability"},
       {111, "&Check fatigue (AS1597.2 2013) - steel/concrete stress", 46,
        "Check fatigue (AS1597.2 2013) - steel/concrete stress"},
-      {125, "AS1597 Serviceability", 266, "Set factors to suit a Serviceability type of Analysis as per AS1597"},
-      {128, "&About", 264, "Display information about VESKARO"},
+      {125, "AS1597 Serviceability", cmd::serviceability_analysis,
+       "Set factors to suit a Serviceability type of Analysis as per AS1597"},
+      {128, "&About", cmd::about, "Display information about VESKARO"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.record);
@@ -116,7 +120,9 @@ TEST(MenuTree, EveryCommandReachesTheTable) {
   // reached without a menu item.
   for (const Command& c : command_table())
     for (int code = c.first; code <= c.last; ++code)
-      EXPECT_TRUE(tree.count(code) == 1 || code == 21 || code == 90 || code == 158) << code;
+      EXPECT_TRUE(tree.count(code) == 1 || code == cmd::live_load_surcharge || code == cmd::graph_spare ||
+                  code == cmd::report_spare)
+          << code;
 }
 
 }  // namespace
