@@ -118,6 +118,21 @@ char* point_digits(char* p, U q, int d, bool& no_integer_part) {
   return p;
 }
 
+// The digits of q written leftwards from p (one "0" for zero); returns
+// the first character.
+template <class U>
+char* int_digits(char* p, U q) {
+  const char* const end = p;
+  while (q >= 10) {
+    const U t = q / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (q - 100 * t), 2);
+    q = t;
+  }
+  if (q != 0 || p == end) *--p = static_cast<char>('0' + q);
+  return p;
+}
+
 using u128 = unsigned __int128;
 
 constexpr std::array<u128, 39> kPow10 = [] {
@@ -235,20 +250,64 @@ std::string field_string(int w, Put put) {
   return out;
 }
 
+// The field of the fast paths below: the text ends a buffer of kRoom
+// characters whose front is blank, so that the field is the buffer's last
+// w characters; fields up to kRoom wide are moved in a few fixed-size
+// moves (overlapping where w is not a power of two), wider ones by the
+// general calls.
+constexpr std::size_t kRoom = 64;
+
+[[gnu::always_inline]] inline void move_small(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    if (n > 32) {
+      std::memcpy(to, from, 32);
+      std::memcpy(to + n - 32, from + n - 32, 32);
+    } else {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    }
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + n - 2, from + n - 2, 2);
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
+// The text [p, end) of a buffer of kRoom characters (end its end, its front
+// blank) right-aligned in a field of w > 0 characters; asterisks when it
+// does not fit.
+[[gnu::always_inline]] inline void right_field(char* out, int w, const char* p, const char* end) {
+  const auto uw = static_cast<std::size_t>(w);
+  const auto len = static_cast<std::size_t>(end - p);
+  if (len > uw) {
+    std::memset(out, '*', uw);
+  } else if (uw <= kRoom) {
+    move_small(out, end - uw, uw);
+  } else {
+    std::memset(out, ' ', uw - len);
+    std::memcpy(out + (uw - len), p, len);
+  }
+}
+
 }  // namespace
 
 void put_i(char* out, long long v, int w) {
   if (w <= 0) return;
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  const auto n = static_cast<std::size_t>(r.ptr - buf);
-  const auto uw = static_cast<std::size_t>(w);
-  if (n > uw) {
-    std::memset(out, '*', uw);
-    return;
-  }
-  std::memset(out, ' ', uw - n);
-  std::memcpy(out + (uw - n), buf, n);
+  char body[kRoom];
+  std::memset(body, ' ', sizeof body);
+  char* const end = body + sizeof body;
+  // The magnitude as unsigned, so that the most negative value has one.
+  const unsigned long long mag = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  char* p = mag <= 0xffffffffu ? int_digits(end, static_cast<std::uint32_t>(mag)) : int_digits(end, mag);
+  if (v < 0) *--p = '-';
+  right_field(out, w, p, end);
 }
 
 std::string i(long long v, int w) {
@@ -397,27 +456,19 @@ void put_f(char* out, double v, int w, int d) {
     // The digits of q with the point d from the right, "0" before the
     // point when there is no integer part, written from the right; then
     // the field as fixed_field makes it.
-    char body[48];
+    char body[kRoom];
+    std::memset(body, ' ', sizeof body);
     char* const end = body + sizeof body;
-    char* p = end;
     const bool neg = std::signbit(v) && q != 0;  // a digit that is not zero
     bool no_integer_part = false;
-    p = q <= 0xffffffffu ? point_digits(p, static_cast<std::uint32_t>(q), d, no_integer_part)
-                         : point_digits(p, q, d, no_integer_part);
-    auto len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
-    const auto uw = static_cast<std::size_t>(w);
-    if (len > uw && no_integer_part) {  // "-.50" without room for "-0.50"
-      ++p;
-      --len;
-    }
-    if (len > uw) {
-      std::memset(out, '*', uw);
-      return;
-    }
-    char* o = out + (uw - len);
-    std::memset(out, ' ', uw - len);
-    if (neg) *o++ = '-';
-    std::memcpy(o, p, static_cast<std::size_t>(end - p));
+    // At most 22 decimals (or 19 digits), a point, a zero and a sign:
+    // the buffer holds them.
+    char* p = q <= 0xffffffffu ? point_digits(end, static_cast<std::uint32_t>(q), d, no_integer_part)
+                               : point_digits(end, q, d, no_integer_part);
+    const auto len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
+    if (len > static_cast<std::size_t>(w) && no_integer_part) *p++ = ' ';  // "-.50" without room for "-0.50"
+    if (neg) *--p = '-';
+    right_field(out, w, p, end);
     return;
   }
   std::string body = fixed_digits(ax, d);

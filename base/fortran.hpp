@@ -129,6 +129,18 @@ class ListReader {
 
   // Line number of the last line taken (1-based), for messages.
   int line_number() const { return line_no_; }
+
+  // A reader of a text in memory: where the next line begins (what the
+  // current line still holds is dropped by the next read, as ever), and a
+  // move to `offset`, the beginning of a line, whose line before it is
+  // `line_number` (a part of the text already known, passed over).
+  std::size_t text_offset() const { return text_pos_; }
+  void resume_at(std::size_t offset, int line_number) {
+    text_pos_ = offset;
+    line_no_ = line_number;
+    have_ = false;
+    repeat_left_ = 0;
+  }
   // Text of the first token that could not be read, for messages.
   const std::string& bad_token() const { return bad_; }
 
