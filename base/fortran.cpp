@@ -423,7 +423,10 @@ bool fast_mantissa(double ax, int d, std::string& mant, int& expo) {
 
 }  // namespace
 
-void put_f(char* out, double v, int w, int d) {
+namespace {
+
+// Every Fw.d: the fast path below hands over what it does not take.
+[[gnu::noinline]] void put_f_general(char* out, double v, int w, int d) {
   if (w <= 0) return;
   if (!std::isfinite(v) || d < 0) {
     std::memset(out, '*', static_cast<std::size_t>(w));
@@ -474,6 +477,55 @@ void put_f(char* out, double v, int w, int d) {
   std::string body = fixed_digits(ax, d);
   if (d == 0) body += '.';
   fixed_field(out, body, std::signbit(v), w);
+}
+
+}  // namespace
+
+void put_f(char* out, double v, int w, int d) {
+  if (w <= 0) return;
+  // The listing's case, kept small: a finite value below 2^53 with at
+  // most 9 decimals.  ax = m 2^-shift, so that m 10^d is one 64 x 64 bit
+  // product and the floor and the half bit come from shifts; zero and the
+  // subnormals give 0 at 9 decimals and less.
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+  if (biased >= 1075 || static_cast<unsigned>(d) > 9) {
+    put_f_general(out, v, w, d);
+    return;
+  }
+  std::uint64_t q = 0;
+  const int shift = 1075 - biased;
+  if (biased != 0 && shift < 128) {
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const u128 num = static_cast<u128>(m) * static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(d)]);
+    const u128 quotient = num >> shift;
+    if ((quotient >> 63) != 0) {
+      put_f_general(out, v, w, d);
+      return;
+    }
+    q = static_cast<std::uint64_t>(quotient) + static_cast<std::uint64_t>((num >> (shift - 1)) & 1u);
+  }
+  char body[32];
+  std::memset(body, ' ', sizeof body);
+  char* const end = body + sizeof body;
+  const bool neg = (bits >> 63) != 0 && q != 0;  // a digit that is not zero
+  bool no_integer_part = false;
+  // At most 9 decimals and 19 digits, a point, a zero and a sign.
+  char* p = q <= 0xffffffffu ? point_digits(end, static_cast<std::uint32_t>(q), d, no_integer_part)
+                             : point_digits(end, q, d, no_integer_part);
+  const auto len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
+  if (len > static_cast<std::size_t>(w) && no_integer_part) *p++ = ' ';  // "-.50" without room for "-0.50"
+  if (neg) *--p = '-';
+  const auto uw = static_cast<std::size_t>(w);
+  const auto used = static_cast<std::size_t>(end - p);
+  if (used > uw) {
+    std::memset(out, '*', uw);
+  } else if (uw <= sizeof body) {
+    move_small(out, end - uw, uw);
+  } else {
+    std::memset(out, ' ', uw - used);
+    std::memcpy(out + (uw - used), p, used);
+  }
 }
 
 void put_f(char* out, double v, int w, int d, int scale) {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include <sys/stat.h>
@@ -514,6 +515,7 @@ struct EnvelopesRead {
 // Only what the block gives is taken, and copied only where it differs.
 template <class T>
 void take(T& to, const T& from) {
+  static_assert(std::is_trivially_copyable_v<T>);
   if (std::memcmp(&to, &from, sizeof to) != 0) to = from;
 }
 
