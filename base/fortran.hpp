@@ -105,21 +105,21 @@ struct PlainDecimal {
 inline PlainDecimal plain_decimal(const char* p, const char* end) {
   PlainDecimal d;
   if (p != end && (*p == '-' || *p == '+')) d.negative = *p++ == '-';
-  int count = 0;
-  bool point = false;
+  const char* const first = p;
+  const char* point = nullptr;
   for (; p != end; ++p) {
     const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
     if (digit <= 9) {
       d.digits = d.digits * 10 + digit;  // may wrap past 19 digits: then not ok
-      ++count;
-      d.fraction += point ? 1 : 0;
-    } else if (*p == '.' && !point) {
-      point = true;
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
     } else {
       break;
     }
   }
   d.stop = p;
+  const auto count = (p - first) - (point != nullptr ? 1 : 0);
+  d.fraction = point != nullptr ? static_cast<int>(p - point - 1) : 0;
   d.ok = count >= 1 && count <= 15;
   return d;
 }
