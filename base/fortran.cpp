@@ -425,6 +425,26 @@ bool fast_mantissa(double ax, int d, std::string& mant, int& expo) {
 
 namespace {
 
+// The field of Fw.d from q, |v| 10^d rounded: the digits with the point d
+// from the right, "0" before the point when there is no integer part, the
+// minus sign unless every digit is zero, blanks in front; without room
+// for it the zero before the point is dropped ("-.50"), then asterisks.
+// At most 22 decimals (or 19 digits), a point, a zero and a sign: the
+// buffer holds them.
+[[gnu::always_inline]] inline void q_field(char* out, std::uint64_t q, int d, bool negative, int w) {
+  char body[kRoom];
+  std::memset(body, ' ', sizeof body);
+  char* const end = body + sizeof body;
+  const bool neg = negative && q != 0;  // a digit that is not zero
+  bool no_integer_part = false;
+  char* p = q <= 0xffffffffu ? point_digits(end, static_cast<std::uint32_t>(q), d, no_integer_part)
+                             : point_digits(end, q, d, no_integer_part);
+  const auto len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
+  if (len > static_cast<std::size_t>(w) && no_integer_part) *p++ = ' ';
+  if (neg) *--p = '-';
+  right_field(out, w, p, end);
+}
+
 // Every Fw.d: the fast path below hands over what it does not take.
 [[gnu::noinline]] void put_f_general(char* out, double v, int w, int d) {
   if (w <= 0) return;
@@ -456,22 +476,7 @@ namespace {
   }
   if (exact || scaled_floor(m, e2, d, q, half)) {
     q += half ? 1 : 0;
-    // The digits of q with the point d from the right, "0" before the
-    // point when there is no integer part, written from the right; then
-    // the field as fixed_field makes it.
-    char body[kRoom];
-    std::memset(body, ' ', sizeof body);
-    char* const end = body + sizeof body;
-    const bool neg = std::signbit(v) && q != 0;  // a digit that is not zero
-    bool no_integer_part = false;
-    // At most 22 decimals (or 19 digits), a point, a zero and a sign:
-    // the buffer holds them.
-    char* p = q <= 0xffffffffu ? point_digits(end, static_cast<std::uint32_t>(q), d, no_integer_part)
-                               : point_digits(end, q, d, no_integer_part);
-    const auto len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
-    if (len > static_cast<std::size_t>(w) && no_integer_part) *p++ = ' ';  // "-.50" without room for "-0.50"
-    if (neg) *--p = '-';
-    right_field(out, w, p, end);
+    q_field(out, q, d, std::signbit(v), w);
     return;
   }
   std::string body = fixed_digits(ax, d);
@@ -505,27 +510,7 @@ void put_f(char* out, double v, int w, int d) {
     }
     q = static_cast<std::uint64_t>(quotient) + static_cast<std::uint64_t>((num >> (shift - 1)) & 1u);
   }
-  char body[32];
-  std::memset(body, ' ', sizeof body);
-  char* const end = body + sizeof body;
-  const bool neg = (bits >> 63) != 0 && q != 0;  // a digit that is not zero
-  bool no_integer_part = false;
-  // At most 9 decimals and 19 digits, a point, a zero and a sign.
-  char* p = q <= 0xffffffffu ? point_digits(end, static_cast<std::uint32_t>(q), d, no_integer_part)
-                             : point_digits(end, q, d, no_integer_part);
-  const auto len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
-  if (len > static_cast<std::size_t>(w) && no_integer_part) *p++ = ' ';  // "-.50" without room for "-0.50"
-  if (neg) *--p = '-';
-  const auto uw = static_cast<std::size_t>(w);
-  const auto used = static_cast<std::size_t>(end - p);
-  if (used > uw) {
-    std::memset(out, '*', uw);
-  } else if (uw <= sizeof body) {
-    move_small(out, end - uw, uw);
-  } else {
-    std::memset(out, ' ', uw - used);
-    std::memcpy(out + (uw - used), p, used);
-  }
+  q_field(out, q, d, (bits >> 63) != 0, w);
 }
 
 void put_f(char* out, double v, int w, int d, int scale) {
