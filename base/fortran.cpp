@@ -118,6 +118,21 @@ char* point_digits(char* p, U q, int d, bool& no_integer_part) {
   return p;
 }
 
+// The digits of q written leftwards from p (one "0" for zero); returns
+// the first character.
+template <class U>
+char* int_digits(char* p, U q) {
+  const char* const end = p;
+  while (q >= 10) {
+    const U t = q / 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (q - 100 * t), 2);
+    q = t;
+  }
+  if (q != 0 || p == end) *--p = static_cast<char>('0' + q);
+  return p;
+}
+
 using u128 = unsigned __int128;
 
 constexpr std::array<u128, 39> kPow10 = [] {
@@ -235,20 +250,64 @@ std::string field_string(int w, Put put) {
   return out;
 }
 
+// The field of the fast paths below: the text ends a buffer of kRoom
+// characters whose front is blank, so that the field is the buffer's last
+// w characters; fields up to kRoom wide are moved in a few fixed-size
+// moves (overlapping where w is not a power of two), wider ones by the
+// general calls.
+constexpr std::size_t kRoom = 64;
+
+[[gnu::always_inline]] inline void move_small(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    if (n > 32) {
+      std::memcpy(to, from, 32);
+      std::memcpy(to + n - 32, from + n - 32, 32);
+    } else {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    }
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + n - 2, from + n - 2, 2);
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
+// The text [p, end) of a buffer of kRoom characters (end its end, its front
+// blank) right-aligned in a field of w > 0 characters; asterisks when it
+// does not fit.
+[[gnu::always_inline]] inline void right_field(char* out, int w, const char* p, const char* end) {
+  const auto uw = static_cast<std::size_t>(w);
+  const auto len = static_cast<std::size_t>(end - p);
+  if (len > uw) {
+    std::memset(out, '*', uw);
+  } else if (uw <= kRoom) {
+    move_small(out, end - uw, uw);
+  } else {
+    std::memset(out, ' ', uw - len);
+    std::memcpy(out + (uw - len), p, len);
+  }
+}
+
 }  // namespace
 
 void put_i(char* out, long long v, int w) {
   if (w <= 0) return;
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  const auto n = static_cast<std::size_t>(r.ptr - buf);
-  const auto uw = static_cast<std::size_t>(w);
-  if (n > uw) {
-    std::memset(out, '*', uw);
-    return;
-  }
-  std::memset(out, ' ', uw - n);
-  std::memcpy(out + (uw - n), buf, n);
+  char body[kRoom];
+  std::memset(body, ' ', sizeof body);
+  char* const end = body + sizeof body;
+  // The magnitude as unsigned, so that the most negative value has one.
+  const unsigned long long mag = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  char* p = mag <= 0xffffffffu ? int_digits(end, static_cast<std::uint32_t>(mag)) : int_digits(end, mag);
+  if (v < 0) *--p = '-';
+  right_field(out, w, p, end);
 }
 
 std::string i(long long v, int w) {
@@ -364,7 +423,30 @@ bool fast_mantissa(double ax, int d, std::string& mant, int& expo) {
 
 }  // namespace
 
-void put_f(char* out, double v, int w, int d) {
+namespace {
+
+// The field of Fw.d from q, |v| 10^d rounded: the digits with the point d
+// from the right, "0" before the point when there is no integer part, the
+// minus sign unless every digit is zero, blanks in front; without room
+// for it the zero before the point is dropped ("-.50"), then asterisks.
+// At most 22 decimals (or 19 digits), a point, a zero and a sign: the
+// buffer holds them.
+[[gnu::always_inline]] inline void q_field(char* out, std::uint64_t q, int d, bool negative, int w) {
+  char body[kRoom];
+  std::memset(body, ' ', sizeof body);
+  char* const end = body + sizeof body;
+  const bool neg = negative && q != 0;  // a digit that is not zero
+  bool no_integer_part = false;
+  char* p = q <= 0xffffffffu ? point_digits(end, static_cast<std::uint32_t>(q), d, no_integer_part)
+                             : point_digits(end, q, d, no_integer_part);
+  const auto len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
+  if (len > static_cast<std::size_t>(w) && no_integer_part) *p++ = ' ';
+  if (neg) *--p = '-';
+  right_field(out, w, p, end);
+}
+
+// Every Fw.d: the fast path below hands over what it does not take.
+[[gnu::noinline]] void put_f_general(char* out, double v, int w, int d) {
   if (w <= 0) return;
   if (!std::isfinite(v) || d < 0) {
     std::memset(out, '*', static_cast<std::size_t>(w));
@@ -394,35 +476,41 @@ void put_f(char* out, double v, int w, int d) {
   }
   if (exact || scaled_floor(m, e2, d, q, half)) {
     q += half ? 1 : 0;
-    // The digits of q with the point d from the right, "0" before the
-    // point when there is no integer part, written from the right; then
-    // the field as fixed_field makes it.
-    char body[48];
-    char* const end = body + sizeof body;
-    char* p = end;
-    const bool neg = std::signbit(v) && q != 0;  // a digit that is not zero
-    bool no_integer_part = false;
-    p = q <= 0xffffffffu ? point_digits(p, static_cast<std::uint32_t>(q), d, no_integer_part)
-                         : point_digits(p, q, d, no_integer_part);
-    auto len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
-    const auto uw = static_cast<std::size_t>(w);
-    if (len > uw && no_integer_part) {  // "-.50" without room for "-0.50"
-      ++p;
-      --len;
-    }
-    if (len > uw) {
-      std::memset(out, '*', uw);
-      return;
-    }
-    char* o = out + (uw - len);
-    std::memset(out, ' ', uw - len);
-    if (neg) *o++ = '-';
-    std::memcpy(o, p, static_cast<std::size_t>(end - p));
+    q_field(out, q, d, std::signbit(v), w);
     return;
   }
   std::string body = fixed_digits(ax, d);
   if (d == 0) body += '.';
   fixed_field(out, body, std::signbit(v), w);
+}
+
+}  // namespace
+
+void put_f(char* out, double v, int w, int d) {
+  if (w <= 0) return;
+  // The listing's case, kept small: a finite value below 2^53 with at
+  // most 9 decimals.  ax = m 2^-shift, so that m 10^d is one 64 x 64 bit
+  // product and the floor and the half bit come from shifts; zero and the
+  // subnormals give 0 at 9 decimals and less.
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+  if (biased >= 1075 || static_cast<unsigned>(d) > 9) {
+    put_f_general(out, v, w, d);
+    return;
+  }
+  std::uint64_t q = 0;
+  const int shift = 1075 - biased;
+  if (biased != 0 && shift < 128) {
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const u128 num = static_cast<u128>(m) * static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(d)]);
+    const u128 quotient = num >> shift;
+    if ((quotient >> 63) != 0) {
+      put_f_general(out, v, w, d);
+      return;
+    }
+    q = static_cast<std::uint64_t>(quotient) + static_cast<std::uint64_t>((num >> (shift - 1)) & 1u);
+  }
+  q_field(out, q, d, (bits >> 63) != 0, w);
 }
 
 void put_f(char* out, double v, int w, int d, int scale) {

@@ -83,6 +83,47 @@ std::optional<double> parse_real(std::string_view token);
 // An integer token: optional sign and digits, within the 32-bit range.
 std::optional<int> parse_int(std::string_view token);
 
+// A plain decimal at the front of [p, end): an optional sign, then digits
+// with at most one point, 1 to 15 digits in all, so that the digits are an
+// exact integer and the value is one correctly rounded division (as
+// parse_real gives it).  `stop` is where it ends; ok is false when the
+// front holds no such number (no digit, or more than 15), and a caller's
+// own reader then decides.  The readers that meet such numbers by the
+// thousand (a card deck's items) take them here.
+struct PlainDecimal {
+  bool ok = false;
+  bool negative = false;
+  std::uint64_t digits = 0;  // the digits as an integer
+  int fraction = 0;          // how many stand after the point
+  const char* stop = nullptr;
+  // digits / 10^fraction, without the sign.
+  double magnitude() const {
+    constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return static_cast<double>(digits) / kPowers[fraction];
+  }
+};
+inline PlainDecimal plain_decimal(const char* p, const char* end) {
+  PlainDecimal d;
+  if (p != end && (*p == '-' || *p == '+')) d.negative = *p++ == '-';
+  const char* const first = p;
+  const char* point = nullptr;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit <= 9) {
+      d.digits = d.digits * 10 + digit;  // may wrap past 19 digits: then not ok
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
+    } else {
+      break;
+    }
+  }
+  d.stop = p;
+  const auto count = (p - first) - (point != nullptr ? 1 : 0);
+  d.fraction = point != nullptr ? static_cast<int>(p - point - 1) : 0;
+  d.ok = count >= 1 && count <= 15;
+  return d;
+}
+
 // Fixed-field formatted input: the field as read by Iw or Fw.d.  Blanks are
 // ignored (BN), an all-blank field is zero, and a field without a point
 // takes d implied decimals.  Bad text gives nothing.
@@ -146,6 +187,18 @@ class ListReader {
   // A comma may close the record and a slash end it.  commas_separate:
   // commas stand between digits on purpose ("0,1,0,").
   std::string overfull(int count, bool commas_separate = false) const;
+
+  // A reader of a text in memory: where the next line begins (what the
+  // current line still holds is dropped by the next read, as ever), and a
+  // move to `offset`, the beginning of a line, whose line before it is
+  // `line_number` (a part of the text already known, passed over).
+  std::size_t text_offset() const { return text_pos_; }
+  void resume_at(std::size_t offset, int line_number) {
+    text_pos_ = offset;
+    line_no_ = line_number;
+    have_ = false;
+    repeat_left_ = 0;
+  }
   // Text of the first token that could not be read, for messages.
   const std::string& bad_token() const { return bad_; }
 

@@ -233,30 +233,65 @@ Replaced replace_file(const std::string& target, std::string_view contents, Dura
       durability);
 }
 
-bool read_whole_file(const std::string& host_path, std::string& text) {
+namespace {
+
+// The whole of a file into room that `room(n, keep)` gives: n bytes, the
+// first `keep` of them as they were.  The size read in `have`.
+template <class Room>
+bool read_file(const std::string& host_path, const Room& room, std::size_t& have) {
   const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   // One byte more than the file holds: a read that fills it all finds the
   // file grown, one that comes short has met its end.
-  std::string t;
-  t.resize(sized ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
-  std::size_t have = 0;
+  std::size_t size = sized ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
+  char* p = room(size, 0);
+  have = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, t.data() + have, t.size() - have);
+    const ssize_t got = ::read(fd, p + have, size - have);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       ::close(fd);
       return false;
     }
     have += static_cast<std::size_t>(got);
-    if (got == 0 || (sized && have < t.size())) break;
-    if (have == t.size()) t.resize(2 * t.size());
+    if (got == 0 || (sized && have < size)) break;
+    if (have == size) {
+      size *= 2;
+      p = room(size, have);
+    }
   }
   ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+bool read_whole_file(const std::string& host_path, std::string& text) {
+  std::string t;
+  std::size_t have = 0;
+  const auto room = [&](std::size_t n, std::size_t) {
+    t.resize(n);
+    return t.data();
+  };
+  if (!read_file(host_path, room, have)) return false;
   t.resize(have);
   text = std::move(t);
+  return true;
+}
+
+bool read_whole_file(const std::string& host_path, FileText& text) {
+  std::unique_ptr<char[]> data;
+  std::size_t have = 0;
+  const auto room = [&](std::size_t n, std::size_t keep) {
+    std::unique_ptr<char[]> more(new char[n]);  // not cleared: the read fills it
+    if (keep > 0) std::memcpy(more.get(), data.get(), keep);
+    data = std::move(more);
+    return data.get();
+  };
+  if (!read_file(host_path, room, have)) return false;
+  text = FileText(std::move(data), have);
   return true;
 }
 

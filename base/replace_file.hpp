@@ -17,7 +17,9 @@
 // left on device", "Permission denied").
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -64,6 +66,20 @@ Replaced replace_file(const std::string& target, const std::function<bool(std::o
 // the file (a file that grew meanwhile is read on to its end); false (text
 // untouched) when it cannot be opened or read (a directory).
 bool read_whole_file(const std::string& host_path, std::string& text);
+
+// A file's bytes held whole, for a large file that is only read: the
+// buffer is filled by the read alone, never cleared first.
+class FileText {
+ public:
+  FileText() = default;
+  FileText(std::unique_ptr<char[]> data, std::size_t size) : data_(std::move(data)), size_(size) {}
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+};
+bool read_whole_file(const std::string& host_path, FileText& text);
 
 // A job's input files read once.  While a JobReads lives, read_job_file
 // gives a file it has read before in that scope from memory, unless the

@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -549,9 +551,47 @@ class LineIo {
 
 // The stored envelopes: 100 in fixed columns when written; a read takes
 // the layout of its version and moves the older ones into place.
+// The block as read last: its lines as they stood, the file's version and
+// what they gave.  Every road reads the job several times over (each pass,
+// each fill depth, each listing read back) and the block is a third of
+// the file and most of its values; the same bytes read the same way, so
+// they are compared rather than read again.
+struct EnvelopesRead {
+  int version = -1;
+  std::string bytes;
+  int lines = 0;
+  Array1<Ftext<80>, 100> name;
+  decltype(Vesint::envelope_case_flag) flag;
+  decltype(Vesint::envelope_case_factor) factor;
+};
+
+// Only what the block gives is taken, and copied only where it differs.
+template <class T>
+void take(T& to, const T& from) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (std::memcmp(&to, &from, sizeof to) != 0) to = from;
+}
+
 void stored_envelopes(LineIo& io, JobImage& j) {
   if (WorkFileReader* in = io.reader()) {
+    static EnvelopesRead last;
+    const std::string_view rest = in->rest();
+    if (last.version == io.version() && rest.starts_with(last.bytes)) {
+      take(j.envelope_name, last.name);
+      take(j.i.envelope_case_flag, last.flag);
+      take(j.i.envelope_case_factor, last.factor);
+      in->pass_over(last.bytes.size(), last.lines);
+      return;
+    }
+    const int first_line = in->line_number();
+    last.version = -1;  // a block that fails is not kept
     read_envelopes(*in, j, io.version());
+    last.bytes.assign(rest.substr(0, rest.size() - in->rest().size()));
+    last.lines = in->line_number() - first_line;
+    last.name = j.envelope_name;
+    last.flag = j.i.envelope_case_flag;
+    last.factor = j.i.envelope_case_factor;
+    last.version = io.version();
     return;
   }
   // Over a third of the file, and the same save after save (the checks of

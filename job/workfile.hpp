@@ -152,6 +152,10 @@ class WorkFileReader {
 
   [[noreturn]] void fail(const std::string& what, bool unreadable = true) const;
   int line_number() const { return r_.line_number(); }
+  // The text from the next line to the end, and a pass over `bytes` of it
+  // (whole lines, `lines` of them) as if read.
+  std::string_view rest() const { return std::string_view(text_).substr(r_.text_offset()); }
+  void pass_over(std::size_t bytes, int lines) { r_.resume_at(r_.text_offset() + bytes, r_.line_number() + lines); }
   const std::string& name() const { return name_; }
   // The field the next reads fill, for messages (blanks around it dropped).
   void set_field(std::string_view field);

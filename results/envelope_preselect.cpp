@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "base/fortran.hpp"
@@ -25,14 +24,14 @@ bool getcombs(std::string_view text, Array1<int, 70>& list) {
   std::size_t start = 0;
   for (std::size_t p = 0; p < text.size() && count < 70; ++p) {
     if (text[p] != ',') continue;
-    std::string field(text.substr(start, p - start));
+    const std::string_view field = text.substr(start, p - start);
     start = p + 1;
     ++count;
     // Each field is one free-format integer; a blank field is a null value.
-    std::istringstream in(field);
-    fio::ListReader r(in);
+    // (A field holds no line end: read in place as from a stream.)
+    fio::ListReader r(field);
     int v = 0;
-    if (field.find_first_not_of(' ') != std::string::npos && !r.read_ints({&v})) return false;
+    if (field.find_first_not_of(' ') != std::string_view::npos && !r.read_ints({&v})) return false;
     list(count) = v;
   }
   return true;

@@ -71,7 +71,7 @@ AnalyseJob analyse_job(const RoadSteps& steps, float depth) {
 bool vesset(const RoadSteps& steps, int pass, int multifill, float depth) {
   if (!steps.baslod(pass, multifill) || !steps.build_model()) return false;
   const std::string path = listing_path();
-  std::string text;
+  FileText text;
   if (!read_whole_file(path, text)) {
     read_failure(steps.read_caption, "the engine wrote no listing");
     return false;
@@ -86,7 +86,7 @@ bool vesset(const RoadSteps& steps, int pass, int multifill, float depth) {
   }
   // The tables are checked whole before anything is stored; the pass that
   // checks them keeps their numbers for the reading that follows.
-  Listing lst(std::string_view(text), path);
+  Listing lst(text.view(), path);
   std::string why;
   if (!lst.check_tables(f, loadings, why)) {
     read_failure(steps.read_caption, why);

@@ -111,7 +111,8 @@
 // then "N sections fail" or "all sections pass" ("all sections pass" only
 // when every member group of the unit, top slab, legs and base slab, holds
 // a design section; a group without one is named and the exit status is
-// 3); and after any run, every change the command made to the work file.
+// 3); and after a command that runs the design checks (--design, --report,
+// --auto-bars), every change it made to the work file.
 //
 // Exit codes: 0 analysed and report.csv written (or DIR laid out, or
 // every design check reported its sections and none fails, or every job
@@ -512,18 +513,24 @@ class CommandDirectory {
   std::optional<vk::DirectoryLock> lock_;
 };
 
-// The work file as the command found it, and at the end every change the
-// command made to it (a check sets the analysis type; the model adds design
-// sections at the critical locations, which the next save keeps).
+// The work file as a command that runs the design checks found it, and at
+// the end every change the command made to it (a check sets the analysis
+// type; the model adds design sections at the critical locations, which
+// the next save keeps).  A file the command never replaced (the same file,
+// size and times of change) is neither read again nor compared.
 class WorkFileWatch {
  public:
-  WorkFileWatch() : path_(vk::kind_path("veskaro.dat", vk::kind_work)) { vk::read_whole_file(path_, before_); }
+  WorkFileWatch() : path_(vk::kind_path("veskaro.dat", vk::kind_work)) {
+    vk::read_whole_file(path_, before_);
+    stamped_ = ::stat(path_.c_str(), &stamp_) == 0;
+  }
   WorkFileWatch(const WorkFileWatch&) = delete;
   WorkFileWatch& operator=(const WorkFileWatch&) = delete;
   ~WorkFileWatch() { say(); }
   void say() {
     if (said_) return;
     said_ = true;
+    if (untouched()) return;
     std::string after;
     vk::read_whole_file(path_, after);
     const std::vector<std::string> changes = vk::work_file_changes(before_, after);
@@ -533,8 +540,21 @@ class WorkFileWatch {
   }
 
  private:
+  // The file is the one found at the start, not written since: every
+  // save replaces the file by another (a new identity), and a write in
+  // place changes its time of change.
+  bool untouched() const {
+    struct stat now {};
+    if (!stamped_ || ::stat(path_.c_str(), &now) != 0) return false;
+    return now.st_dev == stamp_.st_dev && now.st_ino == stamp_.st_ino && now.st_size == stamp_.st_size &&
+           now.st_mtim.tv_sec == stamp_.st_mtim.tv_sec && now.st_mtim.tv_nsec == stamp_.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == stamp_.st_ctim.tv_sec && now.st_ctim.tv_nsec == stamp_.st_ctim.tv_nsec;
+  }
+
   std::string path_;
   std::string before_;
+  struct stat stamp_ {};
+  bool stamped_ = false;
   bool said_ = false;
 };
 
@@ -607,7 +627,9 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
   const CommandDirectory held(dir);
   if (!held.refusal().empty()) return fail(held.refusal());
   std::error_code ec;
-  WorkFileWatch watch;
+  // Only a road that runs the design checks (--report) is watched.
+  std::optional<WorkFileWatch> watch;
+  if (report) watch.emplace();
   const std::string csv = vk::kind_path("report.csv", vk::kind_jobs);
   // An earlier report.csv must not look like the result of this run.
   const auto failed = [&](const std::string& what) {
@@ -655,7 +677,7 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
               vk::absolute_path(csv).c_str());
   const int status = after_steps(report, export_csv);
   if (!report) return with_faults(status);
-  watch.say();
+  watch->say();
   ChecksDone done;
   done.take(vk::last_designall());
   // The report's checks did not run (its value list is missing): nothing

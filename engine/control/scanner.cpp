@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/fortran.hpp"
 #include "base/text.hpp"
 
 namespace vk::engine {
@@ -124,6 +125,23 @@ ScanItem scan_item(std::string_view card, int len, int column, char delimiter, c
     it.type = item_continuation;
     it.next_column = pos + 2;
     return it;
+  }
+  // Most items of a deck are plain decimals ("-31.4866") ending at a
+  // separator, the delimiter or the card's end: read in one pass, with the
+  // value and the columns the general scan below gives them.
+  {
+    const char* const from = card.data() + (col - 1);
+    const fio::PlainDecimal plain = fio::plain_decimal(from, card.data() + len);
+    const int stop = col + static_cast<int>(plain.stop - from);  // the column it stopped at
+    if (plain.ok && (stop > len || is_separator(at(stop)) || at(stop) == delimiter)) {
+      it.type = item_number;
+      it.token_end = stop - 1;
+      it.next_column = stop > len ? len + 2 : (is_separator(at(stop)) ? stop + 1 : stop);
+      // A zero mantissa reads as zero, whatever its sign.
+      const double v = plain.digits == 0 ? 0.0 : plain.magnitude();
+      it.number = plain.negative && plain.digits != 0 ? -v : v;
+      return it;
+    }
   }
   bool negative = false;
   if (c == '+' || c == '-') {

@@ -178,6 +178,79 @@ TEST(FormatRandom, BufferFormsMatchTheExactExpansion) {
     }
 }
 
+// A table as the listing and the deck write it: rows of I, F and E fields
+// built with Line (the buffer forms, fields narrow and wider than the fast
+// path's room), each row equal to the reference's fields side by side,
+// and every number field read back by list-directed reading and by Fw.d
+// as the value its printed digits say (strtod on the reference's field).
+TEST(FormatTable, RowsMatchTheReferenceAndReadBack) {
+  const double inf = std::numeric_limits<double>::infinity();
+  // Ties at the last decimal, negative zero and values that round to it,
+  // overflow of the field, the carry into a new digit, and numbers not
+  // finite.
+  const double values[] = {0.0,     -0.0,     0.125,     -0.125,   2.5,        -2.5,      0.00005, -0.00004,
+                           9.99995, -9.99995, 123456.78, 1e7,      -1234567.5, 99.99995, 0.5e-20, 1.0e300,
+                           -1e-300, 4096.0,   0x1p-30,   -0x1p-40, inf,        -inf,      std::nan("")};
+  struct Column {
+    char kind;  // 'I', 'F', 'E'
+    int w, d;
+  };
+  const Column columns[] = {{'I', 6, 0}, {'F', 12, 4}, {'F', 8, 3},  {'E', 12, 4}, {'F', 7, 0},
+                            {'F', 3, 1}, {'I', 2, 0},  {'F', 70, 9}, {'E', 72, 30}, {'F', 16, 1}};
+  int fields = 0, starred = 0;
+  for (double v : values) {
+    Line row;
+    std::string want;
+    std::vector<std::string> printed;
+    for (const Column& c : columns) {
+      std::string field;
+      if (c.kind == 'I') {
+        const long long n = std::isfinite(v) && std::fabs(v) < 9e18 ? static_cast<long long>(v) : -7;
+        row.I(n, c.w);
+        field = reference::i(n, c.w);
+      } else if (c.kind == 'F') {
+        row.F(v, c.w, c.d);
+        field = reference::f(v, c.w, c.d);
+      } else {
+        row.E(v, c.w, c.d);
+        field = reference::e(v, c.w, c.d);
+      }
+      want += field;
+      printed.push_back(field);
+      ++fields;
+      starred += field.find('*') != std::string::npos ? 1 : 0;
+    }
+    ASSERT_EQ(row.s, want) << v;
+    // Each field back, alone and from the row.
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < printed.size(); ++k) {
+      const std::string& field = printed[k];
+      ASSERT_EQ(row.s.substr(at, field.size()), field);
+      at += field.size();
+      if (field.find('*') != std::string::npos) continue;
+      // The value the digits say; an exponent of three digits stands
+      // without its letter ("0.1000+301").
+      const std::size_t sign = field.find_last_of("+-");
+      const bool bare = sign != std::string::npos && sign > 0 && field[sign - 1] != 'E' && field[sign - 1] != ' ';
+      const std::string digits = bare ? field.substr(0, sign) + 'E' + field.substr(sign) : field;
+      const double exact = std::strtod(digits.c_str(), nullptr);
+      const auto read = read_f(field, columns[k].d);
+      ASSERT_TRUE(read.has_value()) << field;
+      EXPECT_EQ(*read, exact) << field;
+      double listed = 12345.0;
+      ListReader r{std::string_view(field)};
+      ASSERT_TRUE(r.read({&listed})) << field;
+      EXPECT_EQ(listed, exact) << field;
+      // A printed zero reads back without a sign.
+      if (exact == 0.0) {
+        EXPECT_FALSE(std::signbit(*read)) << field;
+      }
+    }
+  }
+  EXPECT_GE(starred, 20);  // overflow and the numbers not finite were met
+  EXPECT_EQ(fields, static_cast<int>(std::size(values) * std::size(columns)));
+}
+
 }  // namespace
 }  // namespace vk::fio
 

@@ -405,3 +405,20 @@ TEST(Scanner, TextsLongerThanACardScanAsBefore) {
     expect_same_item(scan_item(text, len, 1), reference::reference_scan(text, len, 1, ';', '*'));
   }
 }
+
+// The items a deck is made of, plain decimals above all, each against the
+// straightforward scanner: signs, a zero with a minus sign, a point first
+// or last, 15 and 16 digits, the delimiter or the card's end right after
+// the number, and a number run into a word or an exponent.
+TEST(Scanner, DeckItemsGiveTheItemsOfTheStraightforwardScanner) {
+  for (const char* text : {"    7 FORCE Y TRAPE   -31.4866   -31.4866     0.0250     0.0865",
+                           " 1 TO   22 FORCE Y BODYFORCE -0.250E+02", "-0.0000 +0.000 -0 0. .5 -.5 5. +.25",
+                           "123456789012345 1234567890123456 0.00000000000001 1.000000000000001",
+                           "1.5;2.5; -3.25;;4", "12.5* comment 7", "1.2.3 1.5-3 7E 8A 9.0E1", "00012.50 -000.000",
+                           "                                                                      -12345.678"}) {
+    const std::string card = card80(text);
+    const int len = card_effective_length(card);
+    compare_card(card, len, ';', '*');
+    compare_card(card, 80, ';', '*');
+  }
+}

@@ -231,3 +231,26 @@ TEST_F(RoadChoices, AutoBarsForAMinimumSteelArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// The changes a command made to the work file are said after the commands
+// that run the design checks alone: an envelope road that keeps its
+// analysis type in the file says none, a design run says them, and a
+// design run that leaves the file's lines as they were says nothing.
+TEST_F(RoadChoices, WorkFileChangesSaidWhereTheChecksRun) {
+  const std::string flag = "Analysis flag for AS1597 (0=Ultimate, 1=Service)\n ";
+  ASSERT_NE(slurp(work).find(flag + "0\n"), std::string::npos);
+  Ran r = run({"--case", "16", "--envelope", "1"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(slurp(work).find(flag + "1\n"), std::string::npos);  // the file changed
+  EXPECT_EQ(r.out.find("this command changed the work file"), std::string::npos) << r.out;
+  r = run({"--design"});
+  EXPECT_NE(r.out.find("this command changed the work file"), std::string::npos) << r.out;
+  const std::string after_first = slurp(work);
+  r = run({"--design"});
+  EXPECT_EQ(slurp(work), after_first);
+  EXPECT_EQ(r.out.find("this command changed the work file"), std::string::npos) << r.out;
+}
+
+}  // namespace
