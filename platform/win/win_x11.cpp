@@ -97,6 +97,7 @@ class X11Backend final : public Backend {
   bool wm_ = false, wm_maximise_ = false;
   bool from_server_ = false, in_events_ = false;
   HWND pending_focus_;
+  unsigned long focus_serial_ = 0;  // the request that last asked for the focus
   std::map<std::uint32_t, Top> tops_;
   std::map<::Window, HWND> by_x_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -341,6 +342,7 @@ void X11Backend::give_focus(HWND h) {
   Top* t = top(h);
   if (t == nullptr || t->xw == 0 || t->override_redirect) return;
   pending_focus_ = {};
+  focus_serial_ = NextRequest(d_);
   if (wm_) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -546,7 +548,12 @@ void X11Backend::handle(XEvent& ev) {
       }
       break;
     case FocusIn:
-      if (h && ev.xfocus.mode == NotifyNormal && ev.xfocus.detail != NotifyPointer) on_focus(h);
+      // A focus change the server made before our latest request for the
+      // focus is history: answering it would ask for the focus again and
+      // two windows would hand it to and fro for ever.
+      if (h && ev.xfocus.mode == NotifyNormal && ev.xfocus.detail != NotifyPointer &&
+          static_cast<long>(ev.xfocus.serial - focus_serial_) >= 0)
+        on_focus(h);
       break;
     case KeyPress: case KeyRelease:
       last_time_ = ev.xkey.time;
