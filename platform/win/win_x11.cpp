@@ -109,7 +109,7 @@ class X11Backend final : public Backend {
   std::string clip_;
   bool own_clip_ = false;
   Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_, clipboard_, targets_, text_, transfer_, net_wm_state_,
-      net_max_v_, net_max_h_, net_active_, net_type_, net_type_dialog_, net_type_popup_, scroll_led_;
+      net_max_v_, net_max_h_, net_active_, net_type_, net_type_dialog_, net_type_popup_, scroll_led_, motif_hints_;
 };
 
 X11Backend::X11Backend(Display* d, Platform& p) : d_(d) {
@@ -138,6 +138,7 @@ X11Backend::X11Backend(Display* d, Platform& p) : d_(d) {
   net_type_dialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
   net_type_popup_ = atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
   scroll_led_ = atom("Scroll Lock");
+  motif_hints_ = atom("_MOTIF_WM_HINTS");
   XkbSetDetectableAutoRepeat(d_, True, nullptr);
 
   // A window manager announces itself on the root window; without one the
@@ -202,8 +203,9 @@ X11Backend::Top& X11Backend::ensure_xwindow(HWND h) {
   if (t.xw != 0) return t;
   Window* w = window(h);
   // Pop-up menus, drop lists and tooltips: no caption, no frame, placed
-  // where the program puts them.
-  t.override_redirect = (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
+  // where the program puts them.  Every other window, a dialog without a
+  // caption too, is the window manager's to stack and focus.
+  t.override_redirect = x11::transient_popup(w->class_name);
   XSetWindowAttributes a{};
   a.background_pixmap = None;
   a.border_pixel = 0;
@@ -238,10 +240,21 @@ X11Backend::Top& X11Backend::ensure_xwindow(HWND h) {
       XSetWMHints(d_, t.xw, wh);
       XFree(wh);
     }
+    if ((w->style & WS_CAPTION) != WS_CAPTION) {
+      // No caption of its own: the window manager draws no frame either
+      // (the hints Motif defined, which every EWMH manager reads: the
+      // decorations field, set to none).
+      const long hints[5] = {2, 0, 0, 0, 0};
+      XChangeProperty(d_, t.xw, motif_hints_, motif_hints_, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(hints), 5);
+    }
     char name[] = "tessel", cls[] = "Tessel";
     XClassHint ch{name, cls};
     XSetClassHint(d_, t.xw, &ch);
-    if (w->owner) {  // an owned window stays above its owner
+    // An owned window (a dialog, a message box, a panel, a text window of
+    // the program) is a dialog of its owner: the window manager keeps it
+    // above the owner.
+    if (w->owner) {
       const HWND owner = top_level(w->owner);
       if (owner && window(owner)) {
         const ::Window ox = ensure_xwindow(owner).xw;  // a map's entries stay where they are
