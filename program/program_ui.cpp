@@ -394,9 +394,14 @@ bool ProgramUi::start_print(const PrintJob& job) {
   ts::ChooseFontArgs f;
   f.window = main_window();
   f.ups = &dc();
+  // Offered first: a fixed-pitch font whose 80 columns fill the printable
+  // width of an A4 page and whose lines fit the reports' line step.
+  f.first_face = "Courier New";
+  f.first_points = 10;
   const std::uint32_t font = ts::choose_font(f);
   if (font != 0) {
     template_module.print_font = font;
+    chosen_font_current_ = true;
     return true;
   }
   // No font, no printout: the job is abandoned and leaves no document.
@@ -411,7 +416,9 @@ void ProgramUi::print(const PrintCall& call) {
     struct Font { int points; bool italic, bold, underline; };
     static constexpr Font fonts[6] = {{8, false, false, false}, {8, true, false, false}, {8, false, true, false},
                                       {8, true, true, false},   {14, false, true, false}, {8, true, true, true}};
+    std::optional<std::uint32_t> chosen;
     if (call.style >= 0 && call.style <= 5) {
+      chosen_font_current_ = false;
       const Font& f = fonts[call.style];
       ts::FontArgs a;
       a.name = "Arial";
@@ -421,8 +428,10 @@ void ProgramUi::print(const PrintCall& call) {
       a.strikeout = false;
       a.bold = f.bold;
       ts::new_font(dc(), a);
+    } else if (chosen_font_current_ && template_module.print_font != 0) {
+      chosen = template_module.print_font;  // the font kept is the one chosen for the job
     }
-    text_at(dc(), call.text, static_cast<float>(call.x), static_cast<float>(call.y));
+    text_at(dc(), call.text, static_cast<float>(call.x), static_cast<float>(call.y), std::nullopt, chosen);
   } else if (call.op == "fonttext") {
     std::optional<std::uint32_t> font;
     if (template_module.print_font != 0) font = template_module.print_font;

@@ -265,7 +265,7 @@ TEST_F(RunWindows, DesignReportsViewedAndPrinted) {
   // The viewer's caption as the row panel shows titles: 45 characters.
   EXPECT_NE(dir.read("viewer.txt").find("window \"Bending Design Report:  Click OK after viewin\""),
             std::string::npos);
-  std::vector<std::pair<std::string, int>> heads = page_heads(pdf("Printing Veskaro help"));
+  std::vector<std::pair<std::string, int>> heads = page_heads(pdf("Bending-Report"));
   ASSERT_FALSE(heads.empty());
   for (std::size_t p = 0; p < heads.size(); ++p) {
     EXPECT_EQ(heads[p].first, "BENDING REPORT");
@@ -279,7 +279,7 @@ TEST_F(RunWindows, DesignReportsViewedAndPrinted) {
 
   r = windowed({"menu 267", "button Print all", "button OK", "button OK", "button Cancel"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string all = pdf("Printing Veskaro help");
+  const std::string all = pdf("Design reports");
   heads = page_heads(all);
   // Every report heads its pages, in the order of the steps, the pages
   // numbered on.
@@ -306,7 +306,7 @@ TEST_F(RunWindows, DetailedResultsAndEnvelopeDescriptionsPrinted) {
   EXPECT_NE(dir.read("viewer.txt").find("text=\"Click <OK> after reviewing the results\""), std::string::npos);
   // The listing's lines on the screen.
   EXPECT_TRUE(drew(" ---00:00:00  --- ZELK INITIATED"));
-  const std::string text = pdf("Printing Veskaro help");
+  const std::string text = pdf("envelope-descriptions");
   EXPECT_EQ(page_heads(text).at(0), std::make_pair(std::string("ENVELOPE DESCRIPTION DATA"), 1));
   EXPECT_NE(text.find("Basic ultimate load combinations"), std::string::npos);
 }
@@ -378,7 +378,7 @@ TEST_F(RunWindows, ReportsNotWrittenByTheRunAreNotOffered) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(dir.read("info.txt"), "window \"Fatigue report\"\ntext \"Fatigue-Report.txt was not written by this "
                                   "design run\"\nbutton id=1 text=\"OK\"\n");
-  const std::string text = pdf("Printing Veskaro help");
+  const std::string text = pdf("Design reports");
   EXPECT_NE(text.find("Fatigue-Report.txt was not written by this design run"), std::string::npos);
   EXPECT_NE(text.find("Fatigue-Report-Shear.txt was not written by this design run"), std::string::npos);
   EXPECT_EQ(text.find("another job"), std::string::npos);
