@@ -59,6 +59,7 @@ class X11Backend final : public Backend {
   struct Top {
     ::Window xw = 0;
     bool mapped = false, override_redirect = false;
+    bool viewable = false;  // the server has mapped it (a window manager maps it when it is ready)
     cairo_surface_t* frame = nullptr;  // the whole window as shown
     std::vector<std::uint32_t> shadow;  // what the display holds
     RECT forced{};                      // exposed, to copy whatever the shadow says
@@ -303,7 +304,7 @@ void X11Backend::set_maximised(HWND, Top& t) {
 void X11Backend::hidden(HWND h) {
   if (Top* t = top(h); t && t->xw) {
     XUnmapWindow(d_, t->xw);
-    t->mapped = false;
+    t->mapped = t->viewable = false;
   }
 }
 
@@ -344,8 +345,10 @@ void X11Backend::retitled(HWND h) {
 
 void X11Backend::activated(HWND h) {
   Top* t = top(h);
-  if (t == nullptr || !t->mapped) {
-    pending_focus_ = h;  // focused when it is mapped
+  // A window the server has not mapped yet cannot take the focus, and a
+  // window manager does not yet know it: it is focused once it is mapped.
+  if (t == nullptr || !t->viewable) {
+    pending_focus_ = h;
     return;
   }
   give_focus(h);
@@ -556,7 +559,7 @@ void X11Backend::handle(XEvent& ev) {
       break;
     case MapNotify:
       if (Top* t = top(h)) {
-        t->mapped = true;
+        t->mapped = t->viewable = true;
         if (pending_focus_ == h) give_focus(h);
       }
       break;
