@@ -88,6 +88,7 @@ TEST_F(Printing, EveryLineOfAReportWithLfEndsInAJobNamedAfterIt) {
   ASSERT_EQ(ui.print_jobs.size(), 1u);
   EXPECT_EQ(ui.print_jobs[0].name, "Bending-Report");
   EXPECT_EQ(report_document_name(8), "envelope-descriptions");
+  ui.printer(true);
   printallreports();
   ASSERT_EQ(ui.print_jobs.size(), 2u);
   EXPECT_EQ(ui.print_jobs[1].name, "Design reports");
