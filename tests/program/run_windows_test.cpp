@@ -121,6 +121,21 @@ TEST_P(BothJobs, DeadLoadGraphSavedAtAllNodesAsTheRoadWritesIt) {
   EXPECT_EQ(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
 }
 
+// The engine's last progress text goes once the run has ended: the status
+// bar's job field names the job again before the graph is drawn.
+TEST_F(RunWindows, TheStatusBarNamesTheJobAgainOnceTheRunHasEnded) {
+  const Ran r = windowed({"menu 23", "button OK", "button Save results at all nodes to file", "key return",
+                          "button OK", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t stored = calls.find("--- STORING RESULTS\"");
+  ASSERT_NE(stored, std::string::npos);
+  const std::size_t graph = calls.find("\"Dead Load", stored);
+  ASSERT_NE(graph, std::string::npos);
+  // The job field is drawn with the project title in between.
+  const std::string between = calls.substr(stored, graph - stored);
+  EXPECT_NE(between.find("] \"A suitable project title\"\n"), std::string::npos) << between.substr(0, 2000);
+}
+
 TEST_P(BothJobs, EnvelopeOfEnvelopesAsTheRoadFormsIt) {
   use_job(GetParam());
   const Ran r = windowed({"menu 37", "button Envelope ALL", "button OK", "button OK",
