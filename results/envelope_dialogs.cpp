@@ -1,6 +1,7 @@
 #include "results/envelope_dialogs.hpp"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "dialogs/dialog_offset.hpp"
@@ -85,23 +86,21 @@ ItemDialogCall envelope_sel_dialog(const Ftext<80>* names, int n, int position, 
     r.state = m == position ? 1 : 0;
     call.items.push_back(r);
   }
-  // Below the last row of the last column.
+  // Below the last row of the last column: the six buttons' left edges
+  // (from the column's) and widths, packed closer under a narrow column.
+  struct Placed {
+    int dx, dy, width;
+    const char* text;
+  };
+  static constexpr Placed kWide[] = {{0, 0, 30, "Select"},           {35, 0, 30, "Edit"},
+                                     {70, 0, 50, "Envelope ALL"},     {125, 0, 30, "Cancel"},
+                                     {0, 15, 65, "Open default set"}, {70, 15, 85, "Save as default set"}};
+  static constexpr Placed kPacked[] = {{0, 0, 28, "Select"},           {31, 0, 26, "Edit"},
+                                       {60, 0, 52, "Envelope ALL"},     {115, 0, 30, "Cancel"},
+                                       {0, 15, 65, "Open default set"}, {70, 15, 75, "Save as default set"}};
   const int X = x, Y = y + 8 + 5;
-  if (n <= 30) {
-    call.items.push_back(button(X, Y, 30, "Select"));
-    call.items.push_back(button(X + 35, Y, 30, "Edit"));
-    call.items.push_back(button(X + 70, Y, 50, "Envelope ALL"));
-    call.items.push_back(button(X + 125, Y, 30, "Cancel"));
-    call.items.push_back(button(X, Y + 15, 65, "Open default set"));
-    call.items.push_back(button(X + 70, Y + 15, 85, "Save as default set"));
-  } else {
-    call.items.push_back(button(X, Y, 28, "Select"));
-    call.items.push_back(button(X + 31, Y, 26, "Edit"));
-    call.items.push_back(button(X + 60, Y, 52, "Envelope ALL"));
-    call.items.push_back(button(X + 115, Y, 30, "Cancel"));
-    call.items.push_back(button(X, Y + 15, 65, "Open default set"));
-    call.items.push_back(button(X + 70, Y + 15, 75, "Save as default set"));
-  }
+  for (const Placed& b : n <= 30 ? std::span<const Placed>(kWide) : std::span<const Placed>(kPacked))
+    call.items.push_back(button(X + b.dx, Y + b.dy, b.width, b.text));
   return call;
 }
 

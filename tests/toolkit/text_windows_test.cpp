@@ -27,6 +27,10 @@ class TextWindow : public ToolkitTest {
   HWND text_window(int n, int visible, int code = 0x6800, const std::string& file = "text.txt") {
     std::string text;
     for (int i = 0; i < n; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return window_on(text, visible, code, file);
+  }
+  // A window showing the text written to the file.
+  HWND window_on(const std::string& text, int visible, int code = 0x6800, const std::string& file = "text.txt") {
     dir.write(file, text);
     tessel::WindowArgs a;
     a.title = "viewer";
@@ -90,16 +94,7 @@ TEST_F(TextWindow, OneRowPerLineWhateverItsEndWithTabsExpanded) {
   for (const char* end : {"\n", "\r\n"}) {
     std::string text;
     for (int i = 1; i <= 300; ++i) text += "line\t" + std::to_string(i) + "\tend" + end;
-    dir.write("report.txt", text);
-    tessel::WindowArgs a;
-    a.title = "report";
-    a.paint_code = 0x6800;
-    a.scroll_file = (dir.path() / "report.txt").string();
-    a.pixel_width = 600;
-    a.pixel_height = 400;
-    const HWND h = tessel::create_window(a);
-    r = ts::FindWindowData(h);
-    ts::c_fix_window_size(h, 600, 20 * r->line_height + 5);
+    const HWND h = window_on(text, 20, 0x6800, "report.txt");
     repaint(h);
     std::vector<std::string> t = texts();
     ASSERT_EQ(t.size(), 20u) << "end " << (end[0] == '\r' ? "CR LF" : "LF");
