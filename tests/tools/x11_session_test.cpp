@@ -671,6 +671,17 @@ TEST_P(Desktop, TheListingShowsItsRowsAndOkAnswersWithinASecond) {
   xdotool({"key", "Return"});
   EXPECT_TRUE(gone_within(panel, std::chrono::seconds(1))) << "the panel's OK was not answered within a second";
   EXPECT_TRUE(gone_within(listing, std::chrono::seconds(1)));
+  // The focus back with the main window, the panel's owner.
+  std::string focused;
+  const auto back = Clock::now() + kTimeout;
+  while (focused.rfind("VESKARO Version", 0) != 0 && Clock::now() < back) {
+    ::Window f = 0;
+    int revert;
+    XGetInputFocus(X(), &f, &revert);
+    focused = f > PointerRoot ? title_of(f) : std::string();
+    if (focused.rfind("VESKARO Version", 0) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(focused.rfind("VESKARO Version", 0), 0u) << focused;
 }
 
 // Design > Check bending: the envelope chooser lies within the screen and
