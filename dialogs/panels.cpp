@@ -43,12 +43,14 @@ int answered(PanelCall& call, Ftext<W>* value) {
 
 template <int W>
 int row_panel(PanelCall::Kind kind, Ftext<W>* prompt, Ftext<W>* value, int n, Ftext<W>* type, int width,
-              std::string_view title, int title_length, PanelCall::Title rule, bool tilde, bool left) {
+              std::string_view title, int title_length, PanelCall::Title rule, bool tilde, bool left,
+              bool right = false) {
   PanelCall call = row_call(kind, prompt, value, n, type, width, title);
   if (title_length >= 0) call.title_length = title_length;
   call.title_rule = rule;
   call.tilde = tilde;
   call.left = left;
+  call.right = right;
   return answered(call, value);
 }
 
@@ -75,9 +77,9 @@ int qvpgetinp(Ftext<45>* prompt, Ftext<45>* value, int n, Ftext<45>* type, int w
 }
 
 int qvpgetinpr(Ftext<45>* prompt, Ftext<45>* value, int n, Ftext<45>* type, int width, std::string_view title,
-               int title_length) {
+               int title_length, bool right) {
   return row_panel(PanelCall::Kind::row_left, prompt, value, n, type, width, title, title_length,
-                   PanelCall::Title::length, true, true);
+                   PanelCall::Title::length, true, true, right);
 }
 
 int qvpgetinpw(Ftext<85>* prompt, Ftext<85>* value, int n, Ftext<85>* type, int width, std::string_view title,
@@ -233,7 +235,8 @@ int run_panel(PanelCall& call, UiPort& port) {
       case PanelCall::Title::undefined: title = padded("heading undefined", wz); break;
     }
     const int count = row_panel_item_count(type, w);
-    result = cad_getinp(title, prompt, value, type, 2 * shown, count, w, call.width, call.left ? 1 : 0, port);
+    result = cad_getinp(title, prompt, value, type, 2 * shown, count, w, call.width,
+                        call.right ? 2 : call.left ? 1 : 0, port);
   }
 
   for (int j = 0; j < shown; ++j)

@@ -28,9 +28,11 @@ namespace vk {
 // Row panel of 45-character rows, centred.
 int qvpgetinp(Ftext<45>* prompt, Ftext<45>* value, int n, Ftext<45>* type, int width, std::string_view title,
               int title_length = -1);
-// The same placed at the left edge of the main window.
+// The same put aside, where it hides no title of the screen behind it: at
+// the left edge of the main window below a design sheet's head, or with
+// `right` at its right edge beside a result screen's head.
 int qvpgetinpr(Ftext<45>* prompt, Ftext<45>* value, int n, Ftext<45>* type, int width, std::string_view title,
-               int title_length = -1);
+               int title_length = -1, bool right = false);
 // The wide panel of 85-character rows.
 int qvpgetinpw(Ftext<85>* prompt, Ftext<85>* value, int n, Ftext<85>* type, int width, std::string_view title,
                int title_length = -1);

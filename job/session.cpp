@@ -36,6 +36,11 @@ bool untitled_job(std::string_view job_path) { return job_path.substr(0, 8) == "
 
 void set_run_date() { zelkgenstr.run_date() = today_line(); }
 
+void show_job_status() {
+  const std::string title(trimmed(zelkgenstr.project_title().view()));
+  set_solution_status(title.data(), static_cast<int>(title.size()));
+}
+
 void drawveskaro() {
   set_run_date();
   zelkgenstr.job_ident(8) = "kN m";

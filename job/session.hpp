@@ -28,6 +28,11 @@ void set_run_date();
 // one, as the main window's new picture.
 void drawveskaro();
 
+// The status bar's job field back to the job's trimmed project title (and
+// the analysis type beside it), as the main screen shows it: an engine run
+// that ended normally leaves no progress text of its own behind.
+void show_job_status();
+
 // The unit alone at 8.0 as the main window's picture (no data sheet).
 void fullscreenveskaro();
 

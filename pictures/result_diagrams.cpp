@@ -124,7 +124,9 @@ void drawresultbase(int k, const Ftext<30>& title, std::string_view, std::string
   k = std::min(k, 30);
   if (k == 16) k = 15;
   page_head();
-  placesummary(title, k, 7.9f, summary_caption, show_shear);
+  // The head's third line holds the file's name at the left: the summary
+  // goes one line below it rather than over it.
+  placesummary(title, k, text_line_y(3), summary_caption, show_shear);
 
   // The chain fitted into the page on a copy: the model keeps its metres.
   const int n = std::clamp(qvdatas.result_node_count, 0, max_points);

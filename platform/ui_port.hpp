@@ -44,6 +44,7 @@ struct PanelCall {
   int text_width = 45;     // characters of every text: 45 or 85
   bool tilde = true;       // a prompt of exactly "~" shows as a blank one
   bool left = false;       // at the main window's left edge, not centred
+  bool right = false;      // at its right edge (beside a result screen's head)
   int width = 0;           // W, dialog units
   int height = 0;          // H of a position panel
   int n = 0;

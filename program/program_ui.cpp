@@ -398,9 +398,14 @@ bool ProgramUi::start_print(const PrintJob& job) {
   ts::ChooseFontArgs f;
   f.window = main_window();
   f.ups = &dc();
+  // Offered first: a fixed-pitch font whose 80 columns fill the printable
+  // width of an A4 page and whose lines fit the reports' line step.
+  f.first_face = "Courier New";
+  f.first_points = 10;
   const std::uint32_t font = ts::choose_font(f);
   if (font != 0) {
     template_module.print_font = font;
+    chosen_font_current_ = true;
     return true;
   }
   // No font, no printout: the job is abandoned and leaves no document.
@@ -411,12 +416,14 @@ bool ProgramUi::start_print(const PrintJob& job) {
 }
 
 void ProgramUi::print(const PrintOp& call) {
-  std::visit(Overloaded{[](const print_op::Text& c) {
+  std::visit(Overloaded{[this](const print_op::Text& c) {
                           struct Font { int points; bool italic, bold, underline; };
                           static constexpr Font fonts[6] = {{8, false, false, false}, {8, true, false, false},
                                                             {8, false, true, false},  {8, true, true, false},
                                                             {14, false, true, false}, {8, true, true, true}};
+                          std::optional<std::uint32_t> chosen;
                           if (c.style >= 0 && c.style <= 5) {
+                            chosen_font_current_ = false;
                             const Font& f = fonts[c.style];
                             ts::FontArgs a;
                             a.name = "Arial";
@@ -426,8 +433,10 @@ void ProgramUi::print(const PrintOp& call) {
                             a.strikeout = false;
                             a.bold = f.bold;
                             ts::new_font(dc(), a);
+                          } else if (chosen_font_current_ && template_module.print_font != 0) {
+                            chosen = template_module.print_font;  // the font kept is the one chosen for the job
                           }
-                          text_at(dc(), c.text, c.x, c.y);
+                          text_at(dc(), c.text, c.x, c.y, std::nullopt, chosen);
                         },
                         [](const print_op::FontText& c) {
                           std::optional<std::uint32_t> font;

@@ -31,6 +31,11 @@ class ProgramUi : public tessel::ToolkitUi {
   void print(const PrintOp& call) override;
   int print_lines() override;
   std::array<int, 2> print_extent(std::string_view text) override;
+
+ private:
+  // The font chosen for a text job is the printer's current font until a
+  // style of printtext's table selects another.
+  bool chosen_font_current_ = false;
 };
 
 // The drawing layer's call on the drawing context: the brackets

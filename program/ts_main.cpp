@@ -53,7 +53,10 @@ void status_items() {
   tessel::set_status_item(s(1), 9, 0.0f);
   tessel::set_status_item(s(2), 5, 0.0f);
   tessel::set_status_item(s(3), 12, 0.1f, "kN m");
-  tessel::set_status_item(s(4), 12, 0.7f, "Untitled");
+  // The job's field gives up some of its width so that the analysis
+  // type, the last field, which takes what is left after the date and the
+  // time, shows "Ultimate" or "Service" whole on a screen 1024 pixels wide.
+  tessel::set_status_item(s(4), 12, 0.55f, "Untitled");
   tessel::set_status_item(s(5), 12, 0.1f, "Ultimate");
 }
 

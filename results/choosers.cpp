@@ -207,7 +207,7 @@ void resrepoption(int k, int& option, int mode) {
   prompt(6) = "Exit";
   type(6) = row_type::small_button;
   const std::string title = std::string("Select an option for this ") + (mode == 1 ? "graph " : "report");
-  option = qvpgetinpr(&prompt(1), &value(1), 7, &type(1), 140, title, 32);
+  option = qvpgetinpr(&prompt(1), &value(1), 7, &type(1), 140, title, 32, true);
 }
 
 void designoption(int check, int& option) {

@@ -1,6 +1,7 @@
 #include "results/envelope_dialogs.hpp"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "dialogs/dialog_offset.hpp"
@@ -46,10 +47,20 @@ DialogItem coloured(DialogItem it, std::uint32_t colour) {
 
 std::string name_of(const Ftext<80>* names, int m) { return std::string(names[m - 1].rtrim()); }
 
-// The dialog's frame: 390 units wide for a range of 30, else 565, its left
-// edge where a dialog 160 units wide would be centred, 15 units down.
+// A range of 30 has two columns 185 units apart in a frame 390 units wide.
+// A longer range has three columns, packed so that the frame fits a screen
+// 1024 pixels wide (453 units of the system font, 9 pixels to 4 units):
+// 149 units hold the longest envelope name, and the buttons under the
+// last column keep within it.
+struct Columns {
+  int pitch, width, frame;
+};
+Columns columns_for(int n) { return n <= 30 ? Columns{185, 180, 390} : Columns{149, 147, 453}; }
+
+// The dialog's frame, its left edge where a dialog 160 units wide would be
+// centred, 15 units down.
 ItemDialogCall frame(std::string_view title, int n) {
-  return dialog_frame(title, dialogoffset(160), 15, n <= 30 ? 390 : 565);
+  return dialog_frame(title, dialogoffset(160), 15, columns_for(n).frame);
 }
 
 // The position of the button pressed (1-based among the items), 0 for
@@ -65,23 +76,31 @@ int pressed(int answer) {
 ItemDialogCall envelope_sel_dialog(const Ftext<80>* names, int n, int position, std::string_view title) {
   ItemDialogCall call = frame("Select an envelope to include " + std::string(title), n);
   const std::uint32_t text = igetstandardcolour("999");
+  const Columns c = columns_for(n);
   int x = 5, y = 5;
   for (int m = 1; m <= n; ++m) {
     const int column = (m - 1) / 25;
-    x = 5 + 185 * column;
+    x = 5 + c.pitch * column;
     y = 5 + 8 * ((m - 1) % 25);
-    DialogItem r = coloured(item(kRadio, x, y, 180, name_of(names, m), DialogItem::Font::arial8), text);
+    DialogItem r = coloured(item(kRadio, x, y, c.width, name_of(names, m), DialogItem::Font::arial8), text);
     r.state = m == position ? 1 : 0;
     call.items.push_back(r);
   }
-  // Below the last row of the last column.
+  // Below the last row of the last column: the six buttons' left edges
+  // (from the column's) and widths, packed closer under a narrow column.
+  struct Placed {
+    int dx, dy, width;
+    const char* text;
+  };
+  static constexpr Placed kWide[] = {{0, 0, 30, "Select"},           {35, 0, 30, "Edit"},
+                                     {70, 0, 50, "Envelope ALL"},     {125, 0, 30, "Cancel"},
+                                     {0, 15, 65, "Open default set"}, {70, 15, 85, "Save as default set"}};
+  static constexpr Placed kPacked[] = {{0, 0, 28, "Select"},           {31, 0, 26, "Edit"},
+                                       {60, 0, 52, "Envelope ALL"},     {115, 0, 30, "Cancel"},
+                                       {0, 15, 65, "Open default set"}, {70, 15, 75, "Save as default set"}};
   const int X = x, Y = y + 8 + 5;
-  call.items.push_back(button(X, Y, 30, "Select"));
-  call.items.push_back(button(X + 35, Y, 30, "Edit"));
-  call.items.push_back(button(X + 70, Y, 50, "Envelope ALL"));
-  call.items.push_back(button(X + 125, Y, 30, "Cancel"));
-  call.items.push_back(button(X, Y + 15, 65, "Open default set"));
-  call.items.push_back(button(X + 70, Y + 15, 85, "Save as default set"));
+  for (const Placed& b : n <= 30 ? std::span<const Placed>(kWide) : std::span<const Placed>(kPacked))
+    call.items.push_back(button(X + b.dx, Y + b.dy, b.width, b.text));
   return call;
 }
 
@@ -101,24 +120,34 @@ ItemDialogCall envelope_sel_all_all_dialog(const Ftext<80>* names, int n, const 
   ItemDialogCall call = frame(title, n);
   const std::uint32_t text = igetstandardcolour("999");
   const int per_column = n > 30 ? 30 : 25;
+  const Columns cols = columns_for(n);
+  // The sets' panel under the last column: as wide as the column allows.
+  const int panel = n <= 30 ? 160 : 145;
   int x = 5, y = 5, first_column_last = 5;
   for (int m = 1; m <= n; ++m) {
-    x = 5 + 185 * ((m - 1) / per_column);
+    x = 5 + cols.pitch * ((m - 1) / per_column);
     y = 5 + 10 * ((m - 1) % per_column);
     if (m <= per_column) first_column_last = y;
-    DialogItem c = coloured(item(kCheck, x, y, 180, name_of(names, m), DialogItem::Font::arial8), text);
+    DialogItem c = coloured(item(kCheck, x, y, cols.width, name_of(names, m), DialogItem::Font::arial8), text);
     c.state = flags(m) == 1 ? 1 : 0;
     call.items.push_back(c);
   }
   const int X = x, Y1 = first_column_last;
-  call.items.push_back(button(X, Y1, 30, "Clear"));
-  call.items.push_back(button(X + 35, Y1, 40, "Include all"));
-  call.items.push_back(button(X + 80, Y1, 30, "OK"));
-  call.items.push_back(button(X + 115, Y1, 40, "Cancel"));
+  if (n <= 30) {
+    call.items.push_back(button(X, Y1, 30, "Clear"));
+    call.items.push_back(button(X + 35, Y1, 40, "Include all"));
+    call.items.push_back(button(X + 80, Y1, 30, "OK"));
+    call.items.push_back(button(X + 115, Y1, 40, "Cancel"));
+  } else {
+    call.items.push_back(button(X, Y1, 28, "Clear"));
+    call.items.push_back(button(X + 31, Y1, 40, "Include all"));
+    call.items.push_back(button(X + 74, Y1, 30, "OK"));
+    call.items.push_back(button(X + 107, Y1, 38, "Cancel"));
+  }
 
   const int s = static_cast<int>(set_texts.size());
   const int Y2 = y + 10 + 35;
-  DialogItem f = item(kFrame, X, Y2, 160, "", DialogItem::Font::arial8);
+  DialogItem f = item(kFrame, X, Y2, panel, "", DialogItem::Font::arial8);
   f.height = 13 * (s + 3);
   call.items.push_back(f);
   DialogItem caption =
@@ -136,20 +165,20 @@ ItemDialogCall envelope_sel_all_all_dialog(const Ftext<80>* names, int n, const 
     call.items.push_back(marker);
   }
   for (int k = 1; k <= s; ++k) {
-    DialogItem b = button(X + 12, Y3 + 13 * (k - 1), 138, std::string(set_texts[static_cast<std::size_t>(k - 1)].rtrim()));
+    DialogItem b = button(X + 12, Y3 + 13 * (k - 1), panel - 22, std::string(set_texts[static_cast<std::size_t>(k - 1)].rtrim()));
     if (k == marked) b.flags = kBorder | kFocus;
     call.items.push_back(b);
   }
   const int Y4 = Y3 + 13 * s;
   call.items.push_back(button(X + 62, Y4 + 5, 38, "Help"));
   DialogItem help = coloured(
-      item(kStatic, X, Y4 + 26, 160, "To add to this envelope set click Help for details", DialogItem::Font::arial8),
+      item(kStatic, X, Y4 + 26, panel, "To add to this envelope set click Help for details", DialogItem::Font::arial8),
       kBlack);
   help.height = 8;
   call.items.push_back(help);
   if (note == 1)
     call.items.push_back(coloured(
-        item(kStatic, X + 10, Y4 + 39, 150, "User/Rail vehicle has been analysed with 0.5DLA", DialogItem::Font::arial8),
+        item(kStatic, X + 10, Y4 + 39, panel - 10, "User/Rail vehicle has been analysed with 0.5DLA", DialogItem::Font::arial8),
         kRed));
   return call;
 }

@@ -48,6 +48,9 @@ RoadSteps program_road_steps() {
     }
     const ZelkOutcome out = zelk();
     e.normal = out.normal;
+    // The run is over: the status bar names the job again (a stop's text
+    // stays, it says why the run ended).
+    if (out.normal) show_job_status();
     // The status text without its time stamp (" ---hh:mm:ss  --- "); a
     // stop text that is the status text itself is said once.
     std::string status = out.status;

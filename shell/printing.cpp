@@ -48,7 +48,9 @@ void print_model(int mode) { print_framed(mode, "Printing model", nullptr); }
 
 void cancelallin() { template_module.all_pens_black = 0; }
 
-void startprinting(int& ok) { ok = ui().start_print(PrintJob{"Printing Veskaro help", false, true}) ? 1 : 0; }
+void startprinting(int& ok, std::string_view document) {
+  ok = ui().start_print(PrintJob{std::string(document), false, true}) ? 1 : 0;
+}
 
 void endprinting() { ui().print(print_op::EndPrinting{}); }
 

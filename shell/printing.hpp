@@ -25,10 +25,11 @@ void print_input(int mode);
 void print_model(int mode);
 // Black-only printing off.
 void cancelallin();
-// A portrait job "Printing Veskaro help" and the font its lines are
-// printed in: ok 1 when both dialogs were accepted; a font dialog
-// cancelled abandons the job (no file is left).
-void startprinting(int& ok);
+// A portrait job named after the document it prints (the printed file
+// takes that name) and the font its lines are printed in: ok 1 when both
+// dialogs were accepted; a font dialog cancelled abandons the job (no
+// file is left).
+void startprinting(int& ok, std::string_view document = "Printing Veskaro help");
 // Ends the job: the last page goes out.
 void endprinting();
 // text(1:n) (none for n below 1) without its trailing blanks at (x, y),

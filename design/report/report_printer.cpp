@@ -67,6 +67,12 @@ std::string_view report_file_name(int kind) {
   return kind >= 1 && kind <= 8 ? kReports[kind - 1].file : std::string_view();
 }
 
+std::string report_document_name(int kind) {
+  std::string_view file = report_file_name(kind);
+  if (file.size() > 4 && file.substr(file.size() - 4) == ".txt") file.remove_suffix(4);
+  return std::string(file);
+}
+
 std::string_view report_page_title(int kind) {
   return kind >= 1 && kind <= 8 ? kReports[kind - 1].page_title : std::string_view();
 }
@@ -91,7 +97,7 @@ void printqvinc(float& y, int& page, int eject, int kind) {
 
 void printviewreport(int kind) {
   int ok = 0;
-  startprinting(ok);
+  startprinting(ok, report_document_name(kind));
   if (ok != 1) return;
   int page = 0;
   float y = 99.0f;
@@ -105,7 +111,7 @@ namespace {
 
 void print_all(const std::array<bool, 7>* written) {
   int ok = 0;
-  startprinting(ok);
+  startprinting(ok, "Design reports");
   if (ok != 1) return;
   int page = 0;
   float y = 99.0f;

@@ -18,6 +18,9 @@ namespace vk {
 // 6 crack control, 7 fatigue (concrete shear), 8 envelope descriptions.
 std::string_view report_file_name(int kind);
 std::string_view report_page_title(int kind);
+// The name of a report's print job, which the printed file takes: the
+// report file's name without ".txt" ("Bending-Report").
+std::string report_document_name(int kind);
 // The print kind of a report file by its name; 0 for none.
 int report_kind_of_file(std::string_view file);
 

@@ -902,6 +902,20 @@ void write_controls(const std::string& file, HWND a) {
   std::ofstream(file, std::ios::app) << out;
 }
 
+// The screen's size, then every visible top-level window from the top of
+// the stack down: its caption and its rectangle on the screen.
+void write_windows(const std::string& file) {
+  const Platform& p = P();
+  std::string out = "screen " + std::to_string(p.screen.cx) + "x" + std::to_string(p.screen.cy) + "\n";
+  for (HWND h : p.z_order) {
+    const Window* w = window(h);
+    if (w == nullptr || !w->visible) continue;
+    out += "window " + quoted(w->title) + " " + std::to_string(w->rect.left) + " " + std::to_string(w->rect.top) + " " +
+           std::to_string(w->rect.right - w->rect.left) + " " + std::to_string(w->rect.bottom - w->rect.top) + "\n";
+  }
+  std::ofstream(file, std::ios::app) << out;
+}
+
 void bad_step(const std::string& line) {
   std::cerr << "tessel: bad input script step: " << line << std::endl;
   std::fflush(nullptr);
@@ -1012,6 +1026,11 @@ void take_step() {
     std::getline(in >> std::ws, file);
     if (file.empty()) bad_step(line);
     write_controls(file, a);
+  } else if (op == "windows") {
+    std::string file;
+    std::getline(in >> std::ws, file);
+    if (file.empty()) bad_step(line);
+    write_windows(file);
   } else if (!held_mouse_step(op, in)) {  // press, move, release
     bad_step(line);
   }

@@ -218,6 +218,13 @@ HWND make_dialog(const std::uint8_t* bytes, std::size_t size, HWND owner, DLGPRO
   } else if (owner) {
     ClientToScreen(owner, at);
   }
+  if (!(t.style & WS_CHILD)) {
+    // Every control within reach: a dialog that would run off the screen
+    // stands at its edge (at the left or top one when it is the larger).
+    const SIZE screen = screen_size();
+    at.x = std::max(0, std::min(static_cast<int>(at.x), static_cast<int>(screen.cx) - width));
+    at.y = std::max(0, std::min(static_cast<int>(at.y), static_cast<int>(screen.cy) - height));
+  }
   const HWND h = CreateWindowExA(t.ex_style, kDialogClass, t.title, t.style & ~WS_VISIBLE, at.x, at.y, width, height,
                                  owner, {});
   if (!h) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "platform/win/win_internal.hpp"
@@ -64,6 +65,7 @@ struct GdiState {
   cairo_surface_t* screen = nullptr;
   FcConfig* fonts = nullptr;
   HGDIOBJ default_bitmap;
+  std::map<std::uint32_t, Gdi> printer_stock;  // the stock fonts at the printer's density, by stock handle
 };
 GdiState* g = nullptr;
 
@@ -601,9 +603,24 @@ std::shared_ptr<Font> realize(Gdi& f) {
   return font;
 }
 
+// The stock fonts are given in pixels of the screen (96 to the inch).  On
+// a printer's page a pixel is a dot of the printer: there a stock font is
+// the size it has on the screen, its height scaled to the printer's
+// density, not as many printer dots as it has screen pixels (the system
+// font would print 16 dots high, under 4 points).
 Gdi& font_of(Dc& d) {
   Gdi* f = obj(d.font);
-  return f ? *f : *obj(G().stock[SYSTEM_FONT]);
+  if (f == nullptr) f = obj(G().stock[SYSTEM_FONT]);
+  if (!f->stock || d.printer == 0) return *f;
+  const std::uint32_t id = obj(d.font) ? d.font.id : G().stock[SYSTEM_FONT].id;
+  auto [at, made] = G().printer_stock.try_emplace(id);
+  if (made) {
+    at->second.type = OBJ_FONT;
+    at->second.stock = true;
+    at->second.font = f->font;
+    at->second.font.lfHeight = f->font.lfHeight * kPrinterDpi / 96;
+  }
+  return at->second;
 }
 
 // The 8-bit text as UTF-8 (the upper half read as Latin-1).

@@ -248,9 +248,11 @@ int printer_device_caps(std::uint32_t job, int index) {
   const SIZE s = j->state == Job::Page ? j->page_size : printer_page_size(j->mode.dmOrientation);
   switch (index) {
     case LOGPIXELSX: case LOGPIXELSY: return kPrinterDpi;
-    case HORZRES: case PHYSICALWIDTH: return s.cx;
-    case VERTRES: case PHYSICALHEIGHT: return s.cy;
-    case PHYSICALOFFSETX: case PHYSICALOFFSETY: return 0;
+    case HORZRES: return s.cx;
+    case VERTRES: return s.cy;
+    case PHYSICALWIDTH: return s.cx + 2 * kPrinterMargin;
+    case PHYSICALHEIGHT: return s.cy + 2 * kPrinterMargin;
+    case PHYSICALOFFSETX: case PHYSICALOFFSETY: return kPrinterMargin;
     case HORZSIZE: return static_cast<int>(std::lround(s.cx * 25.4 / kPrinterDpi));
     case VERTSIZE: return static_cast<int>(std::lround(s.cy * 25.4 / kPrinterDpi));
     case BITSPIXEL: return 24;
@@ -291,9 +293,9 @@ using namespace detail;
 std::string default_printer_name() { return "PDF file"; }
 
 SIZE printer_page_size(short orientation) {
-  // A4, 210 x 297 mm, in whole printer pixels.
-  const int w = static_cast<int>(std::lround(210 / 25.4 * kPrinterDpi));
-  const int h = static_cast<int>(std::lround(297 / 25.4 * kPrinterDpi));
+  // A4, 210 x 297 mm, in whole printer pixels, less the margin all round.
+  const int w = static_cast<int>(std::lround(210 / 25.4 * kPrinterDpi)) - 2 * kPrinterMargin;
+  const int h = static_cast<int>(std::lround(297 / 25.4 * kPrinterDpi)) - 2 * kPrinterMargin;
   return orientation == DMORIENT_LANDSCAPE ? SIZE{h, w} : SIZE{w, h};
 }
 
@@ -396,7 +398,9 @@ int EndPage(HDC dc) {
   const RECT ink = inked(j->page);
   if (ink.right > ink.left) {
     cairo_t* cr = cairo_create(j->pdf);
-    cairo_scale(cr, j->page_points.first / j->page_size.cx, j->page_points.second / j->page_size.cy);
+    // Printer pixels to points, the printable area inside the margins.
+    cairo_scale(cr, 72.0 / kPrinterDpi, 72.0 / kPrinterDpi);
+    cairo_translate(cr, kPrinterMargin, kPrinterMargin);
     cairo_surface_t* part =
         cairo_surface_create_for_rectangle(j->page, ink.left, ink.top, ink.right - ink.left, ink.bottom - ink.top);
     cairo_set_source_surface(cr, part, ink.left, ink.top);

@@ -43,9 +43,12 @@ using HDEVNAMES = std::shared_ptr<DEVNAMES>;
 
 // The only printer's name.
 std::string default_printer_name();
-// The printer's page size in its pixels for an orientation.
+// The printer's printable area in its pixels for an orientation: the A4
+// paper less its margin on every side (PHYSICALOFFSETX and Y).
 SIZE printer_page_size(short orientation);
 constexpr int kPrinterDpi = 300;
+// The margin a printer cannot print in, as a real one has: 59 pixels, 5 mm.
+constexpr int kPrinterMargin = 59;
 
 // driver is ignored; device must name the printer.  The device mode gives
 // the orientation (none: portrait).

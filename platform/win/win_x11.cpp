@@ -59,6 +59,7 @@ class X11Backend final : public Backend {
   struct Top {
     ::Window xw = 0;
     bool mapped = false, override_redirect = false;
+    bool viewable = false;  // the server has mapped it (a window manager maps it when it is ready)
     cairo_surface_t* frame = nullptr;  // the whole window as shown
     std::vector<std::uint32_t> shadow;  // what the display holds
     RECT forced{};                      // exposed, to copy whatever the shadow says
@@ -97,6 +98,7 @@ class X11Backend final : public Backend {
   bool wm_ = false, wm_maximise_ = false;
   bool from_server_ = false, in_events_ = false;
   HWND pending_focus_;
+  unsigned long focus_serial_ = 0;  // the request that last asked for the focus
   std::map<std::uint32_t, Top> tops_;
   std::map<::Window, HWND> by_x_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -108,7 +110,7 @@ class X11Backend final : public Backend {
   std::string clip_;
   bool own_clip_ = false;
   Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_, clipboard_, targets_, text_, transfer_, net_wm_state_,
-      net_max_v_, net_max_h_, net_active_, net_type_, net_type_dialog_, net_type_popup_, scroll_led_;
+      net_max_v_, net_max_h_, net_active_, net_type_, net_type_dialog_, net_type_popup_, scroll_led_, motif_hints_;
 };
 
 X11Backend::X11Backend(Display* d, Platform& p) : d_(d) {
@@ -137,6 +139,7 @@ X11Backend::X11Backend(Display* d, Platform& p) : d_(d) {
   net_type_dialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
   net_type_popup_ = atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
   scroll_led_ = atom("Scroll Lock");
+  motif_hints_ = atom("_MOTIF_WM_HINTS");
   XkbSetDetectableAutoRepeat(d_, True, nullptr);
 
   // A window manager announces itself on the root window; without one the
@@ -201,8 +204,9 @@ X11Backend::Top& X11Backend::ensure_xwindow(HWND h) {
   if (t.xw != 0) return t;
   Window* w = window(h);
   // Pop-up menus, drop lists and tooltips: no caption, no frame, placed
-  // where the program puts them.
-  t.override_redirect = (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
+  // where the program puts them.  Every other window, a dialog without a
+  // caption too, is the window manager's to stack and focus.
+  t.override_redirect = x11::transient_popup(w->class_name);
   XSetWindowAttributes a{};
   a.background_pixmap = None;
   a.border_pixel = 0;
@@ -237,10 +241,21 @@ X11Backend::Top& X11Backend::ensure_xwindow(HWND h) {
       XSetWMHints(d_, t.xw, wh);
       XFree(wh);
     }
+    if ((w->style & WS_CAPTION) != WS_CAPTION) {
+      // No caption of its own: the window manager draws no frame either
+      // (the hints Motif defined, which every EWMH manager reads: the
+      // decorations field, set to none).
+      const long hints[5] = {2, 0, 0, 0, 0};
+      XChangeProperty(d_, t.xw, motif_hints_, motif_hints_, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(hints), 5);
+    }
     char name[] = "tessel", cls[] = "Tessel";
     XClassHint ch{name, cls};
     XSetClassHint(d_, t.xw, &ch);
-    if (w->owner) {  // an owned window stays above its owner
+    // An owned window (a dialog, a message box, a panel, a text window of
+    // the program) is a dialog of its owner: the window manager keeps it
+    // above the owner.
+    if (w->owner) {
       const HWND owner = top_level(w->owner);
       if (owner && window(owner)) {
         const ::Window ox = ensure_xwindow(owner).xw;  // a map's entries stay where they are
@@ -289,7 +304,7 @@ void X11Backend::set_maximised(HWND, Top& t) {
 void X11Backend::hidden(HWND h) {
   if (Top* t = top(h); t && t->xw) {
     XUnmapWindow(d_, t->xw);
-    t->mapped = false;
+    t->mapped = t->viewable = false;
   }
 }
 
@@ -330,8 +345,10 @@ void X11Backend::retitled(HWND h) {
 
 void X11Backend::activated(HWND h) {
   Top* t = top(h);
-  if (t == nullptr || !t->mapped) {
-    pending_focus_ = h;  // focused when it is mapped
+  // A window the server has not mapped yet cannot take the focus, and a
+  // window manager does not yet know it: it is focused once it is mapped.
+  if (t == nullptr || !t->viewable) {
+    pending_focus_ = h;
     return;
   }
   give_focus(h);
@@ -341,6 +358,7 @@ void X11Backend::give_focus(HWND h) {
   Top* t = top(h);
   if (t == nullptr || t->xw == 0 || t->override_redirect) return;
   pending_focus_ = {};
+  focus_serial_ = NextRequest(d_);
   if (wm_) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -541,12 +559,17 @@ void X11Backend::handle(XEvent& ev) {
       break;
     case MapNotify:
       if (Top* t = top(h)) {
-        t->mapped = true;
+        t->mapped = t->viewable = true;
         if (pending_focus_ == h) give_focus(h);
       }
       break;
     case FocusIn:
-      if (h && ev.xfocus.mode == NotifyNormal && ev.xfocus.detail != NotifyPointer) on_focus(h);
+      // A focus change the server made before our latest request for the
+      // focus is history: answering it would ask for the focus again and
+      // two windows would hand it to and fro for ever.
+      if (h && ev.xfocus.mode == NotifyNormal && ev.xfocus.detail != NotifyPointer &&
+          static_cast<long>(ev.xfocus.serial - focus_serial_) >= 0)
+        on_focus(h);
       break;
     case KeyPress: case KeyRelease:
       last_time_ = ev.xkey.time;

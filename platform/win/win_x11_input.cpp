@@ -164,4 +164,8 @@ std::string lf_from_crlf(std::string_view s) {
   return out;
 }
 
+bool transient_popup(std::string_view class_name) {
+  return class_name == "TesselMenuPopup" || class_name == "ComboLBox" || class_name == "tooltips_class32";
+}
+
 }  // namespace vk::win::x11

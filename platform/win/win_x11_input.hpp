@@ -17,6 +17,12 @@ namespace vk::win::x11 {
 constexpr unsigned kShiftMask = 1u << 0, kControlMask = 1u << 2, kButton1Mask = 1u << 8, kButton2Mask = 1u << 9,
                    kButton3Mask = 1u << 10;
 
+// Whether a top-level window of this class is one the window manager
+// leaves alone (override-redirect): a pop-up menu, a combo box's drop list
+// or a tooltip, which stand where the program puts them for the moment
+// they are open.  Dialogs, message boxes and panels are not.
+bool transient_popup(std::string_view class_name);
+
 // The virtual key of a keysym; 0 when it has none.
 int virtual_key(unsigned long keysym);
 // The virtual key of a key event: a keypad key by the keysym the lock

@@ -259,14 +259,26 @@ TEST(RowPanelRun, ValuesComeBackPerCode) {
   EXPECT_EQ(call.default_item_height, 12);
 }
 
-TEST(RowPanelRun, ClosedValuesComeBackAsShownAndLeftFlagPlacesAtTheEdge) {
-  test::ScriptedUi ui;
-  ui.items(2);
-  Table t = table({{"Tick", "", "31"}, {"On", "1", "4"}, {"OK", "", "12"}});
-  EXPECT_EQ(cad_getinp("T", t.prompt, t.value, t.type, 6, 0, 45, 200, 1, ui), 999);
-  EXPECT_EQ(t.value[0].substr(0, 2), "0 ");
-  EXPECT_EQ(t.value[1].substr(0, 2), "1 ");
-  EXPECT_EQ(ui.item_dialogs.at(0).x, 0.0f);
+// The flag puts the panel aside, below the page head of the screen it
+// belongs to: at the left edge (1), or at the right edge (2: a left edge
+// at the main window's right one, brought back on screen where it is
+// placed).
+TEST(RowPanelRun, ClosedValuesComeBackAsShownAndTheFlagPutsThePanelAside) {
+  struct Case {
+    int flag;
+    float x;
+    int y;
+  };
+  for (const Case c : {Case{1, 0.0f, 105}, Case{2, 1.0f, 55}}) {
+    test::ScriptedUi ui;
+    ui.items(2);
+    Table t = table({{"Tick", "", "31"}, {"On", "1", "4"}, {"OK", "", "12"}});
+    EXPECT_EQ(cad_getinp("T", t.prompt, t.value, t.type, 6, 0, 45, 200, c.flag, ui), 999);
+    EXPECT_EQ(t.value[0].substr(0, 2), "0 ");
+    EXPECT_EQ(t.value[1].substr(0, 2), "1 ");
+    EXPECT_EQ(ui.item_dialogs.at(0).x, c.x);
+    EXPECT_EQ(ui.item_dialogs.at(0).y, c.y);
+  }
 }
 
 // ---- the wrappers' compaction and translation ------------------------------------------------------

@@ -230,10 +230,11 @@ TEST_F(Results, NothingShownButTheHeadSummaryAndChain) {
     EXPECT_NEAR(t->y, w.y, 1e-5);
     EXPECT_EQ(t->pen, w.pen);
   }
-  // The summary's first line at 7.9, its caption below.
+  // The summary's first line a line below the head's file line (7.9), at
+  // 7.6, so that it does not cover it; its caption below.
   bool summary = false;
   for (const test::PageText& t : p.texts)
-    summary = summary || (t.text.rfind("Envelope", 0) == 0 && std::abs(t.y - 7.9f) < 1e-5f);
+    summary = summary || (t.text.rfind("Envelope", 0) == 0 && std::abs(t.y - 7.6f) < 1e-5f);
   EXPECT_TRUE(summary);
   EXPECT_NE(p.text("caption"), nullptr);
 }

@@ -121,6 +121,21 @@ TEST_P(BothJobs, DeadLoadGraphSavedAtAllNodesAsTheRoadWritesIt) {
   EXPECT_EQ(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
 }
 
+// The engine's last progress text goes once the run has ended: the status
+// bar's job field names the job again before the graph is drawn.
+TEST_F(RunWindows, TheStatusBarNamesTheJobAgainOnceTheRunHasEnded) {
+  const Ran r = windowed({"menu 23", "button OK", "button Save results at all nodes to file", "key return",
+                          "button OK", "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t stored = calls.find("--- STORING RESULTS\"");
+  ASSERT_NE(stored, std::string::npos);
+  const std::size_t graph = calls.find("\"Dead Load", stored);
+  ASSERT_NE(graph, std::string::npos);
+  // The job field is drawn with the project title in between.
+  const std::string between = calls.substr(stored, graph - stored);
+  EXPECT_NE(between.find("] \"A suitable project title\"\n"), std::string::npos) << between.substr(0, 2000);
+}
+
 TEST_P(BothJobs, EnvelopeOfEnvelopesAsTheRoadFormsIt) {
   use_job(GetParam());
   const Ran r = windowed({"menu 37", "button Envelope ALL", "button OK", "button OK",
@@ -265,7 +280,7 @@ TEST_F(RunWindows, DesignReportsViewedAndPrinted) {
   // The viewer's caption as the row panel shows titles: 45 characters.
   EXPECT_NE(dir.read("viewer.txt").find("window \"Bending Design Report:  Click OK after viewin\""),
             std::string::npos);
-  std::vector<std::pair<std::string, int>> heads = page_heads(pdf("Printing Veskaro help"));
+  std::vector<std::pair<std::string, int>> heads = page_heads(pdf("Bending-Report"));
   ASSERT_FALSE(heads.empty());
   for (std::size_t p = 0; p < heads.size(); ++p) {
     EXPECT_EQ(heads[p].first, "BENDING REPORT");
@@ -279,7 +294,7 @@ TEST_F(RunWindows, DesignReportsViewedAndPrinted) {
 
   r = windowed({"menu 267", "button Print all", "button OK", "button OK", "button Cancel"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string all = pdf("Printing Veskaro help");
+  const std::string all = pdf("Design reports");
   heads = page_heads(all);
   // Every report heads its pages, in the order of the steps, the pages
   // numbered on.
@@ -306,7 +321,7 @@ TEST_F(RunWindows, DetailedResultsAndEnvelopeDescriptionsPrinted) {
   EXPECT_NE(dir.read("viewer.txt").find("text=\"Click <OK> after reviewing the results\""), std::string::npos);
   // The listing's lines on the screen.
   EXPECT_TRUE(drew(" ---00:00:00  --- ZELK INITIATED"));
-  const std::string text = pdf("Printing Veskaro help");
+  const std::string text = pdf("envelope-descriptions");
   EXPECT_EQ(page_heads(text).at(0), std::make_pair(std::string("ENVELOPE DESCRIPTION DATA"), 1));
   EXPECT_NE(text.find("Basic ultimate load combinations"), std::string::npos);
 }
@@ -323,6 +338,92 @@ TEST_F(RunWindows, GraphsPrintedOnALandscapePage) {
   EXPECT_NE(text.find("1.2* DL"), std::string::npos) << text;
   // A4 turned: 297 mm across, 210 mm down.
   EXPECT_NE(dir.read("Printing results.pdf").find("MediaBox [ 0 0 841.889764 595.275591 ]"), std::string::npos);
+}
+
+// A printed page's words as `pdftotext -bbox` reads them: their text and
+// box in points, with the page (1-based) and its size.
+struct Word {
+  int page = 0;
+  double page_width = 0, page_height = 0;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::string text;
+};
+std::vector<Word> pdf_words(const fs::path& pdf) {
+  std::vector<Word> words;
+  const std::string bbox = pdf_text(pdf, "-bbox");
+  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  std::istringstream in(bbox);
+  Word at;
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (std::regex_search(l, m, page)) {
+      ++at.page;
+      at.page_width = std::stod(m[1].str());
+      at.page_height = std::stod(m[2].str());
+    } else if (std::regex_search(l, m, word)) {
+      Word w = at;
+      w.x0 = std::stod(m[1].str());
+      w.y0 = std::stod(m[2].str());
+      w.x1 = std::stod(m[3].str());
+      w.y1 = std::stod(m[4].str());
+      w.text = m[5].str();
+      words.push_back(w);
+    }
+  }
+  return words;
+}
+
+// The printer's margin in points: 59 of its dots at 300 to the inch,
+// just under 5 mm.
+constexpr double kMarginPoints = 59 * 72.0 / 300;
+
+// A report printed from its viewer: the job and its file named after the
+// report, its text readable (at least 8 points high, as the 10-point
+// fixed-pitch font first offered is) and inside the margins, each page
+// headed by the report's title.
+TEST_F(RunWindows, APrintedReportIsReadableInsideTheMargins) {
+  const Ran r = windowed({"menu 267", "button Bending Report", "button Print", "button OK", "button OK", "button OK",
+                          "button Cancel"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Word> words = pdf_words(dir.path() / "Bending-Report.pdf");
+  ASSERT_GT(words.size(), 100u);
+  int heads = 0, pages = 0;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const Word& w = words[k];
+    pages = std::max(pages, w.page);
+    EXPECT_GE(w.y1 - w.y0, 8.0) << w.text << " on page " << w.page;
+    EXPECT_GE(w.x0, kMarginPoints - 0.01) << w.text;
+    EXPECT_GE(w.y0, kMarginPoints - 0.01) << w.text;
+    EXPECT_LE(w.x1, w.page_width - kMarginPoints + 0.01) << w.text;
+    EXPECT_LE(w.y1, w.page_height - kMarginPoints + 0.01) << w.text;
+    if (w.text == "BENDING" && k + 1 < words.size() && words[k + 1].text == "REPORT") ++heads;
+  }
+  EXPECT_GT(pages, 1);
+  EXPECT_EQ(heads, pages);
+}
+
+// A printed diagram's head: every line inside the page, none drawn over
+// another (the file's line and the summary below it apart).
+TEST_F(RunWindows, APrintedDiagramKeepsItsHeadLinesApartOnThePage) {
+  const Ran r = windowed({"menu 37", "button Select", "button OK", "button Print current diagram", "button OK",
+                          "button OK", "button Exit"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Word> words = pdf_words(dir.path() / "Printing results.pdf");
+  std::vector<const Word*> head;
+  for (const Word& w : words)
+    if (w.y0 < 100) head.push_back(&w);
+  for (const char* text : {"Project", "Comment", "File", "Designer", "Ultimate", "Horizontal"})
+    EXPECT_TRUE(std::any_of(head.begin(), head.end(), [&](const Word* w) { return w->text == text; })) << text;
+  for (const Word* a : head) {
+    EXPECT_GE(a->x0, 0.0) << a->text;
+    EXPECT_GE(a->y0, 0.0) << a->text;
+    EXPECT_LE(a->x1, a->page_width) << a->text;
+    EXPECT_LE(a->y1, a->page_height) << a->text;
+    for (const Word* b : head)
+      if (a < b && a->x0 < b->x1 && b->x0 < a->x1 && a->y0 < b->y1 && b->y0 < a->y1)
+        ADD_FAILURE() << "\"" << a->text << "\" and \"" << b->text << "\" drawn over each other";
+  }
 }
 
 // The refusals before any run: the boxes, and nothing analysed.
@@ -378,7 +479,7 @@ TEST_F(RunWindows, ReportsNotWrittenByTheRunAreNotOffered) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(dir.read("info.txt"), "window \"Fatigue report\"\ntext \"Fatigue-Report.txt was not written by this "
                                   "design run\"\nbutton id=1 text=\"OK\"\n");
-  const std::string text = pdf("Printing Veskaro help");
+  const std::string text = pdf("Design reports");
   EXPECT_NE(text.find("Fatigue-Report.txt was not written by this design run"), std::string::npos);
   EXPECT_NE(text.find("Fatigue-Report-Shear.txt was not written by this design run"), std::string::npos);
   EXPECT_EQ(text.find("another job"), std::string::npos);

@@ -17,16 +17,24 @@
 
 namespace vk::test {
 
-// The text of a PDF as pdftotext reads it (poppler-utils).
-inline std::string pdf_text(const std::filesystem::path& pdf) {
+// pdftotext (poppler-utils) as PATH finds it; "" after a failure when it
+// is not installed.
+inline std::string pdftotext_tool() {
   std::string tool;
   std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
   for (std::string d; std::getline(path, d, ':');)
     if (tool.empty() && std::filesystem::exists(std::filesystem::path(d) / "pdftotext"))
       tool = (std::filesystem::path(d) / "pdftotext").string();
   EXPECT_FALSE(tool.empty()) << "pdftotext (poppler-utils) is not installed";
+  return tool;
+}
+
+// The text of a PDF as pdftotext reads it, laid out as on its pages, or
+// with -bbox each word with its box.
+inline std::string pdf_text(const std::filesystem::path& pdf, const char* mode = "-layout") {
+  const std::string tool = pdftotext_tool();
   if (tool.empty()) return {};
-  const Ran r = run_process({tool, "-layout", pdf.string(), "-"});
+  const Ran r = run_process({tool, mode, pdf.string(), "-"});
   EXPECT_EQ(r.status, 0) << r.err;
   return r.out;
 }

@@ -51,7 +51,8 @@ TEST_F(EnvelopeDialogs, OneOfNPlacesItsItemsByColumns) {
   };
   const Case cases[] = {
       {30, 390, {"5,5 w180", "5,197 w180", "190,5 w180", "190,37 w180", "190,50 w30", "190,65 w65"}},
-      {70, 565, {"5,5 w180", "5,197 w180", "190,5 w180", "375,157 w180", "375,170 w30", "375,185 w65"}},
+      // Three columns packed to fit 1024 pixels: 149 units apart.
+      {70, 453, {"5,5 w147", "5,197 w147", "154,5 w147", "303,157 w147", "303,170 w28", "303,185 w65"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
@@ -111,9 +112,10 @@ TEST_F(EnvelopeDialogs, CheckListPlacesItsItems) {
       // 25 a column for 30: the last column at 190, its last row at 45.
       {30, {"190,245 w30", "190,90 w160", "193,87 w90", "192,119 w10", "202,105 w138", "202,131 w138",
             "252,149 w38", "190,170 w160"}},
-      // 30 a column for 70: the third column at 375 holds 61-70.
-      {70, {"375,295 w30", "375,140 w160", "378,137 w90", "377,169 w10", "387,155 w138", "387,181 w138",
-            "437,199 w38", "375,220 w160"}},
+      // 30 a column for 70: the third column at 303 holds 61-70, the
+      // sets' panel 145 units wide to keep within the screen.
+      {70, {"303,295 w28", "303,140 w145", "306,137 w90", "305,169 w10", "315,155 w123", "315,181 w123",
+            "365,199 w38", "303,220 w145"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
@@ -145,7 +147,7 @@ TEST_F(EnvelopeDialogs, CheckListPlacesItsItems) {
     EXPECT_EQ(item(n + 13).text_colour, 0x0000FFu);
     EXPECT_EQ(item(2).state, 1);
     EXPECT_EQ(item(3).state, 0);
-    EXPECT_EQ(d.width, n <= 30 ? 390 : 565);
+    EXPECT_EQ(d.width, n <= 30 ? 390 : 453);
     EXPECT_EQ(d.title, "Title");
   }
   // Without the note flag there is no note.

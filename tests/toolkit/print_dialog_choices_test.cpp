@@ -52,8 +52,8 @@ TEST_F(PrintDialogChoices, PagesCopiesAndOrientationAreKeptForTheRun) {
   int flags = 0, stat = -1;
   ASSERT_TRUE(tessel::start_print(ups, &flags, {}, std::string("Chosen"), {}, &stat));
   EXPECT_EQ(stat, 0);
-  EXPECT_EQ(ups.draw_right, 3508);  // A4 landscape at 300 dpi
-  EXPECT_EQ(ups.draw_bottom, 2480);
+  EXPECT_EQ(ups.draw_right, 3390);  // A4 landscape at 300 dpi, less the printer's margins
+  EXPECT_EQ(ups.draw_bottom, 2362);
   PageData d;
   get_page_data(&ups, {}, d, &stat);
   EXPECT_EQ(stat, 0);
@@ -71,7 +71,7 @@ TEST_F(PrintDialogChoices, PagesCopiesAndOrientationAreKeptForTheRun) {
   answer({"key Return"});
   flags = 0;
   ASSERT_TRUE(tessel::start_print(ups, &flags, {}, std::string("Again"), {}, &stat));
-  EXPECT_EQ(ups.draw_right, 3508);
+  EXPECT_EQ(ups.draw_right, 3390);
   tessel::end_print(ups, &stat);
 
   // Cancelled: no job, no error, the records as they were.
@@ -92,14 +92,16 @@ TEST_F(PrintDialogChoices, PageSetUpMarginsAndOrientationShapeTheNextJob) {
     bool landscape;
     win::RECT area;
   };
-  // 300 dpi: 20 mm is 236.2 pixels, 10 mm 118.1, 5 mm 59.05.
+  // 300 dpi: 20 mm is 236.2 pixels, 10 mm 118.1, 5 mm 59.05; the printable
+  // area starts 59 pixels in from the paper's edges, where margins count
+  // from, and a margin inside the printer's own ends at the printable area.
   const Case cases[] = {
       {"margins typed", {"key alt+l", "type 20", "key alt+t", "type 10", "key Return"}, {2000, 1000, 0, 0}, false,
-       {236, 118, 2480, 3508}},
+       {236 - 59, 118 - 59, 2480 - 118, 3508 - 118}},
       {"landscape and all four", {"key alt+a", "key alt+r", "type 5", "key alt+b", "type 5", "key Return"},
-       {2000, 1000, 500, 500}, true, {236, 118, 3508 - 59, 2480 - 59}},
+       {2000, 1000, 500, 500}, true, {236 - 59, 118 - 59, 3508 - 118, 2480 - 118}},
       {"cancel keeps them", {"key alt+l", "type 50", "key alt+o", "key Escape"}, {2000, 1000, 500, 500}, true,
-       {236, 118, 3508 - 59, 2480 - 59}},
+       {236 - 59, 118 - 59, 3508 - 118, 2480 - 118}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

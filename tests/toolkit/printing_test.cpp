@@ -120,8 +120,8 @@ TEST_F(Printing, JobsWriteOnePdfPageForEachPageInItsOrientation) {
         EXPECT_EQ(stat, 0);
       }
       const bool landscape = c.landscape_pages[static_cast<std::size_t>(page - 1)];
-      EXPECT_EQ(ups.draw_right, landscape ? 3508 : 2480);
-      EXPECT_EQ(ups.draw_bottom, landscape ? 2480 : 3508);
+      EXPECT_EQ(ups.draw_right, landscape ? 3390 : 2362);  // A4 less the printer's margins
+      EXPECT_EQ(ups.draw_bottom, landscape ? 2362 : 3390);
       EXPECT_EQ(ups.pixels_per_inch_x, 300);
       mark(ups);
       EXPECT_EQ(win::GetPixel(win::HDC{ups.device_context}, ups.draw_left + 50, ups.draw_top + 10), 0u);
@@ -148,12 +148,15 @@ TEST_F(Printing, MarginsInMillimetresOrInchesSetTheDrawingArea) {
     std::array<int, 4> margins;
     win::RECT area;
   };
-  // 300 dpi: 20 mm is 236.2 pixels, 1 inch 300; A4 is 2480 x 3508.
+  // 300 dpi: 20 mm is 236.2 pixels, 1 inch 300; A4 is 2480 x 3508, its
+  // printable area 59 pixels in from every edge (margins count from the
+  // paper's edge).
   const Case cases[] = {
-      {"none", false, false, {0, 0, 0, 0}, {0, 0, 2480, 3508}},
-      {"millimetres", true, false, {2000, 1500, 1000, 2500}, {236, 177, 2480 - 118, 3508 - 295}},
-      {"millimetres, landscape", true, true, {2000, 1500, 1000, 2500}, {236, 177, 3508 - 118, 2480 - 295}},
-      {"inches", false, false, {1000, 500, 750, 250}, {300, 150, 2480 - 225, 3508 - 75}},
+      {"none", false, false, {0, 0, 0, 0}, {0, 0, 2480 - 118, 3508 - 118}},
+      {"millimetres", true, false, {2000, 1500, 1000, 2500}, {236 - 59, 177 - 59, 2480 - 59 - 118, 3508 - 59 - 295}},
+      {"millimetres, landscape", true, true, {2000, 1500, 1000, 2500},
+       {236 - 59, 177 - 59, 3508 - 59 - 118, 2480 - 59 - 295}},
+      {"inches", false, false, {1000, 500, 750, 250}, {300 - 59, 150 - 59, 2480 - 59 - 225, 3508 - 59 - 75}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,11 +186,11 @@ TEST_F(Printing, OutputFitStartsFromThePrintablePage) {
   FitArgs half;
   half.x1 = 0.5f;
   set_output_fit(ups, half);
-  EXPECT_EQ(ups.draw_left, 1240);
+  EXPECT_EQ(ups.draw_left, 1181);
   set_output_fit(ups, half);  // of the page again, not of the half
-  EXPECT_EQ(ups.draw_left, 1240);
+  EXPECT_EQ(ups.draw_left, 1181);
   set_output_fit(ups, FitArgs{});
-  EXPECT_EQ((win::RECT{ups.draw_left, ups.draw_top, ups.draw_right, ups.draw_bottom}), (win::RECT{0, 0, 2480, 3508}));
+  EXPECT_EQ((win::RECT{ups.draw_left, ups.draw_top, ups.draw_right, ups.draw_bottom}), (win::RECT{0, 0, 2362, 3390}));
   tessel::end_print(ups);
 }
 

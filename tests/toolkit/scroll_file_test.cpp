@@ -45,6 +45,9 @@ TEST_F(ScrollFile, CountsLinesAndTheLongest) {
       {"ab\r\nabcdef\r\nabc", 2, 6},          // the last line without CR LF is not counted
       {"a\xFF" "b\r\n\xFF\xFF\r\n", 2, 3},    // 0xFF is a character, not the end
       {"\r\n\r\n", 2, 0},
+      {"ab\nabcdef\nabc\n", 3, 6},           // LF alone ends a line
+      {"ab\rabcdef\r\nabc\n", 3, 6},        // so does a CR alone, and CR LF is one end
+      {"a\tb\n\t\n", 2, 9},                 // a tab reaches the next multiple of 8
   };
   for (const Case& c : cases) {
     FinishFile(nullptr, view);

@@ -27,6 +27,10 @@ class TextWindow : public ToolkitTest {
   HWND text_window(int n, int visible, int code = 0x6800, const std::string& file = "text.txt") {
     std::string text;
     for (int i = 0; i < n; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return window_on(text, visible, code, file);
+  }
+  // A window showing the text written to the file.
+  HWND window_on(const std::string& text, int visible, int code = 0x6800, const std::string& file = "text.txt") {
     dir.write(file, text);
     tessel::WindowArgs a;
     a.title = "viewer";
@@ -80,6 +84,34 @@ TEST_F(TextWindow, ShowsTheVisibleLinesFromTheFirstLine) {
   EXPECT_EQ(lo, 0);
   EXPECT_EQ(hi, 99);
   EXPECT_EQ(GetScrollPos(h, SB_VERT), 10);
+}
+
+// A report as the design checks write it (LF ends), one with CR LF ends
+// and one with tabs: one row per line, the ends drawn as nothing, a tab as
+// the blanks to the next multiple of 8 columns, the bars over every line
+// and the longest row as it is shown.
+TEST_F(TextWindow, OneRowPerLineWhateverItsEndWithTabsExpanded) {
+  for (const char* end : {"\n", "\r\n"}) {
+    std::string text;
+    for (int i = 1; i <= 300; ++i) text += "line\t" + std::to_string(i) + "\tend" + end;
+    const HWND h = window_on(text, 20, 0x6800, "report.txt");
+    repaint(h);
+    std::vector<std::string> t = texts();
+    ASSERT_EQ(t.size(), 20u) << "end " << (end[0] == '\r' ? "CR LF" : "LF");
+    EXPECT_EQ(t.front(), "line    1       end");
+    EXPECT_EQ(t.back(), "line    20      end");
+    EXPECT_EQ(r->scroll.line_count, 300);
+    EXPECT_EQ(r->scroll.longest_line, 19);  // "line" to 8, "300" to 16, "end"
+    ts::set_scroll_position(h, 0, 40, {});
+    repaint(h);
+    t = texts();
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.front(), "line    40      end");
+    int lo = -1, hi = -1;
+    GetScrollRange(h, SB_VERT, &lo, &hi);
+    EXPECT_EQ(hi, 299);
+    DestroyWindow(h);
+  }
 }
 
 TEST_F(TextWindow, TextWithoutAScrollBarBitPaintsNothing) {

@@ -38,9 +38,10 @@ TEST(ScenePrintDialogs, ThePrintAndPageSetUpDialogsDrivenByTheScript) {
                       "input key Escape\n"
                       "page_setup_dialog stat=?\n");
   EXPECT_EQ(r.status, 0) << r.err << r.out;
-  // PD_RETURNDC (0x100) and PD_PAGENUMS (0x2); A4 landscape at 300 dpi.
+  // PD_RETURNDC (0x100) and PD_PAGENUMS (0x2); A4 landscape at 300 dpi less
+  // the printer's margins.
   for (const std::string& line :
-       {std::string("print dialog flags=258 from=2 to=5 copies=3 page=3508x2480\n= true\nstat = 0\n"),
+       {std::string("print dialog flags=258 from=2 to=5 copies=3 page=3390x2362\n= true\nstat = 0\n"),
         std::string("page setup units=mm/100 margins=1250,0,0,0 paper=21000,29700 landscape=0\n= true\nstat = 0\n"),
         std::string("> page_setup_dialog stat=?\npage setup units=mm/100 margins=1250,0,0,0 paper=21000,29700 "
                     "landscape=0\n= true\n")})

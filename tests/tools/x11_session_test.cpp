@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +138,7 @@ class VirtualDisplay : public ::testing::Environment {
   fs::path logs_;
 };
 VirtualDisplay* g_display = nullptr;
+fs::path g_artefacts;  // where the screenshots of failed sessions are kept
 
 ::Display* X() { return g_display->x; }
 
@@ -166,8 +168,19 @@ std::string title_of(::Window w) {
       ::Window found = 0;
       for (unsigned i = 0; i < n && !found; ++i) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(X(), children[i], &a) && a.map_state == IsViewable && title_of(children[i]) == title)
+        if (!XGetWindowAttributes(X(), children[i], &a) || a.map_state != IsViewable) continue;
+        if (title_of(children[i]) == title) {
           found = children[i];
+          continue;
+        }
+        // Under a window manager the program's window is inside its frame.
+        ::Window r2, p2, *inner = nullptr;
+        unsigned m = 0;
+        if (XQueryTree(X(), children[i], &r2, &p2, &inner, &m))
+          for (unsigned j = 0; j < m && !found; ++j)
+            if (XGetWindowAttributes(X(), inner[j], &a) && a.map_state == IsViewable && title_of(inner[j]) == title)
+              found = inner[j];
+        if (inner) XFree(inner);
       }
       if (children) XFree(children);
       if (found) return found;
@@ -412,12 +425,13 @@ void lay_out(const vk::test::TempDir& dir) {
 }
 
 // veskaro started there; true once its start dialog stands over the
-// maximised main window (the display's focus stays with the main window,
-// the dialog takes the keys).
+// maximised main window with the display's focus (a dialog of the main
+// window, which a window manager would stack and focus alike).
 bool start_veskaro(const vk::test::TempDir& dir, const fs::path& logs, pid_t& pid) {
   pid = vk::test::start_process({VK_VESKARO_BIN}, dir.path(), logs, env_x11());
   const ::Window main = find_window("VESKARO for Windows");
-  return main != 0 && another_window(main) != 0 && wait_focus(main);
+  const ::Window dialog = main != 0 ? another_window(main) : 0;
+  return dialog != 0 && wait_focus(dialog);
 }
 
 TEST(X11Session, EscapeOnTheStartDialogEndsVeskaro) {
@@ -466,6 +480,229 @@ TEST(X11Session, ReturnOpensTheRecentJobAndAltFXEndsVeskaro) {
   EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
 }
 
+// ---- on a bare server and under a window manager -------------------------------------------
+
+// The top-level window of the root holding `w` (a window manager's frame,
+// or the window itself on a bare server).
+::Window frame_of(::Window w) {
+  for (;;) {
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(X(), w, &root, &parent, &children, &n)) return w;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return w;
+    w = parent;
+  }
+}
+
+// Whether `upper` stands above `lower` in the server's stacking order.
+bool stacked_above(::Window upper, ::Window lower) {
+  const ::Window a = frame_of(upper), b = frame_of(lower);
+  ::Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &n)) return false;
+  int ia = -1, ib = -1;
+  for (unsigned i = 0; i < n; ++i) {  // bottom to top
+    if (children[i] == a) ia = static_cast<int>(i);
+    if (children[i] == b) ib = static_cast<int>(i);
+  }
+  if (children) XFree(children);
+  return ia >= 0 && ib >= 0 && ia > ib;
+}
+
+// The window's rectangle on the screen.
+struct Placed {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+Placed placed(::Window w) {
+  Placed p;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(X(), w, &a)) return p;
+  ::Window child;
+  XTranslateCoordinates(X(), w, DefaultRootWindow(X()), 0, 0, &p.x, &p.y, &child);
+  p.width = a.width;
+  p.height = a.height;
+  return p;
+}
+
+// The rows of text in a picture: runs of pixel rows holding a dark pixel.
+int text_rows(const Picture& p) {
+  int rows = 0;
+  bool in_row = false;
+  for (int y = 0; y < p.height; ++y) {
+    bool dark = false;
+    for (int x = 0; x < p.width && !dark; ++x) {
+      const std::uint32_t c = p.pixels[static_cast<std::size_t>(y * p.width + x)];
+      dark = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 0x50;
+    }
+    if (dark && !in_row) ++rows;
+    in_row = dark;
+  }
+  return rows;
+}
+
+// Whether the window is still viewable, waited for until it is not.
+bool gone_within(::Window w, std::chrono::milliseconds limit) {
+  const auto until = Clock::now() + limit;
+  while (Clock::now() < until) {
+    XWindowAttributes a;
+    XSync(X(), False);
+    if (!XGetWindowAttributes(X(), w, &a) || a.map_state != IsViewable) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The sessions below run twice: on the bare server and under openbox, an
+// EWMH window manager, which the test starts and stops by its pid.  A
+// screenshot of the whole screen is kept beside the test (x11-artefacts/)
+// whenever a check fails.
+class Desktop : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (!GetParam()) return;
+    const std::string openbox = which("openbox");
+    if (openbox.empty()) GTEST_SKIP() << "openbox is not installed";
+    wm_logs_ = dir.path() / "openbox";
+    wm_ = vk::test::start_process({openbox, "--sm-disable"}, dir.path(), wm_logs_, {"DISPLAY=" + g_display->name});
+    // Up once it names itself on the root window.
+    const Atom check = XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False);
+    const auto until = Clock::now() + kTimeout;
+    bool up = false;
+    while (!up && Clock::now() < until) {
+      Atom type;
+      int format;
+      unsigned long n = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(X(), DefaultRootWindow(X()), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
+                             &data) == Success && data != nullptr) {
+        up = n == 1;
+        XFree(data);
+      }
+      if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(up) << vk::test::slurp(wm_logs_.string() + ".err");
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      const fs::path keep = g_artefacts;
+      fs::create_directories(keep);
+      const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+      std::string name = std::string(t->test_suite_name()) + "-" + t->name();
+      for (char& c : name)
+        if (c == '/') c = '-';
+      write_png(grab(DefaultRootWindow(X())), keep / (name + ".png"));
+    }
+    if (pid > 0) wait_exit(pid, std::chrono::seconds(0));
+    if (wm_ > 0) {
+      ::kill(wm_, SIGTERM);
+      wait_exit(wm_);
+      // The root's check property goes with the manager.
+      XDeleteProperty(X(), DefaultRootWindow(X()), XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False));
+      XSync(X(), False);
+    }
+  }
+  // veskaro with the script's steps taken first (the job reloaded, a
+  // command picked), then driven by xdotool.
+  void start(const std::string& script) {
+    lay_out(dir);
+    dir.write("script.txt", script);
+    std::vector<std::string> env = env_x11();
+    env.erase(std::remove(env.begin(), env.end(), std::string("TESSEL_SCRIPT")), env.end());
+    env.push_back("TESSEL_SCRIPT=script.txt");
+    logs = dir.path() / "veskaro";
+    pid = vk::test::start_process({VK_VESKARO_BIN}, dir.path(), logs, env);
+  }
+  vk::test::TempDir dir;
+  fs::path logs;
+  pid_t pid = -1;
+
+ private:
+  pid_t wm_ = -1;
+  fs::path wm_logs_;
+};
+
+TEST_P(Desktop, TheStartDialogStandsAboveTheMainWindowAndTakesTheKeys) {
+  lay_out(dir);
+  logs = dir.path() / "veskaro";
+  pid = vk::test::start_process({VK_VESKARO_BIN}, dir.path(), logs, env_x11());
+  const ::Window main = find_window("VESKARO for Windows");
+  ASSERT_NE(main, 0u) << vk::test::slurp(logs.string() + ".err");
+  const ::Window dialog = another_window(frame_of(main));
+  ASSERT_NE(dialog, 0u);
+  // The dialog (in its frame under a window manager) above the main
+  // window, and a dialog of it.
+  ::Window client = dialog;
+  ::Window owner = 0;
+  if (!XGetTransientForHint(X(), dialog, &owner)) {
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(X(), dialog, &root, &parent, &children, &n))
+      for (unsigned i = 0; i < n; ++i)
+        if (XGetTransientForHint(X(), children[i], &owner)) client = children[i];
+    if (children) XFree(children);
+  }
+  EXPECT_TRUE(stacked_above(client, main));
+  owner = 0;
+  EXPECT_TRUE(XGetTransientForHint(X(), client, &owner));
+  EXPECT_EQ(owner, main);
+  xdotool({"key", "Escape"});
+  EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
+  pid = -1;
+}
+
+// The listing window and its panel: the listing shown a row a line, the
+// panel's OK answered at once (no event loop spins, with or without a
+// window manager), the main window given the focus again.
+TEST_P(Desktop, TheListingShowsItsRowsAndOkAnswersWithinASecond) {
+  start("click_item 1029\nmenu 163\n");
+  const ::Window panel = find_window("Output Viewer");
+  ASSERT_NE(panel, 0u) << vk::test::slurp(logs.string() + ".err");
+  const ::Window listing = find_window("Veskaro analysis results");
+  ASSERT_NE(listing, 0u);
+  EXPECT_TRUE(stacked_above(panel, listing));
+  // Its rows drawn (the program draws at its own pace).
+  int rows = 0;
+  const auto until = Clock::now() + kTimeout;
+  while ((rows = text_rows(grab(listing))) <= 20 && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_GT(rows, 20);
+  ASSERT_TRUE(wait_focus(panel));
+  xdotool({"key", "Return"});
+  EXPECT_TRUE(gone_within(panel, std::chrono::seconds(1))) << "the panel's OK was not answered within a second";
+  EXPECT_TRUE(gone_within(listing, std::chrono::seconds(1)));
+  // The focus back with the main window, the panel's owner.
+  std::string focused;
+  const auto back = Clock::now() + kTimeout;
+  while (focused.rfind("VESKARO Version", 0) != 0 && Clock::now() < back) {
+    ::Window f = 0;
+    int revert;
+    XGetInputFocus(X(), &f, &revert);
+    focused = f > PointerRoot ? title_of(f) : std::string();
+    if (focused.rfind("VESKARO Version", 0) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(focused.rfind("VESKARO Version", 0), 0u) << focused;
+}
+
+// Design > Check bending: the envelope chooser lies within the screen and
+// its Cancel answers.
+TEST_P(Desktop, TheEnvelopeChooserLiesWithinTheScreen) {
+  start("click_item 1029\nmenu 255\n");
+  const ::Window chooser = find_window("Select an envelope to include in the Bending check");
+  ASSERT_NE(chooser, 0u) << vk::test::slurp(logs.string() + ".err");
+  const Placed p = placed(chooser);
+  EXPECT_GE(p.x, 0);
+  EXPECT_GE(p.y, 0);
+  EXPECT_LE(p.x + p.width, 1280);
+  EXPECT_LE(p.y + p.height, 1024);
+  ASSERT_TRUE(wait_focus(chooser));
+  xdotool({"key", "Escape"});
+  EXPECT_TRUE(gone_within(chooser, std::chrono::seconds(1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, Desktop, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "UnderOpenbox" : "Bare"); });
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -474,6 +711,9 @@ int main(int argc, char** argv) {
     return 77;
   }
   ::testing::InitGoogleTest(&argc, argv);
+  g_artefacts = fs::current_path() / "x11-artefacts";
+  // A window that went between two requests is no failure of the test.
+  XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
   g_display = new VirtualDisplay;
   ::testing::AddGlobalTestEnvironment(g_display);
   return RUN_ALL_TESTS();

@@ -195,6 +195,11 @@ std::uint32_t choose_font(const ChooseFontArgs& a, int* stat) {
   }
   const HDC dc{a.ups ? a.ups->device_context : 0u};
   const bool printing = dc && GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER;
+  if (lf.lfFaceName.empty() && a.first_face) {
+    lf.lfFaceName = *a.first_face;
+    lf.lfWeight = 400;
+    if (a.first_points) lf.lfHeight = -MulDiv(*a.first_points, dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96, 72);
+  }
   if (dc) cf.hDC = dc;
   if (printing) cf.Flags |= CF_WYSIWYG;
   const HWND busy = save_waiter();

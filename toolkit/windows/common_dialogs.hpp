@@ -60,7 +60,8 @@ std::uintptr_t CommonDialogHook(vk::win::HWND dialog, unsigned message, std::uin
 std::int64_t choose_color(vk::win::HWND window = {}, std::optional<std::string> title = {}, int* stat = nullptr);
 std::uint32_t chosen_color_record();  // the record's colour (tests)
 
-// The font chooser, starting from the last font chosen: colour in and
+// The font chooser, starting from the last font chosen (before the first,
+// from first_face at first_points when they are given): colour in and
 // out (with it, the effects are offered), angle in degrees for the
 // escapement, ups for a printer's fonts at its resolution.  The new font,
 // 0 for Cancel.
@@ -71,6 +72,8 @@ struct ChooseFontArgs {
   const Ups* ups = nullptr;
   std::optional<std::string> title;
   std::optional<int> flags;
+  std::optional<std::string> first_face;
+  std::optional<int> first_points;
 };
 std::uint32_t choose_font(const ChooseFontArgs& a = {}, int* stat = nullptr);
 

@@ -79,7 +79,29 @@ int byte_before(int* stat, ScrollView& v, std::int64_t at) {
   return v.buffer[static_cast<std::size_t>(i)];
 }
 
+// Whether the byte just read ends a line: LF, CR LF (the LF read too) or
+// a CR alone (the byte after it left for the next line).
+bool line_end(int* stat, ScrollView& v, int c) {
+  if (c == '\n') return true;
+  if (c != '\r') return false;
+  const int next = GetAByte(stat, v);
+  if (next >= 0 && next != '\n') --v.read_position;
+  return true;
+}
+
 }  // namespace
+
+int next_tab_stop(int column) { return (column / kTabWidth + 1) * kTabWidth; }
+
+std::string expand_tabs(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\t') out.append(static_cast<std::size_t>(next_tab_stop(static_cast<int>(out.size())) - static_cast<int>(out.size())), ' ');
+    else out += c;
+  }
+  return out;
+}
 
 ScrollFileCounters& scroll_file_counters() {
   static ScrollFileCounters c;
@@ -211,8 +233,7 @@ int ReadALine(int* stat, ScrollView& v, char* line, int size) {
   for (;;) {
     const int c = GetAByte(stat, v);
     if (c < 0) break;
-    if (c == '\r') {
-      GetAByte(stat, v);
+    if (line_end(stat, v, c)) {
       ++v.current_line;
       line[n] = '\0';
       return n;
@@ -235,12 +256,11 @@ int AdvanceALine(int* stat, ScrollView& v) {
   for (;;) {
     const int c = GetAByte(stat, v);
     if (c < 0) return -1;
-    if (c == '\r') {
-      GetAByte(stat, v);
+    if (line_end(stat, v, c)) {
       ++v.current_line;
       return n;
     }
-    ++n;
+    n = c == '\t' ? next_tab_stop(n) : n + 1;
   }
 }
 
@@ -252,14 +272,18 @@ int RetreatALine(int* stat, ScrollView& v) {
   }
   std::int64_t p = v.buffer_offset + v.read_position;
   int line_ends = 0;
+  int after = -1;  // the byte after p, as the scan saw it (none at the start)
   while (p > 0) {
     --p;
     const int c = byte_before(stat, v, p);
     if (c < 0) return -1;
-    if (c != '\r') continue;
+    // A line end is an LF (with the CR before it) or a CR alone.
+    const bool end = c == '\n' || (c == '\r' && after != '\n');
+    after = c;
+    if (!end) continue;
     if (++line_ends == 2) {
-      // The previous line starts after this line end's CR and its LF.
-      v.read_position = static_cast<int>(p + 2 - v.buffer_offset);
+      // The previous line starts after this line end.
+      v.read_position = static_cast<int>(p + 1 - v.buffer_offset);
       if (v.read_position < 0) {
         TESSELERROR1("Whoa negative inside", v.read_position);
         return -1;

@@ -2,19 +2,28 @@
 // buffer, its lines counted once per change of the file, and a read
 // position moved forward and backward line by line.
 //
-// Lines end with CR and the byte after it (LF); a last line without CR is
-// shown but not counted.  The current line counts the line ends passed, so
+// Lines end with LF, CR LF or a CR alone (files written here, by the
+// engine or by another system alike); a last line without its end is
+// shown but not counted.  A tab reaches the next multiple of 8 columns:
+// the longest line counts the columns a row shows.  The current line counts the line ends passed, so
 // a line cut by a short read buffer stays the current line until its end.
 // The lines are counted again whenever the file's modification time (to
 // the nanosecond) or its size has changed.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "toolkit/windows/window_record.hpp"
 
 namespace vk::ts {
+
+constexpr int kTabWidth = 8;
+// The column after a tab met at `column` (0-based).
+int next_tab_stop(int column);
+// The line as a row shows it: each tab as the blanks to the next stop.
+std::string expand_tabs(std::string_view text);
 
 // Opens the named file for reading and writing (made when missing) or,
 // without a name, makes a scratch file "tmpXXXXXX" in the temporary

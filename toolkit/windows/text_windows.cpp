@@ -322,20 +322,24 @@ void delete_scroll_lines(HWND window, std::uint32_t box, int first, int last, in
     return;
   }
   if (EnsureFile(stat, v) == 0) return;
-  // The file's bytes, line by line (each with its CR LF), the range left out.
+  // The file's bytes, line by line (each with its line end), the range
+  // left out.
   std::string kept, line;
   RewindFile(stat, v);
   int number = 1;
   for (int c; (c = GetAByte(stat, v)) >= 0;) {
     line += static_cast<char>(c);
-    if (c != '\r') continue;
-    const int next = GetAByte(stat, v);
-    if (next >= 0) line += static_cast<char>(next);
+    if (c != '\r' && c != '\n') continue;
+    if (c == '\r') {
+      const int next = GetAByte(stat, v);
+      if (next == '\n') line += '\n';
+      else if (next >= 0) --v.read_position;  // a CR alone: the byte begins the next line
+    }
     if (number < first || number > last) kept += line;
     line.clear();
     ++number;
   }
-  if (number < first || number > last) kept += line;  // a last line without CR LF
+  if (number < first || number > last) kept += line;  // a last line without its end
   ScrollView fresh;
   fresh.flags = v.flags & 0x42u;
   if (CreateScrollFile(stat, fresh) == 0) return;

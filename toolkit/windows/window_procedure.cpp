@@ -358,8 +358,9 @@ void PaintScrollRect(HDC dc, ScrollView& v, const PAINTSTRUCT&, int h, const REC
   for (int i = 0; i < rows; ++i) {
     const RECT row{area.left, area.top + i * h, area.right, area.top + (i + 1) * h};
     const int n = ReadALine(nullptr, v, line, sizeof line);
+    const std::string shown = n > 0 ? expand_tabs(std::string_view(line, static_cast<std::size_t>(n))) : std::string();
     std::string_view text;
-    if (n > v.first_column) text = std::string_view(line + v.first_column, static_cast<std::size_t>(n - v.first_column));
+    if (static_cast<int>(shown.size()) > v.first_column) text = std::string_view(shown).substr(static_cast<std::size_t>(v.first_column));
     ExtTextOutA(dc, row.left, row.top, ETO_OPAQUE | ETO_CLIPPED, &row, text);
   }
 }

@@ -72,6 +72,28 @@ TEST_F(Printing, FortyTwoLinesFillTheFirstPage) {
   EXPECT_TRUE(ui.script_done());
 }
 
+// A report with LF ends (as the checks write it on this system) prints
+// one line per line of the file, in a job named after the report; print
+// all is "Design reports".
+TEST_F(Printing, EveryLineOfAReportWithLfEndsInAJobNamedAfterIt) {
+  std::string text;
+  for (int k = 1; k <= 300; ++k) text += " line " + std::to_string(k) + "\n";
+  dir.write("kind4/Bending-Report.txt", text);
+  ui.printer(true);
+  printviewreport(1);
+  const auto b = body();
+  ASSERT_EQ(b.size(), 300u);
+  EXPECT_EQ(b.front()->text, " line 1");
+  EXPECT_EQ(b.back()->text, " line 300");
+  ASSERT_EQ(ui.print_jobs.size(), 1u);
+  EXPECT_EQ(ui.print_jobs[0].name, "Bending-Report");
+  EXPECT_EQ(report_document_name(8), "envelope-descriptions");
+  ui.printer(true);
+  printallreports();
+  ASSERT_EQ(ui.print_jobs.size(), 2u);
+  EXPECT_EQ(ui.print_jobs[1].name, "Design reports");
+}
+
 TEST_F(Printing, TheFortyThirdLineHeadsPageTwo) {
   report("Bending-Report.txt", 43);
   ui.printer(true);

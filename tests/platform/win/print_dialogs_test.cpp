@@ -193,11 +193,11 @@ TEST_F(PrintDialogs, TheOrientationChosenSizesThePrinterContext) {
     std::vector<std::string> script;
     int width, height;
   };
-  // A4 at 300 dpi: 2480 x 3508 pixels.
+  // A4 at 300 dpi, 2480 x 3508 pixels, less the margin of 59 all round.
   const Case cases[] = {
-      {"portrait", PD_RETURNDC, {"key Return"}, 2480, 3508},
-      {"landscape", PD_RETURNDC, {"key alt+l", "key Return"}, 3508, 2480},
-      {"the default printer, nothing shown", PD_RETURNDC | PD_RETURNDEFAULT, {}, 2480, 3508},
+      {"portrait", PD_RETURNDC, {"key Return"}, 2362, 3390},
+      {"landscape", PD_RETURNDC, {"key alt+l", "key Return"}, 3390, 2362},
+      {"the default printer, nothing shown", PD_RETURNDC | PD_RETURNDEFAULT, {}, 2362, 3390},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

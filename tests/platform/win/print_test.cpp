@@ -39,12 +39,12 @@ class Print : public ::testing::Test {
   vk::test::TempDir dir;
 };
 
-TEST_F(Print, TheDeviceIsA4At300DpiWithoutABorder) {
+TEST_F(Print, TheDeviceIsA4At300DpiWithAFiveMillimetreMargin) {
   struct Case {
     short orientation;
-    int width, height;
+    int paper_width, paper_height;
   };
-  // 210 mm x 297 mm at 300 dpi: 2480.3 x 3507.9 pixels.
+  // 210 mm x 297 mm at 300 dpi: 2480.3 x 3507.9 pixels; 5 mm is 59.06.
   for (const Case& c : {Case{DMORIENT_PORTRAIT, 2480, 3508}, Case{DMORIENT_LANDSCAPE, 3508, 2480}}) {
     DEVMODE mode;
     mode.dmOrientation = c.orientation;
@@ -52,13 +52,13 @@ TEST_F(Print, TheDeviceIsA4At300DpiWithoutABorder) {
     ASSERT_TRUE(dc);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 300);
-    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), c.width);
-    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), c.width);
-    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), c.height);
-    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), c.height);
-    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 0);
-    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETY), 0);
-    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), c.width == 2480 ? 210 : 297);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), c.paper_width);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), c.paper_height);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 59);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETY), 59);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), c.paper_width - 118);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), c.paper_height - 118);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), c.paper_width == 2480 ? 200 : 287);
     EXPECT_TRUE(DeleteDC(dc));
   }
   EXPECT_FALSE(CreateDCA("", "Laser", nullptr));
@@ -128,12 +128,12 @@ TEST_F(Print, ResetDcSizesTheNextPage) {
   DEVMODE landscape;
   landscape.dmOrientation = DMORIENT_LANDSCAPE;
   EXPECT_EQ(ResetDCA(dc, landscape), dc);
-  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 2480);  // the page in hand keeps its size
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 2362);  // the page in hand keeps its size
   ASSERT_GT(EndPage(dc), 0);
   ASSERT_GT(StartPage(dc), 0);
-  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 3508);
-  EXPECT_TRUE(SetPixelV(dc, 3507, 2479, RGB(255, 0, 0)));
-  EXPECT_EQ(GetPixel(dc, 3507, 2479), RGB(255, 0, 0));
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 3390);
+  EXPECT_TRUE(SetPixelV(dc, 3389, 2361, RGB(255, 0, 0)));
+  EXPECT_EQ(GetPixel(dc, 3389, 2361), RGB(255, 0, 0));
   ASSERT_GT(EndDoc(dc), 0);
   EXPECT_EQ(last_print_file(), (dir.path() / "Turned.pdf").string());
   DeleteDC(dc);

@@ -100,6 +100,13 @@ TEST(X11Input, DoubleClicksWithinTimeAndDistance) {
   for (const auto& p : presses) EXPECT_EQ(clicks.press(p.button, p.window, p.x, p.y, p.t), p.dbl) << p.t;
 }
 
+// Only the windows that stand for a moment where the program puts them
+// bypass the window manager; a dialog is stacked and focused by it.
+TEST(X11Input, MenusDropListsAndTooltipsAloneBypassTheWindowManager) {
+  for (const char* cls : {"TesselMenuPopup", "ComboLBox", "tooltips_class32"}) EXPECT_TRUE(transient_popup(cls)) << cls;
+  for (const char* cls : {"#32770", "TesselWindow", "", "combolbox"}) EXPECT_FALSE(transient_popup(cls)) << cls;
+}
+
 TEST(X11Input, ClipboardTextBetweenLatin1AndUtf8) {
   EXPECT_EQ(latin1_from_utf8("A\xc3\x84z"), "A\xc4z");           // Ä
   EXPECT_EQ(latin1_from_utf8("\xe2\x82\xac 5"), "? 5");           // the euro sign is not Latin-1
