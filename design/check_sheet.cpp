@@ -5,6 +5,7 @@
 
 #include "design/findings.hpp"
 #include "design/page.hpp"
+#include "job/session.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
@@ -61,7 +62,7 @@ void draw_sheet_frame(const Ftext<30>& title, int kase, const Ftext<40>& subtitl
   placetext(VK_CHECK_SERVICE(currenttime)(), 0.1f, 0);
   placetext(zelkgenstr.project_title().rtrim(), 5.1f, 0);
   placetext(zelkgenstr.job_title().rtrim(), 0.1f, 1);
-  placetext(Ftext<80>(zelkgenstr.job_path.view().substr(0, 80)).rtrim(), 5.1f, 1);
+  placetext(Ftext<80>(shown_job_path(zelkgenstr.job_path.view()).substr(0, 80)).rtrim(), 5.1f, 1);
   putultser();
   VK_CHECK_SERVICE(placesummary)(title, kase, 7.9f, subtitle, 0);
 }

@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "design/report/header_texts.hpp"
 #include "job/files.hpp"
+#include "job/session.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
 
@@ -60,7 +61,7 @@ void ReportFile::begin(std::string_view title) {
   header_line("        Project : ", g.project_title().view());
   header_line("            Job : ", g.job_title().view());
   header_line("       Run Date : ", g.run_date().view());
-  header_line("           File : ", g.job_path.view().substr(0, 80));
+  header_line("           File : ", shown_job_path(g.job_path.view()).substr(0, 80));
   header_line("        Comment : ", g.comment1().view());
   header_line("        Comment : ", g.comment2().view());
   header_line("       Designer : ", g.designer().view());

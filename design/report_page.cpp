@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "design/page.hpp"
 #include "design/sections.hpp"
+#include "job/session.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
@@ -44,7 +45,7 @@ void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
   twotext("Project : ", g.project_title().view(), 0.1f, 0);
   twotext("Job : ", g.job_title().view(), 6.0f, 0);
   placetext(now.view().substr(0, static_cast<std::size_t>(n)), 9.2f, 0);
-  twotext("File : ", g.job_path.view().substr(0, 80), 0.1f, 2);
+  twotext("File : ", shown_job_path(g.job_path.view()).substr(0, 80), 0.1f, 2);
   twotext("Comment : ", g.comment1().view(), 0.1f, 1);
   twotext("Comment : ", g.comment2().view(), 4.0f, 1);
   twotext("Designer : ", g.designer().view(), 8.0f, 1);

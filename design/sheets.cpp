@@ -15,6 +15,7 @@
 #include "design/section_faces.hpp"
 #include "design/sections.hpp"
 #include "design/shear.hpp"
+#include "job/session.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
@@ -57,7 +58,7 @@ void page_head() {
   placetext(now.view().substr(0, static_cast<std::size_t>(n)), 0.1f, 0);
   placetext(g.project_title().trimmed(), 5.1f, 0);
   placetext(g.job_title().trimmed(), 0.1f, 1);
-  placetext(trimmed(g.job_path.view().substr(0, 80)), 5.1f, 1);
+  placetext(trimmed(shown_job_path(g.job_path.view()).substr(0, 80)), 5.1f, 1);
   putultser();
 }
 

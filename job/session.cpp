@@ -18,21 +18,25 @@ Ftext<80> today_line() {
 
 }  // namespace
 
+bool untitled_job(std::string_view job_path) { return job_path.substr(0, 8) == "________"; }
+
 void mustanal() {
   vesint.must_analyse = 1;
   vesint.analysis_state = 0;
 }
 
+std::string_view shown_job_path(std::string_view job_path) {
+  return untitled_job(job_path) ? job_path.substr(8) : job_path;
+}
+
 std::string job_file_base(std::string_view job_path) {
-  const std::string path(job_path);
+  const std::string path(shown_job_path(job_path));
   const std::size_t slash = path.find_last_of("\\/");
   std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::size_t dot = file.rfind('.');
   if (dot != std::string::npos) file.resize(dot);
   return trimmed(file);
 }
-
-bool untitled_job(std::string_view job_path) { return job_path.substr(0, 8) == "________"; }
 
 void set_run_date() { zelkgenstr.run_date() = today_line(); }
 

@@ -44,8 +44,13 @@ void printinput();
 // job and designer, today's date and two blank comments.
 void resetjobident();
 
-// The job's file name as the status bar shows it: the part after the last
-// backslash or slash, up to the last full stop after it.
+// The job's path as the user reads it (captions, printed "File :" lines):
+// an untitled job's eight-underscore marker is left out, so the template's
+// "________Untitled" reads "Untitled".
+std::string_view shown_job_path(std::string_view job_path);
+
+// The job's file name as the status bar shows it: the part of its shown
+// path after the last backslash or slash, up to the last full stop after it.
 std::string job_file_base(std::string_view job_path);
 
 // True for an untitled job: its path begins with eight underscores.

@@ -7,6 +7,7 @@
 
 #include "base/fortran.hpp"
 #include "job/files.hpp"
+#include "job/session.hpp"
 #include "model/vehicle_file.hpp"
 #include "records/job.hpp"
 #include "records/lstpos.hpp"
@@ -33,7 +34,7 @@ void placnint(std::string_view label, float value, float x, int line) {
   placetext(label_and_number(label, nint8(value)), x, line);
 }
 
-std::string first80(const Ftext<255>& t) { return std::string(t.view().substr(0, 80)); }
+std::string first80(const Ftext<255>& t) { return std::string(shown_job_path(t.view()).substr(0, 80)); }
 
 void dimension_block(float x0) {
   const Vesrel& r = vesrel;

@@ -195,7 +195,7 @@ void draftdata() {
   placetext(g.run_date().view(), 0.1f, 0);
   placetext(g.project_title().view(), 5.1f, 0);
   placetext(g.job_title().view(), 0.1f, 1);
-  placetext(g.job_path.view().substr(0, 80), 5.1f, 1);
+  placetext(shown_job_path(g.job_path.view()).substr(0, 80), 5.1f, 1);
   auto whole = [](float v) { return static_cast<int>(nint(v)); };
   placint("Fillet Height (mm) = ", whole(vesrel.fillet_height), 0.0f, 3);
   placint("Fillet Width (mm) = ", whole(vesrel.fillet_width), 0.0f, 4);

@@ -8,6 +8,7 @@
 #include "design/page.hpp"
 #include "design/report_page.hpp"
 #include "design/sections.hpp"
+#include "job/session.hpp"
 #include "records/job.hpp"
 #include "records/lstpos.hpp"
 #include "records/qvdatas.hpp"
@@ -42,7 +43,7 @@ void page_head() {
   twotext("Comment : ", g.comment1().view(), 0.1f, 1);
   twotext("Comment : ", g.comment2().view(), 4.0f, 1);
   twotext("Designer : ", g.designer().view(), 8.0f, 1);
-  twotext("File : ", g.job_path.view().substr(0, 80), 0.1f, 2);
+  twotext("File : ", shown_job_path(g.job_path.view()).substr(0, 80), 0.1f, 2);
   twotexth("Analysis type :", vesint.serviceability != 0 ? "Serviceability" : "Ultimate      ", 8.0f, 2,
            lstpos.highlight_pen());
 }

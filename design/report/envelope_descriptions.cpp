@@ -7,6 +7,7 @@
 #include "design/report/header_texts.hpp"
 #include "design/report/report_printer.hpp"
 #include "job/files.hpp"
+#include "job/session.hpp"
 #include "platform/host.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
@@ -58,7 +59,7 @@ void write_envelope_descriptions(std::ostream& out, bool saved) {
     empty();
   }
   const std::string values[10] = {g.project_title().str(), g.job_title().str(), g.run_date().str(),
-                                  g.job_path.str().substr(0, 80), g.comment1().str(), g.comment2().str(),
+                                  std::string(shown_job_path(g.job_path.view()).substr(0, 80)), g.comment1().str(), g.comment2().str(),
                                   g.designer().str(), vesstr.save_date.str(),
                                   padded(design_standard_header(vesint.design_standard), 9),
                                   padded(design_type_header(vesint.design_type, "ALL"), 8)};

@@ -6,6 +6,7 @@
 #include "base/ftext.hpp"
 #include "base/text.hpp"
 #include "design/report/value_store.hpp"
+#include "job/session.hpp"
 #include "job/version.hpp"
 #include "records/job.hpp"
 
@@ -117,7 +118,7 @@ void set_string_parameters() {
   text("MultFil$", veslop.multifill_flag == 0 ? "No" : "Yes");
   text("Project$", g.project_title().view());
   text("RunDate$", g.run_date().view());
-  text("FileNme$", g.job_path.view());
+  text("FileNme$", shown_job_path(g.job_path.view()));
   text("IFctUV1$", impact_text(vesrel.user_impact_indicator));
   text("IFctUV2$", impact_text(vesrel.user_impact_indicator2));
   text("IFctUV3$", impact_text(vesrel.user_impact_indicator3));

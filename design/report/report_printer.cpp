@@ -6,6 +6,7 @@
 #include "base/fortran.hpp"
 #include "base/text.hpp"
 #include "job/files.hpp"
+#include "job/session.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
 
@@ -91,7 +92,7 @@ void printqvinc(float& y, int& page, int eject, int kind) {
   std::string head = padded(report_page_title(kind), 25) + std::string(4, ' ') + "- Page " + fio::i(page, 4);
   printtext(head, 40, 0.0f, 0.0f, 7);
   y = 0.04f;
-  printtext(zelkgenstr.job_path.sub(1, 80), 80, 0.0f, 0.98f, 7);
+  printtext(shown_job_path(zelkgenstr.job_path.view()).substr(0, 80), 80, 0.0f, 0.98f, 7);
   printtext(zelkgenstr.run_date().sub(1, 20), 20, 0.87f, 0.98f, 7);
 }
 

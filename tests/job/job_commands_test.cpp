@@ -101,7 +101,7 @@ TEST_F(JobCommands, FileNameForTheStatusBar) {
       {"/home/e/jobs/a.b.VES", "a.b"},      // up to the last full stop
       {"C:\\J\\unit1", "unit1"},            // no full stop: the whole file part
       {"unit1", "unit1"},                   // no directory
-      {"________Untitled", "________Untitled"},
+      {"________Untitled", "Untitled"},     // an untitled job: its marker left out
   };
   for (const Case& c : cases) EXPECT_EQ(job_file_base(c.path), c.name) << c.path;
 

@@ -88,7 +88,7 @@ TEST_F(Pictures, PrintAllDataOnScreen) {
   const std::string pdf = pdf_text(dir.path() / "Printing input.pdf");
   for (const char* text :
        {"Project : A suitable project title", "Job : A suitable job description", "Designer : Your name or initials",
-        "File : ________Untitled", "Analysis type :Ultimate", "Design Standard : AS1597.2", "Design Type : SINGLE",
+        "File : Untitled", "Analysis type :Ultimate", "Design Standard : AS1597.2", "Design Type : SINGLE",
         "Project Type : Highway", "Installation Type : Embankment", "Distribution : PYRAMID 2", "Design lanes = 1",
         "Fill (kN/m3) = 20.00", "Subgrade (kPa/mm) = 20.00", "Coefficient Ko = 0.50", "Concrete (kN/m3) = 25.00",
         "Unit weight (tonnes) =", "Reinforcement (kg) =", "Pyramid spread = 1.20", "Impact : AS1597.2",

@@ -49,7 +49,7 @@ class RoadJobCommands : public ::testing::Test {
 TEST_F(RoadJobCommands, NewSaveOpenAndRecent) {
   Ran r = job({"--new", "multi-rail", "--save-as", "unit1"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("--new: job ________Untitled, shown as \"________Untitled\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--new: job ________Untitled, shown as \"Untitled\""), std::string::npos) << r.out;
   // The dialog adds its default extension to the name typed.
   EXPECT_NE(r.out.find("--save-as: job " + jobs("unit1.ves") + ", shown as \"unit1\""), std::string::npos) << r.out;
   const std::string work = dir.read("veskaro.dat");
