@@ -88,6 +88,15 @@ CheckEnd ended_by(int rows) { return rows > 0 ? CheckEnd::reported : CheckEnd::n
 
 }  // namespace
 
+void tell_unchecked_groups() {
+  std::string unchecked = groups_without_design_section_text();
+  if (unchecked.empty()) return;
+  unchecked[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(unchecked[0])));
+  infomessage(kUncheckedCaption, unchecked + ": that part of the unit is not checked, and the design is not shown "
+                                             "to pass. Add a design section there with \"Select sections for "
+                                             "design\" in the Section dialog.");
+}
+
 CheckEnd run_check_session(const CheckSession& s, Attendance how) {
   const bool person = how == Attendance::person;
   int kept = 1;
@@ -112,13 +121,7 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
     // the sheet: said once, after the sheet is first shown.
     if (person && !told) {
       told = true;
-      std::string unchecked = groups_without_design_section_text();
-      if (!unchecked.empty()) {
-        unchecked[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(unchecked[0])));
-        infomessage(kUncheckedCaption, unchecked + ": that part of the unit is not checked, and the design is not shown "
-                                                   "to pass. Add a design section there with \"Select sections for "
-                                                   "design\" in the Section dialog.");
-      }
+      tell_unchecked_groups();
     }
     bool redraw = false;
     while (!redraw) {

@@ -52,6 +52,10 @@ struct CheckSession {
 // the unit (top slab, a leg, the base slab) holds no design section.
 inline constexpr const char* kUncheckedCaption = "Part of the unit not checked";
 
+// That notice, when a member group holds no design section; nothing
+// otherwise.
+void tell_unchecked_groups();
+
 // From the envelope step on; the road has run.  ended when the user left
 // before a sheet (the envelope dialogs cancelled: the main screen is not
 // redrawn) or nothing could be formed (it is); otherwise how the last

@@ -6,6 +6,7 @@
 
 #include "base/replace_file.hpp"
 #include "design/check_services.hpp"
+#include "design/check_session.hpp"
 #include "design/report/report_printer.hpp"
 #include "design/report/report_viewers.hpp"
 #include "design/report/value_store.hpp"
@@ -137,7 +138,12 @@ DesignAllResult designall(int mode) {
   // The sections the checks took, the model's critical ones included.
   r.unchecked = groups_without_design_section_text();
   g_last = r;
-  if (mode == 1) designallmessage();
+  if (mode == 1) {
+    // The panel's reports cover only the sections there are: a part of the
+    // unit without one is told before the panel, as after a single check.
+    tell_unchecked_groups();
+    designallmessage();
+  }
   return r;
 }
 

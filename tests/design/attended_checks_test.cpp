@@ -8,6 +8,7 @@
 
 #include "base/replace_file.hpp"
 #include "base/text.hpp"
+#include "design/design_all.hpp"
 #include "design/service_checks.hpp"
 #include "design/sections.hpp"
 #include "job/files.hpp"
@@ -78,6 +79,33 @@ TEST_F(AttendedChecks, PartOfTheUnitWithoutADesignSectionNoticedAfterTheSheet) {
           << m.text;
     }
     EXPECT_EQ(notices, type == 3 ? 1 : 0);
+  }
+}
+
+// Print design reports (design-all from the menu): the same notice comes
+// once before the reports panel for the box whose base slab holds no
+// design section, and none for the crown.
+TEST_F(AttendedChecks, PartOfTheUnitWithoutADesignSectionNoticedBeforeTheReportsPanel) {
+  for (const int type : {1, 3}) {
+    SCOPED_TRACE(type);
+    vesint.unit_type = type;
+    vesrel.suppress_critical = 1;
+    ASSERT_TRUE(baslodsave());
+    test::ScriptedUi ui;
+    ui.panel(15);  // the reports panel: Cancel
+    designall(1);
+    EXPECT_TRUE(ui.script_done());
+    int notices = 0;
+    for (const auto& m : ui.messages) {
+      if (std::string(rtrim(m.caption)) != "Part of the unit not checked") continue;
+      ++notices;
+      EXPECT_EQ(m.text.rfind("The base slab has no design section: that part of the unit is not checked", 0), 0u)
+          << m.text;
+    }
+    EXPECT_EQ(notices, type == 3 ? 1 : 0);
+    // The panel follows.
+    ASSERT_FALSE(ui.panels.empty());
+    EXPECT_EQ(ui.panels.back().title.rfind("Design reports", 0), 0u) << ui.panels.back().title;
   }
 }
 
