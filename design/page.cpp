@@ -22,6 +22,11 @@ void currenttime(Ftext<32>& text, int& length) {
   length = strip(text);
 }
 
+std::string head_time() {
+  const ClockTime t = now_clock();
+  return date_dd_mon_yy(t) + " " + time_hh_mm_ss(t);
+}
+
 namespace {
 
 float node_shear(int node, int k) {

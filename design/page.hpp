@@ -13,6 +13,11 @@ namespace vk {
 // blanks (32 characters) from the one clock; length is 22.
 void currenttime(Ftext<32>& text, int& length);
 
+// The date and time at the right of a diagram's or summary's head (x 9.2 of
+// the 10.5-wide page): currenttime's text with one blank between date and
+// time, which a 10-point text there needs to end inside the page's frame.
+std::string head_time();
+
 // Largest shear magnitudes of the legs and of the slabs (kN) of result
 // case k; a leg or slab with design sections counts only those.
 void getshearvals(int k, float& leg, float& slab);

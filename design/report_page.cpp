@@ -39,12 +39,9 @@ void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
     return;
   }
   const auto& g = zelkgenstr;
-  Ftext<32> now;
-  int n = 0;
-  currenttime(now, n);
   twotext("Project : ", g.project_title().view(), 0.1f, 0);
   twotext("Job : ", g.job_title().view(), 6.0f, 0);
-  placetext(now.view().substr(0, static_cast<std::size_t>(n)), 9.2f, 0);
+  placetext(head_time(), 9.2f, 0);
   twotext("File : ", shown_job_path(g.job_path.view()).substr(0, 80), 0.1f, 2);
   twotext("Comment : ", g.comment1().view(), 0.1f, 1);
   twotext("Comment : ", g.comment2().view(), 4.0f, 1);

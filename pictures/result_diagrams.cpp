@@ -36,10 +36,7 @@ void page_head() {
   const Zelkgenstr& g = zelkgenstr;
   twotext("Project : ", g.project_title().view(), 0.1f, 0);
   twotext("Job : ", g.job_title().view(), 6.0f, 0);
-  Ftext<32> now;
-  int n = 0;
-  currenttime(now, n);
-  placetext(now.view().substr(0, static_cast<std::size_t>(std::clamp(n, 0, 32))), 9.2f, 0);
+  placetext(head_time(), 9.2f, 0);
   twotext("Comment : ", g.comment1().view(), 0.1f, 1);
   twotext("Comment : ", g.comment2().view(), 4.0f, 1);
   twotext("Designer : ", g.designer().view(), 8.0f, 1);

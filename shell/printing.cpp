@@ -29,14 +29,20 @@ void print_framed(int mode, const char* name, void (*picture)()) {
   template_module.all_pens_black = 0;
 }
 
+// A printed picture's frame is drawn once the picture is on the page (at
+// endprinting): drawn first, the opaque backgrounds of the head's top line
+// would hide the frame's top edge under it.
+bool g_border_owed = false;
+
 }  // namespace
 
 void print_result(int mode, int& ok) {
   ok = 0;
+  g_border_owed = false;
   if (!ui().start_print(PrintJob{"Printing results", true, false})) return;
   if (mode == 1)
     template_module.all_pens_black = shell_hook(shell_hooks().choose_print_colour, "choose_print_colour")();
-  drawborder();
+  g_border_owed = true;
   ok = 1;
 }
 
@@ -52,7 +58,11 @@ void startprinting(int& ok, std::string_view document) {
   ok = ui().start_print(PrintJob{std::string(document), false, true}) ? 1 : 0;
 }
 
-void endprinting() { ui().print(print_op::EndPrinting{}); }
+void endprinting() {
+  if (g_border_owed) drawborder();
+  g_border_owed = false;
+  ui().print(print_op::EndPrinting{});
+}
 
 void printtext(std::string_view text, int n, float x, float y, int style) {
   const std::string_view t = rtrim(first(text, n));

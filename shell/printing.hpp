@@ -2,9 +2,9 @@
 // inside a print job on the one drawing context; text printouts write
 // their lines in fonts of their own.
 //
-// A picture: print_result (the printer dialog, the colour question, the
-// page frame) ... the picture in page coordinates ... cancelallin,
-// endprinting.  A text printout: startprinting (printer and font dialogs)
+// A picture: print_result (the printer dialog, the colour question) ...
+// the picture in page coordinates ... cancelallin, endprinting (the page
+// frame, drawn over the picture).  A text printout: startprinting (printer and font dialogs)
 // ... printtext, ejectpage ... endprinting.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 namespace vk {
 
-// A landscape job "Printing results" with its page frame; in mode 1 the
+// A landscape job "Printing results", framed at its endprinting; in mode 1 the
 // user is asked for black-only or colour printing first.  ok 1 when the
 // job started (the caller draws, then calls cancelallin and endprinting),
 // else 0 and nothing is open.

@@ -221,7 +221,8 @@ TEST_F(Results, NothingShownButTheHeadSummaryAndChain) {
     int pen;
   };
   for (const Want& w : {Want{"Project : Culvert 12", 0.1f, 8.5f, lstpos.text_pen()},
-                        Want{"07-MAR-26     09:05:01", 9.2f, 8.5f, lstpos.text_pen()},
+                        // one blank between date and time: it ends inside the frame
+                        Want{"07-MAR-26 09:05:01", 9.2f, 8.5f, lstpos.text_pen()},
                         Want{"File : C:\\JOBS\\UNIT12.VES", 0.1f, 7.9f, lstpos.text_pen()},
                         Want{"Analysis type :Ultimate", 8.0f, 7.9f, kHighlight}}) {
     const test::PageText* t = p.text(w.text);

@@ -403,8 +403,33 @@ TEST_F(RunWindows, APrintedReportIsReadableInsideTheMargins) {
   EXPECT_EQ(heads, pages);
 }
 
+// The first page of a PDF drawn in grey at 72 dots to the inch (poppler's
+// pdftoppm, beside pdftotext): a row of pixels each, 0 black to 255 white.
+std::vector<std::vector<int>> pdf_grey_rows(const fs::path& pdf) {
+  std::vector<std::vector<int>> rows;
+  const std::string tool = pdftotext_tool();
+  if (tool.empty()) return rows;
+  const fs::path out = pdf.parent_path() / "page";
+  const Ran r = run_process({(fs::path(tool).parent_path() / "pdftoppm").string(), "-gray", "-r", "72", "-f", "1", "-l",
+                             "1", "-singlefile", pdf.string(), out.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::istringstream in(slurp(out.string() + ".pgm"));
+  std::string magic;
+  int width = 0, height = 0, top = 0;
+  in >> magic >> width >> height >> top;
+  in.get();
+  if (magic != "P5" || top != 255) return rows;
+  for (int y = 0; y < height; ++y) {
+    std::vector<int>& row = rows.emplace_back();
+    for (int x = 0; x < width; ++x) row.push_back(in.get());
+  }
+  return rows;
+}
+
 // A printed diagram's head: every line inside the page, none drawn over
-// another (the file's line and the summary below it apart).
+// another (the file's line and the summary below it apart), the time at
+// its right inside the frame, and the frame's top edge drawn whole over
+// the head's first line.
 TEST_F(RunWindows, APrintedDiagramKeepsItsHeadLinesApartOnThePage) {
   const Ran r = windowed({"menu 37", "button Select", "button OK", "button Print current diagram", "button OK",
                           "button OK", "button Exit"});
@@ -423,6 +448,23 @@ TEST_F(RunWindows, APrintedDiagramKeepsItsHeadLinesApartOnThePage) {
     for (const Word* b : head)
       if (a < b && a->x0 < b->x1 && b->x0 < a->x1 && a->y0 < b->y1 && b->y0 < a->y1)
         ADD_FAILURE() << "\"" << a->text << "\" and \"" << b->text << "\" drawn over each other";
+  }
+  // The time whole ("hh:mm:ss") and inside the frame, which stands at the
+  // printable area's right edge.
+  const std::regex time(R"re([0-9][0-9]:[0-9][0-9]:[0-9][0-9])re");
+  const auto clock = std::find_if(head.begin(), head.end(), [&](const Word* w) { return std::regex_match(w->text, time); });
+  ASSERT_NE(clock, head.end());
+  EXPECT_LT((*clock)->x1, (*clock)->page_width - kMarginPoints) << (*clock)->text;
+  // The frame's top edge: the first row with a dark pixel is dark across
+  // the printable width (no text background drawn over it).
+  const std::vector<std::vector<int>> rows = pdf_grey_rows(dir.path() / "Printing results.pdf");
+  ASSERT_FALSE(rows.empty());
+  for (const std::vector<int>& row : rows) {
+    const auto dark = std::count_if(row.begin(), row.end(), [](int v) { return v < 128; });
+    if (dark == 0) continue;
+    const double printable = static_cast<double>(row.size()) - 2 * kMarginPoints;
+    EXPECT_GT(static_cast<double>(dark), 0.98 * printable) << dark << " dark pixels of " << row.size();
+    break;
   }
 }
 

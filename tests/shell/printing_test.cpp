@@ -64,9 +64,17 @@ TEST_F(Printing, ResultsAreFramedAndAskForColourOnlyInModeOne) {
     EXPECT_EQ(ui.print_jobs[0].name, "Printing results");
     EXPECT_TRUE(ui.print_jobs[0].landscape);
     EXPECT_FALSE(ui.print_jobs[0].choose_font);
-    EXPECT_EQ(count(ui.drawing, "drawborder"), c.ok);
+    // The frame comes at endprinting, over the picture drawn meanwhile.
+    EXPECT_EQ(count(ui.drawing, "drawborder"), 0);
     cancelallin();
     EXPECT_EQ(template_module.all_pens_black, 0);
+    if (ok == 1) {
+      plottext("Project : P", 11, 0.1f, 8.5f, 0.0f, 10, 1);  // the head's top line
+      endprinting();
+      ASSERT_GE(ui.drawing.size(), 2u);
+      EXPECT_EQ(ui.drawing.back().op, "drawborder");
+      EXPECT_EQ(count(ui.drawing, "drawborder"), 1);
+    }
   }
 }
 
