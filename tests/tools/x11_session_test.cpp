@@ -267,7 +267,80 @@ vk::test::Ran headless(const fs::path& dir, const std::string& scene, const std:
                                {"TESSEL_BACKEND=headless", "TESSEL_SCRIPT=script.txt", "TESSEL_CALL_LOG", "DISPLAY"});
 }
 
-TEST(X11Session, KeysReachTheCommandRoutineAsUnderTheScript) {
+// The top-level window of the root holding `w` (a window manager's frame,
+// or the window itself on a bare server).
+::Window frame_of(::Window w) {
+  for (;;) {
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(X(), w, &root, &parent, &children, &n)) return w;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return w;
+    w = parent;
+  }
+}
+
+// Every session runs twice: on the bare server and under openbox, an EWMH
+// window manager, which the fixture starts and stops by its pid.  A
+// screenshot of the whole screen is kept beside the test (x11-artefacts/)
+// whenever a check fails.
+class WindowManaged : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (!GetParam()) return;
+    const std::string openbox = which("openbox");
+    if (openbox.empty()) GTEST_SKIP() << "openbox is not installed";
+    wm_logs_ = wm_dir_.path() / "openbox";
+    wm_ = vk::test::start_process({openbox, "--sm-disable"}, wm_dir_.path(), wm_logs_, {"DISPLAY=" + g_display->name});
+    // Up once it names itself on the root window.
+    const Atom check = XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False);
+    const auto until = Clock::now() + kTimeout;
+    bool up = false;
+    while (!up && Clock::now() < until) {
+      Atom type;
+      int format;
+      unsigned long n = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(X(), DefaultRootWindow(X()), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
+                             &data) == Success && data != nullptr) {
+        up = n == 1;
+        XFree(data);
+      }
+      if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(up) << vk::test::slurp(wm_logs_.string() + ".err");
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      const fs::path keep = g_artefacts;
+      fs::create_directories(keep);
+      const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+      std::string name = std::string(t->test_suite_name()) + "-" + t->name();
+      for (char& c : name)
+        if (c == '/') c = '-';
+      write_png(grab(DefaultRootWindow(X())), keep / (name + ".png"));
+    }
+    if (pid > 0) wait_exit(pid, std::chrono::seconds(0));
+    if (wm_ > 0) {
+      ::kill(wm_, SIGTERM);
+      wait_exit(wm_);
+      // The root's check property goes with the manager.
+      XDeleteProperty(X(), DefaultRootWindow(X()), XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False));
+      XSync(X(), False);
+    }
+  }
+  bool managed() const { return GetParam(); }
+  pid_t pid = -1;  // the program under test, ended at the latest here
+
+ private:
+  vk::test::TempDir wm_dir_;
+  pid_t wm_ = -1;
+  fs::path wm_logs_;
+};
+
+class X11Session : public WindowManaged {};
+
+TEST_P(X11Session, KeysReachTheCommandRoutineAsUnderTheScript) {
   vk::test::TempDir dir;
   const std::string scene =
       "w = call create_main_window title=\"Keys\" pixel_width=400 pixel_height=300\n"
@@ -291,7 +364,7 @@ TEST(X11Session, KeysReachTheCommandRoutineAsUnderTheScript) {
   EXPECT_EQ(vk::test::slurp(logs.string() + ".out"), want.out);
 }
 
-TEST(X11Session, TheDialogGivesTheSameItemsAndPixels) {
+TEST_P(X11Session, TheDialogGivesTheSameItemsAndPixels) {
   vk::test::TempDir dir;
   const std::string scene =
       "w = call create_main_window title=\"Owner\" pixel_width=400 pixel_height=300\n"
@@ -328,7 +401,7 @@ TEST(X11Session, TheDialogGivesTheSameItemsAndPixels) {
 // The clipboard's text is the display's CLIPBOARD selection both ways:
 // pasted from another program's (UTF-8, read as Latin-1) and served to it
 // once copied.
-TEST(X11Session, TheClipboardIsTheDisplaysSelection) {
+TEST_P(X11Session, TheClipboardIsTheDisplaysSelection) {
   vk::test::TempDir dir;
   ::Display* x = X();
   const Atom clipboard = XInternAtom(x, "CLIPBOARD", False), utf8 = XInternAtom(x, "UTF8_STRING", False),
@@ -426,15 +499,25 @@ void lay_out(const vk::test::TempDir& dir) {
 
 // veskaro started there; true once its start dialog stands over the
 // maximised main window with the display's focus (a dialog of the main
-// window, which a window manager would stack and focus alike).
+// window, which a window manager stacks and focuses alike; there the
+// dialog is inside its frame, and the focus on the dialog itself).
 bool start_veskaro(const vk::test::TempDir& dir, const fs::path& logs, pid_t& pid) {
   pid = vk::test::start_process({VK_VESKARO_BIN}, dir.path(), logs, env_x11());
   const ::Window main = find_window("VESKARO for Windows");
-  const ::Window dialog = main != 0 ? another_window(main) : 0;
-  return dialog != 0 && wait_focus(dialog);
+  const ::Window dialog = main != 0 ? another_window(frame_of(main)) : 0;
+  if (dialog == 0) return false;
+  const auto until = Clock::now() + kTimeout;
+  while (Clock::now() < until) {
+    ::Window f = 0;
+    int revert;
+    XGetInputFocus(X(), &f, &revert);
+    if (f > PointerRoot && frame_of(f) == dialog) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
-TEST(X11Session, EscapeOnTheStartDialogEndsVeskaro) {
+TEST_P(X11Session, EscapeOnTheStartDialogEndsVeskaro) {
   vk::test::TempDir dir;
   lay_out(dir);
   const fs::path logs = dir.path() / "veskaro";
@@ -448,7 +531,7 @@ TEST(X11Session, EscapeOnTheStartDialogEndsVeskaro) {
   EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));
 }
 
-TEST(X11Session, ReturnOpensTheRecentJobAndAltFXEndsVeskaro) {
+TEST_P(X11Session, ReturnOpensTheRecentJobAndAltFXEndsVeskaro) {
   vk::test::TempDir dir;
   lay_out(dir);
   dir.write("jobs/unit7.ves", dir.read("Default_Design_Data_Railway.def"));
@@ -464,36 +547,32 @@ TEST(X11Session, ReturnOpensTheRecentJobAndAltFXEndsVeskaro) {
   const ::Window w = find_window("VESKARO Version 2.101 : unit7");
   ASSERT_NE(w, 0u) << vk::test::slurp(logs.string() + ".err");
   ASSERT_TRUE(wait_focus(w));
-  // No window manager: maximised is the screen's size; the status bar is
-  // drawn along the bottom.
+  // No window manager: maximised is the screen's size; under one, the
+  // screen less the frame's borders and title.  The status bar is drawn
+  // along the bottom.
   XWindowAttributes a;
   ASSERT_TRUE(XGetWindowAttributes(X(), w, &a));
-  EXPECT_EQ(a.width, 1280);
-  EXPECT_EQ(a.height, 1024);
+  if (!managed()) {
+    EXPECT_EQ(a.width, 1280);
+    EXPECT_EQ(a.height, 1024);
+  } else {
+    EXPECT_GE(a.width, 1200);
+    EXPECT_GE(a.height, 900);
+  }
+  ASSERT_GT(a.width, 0);
+  ASSERT_GT(a.height, 14);
+  const std::size_t status = static_cast<std::size_t>((a.height - 14) * a.width + a.width / 2);
   const auto until = Clock::now() + kTimeout;
   Picture p;
-  while (Clock::now() < until && ((p = grab(w)).pixels.empty() || p.pixels[1010 * 1280 + 640] != 0xC0C0C0))
+  while (Clock::now() < until && ((p = grab(w)).pixels.size() <= status || p.pixels[status] != 0xC0C0C0))
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(p.pixels.empty() ? 0u : p.pixels[1010 * 1280 + 640], 0xC0C0C0u);
+  EXPECT_EQ(p.pixels.size() <= status ? 0u : p.pixels[status], 0xC0C0C0u);
   write_png(p, dir.path() / "veskaro.png");
   xdotool({"key", "alt+f", "x"});
   EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
 }
 
 // ---- on a bare server and under a window manager -------------------------------------------
-
-// The top-level window of the root holding `w` (a window manager's frame,
-// or the window itself on a bare server).
-::Window frame_of(::Window w) {
-  for (;;) {
-    ::Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(X(), w, &root, &parent, &children, &n)) return w;
-    if (children) XFree(children);
-    if (parent == root || parent == 0) return w;
-    w = parent;
-  }
-}
 
 // Whether `upper` stands above `lower` in the server's stacking order.
 bool stacked_above(::Window upper, ::Window lower) {
@@ -553,55 +632,8 @@ bool gone_within(::Window w, std::chrono::milliseconds limit) {
   return false;
 }
 
-// The sessions below run twice: on the bare server and under openbox, an
-// EWMH window manager, which the test starts and stops by its pid.  A
-// screenshot of the whole screen is kept beside the test (x11-artefacts/)
-// whenever a check fails.
-class Desktop : public ::testing::TestWithParam<bool> {
+class Desktop : public WindowManaged {
  protected:
-  void SetUp() override {
-    if (!GetParam()) return;
-    const std::string openbox = which("openbox");
-    if (openbox.empty()) GTEST_SKIP() << "openbox is not installed";
-    wm_logs_ = dir.path() / "openbox";
-    wm_ = vk::test::start_process({openbox, "--sm-disable"}, dir.path(), wm_logs_, {"DISPLAY=" + g_display->name});
-    // Up once it names itself on the root window.
-    const Atom check = XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False);
-    const auto until = Clock::now() + kTimeout;
-    bool up = false;
-    while (!up && Clock::now() < until) {
-      Atom type;
-      int format;
-      unsigned long n = 0, after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(X(), DefaultRootWindow(X()), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
-                             &data) == Success && data != nullptr) {
-        up = n == 1;
-        XFree(data);
-      }
-      if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(up) << vk::test::slurp(wm_logs_.string() + ".err");
-  }
-  void TearDown() override {
-    if (HasFailure()) {
-      const fs::path keep = g_artefacts;
-      fs::create_directories(keep);
-      const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = std::string(t->test_suite_name()) + "-" + t->name();
-      for (char& c : name)
-        if (c == '/') c = '-';
-      write_png(grab(DefaultRootWindow(X())), keep / (name + ".png"));
-    }
-    if (pid > 0) wait_exit(pid, std::chrono::seconds(0));
-    if (wm_ > 0) {
-      ::kill(wm_, SIGTERM);
-      wait_exit(wm_);
-      // The root's check property goes with the manager.
-      XDeleteProperty(X(), DefaultRootWindow(X()), XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False));
-      XSync(X(), False);
-    }
-  }
   // veskaro with the script's steps taken first (the job reloaded, a
   // command picked), then driven by xdotool.
   void start(const std::string& script) {
@@ -615,11 +647,6 @@ class Desktop : public ::testing::TestWithParam<bool> {
   }
   vk::test::TempDir dir;
   fs::path logs;
-  pid_t pid = -1;
-
- private:
-  pid_t wm_ = -1;
-  fs::path wm_logs_;
 };
 
 TEST_P(Desktop, TheStartDialogStandsAboveTheMainWindowAndTakesTheKeys) {
@@ -700,8 +727,11 @@ TEST_P(Desktop, TheEnvelopeChooserLiesWithinTheScreen) {
   EXPECT_TRUE(gone_within(chooser, std::chrono::seconds(1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, Desktop, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "UnderOpenbox" : "Bare"); });
+const auto kServerName = [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "UnderOpenbox" : "Bare");
+};
+INSTANTIATE_TEST_SUITE_P(Servers, X11Session, ::testing::Values(false, true), kServerName);
+INSTANTIATE_TEST_SUITE_P(Servers, Desktop, ::testing::Values(false, true), kServerName);
 
 }  // namespace
 
