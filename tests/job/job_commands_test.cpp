@@ -115,6 +115,10 @@ TEST_F(JobCommands, FileNameForTheStatusBar) {
   EXPECT_EQ(ui.status_fields[4], "Culvert   at km 12");
   EXPECT_EQ(zelkgenstr.run_date().trimmed(), "07 Mar   26");
   EXPECT_EQ(zelkgenstr.job_ident(8).trimmed(), "kN m");
+  // The templates' untitled job: its caption without the marker.
+  zelkgenstr.job_path = "________Untitled";
+  drawveskaro();
+  EXPECT_EQ(ui.window_caption, "VESKARO Version 2.101 : Untitled");
 }
 
 TEST_F(JobCommands, SaveOfAnUntitledJobAsksWithAnEmptyName) {
