@@ -224,14 +224,16 @@ int run_panel(PanelCall& call, UiPort& port) {
     std::string title;
     switch (call.title_rule) {
       case PanelCall::Title::length: {
-        // A length beyond the text width is cut to it; 0 or less, no title.
-        const int length = std::clamp(call.title_length, 0, w);
-        title = padded(std::string_view(call.title).substr(0, std::min<std::size_t>(call.title.size(),
-                                                                                    static_cast<std::size_t>(length))),
-                       wz);
+        // The caller's length of its title; 0 or less, no title.  The
+        // caption stands in the window's title bar, not in a row, so the
+        // rows' text width does not cut it (the report viewers' captions
+        // are 46 characters in panels of 45-character rows).
+        const std::string_view shown = std::string_view(call.title).substr(
+            0, std::min<std::size_t>(call.title.size(), static_cast<std::size_t>(std::max(call.title_length, 0))));
+        title = padded(shown, std::max(wz, shown.size()));
         break;
       }
-      case PanelCall::Title::whole: title = padded(call.title, wz); break;
+      case PanelCall::Title::whole: title = padded(call.title, std::max(wz, call.title.size())); break;
       case PanelCall::Title::undefined: title = padded("heading undefined", wz); break;
     }
     const int count = row_panel_item_count(type, w);

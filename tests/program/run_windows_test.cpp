@@ -277,8 +277,9 @@ TEST_F(RunWindows, DesignReportsViewedAndPrinted) {
                            "Processing reo stress report", "Processing fatigue (steel) report",
                            "Processing fatigue (shear) report", "Processing crack control report"})
     EXPECT_TRUE(drew(text)) << text;
-  // The viewer's caption as the row panel shows titles: 45 characters.
-  EXPECT_NE(dir.read("viewer.txt").find("window \"Bending Design Report:  Click OK after viewin\""),
+  // The viewer's caption whole: a title is not cut to the panel's
+  // 45-character rows.
+  EXPECT_NE(dir.read("viewer.txt").find("window \"Bending Design Report:  Click OK after viewing\""),
             std::string::npos);
   std::vector<std::pair<std::string, int>> heads = page_heads(pdf("Bending-Report"));
   ASSERT_FALSE(heads.empty());
