@@ -9,6 +9,7 @@
 #include "job/session.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
+#include "shell/wait.hpp"
 
 namespace vk {
 namespace {
@@ -114,6 +115,9 @@ void print_all(const std::array<bool, 7>* written) {
   int ok = 0;
   startprinting(ok, "Design reports");
   if (ok != 1) return;
+  // Some fifty pages take the printer seconds: the user is told that the
+  // program is at work until the job is closed.
+  waitmessagetext("Printing the design reports");
   int page = 0;
   float y = 99.0f;
   printqvinc(y, page, 0, report_kind_of_file(kPrintAllOrder[0]));
@@ -128,6 +132,7 @@ void print_all(const std::array<bool, 7>* written) {
       print_file(kind, y, page);
   }
   endprinting();
+  waitmessageoff();
 }
 
 }  // namespace

@@ -92,6 +92,13 @@ TEST_F(Printing, EveryLineOfAReportWithLfEndsInAJobNamedAfterIt) {
   printallreports();
   ASSERT_EQ(ui.print_jobs.size(), 2u);
   EXPECT_EQ(ui.print_jobs[1].name, "Design reports");
+  // Print all's seconds under a please-wait box, closed with the job; a
+  // single report (a few pages) has none.
+  EXPECT_EQ(ui.waits, (std::vector<std::string>{"on: Printing the design reports", "off"}));
+  // Refused at the printer dialog: nothing printed, no box.
+  ui.printer(false);
+  printallreports();
+  EXPECT_EQ(ui.waits.size(), 2u);
 }
 
 TEST_F(Printing, TheFortyThirdLineHeadsPageTwo) {
