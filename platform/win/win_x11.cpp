@@ -643,14 +643,38 @@ void X11Backend::on_key(XKeyEvent& ev) {
     PostMessageA(target, m.message, m.w, m.l);
 }
 
+namespace {
+
+// A notch of the wheel (X buttons 4 up and 5 down) scrolls the window under
+// the pointer, or the nearest window holding it that has a vertical scroll
+// bar, three lines, as three clicks on the bar's arrow would.
+void wheel_scroll(HWND h, bool up) {
+  for (HWND at = h; at;) {
+    const DWORD style = GetWindowStyle(at);
+    if (style & WS_VSCROLL) {
+      for (int k = 0; k < 3; ++k) PostMessageA(at, WM_VSCROLL, up ? SB_LINEUP : SB_LINEDOWN, 0);
+      return;
+    }
+    if (!(style & WS_CHILD)) return;  // not past a top-level window to its owner
+    at = GetParent(at);
+  }
+}
+
+}  // namespace
+
 void X11Backend::on_pointer(HWND h, unsigned button, bool press, bool motion, int x, int y, unsigned state, Time time) {
   Window* w = window(h);
   if (w == nullptr) return;
-  if (!motion && (button < 1 || button > 3)) return;  // the wheel has no message here
+  const bool wheel = !motion && (button == 4 || button == 5);
+  if (!motion && !wheel && (button < 1 || button > 3)) return;  // other buttons have no message
   read_locks(state, 0);
   POINT pt{x, y - (w->menu ? GetSystemMetrics(SM_CYMENU) : 0)};
   if (!motion && w->menu && pt.y < 0 && !P().capture) {
     if (press && button == 1) menu_bar_click(h, pt);  // the bar is tracked from the press
+    return;
+  }
+  if (wheel) {
+    if (press && !P().capture) wheel_scroll(child_at(h, pt), button == 4);
     return;
   }
   HWND target = child_at(h, pt);

@@ -711,6 +711,38 @@ TEST_P(Desktop, TheListingShowsItsRowsAndOkAnswersWithinASecond) {
   EXPECT_EQ(focused.rfind("VESKARO Version", 0), 0u) << focused;
 }
 
+// The wheel over the listing scrolls it down and back up, as its scroll
+// bar's arrows do: the rows move, and a notch back shows the first rows
+// again.
+TEST_P(Desktop, TheWheelScrollsTheListing) {
+  start("click_item 1029\nmenu 163\n");
+  const ::Window panel = find_window("Output Viewer");
+  ASSERT_NE(panel, 0u) << vk::test::slurp(logs.string() + ".err");
+  const ::Window listing = find_window("Veskaro analysis results");
+  ASSERT_NE(listing, 0u);
+  // Its first rows drawn and settled (a window manager may still place
+  // the windows round it).
+  Picture top, before;
+  const auto until = Clock::now() + kTimeout;
+  while ((text_rows(top = grab(listing)) <= 20 || top != before) && Clock::now() < until) {
+    before = top;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_GT(text_rows(top), 20);
+  const Placed p = placed(listing);
+  xdotool({"mousemove", std::to_string(p.x + p.width / 2), std::to_string(p.y + p.height / 2), "click", "5"});
+  Picture moved;
+  const auto scrolled = Clock::now() + kTimeout;
+  while ((moved = grab(listing)) == top && Clock::now() < scrolled)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_NE(moved, top) << "the wheel did not scroll the listing";
+  xdotool({"click", "4"});
+  EXPECT_TRUE(shows(listing, top, dir.path() / "wheel-back.png")) << "a notch up did not show the first rows again";
+  ASSERT_TRUE(wait_focus(panel));
+  xdotool({"key", "Return"});
+  EXPECT_TRUE(gone_within(panel, std::chrono::seconds(1)));
+}
+
 // Design > Check bending: the envelope chooser lies within the screen and
 // its Cancel answers.
 TEST_P(Desktop, TheEnvelopeChooserLiesWithinTheScreen) {
