@@ -31,6 +31,19 @@ class AttendedChecks : public test::DefaultJob {
   static bool exists(const char* report) { return fs::exists(kind_path(report, kind_work)); }
 };
 
+// The notices that a part of the unit is not checked, each naming the base
+// slab.
+int base_slab_notices(const test::ScriptedUi& ui) {
+  int notices = 0;
+  for (const auto& m : ui.messages) {
+    if (std::string(rtrim(m.caption)) != "Part of the unit not checked") continue;
+    ++notices;
+    EXPECT_EQ(m.text.rfind("The base slab has no design section: that part of the unit is not checked", 0), 0u)
+        << m.text;
+  }
+  return notices;
+}
+
 // The notice comes before a person's check under more than 1.0 m of fill,
 // and the check then runs; Cancel in the envelope dialog ends it there.
 TEST_F(AttendedChecks, FatigueNoticeAboveOneMetreOfFill) {
@@ -57,56 +70,31 @@ TEST_F(AttendedChecks, FatigueNoticeAboveOneMetreOfFill) {
 }
 
 // The default crown made a box by hand, its critical locations given (none
-// on the base): its base slab holds no design section, and a notice after
-// the sheet says that part of the unit is not checked; the crown itself
-// gets no such notice.
-TEST_F(AttendedChecks, PartOfTheUnitWithoutADesignSectionNoticedAfterTheSheet) {
-  for (const int type : {1, 3}) {
-    SCOPED_TRACE(type);
-    vesint.unit_type = type;
-    vesrel.suppress_critical = 1;
-    ASSERT_TRUE(baslodsave());
-    test::ScriptedUi ui;
-    ui.items(item(30 + 1));  // Select envelope 71
-    ui.panel(5);             // Exit
-    EXPECT_NE(crackcontrol(0), CheckEnd::ended);
-    EXPECT_TRUE(ui.script_done());
-    int notices = 0;
-    for (const auto& m : ui.messages) {
-      if (std::string(rtrim(m.caption)) != "Part of the unit not checked") continue;
-      ++notices;
-      EXPECT_EQ(m.text.rfind("The base slab has no design section: that part of the unit is not checked", 0), 0u)
-          << m.text;
+// on the base): its base slab holds no design section, and a notice says
+// that part of the unit is not checked, once, after a single check's sheet
+// and before the reports panel of Print design reports (design-all from
+// the menu); the crown itself gets no such notice.
+TEST_F(AttendedChecks, PartOfTheUnitWithoutADesignSectionNoticed) {
+  for (const bool all : {false, true})
+    for (const int type : {1, 3}) {
+      SCOPED_TRACE(std::string(all ? "design-all, type " : "crack control, type ") + std::to_string(type));
+      vesint.unit_type = type;
+      vesrel.suppress_critical = 1;
+      ASSERT_TRUE(baslodsave());
+      test::ScriptedUi ui;
+      if (all) {
+        ui.panel(15);  // the reports panel: Cancel
+        designall(1);
+        ASSERT_FALSE(ui.panels.empty());
+        EXPECT_EQ(ui.panels.back().title.rfind("Design reports", 0), 0u) << ui.panels.back().title;
+      } else {
+        ui.items(item(30 + 1));  // Select envelope 71
+        ui.panel(5);             // Exit
+        EXPECT_NE(crackcontrol(0), CheckEnd::ended);
+      }
+      EXPECT_TRUE(ui.script_done());
+      EXPECT_EQ(base_slab_notices(ui), type == 3 ? 1 : 0);
     }
-    EXPECT_EQ(notices, type == 3 ? 1 : 0);
-  }
-}
-
-// Print design reports (design-all from the menu): the same notice comes
-// once before the reports panel for the box whose base slab holds no
-// design section, and none for the crown.
-TEST_F(AttendedChecks, PartOfTheUnitWithoutADesignSectionNoticedBeforeTheReportsPanel) {
-  for (const int type : {1, 3}) {
-    SCOPED_TRACE(type);
-    vesint.unit_type = type;
-    vesrel.suppress_critical = 1;
-    ASSERT_TRUE(baslodsave());
-    test::ScriptedUi ui;
-    ui.panel(15);  // the reports panel: Cancel
-    designall(1);
-    EXPECT_TRUE(ui.script_done());
-    int notices = 0;
-    for (const auto& m : ui.messages) {
-      if (std::string(rtrim(m.caption)) != "Part of the unit not checked") continue;
-      ++notices;
-      EXPECT_EQ(m.text.rfind("The base slab has no design section: that part of the unit is not checked", 0), 0u)
-          << m.text;
-    }
-    EXPECT_EQ(notices, type == 3 ? 1 : 0);
-    // The panel follows.
-    ASSERT_FALSE(ui.panels.empty());
-    EXPECT_EQ(ui.panels.back().title.rfind("Design reports", 0), 0u) << ui.panels.back().title;
-  }
 }
 
 // Crack control: the automatic design, the viewer, then Exit writes the

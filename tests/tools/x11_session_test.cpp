@@ -645,6 +645,15 @@ class Desktop : public WindowManaged {
     logs = dir.path() / "veskaro";
     pid = vk::test::start_process({VK_VESKARO_BIN}, dir.path(), logs, env);
   }
+  // Analysis > Display detailed results on the reloaded job: the listing
+  // window and its panel, both waited for.
+  void open_listing(::Window& panel, ::Window& listing) {
+    start("click_item 1029\nmenu 163\n");
+    panel = find_window("Output Viewer");
+    ASSERT_NE(panel, 0u) << vk::test::slurp(logs.string() + ".err");
+    listing = find_window("Veskaro analysis results");
+    ASSERT_NE(listing, 0u);
+  }
   vk::test::TempDir dir;
   fs::path logs;
 };
@@ -682,11 +691,8 @@ TEST_P(Desktop, TheStartDialogStandsAboveTheMainWindowAndTakesTheKeys) {
 // panel's OK answered at once (no event loop spins, with or without a
 // window manager), the main window given the focus again.
 TEST_P(Desktop, TheListingShowsItsRowsAndOkAnswersWithinASecond) {
-  start("click_item 1029\nmenu 163\n");
-  const ::Window panel = find_window("Output Viewer");
-  ASSERT_NE(panel, 0u) << vk::test::slurp(logs.string() + ".err");
-  const ::Window listing = find_window("Veskaro analysis results");
-  ASSERT_NE(listing, 0u);
+  ::Window panel = 0, listing = 0;
+  ASSERT_NO_FATAL_FAILURE(open_listing(panel, listing));
   EXPECT_TRUE(stacked_above(panel, listing));
   // Its rows drawn (the program draws at its own pace).
   int rows = 0;
@@ -715,11 +721,8 @@ TEST_P(Desktop, TheListingShowsItsRowsAndOkAnswersWithinASecond) {
 // bar's arrows do: the rows move, and a notch back shows the first rows
 // again.
 TEST_P(Desktop, TheWheelScrollsTheListing) {
-  start("click_item 1029\nmenu 163\n");
-  const ::Window panel = find_window("Output Viewer");
-  ASSERT_NE(panel, 0u) << vk::test::slurp(logs.string() + ".err");
-  const ::Window listing = find_window("Veskaro analysis results");
-  ASSERT_NE(listing, 0u);
+  ::Window panel = 0, listing = 0;
+  ASSERT_NO_FATAL_FAILURE(open_listing(panel, listing));
   // Its first rows drawn and settled (a window manager may still place
   // the windows round it).
   Picture top, before;
