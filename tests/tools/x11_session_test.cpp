@@ -290,22 +290,16 @@ class WindowManaged : public ::testing::TestWithParam<bool> {
     if (!GetParam()) return;
     const std::string openbox = which("openbox");
     if (openbox.empty()) GTEST_SKIP() << "openbox is not installed";
+    forget_manager();
     wm_logs_ = wm_dir_.path() / "openbox";
     wm_ = vk::test::start_process({openbox, "--sm-disable"}, wm_dir_.path(), wm_logs_, {"DISPLAY=" + g_display->name});
-    // Up once it names itself on the root window.
-    const Atom check = XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False);
+    // Up once it names itself on the root window and has set the client
+    // list, the last of its start: a window mapped before then may be
+    // missed (seen as a window never shown).
     const auto until = Clock::now() + kTimeout;
     bool up = false;
     while (!up && Clock::now() < until) {
-      Atom type;
-      int format;
-      unsigned long n = 0, after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(X(), DefaultRootWindow(X()), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
-                             &data) == Success && data != nullptr) {
-        up = n == 1;
-        XFree(data);
-      }
+      up = root_has("_NET_SUPPORTING_WM_CHECK") && root_has("_NET_CLIENT_LIST");
       if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(up) << vk::test::slurp(wm_logs_.string() + ".err");
@@ -324,12 +318,28 @@ class WindowManaged : public ::testing::TestWithParam<bool> {
     if (wm_ > 0) {
       ::kill(wm_, SIGTERM);
       wait_exit(wm_);
-      // The root's check property goes with the manager.
-      XDeleteProperty(X(), DefaultRootWindow(X()), XInternAtom(X(), "_NET_SUPPORTING_WM_CHECK", False));
-      XSync(X(), False);
+      forget_manager();
     }
   }
   bool managed() const { return GetParam(); }
+  // Whether the root window holds the property.
+  static bool root_has(const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool has = XGetWindowProperty(X(), DefaultRootWindow(X()), XInternAtom(X(), name, False), 0, 1, False,
+                                        AnyPropertyType, &type, &format, &n, &after, &data) == Success &&
+                     type != 0;
+    if (data) XFree(data);
+    return has;
+  }
+  // The root's properties that tell a manager is up go with the manager.
+  static void forget_manager() {
+    for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST"})
+      XDeleteProperty(X(), DefaultRootWindow(X()), XInternAtom(X(), name, False));
+    XSync(X(), False);
+  }
   pid_t pid = -1;  // the program under test, ended at the latest here
 
  private:
