@@ -281,7 +281,9 @@ struct Side {
   std::vector<double> ms;
 };
 
-void BM_Fair(benchmark::State& state) {
+// The comparison; with_eigen false leaves out Eigen's sides (too slow to
+// repeat past a few thousand 3-D nodes) and CHOLMOD's scalar side.
+void fair(benchmark::State& state, bool with_eigen) {
   const test::Frame f = grid_of(state);
   const int d = f.dof();
   System sys = assembled_system(f);
@@ -329,8 +331,10 @@ void BM_Fair(benchmark::State& state) {
   };
   std::vector<Side> sides;
   sides.push_back({"ours", our_round, {}});
-  sides.push_back({"eig_blocks", [&] { return eigen_round(sys.blocks, eig_fill_blocks, true); }, {}});
-  sides.push_back({"eig_scalar", [&] { return eigen_round(sys.scalar, eig_fill_scalar, false); }, {}});
+  if (with_eigen) {
+    sides.push_back({"eig_blocks", [&] { return eigen_round(sys.blocks, eig_fill_blocks, true); }, {}});
+    sides.push_back({"eig_scalar", [&] { return eigen_round(sys.scalar, eig_fill_scalar, false); }, {}});
+  }
 #ifdef VK_HAVE_CHOLMOD
   Cholmod chol_blocks(lower_blocks, sys.rhs), chol_scalar(lower_scalar, sys.rhs);
   bool chol_ok = true;
@@ -340,7 +344,7 @@ void BM_Fair(benchmark::State& state) {
     return cpu_ms() - t0;
   };
   sides.push_back({"chol_blocks", [&] { return cholmod_round(chol_blocks); }, {}});
-  sides.push_back({"chol_scalar", [&] { return cholmod_round(chol_scalar); }, {}});
+  if (with_eigen) sides.push_back({"chol_scalar", [&] { return cholmod_round(chol_scalar); }, {}});
 #endif
 
   for (auto _ : state) {
@@ -367,19 +371,37 @@ void BM_Fair(benchmark::State& state) {
     state.counters[sides[i].name + "_ms"] = ms;
     state.counters[sides[i].name + "_ratio"] = our_ms / ms;
   }
+#ifdef VK_HAVE_CHOLMOD
+  state.counters["chol_blocks_fill"] = chol_blocks.fill();
+#endif
+  state.SetLabel(blas_name());
+  if (!with_eigen) return;
   state.counters["eig_blocks_fill"] = eig_fill_blocks;
   state.counters["eig_scalar_fill"] = eig_fill_scalar;
 #ifdef VK_HAVE_CHOLMOD
-  state.counters["chol_blocks_fill"] = chol_blocks.fill();
   state.counters["chol_scalar_fill"] = chol_scalar.fill();
 #endif
   const double scale = eig_x.cwiseAbs().maxCoeff();
   state.counters["x_rel_diff"] = scale > 0 ? (ours - eig_x).cwiseAbs().maxCoeff() / scale : 0.0;
-  state.SetLabel(blas_name());
 }
+
+void BM_Fair(benchmark::State& state) { fair(state, true); }
 // Past the node ordering's old bound of 6,400 nodes as well: 25,600 nodes,
 // our store paging through ZELK.PLT past the pool's cap.
 BENCHMARK(BM_Fair)->Apply(args)->Args({160, 160, 1})->Iterations(1)->UseManualTime();
+
+// The growth of our time with the size of 3-D frames, 1,000 to 8,000 nodes,
+// beside CHOLMOD's on the block form, on the same terms (Eigen left out).
+void BM_Growth(benchmark::State& state) { fair(state, false); }
+BENCHMARK(BM_Growth)
+    ->Args({10, 10, 10})
+    ->Args({12, 12, 12})
+    ->Args({14, 14, 14})
+    ->Args({16, 16, 16})
+    ->Args({20, 20, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
 
 }  // namespace
 
