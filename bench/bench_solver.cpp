@@ -34,7 +34,8 @@
 //   analysis counts (lnz) less the diagonal.
 //
 // The counters: medians in ms per side, the ratios (ours / reference, below
-// 1 ours is faster), the fill of each side, and the largest difference of
+// 1 ours is faster), the fill of each side, our pool's paging reads and
+// writes through ZELK.PLT in a round, and the largest difference of
 // our displacements from Eigen's on the block form, relative to the
 // largest displacement (a second solution of the same matrix).
 #include <benchmark/benchmark.h>
@@ -58,6 +59,7 @@
 #include <Eigen/SparseCore>
 
 #include "bench/grid_frames.hpp"
+#include "engine/runtime/pool.hpp"
 #include "engine/solver/equation_solver.hpp"
 #include "engine/solver/frame_solution.hpp"
 #include "engine/solver/load_vectors.hpp"
@@ -291,6 +293,7 @@ void fair(benchmark::State& state, bool with_eigen) {
   const Eigen::SparseMatrix<double> lower_scalar = sys.scalar.triangularView<Eigen::Lower>();
 
   double our_fill = 0;
+  double page_reads = 0, page_writes = 0;
   std::vector<double> order_ms, fs_ms;
   Eigen::MatrixXd ours(sys.rhs.rows(), sys.rhs.cols());
   auto our_round = [&] {
@@ -307,6 +310,8 @@ void fair(benchmark::State& state, bool with_eigen) {
     order_ms.push_back(t1 - t0);
     fs_ms.push_back(t3 - t2);
     our_fill = block_fill(s);
+    page_reads = mvcont.reads;
+    page_writes = mvcont.writes;
     std::vector<double> row(static_cast<std::size_t>(s.load_row_length));
     for (int k = 1; k <= s.store.positions(); ++k) {
       s.read_load_row(k, row.data());
@@ -366,6 +371,8 @@ void fair(benchmark::State& state, bool with_eigen) {
   state.counters["order_ms"] = median(order_ms);
   state.counters["fs_ms"] = median(fs_ms);
   state.counters["fill"] = our_fill;
+  state.counters["page_reads"] = page_reads;
+  state.counters["page_writes"] = page_writes;
   for (std::size_t i = 1; i < sides.size(); ++i) {
     const double ms = median(sides[i].ms);
     state.counters[sides[i].name + "_ms"] = ms;
