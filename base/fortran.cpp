@@ -1063,8 +1063,10 @@ std::string ListReader::overfull(int count, bool commas_separate) const {
   const std::string_view took = record_text();
   const std::string_view line = rest.empty() ? took : std::string_view(took.data(), took.size() + rest.size());
   if (!commas_separate) {
-    for (std::size_t c = 1; c + 1 < line.size(); ++c) {
-      if (line[c] != ',' || !is_digit(line[c - 1]) || !is_digit(line[c + 1])) continue;
+    // From comma to comma (every record of a file passes here).
+    for (std::size_t c = line.size() > 2 ? line.find(',', 1) : std::string_view::npos;
+         c != std::string_view::npos && c + 1 < line.size(); c = line.find(',', c + 1)) {
+      if (!is_digit(line[c - 1]) || !is_digit(line[c + 1])) continue;
       std::size_t b = c, e = c + 1;
       while (b > 0 && !blank_char(line[b - 1]) && line[b - 1] != ',' && line[b - 1] != '"') --b;
       while (e < line.size() && !blank_char(line[e]) && line[e] != ',' && line[e] != '/') ++e;

@@ -34,7 +34,8 @@
 //   analysis counts (lnz) less the diagonal.
 //
 // The counters: medians in ms per side, the ratios (ours / reference, below
-// 1 ours is faster), the fill of each side, and the largest difference of
+// 1 ours is faster), the fill of each side, our pool's paging reads and
+// writes through ZELK.PLT in a round, and the largest difference of
 // our displacements from Eigen's on the block form, relative to the
 // largest displacement (a second solution of the same matrix).
 #include <benchmark/benchmark.h>
@@ -58,6 +59,7 @@
 #include <Eigen/SparseCore>
 
 #include "bench/grid_frames.hpp"
+#include "engine/runtime/pool.hpp"
 #include "engine/solver/equation_solver.hpp"
 #include "engine/solver/frame_solution.hpp"
 #include "engine/solver/load_vectors.hpp"
@@ -281,7 +283,9 @@ struct Side {
   std::vector<double> ms;
 };
 
-void BM_Fair(benchmark::State& state) {
+// The comparison; with_eigen false leaves out Eigen's sides (too slow to
+// repeat past a few thousand 3-D nodes) and CHOLMOD's scalar side.
+void fair(benchmark::State& state, bool with_eigen) {
   const test::Frame f = grid_of(state);
   const int d = f.dof();
   System sys = assembled_system(f);
@@ -289,6 +293,7 @@ void BM_Fair(benchmark::State& state) {
   const Eigen::SparseMatrix<double> lower_scalar = sys.scalar.triangularView<Eigen::Lower>();
 
   double our_fill = 0;
+  double page_reads = 0, page_writes = 0;
   std::vector<double> order_ms, fs_ms;
   Eigen::MatrixXd ours(sys.rhs.rows(), sys.rhs.cols());
   auto our_round = [&] {
@@ -305,6 +310,8 @@ void BM_Fair(benchmark::State& state) {
     order_ms.push_back(t1 - t0);
     fs_ms.push_back(t3 - t2);
     our_fill = block_fill(s);
+    page_reads = mvcont.reads;
+    page_writes = mvcont.writes;
     std::vector<double> row(static_cast<std::size_t>(s.load_row_length));
     for (int k = 1; k <= s.store.positions(); ++k) {
       s.read_load_row(k, row.data());
@@ -329,8 +336,10 @@ void BM_Fair(benchmark::State& state) {
   };
   std::vector<Side> sides;
   sides.push_back({"ours", our_round, {}});
-  sides.push_back({"eig_blocks", [&] { return eigen_round(sys.blocks, eig_fill_blocks, true); }, {}});
-  sides.push_back({"eig_scalar", [&] { return eigen_round(sys.scalar, eig_fill_scalar, false); }, {}});
+  if (with_eigen) {
+    sides.push_back({"eig_blocks", [&] { return eigen_round(sys.blocks, eig_fill_blocks, true); }, {}});
+    sides.push_back({"eig_scalar", [&] { return eigen_round(sys.scalar, eig_fill_scalar, false); }, {}});
+  }
 #ifdef VK_HAVE_CHOLMOD
   Cholmod chol_blocks(lower_blocks, sys.rhs), chol_scalar(lower_scalar, sys.rhs);
   bool chol_ok = true;
@@ -340,7 +349,7 @@ void BM_Fair(benchmark::State& state) {
     return cpu_ms() - t0;
   };
   sides.push_back({"chol_blocks", [&] { return cholmod_round(chol_blocks); }, {}});
-  sides.push_back({"chol_scalar", [&] { return cholmod_round(chol_scalar); }, {}});
+  if (with_eigen) sides.push_back({"chol_scalar", [&] { return cholmod_round(chol_scalar); }, {}});
 #endif
 
   for (auto _ : state) {
@@ -362,24 +371,44 @@ void BM_Fair(benchmark::State& state) {
   state.counters["order_ms"] = median(order_ms);
   state.counters["fs_ms"] = median(fs_ms);
   state.counters["fill"] = our_fill;
+  state.counters["page_reads"] = page_reads;
+  state.counters["page_writes"] = page_writes;
   for (std::size_t i = 1; i < sides.size(); ++i) {
     const double ms = median(sides[i].ms);
     state.counters[sides[i].name + "_ms"] = ms;
     state.counters[sides[i].name + "_ratio"] = our_ms / ms;
   }
+#ifdef VK_HAVE_CHOLMOD
+  state.counters["chol_blocks_fill"] = chol_blocks.fill();
+#endif
+  state.SetLabel(blas_name());
+  if (!with_eigen) return;
   state.counters["eig_blocks_fill"] = eig_fill_blocks;
   state.counters["eig_scalar_fill"] = eig_fill_scalar;
 #ifdef VK_HAVE_CHOLMOD
-  state.counters["chol_blocks_fill"] = chol_blocks.fill();
   state.counters["chol_scalar_fill"] = chol_scalar.fill();
 #endif
   const double scale = eig_x.cwiseAbs().maxCoeff();
   state.counters["x_rel_diff"] = scale > 0 ? (ours - eig_x).cwiseAbs().maxCoeff() / scale : 0.0;
-  state.SetLabel(blas_name());
 }
+
+void BM_Fair(benchmark::State& state) { fair(state, true); }
 // Past the node ordering's old bound of 6,400 nodes as well: 25,600 nodes,
 // our store paging through ZELK.PLT past the pool's cap.
 BENCHMARK(BM_Fair)->Apply(args)->Args({160, 160, 1})->Iterations(1)->UseManualTime();
+
+// The growth of our time with the size of 3-D frames, 1,000 to 8,000 nodes,
+// beside CHOLMOD's on the block form, on the same terms (Eigen left out).
+void BM_Growth(benchmark::State& state) { fair(state, false); }
+BENCHMARK(BM_Growth)
+    ->Args({10, 10, 10})
+    ->Args({12, 12, 12})
+    ->Args({14, 14, 14})
+    ->Args({16, 16, 16})
+    ->Args({20, 20, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
 
 }  // namespace
 

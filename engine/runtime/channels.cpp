@@ -51,6 +51,7 @@ void EngineFile::close() {
     before_close_ = nullptr;
     hook(*this);
   }
+  hand_over_lines(false);
   leave_direct();
   cache_direct_reads(0, 0);
   if (f_.is_open()) f_.close();
@@ -148,22 +149,37 @@ bool EngineFile::stream_failed(int saved_errno) {
   return true;
 }
 
+namespace {
+// The lines gathered before they go to the stream together.
+constexpr std::size_t line_gather_bytes = 1 << 16;
+}  // namespace
+
 void EngineFile::write_line(std::string_view text) {
-  leave_direct();
-  if (!f_.is_open() || error_ != 0) return;
+  // Lines already gathered mean nothing else used the file since the
+  // first of them.
+  if (lines_.empty()) {
+    leave_direct();
+    if (!f_.is_open() || error_ != 0) return;
+  }
+  lines_.append(text);
+  lines_.push_back('\n');
+  if (lines_.size() >= line_gather_bytes) hand_over_lines();
+}
+
+void EngineFile::hand_over_lines(bool report) {
+  if (lines_.empty()) return;
   errno = 0;
-  // Straight into the stream's buffer, as write() and put() would do it
-  // without their two sentries per line: nothing is written to a stream
-  // that is not good, and a short transfer marks it bad.
+  // Straight into the stream's buffer, as write() would do it without its
+  // sentry: nothing is written to a stream that is not good, and a short
+  // transfer marks it bad.
   if (f_.good()) {
-    std::streambuf* const b = f_.rdbuf();
-    const auto n = static_cast<std::streamsize>(text.size());
-    if (b->sputn(text.data(), n) != n || b->sputc('\n') == std::char_traits<char>::eof())
-      f_.setstate(std::ios::badbit);
+    const auto n = static_cast<std::streamsize>(lines_.size());
+    if (f_.rdbuf()->sputn(lines_.data(), n) != n) f_.setstate(std::ios::badbit);
   } else if (f_.bad()) {
     f_.setstate(std::ios::failbit);
   }
-  if (stream_failed(errno)) qvwerr(label(), error_);
+  lines_.clear();
+  if (report && stream_failed(errno)) qvwerr(label(), error_);
 }
 
 void EngineFile::flush() {
@@ -197,6 +213,7 @@ bool EngineFile::write_words(const std::int32_t* w, std::size_t n) {
 }
 
 bool EngineFile::enter_direct() {
+  hand_over_lines();
   drop_ahead();
   if (fd_ >= 0) return true;
   if (!f_.is_open()) return false;
@@ -207,6 +224,7 @@ bool EngineFile::enter_direct() {
 }
 
 void EngineFile::leave_direct() {
+  hand_over_lines();
   drop_ahead();
   for (Chunk& c : chunks_) c.index = -1;
   if (fd_ < 0) return;

@@ -134,6 +134,13 @@ class EngineFile {
   long long ahead_start_ = -1;  // file offset of ahead_[0]; -1: none
   bool ahead_failed_ = false;   // a read met the end of the file
 
+  // Lines written and not yet handed to the stream, each with its end:
+  // they go over together when this much has gathered and before any
+  // other use of the file.  `report` false (closing) leaves a failure
+  // unsaid, as the stream's own flush on closing does.
+  void hand_over_lines(bool report = true);
+  std::string lines_;
+
   std::fstream f_;
   std::string host_;
   bool writable_ = false;

@@ -109,5 +109,37 @@ TEST(EngineFileLines, ReadsAheadAsTheStreamReadsLineByLine) {
   }
 }
 
+// Lines are gathered before they reach the stream: past the gathering's
+// size, before a direct-access read, a rewind and the close, the file
+// holds every line written so far, in order.
+TEST(EngineFileLines, GatheredLinesReachTheFileBeforeAnyOtherUse) {
+  test::TempDir dir;
+  const std::string path = (dir.path() / "lines.txt").string();
+  EngineFile f;
+  ASSERT_EQ(f.open(path, true, true), 0);
+  std::string expected;
+  auto write = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      const std::string line = "line " + std::to_string(i);
+      f.write_line(line);
+      expected += line + '\n';
+    }
+  };
+  write(0, 12000);  // about 130,000 bytes: past the gathering more than once
+  std::int32_t w[4] = {};
+  ASSERT_TRUE(f.read_record(1, 16, w, 4));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(w), 16), expected.substr(0, 16));
+  ASSERT_TRUE(f.read_record(7000, 16, w, 4));  // in the last lines written
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(w), 16), expected.substr(6999 * 16, 16));
+  write(12000, 12010);  // after the direct reads, on at the end
+  f.rewind();
+  EXPECT_EQ(bytes_of(path), expected);
+  std::string first;
+  ASSERT_TRUE(f.read_line(first));
+  EXPECT_EQ(first, "line 0");
+  f.close();
+  EXPECT_EQ(bytes_of(path), expected);
+}
+
 }  // namespace
 }  // namespace vk::engine
