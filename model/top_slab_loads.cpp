@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "job/impacts.hpp"
 #include "model/deck_loads.hpp"
@@ -43,21 +44,87 @@ CellGrid cell_grid() {
   return {c, c / 2.0f, dy, dy / 2.0f};
 }
 
+// What a lead position far from the unit can put on a cell.  Every wheel
+// loads every cell, but by a power of its distance: at a lead position
+// where every axle is at least D along the span from every cell centre, no
+// cell carries more than the whole vehicle's load at the distance D (the
+// lateral distance and the fill only add to it).  Such a position can
+// change no search result once what the search has found is larger than
+// that, and is passed over; the bound is kept twice as large as the sum
+// it bounds, far beyond the rounding of the floats that make the sum.
+class FarBound {
+ public:
+  explicit FarBound(const CellGrid& grid) : grid_(grid) {
+    const auto& g = getpre;
+    const float H = g.fill_depth;
+    usable_ = std::isfinite(H) && H > 0.0f && std::isfinite(g.wheel_factor) && g.wheel_factor >= 0.0f &&
+              std::isfinite(grid.c) && grid.c > 0.0f && !g_full_sweep_bsq();
+    double total = 0.0;
+    for (int j = 1; j <= g.axle_count && usable_; ++j)
+      for (int w = 1; w <= g.wheel_count; ++w) {
+        const float P = g.wheel_load(w, j);
+        if (!(std::isfinite(P) && P >= 0.0f)) usable_ = false;
+        total += static_cast<double>(P) * g.wheel_factor;
+      }
+    boussinesq_ = vesint.serviceability == 1 || vesint.design_standard == 1;
+    const double h = H;
+    // 0.2 times the five lateral points, times the kernel's numerator.
+    numerator_ = boussinesq_ ? total * 3.0 * h * h * h / 6.28 : total * 4.671 * std::pow(h, 4.671) / 6.28;
+    usable_ = usable_ && std::isfinite(numerator_);
+  }
+  // The largest cell load at lead position X, as a bound; infinite when
+  // an axle is near or the bound does not apply.
+  double cell_load(float X) const {
+    if (!usable_) return kNone;
+    const auto& g = getpre;
+    const double first = grid_.x0, last = grid_.x0 + 49.0 * static_cast<double>(grid_.c);
+    double D = std::numeric_limits<double>::infinity();
+    for (int j = 1; j <= g.axle_count; ++j) {
+      const double s = g.axle_spacing(j), p = static_cast<double>(X) - s;
+      const double d = p < first ? first - p : p > last ? p - last : 0.0;
+      D = std::min(D, 0.99 * d - 1.0e-5 * (std::fabs(static_cast<double>(X)) + std::fabs(s) + std::fabs(last) + 1.0));
+    }
+    if (!(D > 0.0)) return kNone;
+    const double r2 = D * D;
+    const double b = 2.0 * numerator_ / (boussinesq_ ? r2 * r2 * std::sqrt(r2) : std::pow(r2, 3.3355));
+    return std::isfinite(b) ? b : kNone;
+  }
+  // The largest of the three criteria cells of at most w on the span give:
+  // a fixed-end moment and a span moment below w L^2, an end shear below
+  // w L, by far.
+  static double criteria(double w, float span) {
+    const double L = std::fabs(static_cast<double>(span));
+    return 4.0 * w * (L * L + L + 1.0);
+  }
+  static constexpr double kNone = std::numeric_limits<double>::infinity();
+
+ private:
+  static bool g_full_sweep_bsq() { return full_position_sweep(); }
+  CellGrid grid_;
+  bool usable_ = false, boussinesq_ = true;
+  double numerator_ = 0.0;
+};
+
 // Makes the axle offsets and the wheels' lateral positions cumulative and
-// runs every (lead, lateral) position of the search.
-template <typename Visit>
-void boussinesq_positions(Visit visit) {
+// runs every (lead, lateral) position of the search; a lead position for
+// which `far(x, bound)` says no cell load up to the bound can matter is
+// passed over whole (the last one is always run, so the cell loads it
+// leaves are those of a full search).
+template <typename Visit, typename Far>
+void boussinesq_positions(Visit visit, Far far) {
   auto& g = getpre;
   g.vehicle_length = cumulate_axle_offsets();
   for (int j = 1; j <= g.axle_count; ++j)
     for (int w = 2; w <= g.wheel_count; ++w) g.wheel_offset(w, j) += g.wheel_offset(w - 1, j);
   g.fill_square = g.fill_depth * g.fill_depth;
   const CellGrid grid = cell_grid();
+  const FarBound bound(grid);
   const float inc = g.increment, wset = g.wheel_set_width;
   const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f);
   const int ny = static_cast<int>((vesrel.unit_length + wset) / (2.0f * inc) + 1.0f);
   for (int i = 1; i <= nx; ++i) {
     const float x = static_cast<float>(i - 1) * inc;
+    if (i < nx && far(bound.cell_load(x))) continue;
     for (int m = 1; m <= ny; ++m) {
       const float y = -wset + static_cast<float>(m - 1) * 2.0f * inc;
       getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
@@ -144,20 +211,29 @@ void bsqput(int p) {
 
 void lodbsq() {
   CriterionBests best;
-  boussinesq_positions([&](float x) {
-    float fem = 0, ssm = 0, shear = 0;
-    cheres(fem, ssm, shear);
-    const int changed = best.offer(fem, ssm, shear, x);
-    for (int p = 1; p <= 3; ++p)
-      if (changed & (1 << (p - 1))) bsqput(p);
-  });
+  boussinesq_positions(
+      [&](float x) {
+        float fem = 0, ssm = 0, shear = 0;
+        cheres(fem, ssm, shear);
+        const int changed = best.offer(fem, ssm, shear, x);
+        for (int p = 1; p <= 3; ++p)
+          if (changed & (1 << (p - 1))) bsqput(p);
+      },
+      // A criterion changes only on a value strictly larger than its best.
+      [&](double cell_bound) {
+        if (best.first) return false;
+        const double most = FarBound::criteria(cell_bound, getpre.slab_span);
+        return most < best.value[0] && most < best.value[1] && most < best.value[2];
+      });
 }
 
 void profilelodbsq(float& largest) {
   largest = 0.0f;
-  boussinesq_positions([&](float) {
-    for (int i = 1; i <= 50; ++i) largest = std::max(largest, getpre.cell_load(i));
-  });
+  boussinesq_positions(
+      [&](float) {
+        for (int i = 1; i <= 50; ++i) largest = std::max(largest, getpre.cell_load(i));
+      },
+      [&](double cell_bound) { return cell_bound < largest; });
 }
 
 void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, float impact) {

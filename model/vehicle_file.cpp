@@ -392,7 +392,21 @@ std::string vehicle_record_refusal(const VehicleRecord& v) {
   if (text.empty()) return "A vehicle file cannot hold it: " + why;
   VehicleFileData d;
   VehicleValueFault fault;
-  if (parse_vehicle_file(text, d, why, VehicleLimits::editor, &fault)) return {};
+  if (parse_vehicle_file(text, d, why, VehicleLimits::editor, &fault)) {
+    // The deck holds the lead wheel's position, which runs past the whole
+    // vehicle and the unit's span, in a field of six characters: a vehicle
+    // longer than that field less the widest span is refused by the
+    // analysis at the deck, once a far axle sets the position.
+    double offset = 0.0;
+    for (std::size_t j = 0; j < d.axle_spacings.size(); ++j) {
+      offset += d.axle_spacings[j];
+      if (offset > VehicleEditorRanges::vehicle_length_max)
+        return "Spacing of axle " + std::to_string(j + 1) + " is " + shown(d.axle_spacings[j]) + "; it puts the axle " +
+               shown(static_cast<float>(offset)) + " m behind the first, and every axle must lie within " +
+               shown(static_cast<float>(VehicleEditorRanges::vehicle_length_max)) + " m of it";
+    }
+    return {};
+  }
   if (fault.field.empty()) {
     // The file has no line yet to name.
     if (const std::size_t colon = why.find(": "); why.rfind("line ", 0) == 0 && colon != std::string::npos)
