@@ -295,6 +295,11 @@ bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string
     }
   } else if (nt < 1 || nt > 100) {
     return fail("number of wheels per axle " + std::to_string(nt) + " is outside 1 to 100");
+  } else if (nt < d.vehicles) {
+    // Every vehicle of the group has a wheel on each axle: the columns below
+    // are read vehicle by vehicle.
+    return fail("number of wheels per axle " + std::to_string(nt) + " over the group is fewer than the " +
+                std::to_string(d.vehicles) + " vehicles");
   }
   const auto na = static_cast<std::size_t>(d.axles);
   const std::size_t nw = static_cast<std::size_t>(nt) / nv;
