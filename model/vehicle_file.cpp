@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -402,13 +402,18 @@ std::string vehicle_record_refusal(const VehicleRecord& v) {
     // vehicle and the unit's span, in a field of six characters: a vehicle
     // longer than that field less the widest span is refused by the
     // analysis at the deck, once a far axle sets the position.
+    const auto metres = [](double v) {
+      char b[32];
+      std::snprintf(b, sizeof b, "%.7g", v);
+      return std::string(b);
+    };
     double offset = 0.0;
     for (std::size_t j = 0; j < d.axle_spacings.size(); ++j) {
       offset += d.axle_spacings[j];
       if (offset > VehicleEditorRanges::vehicle_length_max)
-        return "Spacing of axle " + std::to_string(j + 1) + " is " + shown(d.axle_spacings[j]) + "; it puts the axle " +
-               shown(static_cast<float>(offset)) + " m behind the first, and every axle must lie within " +
-               shown(static_cast<float>(VehicleEditorRanges::vehicle_length_max)) + " m of it";
+        return "Spacing of axle " + std::to_string(j + 1) + " is " + metres(d.axle_spacings[j]) + "; it puts the axle " +
+               metres(offset) + " m behind the first, and every axle must lie within " +
+               metres(VehicleEditorRanges::vehicle_length_max) + " m of it";
     }
     return {};
   }
