@@ -43,7 +43,10 @@ seeds() {
 }
 options() {
   case $1 in
-    fuzz_report | fuzz_report_expand) echo "-max_len=65536 -timeout=20" ;;
+    fuzz_report) echo "-max_len=65536 -timeout=20" ;;
+    # The expansion alone: short templates run many times faster, and the
+    # whole shipped one is in the smoke run.
+    fuzz_report_expand) echo "-max_len=4096 -timeout=20" ;;
     fuzz_script) echo "-timeout=90" ;;
     fuzz_picture) echo "-timeout=10" ;;
     *) echo "-timeout=20" ;;
