@@ -1,6 +1,7 @@
-// What the report drivers look for in what a template expands to: words
-// that a number not finite is written as, and a template that ends inside
-// a block, as the expansion reads its lines.
+// What the report drivers share: how an input splits into a template and
+// a value list, and what they look for in what a template expands to:
+// words that a number not finite is written as, and a template that ends
+// inside a block, as the expansion reads its lines.
 #pragma once
 
 #include <cctype>
@@ -11,6 +12,19 @@
 #include "design/report/summary_report.hpp"
 
 namespace vk::fuzz {
+
+// An input of the report drivers: the template, then a line "@@VALUES@@"
+// and the value list; without that line the template alone, with the
+// shipped list.
+struct ReportInput {
+  std::string tpl, list;
+};
+inline ReportInput split_report_input(const std::string& input, const std::string& shipped_list) {
+  constexpr std::string_view separator = "\n@@VALUES@@\n";
+  const std::size_t cut = input.find(separator);
+  if (cut == std::string::npos) return {input, shipped_list};
+  return {input.substr(0, cut), input.substr(cut + separator.size())};
+}
 
 inline std::string lower(std::string_view s) {
   std::string out;

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr std::string_view kSeparator = "\n@@VALUES@@\n";
 constexpr const char* kMarkup = "<vkjob a=\"1\">";
 
 [[noreturn]] void fail(const char* what, const std::string& detail = "") {
@@ -70,10 +69,8 @@ using vk::fuzz::non_finite_words;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Baseline base;
   vk::fuzz::current_input() = std::string_view(reinterpret_cast<const char*>(data), size);
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  const std::size_t cut = input.find(kSeparator);
-  const std::string tpl = cut == std::string::npos ? input : input.substr(0, cut);
-  const std::string list = cut == std::string::npos ? base.shipped_list : input.substr(cut + kSeparator.size());
+  const auto [tpl, list] =
+      vk::fuzz::split_report_input(std::string(reinterpret_cast<const char*>(data), size), base.shipped_list);
   base.dir.write("Veskaro_Parameter_List.txt", list);
   vk::headless_ui().log.clear();
   vk::reset_report_store();

@@ -33,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kSeparator = "\n@@VALUES@@\n";
 // Every text of the job carries this markup; escaped, it never appears.
 constexpr const char* kMarkup = "<vkjob a=\"1\">";
 
@@ -97,10 +96,8 @@ using vk::fuzz::non_finite_words;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Baseline base;
   vk::fuzz::current_input() = std::string_view(reinterpret_cast<const char*>(data), size);
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  const std::size_t cut = input.find(kSeparator);
-  const std::string tpl = cut == std::string::npos ? input : input.substr(0, cut);
-  const std::string list = cut == std::string::npos ? base.shipped_list : input.substr(cut + kSeparator.size());
+  const auto [tpl, list] =
+      vk::fuzz::split_report_input(std::string(reinterpret_cast<const char*>(data), size), base.shipped_list);
   base.dir.write("Summary Output Report Proforma.htm", tpl);
   base.dir.write("Veskaro_Parameter_List.txt", list);
   fs::remove(base.dir.path() / "Summary Output Report.htm");
