@@ -391,6 +391,25 @@ TEST(VehicleRecordRefusal, NamesTheValueAndTheAxle) {
   EXPECT_EQ(vehicle_record_refusal(*v), "A vehicle file cannot hold it: number of axles 0 (1 to 100)");
 }
 
+// One vehicle of three axles of 100 kN on two wheels, the second and third
+// axles the given spacings behind the one before.
+std::unique_ptr<VehicleRecord> three_axles(float spacing2, float spacing3) {
+  auto v = std::make_unique<VehicleRecord>();
+  v->vehicles = 1;
+  v->axles = 3;
+  v->wheels = 2;
+  v->increment = 0.2f;
+  v->pad_width = v->pad_length = 0.3f;
+  for (int j = 1; j <= 3; ++j) {
+    v->axle_loads(j) = 100.0f;
+    v->wheel_loads(1, j) = v->wheel_loads(2, j) = 50.0f;
+    v->pad_widths(j) = v->pad_lengths(j) = v->ult_pad_widths(j) = v->ult_pad_lengths(j) = 0.3f;
+  }
+  v->axle_spacings(2) = spacing2;
+  v->axle_spacings(3) = spacing3;
+  return v;
+}
+
 // An axle further behind the first than the deck's position field allows
 // (less the widest span) is refused before saving, named as the spacing
 // of its axle; one within it is taken.
@@ -408,39 +427,14 @@ TEST(VehicleRecordRefusal, AFarAxleIsRefusedAsTheSpacingOfItsAxle) {
       {849.0f, 1.0f, ""},
       {3.7f, 1.2f, ""},
   };
-  for (const Case& c : cases) {
-    auto v = std::make_unique<VehicleRecord>();
-    v->vehicles = 1;
-    v->axles = 3;
-    v->wheels = 2;
-    v->increment = 0.2f;
-    v->pad_width = v->pad_length = 0.3f;
-    for (int j = 1; j <= 3; ++j) {
-      v->axle_loads(j) = 100.0f;
-      v->wheel_loads(1, j) = v->wheel_loads(2, j) = 50.0f;
-      v->pad_widths(j) = v->pad_lengths(j) = v->ult_pad_widths(j) = v->ult_pad_lengths(j) = 0.3f;
-    }
-    v->axle_spacings(2) = c.spacing2;
-    v->axle_spacings(3) = c.spacing3;
-    EXPECT_EQ(vehicle_record_refusal(*v), c.refusal) << c.spacing2 << " " << c.spacing3;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(vehicle_record_refusal(*three_axles(c.spacing2, c.spacing3)), c.refusal) << c.spacing2 << " " << c.spacing3;
 }
 
 // The editor says so before any question or dialog, and writes nothing.
 TEST_F(VehicleEditor, AFarAxleIsNotSaved) {
-  auto v = std::make_unique<VehicleRecord>();
+  auto v = three_axles(100000.0f, 1.2f);
   v->file = "far.lod";
-  v->vehicles = 1;
-  v->axles = 2;
-  v->wheels = 1;
-  v->increment = 0.2f;
-  v->pad_width = v->pad_length = 0.3f;
-  for (int j = 1; j <= 2; ++j) {
-    v->axle_loads(j) = 100.0f;
-    v->wheel_loads(1, j) = 100.0f;
-    v->pad_widths(j) = v->pad_lengths(j) = v->ult_pad_widths(j) = v->ult_pad_lengths(j) = 0.3f;
-  }
-  v->axle_spacings(2) = 100000.0f;
   EXPECT_FALSE(savecvehicle(*v, 0));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].caption, "Vehicle not saved");
