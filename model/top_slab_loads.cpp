@@ -58,7 +58,7 @@ class FarBound {
     const auto& g = getpre;
     const float H = g.fill_depth;
     usable_ = std::isfinite(H) && H > 0.0f && std::isfinite(g.wheel_factor) && g.wheel_factor >= 0.0f &&
-              std::isfinite(grid.c) && grid.c > 0.0f && !g_full_sweep_bsq();
+              std::isfinite(grid.c) && grid.c > 0.0f && !full_position_sweep();
     double total = 0.0;
     for (int j = 1; j <= g.axle_count && usable_; ++j)
       for (int w = 1; w <= g.wheel_count; ++w) {
@@ -99,7 +99,6 @@ class FarBound {
   static constexpr double kNone = std::numeric_limits<double>::infinity();
 
  private:
-  static bool g_full_sweep_bsq() { return full_position_sweep(); }
   CellGrid grid_;
   bool usable_ = false, boussinesq_ = true;
   double numerator_ = 0.0;
