@@ -1,8 +1,9 @@
 // The position searches pass over the positions at which no axle is over
-// the unit; the decks and traffic profiles they give must be those of
+// the unit (and the Boussinesq search those whose wheels are all too far to
+// matter); the decks and traffic profiles they give must be those of
 // stepping every position, bit for bit: for every shipped vehicle and for
-// vehicles whose axles are far apart (far enough that most positions load
-// nothing), in the three ways wheels reach the top slab.
+// vehicles whose axles or wheels are far apart (far enough that most
+// positions load nothing), in the three ways wheels reach the top slab.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,6 +44,15 @@ std::string t44_spaced(const std::string& t44, const std::string& spacing) {
   std::string text = t44;
   const std::string from = " 192.0 3.0\n";
   text.replace(text.find(from), from.size(), " 192.0 " + spacing + "\n");
+  return text;
+}
+
+// T44N2 with the second wheel of every axle the given distance across from
+// the first (the wheel set as wide).
+std::string t44_wide(const std::string& t44, const std::string& spacing) {
+  std::string text = t44;
+  for (std::size_t at = text.find(" 0.0\n 1.8\n"); at != std::string::npos; at = text.find(" 0.0\n 1.8\n", at + 1))
+    text.replace(at, 11, " 0.0\n " + spacing + "\n");
   return text;
 }
 
@@ -125,6 +135,12 @@ TEST_F(PositionSweep, FarSpacingsGiveTheFullSweepsDeck) {
   for (const char* spacing : {"12.5", "60.0", "333.3", "849.9"}) {
     const std::string name = "FAR" + std::to_string(++n) + ".LOD";
     dir.write("vehicles/" + name, t44_spaced(t44, spacing));
+    expect_same(name);
+  }
+  // Wheels far across the unit: the Boussinesq search steps across them.
+  for (const char* spacing : {"25.0", "140.0"}) {
+    const std::string name = "FAR" + std::to_string(++n) + ".LOD";
+    dir.write("vehicles/" + name, t44_wide(t44, spacing));
     expect_same(name);
   }
   // A light or empty axle far ahead: a search meets its positions first.
