@@ -61,10 +61,11 @@ for d in $drivers; do
   work=$out/$d-corpus
   mkdir -p "$work" "$out/$d-findings"
   for f in $folders; do
-    # The work file driver starts from the shipped jobs.
+    # The work file driver starts from the shipped jobs too.
     if [ "$f" = corpus_workfile ]; then
       cp "$src"/../../data/Default_Design_Data_*.def "$work"/
-    elif [ -d "$src/$f" ]; then
+    fi
+    if [ -d "$src/$f" ]; then
       find "$src/$f" -maxdepth 1 -type f -exec cp {} "$work"/ \;
     fi
   done
@@ -74,14 +75,12 @@ for d in $drivers; do
     -max_total_time=$((minutes * 60)) $(options "$d") "$work" >"$out/$d.log" 2>&1) || true
   if [ "${MERGE:-0}" = 1 ]; then
     first=$(echo "$folders" | cut -d' ' -f1)
-    if [ "$first" != corpus_workfile ]; then
-      merged=$out/$d-merged
-      rm -rf "$merged"
-      mkdir -p "$merged"
-      (cd "$out/$d-findings" && "$exe" -merge=1 $(options "$d") "$merged" "$work" >"$out/$d-merge.log" 2>&1) || true
-      mkdir -p "$src/$first"
-      cp "$merged"/* "$src/$first"/ 2>/dev/null || true
-    fi
+    merged=$out/$d-merged
+    rm -rf "$merged"
+    mkdir -p "$merged"
+    (cd "$out/$d-findings" && "$exe" -merge=1 $(options "$d") "$merged" "$work" >"$out/$d-merge.log" 2>&1) || true
+    mkdir -p "$src/$first"
+    cp "$merged"/* "$src/$first"/ 2>/dev/null || true
   fi
 done
 
