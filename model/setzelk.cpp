@@ -231,13 +231,14 @@ void Writer::read_vehicle(Vehicle& v, bool reset_multiplier, float depth) {
 }
 
 void Writer::wheel_cards(const Vehicle& v, int p, float impact) {
-  // A vehicle file the reader takes may still carry loads that no card
-  // field can hold: the refusal names the vehicle and its file, which is
-  // what the user must change.
+  // A vehicle file the reader takes may still carry values that no card
+  // field can hold (a load, or a position a far axle sets): the refusal
+  // names the vehicle and its file, which is what the user must change,
+  // and leaves the value named as the card names it.
   try {
     vehicle_cards(v, p, impact);
   } catch (const DeckValueError& e) {
-    throw DeckValueError(std::string(e.what()) + " The value is a load of the " + v.name + " from its file " +
+    throw DeckValueError(std::string(e.what()) + " The value comes from the " + v.name + " of the file " +
                          std::string(v.file.trimmed()) + ".");
   }
 }

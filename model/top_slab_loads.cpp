@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "job/impacts.hpp"
 #include "model/deck_loads.hpp"
@@ -43,26 +46,139 @@ CellGrid cell_grid() {
   return {c, c / 2.0f, dy, dy / 2.0f};
 }
 
+// What the wheels far from the unit can put on a cell.  Every wheel loads
+// every cell, but by a power of its distance: a wheel at least R from
+// every point of the cell grid (along and across the unit) adds at most
+// its load's kernel at R, and a position at which every wheel is that far
+// puts no more on any cell than the whole vehicle's load at R.  Such a
+// position can change no search result once what the search has found is
+// larger than that, and is passed over; the radius is taken for twice the
+// sum it bounds, and every distance short by a margin far beyond the
+// rounding of the floats that compute it.
+class FarBound {
+ public:
+  explicit FarBound(const CellGrid& grid) : grid_(grid) {
+    const auto& g = getpre;
+    const float H = g.fill_depth;
+    usable_ = std::isfinite(H) && H > 0.0f && std::isfinite(g.wheel_factor) && g.wheel_factor >= 0.0f &&
+              std::isfinite(grid.c) && grid.c > 0.0f && std::isfinite(grid.dy) && !full_position_sweep();
+    double total = 0.0;
+    for (int j = 1; j <= g.axle_count && usable_; ++j)
+      for (int w = 1; w <= g.wheel_count; ++w) {
+        const float P = g.wheel_load(w, j);
+        const float offset = g.wheel_offset(w, j);
+        if (!(std::isfinite(P) && P >= 0.0f && std::isfinite(offset))) usable_ = false;
+        total += static_cast<double>(P) * g.wheel_factor;
+      }
+    boussinesq_ = vesint.serviceability == 1 || vesint.design_standard == 1;
+    const double h = H;
+    // 0.2 times the five lateral points, times the kernel's numerator.
+    numerator_ = boussinesq_ ? total * 3.0 * h * h * h / 6.28 : total * 4.671 * std::pow(h, 4.671) / 6.28;
+    usable_ = usable_ && std::isfinite(numerator_);
+  }
+
+  // The distance beyond which every wheel together loads no cell as much
+  // as `cells`; infinite when none is known.
+  double radius(double cells) const {
+    if (!usable_ || !(cells > 0.0)) return kFar;
+    const double q = 2.0 * numerator_ / cells;
+    const double r = 1.01 * (boussinesq_ ? std::pow(q, 0.2) : std::pow(q, 1.0 / 6.671));
+    return std::isfinite(r) ? r : kFar;
+  }
+
+  // The lateral steps m (1 to ny) at lead position X at which a wheel may
+  // lie within `radius` of the grid, as ranges; lateral step m puts the
+  // first wheel at -wset + (m - 1) 2 inc.
+  std::vector<std::pair<int, int>> near_steps(float X, double radius, float wset, float inc, int ny) const {
+    std::vector<std::pair<int, int>> out;
+    if (!std::isfinite(radius)) {
+      out.emplace_back(1, ny);
+      return out;
+    }
+    const auto& g = getpre;
+    const double first = grid_.x0, last = grid_.x0 + 49.0 * static_cast<double>(grid_.c);
+    const double across_lo = grid_.y0, across_hi = grid_.y0 + 4.0 * static_cast<double>(grid_.dy);
+    const double step = 2.0 * static_cast<double>(inc);
+    for (int j = 1; j <= g.axle_count; ++j) {
+      const double s = g.axle_spacing(j), p = static_cast<double>(X) - s;
+      const double d = p < first ? first - p : p > last ? p - last : 0.0;
+      const double along =
+          0.99 * d - 1.0e-5 * (std::fabs(static_cast<double>(X)) + std::fabs(s) + std::fabs(last) + 1.0);
+      if (along >= radius) continue;
+      const double reach = std::sqrt(radius * radius - std::max(along, 0.0) * std::max(along, 0.0));
+      for (int w = 1; w <= g.wheel_count; ++w) {
+        const double offset = g.wheel_offset(w, j);
+        const double slack = 1.0e-4 * (std::fabs(offset) + std::fabs(static_cast<double>(wset)) + std::fabs(across_hi) +
+                                       std::fabs(across_lo) + 1.0);
+        // The first wheel's lateral positions that bring this wheel within
+        // reach of the points across the unit.
+        const double lo = across_lo - offset - reach - slack, hi = across_hi - offset + reach + slack;
+        const double m_lo = std::floor((lo + wset) / step) - 1.0, m_hi = std::ceil((hi + wset) / step) + 3.0;
+        if (m_hi < 1.0 || m_lo > static_cast<double>(ny)) continue;
+        out.emplace_back(static_cast<int>(std::max(m_lo, 1.0)), static_cast<int>(std::min(m_hi, static_cast<double>(ny))));
+      }
+    }
+    std::sort(out.begin(), out.end());
+    // Ranges that overlap or touch made one.
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& r : out)
+      if (!merged.empty() && r.first <= merged.back().second + 1) merged.back().second = std::max(merged.back().second, r.second);
+      else merged.push_back(r);
+    return merged;
+  }
+
+  // The largest of the three criteria cells of at most w on the span give:
+  // a fixed-end moment and a span moment below w L^2, an end shear below
+  // w L, by far.
+  static double criteria_factor(float span) {
+    const double L = std::fabs(static_cast<double>(span));
+    return 4.0 * (L * L + L + 1.0);
+  }
+  static constexpr double kFar = std::numeric_limits<double>::infinity();
+
+ private:
+  CellGrid grid_;
+  bool usable_ = false, boussinesq_ = true;
+  double numerator_ = 0.0;
+};
+
 // Makes the axle offsets and the wheels' lateral positions cumulative and
-// runs every (lead, lateral) position of the search.
-template <typename Visit>
-void boussinesq_positions(Visit visit) {
+// runs every (lead, lateral) position of the search; `matters()` gives the
+// cell load below which no cell can change what the search has found (0
+// while any can), and the positions at which every wheel is too far to
+// load a cell that much are passed over (the last position is always run,
+// so that the cell loads it leaves are those of a full search).
+template <typename Visit, typename Matters>
+void boussinesq_positions(Visit visit, Matters matters) {
   auto& g = getpre;
   g.vehicle_length = cumulate_axle_offsets();
   for (int j = 1; j <= g.axle_count; ++j)
     for (int w = 2; w <= g.wheel_count; ++w) g.wheel_offset(w, j) += g.wheel_offset(w - 1, j);
   g.fill_square = g.fill_depth * g.fill_depth;
   const CellGrid grid = cell_grid();
+  const FarBound bound(grid);
   const float inc = g.increment, wset = g.wheel_set_width;
   const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f);
   const int ny = static_cast<int>((vesrel.unit_length + wset) / (2.0f * inc) + 1.0f);
+  const auto run = [&](float x, int m) {
+    const float y = -wset + static_cast<float>(m - 1) * 2.0f * inc;
+    getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
+    visit(x);
+  };
   for (int i = 1; i <= nx; ++i) {
     const float x = static_cast<float>(i - 1) * inc;
-    for (int m = 1; m <= ny; ++m) {
-      const float y = -wset + static_cast<float>(m - 1) * 2.0f * inc;
-      getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
-      visit(x);
-    }
+    // Step by step while nothing is known to be out of reach, then the
+    // steps within reach of what the search has found.
+    int m = 1;
+    while (m <= ny && !std::isfinite(bound.radius(matters()))) run(x, m++);
+    if (m > ny) continue;
+    for (const auto& [from, to] : bound.near_steps(x, bound.radius(matters()), wset, inc, ny))
+      for (int k = std::max(from, m); k <= to; ++k) run(x, k);
+  }
+  // The last position leaves the cell loads of a full search.
+  if (nx >= 1 && ny >= 1) {
+    const auto steps = bound.near_steps(static_cast<float>(nx - 1) * inc, bound.radius(matters()), wset, inc, ny);
+    if (steps.empty() || steps.back().second != ny) run(static_cast<float>(nx - 1) * inc, ny);
   }
 }
 
@@ -144,20 +260,29 @@ void bsqput(int p) {
 
 void lodbsq() {
   CriterionBests best;
-  boussinesq_positions([&](float x) {
-    float fem = 0, ssm = 0, shear = 0;
-    cheres(fem, ssm, shear);
-    const int changed = best.offer(fem, ssm, shear, x);
-    for (int p = 1; p <= 3; ++p)
-      if (changed & (1 << (p - 1))) bsqput(p);
-  });
+  boussinesq_positions(
+      [&](float x) {
+        float fem = 0, ssm = 0, shear = 0;
+        cheres(fem, ssm, shear);
+        const int changed = best.offer(fem, ssm, shear, x);
+        for (int p = 1; p <= 3; ++p)
+          if (changed & (1 << (p - 1))) bsqput(p);
+      },
+      // A criterion changes only on a value strictly larger than its best.
+      [&] {
+        if (best.first) return 0.0;
+        const double least = std::min({best.value[0], best.value[1], best.value[2]});
+        return static_cast<double>(least) / FarBound::criteria_factor(getpre.slab_span);
+      });
 }
 
 void profilelodbsq(float& largest) {
   largest = 0.0f;
-  boussinesq_positions([&](float) {
-    for (int i = 1; i <= 50; ++i) largest = std::max(largest, getpre.cell_load(i));
-  });
+  boussinesq_positions(
+      [&](float) {
+        for (int i = 1; i <= 50; ++i) largest = std::max(largest, getpre.cell_load(i));
+      },
+      [&] { return static_cast<double>(largest); });
 }
 
 void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, float impact) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -319,6 +319,11 @@ bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string
     }
   } else if (nt < 1 || nt > 100) {
     return fail("number of wheels per axle " + std::to_string(nt) + " is outside 1 to 100");
+  } else if (nt < d.vehicles) {
+    // Every vehicle of the group has a wheel on each axle: the columns below
+    // are read vehicle by vehicle.
+    return fail("number of wheels per axle " + std::to_string(nt) + " over the group is fewer than the " +
+                std::to_string(d.vehicles) + " vehicles");
   }
   const auto na = static_cast<std::size_t>(d.axles);
   const std::size_t nw = static_cast<std::size_t>(nt) / nv;
@@ -416,7 +421,26 @@ std::string vehicle_record_refusal(const VehicleRecord& v) {
   if (text.empty()) return "A vehicle file cannot hold it: " + why;
   VehicleFileData d;
   VehicleValueFault fault;
-  if (parse_vehicle_file(text, d, why, VehicleLimits::editor, &fault)) return {};
+  if (parse_vehicle_file(text, d, why, VehicleLimits::editor, &fault)) {
+    // The deck holds the lead wheel's position, which runs past the whole
+    // vehicle and the unit's span, in a field of six characters: a vehicle
+    // longer than that field less the widest span is refused by the
+    // analysis at the deck, once a far axle sets the position.
+    const auto metres = [](double v) {
+      char b[32];
+      std::snprintf(b, sizeof b, "%.7g", v);
+      return std::string(b);
+    };
+    double offset = 0.0;
+    for (std::size_t j = 0; j < d.axle_spacings.size(); ++j) {
+      offset += d.axle_spacings[j];
+      if (offset > VehicleEditorRanges::vehicle_length_max)
+        return "Spacing of axle " + std::to_string(j + 1) + " is " + metres(d.axle_spacings[j]) + "; it puts the axle " +
+               metres(offset) + " m behind the first, and every axle must lie within " +
+               metres(VehicleEditorRanges::vehicle_length_max) + " m of it";
+    }
+    return {};
+  }
   if (fault.field.empty()) {
     // The file has no line yet to name.
     if (const std::size_t colon = why.find(": "); why.rfind("line ", 0) == 0 && colon != std::string::npos)

@@ -61,9 +61,10 @@ std::string vehicle_file_text(const VehicleRecord& v, std::string* refusal = nul
 // written.  True when the file was written.
 bool savecvehicle(VehicleRecord& v, int save_mode);
 
-// Why the analysis reader would refuse the file the record makes, as the
-// user reads it ("Pad width of axle 1 is 0; it must lie in 0.1 to 3"), or
-// empty when it would read it.
+// Why the analysis would refuse the file the record makes, at the reader or
+// at the deck (an axle further behind the first than the deck's position
+// field allows), as the user reads it ("Pad width of axle 1 is 0; it must
+// lie in 0.1 to 3"), or empty when it would take it.
 std::string vehicle_record_refusal(const VehicleRecord& v);
 
 // Reads v.file into the record for the editor.  A missing file blanks the
@@ -115,6 +116,11 @@ struct VehicleEditorRanges {
   static constexpr double increment_min = 0.1, increment_max = 1.0;
   static constexpr double value_max = kArrayValueMax;
   static constexpr double pad_min = 0.1, pad_max = 3.0;
+  // The editor only: the axles within this of the first (m).  The deck
+  // writes the lead wheel's position (at most the vehicle's length and the
+  // unit's span, which its width of up to 100 m, legs and fillets keep
+  // below about 103 m) in F6.2, at most 999.99 m.
+  static constexpr double vehicle_length_max = 850.0;
 };
 
 // What a parse holds a file to: the editor's reader only to the room of

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "records/getpre.hpp"
 
@@ -20,7 +21,32 @@ float* span_moments() {
   return getpre.span_moment.data();
 }
 
+bool g_full_sweep = false;
+
+// Stepping over positions that load nothing.  A position with no axle over
+// the unit offers the criteria (0, 0, 0), and a criterion changes only on
+// a value strictly larger than its best, so of a run of such positions
+// only the first can change anything: it is offered, the rest are passed
+// over.  The run's end is found from the axle that enters next; the index
+// worked out for it is kept short of the entry by a margin far wider than
+// the rounding of the position and of the axle's distance, and the
+// positions from there on are tested one by one as they are stepped.
+constexpr double kEntryMargin = 1.0e-4;
+
+// The last index i (from `from`) at which x = first + i inc is sure to lie
+// at or before `entry` (as computed in floats), or `from` when none is.
+long long last_index_before(double entry, double scale, double first, double inc, long long from, long long last) {
+  const double room = entry - kEntryMargin * scale - first;
+  if (!(room > 0.0)) return from;
+  const double k = std::floor(room / inc);
+  if (!(k >= static_cast<double>(from))) return from;
+  return k >= static_cast<double>(last) ? last : static_cast<long long>(k);
+}
+
 }  // namespace
+
+void set_full_position_sweep(bool full) { g_full_sweep = full; }
+bool full_position_sweep() { return g_full_sweep; }
 
 float cumulate_axle_offsets() {
   auto& g = getpre;
@@ -197,9 +223,34 @@ void lodpoi(float start) {
   const float L = g.slab_span;
   const float length = cumulate_axle_offsets();
   const int count = start == 0.0f ? static_cast<int>((length + L) / g.increment) + 1 : 1;
+  const bool skip = start == 0.0f && !g_full_sweep && g.increment > 0.0f && std::isfinite(g.increment);
+  bool in_empty_run = false;
   CriterionBests best;
   for (int i = 1; i <= count; ++i) {
     const float x = start == 0.0f ? static_cast<float>(i) * g.increment : start;
+    if (skip) {
+      // An axle over the unit, or the nearest offset of an axle still to come.
+      bool loaded = false;
+      float next = std::numeric_limits<float>::infinity();
+      for (int j = 1; j <= g.axle_count && !loaded; ++j) {
+        const float a = x - g.axle_spacing(j);
+        loaded = a > 0.0f && a < L;
+        if (a <= 0.0f) next = std::min(next, g.axle_spacing(j));
+      }
+      if (!loaded) {
+        if (!in_empty_run) {
+          // What stepping this position leaves and offers.
+          zertmp();
+          best.offer(0.0f, 0.0f, 0.0f, x);
+          in_empty_run = true;
+        }
+        // An axle past the unit stays past it; one to come enters at its offset.
+        i = std::isfinite(next) ? static_cast<int>(last_index_before(next, std::fabs(next), 0.0, g.increment, i, count))
+                                : count;
+        continue;
+      }
+      in_empty_run = false;
+    }
     float fl = 0, fr = 0, vl = 0, vr = 0;
     zertmp();
     for (int j = 1; j <= g.axle_count; ++j) {
@@ -289,9 +340,43 @@ void lodcon(float start) {
   const float L = g.slab_span, c = 0.02f * L;
   g.vehicle_length = cumulate_axle_offsets();
   const int count = start == 0.0f ? static_cast<int>((L + g.vehicle_length) / g.increment + 1.0f) : 1;
+  const bool skip =
+      start == 0.0f && !g_full_sweep && g.increment > 0.0f && std::isfinite(g.increment) && c > 0.0f && std::isfinite(c);
+  // The far end of the last cell, as getcel computes it: a patch that
+  // starts beyond it or ends before 0 touches no cell.
+  const float cells_end = static_cast<float>(49) * c + c;
+  bool in_empty_run = false;
   CriterionBests best;
   for (int i = 1; i <= count; ++i) {
     const float x = start == 0.0f ? static_cast<float>(i - 1) * g.increment : start;
+    if (skip) {
+      bool loaded = false;
+      double next = std::numeric_limits<double>::infinity(), scale = 0.0;
+      for (int j = 1; j <= g.axle_count && !loaded; ++j) {
+        const float h = g.spread_length(j) / 2.0f;
+        const float ps = x - g.axle_spacing(j) - h, pe = x - g.axle_spacing(j) + h;
+        loaded = ps <= cells_end && 0.0f <= pe;
+        if (pe < 0.0f) {
+          next = std::min(next, static_cast<double>(g.axle_spacing(j)) - static_cast<double>(h));
+          scale = std::max(scale, std::fabs(static_cast<double>(g.axle_spacing(j))) + std::fabs(static_cast<double>(h)));
+        }
+      }
+      if (!loaded) {
+        if (!in_empty_run) {
+          // What stepping this position leaves and offers: no cell loaded.
+          for (int k = 1; k <= 50; ++k) g.cell_load(k) = 0.0f;
+          zertmp();
+          best.offer(0.0f, 0.0f, 0.0f, x);
+          in_empty_run = true;
+        }
+        // A patch past the cells stays past them; one to come reaches them
+        // at its offset less its half length.
+        i = std::isfinite(next) ? static_cast<int>(last_index_before(next, scale, 0.0, g.increment, i - 1, count - 1) + 1)
+                                : count;
+        continue;
+      }
+      in_empty_run = false;
+    }
     getcel(x, c);
     float fem = 0, ssm = 0, shear = 0;
     cheres(fem, ssm, shear);

@@ -14,6 +14,14 @@ void lodpoi(float start);
 // critical_position(p)(1).
 void lodcon(float start);
 
+// The searches pass over the positions at which no axle (no spread patch)
+// is over the unit, whose criteria are all 0, so that their cost follows
+// the unit and the axles, not the vehicle's length; the positions they
+// find are those of stepping every position.  With `full` every position
+// is stepped (for the tests that hold the two equal).
+void set_full_position_sweep(bool full);
+bool full_position_sweep();
+
 void zerres();  // clears critical_position
 void zertmp();  // clears span_moment
 // The largest of span_moment 1..49 (signed).

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
   }
   // The command line as one text, as the entry receives it.
   std::string line;
-  for (int k = 1; k < argc; ++k) line += (k > 1 ? " " : "") + std::string(argv[k]);
+  for (int k = 1; k < argc; ++k) {
+    if (k > 1) line += ' ';
+    line += argv[k];
+  }
   return vk::WinMain(line);
 }

@@ -327,13 +327,12 @@ void htmloop(const std::vector<Ftext<200>>& block, NumberStyle& style, int n, st
   }
 }
 
-bool parse_and_replace(const std::string& template_path, const std::string& output_path, int n) {
-  std::ifstream in(template_path);
-  std::string out;
+TemplateExpansion expand_template(std::istream& in, int n) {
+  TemplateExpansion x;
   NumberStyle style;
   std::vector<Ftext<200>> block;
   bool open = false;
-  int line_number = 0, block_start = 0;
+  int line_number = 0;
   std::string raw;
   while (in && std::getline(in, raw)) {
     ++line_number;
@@ -344,29 +343,36 @@ bool parse_and_replace(const std::string& template_path, const std::string& outp
       if (findstr150("LOOP", first150) > 0) {
         block.assign(1, line);
         open = true;
-        block_start = line_number;
+        x.open_block_line = line_number;
       } else {
         replace_keys(line, style, n);
-        write_line(line, out);
+        write_line(line, x.text);
       }
     } else if (findstr1502("END", "LOOP", first150) == 1) {
-      htmloop(block, style, n, out);
+      htmloop(block, style, n, x.text);
       block.clear();
       open = false;
+      x.open_block_line = 0;
     } else {
       block.push_back(line);
     }
   }
+  return x;
+}
+
+bool parse_and_replace(const std::string& template_path, const std::string& output_path, int n) {
+  std::ifstream in(template_path);
+  const TemplateExpansion x = expand_template(in, n);
   // A block still open at the end of the template is dropped, and the
   // report written says so.
-  const Replaced r = replace_file(output_path, out);
+  const Replaced r = replace_file(output_path, x.text);
   if (!r) {
     errormessage(output_path, "The report could not be written" + (r.reason.empty() ? "" : ": " + r.reason));
     return false;
   }
-  if (open)
+  if (x.open_block_line != 0)
     add_lack("the template " + absolute_path(template_path) + " ends inside the block that starts on line " +
-             std::to_string(block_start) + " (no END LOOP line), so that block is not in the report");
+             std::to_string(x.open_block_line) + " (no END LOOP line), so that block is not in the report");
   return true;
 }
 

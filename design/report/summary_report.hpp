@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,14 @@ void replace_keys(Ftext<200>& line, NumberStyle& style, int n);
 // A block (line 1 the header, then the body) expanded once per index; the
 // written lines are appended to out, each with its line end.
 void htmloop(const std::vector<Ftext<200>>& block, NumberStyle& style, int n, std::string& out);
+// A template expanded in memory: the lines written (each with its line
+// end) and, when the template ends inside a block, the line that block
+// starts on (0 when it does not); the open block is dropped.
+struct TemplateExpansion {
+  std::string text;
+  int open_block_line = 0;
+};
+TemplateExpansion expand_template(std::istream& in, int n);
 // The template copied to the output (through the one file writer) with
 // keys and blocks expanded.  False, after an error box naming the output,
 // when the output cannot be written.

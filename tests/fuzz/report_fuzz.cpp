@@ -26,13 +26,13 @@
 #include "records/job.hpp"
 #include "shell/messages.hpp"
 #include "tests/fuzz/fuzz_failure.hpp"
+#include "tests/fuzz/report_checks.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kSeparator = "\n@@VALUES@@\n";
 // Every text of the job carries this markup; escaped, it never appears.
 constexpr const char* kMarkup = "<vkjob a=\"1\">";
 
@@ -88,57 +88,16 @@ struct Baseline {
   }
 };
 
-std::string lower(std::string_view s) {
-  std::string out;
-  for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// "nan", "inf" standing as a word of their own (the start of "infinity"
-// too), as a formatter would write a number that is not finite.
-int non_finite_words(const std::string& text) {
-  const std::string low = lower(text);
-  auto letter = [&](std::size_t p) { return p < low.size() && std::isalpha(static_cast<unsigned char>(low[p])); };
-  int n = 0;
-  for (const char* w : {"nan", "inf"})
-    for (std::size_t at = low.find(w); at != std::string::npos; at = low.find(w, at + 1)) {
-      if (at > 0 && letter(at - 1)) continue;
-      if (letter(at + 3) && low.compare(at, 8, "infinity") != 0) continue;
-      ++n;
-    }
-  return n;
-}
-
-// The template ends inside a block: a header line holding LOOP without its
-// END LOOP line, as the expansion reads them.
-bool ends_inside_block(const std::string& tpl) {
-  bool open = false;
-  std::size_t b = 0;
-  while (b < tpl.size()) {
-    std::size_t e = tpl.find('\n', b);
-    if (e == std::string::npos) e = tpl.size();
-    std::string raw = tpl.substr(b, e - b);
-    b = e + 1;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    vk::Ftext<200> line(raw);
-    const std::string_view first150 = line.sub(1, 150);
-    if (!open)
-      open = vk::findstr150("LOOP", first150) > 0;
-    else if (vk::findstr1502("END", "LOOP", first150) == 1)
-      open = false;
-  }
-  return open;
-}
-
 }  // namespace
+
+using vk::fuzz::ends_inside_block;
+using vk::fuzz::non_finite_words;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Baseline base;
   vk::fuzz::current_input() = std::string_view(reinterpret_cast<const char*>(data), size);
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  const std::size_t cut = input.find(kSeparator);
-  const std::string tpl = cut == std::string::npos ? input : input.substr(0, cut);
-  const std::string list = cut == std::string::npos ? base.shipped_list : input.substr(cut + kSeparator.size());
+  const auto [tpl, list] =
+      vk::fuzz::split_report_input(std::string(reinterpret_cast<const char*>(data), size), base.shipped_list);
   base.dir.write("Summary Output Report Proforma.htm", tpl);
   base.dir.write("Veskaro_Parameter_List.txt", list);
   fs::remove(base.dir.path() / "Summary Output Report.htm");

@@ -11,7 +11,8 @@
 // - every refusal is named on standard error; no sanitizer report;
 // - the script's waits are bounded: the program ends within the child
 //   limit (VESKARO_FUZZ_CHILD_MS, default 30000 ms; the virtual clock
-//   makes a long wait cost only the timers due within it).
+//   makes a long wait cost only the timers due within it, and a wait is
+//   cut to one virtual hour per 30 s of that limit).
 // Inputs that could reach outside their directory (a '/' or '\' in a
 // name), start other programs (spawn, the help viewers) or are larger
 // than a script a person writes are passed over: the driver runs as the
@@ -133,6 +134,44 @@ Ran run(const std::vector<std::string>& argv, const fs::path& cwd, const std::ve
   return r;
 }
 
+// A wait longer than the child limit can step is cut to what it can: the
+// virtual clock steps every timer due within a wait, so `wait 99999999999`
+// (three years of a periodic timer) outlives any limit without a fault.
+// The cap is one virtual hour per 30 s of the child limit (an hour of the
+// program's timers steps in well under a second); the wait's number is
+// replaced where it stands, so the line still reads as the script wrote it.
+std::string waits_capped(const std::string& text, long child_ms) {
+  const long long cap = 3600000LL * std::max(1L, child_ms / 30000);
+  std::string out;
+  std::size_t b = 0;
+  while (b < text.size()) {
+    // A line as the script reader takes it: at most 4095 bytes at a time.
+    std::size_t e = text.find('\n', b);
+    e = std::min(e == std::string::npos ? text.size() : e + 1, b + 4095);
+    std::string line = text.substr(b, e - b);
+    b = e;
+    const char* const blanks = " \t\v\f\r";
+    std::size_t p = line.find_first_not_of(blanks);
+    // A scene queues the same steps by its `input` lines.
+    if (p != std::string::npos && line.compare(p, 5, "input") == 0) p = line.find_first_not_of(blanks, p + 5);
+    if (p != std::string::npos && line.compare(p, 4, "wait") == 0) {
+      std::size_t n = line.find_first_not_of(blanks, p + 4);
+      if (n != std::string::npos && line[n] == '+') ++n;  // as a stream reads a number
+      if (n != std::string::npos && n > p + 4) {
+        const std::size_t end = line.find_first_not_of("0123456789", n);
+        const std::string digits = line.substr(n, end == std::string::npos ? std::string::npos : end - n);
+        if (!digits.empty() && (digits.size() > 18 || std::stoll(digits) > cap)) {
+          line.replace(n, digits.size(), std::to_string(cap));
+          // A shorter piece of a long line still ends where the reader cut it.
+          if (line.back() != '\n') line += '\n';
+        }
+      }
+    }
+    out += line;
+  }
+  return out;
+}
+
 bool passed_over(const std::string& text) {
   if (text.size() > 64 * 1024) return true;
   if (text.find_first_of("/\\") != std::string::npos) return true;
@@ -146,12 +185,13 @@ bool passed_over(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Layout layout;
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  if (passed_over(text)) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  if (passed_over(input)) return 0;
   std::error_code ec;
   fs::remove_all(layout.work, ec);
   fs::copy(layout.base, layout.work, fs::copy_options::recursive);
-  const bool scene = text.rfind("#scene", 0) == 0;
+  const bool scene = input.rfind("#scene", 0) == 0;
+  const std::string text = waits_capped(input, layout.child_ms);
   std::ofstream(layout.work / "fuzz.in", std::ios::binary) << text;
   const std::vector<std::string> env{"TESSEL_BACKEND=headless", "TESSEL_CLOCK=2026-12-14 09:30:00",
                                      "TESSEL_PRINT_DIR=.", "TESSEL_CALL_LOG", "TESSEL_SCREEN", "DISPLAY",

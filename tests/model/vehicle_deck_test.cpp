@@ -133,7 +133,7 @@ TEST_F(TestVehicleDeck, LoadsNoCardCanHoldNameTheVehicleFile) {
   } catch (const DeckValueError& e) {
     const std::string what = e.what();
     EXPECT_NE(what.find("does not fit"), std::string::npos) << what;
-    EXPECT_NE(what.find("a load of the HLP/user vehicle from its file TEST2AX.LOD"), std::string::npos) << what;
+    EXPECT_NE(what.find("The value comes from the HLP/user vehicle of the file TEST2AX.LOD."), std::string::npos) << what;
   }
 }
 

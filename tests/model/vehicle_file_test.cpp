@@ -243,6 +243,35 @@ TEST_F(VehicleFileIo, ALineHoldingMoreThanItsValuesIsRefusedNamingTheLine) {
   }
 }
 
+// More vehicles side by side than wheels on an axle over the group leaves
+// a vehicle without a wheel: both readers refuse it, naming the line of
+// the counts, and the editor's record is left as it was.
+TEST_F(VehicleFileIo, FewerWheelsThanVehiclesIsRefusedWithItsLine) {
+  const std::string text =
+      " Two vehicles side by side on one wheel\n Number of vehicles in this group\n 2\n"
+      " Accompanying lane factors\n 1.0 1.0\n Vehicle Movement Increment; Lane Reduction Factor\n 0.2 1.0\n"
+      " Number of axles; total number of wheels (sum of all vehicles)\n 1 1\n"
+      " Axle load (kN) for total vehicles; axles spacing (m)\n 100.0 0.0\n"
+      " Wheel Footprint Width & Length (m) on axle 1\n 0.5 0.2\n Wheel Spacing (m) on axle 1\n 0.0\n"
+      " Vehicle separations (m)\n 0.0 1.2\n Individual wheel loads (for bousinesq only)\n   100.000\n";
+  for (VehicleLimits limits : {VehicleLimits::record, VehicleLimits::editor}) {
+    VehicleFileData d;
+    std::string error;
+    EXPECT_FALSE(parse_vehicle_file(text, d, error, limits));
+    EXPECT_EQ(error.rfind("line 9: number of wheels per axle 1 over the group", 0), 0u) << error;
+  }
+  dir.write("few.lod", text);
+  auto v = two_axle_truck();
+  v->file = path("few.lod");
+  opencvehicle(*v);
+  EXPECT_EQ(v->description, Ftext<80>("Test truck"));
+  EXPECT_EQ(v->vehicles, two_axle_truck()->vehicles);
+  ASSERT_EQ(ui.errors().size(), 1u);
+  EXPECT_NE(ui.errors()[0].find("line 9: number of wheels per axle 1 over the group is fewer than the 2 vehicles"),
+            std::string::npos)
+      << ui.errors()[0];
+}
+
 TEST_F(VehicleFileIo, SavingOverABlankNameOpensSaveAs) {
   auto v = two_axle_truck();
   ui.cancel_file();

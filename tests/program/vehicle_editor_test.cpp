@@ -391,6 +391,58 @@ TEST(VehicleRecordRefusal, NamesTheValueAndTheAxle) {
   EXPECT_EQ(vehicle_record_refusal(*v), "A vehicle file cannot hold it: number of axles 0 (1 to 100)");
 }
 
+// One vehicle of three axles of 100 kN on two wheels, the second and third
+// axles the given spacings behind the one before.
+std::unique_ptr<VehicleRecord> three_axles(float spacing2, float spacing3) {
+  auto v = std::make_unique<VehicleRecord>();
+  v->vehicles = 1;
+  v->axles = 3;
+  v->wheels = 2;
+  v->increment = 0.2f;
+  v->pad_width = v->pad_length = 0.3f;
+  for (int j = 1; j <= 3; ++j) {
+    v->axle_loads(j) = 100.0f;
+    v->wheel_loads(1, j) = v->wheel_loads(2, j) = 50.0f;
+    v->pad_widths(j) = v->pad_lengths(j) = v->ult_pad_widths(j) = v->ult_pad_lengths(j) = 0.3f;
+  }
+  v->axle_spacings(2) = spacing2;
+  v->axle_spacings(3) = spacing3;
+  return v;
+}
+
+// An axle further behind the first than the deck's position field allows
+// (less the widest span) is refused before saving, named as the spacing
+// of its axle; one within it is taken.
+TEST(VehicleRecordRefusal, AFarAxleIsRefusedAsTheSpacingOfItsAxle) {
+  struct Case {
+    float spacing2, spacing3;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {100000.0f, 1.2f,
+       "Spacing of axle 2 is 100000; it puts the axle 100000 m behind the first, and every axle must lie within "
+       "850 m of it"},
+      {500.0f, 400.0f,
+       "Spacing of axle 3 is 400; it puts the axle 900 m behind the first, and every axle must lie within 850 m of it"},
+      {849.0f, 1.0f, ""},
+      {3.7f, 1.2f, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vehicle_record_refusal(*three_axles(c.spacing2, c.spacing3)), c.refusal) << c.spacing2 << " " << c.spacing3;
+}
+
+// The editor says so before any question or dialog, and writes nothing.
+TEST_F(VehicleEditor, AFarAxleIsNotSaved) {
+  auto v = three_axles(100000.0f, 1.2f);
+  v->file = "far.lod";
+  EXPECT_FALSE(savecvehicle(*v, 0));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "Vehicle not saved");
+  EXPECT_EQ(ui.messages[0].text.rfind("Spacing of axle 2 is 100000;", 0), 0u) << ui.messages[0].text;
+  EXPECT_TRUE(ui.file_dialogs.empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "far.lod"));
+}
+
 // A vehicle built in the panels, saved, reads back through the editor's
 // reader into the same panel values, and through the analysis reader with
 // the group loads, wheel-set width and pads its formulas give.

@@ -260,6 +260,10 @@ TEST(TesselScene, RefusedLinesNameTheirNumber) {
       {"call rgb red=1 green\n", "line 1: green"},
       {"var\n", "line 1: bad declaration"},
       {"\n# a note\ncall no_such_operation\n", "line 3: unknown operation"},
+      // A key the operation needs, missing (a silent 0 would index a panel).
+      {"#scene\ncall addbutton x=1 y=2 caption=\"a\" n=3 code=\"b\" width=4\n", "line 2: missing key k="},
+      {"call addbuttonw x=1 y=2 n=3 code=\"b\" k=1 width=4\n", "line 1: missing key caption="},
+      {"call pasteframe x=1 y=2 caption=\"f\" n=3 k=1 width=40\n", "line 1: missing key height="},
   };
   for (const Case& c : cases) {
     vk::test::TempDir dir;

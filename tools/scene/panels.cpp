@@ -162,8 +162,18 @@ std::vector<int> ints_of(const std::optional<Column>& c, std::size_t n) {
   return out;
 }
 
-std::string text_arg(const Args& a, const std::string& k) { return otext(a, k).value_or(""); }
-int int_arg(const Args& a, const std::string& k, int d = 0) { return oint(a, k).value_or(d); }
+// A key the operation needs: a line without it is refused, since the
+// panel behind would take a silent 0 or blank as an index or a name.
+std::string text_arg(const Args& a, const std::string& k) {
+  if (!a.has(k)) throw Refused("missing key " + k + "=");
+  return otext(a, k).value_or("");
+}
+int int_arg(const Args& a, const std::string& k) {
+  if (!a.has(k)) throw Refused("missing key " + k + "=");
+  return oint(a, k).value_or(0);
+}
+// A key with a default.
+int int_arg(const Args& a, const std::string& k, int d) { return oint(a, k).value_or(d); }
 
 template <int W>
 using RowPanel = int (*)(Ftext<W>*, Ftext<W>*, int, Ftext<W>*, int, std::string_view, int);
