@@ -450,6 +450,8 @@ TEST(WorkFile, DamagedFileLeavesThePreviousJobInMemory) {
        "No. of constrn fill layers"},
       {"six construction layers without traffic steps", " \"  No. of constrn fill layers \", -3", 0,
        " \"  No. of constrn fill layers \", -6", 44, "No. of constrn fill layers"},
+      {"the least integer as the type of design", " \"GENERAL DATA\"", 3,
+       " \"  Type of Design (1=ONE 2=EXT 3=INT 4=ALL)\", -2147483648", 0, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)"},
       {"the least integer as construction layers", " \"  No. of constrn fill layers \", -3", 0,
        " \"  No. of constrn fill layers \", -2147483648", 44, "No. of constrn fill layers"},
       {"design-section node 201", " Number 0f Design Sections", 2, " 201 4 13.0 8 16.5", 0},
