@@ -723,6 +723,10 @@ void mandatory_fields(LineIo& io, JobImage& j) {
   io.label_value("  Design standard  (1=AUSTROADS  2=SAA)   ", {I.design_standard});
   io.label_value("  Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", {I.unit_type});
   io.label_value("  Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", {I.design_type});
+  // Its sign is the sway flag, taken off by negation; the type's own range
+  // is checked with the rest of the job, but the least integer has no
+  // negation in int.
+  io.check(I.design_type, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), "the type of design");
   io.label_value("  Type of Struct (1=MONOLITHIC  2=DROPIN) ", {I.structure_type});
   io.label_value("  Number of design lanes                  ", {I.design_lanes});
   io.label_value("  Type of LL distrn (1=CODE 2=BOUSSINESQ) ", {I.ll_distribution});
@@ -758,9 +762,11 @@ void mandatory_fields(LineIo& io, JobImage& j) {
   io.label_value("  Number of basic load cases ", {I.basic_case_count});
   io.check(I.basic_case_count, 0, 10, "the number of basic load cases");
   io.label_value("  No. of constrn fill layers ", {I.construction_layers});
-  // Each construction layer has an earth profile and a traffic fill step.
-  io.check(I.construction_layers < 0 ? -I.construction_layers : I.construction_layers, 0, 5,
-           "the number of construction fill layers");
+  // Each construction layer has an earth profile and a traffic fill step
+  // (a negative count: as many layers without the traffic steps).  The
+  // signed range, so that no count (the least integer included) is
+  // negated on the way.
+  io.check(I.construction_layers, -5, 5, "the number of construction fill layers");
   io.quoted("  Name of constrn load file  ", S.construction_vehicle_file);
   io.quoted("  Name of HLP/USER load file ", S.user_vehicle_file);
   io.label_value("  Lateral compaction  (kPa)  ", {R.lateral_compaction});

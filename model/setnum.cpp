@@ -79,9 +79,12 @@ std::string model_limits_problem() {
   if (n > max_model_nodes)
     return "The model would have " + std::to_string(n) + " nodes; at most " + std::to_string(max_model_nodes) +
            " are allowed. Reduce the numbers of nodes.";
-  if (std::abs(vesint.construction_layers) > max_construction_layers)
+  // Compared signed and its size taken in a wider type: the least integer
+  // has no negation in int.
+  const int layers = vesint.construction_layers;
+  if (layers < -max_construction_layers || layers > max_construction_layers)
     return "At most " + std::to_string(max_construction_layers) + " construction layers can be analysed (" +
-           std::to_string(std::abs(vesint.construction_layers)) + " given).";
+           std::to_string(std::llabs(static_cast<long long>(layers))) + " given).";
   return {};
 }
 

@@ -54,13 +54,11 @@ std::optional<int> choose(const std::string& title, int width, std::optional<int
                           const std::array<const char*, 5>& labels, const std::array<int, 5>& values, int current) {
   std::array<tessel::dialog_t, 7> items;
   for (std::size_t k = 0; k < 5; ++k) {
-    tessel::DialogItemArgs a;
-    a.kind = tessel::DLG_RADIOBUTTON;
-    a.text = labels[k];
-    a.x = radio_x;
-    a.y = 5 + 10 * static_cast<int>(k);
-    a.state = values[k] == current ? 1 : 0;
-    tessel::set_dialog_item(items[k], a);
+    tessel::set_dialog_item(items[k], {.kind = tessel::DLG_RADIOBUTTON,
+                                       .text = labels[k],
+                                       .state = values[k] == current ? 1 : 0,
+                                       .x = radio_x,
+                                       .y = 5 + 10 * static_cast<int>(k)});
   }
   tessel::set_dialog_item(items[5], {.kind = tessel::DLG_OK, .x = button_x, .width = 40});
   tessel::set_dialog_item(items[6], {.kind = tessel::DLG_CANCEL, .x = button_x, .width = 40});

@@ -73,15 +73,13 @@ void v6splash(int& choice, Ftext<255>& name) {
     tessel::set_dialog_item(items[static_cast<std::size_t>(k - 1)], a);
   };
   auto label = [&](int k, const char* caption, int x, int y, int w) {
-    tessel::DialogItemArgs a;
-    a.kind = tessel::DLG_STATIC;
-    a.text = caption;
-    a.x = x;
-    a.y = y;
-    a.width = w;
-    a.text_colour = text;
-    a.background_brush = brush;
-    tessel::set_dialog_item(items[static_cast<std::size_t>(k - 1)], a);
+    tessel::set_dialog_item(items[static_cast<std::size_t>(k - 1)], {.kind = tessel::DLG_STATIC,
+                                                                     .text = caption,
+                                                                     .x = x,
+                                                                     .y = y,
+                                                                     .width = w,
+                                                                     .background_brush = brush,
+                                                                     .text_colour = text});
   };
   // OK is the default button, below the list (whose bottom is at 253), so
   // Return opens the highlighted job.

@@ -184,16 +184,18 @@ int ToolkitUi::item_dialog(ItemDialogCall& call) {
   std::vector<dialog_t> items(call.items.size());
   for (std::size_t k = 0; k < items.size(); ++k) {
     const DialogItem& it = call.items[k];
-    DialogItemArgs a;
-    a.kind = it.kind;
+    // The texts made with the arguments rather than assigned after: an
+    // assignment to an empty optional string is read by GCC's flow
+    // analysis (at -O2 under the sanitizers) as a use of unset memory.
+    DialogItemArgs a{.kind = it.kind,
+                     .text = it.text,
+                     .value_text = it.value_text,
+                     .state = it.state,
+                     .x = it.x,
+                     .y = it.y,
+                     .width = it.width,
+                     .height = it.height};
     if (it.id != 0) a.id = it.id;
-    a.x = it.x;
-    a.y = it.y;
-    a.width = it.width;
-    a.height = it.height;
-    a.text = it.text;
-    a.value_text = it.value_text;
-    a.state = it.state;
     if (!it.list.empty()) a.list = it.list;
     if (const std::uint32_t font = font_of(it.font); font != 0) a.font = font;
     if (it.flags != 0) a.flags = it.flags;

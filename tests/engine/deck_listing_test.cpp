@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/clock.hpp"
@@ -75,18 +76,35 @@ ClosedForm portal_closed_form(int loading) {
           {{-v, 15.0, 0, v, 0, m}, {0, -v, -m, 0, v, 0}, {v, 0, 0, -v, 0, 0}}};
 }
 
+// Each run of `shape` (9: a digit, A: a capital, anything else itself)
+// becomes `mask`, of the same length.
+void mask_runs(std::string& l, std::string_view shape, std::string_view mask) {
+  const auto fits = [&](std::size_t at) {
+    for (std::size_t k = 0; k < shape.size(); ++k) {
+      const unsigned char c = static_cast<unsigned char>(l[at + k]);
+      if (shape[k] == '9' ? !std::isdigit(c) : shape[k] == 'A' ? !std::isupper(c) : c != shape[k]) return false;
+    }
+    return true;
+  };
+  for (std::size_t at = 0; at + shape.size() <= l.size(); ++at)
+    if (fits(at)) {
+      l.replace(at, mask.size(), mask);
+      at += mask.size() - 1;
+    }
+}
+
 // A listing with its clock fields masked: the page line's time and date, and
 // everything after "=" on a phase time line (the last of which also carries
 // the pool's I/O counts, which follow the pool's paging, not the problem).
 std::vector<std::string> masked(std::vector<std::string> lines) {
-  static const std::regex clock(R"(\d\d:\d\d:\d\d)"), date(R"(\d\d-[A-Z]{3}-\d\d)");
   for (std::string& l : lines) {
     const std::size_t eq = l.find('=');
     if (l.find("TIME FOR ") != std::string::npos && eq != std::string::npos) {
       l = l.substr(0, eq + 1) + " <time>";
       continue;
     }
-    l = std::regex_replace(std::regex_replace(l, clock, "hh:mm:ss"), date, "dd-mmm-yy");
+    mask_runs(l, "99:99:99", "hh:mm:ss");
+    mask_runs(l, "99-AAA-99", "dd-mmm-yy");
   }
   return lines;
 }

@@ -2,6 +2,8 @@
 // out by hand from the unit's dimensions.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "jobs.hpp"
 #include "model/critilocset.hpp"
 #include "model/setcam.hpp"
@@ -181,12 +183,14 @@ TEST(Numbering, RepeatsAndRefusals) {
 
   // More nodes than the arrays hold (also counts so large that their sum
   // would wrap round in int, as a damaged work file can hold), a single node
-  // on a side, more than five construction layers: refused with a message,
-  // nothing written.
+  // on a side, more than five construction layers, of either sign (the
+  // least integer too, which has no negation in int): refused with a
+  // message, nothing written.
   struct Case {
     int legs, slab, layers;
   };
-  for (const Case c : {Case{100, 100, 0}, Case{2147483646, 7, 0}, Case{5, 2147483647, 0}, Case{1, 7, 0}, Case{5, 1, 0}, Case{5, 7, 6}, Case{5, 7, -6}}) {
+  for (const Case c : {Case{100, 100, 0}, Case{2147483646, 7, 0}, Case{5, 2147483647, 0}, Case{1, 7, 0}, Case{5, 1, 0},
+                       Case{5, 7, 6}, Case{5, 7, -6}, Case{5, 7, std::numeric_limits<int>::min()}}) {
     test::ScriptedUi ui;
     test::crown_job();
     vesint.nodes_legs = c.legs;

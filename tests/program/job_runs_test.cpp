@@ -6,10 +6,11 @@
 // the windowed run).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/process.hpp"
@@ -47,11 +48,27 @@ class JobRuns : public ::testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     return run_process(argv, dir.path());
   }
-  // The files named, each with its date lines masked.
+  // A date line: "14 Dec   26", perhaps with blanks after.
+  static bool is_date_line(std::string_view l) {
+    const auto d = [&](std::size_t k) { return std::isdigit(static_cast<unsigned char>(l[k])) != 0; };
+    return l.size() >= 11 && d(0) && d(1) && l[2] == ' ' && std::isupper(static_cast<unsigned char>(l[3])) &&
+           std::islower(static_cast<unsigned char>(l[4])) && std::islower(static_cast<unsigned char>(l[5])) &&
+           l.substr(6, 3) == "   " && d(9) && d(10) && l.find_first_not_of(' ', 11) == std::string_view::npos;
+  }
+  // The files named, each with its date lines (ended by a line feed) masked.
   std::map<std::string, std::string> files(const std::vector<std::string>& names) const {
-    static const std::regex date("(^|\n)[0-9]{2} [A-Z][a-z]{2}   [0-9]{2} *\n");
     std::map<std::string, std::string> out;
-    for (const std::string& n : names) out[n] = std::regex_replace(dir.read(n), date, "$1(date)\n");
+    for (const std::string& n : names) {
+      const std::string text = dir.read(n);
+      std::string& masked = out[n];
+      std::size_t at = 0;
+      for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string_view line = std::string_view(text).substr(at, end - at);
+        masked += is_date_line(line) ? std::string_view("(date)") : line;
+        masked += '\n';
+      }
+      masked += text.substr(at);
+    }
     return out;
   }
   static int count(const std::string& text, const std::string& what) {

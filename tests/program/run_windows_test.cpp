@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -67,13 +69,29 @@ std::string undated_csv(const std::string& text) {
 std::string undated_report(const std::string& text) { return without(text, {"        Run Date : "}); }
 
 // The page heads of a printed report: title and page number, in order.
+// A head line is "TITLE - Page N" between white space (a form feed
+// included), the title of capitals, blanks and hyphens, starting and
+// ending with a capital.
+constexpr std::string_view kWhite = " \t\r\f\v";
 std::vector<std::pair<std::string, int>> page_heads(const std::string& pdf) {
   std::vector<std::pair<std::string, int>> out;
-  const std::regex head(R"(^\s*([A-Z][A-Z -]*[A-Z])\s+- Page\s+(\d+)\s*$)");
   std::istringstream in(pdf);
   for (std::string l; std::getline(in, l);) {
-    std::smatch m;
-    if (std::regex_match(l, m, head)) out.emplace_back(m[1].str(), std::stoi(m[2].str()));
+    const std::size_t first = l.find_first_not_of(kWhite), page = l.find("- Page");
+    if (first == std::string::npos || page == std::string::npos || page == 0) continue;
+    const std::size_t title_end = l.find_last_not_of(kWhite, page - 1);
+    if (title_end == std::string::npos || title_end + 1 == page || title_end <= first) continue;
+    const std::string title = l.substr(first, title_end + 1 - first);
+    if (!std::isupper(static_cast<unsigned char>(title.front())) ||
+        !std::isupper(static_cast<unsigned char>(title.back())) ||
+        title.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ -") != std::string::npos)
+      continue;
+    const std::size_t digits = l.find_first_not_of(kWhite, page + 6);
+    if (digits == std::string::npos || digits == page + 6) continue;
+    const std::size_t after = l.find_first_not_of("0123456789", digits);
+    if (after == digits || (after != std::string::npos && l.find_first_not_of(kWhite, after) != std::string::npos))
+      continue;
+    out.emplace_back(title, std::stoi(l.substr(digits, after - digits)));
   }
   return out;
 }
@@ -349,26 +367,38 @@ struct Word {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   std::string text;
 };
+// The number of `name="..."` in the tag at `l`, or nothing.
+std::optional<double> attribute(const std::string& l, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = l.find(key);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t from = at + key.size(), to = l.find('"', from);
+  if (to == std::string::npos || to == from || l.find_first_not_of("0123456789.", from) != to) return std::nullopt;
+  return std::stod(l.substr(from, to - from));
+}
 std::vector<Word> pdf_words(const fs::path& pdf) {
   std::vector<Word> words;
   const std::string bbox = pdf_text(pdf, "-bbox");
-  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
   std::istringstream in(bbox);
   Word at;
   for (std::string l; std::getline(in, l);) {
-    std::smatch m;
-    if (std::regex_search(l, m, page)) {
+    if (l.find("<page ") != std::string::npos) {
+      const std::optional<double> width = attribute(l, "width"), height = attribute(l, "height");
+      if (!width || !height) continue;
       ++at.page;
-      at.page_width = std::stod(m[1].str());
-      at.page_height = std::stod(m[2].str());
-    } else if (std::regex_search(l, m, word)) {
+      at.page_width = *width;
+      at.page_height = *height;
+    } else if (const std::size_t tag = l.find("<word "); tag != std::string::npos) {
+      const std::optional<double> x0 = attribute(l, "xMin"), y0 = attribute(l, "yMin"), x1 = attribute(l, "xMax"),
+                                  y1 = attribute(l, "yMax");
+      const std::size_t text = l.find('>', tag), end = l.find("</word>", tag);
+      if (!x0 || !y0 || !x1 || !y1 || text == std::string::npos || end == std::string::npos || end < text) continue;
       Word w = at;
-      w.x0 = std::stod(m[1].str());
-      w.y0 = std::stod(m[2].str());
-      w.x1 = std::stod(m[3].str());
-      w.y1 = std::stod(m[4].str());
-      w.text = m[5].str();
+      w.x0 = *x0;
+      w.y0 = *y0;
+      w.x1 = *x1;
+      w.y1 = *y1;
+      w.text = l.substr(text + 1, end - text - 1);
       words.push_back(w);
     }
   }

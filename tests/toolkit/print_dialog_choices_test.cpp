@@ -5,11 +5,8 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
-#include <sstream>
 
+#include "tests/support/pdf_pages.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/toolkit/toolkit_fixture.hpp"
 #include "toolkit/printing.hpp"
@@ -21,14 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vk::ts;
 
-int pdf_pages(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string s = all.str();
-  static const std::regex page(R"(/Type\s*/Page[^s])");
-  return static_cast<int>(std::distance(std::sregex_iterator(s.begin(), s.end(), page), std::sregex_iterator()));
-}
+int pdf_pages(const fs::path& file) { return read_pdf_pages(file).count; }
 
 class PrintDialogChoices : public ToolkitTest {
  protected:

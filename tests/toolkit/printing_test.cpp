@@ -2,11 +2,9 @@
 // the dialog records' flags and names, and the spooling dialog's layout.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "tests/support/file_size_limit.hpp"
+#include "tests/support/pdf_pages.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/toolkit/toolkit_fixture.hpp"
 #include "toolkit/printing.hpp"
@@ -18,23 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vk::ts;
 
-// What a PDF says of its pages: each page's MediaBox, in points.
-struct PdfPages {
-  int count = 0;
-  std::vector<std::pair<double, double>> sizes;
-};
 PdfPages read_pdf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string s = all.str();
-  PdfPages out;
-  EXPECT_EQ(s.rfind("%PDF-", 0), 0u) << file;
-  static const std::regex page(R"(/Type\s*/Page[^s])");
-  out.count = static_cast<int>(std::distance(std::sregex_iterator(s.begin(), s.end(), page), std::sregex_iterator()));
-  static const std::regex box(R"(/MediaBox\s*\[\s*([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s*\])");
-  for (auto it = std::sregex_iterator(s.begin(), s.end(), box); it != std::sregex_iterator(); ++it)
-    out.sizes.emplace_back(std::stod((*it)[3]) - std::stod((*it)[1]), std::stod((*it)[4]) - std::stod((*it)[2]));
+  const PdfPages out = read_pdf_pages(file);
+  EXPECT_TRUE(out.is_pdf) << file;
   return out;
 }
 

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -414,9 +413,23 @@ TEST(DesignFindingsTool, SummaryReportLackingItsValues) {
   Ran r = road({j.dir.string(), "--report"});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("summary report written"), std::string::npos);
-  EXPECT_TRUE(std::regex_search(r.err, std::regex("Veskaro_Parameter_List.txt lacks [0-9]+ keys the report posted "
-                                                  "\\(Node01, [^)]* more\\), so their values are not in it")))
-      << r.err;
+  // "... lacks N keys the report posted (Node01, ... more), so their values are not in it"
+  const auto names_the_missing_keys = [](const std::string& err) {
+    const std::string head = "Veskaro_Parameter_List.txt lacks ";
+    const std::size_t at = err.find(head);
+    if (at == std::string::npos) return false;
+    std::size_t p = at + head.size();
+    const std::size_t digits = err.find_first_not_of("0123456789", p);
+    if (digits == std::string::npos || digits == p) return false;
+    p = digits;
+    const std::string keys = " keys the report posted (Node01, ";
+    if (err.compare(p, keys.size(), keys) != 0) return false;
+    const std::size_t close = err.find(')', p + keys.size());
+    if (close == std::string::npos || close < p + keys.size() + 5) return false;
+    const std::string tail = "), so their values are not in it";
+    return err.compare(close - 5, 5, " more") == 0 && err.compare(close, tail.size(), tail) == 0;
+  };
+  EXPECT_TRUE(names_the_missing_keys(r.err)) << r.err;
   std::ofstream(list, std::ios::binary) << full_list;
 
   // An empty template.

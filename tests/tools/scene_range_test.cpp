@@ -4,7 +4,6 @@
 // controls' positions read and the progress bar stepped.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "tests/support/process.hpp"
@@ -40,7 +39,12 @@ TEST(SceneRange, ADialogOfRangeItems) {
                       "call range_position dialog=d id=1\n");
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   // The dialog's handle depends on how many objects were made before it.
-  const std::string out = std::regex_replace(r.out, std::regex("callback dialog=[0-9]+ "), "callback dialog=D ");
+  std::string out = r.out;
+  const std::string key = "callback dialog=";
+  for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) {
+    const std::size_t from = at + key.size(), to = out.find_first_not_of("0123456789", from);
+    if (to != from && to != std::string::npos && out[to] == ' ') out.replace(from, to - from, "D");
+  }
   for (const char* line : {
            // The trackbar's page (3) and its release reach its procedure.
            "callback dialog=D index=1 event=3\ncallback dialog=D index=1 event=8\n= 1\n",
