@@ -482,8 +482,13 @@ TEST_F(RunWindows, APrintedDiagramKeepsItsHeadLinesApartOnThePage) {
   }
   // The time whole ("hh:mm:ss") and inside the frame, which stands at the
   // printable area's right edge.
-  const std::regex time(R"re([0-9][0-9]:[0-9][0-9]:[0-9][0-9])re");
-  const auto clock = std::find_if(head.begin(), head.end(), [&](const Word* w) { return std::regex_match(w->text, time); });
+  const auto is_time = [](const std::string& t) {
+    if (t.size() != 8 || t[2] != ':' || t[5] != ':') return false;
+    for (std::size_t k : {0u, 1u, 3u, 4u, 6u, 7u})
+      if (t[k] < '0' || t[k] > '9') return false;
+    return true;
+  };
+  const auto clock = std::find_if(head.begin(), head.end(), [&](const Word* w) { return is_time(w->text); });
   ASSERT_NE(clock, head.end());
   EXPECT_LT((*clock)->x1, (*clock)->page_width - kMarginPoints) << (*clock)->text;
   // The frame's top edge: the first row with a dark pixel is dark across
