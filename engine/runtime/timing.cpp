@@ -16,7 +16,9 @@ namespace vk::engine {
 
 void unewpg() {
   if (one.page_eject_off != 0) return;
-  listing_line("\f" + std::string(prline.text, 126));
+  std::string line(1, '\f');
+  line.append(prline.text, 126);
+  listing_line(line);
 }
 
 void uptime(int p) {
