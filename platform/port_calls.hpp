@@ -186,5 +186,9 @@ template <typename... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// Clang 14 (the libFuzzer builds) deduces an aggregate's arguments only
+// from a guide.
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace vk

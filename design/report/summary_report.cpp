@@ -126,6 +126,9 @@ std::string index_text(int index) {
 }
 
 void subsexpandhtm(Ftext<150>& line, int index, char var) {
+  // Only a brace can hold the loop's variable; a loop runs this for every
+  // line of its body at every index.
+  if (line.view().find('{') == std::string_view::npos) return;
   const std::string it = index_text(index);
   std::string s(line.view());
   const std::size_t pct = s.find(std::string("{%") + var + "}");

@@ -1,6 +1,8 @@
 #include "design/report/value_store.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -40,13 +42,22 @@ bool index_cut_by_width(std::string_view key) {
   return first < 8;  // 0-based: the run starts at or before column 8
 }
 
+std::uint64_t word8(const char* c) {
+  std::uint64_t w;
+  std::memcpy(&w, c, sizeof w);
+  return w;
+}
+
 // The slot of a key; 0 when the list does not hold it.
 template <int N>
 int listed(std::string_view key, int count, const Array1<Ftext<65>, N>& rows) {
   const Ftext<8> k = key8(key);
   if (k.is_blank() || index_cut_by_width(key)) return 0;
+  // Every value posted looks its key up here, over up to 2,000 rows: the
+  // 8 characters compared as one word.
+  const std::uint64_t want = word8(k.data());
   for (int s = 1; s <= count && s <= N; ++s)
-    if (rows(s).sub(1, 8) == k.view()) return s;
+    if (word8(rows(s).data()) == want) return s;
   return 0;
 }
 

@@ -8,6 +8,8 @@
 #   tests/fuzz/fuzz_all.sh BUILD_DIR MINUTES [DRIVER...]
 #   JOBS=3 OUT=/tmp/fuzz-out MERGE=1 tests/fuzz/fuzz_all.sh build-fuzz 60 fuzz_vehicle_parse
 #
+# Several drivers can run at once: one call a driver, each with its own OUT.
+#
 # Without DRIVER arguments every driver runs.  Findings (crash-*, timeout-*,
 # leak-*) and the logs are left in OUT (default ./fuzz-out).
 set -eu
@@ -24,6 +26,12 @@ jobs=${JOBS:-$(nproc)}
 out=${OUT:-$PWD/fuzz-out}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+# The drivers lay out their working directories under TMPDIR: in memory
+# where the machine has it, so that a file written and read back costs no
+# disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 # The driver, its seed folders (the first one the one a merge writes back
 # into) and its own options.

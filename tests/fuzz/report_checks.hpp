@@ -34,17 +34,31 @@ inline std::string lower(std::string_view s) {
 
 // "nan", "inf" standing as a word of their own (the start of "infinity"
 // too), as a formatter would write a number that is not finite.
-inline int non_finite_words(const std::string& text) {
+// With skip_at_line_end, a word that ends its line is not counted.
+inline int non_finite_words(const std::string& text, bool skip_at_line_end = false) {
   const std::string low = lower(text);
   auto letter = [&](std::size_t p) { return p < low.size() && std::isalpha(static_cast<unsigned char>(low[p])); };
+  auto line_end = [&](std::size_t p) { return p >= low.size() || low[p] == '\n' || low[p] == '\r'; };
   int n = 0;
   for (const char* w : {"nan", "inf"})
     for (std::size_t at = low.find(w); at != std::string::npos; at = low.find(w, at + 1)) {
       if (at > 0 && letter(at - 1)) continue;
       if (letter(at + 3) && low.compare(at, 8, "infinity") != 0) continue;
+      if (skip_at_line_end && line_end(at + 3)) continue;
       ++n;
     }
   return n;
+}
+
+// The input spells "nan" or "inf" somewhere, inside a word too.  The
+// expansion cuts its lines to 200 columns (a loop's body to 150) after the
+// keys are replaced, so a line can end in a piece of such a word
+// ("...nannv" cut after its "nan", "reinforcement" after its "inf"): in
+// the expansion of such an input, a word that ends its line is not taken
+// for a number.
+inline bool spells_non_finite(const std::string& text) {
+  const std::string low = lower(text);
+  return low.find("nan") != std::string::npos || low.find("inf") != std::string::npos;
 }
 
 // The template ends inside a block: a header line holding LOOP without its

@@ -35,10 +35,18 @@ constexpr const char* kMarkup = "<vkjob a=\"1\">";
 struct Baseline {
   vk::test::TempDir dir;
   std::string shipped_list;
+  // The shipped list as read: most inputs are a template alone, and reading
+  // the same 700 lines again for each tests nothing new.
+  vk::Listvalue shipped_rows;
   Baseline() {
     vk::headless_ui().echo = false;
     dir.install_data();
     shipped_list = dir.read("Veskaro_Parameter_List.txt");
+    vk::reset_report_store();
+    int flag = 0;
+    vk::readvaluelist(flag);
+    if (flag != 0) fail("the shipped value list does not read");
+    shipped_rows = vk::listvalue;
   }
 };
 
@@ -65,25 +73,31 @@ void post_values() {
 
 using vk::fuzz::ends_inside_block;
 using vk::fuzz::non_finite_words;
+using vk::fuzz::spells_non_finite;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Baseline base;
   vk::fuzz::current_input() = std::string_view(reinterpret_cast<const char*>(data), size);
   const auto [tpl, list] =
       vk::fuzz::split_report_input(std::string(reinterpret_cast<const char*>(data), size), base.shipped_list);
-  base.dir.write("Veskaro_Parameter_List.txt", list);
   vk::headless_ui().log.clear();
   vk::reset_report_store();
-  int flag = 0;
-  vk::readvaluelist(flag);
-  if (flag != 0) fail("a value list that is there was not read");
+  if (list == base.shipped_list) {
+    vk::listvalue = base.shipped_rows;
+  } else {
+    base.dir.write("Veskaro_Parameter_List.txt", list);
+    int flag = 0;
+    vk::readvaluelist(flag);
+    if (flag != 0) fail("a value list that is there was not read");
+  }
   post_values();
   std::istringstream in(tpl);
   const vk::TemplateExpansion x = vk::expand_template(in, 2);
   if ((x.open_block_line != 0) != ends_inside_block(tpl)) fail("a block left open is not said, or one closed is");
   if (tpl.find("vkjob") == std::string::npos && x.text.find("<vkjob") != std::string::npos)
     fail("a text posted reached the expansion unescaped");
-  if (non_finite_words(x.text) > 0 && non_finite_words(tpl) == 0 && non_finite_words(list) == 0)
-    fail("the expansion writes a number that is not finite");
+  if (non_finite_words(x.text, spells_non_finite(tpl) || spells_non_finite(list)) > 0 &&
+      non_finite_words(tpl) == 0 && non_finite_words(list) == 0)
+    fail("the expansion writes a number that is not finite", x.text.substr(0, 400));
   return 0;
 }
