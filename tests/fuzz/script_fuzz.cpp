@@ -33,6 +33,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -172,6 +173,24 @@ std::string waits_capped(const std::string& text, long child_ms) {
   return out;
 }
 
+// A sanitizer's report on standard error: a line of its own naming the
+// sanitizer or a runtime error.  The programs' own lines begin with their
+// names ("tessel: bad input script step: ..."), and they may repeat a
+// step of the input that says "Sanitizer".
+bool sanitizer_report(const std::string& err) {
+  std::size_t b = 0;
+  while (b < err.size()) {
+    std::size_t e = err.find('\n', b);
+    if (e == std::string::npos) e = err.size();
+    const std::string_view line(err.data() + b, e - b);
+    b = e + 1;
+    if (line.rfind("tessel", 0) == 0) continue;
+    if (line.find("Sanitizer") != std::string_view::npos || line.find("runtime error:") != std::string_view::npos)
+      return true;
+  }
+  return false;
+}
+
 bool passed_over(const std::string& text) {
   if (text.size() > 64 * 1024) return true;
   if (text.find_first_of("/\\") != std::string::npos) return true;
@@ -201,8 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* who = scene ? "tessel-scene" : "veskaro";
   if (r.timed_out) fail(std::string(who) + " outlived the child limit (a hang or an unbounded wait)", r.err);
   if (!r.exited) fail(std::string(who) + " ended by signal " + std::to_string(r.status), r.err);
-  if (r.err.find("Sanitizer") != std::string::npos || r.err.find("runtime error:") != std::string::npos)
-    fail(std::string(who) + " met a sanitizer report", r.err);
+  if (sanitizer_report(r.err)) fail(std::string(who) + " met a sanitizer report", r.err);
   const bool documented = scene ? (r.status >= 0 && r.status <= 3) : (r.status == 0 || r.status == 3);
   if (!documented) fail(std::string(who) + " ended with exit status " + std::to_string(r.status), r.err);
   if (r.status != 0) {
