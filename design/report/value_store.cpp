@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/fortran.hpp"
@@ -48,14 +49,62 @@ std::uint64_t word8(const char* c) {
   return w;
 }
 
+// Where each key of the list lives (the lowest of its slots), made once
+// the list has been read: every value posted and every key a report prints
+// is looked up, and a scan goes over up to 2,000 rows.  The rows are
+// written only in this file, the index made or dropped with them; an index
+// made for another count of rows than the one asked about is not used.
+template <int N>
+struct KeyIndex {
+  const Array1<Ftext<65>, N>* rows = nullptr;
+  int count = -1;
+  std::unordered_map<std::uint64_t, int> first;
+
+  void make(const Array1<Ftext<65>, N>& r, int n) {
+    first.clear();
+    rows = &r;
+    count = n;
+    for (int s = 1; s <= n && s <= N; ++s) first.try_emplace(word8(r(s).data()), s);
+  }
+  void drop() {
+    first.clear();
+    rows = nullptr;
+    count = -1;
+  }
+};
+KeyIndex<kReportNumbers> g_number_keys;
+KeyIndex<kReportTexts> g_text_keys;
+
+template <int N>
+KeyIndex<N>& key_index() {
+  if constexpr (N == kReportNumbers)
+    return g_number_keys;
+  else
+    return g_text_keys;
+}
+
+void index_value_list() {
+  g_number_keys.make(listvalue.num_row, listvalue.num_count);
+  g_text_keys.make(listvalue.text_row, listvalue.text_count);
+}
+
+void drop_value_list_index() {
+  g_number_keys.drop();
+  g_text_keys.drop();
+}
+
 // The slot of a key; 0 when the list does not hold it.
 template <int N>
 int listed(std::string_view key, int count, const Array1<Ftext<65>, N>& rows) {
   const Ftext<8> k = key8(key);
   if (k.is_blank() || index_cut_by_width(key)) return 0;
-  // Every value posted looks its key up here, over up to 2,000 rows: the
-  // 8 characters compared as one word.
+  // The 8 characters compared as one word.
   const std::uint64_t want = word8(k.data());
+  const KeyIndex<N>& index = key_index<N>();
+  if (index.rows == &rows && index.count == count) {
+    const auto at = index.first.find(want);
+    return at == index.first.end() ? 0 : at->second;
+  }
   for (int s = 1; s <= count && s <= N; ++s)
     if (word8(rows(s).data()) == want) return s;
   return 0;
@@ -165,6 +214,7 @@ void take_line(std::string line) {
 }  // namespace
 
 void reset_report_store() {
+  drop_value_list_index();
   g_unlisted.clear();
   listvalue.num_count = 0;
   listvalue.text_count = 0;
@@ -176,6 +226,7 @@ void reset_report_store() {
 }
 
 void readvaluelist(int& flag) {
+  drop_value_list_index();
   g_unlisted.clear();
   for (auto& r : listvalue.num_row) r.blank();
   for (auto& r : listvalue.text_row) r.blank();
@@ -193,6 +244,12 @@ void readvaluelist(int& flag) {
     fio::chomp_cr(line);
     take_line(line);
   }
+  index_value_list();
+}
+
+void set_value_list(const Listvalue& list) {
+  listvalue = list;
+  index_value_list();
 }
 
 int igsp(std::string_view key) { return lookup(key, listvalue.num_count, listvalue.num_row); }

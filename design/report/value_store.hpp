@@ -66,6 +66,10 @@ void reset_report_store();
 // file is missing.  Stored values, texts and flags are left alone.
 void readvaluelist(int& flag);
 
+// Takes a list read before (and kept by a caller that reads the same list
+// many times) as readvaluelist would leave it.
+void set_value_list(const Listvalue& list);
+
 // Slots of keys (numeric, text; and numeric after a leading "DEF_").
 int igsp(std::string_view key);
 int tigsp(std::string_view key);

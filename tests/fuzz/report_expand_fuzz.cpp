@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vk::headless_ui().log.clear();
   vk::reset_report_store();
   if (list == base.shipped_list) {
-    vk::listvalue = base.shipped_rows;
+    vk::set_value_list(base.shipped_rows);
   } else {
     base.dir.write("Veskaro_Parameter_List.txt", list);
     int flag = 0;

@@ -143,6 +143,43 @@ TEST_F(ListFixture, RedMarkWrapsTheValue) {
   EXPECT_EQ(ipsextender.red_flag(2), 0);
 }
 
+// Every key found where a scan of the rows, first row first, finds it:
+// a key given twice, a slot given twice (the later line holds it), a key
+// on a row past another of its slot, keys the list lacks.
+TEST_F(ListFixture, KeysAreFoundAtTheFirstRowThatHoldsThem) {
+  list("Twice,4,,,first of two,\n"
+       "Twice,2,,,second of two,\n"
+       "Moved,6,,,taken over,\n"
+       "Over,6,,,holds slot 6,\n"
+       "Moved,9,,,where it lives,\n"
+       "Name$,3,,,text,\n"
+       "Name$,5,,,text again,\n"
+       "Bob's,7,,,apostrophe,\n");
+  auto scan = [](std::string_view key, int count, auto& rows) {
+    Ftext<8> k(key);
+    for (int i = 1; i <= 8; ++i)
+      if (k.at1(i) == '\'') k.at1(i) = '`';
+    for (int s = 1; s <= count; ++s)
+      if (rows(s).sub(1, 8) == k.view()) return s;
+    return 1;
+  };
+  for (const char* key : {"Twice", "Moved", "Over", "Bob's", "Bob`s", "Missing", "Name$", "Twice   x"}) {
+    EXPECT_EQ(igsp(key), scan(key, listvalue.num_count, listvalue.num_row)) << key;
+    EXPECT_EQ(tigsp(key), scan(key, listvalue.text_count, listvalue.text_row)) << key;
+  }
+  EXPECT_EQ(igsp("Twice"), 2);
+  EXPECT_EQ(igsp("Moved"), 9);
+  EXPECT_EQ(igsp("Over"), 6);
+  EXPECT_EQ(tigsp("Name$"), 3);
+  // A list taken from a copy is looked up as the list read.
+  const Listvalue kept = listvalue;
+  reset_report_store();
+  EXPECT_EQ(igsp("Moved"), 1);
+  set_value_list(kept);
+  EXPECT_EQ(igsp("Moved"), 9);
+  EXPECT_EQ(tigsp("Name$"), 3);
+}
+
 TEST(ValueStore, BlankRule) {
   struct Case {
     int unit;
