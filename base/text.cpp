@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -47,7 +48,14 @@ std::vector<std::string> text_lines(std::string_view text) {
 }
 
 int strip(const char* text, int n) {
-  for (int p = n; p >= 1; --p)
+  // Fixed-width texts are mostly trailing blanks: eight at a time.
+  constexpr std::uint64_t blanks8 = 0x2020202020202020u;
+  int p = n;
+  for (std::uint64_t w; p >= 8; p -= 8) {
+    std::memcpy(&w, text + p - 8, sizeof w);
+    if (w != blanks8) break;
+  }
+  for (; p >= 1; --p)
     if (text[p - 1] != ' ') return p;
   return 1;
 }

@@ -134,8 +134,20 @@ void subsexpandhtm(Ftext<150>& line, int index, char var) {
   const std::size_t pct = s.find(std::string("{%") + var + "}");
   if (pct != std::string::npos) s.replace(pct, 4, padded(it, 4));
   std::string o;
+  o.reserve(s.size() + 16);
   bool in_brace = false;
   for (std::size_t j = 0; j < s.size(); ++j) {
+    if (!in_brace) {
+      // Outside the braces only a '{' changes anything: the run before
+      // it is taken as it stands.
+      const std::size_t b = s.find('{', j);
+      if (b == std::string::npos) {
+        o.append(s, j, std::string::npos);
+        break;
+      }
+      o.append(s, j, b - j);
+      j = b;
+    }
     const char c = s[j];
     if (c == '{') in_brace = true;
     if (c == '}') in_brace = false;
@@ -209,6 +221,9 @@ std::string html_escaped(std::string_view text) {
 // ---- expansion ----------------------------------------------------------------
 
 void replace_keys(Ftext<200>& line, NumberStyle& style, int n) {
+  // Without a key the line is written as it stands (each character goes to
+  // the column after the last).
+  if (line.view().find('{') == std::string_view::npos) return;
   const Ftext<200> in = line;
   Ftext<200> out;
   int p = 0;

@@ -24,6 +24,13 @@ TEST(Strip, LengthsAndFirstPositions) {
       {padded("AB", 80), 0, 1, 1},       // n = 0
       {padded(" a b ", 5), 5, 4, 2},
       {std::string("\tx"), 2, 2, 1},    // a tab is not a blank
+      // Across the eight-at-a-time steps: the last character at each place
+      // of a word, and a text of length not a multiple of eight.
+      {padded("x", 17), 17, 1, 1},
+      {padded(std::string(8, 'y'), 24), 24, 8, 1},
+      {padded(std::string(9, 'y'), 24), 24, 9, 1},
+      {padded(std::string(16, ' ') + "z", 23), 23, 17, 17},
+      {padded("AB", 80), 9, 2, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(strip(c.text.data(), c.n), c.last) << "[" << c.text << "]";
