@@ -41,6 +41,7 @@ seeds() {
     fuzz_workfile) echo "corpus_workfile" ;;
     fuzz_picture) echo "corpus/picture" ;;
     fuzz_script) echo "corpus/script" ;;
+    fuzz_scene_parse) echo "corpus/script" ;;
     fuzz_vehicle) echo "corpus_vehicle" ;;
     fuzz_vehicle_parse) echo "corpus_vehicle_parse corpus_vehicle" ;;
     fuzz_report) echo "corpus_report" ;;
@@ -56,12 +57,15 @@ options() {
     # whole shipped one is in the smoke run.
     fuzz_report_expand) echo "-max_len=4096 -timeout=20" ;;
     fuzz_script) echo "-timeout=90" ;;
+    # A declaration may take up to 10 MB (10,000 texts of 1,000
+    # characters): short inputs keep the sum within the memory limit.
+    fuzz_scene_parse) echo "-max_len=1024 -timeout=20" ;;
     fuzz_picture) echo "-timeout=10" ;;
     *) echo "-timeout=20" ;;
   esac
 }
 
-drivers=${*:-"fuzz_vehicle_parse fuzz_report_expand fuzz_envelopes fuzz_picture fuzz_workfile fuzz_deck fuzz_vehicle fuzz_report fuzz_script"}
+drivers=${*:-"fuzz_vehicle_parse fuzz_report_expand fuzz_scene_parse fuzz_envelopes fuzz_picture fuzz_workfile fuzz_deck fuzz_vehicle fuzz_report fuzz_script"}
 for d in $drivers; do
   exe=$build/bin/$d
   [ -x "$exe" ] || { echo "fuzz_all: $exe is not built" >&2; exit 2; }

@@ -209,6 +209,85 @@ inline std::string unquote(const std::string& s) {
   return out;
 }
 
+// ---- lines and declarations ------------------------------------------------------
+
+// Splits a line into words, keeping quoted texts whole.
+inline std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool in_quote = false;
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    const char c = line[k];
+    if (in_quote) {
+      cur += c;
+      if (c == '\\' && k + 1 < line.size()) cur += line[++k];
+      else if (c == '"') in_quote = false;
+    } else if (c == '"') {
+      cur += c;
+      in_quote = true;
+    } else if (c == ' ' || c == '\t') {
+      if (!cur.empty()) out.push_back(cur), cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+// The number of elements a declaration gives (1 to kMaxElements).
+inline std::size_t elements(const std::string& text) { return to_count(text, kMaxElements, "bad number of elements"); }
+
+inline bool declare(const std::vector<std::string>& w) {
+  if (w.size() < 3) return false;
+  Var v;
+  const std::string& type = w[2];
+  if (auto r = record_types().find(type); r != record_types().end()) {
+    r->second.declare(w[1], w.size() > 3 ? elements(w[3]) : 1);
+    return true;
+  }
+  if (type == "int") v.kind = Var::Int;
+  else if (type == "real") v.kind = Var::Real;
+  else if (type == "double") v.kind = Var::Double;
+  else if (type == "ups") v.kind = Var::Ups;
+  else if (type.rfind("text", 0) == 0) {
+    v.kind = Var::Text;
+    v.width = static_cast<int>(to_count(type.substr(4), kMaxTextLength, "bad text length"));
+  } else return false;
+  std::size_t n = 1, k = 3;
+  if (k < w.size() && w[k] != "=") n = elements(w[k++]);
+  std::vector<std::string> init;
+  if (k + 1 < w.size() && w[k] == "=") {
+    std::string rest;
+    for (std::size_t j = k + 1; j < w.size(); ++j) rest += (rest.empty() ? "" : " ") + w[j];
+    std::string item;
+    bool q = false;
+    for (char c : rest) {
+      if (c == '"') q = !q;
+      if (c == ',' && !q) { init.push_back(item); item.clear(); } else item += c;
+    }
+    init.push_back(item);
+  }
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::string* iv = j < init.size() ? &init[j] : nullptr;
+    switch (v.kind) {
+      case Var::Int: v.ints.push_back(iv ? to_int32(to_number(*iv)) : 0); break;
+      case Var::Real: v.reals.push_back(iv ? to_real(to_number(*iv)) : 0.0f); break;
+      case Var::Double: v.doubles.push_back(iv ? to_number(*iv) : 0.0); break;
+      case Var::Text: {
+        std::string t = iv ? (iv->size() > 1 && (*iv)[0] == '"' ? unquote(*iv) : *iv) : std::string();
+        t = padded(t, static_cast<std::size_t>(v.width));
+        v.texts.push_back(t);
+        break;
+      }
+      case Var::Ups: v.ups.emplace_back(); break;
+    }
+  }
+  if (!vars.count(w[1])) var_order.push_back(w[1]);
+  vars[w[1]] = v;
+  return true;
+}
+
 // A reference NAME, NAME(i) or NAME(i:j): the variable and the 0-based
 // range; nothing when NAME is no variable or the range lies outside it.
 inline Var* ref(const std::string& token, std::size_t& first, std::size_t& count) {
