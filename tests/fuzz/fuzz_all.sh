@@ -41,7 +41,7 @@ seeds() {
     fuzz_workfile) echo "corpus_workfile" ;;
     fuzz_picture) echo "corpus/picture" ;;
     fuzz_script) echo "corpus/script" ;;
-    fuzz_scene_parse) echo "corpus/script" ;;
+    fuzz_scene_parse) echo "corpus_scene_parse corpus/script" ;;
     fuzz_vehicle) echo "corpus_vehicle" ;;
     fuzz_vehicle_parse) echo "corpus_vehicle_parse corpus_vehicle" ;;
     fuzz_report) echo "corpus_report" ;;
