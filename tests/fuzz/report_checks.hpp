@@ -61,6 +61,12 @@ inline bool spells_non_finite(const std::string& text) {
   return low.find("nan") != std::string::npos || low.find("inf") != std::string::npos;
 }
 
+// The output writes a number that is not finite where its input gave none.
+inline bool writes_non_finite(const std::string& out, const std::string& tpl, const std::string& list) {
+  return non_finite_words(out, spells_non_finite(tpl) || spells_non_finite(list)) > 0 && non_finite_words(tpl) == 0 &&
+         non_finite_words(list) == 0;
+}
+
 // The template ends inside a block: a header line holding LOOP without its
 // END LOOP line, as the expansion reads them.
 inline bool ends_inside_block(const std::string& tpl) {

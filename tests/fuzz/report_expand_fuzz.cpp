@@ -72,8 +72,7 @@ void post_values() {
 }  // namespace
 
 using vk::fuzz::ends_inside_block;
-using vk::fuzz::non_finite_words;
-using vk::fuzz::spells_non_finite;
+using vk::fuzz::writes_non_finite;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Baseline base;
@@ -96,8 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((x.open_block_line != 0) != ends_inside_block(tpl)) fail("a block left open is not said, or one closed is");
   if (tpl.find("vkjob") == std::string::npos && x.text.find("<vkjob") != std::string::npos)
     fail("a text posted reached the expansion unescaped");
-  if (non_finite_words(x.text, spells_non_finite(tpl) || spells_non_finite(list)) > 0 &&
-      non_finite_words(tpl) == 0 && non_finite_words(list) == 0)
-    fail("the expansion writes a number that is not finite", x.text.substr(0, 400));
+  if (writes_non_finite(x.text, tpl, list)) fail("the expansion writes a number that is not finite", x.text.substr(0, 400));
   return 0;
 }

@@ -91,8 +91,7 @@ struct Baseline {
 }  // namespace
 
 using vk::fuzz::ends_inside_block;
-using vk::fuzz::non_finite_words;
-using vk::fuzz::spells_non_finite;
+using vk::fuzz::writes_non_finite;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Baseline base;
@@ -120,8 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string html = base.dir.read("Summary Output Report.htm");
   if (tpl.find("vkjob") == std::string::npos && html.find("<vkjob") != std::string::npos)
     fail("a text of the job reached the report unescaped");
-  if (non_finite_words(html, spells_non_finite(tpl) || spells_non_finite(list)) > 0 &&
-      non_finite_words(tpl) == 0 && non_finite_words(list) == 0)
-    fail("the report writes a number that is not finite");
+  if (writes_non_finite(html, tpl, list)) fail("the report writes a number that is not finite");
   return 0;
 }
