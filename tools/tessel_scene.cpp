@@ -317,16 +317,9 @@ int run_line(std::string line, const std::map<std::string, Op>& ops) {
     return -1;
   }
   std::string keep;
-  std::size_t k = 0;
-  if (w.size() > 2 && w[1] == "=" && w[2] == "call") { keep = w[0]; k = 3; }
-  else if (w[0] == "call") k = 1;
+  const std::size_t k = operation_at(w, &keep);
   if (k >= w.size() || !ops.count(w[k])) throw Refused("unknown operation");
-  Args args;
-  for (std::size_t j = k + 1; j < w.size(); ++j) {
-    const auto eq = w[j].find('=');
-    if (eq == std::string::npos) throw Refused(w[j]);
-    args.raw[w[j].substr(0, eq)] = w[j].substr(eq + 1);
-  }
+  const Args args = arguments(w, k);
   int status = 0;
   int* stat = args.raw.count("stat") ? &status : nullptr;
   const auto before = snapshot();

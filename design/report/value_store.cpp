@@ -53,22 +53,20 @@ std::uint64_t word8(const char* c) {
 // the list has been read: every value posted and every key a report prints
 // is looked up, and a scan goes over up to 2,000 rows.  The rows are
 // written only in this file, the index made or dropped with them; an index
-// made for another count of rows than the one asked about is not used.
+// made for another count of rows than the one asked about (or dropped:
+// count -1) is not used.
 template <int N>
 struct KeyIndex {
-  const Array1<Ftext<65>, N>* rows = nullptr;
   int count = -1;
   std::unordered_map<std::uint64_t, int> first;
 
-  void make(const Array1<Ftext<65>, N>& r, int n) {
+  void make(const Array1<Ftext<65>, N>& rows, int n) {
     first.clear();
-    rows = &r;
     count = n;
-    for (int s = 1; s <= n && s <= N; ++s) first.try_emplace(word8(r(s).data()), s);
+    for (int s = 1; s <= n && s <= N; ++s) first.try_emplace(word8(rows(s).data()), s);
   }
   void drop() {
     first.clear();
-    rows = nullptr;
     count = -1;
   }
 };
@@ -101,7 +99,7 @@ int listed(std::string_view key, int count, const Array1<Ftext<65>, N>& rows) {
   // The 8 characters compared as one word.
   const std::uint64_t want = word8(k.data());
   const KeyIndex<N>& index = key_index<N>();
-  if (index.rows == &rows && index.count == count) {
+  if (index.count == count) {
     const auto at = index.first.find(want);
     return at == index.first.end() ? 0 : at->second;
   }

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "base/ftext.hpp"
 #include "design/report/summary_report.hpp"
+#include "tests/fuzz/fuzz_failure.hpp"
 
 namespace vk::fuzz {
 
@@ -24,6 +27,12 @@ inline ReportInput split_report_input(const std::string& input, const std::strin
   const std::size_t cut = input.find(separator);
   if (cut == std::string::npos) return {input, shipped_list};
   return {input.substr(0, cut), input.substr(cut + separator.size())};
+}
+
+// A driver's input, kept for a failure's record and split.
+inline ReportInput take_report_input(const std::uint8_t* data, std::size_t size, const std::string& shipped_list) {
+  current_input() = std::string_view(reinterpret_cast<const char*>(data), size);
+  return split_report_input(std::string(reinterpret_cast<const char*>(data), size), shipped_list);
 }
 
 inline std::string lower(std::string_view s) {

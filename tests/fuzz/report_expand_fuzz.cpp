@@ -76,9 +76,7 @@ using vk::fuzz::writes_non_finite;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Baseline base;
-  vk::fuzz::current_input() = std::string_view(reinterpret_cast<const char*>(data), size);
-  const auto [tpl, list] =
-      vk::fuzz::split_report_input(std::string(reinterpret_cast<const char*>(data), size), base.shipped_list);
+  const auto [tpl, list] = vk::fuzz::take_report_input(data, size, base.shipped_list);
   vk::headless_ui().log.clear();
   vk::reset_report_store();
   if (list == base.shipped_list) {

@@ -95,9 +95,7 @@ using vk::fuzz::writes_non_finite;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Baseline base;
-  vk::fuzz::current_input() = std::string_view(reinterpret_cast<const char*>(data), size);
-  const auto [tpl, list] =
-      vk::fuzz::split_report_input(std::string(reinterpret_cast<const char*>(data), size), base.shipped_list);
+  const auto [tpl, list] = vk::fuzz::take_report_input(data, size, base.shipped_list);
   base.dir.write("Summary Output Report Proforma.htm", tpl);
   base.dir.write("Veskaro_Parameter_List.txt", list);
   fs::remove(base.dir.path() / "Summary Output Report.htm");

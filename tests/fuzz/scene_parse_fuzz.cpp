@@ -53,16 +53,9 @@ void read_line(std::string line) {
     (void)declare(w);
     return;
   }
-  std::size_t k = 0;
-  if (w.size() > 2 && w[1] == "=" && w[2] == "call") k = 3;
-  else if (w[0] == "call") k = 1;
+  const std::size_t k = operation_at(w);
   if (k >= w.size()) return;
-  Args args;
-  for (std::size_t j = k + 1; j < w.size(); ++j) {
-    const auto eq = w[j].find('=');
-    if (eq == std::string::npos) throw Refused(w[j]);
-    args.raw[w[j].substr(0, eq)] = w[j].substr(eq + 1);
-  }
+  const Args args = arguments(w, k);
   for (const auto& [key, value] : args.raw) read_argument(args, key);
 }
 
@@ -72,20 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vk::fuzz::current_input() = std::string_view(reinterpret_cast<const char*>(data), size);
   vars.clear();
   var_order.clear();
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  std::size_t b = 0;
-  while (b < text.size()) {
-    std::size_t e = text.find('\n', b);
-    if (e == std::string::npos) e = text.size();
+  for (const std::string& line : vk::text_lines(std::string_view(reinterpret_cast<const char*>(data), size))) {
     try {
-      read_line(text.substr(b, e - b));
+      read_line(line);
     } catch (const Refused&) {
       // The runner ends here with status 2, naming the line.
       break;
     } catch (const std::exception& x) {
       vk::fuzz::fail("scene_parse", "a line ended the runner without naming itself", x.what());
     }
-    b = e + 1;
   }
   (void)snapshot();
   vars.clear();

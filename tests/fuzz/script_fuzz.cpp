@@ -33,9 +33,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "base/text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -178,15 +179,9 @@ std::string waits_capped(const std::string& text, long child_ms) {
 // names ("tessel: bad input script step: ..."), and they may repeat a
 // step of the input that says "Sanitizer".
 bool sanitizer_report(const std::string& err) {
-  std::size_t b = 0;
-  while (b < err.size()) {
-    std::size_t e = err.find('\n', b);
-    if (e == std::string::npos) e = err.size();
-    const std::string_view line(err.data() + b, e - b);
-    b = e + 1;
+  for (const std::string& line : vk::text_lines(err)) {
     if (line.rfind("tessel", 0) == 0) continue;
-    if (line.find("Sanitizer") != std::string_view::npos || line.find("runtime error:") != std::string_view::npos)
-      return true;
+    if (line.find("Sanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos) return true;
   }
   return false;
 }

@@ -288,6 +288,28 @@ inline bool declare(const std::vector<std::string>& w) {
   return true;
 }
 
+// Where a line's operation stands: after "NAME = call" (NAME then keeps
+// its result), after "call", or first.
+inline std::size_t operation_at(const std::vector<std::string>& w, std::string* keep = nullptr) {
+  if (w.size() > 2 && w[1] == "=" && w[2] == "call") {
+    if (keep) *keep = w[0];
+    return 3;
+  }
+  return !w.empty() && w[0] == "call" ? 1 : 0;
+}
+
+// The operation's arguments, name=value after it; a word without '=' is
+// refused.
+inline Args arguments(const std::vector<std::string>& w, std::size_t op) {
+  Args args;
+  for (std::size_t j = op + 1; j < w.size(); ++j) {
+    const auto eq = w[j].find('=');
+    if (eq == std::string::npos) throw Refused(w[j]);
+    args.raw[w[j].substr(0, eq)] = w[j].substr(eq + 1);
+  }
+  return args;
+}
+
 // A reference NAME, NAME(i) or NAME(i:j): the variable and the 0-based
 // range; nothing when NAME is no variable or the range lies outside it.
 inline Var* ref(const std::string& token, std::size_t& first, std::size_t& count) {
