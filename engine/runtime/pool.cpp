@@ -703,6 +703,39 @@ i32* mvstab_row(int h, int row, int ncol, bool modify) {
   return &mvpool.word[address];
 }
 
+i32* mvbkio_in_place(int h, int row, int ncol, int nrows) {
+  const int ir = row < 0 ? -row : row;
+  const int nw = 2 * ncol, slot = nw + 1, r = kPageWords / slot;
+  if (ir == 0 || mvpool.word[h] == 0) return nullptr;
+  if (r >= 2) {
+    // Rows several to a block: the block in memory is all the read and the
+    // write ask (the write's marks include the read's).
+    const int b = (ir - 1) / r + 1, j = (ir - 1) % r;
+    const int last = (nrows * slot - 1) / (r * slot) + 1;
+    int a = 0, block_length = 0;
+    if (!span_in_memory(h, b, true, a, block_length)) return nullptr;
+    if ((j + 1) * slot > block_length) mvprer(h, 5);
+    const int marker = a + j * slot;
+    mvpool.word[marker] = kRowWritten;
+    if (j == r - 1 || (b == last && ir == nrows) || row < 0) mvrele(h, b);
+    return &mvpool.word[marker + 1];
+  }
+  // A row of a record of its own: read straight from memory when its record
+  // is in memory and of the row's length, and written back there when room
+  // for it needs no growth and (a row given negative) no compaction has
+  // happened; anything else goes the general way.
+  if (status_of(uw(h)) != kInMemory || (uw(h) & kPointer) == 0 || ir > len_of(h) / 2) return nullptr;
+  const int p = addr_of(uw(h)) + 2 * ir - 1;
+  if (uw(p) == 0 || status_of(uw(p)) != kInMemory || len_of(p) != nw) return nullptr;
+  if ((row < 0 && mvcont.reorganisations != 0) || !fits(nw)) return nullptr;
+  mvrel0(h);
+  mvrel0(p);
+  const int a = addr_of(uw(p));
+  mvaltr(a);
+  mvrel1(p);
+  return &mvpool.word[a + 1];
+}
+
 void mvstad(int h, int k, int& address, int modify) {
   if (k < 0) zsystem("MVSTAD CALLED WITH NON-DYNAMIC ARRAY", 36);
   const int st = status_of(uw(h));

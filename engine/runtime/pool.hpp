@@ -240,6 +240,30 @@ void mvstab(int h, int row, int& address, int modify, int ncol);
 // mark).  Valid until the next pool call that can make room.
 i32* mvstab_row(int h, int row, int ncol, bool modify);
 void mvstad(int h, int k, int& address, int modify);
+// A row of a row table to be altered where it lies: the pool is left as
+// reading the row (mvbkio mode 1) and writing it back (mode 2) leave it,
+// and the row's first word is returned, valid until the next pool call that
+// can make room.  Null, with nothing done, where those calls would take
+// another way (the row not in memory, or a write that would go to the
+// paging file); the caller then reads and writes the row.
+i32* mvbkio_in_place(int h, int row, int ncol, int nrows);
+// Values first .. first+count-1 (0-based) of a row of doubles altered by
+// f(buffer), which may read and alter only those: they are put in the
+// caller's buffer (of ncol doubles) at their places and taken back from it.
+// The pool is left as a read of the whole row, f and its write leave it.
+template <typename F>
+void mvbkio_update(int h, int row, double* buffer, int ncol, int nrows, int first, int count, F&& f) {
+  const auto bytes = sizeof(double) * static_cast<std::size_t>(count);
+  if (i32* words = mvbkio_in_place(h, row, ncol, nrows)) {
+    std::memcpy(buffer + first, words + 2 * first, bytes);
+    f(buffer);
+    std::memcpy(words + 2 * first, buffer + first, bytes);
+    return;
+  }
+  mvbkio(h, row, buffer, ncol, nrows, 1);
+  f(buffer);
+  mvbkio(h, row, buffer, ncol, nrows, 2);
+}
 
 // ---- releasing and erasing ------------------------------------------------------------
 void mvrele(int h, int k);

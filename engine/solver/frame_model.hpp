@@ -229,6 +229,22 @@ struct FrameSolution {
   void write_support_row(int node, const double* row) const;
   void read_end_force_row(int member, double* row) const;
   void write_end_force_row(int member, const double* row) const;
+  // Values first .. first+count-1 (0-based) of a row altered in place by
+  // f(row), which may read and alter only those: they are given at their
+  // places in the caller's buffer (a whole row long).  The pool is left as
+  // reading the row and writing it back leave it.
+  template <typename F>
+  void update_load_row(int position, double* row, int first, int count, F&& f) const {
+    mvbkio_update(load_vectors_codename, -position, row, load_row_length, store.positions(), first, count, f);
+  }
+  template <typename F>
+  void update_support_row(int node, double* row, int first, int count, F&& f) const {
+    mvbkio_update(support_loads_codename, -node, row, load_row_length, store.positions(), first, count, f);
+  }
+  template <typename F>
+  void update_end_force_row(int member, double* row, int first, int count, F&& f) const {
+    mvbkio_update(member_end_forces_codename, -member, row, 2 * load_row_length + 2, member_rows, first, count, f);
+  }
   // `applied_nodal_loads` (77): a pointer array (made on the first load),
   // secondary i = node i's loads, d L values, made on its first load.
   static constexpr int applied_nodal_loads_codename = 77;

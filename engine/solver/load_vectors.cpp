@@ -47,27 +47,24 @@ struct Phase {
   std::vector<double> support_in_hand;      // one row of support_loads
   std::vector<double> forces_in_hand;       // one row of member_end_forces
 
-  // Works on a node's row of support_loads, or on member m's end forces of
-  // loading l, brought into hand and sent back.
+  // Works on the d values at `offset` of a node's row of support_loads, or
+  // on member m's 2d end forces of loading l, where they lie in the pool.
   template <typename F>
-  void with_support_row(int node, F&& f) {
-    sol.read_support_row(node, support_in_hand.data());
-    f(support_in_hand.data());
-    sol.write_support_row(node, support_in_hand.data());
+  void with_support_row(int node, int offset, F&& f) {
+    sol.update_support_row(node, support_in_hand.data(), offset, d, f);
   }
   template <typename F>
   void with_end_forces(int m, int l, F&& f) {
-    sol.read_end_force_row(m, forces_in_hand.data());
-    f(forces_in_hand.data() + 2 + static_cast<std::size_t>(l - 1) * 2 * d);
-    sol.write_end_force_row(m, forces_in_hand.data());
+    const int first = 2 + (l - 1) * 2 * d;
+    sol.update_end_force_row(m, forces_in_hand.data(), first, 2 * d,
+                             [&](double* row) { f(row + first); });
   }
   int position_of(int node) const { return sol.ordering.node_position[static_cast<std::size_t>(node - 1)]; }
   // Adds d values into a node's row of load_vectors at the offset.
   void add_to_load_row(int node, int offset, const double* v) {
-    const int p = position_of(node);
-    sol.read_load_row(p, row_in_hand.data());
-    for (int j = 0; j < d; ++j) row_in_hand[static_cast<std::size_t>(offset + j)] += v[j];
-    sol.write_load_row(p, row_in_hand.data());
+    sol.update_load_row(position_of(node), row_in_hand.data(), offset, d, [&](double* row) {
+      for (int j = 0; j < d; ++j) row[offset + j] += v[j];
+    });
   }
   int code_of(int node) const { return model.support_code(node); }
   const NodeAxes* axes_of(int node) { return model.node_axes(node, axes_in_hand) ? &axes_in_hand : nullptr; }
@@ -87,7 +84,7 @@ struct Phase {
       }
       double back[6];
       mattmu(d, d, 1, t, d, s, d, back, d);
-      with_support_row(node, [&](double* sr) {
+      with_support_row(node, offset, [&](double* sr) {
         for (int j = 0; j < d; ++j) sr[offset + j] -= back[j];
       });
       mattmu(d, d, 1, t, d, w, d, v, d);
@@ -106,7 +103,7 @@ struct Phase {
     double v[6];
     for (int j = 0; j < d; ++j) v[j] = in[j];
     f1apnd(node, v, offset, 2);
-    with_support_row(node, [&](double* sr) {
+    with_support_row(node, offset, [&](double* sr) {
       for (int j = 0; j < d; ++j) sr[offset + j] -= v[j];
     });
     const int code = code_of(node);
@@ -303,7 +300,7 @@ struct Phase {
     if (f1 != 1) {
       const int code = code_of(node);
       if ((code & 63) != 0) {
-        with_support_row(node, [&](double* sr) {
+        with_support_row(node, offset, [&](double* sr) {
           for (int j = 1; j <= d; ++j) {
             if (v[j - 1] == 0.0 || !code_restrains(code, j)) continue;
             sr[offset + j - 1] += -v[j - 1];

@@ -642,6 +642,90 @@ TEST_F(Pool, PartsOfARowReadAsTheWholeRow) {
 }
 
 
+// Part of a row altered where it lies (mvbkio_update) against the whole row
+// read, altered and written back, in pools small enough that rows page out
+// and compactions happen (after which a row given negative is written to the
+// paging file, not where it lay): the same values, statistics and pool.
+TEST_F(Pool, PartsOfARowUpdatedAsTheWholeRowReadAndWritten) {
+  struct Case {
+    int ncol, nrows, total;
+    bool pages;  // rows page out
+    bool in_place;  // some row is altered where it lies
+    bool compacted = false;  // an array released and paged out first, making room
+  };
+  // Rows of a record of their own (96 columns or more) are altered where
+  // they lie only while the pool has room for a row: not in the tight pools.
+  for (const Case c : {Case{3, 100, 140 + 700, true, true}, Case{12, 60, 140 + 900, true, true},
+                       Case{100, 12, 140 + 1500, true, false}, Case{120, 20, 140 + 4000, true, false},
+                       Case{120, 20, 140 + 20000, false, true}, Case{120, 20, 140 + 20000, true, true, true}}) {
+    SCOPED_TRACE(testing::Message() << c.ncol << " columns, pool " << c.total);
+    int in_place = 0;
+    const auto run = [&](bool update) {
+      open_pool(c.total);
+      if (c.compacted) {
+        mvdefn(19, c.total - 1000, 0);
+        mvrele(19, 0);
+        mvdefn(21, 2000, 0);  // room made by paging the first out
+        mveras(21, 0);
+      }
+      RowTable t{17, c.ncol, c.nrows};
+      t.define();
+      std::mt19937 rng(5);
+      std::vector<double> row(static_cast<std::size_t>(c.ncol));
+      for (int r = 1; r <= c.nrows; ++r) {
+        for (double& v : row) v = std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 40));
+        t.write(r, row.data());
+      }
+      PoolTrace tr;
+      for (int n = 0; n < 300; ++n) {
+        const int r = static_cast<int>(rng() % static_cast<unsigned>(c.nrows)) + 1;
+        const int row_number = n % 3 == 0 ? r : -r;
+        const int first = static_cast<int>(rng() % static_cast<unsigned>(c.ncol));
+        const int count = static_cast<int>(rng() % static_cast<unsigned>(std::min(12, c.ncol - first))) + 1;
+        const double add = std::ldexp(static_cast<double>(rng()), -20);
+        const auto alter = [&](double* w) {
+          for (int j = first; j < first + count; ++j) w[j] = w[j] * 0.5 + add;
+        };
+        if (n % 4 == 3) {  // a read between the updates
+          mvbkio(17, row_number, row.data(), c.ncol, c.nrows, 1);
+          tr.read(row.data(), row.size());
+          continue;
+        }
+        if (update) {
+          {
+            // What the update finds, looked at first on a copy of the pool's state.
+            const Mvcont before = mvcont;
+            std::vector<i32> words(&mvpool.word[1], &mvpool.word[mvcont.nlow]);
+            if (mvbkio_in_place(17, row_number, c.ncol, c.nrows) != nullptr) ++in_place;
+            mvcont = before;
+            std::copy(words.begin(), words.end(), &mvpool.word[1]);
+          }
+          mvbkio_update(17, row_number, row.data(), c.ncol, c.nrows, first, count, alter);
+        } else {
+          mvbkio(17, row_number, row.data(), c.ncol, c.nrows, 1);
+          alter(row.data());
+          mvbkio(17, row_number, row.data(), c.ncol, c.nrows, 2);
+        }
+        // The pool's words as the update leaves them (control words, marks).
+        std::uint64_t hash = 1469598103934665603ull;
+        for (int w = 1; w < mvcont.nlow; ++w) hash = (hash ^ static_cast<std::uint32_t>(mvpool.word[w])) * 1099511628211ull;
+        const double pool_hash = static_cast<double>(hash >> 12);
+        tr.read(&pool_hash, 1);
+        mvbkio(17, r, row.data(), c.ncol, c.nrows, 1);
+        tr.read(row.data() + first, static_cast<std::size_t>(count));
+      }
+      tr.finish();
+      close_all_channels();
+      return tr;
+    };
+    const PoolTrace whole = run(false);
+    const PoolTrace parts = run(true);
+    expect_same(whole, parts);
+    EXPECT_EQ(in_place > 0, c.in_place) << in_place;
+    EXPECT_EQ(whole.counts[whole.counts.size() - 4] > 0, c.pages);  // paging writes at the end
+  }
+}
+
 // A row read as doubles whose record is longer than the row takes the row's
 // first values without running past its staging copy (read on a fresh
 // thread, whose staging copy starts empty); a record shorter than the row
