@@ -69,6 +69,19 @@ struct PoolTrace {
   }
 };
 
+// A row table (codename 17) of nrows rows of ncol random doubles, defined
+// and written; returns a buffer of a row's length.
+std::vector<double> write_random_rows(int ncol, int nrows, std::mt19937& rng) {
+  RowTable t{17, ncol, nrows};
+  t.define();
+  std::vector<double> row(static_cast<std::size_t>(ncol));
+  for (int r = 1; r <= nrows; ++r) {
+    for (double& v : row) v = std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 40));
+    t.write(r, row.data());
+  }
+  return row;
+}
+
 TEST_F(Pool, DefinePutGetAcrossIntegerAndFloatArrays) {
   open_pool();
   mvdefn(1, 10, 0);
@@ -603,14 +616,8 @@ TEST_F(Pool, PartsOfARowReadAsTheWholeRow) {
     SCOPED_TRACE(c.ncol);
     const auto run = [&](bool parts) {
       open_pool(c.total);
-      RowTable t{17, c.ncol, c.nrows};
-      t.define();
       std::mt19937 rng(91);
-      std::vector<double> row(static_cast<std::size_t>(c.ncol));
-      for (int r = 1; r <= c.nrows; ++r) {
-        for (double& v : row) v = std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 40));
-        t.write(r, row.data());
-      }
+      std::vector<double> row = write_random_rows(c.ncol, c.nrows, rng);
       PoolTrace tr;
       for (int n = 0; n < 200; ++n) {
         const int r = static_cast<int>(rng() % static_cast<unsigned>(c.nrows)) + 1;
@@ -668,14 +675,8 @@ TEST_F(Pool, PartsOfARowUpdatedAsTheWholeRowReadAndWritten) {
         mvdefn(21, 2000, 0);  // room made by paging the first out
         mveras(21, 0);
       }
-      RowTable t{17, c.ncol, c.nrows};
-      t.define();
       std::mt19937 rng(5);
-      std::vector<double> row(static_cast<std::size_t>(c.ncol));
-      for (int r = 1; r <= c.nrows; ++r) {
-        for (double& v : row) v = std::ldexp(static_cast<double>(rng()), -static_cast<int>(rng() % 40));
-        t.write(r, row.data());
-      }
+      std::vector<double> row = write_random_rows(c.ncol, c.nrows, rng);
       PoolTrace tr;
       for (int n = 0; n < 300; ++n) {
         const int r = static_cast<int>(rng() % static_cast<unsigned>(c.nrows)) + 1;
