@@ -68,10 +68,12 @@ void vmrwrt(const i32* data, int length, int first_record);
 // flush_paging puts everything held on the file now (a failure is the write
 // stop).  set_paging_cache sets the cache's size in words (what is held is
 // written first); 0 turns it off: every write one transfer at once, as the
-// file's tests compare.  32 MB, four times the default pool: the
-// elimination of a large frame then finds nearly every row it brings back
-// there.
-inline constexpr std::size_t kPagingCacheWords = 8388608;
+// file's tests compare.  128 MB (its pages taken as first written, so only
+// a problem that pages that much takes them), twice the largest pool: the
+// store of a 3-D frame of 4,096 nodes, a third larger than the pool, then
+// pages only into memory, and the elimination of a larger frame finds most
+// of the rows it brings back there.
+inline constexpr std::size_t kPagingCacheWords = 33554432;
 void flush_paging();
 void set_paging_cache(std::size_t words);
 // The first records of the arrays the cache holds, from the one used last
