@@ -16,6 +16,7 @@ mask() {  # dates, clock times and timings vary from run to run
          -e 's/(January|February|March|April|May|June|July|August|September|October|November|December)( [0-9]{1,2},?)? [0-9]{4}/MONTH/g' \
          -e 's/[0-9]{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]* [0-9]{4}/DATE/g' \
          -e 's/[0-9]{2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)   [0-9]{2}/DATE/g' \
+         -e 's/[0-9]{2}-(JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC)-[0-9]{2}/DATE/g' \
          -e 's/TIME FOR.*/TIME FOR/' "$1"
 }
 collect() {  # step name, directory, exit status
