@@ -570,6 +570,20 @@ constexpr i32 kRowWritten = 999;
 
 namespace {
 
+// Where row `row` of a row table of nrows rows of ncol doubles lies: rows
+// per block r (below 2: a record of its own per row), its block b, its slot
+// j there (0-based), and the table's last block.  A transfer of the row releases
+// its block after it when the row ends its block or the table, or is given
+// negative.
+struct PackedRow {
+  int ir, slot, r, b, j;
+  PackedRow(int row, int ncol)
+      : ir(row < 0 ? -row : row), slot(2 * ncol + 1), r(kPageWords / slot), b(r >= 2 ? (ir - 1) / r + 1 : ir),
+        j(r >= 2 ? (ir - 1) % r : 0) {}
+  int last(int nrows) const { return (nrows * slot - 1) / (r * slot) + 1; }
+  bool releases(int row, int nrows) const { return row < 0 || j == r - 1 || (ir == nrows && b == last(nrows)); }
+};
+
 // A row of a row table (several rows to a block) moved between the pool and
 // the caller's buffer, byte for byte: the buffer may hold words or doubles,
 // so no staging copy is needed.  False when the rows are too long to share
@@ -579,13 +593,11 @@ namespace {
 // leaving the pool as the whole read leaves it.
 bool packed_row_transfer(int h, int row, void* buffer, int ncol, int nrows, int mode,
                          const RowParts* parts = nullptr) {
-  const int ir = row < 0 ? -row : row;
-  const int nw = 2 * ncol, slot = nw + 1, r = kPageWords / slot;
+  const PackedRow place(row, ncol);
+  const int nw = 2 * ncol, slot = place.slot, r = place.r, b = place.b, j = place.j;
   if (r < 2) return false;
   if (mvpool.word[h] == 0) uabnt("row transfer of an undefined array");
-  const int b = (ir - 1) / r + 1, j = (ir - 1) % r;
-  const int last = (nrows * slot - 1) / (r * slot) + 1;
-  const int length = b == last ? (nrows - (b - 1) * r) * slot : r * slot;
+  const int length = b == place.last(nrows) ? (nrows - (b - 1) * r) * slot : r * slot;
   int a = 0, block_length = 0;
   // A block already in memory needs only the marks that define, address
   // and length would set; any other goes the general way.
@@ -608,7 +620,7 @@ bool packed_row_transfer(int h, int row, void* buffer, int ncol, int nrows, int 
     if (mode == 2) std::memcpy(&mvpool.word[marker + 1], buffer, bytes);
     mvpool.word[marker] = kRowWritten;
   }
-  if (mode > 0 && (j == r - 1 || (b == last && ir == nrows) || row < 0)) mvrele(h, b);
+  if (mode > 0 && place.releases(row, nrows)) mvrele(h, b);
   return true;
 }
 
@@ -704,20 +716,18 @@ i32* mvstab_row(int h, int row, int ncol, bool modify) {
 }
 
 i32* mvbkio_in_place(int h, int row, int ncol, int nrows) {
-  const int ir = row < 0 ? -row : row;
-  const int nw = 2 * ncol, slot = nw + 1, r = kPageWords / slot;
+  const PackedRow place(row, ncol);
+  const int ir = place.ir, nw = 2 * ncol;
   if (ir == 0 || mvpool.word[h] == 0) return nullptr;
-  if (r >= 2) {
+  if (place.r >= 2) {
     // Rows several to a block: the block in memory is all the read and the
     // write ask (the write's marks include the read's).
-    const int b = (ir - 1) / r + 1, j = (ir - 1) % r;
-    const int last = (nrows * slot - 1) / (r * slot) + 1;
     int a = 0, block_length = 0;
-    if (!span_in_memory(h, b, true, a, block_length)) return nullptr;
-    if ((j + 1) * slot > block_length) mvprer(h, 5);
-    const int marker = a + j * slot;
+    if (!span_in_memory(h, place.b, true, a, block_length)) return nullptr;
+    if ((place.j + 1) * place.slot > block_length) mvprer(h, 5);
+    const int marker = a + place.j * place.slot;
     mvpool.word[marker] = kRowWritten;
-    if (j == r - 1 || (b == last && ir == nrows) || row < 0) mvrele(h, b);
+    if (place.releases(row, nrows)) mvrele(h, place.b);
     return &mvpool.word[marker + 1];
   }
   // A row of a record of its own: read straight from memory when its record
