@@ -61,14 +61,23 @@ void csvinputproj(std::ostream& out) {
   csvtextout(out, "Type of unit", unit);
 }
 
+// The thicknesses as the frame model takes them: a box and a pin-jointed
+// box have legs of one thickness (the leg thickness, at the top as at the
+// foot), and a box's base slab is as thick as its top slab; a pin-jointed
+// box has no base slab, so the field is left out.  The job's other fields
+// are stale values of another unit type and would misstate the analysis.
 void csvinputdims(std::ostream& out) {
   heading(out, "\"INPUT DATA - DIMENSIONS:\"");
   cvout(out, "Height", vesrel.height, 3);
   cvout(out, "Width", vesrel.width, 3);
-  cvout(out, "Leg thickness at fillet", vesrel.leg_thickness_top, 0);
+  const bool boxed = vesint.unit() == UnitType::box || vesint.unit() == UnitType::pin_jointed_box;
+  cvout(out, "Leg thickness at fillet", boxed ? vesrel.leg_thickness_bottom : vesrel.leg_thickness_top, 0);
   cvout(out, "Leg thickness at bottom", vesrel.leg_thickness_bottom, 0);
   cvout(out, "Top Slab Thickness (Crown/Invert)", vesrel.top_slab_thickness, 0);
-  cvout(out, "Base Slab Thickness/Drop on slab thickness (Base/Lid)", vesrel.base_slab_thickness, 0);
+  if (vesint.unit() == UnitType::box)
+    cvout(out, "Base Slab Thickness/Drop on slab thickness (Base/Lid)", vesrel.top_slab_thickness, 0);
+  else if (vesint.unit() != UnitType::pin_jointed_box)
+    cvout(out, "Base Slab Thickness/Drop on slab thickness (Base/Lid)", vesrel.base_slab_thickness, 0);
   cvout(out, "Fillet height", vesrel.fillet_height, 0);
   cvout(out, "Fillet width", vesrel.fillet_width, 0);
   cvout(out, "Leg haunch height", vesrel.haunch_height, 0);
@@ -179,12 +188,21 @@ std::string csv_number(float value, int decimals) {
   return std::string(trimmed(s));
 }
 
+std::string csv_quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + '"';
+}
+
 void csvtextout(std::ostream& out, std::string_view label, std::string_view text) {
-  out << " \"" << label << "\",\"" << text << "\"\n";
+  out << ' ' << csv_quoted(label) << ',' << csv_quoted(text) << '\n';
 }
 
 void cvout(std::ostream& out, std::string_view label, float value, int decimals) {
-  out << " \"" << label << "\"," << csv_number(value, decimals) << '\n';
+  out << ' ' << csv_quoted(label) << ',' << csv_number(value, decimals) << '\n';
 }
 
 void csvassemtab(int node, Array1<float, 16>& values, Array1<int, 16>& decimals) {

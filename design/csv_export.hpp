@@ -7,8 +7,9 @@
 // Lines: headings; text pairs "label","text"; number pairs "label",n;
 // point rows (I4, F6.3, F6.3 and the design and critical flags); node
 // rows of 14 numbers.  Every line but the point rows starts with a blank.
-// Labels and texts are written at their lengths, commas and quotes inside
-// them as they stand.  A number with d decimals is F10.d stripped, with 0
+// Labels and texts are written at their lengths, a quote inside them
+// doubled so that a CSV reader takes every field whole.  The thicknesses
+// are those the frame model takes for the unit type.  A number with d decimals is F10.d stripped, with 0
 // decimals the rounded whole number (I10) stripped; ten asterisks when it
 // does not fit.
 #pragma once

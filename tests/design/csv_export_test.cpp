@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,11 +38,55 @@ TEST(CsvNumber, DecimalsRoundingAndOverflow) {
     EXPECT_EQ(csv_number(c.v, c.d), c.text) << c.v << " " << c.d;
 }
 
-TEST(CsvPairs, LabelsAndTextsAsTheyStand) {
+// A strict reader of one CSV record: fields separated by commas, a quoted
+// field closed by a lone quote and holding "" for a quote, nothing but a
+// comma or the end after a closing quote.  The line's one leading blank
+// is taken off first.  Empty when the record is malformed.
+std::optional<std::vector<std::string>> strict_fields(std::string line) {
+  if (!line.empty() && line[0] == ' ') line.erase(0, 1);
+  std::vector<std::string> fields;
+  std::size_t i = 0;
+  for (;;) {
+    std::string field;
+    if (i < line.size() && line[i] == '"') {
+      ++i;
+      for (;;) {
+        if (i >= line.size()) return std::nullopt;  // never closed
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += line[i++];
+      }
+      if (i < line.size() && line[i] != ',') return std::nullopt;  // text after the closing quote
+    } else {
+      while (i < line.size() && line[i] != ',') {
+        if (line[i] == '"') return std::nullopt;  // a quote inside an unquoted field
+        field += line[i++];
+      }
+    }
+    fields.push_back(field);
+    if (i >= line.size()) return fields;
+    ++i;  // the comma
+  }
+}
+
+TEST(CsvPairs, QuotesInsideDoubledCommasKept) {
   std::ostringstream out;
   cvout(out, "Other impact factor \"a\"", 0.2f, 3);
   csvtextout(out, "Job", "a, \"quoted\" job  ");
-  EXPECT_EQ(out.str(), " \"Other impact factor \"a\"\",0.200\n \"Job\",\"a, \"quoted\" job  \"\n");
+  EXPECT_EQ(out.str(), " \"Other impact factor \"\"a\"\"\",0.200\n \"Job\",\"a, \"\"quoted\"\" job  \"\n");
+  const auto lines = lines_of(out.str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(strict_fields(lines[0]), (std::vector<std::string>{"Other impact factor \"a\"", "0.200"}));
+  EXPECT_EQ(strict_fields(lines[1]), (std::vector<std::string>{"Job", "a, \"quoted\" job  "}));
+  // The reader refuses what the pairs used to be.
+  EXPECT_FALSE(strict_fields(" \"Other impact factor \"a\"\",0.200").has_value());
 }
 
 struct CsvJob : ::testing::Test {
@@ -102,6 +147,44 @@ TEST_F(CsvJob, FlagsTablesAndTheShearCodeLines) {
   ASSERT_GE(l.size(), 2u);
   EXPECT_EQ(l[l.size() - 2], " TABLE OF DATA FOR EACH NODE");
   EXPECT_EQ(l.back().substr(0, 15), " \"Node number\",");
+}
+
+// A box made from a crown's job keeps the crown's stale leg-top and base
+// fields; the export gives the thicknesses the model takes (legs of the leg
+// thickness, a base as thick as the top slab), and a pin-jointed box,
+// which has no base slab, leaves the base field out.  Every line of the
+// file reads whole with a strict reader.
+TEST_F(CsvJob, ThicknessesAsAnalysedEveryFieldWhole) {
+  vesrel.leg_thickness_top = 175.0f;
+  vesrel.leg_thickness_bottom = 300.0f;
+  vesrel.leg_thickness = 300.0f;
+  vesrel.top_slab_thickness = 250.0f;
+  vesrel.base_slab_thickness = 150.0f;
+  zelkgenstr.project_title() = "Culvert \"A\", north";
+  const auto field = [](const std::string& text, const std::string& label) {
+    std::vector<std::string> found;
+    for (const auto& l : lines_of(text)) {
+      const auto f = strict_fields(l);
+      if (f && f->size() == 2 && (*f)[0] == label) found.push_back((*f)[1]);
+    }
+    return found;
+  };
+  struct C {
+    int type;
+    std::vector<std::string> fillet, bottom, base;
+  };
+  for (const C& c : {C{3, {"300"}, {"300"}, {"250"}}, C{4, {"300"}, {"300"}, {}}, C{1, {"175"}, {"300"}, {"150"}}}) {
+    SCOPED_TRACE(c.type);
+    vesint.unit_type = c.type;
+    const std::string text = file();
+    EXPECT_EQ(field(text, "Leg thickness at fillet"), c.fillet);
+    EXPECT_EQ(field(text, "Leg thickness at bottom"), c.bottom);
+    EXPECT_EQ(field(text, "Base Slab Thickness/Drop on slab thickness (Base/Lid)"), c.base);
+    EXPECT_EQ(field(text, "Top Slab Thickness (Crown/Invert)"), std::vector<std::string>{"250"});
+    EXPECT_EQ(field(text, "Project title").at(0).substr(0, 18), "Culvert \"A\", north");
+    EXPECT_EQ(field(text, "Other impact factor \"b\"").size(), 1u);
+    for (const auto& l : lines_of(text)) EXPECT_TRUE(strict_fields(l).has_value()) << l;
+  }
 }
 
 TEST_F(CsvJob, TheReminderPanelCanBeSilencedForTheRun) {
