@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "design/findings.hpp"
 #include "design/page.hpp"
 #include "job/session.hpp"
 #include "job/workfile.hpp"
@@ -88,13 +89,20 @@ CheckEnd ended_by(int rows) { return rows > 0 ? CheckEnd::reported : CheckEnd::n
 
 }  // namespace
 
-void tell_unchecked_groups() {
+void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments) {
   std::string unchecked = groups_without_design_section_text();
-  if (unchecked.empty()) return;
-  unchecked[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(unchecked[0])));
-  infomessage(kUncheckedCaption, unchecked + ": that part of the unit is not checked, and the design is not shown "
-                                             "to pass. Add a design section there with \"Select sections for "
-                                             "design\" in the Section dialog.");
+  if (!unchecked.empty()) {
+    unchecked[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(unchecked[0])));
+    infomessage(kUncheckedCaption, unchecked + ": that part of the unit is not checked, and the design is not shown "
+                                               "to pass. Add a design section there with \"Select sections for "
+                                               "design\" in the Section dialog.");
+  }
+  std::string text;
+  for (const UncoveredMoment& u : moments)
+    if (u.exceeds()) text += (text.empty() ? "" : "\n") + uncovered_moment_line(u) + ".";
+  if (text.empty()) return;
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  infomessage(kUncheckedCaption, text);
 }
 
 CheckEnd run_check_session(const CheckSession& s, Attendance how) {
@@ -121,7 +129,7 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
     // the sheet: said once, after the sheet is first shown.
     if (person && !told) {
       told = true;
-      tell_unchecked_groups();
+      tell_unchecked_groups(sheet_findings().moments);
     }
     bool redraw = false;
     while (!redraw) {

@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "design/check_services.hpp"
+#include "design/moment_cover.hpp"
 #include "design/service_checks.hpp"
 
 namespace vk {
@@ -52,9 +54,10 @@ struct CheckSession {
 // the unit (top slab, a leg, the base slab) holds no design section.
 inline constexpr const char* kUncheckedCaption = "Part of the unit not checked";
 
-// That notice, when a member group holds no design section; nothing
-// otherwise.
-void tell_unchecked_groups();
+// That notice, when a member group holds no design section or a bending
+// sheet found a moment at no design section over what the sections' bars
+// give there (`moments`, design/moment_cover.hpp); nothing otherwise.
+void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments = {});
 
 // From the envelope step on; the road has run.  ended when the user left
 // before a sheet (the envelope dialogs cancelled: the main screen is not

@@ -95,20 +95,41 @@ std::vector<std::string> design_findings_lines(const DesignAllResult& r) {
   }
   for (int k = 1; k <= design_all_steps; ++k)
     for (std::string& line : failure_lines(kSteps[k - 1].name, r.findings[k - 1])) out.push_back(std::move(line));
+  for (std::string& line : covered_moment_lines(r.findings[0])) out.push_back(std::move(line));
+  const std::string uncovered = moments_not_covered_text(r.findings[0]);
   const std::size_t failing = r.failing_sections().size();
   const std::string sections = failing == 1 ? "1 section fails" : std::to_string(failing) + " sections fail";
   int unreported = 0;
   for (CheckEnd e : r.ends) unreported += e == CheckEnd::reported ? 0 : 1;
-  if (unreported == 0 && failing == 0 && !r.unchecked.empty())
+  if (unreported == 0 && failing == 0 && !r.unchecked.empty()) {
+    if (!uncovered.empty()) out.push_back(uncovered);
     out.push_back("no section fails, but " + r.unchecked + ": the design is not shown to pass");
+  } else if (unreported == 0 && failing == 0 && !uncovered.empty())
+    out.push_back("no section fails, but " + uncovered);
   else if (unreported == 0)
-    out.push_back(failing == 0 ? "all sections pass" : sections + (r.unchecked.empty() ? "" : "; " + r.unchecked));
+    out.push_back(failing == 0 ? "all sections pass"
+                               : sections + (r.unchecked.empty() ? "" : "; " + r.unchecked) +
+                                     (uncovered.empty() ? "" : "; " + uncovered));
   else
     out.push_back((failing == 0 ? std::string("no section fails") : sections) + " in the checks that reported, but " +
                   (unreported == 1 ? std::string("1 check did not report its") : std::to_string(unreported) +
                                                                                    " checks did not report their") +
                   " sections: the design is not shown to pass");
   return out;
+}
+
+std::vector<std::string> covered_moment_lines(const SheetFindings& f) {
+  std::vector<std::string> out;
+  for (const UncoveredMoment& u : f.moments)
+    if (!u.exceeds()) out.push_back(uncovered_moment_line(u));
+  return out;
+}
+
+std::string moments_not_covered_text(const SheetFindings& f) {
+  std::string text;
+  for (const UncoveredMoment& u : f.moments)
+    if (u.exceeds()) text += (text.empty() ? "" : "; and ") + uncovered_moment_line(u);
+  return text;
 }
 
 std::string design_all_step_name(int k) { return kSteps[k - 1].name; }
@@ -141,7 +162,7 @@ DesignAllResult designall(int mode) {
   if (mode == 1) {
     // The panel's reports cover only the sections there are: a part of the
     // unit without one is told before the panel, as after a single check.
-    tell_unchecked_groups();
+    tell_unchecked_groups(r.findings[0].moments);
     designallmessage();
   }
   return r;

@@ -27,6 +27,9 @@ struct DesignAllResult {
   bool all_reported() const;
   // The design sections that fail in at least one step, in order.
   std::vector<int> failing_sections() const;
+  // The bending step found a moment at no design section over what the
+  // sections' bars give there.
+  bool moment_not_covered() const { return findings[0].moment_not_covered(); }
 };
 
 // The result of the design-all run made last (the report command's
@@ -44,7 +47,18 @@ int designall_runs();
 // "All sections pass" needs a design section in every member group of the
 // unit: a group without one is named instead ("no section fails, but the
 // base slab has no design section: the design is not shown to pass").
+// A moment at no design section is said too: one line each when its
+// sections' bars cover it; over them, the closing line cannot say "all
+// sections pass" and names it instead ("no section fails, but the base
+// slab's largest sagging moment, ... : the design is not shown to pass
+// ...").
 std::vector<std::string> design_findings_lines(const DesignAllResult& r);
+
+// Of a bending sheet's findings: the lines of the moments at no design
+// section that its sections' bars cover, and the moments they do not
+// cover joined by "; and " (empty when there are none).
+std::vector<std::string> covered_moment_lines(const SheetFindings& f);
+std::string moments_not_covered_text(const SheetFindings& f);
 
 // The name of step k (1-7) and the report file it writes.
 std::string design_all_step_name(int k);

@@ -33,6 +33,10 @@ void SheetFindings::note_bars(int section) {
       bare.emplace_back(section, face);
 }
 
+bool SheetFindings::moment_not_covered() const {
+  return std::any_of(moments.begin(), moments.end(), [](const UncoveredMoment& u) { return u.exceeds(); });
+}
+
 SheetFindings& sheet_findings() {
   static SheetFindings findings;
   return findings;

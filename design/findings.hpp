@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/moment_cover.hpp"
 #include "design/report/posting.hpp"
 
 namespace vk {
@@ -43,6 +44,11 @@ struct SheetFindings {
   std::vector<SectionFailure> failures;     // the failing sections, in row order
   std::vector<std::pair<int, int>> bare;    // (section, face) of the faces without bars
   bool report_written = false;              // the sheet's report file was written
+  // The bending sheet's moments larger than any of their group's design
+  // sections carry (design/moment_cover.hpp); those over their capacity
+  // leave the design not shown to pass.
+  std::vector<UncoveredMoment> moments;
+  bool moment_not_covered() const;
 
   // One value of a section's row (of one face, or 0) against its limit;
   // kept when it fails.

@@ -1,5 +1,6 @@
 #include "design/sheets.hpp"
 
+#include <cctype>
 #include <cmath>
 
 #include "base/fortran.hpp"
@@ -8,6 +9,7 @@
 #include "design/fatigue_shear.hpp"
 #include "design/findings.hpp"
 #include "design/moment.hpp"
+#include "design/moment_cover.hpp"
 #include "design/page.hpp"
 #include "design/report/posting.hpp"
 #include "design/report/value_store.hpp"
@@ -343,6 +345,17 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
     found.compare(i, outside_face, "M*", Mm, "capacity", phi_out, FindingRule::above, 1, "kNm");
   }
   if (vesint.html_mode == 1) posted.post(rows);
+  // The moments of the envelope that no design section of their member
+  // carries, with the bars as the sheet leaves them.
+  sheet_findings().moments = uncovered_moments(k);
+  if (!sheet_findings().moments.empty()) {
+    rep.blank();
+    for (const UncoveredMoment& u : sheet_findings().moments) {
+      std::string line = uncovered_moment_line(u);
+      line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+      rep.text(line);
+    }
+  }
   sheet_findings().report_written = rep.write(bending_report_name);
   return rows;
 }

@@ -590,7 +590,7 @@ int checks_verdict(int status, const ChecksDone& done) {
   const vk::DesignAllResult& last = vk::last_designall();
   for (const std::string& line : vk::design_findings_lines(last)) std::printf("veskaro-road: %s\n", line.c_str());
   if (status != 0 || !done.all_reported) return 1;
-  return last.failing_sections().empty() && last.unchecked.empty() ? 0 : 3;
+  return last.failing_sections().empty() && last.unchecked.empty() && !last.moment_not_covered() ? 0 : 3;
 }
 
 // A damaged installation file (or another fault said once) leaves the
@@ -745,17 +745,25 @@ int automatic_design(const fs::path& dir, const std::string& which) {
               vk::absolute_path(vk::kind_path(file, vk::kind_work)).c_str());
   watch.say();
   for (const std::string& line : vk::failure_lines(which, findings)) std::printf("veskaro-road: %s\n", line.c_str());
+  for (const std::string& line : vk::covered_moment_lines(findings)) std::printf("veskaro-road: %s\n", line.c_str());
   if (end != vk::CheckEnd::reported) return with_faults(1);
-  // A part of the unit without a design section is not checked at all.
+  // A part of the unit without a design section is not checked at all,
+  // and a moment at no design section may exceed what the bars give.
   const std::string unchecked = vk::groups_without_design_section_text();
+  const std::string uncovered = vk::moments_not_covered_text(findings);
   if (!findings.failures.empty()) {
-    std::printf("veskaro-road: %zu section%s fail%s%s\n", findings.failures.size(),
+    std::printf("veskaro-road: %zu section%s fail%s%s%s\n", findings.failures.size(),
                 findings.failures.size() == 1 ? "" : "s", findings.failures.size() == 1 ? "s" : "",
-                unchecked.empty() ? "" : ("; " + unchecked).c_str());
+                unchecked.empty() ? "" : ("; " + unchecked).c_str(), uncovered.empty() ? "" : ("; " + uncovered).c_str());
     return with_faults(3);
   }
   if (!unchecked.empty()) {
+    if (!uncovered.empty()) std::printf("veskaro-road: %s\n", uncovered.c_str());
     std::printf("veskaro-road: no section fails, but %s: the design is not shown to pass\n", unchecked.c_str());
+    return with_faults(3);
+  }
+  if (!uncovered.empty()) {
+    std::printf("veskaro-road: no section fails, but %s\n", uncovered.c_str());
     return with_faults(3);
   }
   std::printf("veskaro-road: all sections pass\n");

@@ -1,0 +1,169 @@
+#include "design/moment_cover.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/fortran.hpp"
+#include "base/text.hpp"
+#include "design/moment.hpp"
+#include "design/report_file.hpp"
+#include "design/section_faces.hpp"
+#include "design/sections.hpp"
+#include "model/design_groups.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+
+namespace vk {
+
+namespace {
+
+// The areas (m2) of the member ends at a node; empty when no member has it.
+std::vector<float> end_areas(int node) {
+  const auto& q = qvdatas;
+  std::vector<float> out;
+  for (int m = 1; m <= q.member_count; ++m) {
+    if (q.member_nodes(1, m) == node) out.push_back(q.member_props(2, m));
+    if (q.member_nodes(2, m) == node) out.push_back(q.member_props(4, m));
+  }
+  return out;
+}
+
+// The group's nodes at the member's own thickness: every member end there
+// as thin as the thinnest member end of the group (a fillet or haunch
+// thickens the ends within it; the node where it ends is at the member's
+// thickness on both sides).
+std::vector<int> nodes_at_own_thickness(const MemberGroup& g) {
+  float thinnest = 0;
+  bool any = false;
+  for (int node : g.nodes)
+    for (float a : end_areas(node))
+      if (!any || a < thinnest) {
+        thinnest = a;
+        any = true;
+      }
+  std::vector<int> out;
+  if (!any) return out;
+  for (int node : g.nodes) {
+    const std::vector<float> areas = end_areas(node);
+    if (areas.empty()) continue;
+    const bool own = std::all_of(areas.begin(), areas.end(), [&](float a) { return a <= thinnest * 1.0005f; });
+    if (own) out.push_back(node);
+  }
+  return out;
+}
+
+// The moment of one sign at a node of case k: positive sagging (inside
+// face), negative hogging (outside face), 0 when it has none of that sign.
+float signed_moment(int node, int k, bool sagging) {
+  const SectionMoments m = section_moments(qvdatas.case_moment()(1, node, k), qvdatas.case_moment()(2, node, k));
+  return sagging ? m.inside : m.outside;
+}
+
+// The node at the mirror image of `node` about the unit's centre line (the
+// middle of the nodes' extent across), 0 when no node stands there within
+// a millimetre.
+int mirror_node(int node) {
+  const auto& q = qvdatas;
+  if (q.node_count < 1) return 0;
+  float lo = q.node_xy(1, 1), hi = lo;
+  for (int i = 2; i <= q.node_count; ++i) {
+    lo = std::min(lo, q.node_xy(1, i));
+    hi = std::max(hi, q.node_xy(1, i));
+  }
+  const float x = lo + hi - q.node_xy(1, node), y = q.node_xy(2, node);
+  for (int i = 1; i <= q.node_count; ++i)
+    if (std::fabs(q.node_xy(1, i) - x) < 0.001f && std::fabs(q.node_xy(2, i) - y) < 0.001f) return i;
+  return 0;
+}
+
+// A design section at the node's mirror image that carries as large a
+// moment of that sign (to the reports' tenth of a kNm) checks the node: a
+// symmetric unit is often given its sections on one side only.
+bool checked_at_mirror(int node, int k, bool sagging, float m) {
+  const int image = mirror_node(node);
+  return image != 0 && image != node && is_design_section(image) &&
+         std::fabs(signed_moment(image, k, sagging)) + 0.05f >= std::fabs(m);
+}
+
+// The factored capacity of one face on the thickness at a node with the
+// weakest of the bars the group's design sections hold on that face (a
+// section without bars there is named by the bars' rule and left out); 0
+// when none holds any.
+float face_capacity_at(int node, const std::vector<int>& sections, int face) {
+  float D = 0, d = 0;
+  getdepth(node, D, d);
+  ReportFile silent = ReportFile::none();
+  bool any = false;
+  float weakest = 0;
+  for (int s : sections) {
+    const int n = vesint.bar_count(face, s);
+    const float db = vesint.bar_diameter(face, s);
+    if (n <= 0 || db <= 0.0f) continue;
+    const float depth = 1000.0f * D - (vesint.cover + 0.5f * db);
+    float Mu = 0, As = 0;
+    getcapacity(depth, n, db, Mu, As, silent);
+    const float phiMu = vesrel.phi_moment * Mu;
+    if (!any || phiMu < weakest) weakest = phiMu;
+    any = true;
+  }
+  return any ? weakest : 0.0f;
+}
+
+std::string kNm(float v, bool sign) {
+  std::string t(trimmed(fio::f(v, 12, 1)));
+  if (sign && v > 0.0f) t = "+" + t;
+  return t;
+}
+
+}  // namespace
+
+bool UncoveredMoment::exceeds() const { return std::fabs(moment) > capacity; }
+
+std::vector<UncoveredMoment> uncovered_moments(int k) {
+  std::vector<UncoveredMoment> out;
+  for (const MemberGroup& g : member_groups()) {
+    std::vector<int> sections;
+    for (int node : g.nodes)
+      if (is_design_section(node)) sections.push_back(node);
+    if (sections.empty()) continue;
+    const std::vector<int> own = nodes_at_own_thickness(g);
+    for (bool sagging : {true, false}) {
+      UncoveredMoment u;
+      u.group = g.name;
+      u.sagging = sagging;
+      for (int s : sections) {
+        const float m = signed_moment(s, k, sagging);
+        if (u.section == 0 || std::fabs(m) > std::fabs(u.checked)) {
+          u.section = s;
+          u.checked = m;
+        }
+      }
+      for (int node : own) {
+        if (is_design_section(node)) continue;
+        const float m = signed_moment(node, k, sagging);
+        if (checked_at_mirror(node, k, sagging, m)) continue;
+        if (std::fabs(m) > std::fabs(u.checked) && std::fabs(m) > std::fabs(u.moment)) {
+          u.node = node;
+          u.moment = m;
+        }
+      }
+      if (u.node == 0) continue;
+      u.capacity = face_capacity_at(u.node, sections, sagging ? inside_face : outside_face);
+      out.push_back(u);
+    }
+  }
+  return out;
+}
+
+std::string uncovered_moment_line(const UncoveredMoment& u) {
+  const std::string node = std::to_string(u.node);
+  std::string line = u.group + "'s largest " + (u.sagging ? "sagging" : "hogging") + " moment, " +
+                     kNm(u.moment, true) + " kNm at node " + node + ", lies at no design section (largest checked " +
+                     kNm(u.checked, true) + " at section " + std::to_string(u.section) + ") and ";
+  if (u.exceeds())
+    return line + "exceeds the " + kNm(u.capacity, false) + " kNm its sections' bars give there: the design is not " +
+           "shown to pass; add a design section at node " + node + " (Section > Select sections for design)";
+  return line + "is covered by the " + kNm(u.capacity, false) + " kNm its sections' bars give there";
+}
+
+}  // namespace vk

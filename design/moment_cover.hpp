@@ -1,0 +1,50 @@
+// Whether the design sections cover every moment of the envelope: a
+// member's largest sagging or hogging moment may stand at a node that is
+// no design section (the base slab's midspan of a box whose sections were
+// chosen for another shape, the foot of a crown's leg between two
+// sections).  The checks see only their sections, so a design could pass
+// them all while the member carries more elsewhere.
+//
+// Per member group (each leg, the top slab, the base slab) and per sign,
+// the largest moment over the group's nodes that stand at the member's own
+// thickness (outside its fillets and haunches, where the section is the one
+// the bars are designed on) is set against the largest moment of that sign
+// at the group's design sections.  When it is larger, it is set against
+// the factored capacity that the group's sections' bars for the face it
+// loads give on the depth at that node: the weakest of them, since which
+// section's bars run there is not known.  Over that capacity the design is
+// not shown to pass; within it the moment is covered and only said.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vk {
+
+struct UncoveredMoment {
+  std::string group;      // "the base slab"
+  int node = 0;           // where the moment stands
+  bool sagging = true;    // inside face in tension (positive moment)
+  float moment = 0;       // kNm, signed
+  int section = 0;        // the design section of the group with the largest moment of that sign
+  float checked = 0;      // its moment, kNm, signed
+  float capacity = 0;     // factored capacity of that face at the node, kNm
+  bool exceeds() const;   // |moment| over the capacity
+};
+
+// The moments of result case k (the envelope the bending check formed)
+// larger than every design section's of their group and sign, one per
+// group and sign at most, in the order of the groups; with the job's bars
+// as they stand.  Groups without a design section are left to the rule
+// that names them.
+std::vector<UncoveredMoment> uncovered_moments(int k);
+
+// "the base slab's largest sagging moment, +78.9 kNm at node 31, lies at no
+// design section (largest checked +24.0 at section 33) and exceeds the
+// 49.1 kNm its sections' bars give there: the design is not shown to pass;
+// add a design section at node 31 (Section > Select sections for design)",
+// or for a covered one "..., lies at no design section (largest checked
+// ...) and is covered by the 47.0 kNm its sections' bars give there".
+std::string uncovered_moment_line(const UncoveredMoment& u);
+
+}  // namespace vk
