@@ -64,6 +64,25 @@ TEST(DesignFindings, RulesAndLines) {
   EXPECT_EQ(lines[3], "2 sections fail");
   r.findings[0] = {};
   EXPECT_EQ(design_findings_lines(r), std::vector<std::string>{"all sections pass"});
+  // A moment at no design section within what the bars give there is said;
+  // over it, the closing line names it instead of "all sections pass".
+  UncoveredMoment leg{"the left leg", 3, true, 6.5f, 2, 3.5f, 47.0f};
+  UncoveredMoment base{"the base slab", 31, true, 78.9f, 33, 24.0f, 49.1f};
+  r.findings[0].moments = {leg};
+  EXPECT_EQ(design_findings_lines(r),
+            (std::vector<std::string>{"the left leg's largest sagging moment, +6.5 kNm at node 3, lies at no design "
+                                      "section (largest checked +3.5 at section 2) and is covered by the 47.0 kNm "
+                                      "its sections' bars give there",
+                                      "all sections pass"}));
+  r.findings[0].moments = {base};
+  EXPECT_TRUE(r.moment_not_covered());
+  EXPECT_EQ(design_findings_lines(r),
+            std::vector<std::string>{
+                "no section fails, but the base slab's largest sagging moment, +78.9 kNm at node 31, lies at no "
+                "design section (largest checked +24.0 at section 33) and exceeds the 49.1 kNm its sections' bars "
+                "give there: the design is not shown to pass; add a design section at node 31 (Section > Select "
+                "sections for design)"});
+  r.findings[0].moments = {};
   // A step that did not report its sections: the design is not shown to pass.
   r.ends[4] = CheckEnd::ended;
   EXPECT_EQ(design_findings_lines(r).back(),

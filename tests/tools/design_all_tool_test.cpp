@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -383,6 +384,145 @@ TEST(DesignFindingsTool, BoxWithTheCrownsSections) {
     EXPECT_NE(r.out.find("veskaro-road: bending: section " + std::to_string(node) + " fails: "), std::string::npos);
   }
   EXPECT_EQ(count(r.out, "has no bars"), static_cast<int>(bare.size()));
+}
+
+// The design sections of a work file: node and the line that holds it.
+std::vector<std::pair<int, std::string>> design_sections(const std::string& job) {
+  std::vector<std::pair<int, std::string>> out;
+  std::istringstream in(job);
+  for (std::string line; std::getline(in, line);) {
+    if (line != " Number 0f Design Sections") continue;
+    std::getline(in, line);
+    for (int k = std::stoi(line); k > 0 && std::getline(in, line); --k) out.emplace_back(std::stoi(line), line);
+    break;
+  }
+  return out;
+}
+
+// The work file with a design section added at `node`, its bars those of
+// the line `like`.
+std::string with_section(const std::string& job, int node, const std::string& like) {
+  auto sections = design_sections(job);
+  const std::string head = " Number 0f Design Sections\n";
+  const std::size_t at = job.find(head);
+  EXPECT_NE(at, std::string::npos);
+  std::size_t end = job.find('\n', at + head.size()) + 1;
+  for (std::size_t k = 0; k < sections.size(); ++k) end = job.find('\n', end) + 1;
+  std::istringstream bars(like);
+  int ignored = 0;
+  bars >> ignored;
+  std::string rest;
+  std::getline(bars, rest);
+  sections.emplace_back(node, " " + std::to_string(node) + rest);
+  std::sort(sections.begin(), sections.end());
+  std::string block = head + " " + std::to_string(sections.size()) + "\n";
+  for (const auto& [n, line] : sections) block += line + "\n";
+  return job.substr(0, at) + block + job.substr(end);
+}
+
+// The rows of report.csv: node, smallest and largest moment.
+std::vector<std::array<double, 3>> report_moments(const std::string& csv) {
+  std::vector<std::array<double, 3>> out;
+  std::istringstream in(csv);
+  for (std::string line; std::getline(in, line);) {
+    std::array<double, 3> row{};
+    char c1 = 0, c2 = 0;
+    if (std::istringstream(line) >> row[0] >> c1 >> row[1] >> c2 >> row[2] && c1 == ',' && c2 == ',')
+      out.push_back(row);
+  }
+  return out;
+}
+
+// A highway box 2.4 x 2.4 m, 200 mm throughout, under 0.3 m of fill, made
+// from the crown's job: it keeps the crown's sections and the model adds
+// those at its critical locations, two on the base slab near the walls, so
+// the base slab's midspan, where the unit's largest sagging moment stands,
+// is no design section.  After the bending check has chosen the bars, the
+// design run cannot say that all sections pass: it names the base slab,
+// the node, the envelope's moment there and the capacity the base
+// sections' bars give on the slab's depth (worked by hand).  With a
+// section at that node, the run gives its real verdict: that section fails
+// bending.
+TEST(DesignFindingsTool, BoxWhoseLargestMomentIsAtNoDesignSection) {
+  const Job j("highway");
+  std::string job = j.work();
+  job = with_value(job, "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "3");
+  job = with_value(job, "Veskaro height (base-u/s) m", "2.4");
+  for (const char* label : {"Width at bottom of leg (mm)", "Thickness of leg       (mm)", "Width at top of leg    (mm)",
+                            "Thickness of top slab  (mm)", "Thickns of dropin panel(mm)"})
+    job = with_value(job, label, "200.0");
+  job = with_value(job, "Depth of fill (m)          ", "0.3");
+  j.write(job);
+  Ran r = road({j.dir.string(), "--auto-bars", "bending"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+  r = j.design();
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+  const std::string start = "the base slab's largest sagging moment, +";
+  ASSERT_NE(r.out.find(start), std::string::npos) << r.out;
+  const double moment = said(r.out, start, start);
+  const int node = static_cast<int>(said(r.out, start, " kNm at node "));
+  const int section = static_cast<int>(said(r.out, start, " at section "));
+  const double capacity = said(r.out, start, ") and exceeds the ");
+  EXPECT_NE(r.out.find("(Section > Select sections for design)"), std::string::npos) << r.out;
+  // Said before the sheet's window is left, and in the bending report.
+  EXPECT_NE(r.err.find("Part of the unit not checked: The base slab's largest sagging moment"), std::string::npos)
+      << r.err;
+  EXPECT_NE(slurp(j.dir / "Bending-Report.txt").find(" The base slab's largest sagging moment, +"), std::string::npos);
+
+  // The moment is the envelope's at that node, the largest sagging moment
+  // of the whole unit.
+  const std::string after = j.work();
+  ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", "all"}).status, 0);
+  const auto rows = report_moments(slurp(j.dir / "jobs" / "report.csv"));
+  ASSERT_FALSE(rows.empty());
+  const auto largest = *std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) { return a[2] < b[2]; });
+  EXPECT_EQ(static_cast<int>(largest[0]), node);
+  EXPECT_NEAR(moment, largest[2], 0.05);
+  // The capacity: the inside bars of the base section named, on the
+  // slab's 200 mm, d = D - cover - db/2, the rectangular stress block.
+  std::string bars;
+  for (const auto& [n, line] : design_sections(after))
+    if (n == section) bars = line;
+  ASSERT_FALSE(bars.empty()) << section;
+  int n_out = 0, n_in = 0;
+  double db_out = 0, db_in = 0, ignored = 0;
+  std::istringstream(bars) >> ignored >> n_out >> db_out >> n_in >> db_in;
+  const double fc = job_number(after, " Concrete Grade"), fsy = job_number(after, " Reinforcement Grade");
+  const double cover = job_number(after, " Cover to reinforcement"), L = job_number(after, "Length (trans to traffic)");
+  const double phi = job_number(after, "Moment capacity reduction");
+  // A bar's area: the nominal 110 mm2 of a 12 mm bar, pi db^2 / 4 for a bar off the table.
+  const double area = db_in == 12.0 ? 110.0 : 3.14159 * db_in * db_in / 4.0;
+  const double As = n_in * area, d = 200.0 - cover - db_in / 2.0, b = 1000.0 * L;
+  EXPECT_NEAR(capacity, phi * As * fsy * d * 1e-6 * (1.0 - 0.6 * As * fsy / (b * d * fc)), 0.05);
+  ASSERT_LT(capacity, moment);
+
+  // A design section at the node: its own row, and the base slab's line
+  // is gone.
+  j.write(with_section(after, node, bars));
+  r = j.design();
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_EQ(r.out.find(start), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("veskaro-road: bending: section " + std::to_string(node) + " fails: inside face M* "),
+            std::string::npos)
+      << r.out;
+}
+
+// The default jobs' legs and top slabs carry moments at nodes that are no
+// design sections larger than their sections do, all within what their
+// bars give: said as covered, and the verdict is the checks'.
+TEST(DesignFindingsTool, DefaultJobsMomentsAtNoSectionCovered) {
+  for (const char* type : {"highway", "railway"}) {
+    SCOPED_TRACE(type);
+    const Job j(type);
+    const Ran r = j.design();
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(count(r.out, " lies at no design section"), count(r.out, " and is covered by the "));
+    EXPECT_NE(r.out.find("veskaro-road: the left leg's largest sagging moment, +"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("Part of the unit not checked"), std::string::npos) << r.err;
+  }
 }
 
 // A damaged preselection file is read at every read of the job: said once,
