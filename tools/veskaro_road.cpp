@@ -110,7 +110,8 @@
 // one line per check and section whose values the reports mark as failing,
 // then "N sections fail" or "all sections pass" ("all sections pass" only
 // when every member group of the unit, top slab, legs and base slab, holds
-// a design section; a group without one is named and the exit status is
+// a design section and carries no moment at another node over what its
+// sections' bars give there; such a group is named and the exit status is
 // 3); and after a command that runs the design checks (--design, --report,
 // --auto-bars), every change it made to the work file.
 //
