@@ -78,6 +78,18 @@ void collapse_to_magnitude(int k) {
   }
 }
 
+// The traffic case is made one-valued at each point (the entry of larger
+// magnitude), except in a combined design: there its entries are the
+// extremes over the single, external and internal passes, and keeping one
+// would drop the sign a pass alone produces (an internal unit's sagging
+// where the others hog), leaving the combined design less severe than
+// that pass.  With both entries kept, every action of the combined
+// envelope is at least each pass's.
+void collapse_traffic_case() {
+  if (std::abs(vesint.design_type) == 4) return;
+  collapse_to_magnitude(6);
+}
+
 // The profile copies a substitution takes: the current ones, or those kept
 // for fill depth f.
 struct Profiles {
@@ -130,14 +142,14 @@ void traffic_substitute_service(const EnvelopeFlags& flags, const Profiles& p) {
       merge_case(p.traffic, q, 6);
     }
   }
-  collapse_to_magnitude(6);
+  collapse_traffic_case();
 }
 
 // Construction stage u: case 6 := the stage's traffic profile, collapsed.
 void traffic_substitute_stage(const EnvelopeFlags& flags, int u, const Profiles& p) {
   if (flags(6) == 0 && flags(21) == 0) return;
   copy_case(p.traffic, u + 4, 6);
-  collapse_to_magnitude(6);
+  collapse_traffic_case();
 }
 
 void traffic_substitute(const EnvelopeFlags& flags, int layer, const Profiles& p) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -523,6 +524,74 @@ TEST(DesignFindingsTool, DefaultJobsMomentsAtNoSectionCovered) {
     EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find("Part of the unit not checked"), std::string::npos) << r.err;
   }
+}
+
+// The actions of a report per section: the moments and shears of its
+// records ("... Moment = ", "Vu = ", "Mu = ", "Design Shear = ", the
+// fatigue check's "Shear ... = "), keyed by section, label and occurrence.
+std::map<std::string, double> report_actions(const std::string& report) {
+  std::map<std::string, double> out;
+  std::istringstream in(report);
+  int section = 0;
+  std::map<std::string, int> seen;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(" Section ", 0) == 0) {
+      section = std::atoi(line.c_str() + 9);
+      seen.clear();
+      continue;
+    }
+    const std::size_t eq = line.find("= ");
+    if (section == 0 || eq == std::string::npos) continue;
+    const std::string label = line.substr(0, eq);
+    const bool action = label.find("Moment") != std::string::npos || label.rfind(" Vu ", 0) == 0 ||
+                        label.rfind(" Mu ", 0) == 0 || label.rfind(" Design Shear", 0) == 0 ||
+                        label.rfind(" Shear  ", 0) == 0 || label.rfind(" Shear per unit width", 0) == 0;
+    if (!action) continue;
+    const std::string key = std::to_string(section) + "|" + label + "|" + std::to_string(++seen[label]);
+    out[key] = std::atof(line.c_str() + eq + 2);
+  }
+  return out;
+}
+
+// A combined design (type 4) is at least as severe as each of its passes.
+// The highway crown under 0.6 m of fill with 2 N12 inside at section 10:
+// the internal unit's pass alone sags there beyond what the bars give, and
+// the combined design fails it too; every moment and shear of its seven
+// reports is at least each pass's.
+TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
+  const Job j("highway");
+  std::string job = with_value(j.work(), "Depth of fill (m)          ", "0.6");
+  const std::string ten = "\n 10 8 12.0 8 12.0\n";
+  ASSERT_NE(job.find(ten), std::string::npos);
+  job.replace(job.find(ten), ten.size(), "\n 10 8 12.0 2 12.0\n");
+  const std::string inside10 = "veskaro-road: bending: section 10 fails: inside face M* ";
+  std::array<std::map<std::string, std::map<std::string, double>>, 4> actions;
+  for (int type = 1; type <= 4; ++type) {
+    SCOPED_TRACE(type);
+    j.write(with_value(job, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", std::to_string(type)));
+    const Ran r = j.design();
+    ASSERT_EQ(r.status, 3) << r.out << r.err;
+    if (type == 1 || type == 2) {
+      EXPECT_EQ(r.out.find(inside10), std::string::npos) << r.out;
+    } else {
+      EXPECT_NE(r.out.find(inside10), std::string::npos) << r.out;
+    }
+    for (const char* file : kFiles) actions[type - 1][file] = report_actions(slurp(j.dir / file));
+  }
+  int compared = 0;
+  for (const char* file : kFiles) {
+    SCOPED_TRACE(file);
+    const auto& combined = actions[3][file];
+    EXPECT_FALSE(combined.empty());
+    for (const auto& [key, value] : combined)
+      for (int pass = 0; pass < 3; ++pass) {
+        const auto it = actions[pass][file].find(key);
+        if (it == actions[pass][file].end()) continue;
+        ++compared;
+        EXPECT_GE(std::fabs(value) + 1e-3, std::fabs(it->second)) << key << " pass " << pass + 1;
+      }
+  }
+  EXPECT_GT(compared, 300);
 }
 
 // A damaged preselection file is read at every read of the job: said once,
