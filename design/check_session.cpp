@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "design/design_all.hpp"
 #include "design/findings.hpp"
 #include "design/page.hpp"
 #include "job/session.hpp"
@@ -97,7 +98,8 @@ void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments) {
                                                "to pass. Add a design section there with \"Select sections for "
                                                "design\" in the Section dialog.");
   }
-  std::string text;
+  std::string text = construction_stages_line();
+  if (!text.empty()) text += ".";
   for (const UncoveredMoment& u : moments)
     if (u.exceeds()) text += (text.empty() ? "" : "\n") + uncovered_moment_line(u) + ".";
   if (text.empty()) return;

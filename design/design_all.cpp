@@ -15,6 +15,7 @@
 #include "dialogs/tables.hpp"
 #include "job/files.hpp"
 #include "model/design_groups.hpp"
+#include "model/loading_order.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
@@ -97,6 +98,7 @@ std::vector<std::string> design_findings_lines(const DesignAllResult& r) {
     for (std::string& line : failure_lines(kSteps[k - 1].name, r.findings[k - 1])) out.push_back(std::move(line));
   for (std::string& line : covered_moment_lines(r.findings[0])) out.push_back(std::move(line));
   const std::string uncovered = moments_not_covered_text(r.findings[0]);
+  if (std::string stages = construction_stages_line(); !stages.empty()) out.push_back(std::move(stages));
   const std::size_t failing = r.failing_sections().size();
   const std::string sections = failing == 1 ? "1 section fails" : std::to_string(failing) + " sections fail";
   int unreported = 0;
@@ -130,6 +132,16 @@ std::string moments_not_covered_text(const SheetFindings& f) {
   for (const UncoveredMoment& u : f.moments)
     if (u.exceeds()) text += (text.empty() ? "" : "; and ") + uncovered_moment_line(u);
   return text;
+}
+
+std::string construction_stages_line() {
+  const ConstructionPlan plan = construction_plan();
+  if (!plan.on) return {};
+  const int stages = plan.layer_count() + 1;
+  return "the construction stages were not checked: the design checks take the loads in service only, while a "
+         "stage before the fill is complete can carry larger actions; form each stage's envelope with the "
+         "construction command (Analysis > Graphs > Construction, or veskaro-road DIR --case 8 --stage U, U = 1 to " +
+         std::to_string(stages) + ")";
 }
 
 std::string design_all_step_name(int k) { return kSteps[k - 1].name; }

@@ -51,7 +51,8 @@ int designall_runs();
 // sections' bars cover it; over them, the closing line cannot say "all
 // sections pass" and names it instead ("no section fails, but the base
 // slab's largest sagging moment, ... : the design is not shown to pass
-// ...").
+// ...").  A job with construction layers gets the line that its stages
+// were not checked (construction_stages_line) before the closing one.
 std::vector<std::string> design_findings_lines(const DesignAllResult& r);
 
 // Of a bending sheet's findings: the lines of the moments at no design
@@ -59,6 +60,13 @@ std::vector<std::string> design_findings_lines(const DesignAllResult& r);
 // cover joined by "; and " (empty when there are none).
 std::vector<std::string> covered_moment_lines(const SheetFindings& f);
 std::string moments_not_covered_text(const SheetFindings& f);
+
+// A job with construction loadings: the design checks' envelopes take the
+// loads in service only (no envelope takes the construction case), so the
+// stages, which before the fill is complete can carry larger actions, are
+// not checked by them.  The line that says so, naming the construction
+// command; empty for a job without construction layers.
+std::string construction_stages_line();
 
 // The name of step k (1-7) and the report file it writes.
 std::string design_all_step_name(int k);

@@ -752,6 +752,8 @@ int automatic_design(const fs::path& dir, const std::string& which) {
   // and a moment at no design section may exceed what the bars give.
   const std::string unchecked = vk::groups_without_design_section_text();
   const std::string uncovered = vk::moments_not_covered_text(findings);
+  if (const std::string stages = vk::construction_stages_line(); !stages.empty())
+    std::printf("veskaro-road: %s\n", stages.c_str());
   if (!findings.failures.empty()) {
     std::printf("veskaro-road: %zu section%s fail%s%s%s\n", findings.failures.size(),
                 findings.failures.size() == 1 ? "" : "s", findings.failures.size() == 1 ? "s" : "",

@@ -523,7 +523,27 @@ TEST(DesignFindingsTool, DefaultJobsMomentsAtNoSectionCovered) {
     EXPECT_NE(r.out.find("veskaro-road: the left leg's largest sagging moment, +"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find("Part of the unit not checked"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("construction stages"), std::string::npos) << r.out;
   }
+}
+
+// A job with two construction layers: no design envelope takes the
+// construction case, so the design run says that the stages were not
+// checked, before its closing line, and so does the bending check with its
+// bars chosen; the verdict of the sections is unchanged.
+TEST(DesignFindingsTool, ConstructionStagesSaidNotChecked) {
+  const Job j("highway");
+  std::string job = with_value(j.work(), "Construction layer thickness (m)", "1.0");
+  job = with_value(job, "No. of constrn fill layers ", "2");
+  j.write(job);
+  const std::string line =
+      "veskaro-road: the construction stages were not checked: the design checks take the loads in service only";
+  Ran r = j.design();
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_EQ(count(r.out, line), 1) << r.out;
+  EXPECT_NE(r.out.find("--case 8 --stage U, U = 1 to 3)\nveskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
+  r = road({j.dir.string(), "--auto-bars", "bending"});
+  EXPECT_EQ(count(r.out, line), 1) << r.out;
 }
 
 // The actions of a report per section: the moments and shears of its
