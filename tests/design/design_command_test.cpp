@@ -9,7 +9,9 @@
 #include <string>
 
 #include "base/replace_file.hpp"
+#include "base/text.hpp"
 #include "design/design_command.hpp"
+#include "design/findings.hpp"
 #include "design/sections.hpp"
 #include "design/sheets.hpp"
 #include "job/files.hpp"
@@ -152,6 +154,43 @@ TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
   EXPECT_EQ(ui.panels.at(2).title.substr(0, 46), "Bending Design Report:  Click OK after viewing");
   ASSERT_TRUE(baslod(0, 0));
   EXPECT_EQ(vesint.bar_count(1, first), expected);
+}
+
+// A box 2.4 x 2.4 m, 200 mm throughout, under 0.3 m of fill, made from the
+// crown's job: its base slab's largest sagging moment stands at its
+// midspan, which is no design section, and the bending sheet from the menu
+// is followed by the notice naming it, once; the sheet's findings hold it.
+TEST_F(DesignCommand, FromTheMenuAMomentAtNoDesignSectionNoticed) {
+  vesint.unit_type = 3;
+  vesrel.height = 2.4f;
+  vesrel.leg_thickness_bottom = vesrel.leg_thickness = vesrel.leg_thickness_top = 200.0f;
+  vesrel.top_slab_thickness = vesrel.base_slab_thickness = 200.0f;
+  vesrel.fill_depth = 0.3f;
+  ASSERT_TRUE(baslodsave());
+  test::ScriptedUi ui;
+  ui.items(item(70 + 3));  // Envelope ALL
+  ui.items(item(70 + 3));  // the check list's OK
+  ui.panel(5);             // Exit
+  EXPECT_TRUE(design(DesignCheck::bending, 0).drawn);
+  EXPECT_TRUE(ui.script_done());
+  int notices = 0;
+  for (const auto& m : ui.messages) {
+    if (std::string(rtrim(m.caption)) != "Part of the unit not checked") continue;
+    ++notices;
+    EXPECT_EQ(m.text.rfind("The base slab's largest sagging moment, +", 0), 0u) << m.text;
+    EXPECT_NE(m.text.find("(Section > Select sections for design)"), std::string::npos) << m.text;
+  }
+  EXPECT_EQ(notices, 1);
+  const auto& found = sheet_findings().moments;
+  const auto base = std::find_if(found.begin(), found.end(), [](const UncoveredMoment& u) {
+    return u.group == "the base slab" && u.sagging;
+  });
+  ASSERT_NE(base, found.end());
+  EXPECT_TRUE(base->exceeds());
+  EXPECT_FALSE(is_design_section(base->node));
+  // The moment is case 15's at that node.
+  const auto& m = qvdatas.case_moment();
+  EXPECT_FLOAT_EQ(base->moment, std::max(m(1, base->node, 15), m(2, base->node, 15)));
 }
 
 // The ends before a sheet: the shear options cancelled end the command
