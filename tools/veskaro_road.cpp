@@ -757,7 +757,8 @@ int automatic_design(const fs::path& dir, const std::string& which) {
   if (!findings.failures.empty()) {
     std::printf("veskaro-road: %zu section%s fail%s%s%s\n", findings.failures.size(),
                 findings.failures.size() == 1 ? "" : "s", findings.failures.size() == 1 ? "s" : "",
-                unchecked.empty() ? "" : ("; " + unchecked).c_str(), uncovered.empty() ? "" : ("; " + uncovered).c_str());
+                unchecked.empty() ? "" : ("; " + unchecked).c_str(),
+                uncovered.empty() ? "" : ("; " + uncovered).c_str());
     return with_faults(3);
   }
   if (!unchecked.empty()) {
