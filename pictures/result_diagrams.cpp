@@ -198,11 +198,23 @@ std::vector<PlacedLabel> place_labels(LabelBoard& board, const std::vector<Profi
     const std::pair<int, int> key{w.node, w.curve};
     if (std::find(done.begin(), done.end(), key) != done.end()) continue;
     const std::string text = tagged_number_text(w.value, w.tag, 1);
-    float angle = w.angle;
-    std::optional<LabelPlace> at = board.place(text, kLabelPoints, angle, w.x, w.y, w.nx, w.ny);
     // A slab's label with no room running upward (above the top slab the
-    // summary lines are near) lies flat.
-    if (!at && angle != 0.0f) at = board.place(text, kLabelPoints, angle = 0.0f, w.x, w.y, w.nx, w.ny);
+    // summary lines are near) lies flat; one with no room beyond its curve
+    // (near the page's edge) lies on the member's side of its curve point.
+    struct Try {
+      float angle, side;
+    };
+    std::vector<Try> tries{{w.angle, 1.0f}};
+    if (w.angle != 0.0f) tries.push_back({0.0f, 1.0f});
+    tries.push_back({w.angle, -1.0f});
+    if (w.angle != 0.0f) tries.push_back({0.0f, -1.0f});
+    float angle = w.angle;
+    std::optional<LabelPlace> at;
+    for (const Try& t : tries) {
+      angle = t.angle;
+      at = board.place(text, kLabelPoints, angle, w.x, w.y, t.side * w.nx, t.side * w.ny);
+      if (at) break;
+    }
     if (!at) continue;
     done.push_back(key);
     out.push_back({w.value, at->x, at->y, angle, w.tag});
