@@ -104,10 +104,11 @@ ProfilePoint on_side(int side, const PagePoint& p, const float a[2], const int e
 
 // The labels' size in points.
 constexpr int kLabelPoints = 9;
-// Half the side of the box a node's circle takes (its radius is 0.3 % of
-// the drawing area's width, a little more upward on a screen wider than
-// high).
-constexpr float kNodeBox = 0.05f;
+// Half the sides of the box a node's circle takes: its radius is 0.3 % of
+// the drawing area's width, 0.0315 page units across, and as many pixels
+// upward, which on a screen 2.5 times as wide as its drawing area is high
+// is 0.064 page units.
+constexpr float kNodeBoxX = 0.035f, kNodeBoxY = 0.07f;
 
 // The part of the page the diagrams' labels may take: above the legend,
 // below the summary's and the caption's lines, inside the page's edges.
@@ -321,7 +322,7 @@ void drawresultbase(int k, const Ftext<30>& title, std::string_view, std::string
         const PagePoint& q = page[static_cast<std::size_t>(i - 1)];
         board.add_line(q.x, q.y, p.x, p.y);
       }
-      board.add_box({p.x - kNodeBox, p.y - kNodeBox, p.x + kNodeBox, p.y + kNodeBox});
+      board.add_box({p.x - kNodeBoxX, p.y - kNodeBoxY, p.x + kNodeBoxX, p.y + kNodeBoxY});
     }
     for (const Shown& s : shown) {
       set_newpen(s.pen);
