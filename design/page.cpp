@@ -99,12 +99,22 @@ std::string combination_line(const int* flags, const float* factors, int vehicle
   bool first = true;
   for (int i = 1; i <= n; ++i) {
     if (flags[i - 1] != 1) continue;
-    const std::string entry = fio::f(factors[i - 1], 3, 1) + "*" + combination_case_name(i, vehicle_flag) + " ";
+    const std::string entry = factor_text(factors[i - 1]) + "*" + combination_case_name(i, vehicle_flag) + " ";
     line = first ? entry : trimmed(line) + "+" + entry;
     first = false;
     if (line.size() > 144) line.resize(144);
   }
   return trimmed(line);
+}
+
+std::string factor_text(float factor) {
+  std::string t;
+  for (int d = 1; d <= 3; ++d) {
+    t = trimmed(fio::f(factor, 12, d));
+    const auto back = fio::parse_real(t);
+    if (back && std::fabs(*back - factor) <= 5e-6 * std::max(1.0f, std::fabs(factor))) break;
+  }
+  return t;
 }
 
 void placecombinrep(const int* flags, const float* factors, int vehicle_flag, int n, const Ftext<180>& caption,

@@ -38,6 +38,10 @@ void placecombinrep(const int* flags, const float* factors, int vehicle_flag, in
                     int mode);
 // The combination line itself (at most 144 characters, trimmed).
 std::string combination_line(const int* flags, const float* factors, int vehicle_flag, int n);
+// A load factor with the decimals it has, one at least and three at most:
+// "1.25", "1.5", "2.0", "10.0" (a rounded factor would misstate the
+// combination the results were formed with).
+std::string factor_text(float factor);
 
 // The section cell of a table row: the node number I4 in columns 3-6 of 7.
 std::string section_cell(int node);

@@ -81,7 +81,7 @@ void placecombin(const int* flags, const float* factors, int vehicle_flag, int n
     float y = 6.0f;
     for (int i = 1; i <= n; ++i) {
       if (flags[i - 1] != 1) continue;
-      placetexty(fio::f(factors[i - 1], 3, 1) + "* " + graph_case_name(i, vehicle_flag), 0.1f, y);
+      placetexty(factor_text(factors[i - 1]) + "* " + graph_case_name(i, vehicle_flag), 0.1f, y);
       y -= 0.3f;
     }
   }

@@ -19,8 +19,9 @@ std::string pair_cell(float a, float b);
 
 // The 6-character names of the basic load cases in the result graphs.
 std::string graph_case_name(int i, int vehicle_flag);
-// One line "f.f* name" per included case from (0.1, 6.0) down by 0.3
-// (none in mode 3), and the caption at (0.1, 7.3) unless blank.
+// One line "factor* name" per included case, the factor with its own
+// decimals (factor_text), from (0.1, 6.0) down by 0.3 (none in mode 3),
+// and the caption at (0.1, 7.3) unless blank.
 void placecombin(const int* flags, const float* factors, int vehicle_flag, int n, const Ftext<180>& caption, int mode);
 
 // max over the nodes of M / (V d) with d the thickness (m), at most 3; 0

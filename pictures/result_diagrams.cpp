@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/text.hpp"
 #include "design/page.hpp"
@@ -14,6 +16,7 @@
 #include "records/qvdatas.hpp"
 #include "shell/dimensions.hpp"
 #include "shell/drawing.hpp"
+#include "shell/label_board.hpp"
 #include "shell/sheet_texts.hpp"
 
 namespace vk::pictures {
@@ -85,7 +88,7 @@ void values_of(int diagram, int i, int k, bool extremes, float a[2], int e[2]) {
 }
 
 // The point offset towards the inside of the unit on its side.
-ProfilePoint on_side(int side, const PagePoint& p, const float a[2], const int e[2], float f, int label) {
+ProfilePoint on_side(int side, const PagePoint& p, const float a[2], const int e[2], float f, int label, int node) {
   ProfilePoint r;
   for (int c = 0; c < 2; ++c) {
     const float o = f * a[c];
@@ -95,7 +98,129 @@ ProfilePoint on_side(int side, const PagePoint& p, const float a[2], const int e
     r.tag[c] = e[c];
   }
   r.label = label;
+  r.node = node;
   return r;
+}
+
+// The labels' size in points.
+constexpr int kLabelPoints = 9;
+// Half the sides of the box a node's circle takes: its radius is 0.3 % of
+// the drawing area's width, 0.0315 page units across, and as many pixels
+// upward, which on a screen 2.5 times as wide as its drawing area is high
+// is 0.064 page units.
+constexpr float kNodeBoxX = 0.035f, kNodeBoxY = 0.07f;
+
+// The part of the page the diagrams' labels may take: above the legend,
+// below the summary's and the caption's lines, inside the page's edges.
+PageBox label_page() { return {0.05f, 0.5f, 10.45f, 7.0f}; }
+// The column of the combination's factors at the left (from y 6.0 down,
+// a line of 0.3 a case).
+PageBox factor_column() { return {0.0f, 0.0f, 1.3f, 6.25f}; }
+
+struct Segment {
+  float x1, y1, x2, y2;
+};
+
+// The points of a side a diagram draws: for all but the moment the legs
+// leave out their corner point (1-based, first and last).
+void drawn_range(int n, int diagram, int side, int& first, int& last) {
+  first = 1;
+  last = n;
+  if (diagram != 0) {
+    if (side == 1) last = n - 1;
+    if (side == 3) first = 2;
+  }
+}
+
+// The lines of one side of a diagram: each curve, then the ordinates
+// joining them.
+std::vector<Segment> profile_segments(const std::vector<ProfilePoint>& points, int diagram, int side) {
+  std::vector<Segment> out;
+  const int n = static_cast<int>(points.size());
+  if (n < 2) return out;
+  int first = 1, last = n;
+  drawn_range(n, diagram, side, first, last);
+  for (int c = 0; c < 2; ++c)
+    for (int i = first + 1; i <= last; ++i) {
+      const ProfilePoint& a = points[static_cast<std::size_t>(i - 2)];
+      const ProfilePoint& b = points[static_cast<std::size_t>(i - 1)];
+      out.push_back({a.x[c], a.y[c], b.x[c], b.y[c]});
+    }
+  for (int i = first; i <= last; ++i) {
+    const ProfilePoint& p = points[static_cast<std::size_t>(i - 1)];
+    out.push_back({p.x[0], p.y[0], p.x[1], p.y[1]});
+  }
+  return out;
+}
+
+struct PlacedLabel {
+  float value, x, y, angle;
+  int tag;
+};
+
+// The values of a diagram at its design sections placed on the board:
+// each beside its curve point on the side of the member its curve lies
+// (one each side where the two values differ in sign), running upward on
+// the slabs (flat where there is no room for that); the larger values
+// first, a corner's value once.  A value
+// with no clear place is not drawn (it is in the saved results).
+std::vector<PlacedLabel> place_labels(LabelBoard& board, const std::vector<ProfilePoint> (&sides)[4], int diagram) {
+  struct Want {
+    float value, x, y, angle, nx, ny;
+    int tag, node, curve;
+  };
+  std::vector<Want> want;
+  for (int side = 1; side <= 4; ++side) {
+    const std::vector<ProfilePoint>& points = sides[side - 1];
+    const int n = static_cast<int>(points.size());
+    if (n < 2) continue;
+    int first = 1, last = n;
+    drawn_range(n, diagram, side, first, last);
+    // The direction towards the inside of the unit, in which a positive
+    // value's curve lies.
+    const float ix = side == 1 ? 1.0f : side == 3 ? -1.0f : 0.0f;
+    const float iy = side == 2 ? -1.0f : side == 4 ? 1.0f : 0.0f;
+    const float angle = side == 2 || side == 4 ? 90.0f : 0.0f;
+    for (int i = first; i <= last; ++i) {
+      const ProfilePoint& p = points[static_cast<std::size_t>(i - 1)];
+      if (p.label != 1) continue;
+      for (int c = 0; c < 2; ++c) {
+        if (p.value[c] == 0.0f || !std::isfinite(p.value[c])) continue;
+        const float s = p.value[c] > 0.0f ? 1.0f : -1.0f;
+        want.push_back({p.value[c], p.x[c], p.y[c], angle, s * ix, s * iy, p.tag[c], p.node, c});
+      }
+    }
+  }
+  std::stable_sort(want.begin(), want.end(),
+                   [](const Want& a, const Want& b) { return std::fabs(a.value) > std::fabs(b.value); });
+  std::vector<PlacedLabel> out;
+  std::vector<std::pair<int, int>> done;
+  for (const Want& w : want) {
+    const std::pair<int, int> key{w.node, w.curve};
+    if (std::find(done.begin(), done.end(), key) != done.end()) continue;
+    const std::string text = tagged_number_text(w.value, w.tag, 1);
+    // A slab's label with no room running upward (above the top slab the
+    // summary lines are near) lies flat; one with no room beyond its curve
+    // (near the page's edge) lies on the member's side of its curve point.
+    struct Try {
+      float angle, side;
+    };
+    std::vector<Try> tries{{w.angle, 1.0f}};
+    if (w.angle != 0.0f) tries.push_back({0.0f, 1.0f});
+    tries.push_back({w.angle, -1.0f});
+    if (w.angle != 0.0f) tries.push_back({0.0f, -1.0f});
+    float angle = w.angle;
+    std::optional<LabelPlace> at;
+    for (const Try& t : tries) {
+      angle = t.angle;
+      at = board.place(text, kLabelPoints, angle, w.x, w.y, t.side * w.nx, t.side * w.ny);
+      if (at) break;
+    }
+    if (!at) continue;
+    done.push_back(key);
+    out.push_back({w.value, at->x, at->y, angle, w.tag});
+  }
+  return out;
 }
 
 // "Display :" and the words of the diagrams shown.
@@ -157,14 +282,20 @@ void drawresultbase(int k, const Ftext<30>& title, std::string_view, std::string
                                  {show_shear, lstpos.shear_pen(), qvdatas.case_shear_max(k)},
                                  {show_ratio, lstpos.ratio_pen(), ratio},
                                  {show_axial, lstpos.axial_pen(), qvdatas.case_axial_max(k)}};
+    // Every diagram's curves first: the labels are then placed clear of
+    // all the lines on the page, each diagram's after the one before.
+    struct Shown {
+      int diagram, pen;
+      std::vector<ProfilePoint> sides[4];
+    };
+    std::vector<Shown> shown;
     for (int diagram = 0; diagram < 4; ++diagram) {
       const Diagram& d = diagrams[diagram];
       if (d.show == 0 || d.largest == 0.0f || !std::isfinite(d.largest)) continue;
-      set_newpen(d.pen);
+      Shown s{diagram, d.pen, {}};
       const float f = 1.2f / d.largest;
       // Each side's list holds every result point of the side and the
       // corner it shares with the next.
-      std::vector<ProfilePoint> sides[4];
       for (int i = 1; i <= n; ++i) {
         float a[2];
         int e[2];
@@ -172,13 +303,32 @@ void drawresultbase(int k, const Ftext<30>& title, std::string_view, std::string
         const int code = qvdatas.node_side(i);
         const int label = design_flag(i);
         const PagePoint& p = page[static_cast<std::size_t>(i)];
-        if (code >= 1 && code <= 4) sides[code - 1].push_back(on_side(code, p, a, e, f, label));
+        if (code >= 1 && code <= 4) s.sides[code - 1].push_back(on_side(code, p, a, e, f, label, i));
         if (code <= -1 && code >= -3) {
-          sides[-code - 1].push_back(on_side(-code, p, a, e, f, label));
-          sides[-code].push_back(on_side(-code + 1, p, a, e, f, label));
+          s.sides[-code - 1].push_back(on_side(-code, p, a, e, f, label, i));
+          s.sides[-code].push_back(on_side(-code + 1, p, a, e, f, label, i));
         }
       }
-      for (int side = 1; side <= 4; ++side) drawprofile(sides[side - 1], diagram, side, d.pen);
+      shown.push_back(std::move(s));
+    }
+    LabelBoard board(label_page());
+    board.add_box(factor_column());
+    for (const Shown& s : shown)
+      for (int side = 1; side <= 4; ++side)
+        for (const Segment& l : profile_segments(s.sides[side - 1], s.diagram, side)) board.add_line(l.x1, l.y1, l.x2, l.y2);
+    for (int i = 1; i <= n; ++i) {
+      const PagePoint& p = page[static_cast<std::size_t>(i)];
+      if (i > 1) {
+        const PagePoint& q = page[static_cast<std::size_t>(i - 1)];
+        board.add_line(q.x, q.y, p.x, p.y);
+      }
+      board.add_box({p.x - kNodeBoxX, p.y - kNodeBoxY, p.x + kNodeBoxX, p.y + kNodeBoxY});
+    }
+    for (const Shown& s : shown) {
+      set_newpen(s.pen);
+      for (int side = 1; side <= 4; ++side) drawprofile(s.sides[side - 1], s.diagram, side, s.pen);
+      for (const PlacedLabel& l : place_labels(board, s.sides, s.diagram))
+        placenumber(l.value, l.x, l.y, l.tag, 1, s.pen, kLabelPoints, l.angle);
     }
 
     set_newpen(lstpos.node_pen());
@@ -191,20 +341,15 @@ void drawresultbase(int k, const Ftext<30>& title, std::string_view, std::string
   placetexty(legend(show_moment, show_shear, show_ratio, show_axial), 0.1f, 0.4f);
 }
 
-void drawprofile(const std::vector<ProfilePoint>& points, int diagram, int side, int pen) {
+void drawprofile(const std::vector<ProfilePoint>& points, int diagram, int side, int) {
   const int n = static_cast<int>(points.size());
   if (n < 2) return;
   int first = 1, last = n;
-  if (diagram != 0) {
-    if (side == 1) last = n - 1;
-    if (side == 3) first = 2;
-  }
-  const float angle = side == 2 || side == 4 ? 90.0f : 0.0f;
+  drawn_range(n, diagram, side, first, last);
   for (int c = 0; c < 2; ++c) {
     int code = 3;
     for (int i = first; i <= last; ++i) {
       const ProfilePoint& p = points[static_cast<std::size_t>(i - 1)];
-      if (p.label == 1) placenumber(p.value[c], p.x[c], p.y[c], p.tag[c], 1, pen, 9, angle);
       draw_plot(p.x[c], p.y[c], code);
       code = 2;
     }

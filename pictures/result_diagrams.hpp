@@ -35,13 +35,19 @@ struct ProfilePoint {
   float value[2] = {0, 0};
   int tag[2] = {0, 0};
   int label = 0;
+  int node = 0;  // the result point's number
 };
 
 // One side of a diagram (0 moment, 1 shear, 2 ratio, 3 axial; side 1 and 3
-// the legs, 2 and 4 the slabs): both curves, the values at the labelled
-// points (90 degrees on the slabs) in pen, and the ordinates joining the
-// curves; for all but the moment the legs leave out their corner point.
-// Nothing for fewer than two points.
+// the legs, 2 and 4 the slabs): both curves and the ordinates joining
+// them; for all but the moment the legs leave out their corner point.
+// Nothing for fewer than two points.  The values at the labelled points
+// are drawn by drawresultbase, once every curve is known, each where its
+// box is clear of every line and label on the page (shell/label_board.hpp):
+// beside its curve point on the side its curve lies (so an envelope's
+// maximum and minimum of opposite signs lie either side of the member),
+// turned by 90 degrees on the slabs, moved outward or along the member
+// until clear, and left out where no place is clear.
 void drawprofile(const std::vector<ProfilePoint>& points, int diagram, int side, int pen);
 
 }  // namespace vk::pictures

@@ -66,9 +66,10 @@ TEST_F(ReportPage, CombinationColumnAndCaption) {
   const int flags[4] = {1, 0, 1, 1};
   const float factors[4] = {1.25f, 1.0f, 1.5f, 10.0f};
   placecombin(flags, factors, 1, 4, Ftext<180>("Caption"), 1);
-  EXPECT_TRUE(drew("1.3* DL    "));
+  // Each factor as it is: 1.25 not rounded to 1.3, 10 not overflowing.
+  EXPECT_TRUE(drew("1.25* DL    "));
   EXPECT_TRUE(drew("1.5* EP1957"));
-  EXPECT_TRUE(drew("**** Vehic "));  // 10 overflows F3.1
+  EXPECT_TRUE(drew("10.0* Vehic "));
   EXPECT_TRUE(drew("Caption"));
   ui.drawing.clear();
   placecombin(flags, factors, 1, 4, Ftext<180>(), 3);

@@ -85,7 +85,12 @@ TEST(Page, CombinationLine) {
   vesint.design_standard = 2;
   const int flags[6] = {1, 1, 1, 0, 1, 0};
   const float factors[6] = {1.25f, 1.5f, 1.0f, 9.0f, 10.0f, 0};
-  EXPECT_EQ(combination_line(flags, factors, 0, 6), "1.3*DL+1.5*FILL+1.0*EP1957+****W80");
+  // Each factor with its own decimals: 1.25 is not shown as 1.3, nor 10
+  // as asterisks.
+  EXPECT_EQ(combination_line(flags, factors, 0, 6), "1.25*DL+1.5*FILL+1.0*EP1957+10.0*W80");
+  for (const auto& [f, t] : {std::pair<float, const char*>{1.2f, "1.2"}, {1.25f, "1.25"}, {2.0f, "2.0"},
+                             {0.875f, "0.875"}, {1.1f, "1.1"}, {-0.9f, "-0.9"}, {1.3333333f, "1.333"}})
+    EXPECT_EQ(factor_text(f), t) << f;
   test::ScriptedUi ui;
   placecombinrep(flags, factors, 1, 6, Ftext<180>("Caption"), 3);
   ASSERT_EQ(ui.drawing.size(), 1u);  // mode 3: the caption only

@@ -93,12 +93,20 @@ TEST_F(Results, MomentSidesWithTheirCornersAndLabels) {
                 {7.5f, 5.74f, 7.5f, 5.02f},
                 // right leg: offsets to the left; the base list holds node 5 alone
                 {7.74f, 5.5f, 8.1f, 1}, {7.02f, 5.5f, 6.3f, 1}, {7.74f, 5.5f, 7.02f, 5.5f}, {8.1f, 1, 6.3f, 1}});
-  // Values at the design section (node 3), turned on the slab, one decimal.
+  // Values at the design section (node 3), turned on the slab, one decimal,
+  // each beside its curve point on the side its curve lies, 0.06 clear of
+  // it and centred on it along the slab.  At 9 points (12 pixels to the
+  // em) a cell is 11 + 3 pixels high, a digit 7 pixels wide, "-" and "."
+  // 4 each; a pixel is 10.5 / 1000 across and 8.5 / 600 up.
   const test::PagePicture p = test::page_picture(ui.drawing);
-  for (const auto& [text, y] : {std::pair<const char*, float>{"-8.0", 6.46f}, {"6.0", 4.78f}}) {
+  const float across = 10.5f / 1000.0f, up = 8.5f / 600.0f;
+  // "-8.0" above the slab (its lower end at the point), "6.0" below it
+  // (its upper end there): the turned text's point is its lower left.
+  for (const auto& [text, y] : {std::pair<const char*, float>{"-8.0", 6.46f + 0.06f},
+                                {"6.0", 4.78f - 0.06f - (7 + 4 + 7) * up}}) {
     const test::PageText* t = p.text(text);
     ASSERT_NE(t, nullptr) << text;
-    EXPECT_NEAR(t->x, 5.25f, 1e-4);
+    EXPECT_NEAR(t->x, 5.25f - 7 * across, 1e-4);
     EXPECT_NEAR(t->y, y, 1e-4);
     EXPECT_EQ(t->angle, 90.0f);
     EXPECT_EQ(t->points, 9);
@@ -151,7 +159,9 @@ TEST_F(Results, RatioCappedAtThree) {
   const test::PagePicture held = test::page_picture(ui.drawing);
   const test::PageText* capped = held.text("3.0");
   ASSERT_NE(capped, nullptr);  // node 3's ratio, written at the design section
-  EXPECT_NEAR(capped->y, 5.5f - 1.2f, 1e-4);
+  // Below its curve point, running upward from its lower end: "3.0" is
+  // 18 pixels long, 8.5 / 600 page units each.
+  EXPECT_NEAR(capped->y, 5.5f - 1.2f - 0.06f - 18 * 8.5f / 600.0f, 1e-4);
 }
 
 // Dead load (case 1) with 12.00 and 12.05: one curve on the chain there; a
