@@ -43,6 +43,13 @@ long long last_index_before(double entry, double scale, double first, double inc
   return k >= static_cast<double>(last) ? last : static_cast<long long>(k);
 }
 
+// Whether x lies within a step of the position a criterion was best at.
+bool near_best(const CriterionBests& best, float x, float step) {
+  for (float lead : best.lead)
+    if (std::fabs(x - lead) < step) return true;
+  return false;
+}
+
 }  // namespace
 
 void set_full_position_sweep(bool full) { g_full_sweep = full; }
@@ -275,14 +282,15 @@ void lodpoi(float start) {
   // The steps miss the positions at which a criterion peaks between two
   // of them: the end shear with an axle just inside a support (1 cm), the
   // span moment with an axle at midspan, the fixed-end moment with an axle
-  // at a third point.  Those positions (within the
-  // steps' range) are offered too.
+  // at a third point.  Those positions within a step of a criterion's best
+  // step (and within the steps' range) are offered too.
   if (start == 0.0f && count >= 1) {
     const float first = g.increment, last = static_cast<float>(count) * g.increment;
+    const CriterionBests stepped = best;
     for (int j = 1; j <= g.axle_count; ++j) {
       const float a = g.axle_spacing(j);
       for (const float x : {a + 0.01f, a + L - 0.01f, a + L / 2.0f, a + L / 3.0f, a + 2.0f * L / 3.0f})
-        if (x >= first && x <= last) evaluate(x);
+        if (x >= first && x <= last && near_best(stepped, x, g.increment)) evaluate(x);
     }
   }
   zerres();
@@ -401,14 +409,15 @@ void lodcon(float start) {
   // The steps miss the positions at which a criterion peaks between two
   // of them: the end shear with a patch's edge at a support, the span
   // moment with a patch over midspan, the fixed-end moment with a patch
-  // over a third point.  Those positions (within the steps'
-  // range) are offered too.
+  // over a third point.  Those positions within a step of a criterion's
+  // best step (and within the steps' range) are offered too.
   if (start == 0.0f && count >= 1) {
     const float last = static_cast<float>(count - 1) * g.increment;
+    const CriterionBests stepped = best;
     for (int j = 1; j <= g.axle_count; ++j) {
       const float h = g.spread_length(j) / 2.0f, a = g.axle_spacing(j);
       for (const float x : {a + h, a - h + L, a + L / 2.0f, a + L / 3.0f, a + 2.0f * L / 3.0f}) {
-        if (!(x >= 0.0f && x <= last)) continue;
+        if (!(x >= 0.0f && x <= last && near_best(stepped, x, g.increment))) continue;
         getcel(x, c);
         float fem = 0, ssm = 0, shear = 0;
         cheres(fem, ssm, shear);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "base/replace_file.hpp"
@@ -109,17 +110,26 @@ std::vector<LaneLoading> lane_loadings(const NamedVehicle& v) {
   std::vector<LaneLoading> out;
   if (v.parsed == nullptr || !v.parsed->ok) return {{v.parsed, 0}};
   const int nv = v.parsed->data.vehicles;
-  const std::string& n = v.name;
-  const bool family = n.size() == 9 && (n[3] == 'N' || n[3] == 'n') && n[4] >= '2' && n[4] <= '9' &&
-                      n.find_first_of("\\/") == std::string::npos;
+  // The file's own name, after any directory the job gives.
+  const std::size_t slash = v.name.find_last_of("\\/");
+  const std::size_t at = slash == std::string::npos ? 0 : slash + 1;
+  const std::string n = v.name.substr(at);
+  const bool family = n.size() == 9 && (n[3] == 'N' || n[3] == 'n') && n[4] >= '2' && n[4] <= '9';
   if (family) {
     for (char digit = '1'; digit < n[4]; ++digit) {
-      std::string sibling = n;
-      sibling[4] = digit;
-      const std::string path = kind_path(sibling, kind_vehicles);
+      std::string sibling = v.name;
+      sibling[at + 4] = digit;
+      const std::string path = slash == std::string::npos ? kind_path(sibling, kind_vehicles) : host_path(sibling);
       if (!std::filesystem::is_regular_file(path)) continue;
       const ParsedVehicle* p = parsed_vehicle(path);
-      if (p != nullptr && p->ok) out.push_back({p, p->data.vehicles});
+      if (p == nullptr || !p->ok) continue;
+      // A sibling that loads as the named file or an earlier sibling (the
+      // single wheel or axle applied once whatever the lanes) is the same
+      // loading: read once.
+      const auto body = [](const ParsedVehicle* f) { return std::string_view(f->text).substr(f->text.find('\n') + 1); };
+      const bool same = body(p) == body(v.parsed) ||
+                        std::any_of(out.begin(), out.end(), [&](const LaneLoading& l) { return body(l.parsed) == body(p); });
+      if (!same) out.push_back({p, p->data.vehicles});
     }
   } else {
     for (int k = 1; k < nv; ++k) out.push_back({v.parsed, k});

@@ -11,6 +11,7 @@
 
 #include "base/replace_file.hpp"
 #include "job/impacts.hpp"
+#include "model/leg_profiles.hpp"
 #include "model/vehicle_file.hpp"
 #include "model/vehicle_positions.hpp"
 #include "model/vehicle_reader.hpp"
@@ -95,7 +96,9 @@ TEST_F(Lanes, MoreDesignLanesNeverLoadTheSlabLess) {
     float fewer = 0.0f;
     const int lanes[] = {1, 2, 3, 5};
     for (int i = 0; i < 4; ++i) {
-      const std::string file = std::string(c.family) + std::to_string(lanes[i]) + ".LOD";
+      // The file as the deck names it, in the vehicle directory.
+      vesint.design_lanes = lanes[i];
+      const std::string file(standard_vehicle_file((std::string(c.family) + " .LOD").c_str()).rtrim());
       const float q = line_load(file, c.H);
       EXPECT_NEAR(q, c.by_lanes[i], 1e-3f * c.by_lanes[i]) << file << " at " << c.H << " m";
       EXPECT_GE(q, fewer * (1.0f - 1e-6f)) << file << " at " << c.H << " m";
@@ -119,6 +122,26 @@ TEST_F(Lanes, AnyGroupTakesTheMostAdverseOfItsFirstLanes) {
   dir.write("vehicles/MYPAIR.LOD", text);
   const float q = line_load("MYPAIR.LOD", 2.0f);
   EXPECT_NEAR(q, 3.0f * 120.0f * 1.2f / 4.7f / 5.05f, 1e-3f * q);
+}
+
+// The W80 wheel (80 kN on a pad 0.4 m across, 0.25 m along) under 0.5 m
+// (d = 0.575 m) spreads to 0.975 m across, all on the 1.2 m unit, and to
+// 0.825 m along the span, as A160's wheels do: 80 / 0.825 = 96.97 kN/m on
+// the slab; on the legs the mean pressure over the unit length, 96.97 /
+// 1.2 = 80.81 kPa, both times the impact.
+TEST_F(Lanes, ASingleWheelSpreadsOverItsPadAlongTheSpan) {
+  EXPECT_NEAR(line_load("W80N1.LOD", 0.5f), 80.0f / 0.825f, 1e-3f);
+  EXPECT_FLOAT_EQ(getpre.spread_length(1), 0.825f);
+  EXPECT_NEAR(line_load("A16N1.LOD", 0.5f), 80.0f / 0.825f, 1e-3f);
+  highway_crown(0.5f);
+  Array1<float, 11> depths, q;
+  depths.fill(0.5f);
+  int status = -1, point = 0;
+  profilereadlo(Ftext<255>("W80N1.LOD"), status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, 2);
+  ASSERT_EQ(status, 0) << last_vehicle_error();
+  float I = 0;
+  impacts(I, 1, 0.5f);
+  EXPECT_NEAR(q(1), 80.0f / 0.825f / 1.2f * I, 1e-2f);
 }
 
 // Every shipped vehicle's wheel loads add up, axle by axle and lane by

@@ -285,18 +285,24 @@ TEST(SpreadSearch, EveryBitAsTheSearchWrittenOut) {
     CriterionBests best;
     std::vector<float> xs;
     for (int i = 1; i <= count; ++i) xs.push_back(static_cast<float>(i - 1) * getpre.increment);
-    // Then each patch's edge at each support and its centre at midspan.
-    const float last = xs.back();
-    for (int j = 1; j <= n; ++j) {
-      const float h = getpre.spread_length(j) / 2.0f, a = getpre.axle_spacing(j);
-      for (const float x : {a + h, a - h + L, a + L / 2.0f, a + L / 3.0f, a + 2.0f * L / 3.0f})
-        if (x >= 0.0f && x <= last) xs.push_back(x);
-    }
-    for (const float x : xs) {
+    const auto offer = [&](float x) {
       getcel(x, c);
       float fem = 0, ssm = 0, shear = 0;
       reference_criteria(fem, ssm, shear);
       best.offer(fem, ssm, shear, x);
+    };
+    for (const float x : xs) offer(x);
+    // Then, within a step of a criterion's best step, each patch's edge at
+    // each support and its centre at midspan and the third points.
+    const float last = xs.back();
+    const CriterionBests stepped = best;
+    for (int j = 1; j <= n; ++j) {
+      const float h = getpre.spread_length(j) / 2.0f, a = getpre.axle_spacing(j);
+      for (const float x : {a + h, a - h + L, a + L / 2.0f, a + L / 3.0f, a + 2.0f * L / 3.0f}) {
+        bool near = false;
+        for (float lead : stepped.lead) near = near || std::fabs(x - lead) < getpre.increment;
+        if (x >= 0.0f && x <= last && near) offer(x);
+      }
     }
     for (int p = 1; p <= 3; ++p)
       ASSERT_EQ(bits(searched.critical_position(p)(1)), bits(best.lead[p - 1])) << "trial " << trial << " p " << p;
