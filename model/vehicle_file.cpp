@@ -95,9 +95,11 @@ std::string vehicle_file_text(const VehicleRecord& v, std::string* refusal) {
     std::string line;
     for (int k = 1; k <= nt; ++k) {
       line += ' ';
-      // Each vehicle's wheels share its axle load times its own lane factor,
-      // as the analysis reader loads the lanes.
-      line += fio::f(v.axle_loads(j) / static_cast<float>(nw) * v.lane_factors((k - 1) / nw + 1), 8, 3);
+      // Each vehicle of a group: its wheels share its axle load times its own
+      // lane factor, as the analysis reader loads the lanes.  A vehicle alone
+      // keeps its whole axle load on its wheels, as it always has.
+      const float share = nv == 1 ? 1.0f : v.lane_factors((k - 1) / nw + 1);
+      line += fio::f(v.axle_loads(j) / static_cast<float>(nw) * share, 8, 3);
       if (k % 12 == 0 || k == nt) {
         o << line << '\n';
         line.clear();

@@ -312,7 +312,9 @@ int read_most_adverse(NamedVehicle& vehicle, const std::vector<LaneLoading>& loa
       kept = std::move(a);
       source = i;
     } else if (a.same_layout(kept)) {
+      // The later read (the named file's full group last) is the one kept.
       for (std::size_t j = 0; j < a.load.size(); ++j) kept.load[j] = std::max(kept.load[j], a.load[j]);
+      source = i;
     } else if (a.largest() > kept.largest()) {
       kept = std::move(a);
       source = i;
