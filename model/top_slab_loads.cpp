@@ -260,6 +260,10 @@ void bsqput(int p) {
 
 void lodbsq() {
   CriterionBests best;
+  lodbsq(best);
+}
+
+void lodbsq(CriterionBests& best) {
   boussinesq_positions(
       [&](float x) {
         float fem = 0, ssm = 0, shear = 0;

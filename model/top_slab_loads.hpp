@@ -31,6 +31,11 @@ void lodqvb(Deck& deck, int p, float factor, int unit_type, float impact);
 // Boussinesq search over every lead and lateral position; the worst cell
 // pressures per criterion go to getpre.critical_position (kN/m).
 void lodbsq();
+// The same search continued from the bests of an earlier one (another
+// loading of the same vehicle): a criterion's cells change only where this
+// loading gives a strictly larger value.
+struct CriterionBests;
+void lodbsq(CriterionBests& best);
 // Cell pressures (kPa) of the vehicle at lateral position Y, lead X, into
 // getpre.cell_load: Boussinesq for serviceability analyses and AUSTROADS
 // jobs, the power law otherwise; each wheel load times getpre.wheel_factor.

@@ -44,12 +44,6 @@ float set_width(const VehicleRecord& v, int axle) {
   return w;
 }
 
-// The share of an axle's load that wheel k of the group carries, times the
-// wheels per axle: the accompanying lanes of a group carry less.
-float wheel_share(int k, int vehicles) {
-  if (vehicles == 1 || k <= 2) return 1.0f;
-  return k <= 4 ? 0.8f : 0.4f;
-}
 
 }  // namespace
 
@@ -101,7 +95,11 @@ std::string vehicle_file_text(const VehicleRecord& v, std::string* refusal) {
     std::string line;
     for (int k = 1; k <= nt; ++k) {
       line += ' ';
-      line += fio::f(v.axle_loads(j) / static_cast<float>(nw) * wheel_share(k, nv), 8, 3);
+      // Each vehicle of a group: its wheels share its axle load times its own
+      // lane factor, as the analysis reader loads the lanes.  A vehicle alone
+      // keeps its whole axle load on its wheels, as it always has.
+      const float share = nv == 1 ? 1.0f : v.lane_factors((k - 1) / nw + 1);
+      line += fio::f(v.axle_loads(j) / static_cast<float>(nw) * share, 8, 3);
       if (k % 12 == 0 || k == nt) {
         o << line << '\n';
         line.clear();

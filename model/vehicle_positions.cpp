@@ -43,6 +43,13 @@ long long last_index_before(double entry, double scale, double first, double inc
   return k >= static_cast<double>(last) ? last : static_cast<long long>(k);
 }
 
+// Whether x lies within a step of the position a criterion was best at.
+bool near_best(const CriterionBests& best, float x, float step) {
+  for (float lead : best.lead)
+    if (std::fabs(x - lead) < step) return true;
+  return false;
+}
+
 }  // namespace
 
 void set_full_position_sweep(bool full) { g_full_sweep = full; }
@@ -226,6 +233,25 @@ void lodpoi(float start) {
   const bool skip = start == 0.0f && !g_full_sweep && g.increment > 0.0f && std::isfinite(g.increment);
   bool in_empty_run = false;
   CriterionBests best;
+  const auto evaluate = [&](float x) {
+    float fl = 0, fr = 0, vl = 0, vr = 0;
+    zertmp();
+    for (int j = 1; j <= g.axle_count; ++j) {
+      const float a = x - g.axle_spacing(j);
+      if (!(a > 0.0f && a < L)) continue;
+      float m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+      pmomget(g.axle_load(j), a, L, m1, m2);
+      fl += m1;
+      fr += m2;
+      psinmov(g.axle_load(j), a, L);
+      pshrget(g.axle_load(j), a, L, q1, q2);
+      vl += q1;
+      vr += q2;
+    }
+    float ssm = 0;
+    singet(ssm);
+    best.offer(std::max(std::fabs(fl), std::fabs(fr)), ssm, std::max(std::fabs(vl), std::fabs(vr)), x);
+  };
   for (int i = 1; i <= count; ++i) {
     const float x = start == 0.0f ? static_cast<float>(i) * g.increment : start;
     if (skip) {
@@ -251,23 +277,21 @@ void lodpoi(float start) {
       }
       in_empty_run = false;
     }
-    float fl = 0, fr = 0, vl = 0, vr = 0;
-    zertmp();
+    evaluate(x);
+  }
+  // The steps miss the positions at which a criterion peaks between two
+  // of them: the end shear with an axle just inside a support (1 cm), the
+  // span moment with an axle at midspan, the fixed-end moment with an axle
+  // at a third point.  Those positions within a step of a criterion's best
+  // step (and within the steps' range) are offered too.
+  if (start == 0.0f && count >= 1) {
+    const float first = g.increment, last = static_cast<float>(count) * g.increment;
+    const CriterionBests stepped = best;
     for (int j = 1; j <= g.axle_count; ++j) {
-      const float a = x - g.axle_spacing(j);
-      if (!(a > 0.0f && a < L)) continue;
-      float m1 = 0, m2 = 0, q1 = 0, q2 = 0;
-      pmomget(g.axle_load(j), a, L, m1, m2);
-      fl += m1;
-      fr += m2;
-      psinmov(g.axle_load(j), a, L);
-      pshrget(g.axle_load(j), a, L, q1, q2);
-      vl += q1;
-      vr += q2;
+      const float a = g.axle_spacing(j);
+      for (const float x : {a + 0.01f, a + L - 0.01f, a + L / 2.0f, a + L / 3.0f, a + 2.0f * L / 3.0f})
+        if (x >= first && x <= last && near_best(stepped, x, g.increment)) evaluate(x);
     }
-    float ssm = 0;
-    singet(ssm);
-    best.offer(std::max(std::fabs(fl), std::fabs(fr)), ssm, std::max(std::fabs(vl), std::fabs(vr)), x);
   }
   zerres();
   for (int p = 1; p <= 3; ++p) poiput(p, best.lead[p - 1]);
@@ -381,6 +405,25 @@ void lodcon(float start) {
     float fem = 0, ssm = 0, shear = 0;
     cheres(fem, ssm, shear);
     best.offer(fem, ssm, shear, x);
+  }
+  // The steps miss the positions at which a criterion peaks between two
+  // of them: the end shear with a patch's edge at a support, the span
+  // moment with a patch over midspan, the fixed-end moment with a patch
+  // over a third point.  Those positions within a step of a criterion's
+  // best step (and within the steps' range) are offered too.
+  if (start == 0.0f && count >= 1) {
+    const float last = static_cast<float>(count - 1) * g.increment;
+    const CriterionBests stepped = best;
+    for (int j = 1; j <= g.axle_count; ++j) {
+      const float h = g.spread_length(j) / 2.0f, a = g.axle_spacing(j);
+      for (const float x : {a + h, a - h + L, a + L / 2.0f, a + L / 3.0f, a + 2.0f * L / 3.0f}) {
+        if (!(x >= 0.0f && x <= last && near_best(stepped, x, g.increment))) continue;
+        getcel(x, c);
+        float fem = 0, ssm = 0, shear = 0;
+        cheres(fem, ssm, shear);
+        best.offer(fem, ssm, shear, x);
+      }
+    }
   }
   for (int p = 1; p <= 3; ++p) bscput(p, best.lead[p - 1]);
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include "base/replace_file.hpp"
 #include "job/files.hpp"
@@ -90,29 +92,93 @@ void find_vehicle(NamedVehicle& v) {
   v.looked = true;
 }
 
-// Puts the vehicle into getpre as it stands (lane reduction and effective
-// width applied).  False with vehicle_error set when it cannot be used.
-bool read_vehicle(const NamedVehicle& vehicle, float fill_depth) {
+// One way of loading the lanes of a vehicle file: its first `lanes`
+// vehicles side by side, each at its own accompanying lane factor.
+struct LaneLoading {
+  const ParsedVehicle* parsed = nullptr;
+  int lanes = 0;
+};
+
+// The loadings whose most adverse the unit carries: every number of loaded
+// lanes from 1 to the file's.  A library file of a lane family ("T44N3.LOD":
+// the design-lane digit after the N) takes the fewer lanes from its
+// siblings ("T44N1.LOD", "T44N2.LOD"), whose factors are those of that many
+// lanes (a code may reduce every lane alike by their number); a sibling
+// that cannot be read is left out.  Any other file takes its own first
+// vehicles.  The named file's full group comes last.
+std::vector<LaneLoading> lane_loadings(const NamedVehicle& v) {
+  std::vector<LaneLoading> out;
+  if (v.parsed == nullptr || !v.parsed->ok) return {{v.parsed, 0}};
+  const int nv = v.parsed->data.vehicles;
+  // The file's own name, after any directory the job gives.
+  const std::size_t slash = v.name.find_last_of("\\/");
+  const std::size_t at = slash == std::string::npos ? 0 : slash + 1;
+  const std::string n = v.name.substr(at);
+  const bool family = n.size() == 9 && (n[3] == 'N' || n[3] == 'n') && n[4] >= '2' && n[4] <= '9';
+  if (family) {
+    for (char digit = '1'; digit < n[4]; ++digit) {
+      std::string sibling = v.name;
+      sibling[at + 4] = digit;
+      const std::string path = slash == std::string::npos ? kind_path(sibling, kind_vehicles) : host_path(sibling);
+      if (!std::filesystem::is_regular_file(path)) continue;
+      const ParsedVehicle* p = parsed_vehicle(path);
+      if (p == nullptr || !p->ok) continue;
+      // A sibling that loads as the named file or an earlier sibling (the
+      // single wheel or axle applied once whatever the lanes) is the same
+      // loading: read once.
+      const auto body = [](const ParsedVehicle* f) { return std::string_view(f->text).substr(f->text.find('\n') + 1); };
+      const bool same = body(p) == body(v.parsed) ||
+                        std::any_of(out.begin(), out.end(), [&](const LaneLoading& l) { return body(l.parsed) == body(p); });
+      if (!same) out.push_back({p, p->data.vehicles});
+    }
+  } else {
+    for (int k = 1; k < nv; ++k) out.push_back({v.parsed, k});
+  }
+  out.push_back({v.parsed, nv});
+  return out;
+}
+
+// Puts the first `lanes` vehicles of the file into getpre as they stand
+// (lane factors and effective width applied): each vehicle's axle load
+// times its own lane factor.  `shares` gets what each wheel carries of its
+// axle's load when the lanes' factors differ, and is cleared when they are
+// all alike.  False with vehicle_error set when it cannot be used.
+bool read_vehicle(const NamedVehicle& vehicle, const LaneLoading& loading, float fill_depth,
+                  std::vector<float>& shares) {
   const std::string& name = vehicle.name;
-  if (vehicle.parsed == nullptr) {
+  if (loading.parsed == nullptr) {
     vehicle_error = name + ": the vehicle file does not exist";
     return false;
   }
-  if (!vehicle.parsed->ok) {
-    vehicle_error = name + ", " + vehicle.parsed->error;
+  if (!loading.parsed->ok) {
+    vehicle_error = name + ", " + loading.parsed->error;
     return false;
   }
-  const VehicleFileData& d = vehicle.parsed->data;
+  const VehicleFileData& d = loading.parsed->data;
 
   auto& g = getpre;
-  const int na = d.axles, nt = d.wheels_total;
+  const int nv = d.vehicles, nw = d.wheels_total / nv, lanes = std::clamp(loading.lanes, 1, nv);
+  const int na = d.axles, nt = lanes * nw;
+  // The lanes' factors: the file's mean reduction is what older readers
+  // applied to every wheel, and is not used.
+  float lane_sum = 0.0f;
+  bool alike = true;
+  for (int i = 0; i < lanes; ++i) {
+    lane_sum += d.lane_factors[static_cast<std::size_t>(i)];
+    alike = alike && d.lane_factors[static_cast<std::size_t>(i)] == d.lane_factors[0];
+  }
+  shares.clear();
+  if (!alike && lane_sum > 0.0f)
+    for (int w = 0; w < nt; ++w)
+      shares.push_back(d.lane_factors[static_cast<std::size_t>(w / nw)] / (static_cast<float>(nw) * lane_sum));
   g.increment = d.increment;
   g.axle_count = na;
   g.wheel_count = nt;
   g.vehicle_length = 0.0f;
   for (int j = 1; j <= na; ++j) {
     const auto i = static_cast<std::size_t>(j - 1);
-    g.axle_load(j) = d.group_axle_loads[i] * d.lane_reduction;
+    g.axle_load(j) = nv == 1 ? d.group_axle_loads[i] * lane_sum
+                             : d.group_axle_loads[i] / static_cast<float>(nv) * lane_sum;
     g.axle_spacing(j) = d.axle_spacings[i];
     g.vehicle_length += d.axle_spacings[i];
   }
@@ -162,16 +228,16 @@ bool read_vehicle(const NamedVehicle& vehicle, float fill_depth) {
   return true;
 }
 
-// Reads and factors a vehicle for the fill depth H (m); returns the spread
-// mode (0 when the file could not be used) and the impact.  The depth stays
-// in getpre for the searches that follow the read.
-int read_and_factor(NamedVehicle& vehicle, float load_factor, int kind, int profile_mode, bool profile, float H,
-                    float& impact) {
+// Reads and factors one lane loading of a vehicle for the fill depth H
+// (m); returns the spread mode (0 when the file could not be used) and the
+// impact.  The depth stays in getpre for the searches that follow the read.
+int read_and_factor(NamedVehicle& vehicle, const LaneLoading& loading, float load_factor, int kind,
+                    int profile_mode, bool profile, float H, float& impact) {
   vehicle_error.clear();
   getpre.spread_mode = 0;
   getpre.fill_depth = H;
-  find_vehicle(vehicle);
-  if (!read_vehicle(vehicle, H)) return 0;
+  static std::vector<float> shares;
+  if (!read_vehicle(vehicle, loading, H, shares)) return 0;
   auto& g = getpre;
   const int mode = spread_mode(profile_mode, H);
   float divisor = 1.0f;
@@ -187,7 +253,8 @@ int read_and_factor(NamedVehicle& vehicle, float load_factor, int kind, int prof
     }
   } else if (mode == 2) {
     reconwr(g.axle_count, g.wheel_count, g.axle_load, g.axle_spacing, g.wheel_offset, H,
-            g.spread_length, vesrel.unit_length, spread_factor(), g.pad_width, g.pad_length);
+            g.spread_length, vesrel.unit_length, spread_factor(), g.pad_width, g.pad_length,
+            shares.empty() ? nullptr : shares.data());
   }
   float I = 1.0f;
   impacts(I, kind, H);
@@ -195,6 +262,68 @@ int read_and_factor(NamedVehicle& vehicle, float load_factor, int kind, int prof
   for (int j = 1; j <= g.axle_count; ++j) g.axle_load(j) = I * load_factor * g.axle_load(j) / divisor;
   g.wheel_factor = I * load_factor;
   g.spread_mode = mode;
+  return mode;
+}
+
+// The axles of a spread or point loading as getpre holds them after a read.
+struct AxleSet {
+  int count = 0;
+  std::vector<float> load, spacing, spread;
+  bool same_layout(const AxleSet& o) const { return count == o.count && spacing == o.spacing && spread == o.spread; }
+  float largest() const { return load.empty() ? 0.0f : *std::max_element(load.begin(), load.end()); }
+};
+
+AxleSet axle_set() {
+  AxleSet a;
+  a.count = getpre.axle_count;
+  for (int j = 1; j <= a.count; ++j) {
+    a.load.push_back(getpre.axle_load(j));
+    a.spacing.push_back(getpre.axle_spacing(j));
+    a.spread.push_back(getpre.spread_mode == 2 ? getpre.spread_length(j) : 0.0f);
+  }
+  return a;
+}
+
+// Reads the vehicle for the most adverse number of loaded lanes.  Point
+// loads and spread patches take at each axle (patch) the largest load of
+// any lane count (the lane counts of one vehicle spread alike along the
+// span; one that does not is taken whole when its largest load is the
+// larger).  Returns the spread mode, getpre left as the read of the
+// loading whose layout is kept, with the enveloped loads.  Boussinesq cells
+// are enveloped by the caller, over `loadings`.
+int read_most_adverse(NamedVehicle& vehicle, const std::vector<LaneLoading>& loadings, float load_factor, int kind,
+                      int profile_mode, bool profile, float H, float& impact) {
+  if (loadings.size() == 1) return read_and_factor(vehicle, loadings[0], load_factor, kind, profile_mode, profile, H, impact);
+  AxleSet kept;
+  std::size_t source = loadings.size();
+  int mode = 0;
+  for (std::size_t i = 0; i < loadings.size(); ++i) {
+    float I = 1.0f;
+    const int m = read_and_factor(vehicle, loadings[i], load_factor, kind, profile_mode, profile, H, I);
+    if (m == 0) {
+      if (i + 1 == loadings.size()) return 0;  // the named file itself
+      continue;
+    }
+    mode = m;
+    impact = I;
+    if (m == 3) continue;
+    AxleSet a = axle_set();
+    if (source == loadings.size()) {
+      kept = std::move(a);
+      source = i;
+    } else if (a.same_layout(kept)) {
+      // The later read (the named file's full group last) is the one kept.
+      for (std::size_t j = 0; j < a.load.size(); ++j) kept.load[j] = std::max(kept.load[j], a.load[j]);
+      source = i;
+    } else if (a.largest() > kept.largest()) {
+      kept = std::move(a);
+      source = i;
+    }
+  }
+  if (mode == 3 || source == loadings.size()) return mode;
+  if (source + 1 != loadings.size())
+    mode = read_and_factor(vehicle, loadings[source], load_factor, kind, profile_mode, profile, H, impact);
+  for (int j = 1; j <= kept.count; ++j) getpre.axle_load(j) = kept.load[static_cast<std::size_t>(j - 1)];
   return mode;
 }
 
@@ -209,15 +338,26 @@ void readlo(const Ftext<255>& file, int& status, float load_factor, float, float
   point_loads = 0;
   impact = 1.0f;
   NamedVehicle vehicle(file);
-  const int mode = read_and_factor(vehicle, load_factor, vehicle_kind, 0, false, fill_depth, impact);
+  find_vehicle(vehicle);
+  const std::vector<LaneLoading> loadings = lane_loadings(vehicle);
+  const int mode =
+      read_most_adverse(vehicle, loadings, load_factor, vehicle_kind, 0, false, fill_depth, impact);
   if (mode == 0) return;
   if (mode == 1) {
     lodpoi(start);
     point_loads = 1;
   } else if (mode == 2) {
     lodcon(start);
-  } else {
+  } else if (loadings.size() == 1) {
     lodbsq();
+  } else {
+    // Each criterion's worst cells over every lane count and position.
+    CriterionBests best;
+    for (const LaneLoading& l : loadings) {
+      float I = 1.0f;
+      if (read_and_factor(vehicle, l, load_factor, vehicle_kind, 0, false, fill_depth, I) != 3) continue;
+      lodbsq(best);
+    }
   }
   status = 0;
 }
@@ -228,13 +368,22 @@ void profilereadlo(const Ftext<255>& file, int& status, float load_factor, float
   point_loads = 0;
   // The file is read once for the eleven levels.
   NamedVehicle vehicle(file);
+  find_vehicle(vehicle);
+  const std::vector<LaneLoading> loadings = lane_loadings(vehicle);
   for (int i = 1; i <= 11; ++i) {
     float impact = 1.0f;
-    const int used = read_and_factor(vehicle, load_factor, vehicle_kind, mode, true, depths(i), impact);
+    const int used = read_most_adverse(vehicle, loadings, load_factor, vehicle_kind, mode, true, depths(i), impact);
     if (used == 0) return;
     float q = 0.0f;
     if (used == 3) {
-      profilelodbsq(q);
+      for (const LaneLoading& l : loadings) {
+        if (loadings.size() > 1 &&
+            read_and_factor(vehicle, l, load_factor, vehicle_kind, mode, true, depths(i), impact) != 3)
+          continue;
+        float largest = 0.0f;
+        profilelodbsq(largest);
+        q = std::max(q, largest);
+      }
     } else {
       for (int j = 1; j <= getpre.axle_count; ++j) q = std::max(q, getpre.axle_load(j));
       if (used == 1) point_loads = 1;

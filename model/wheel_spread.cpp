@@ -63,18 +63,44 @@ void padzgroup(const Array1<float, 50>& pad_start, const Array1<float, 50>& pad_
 
 void reconwr(int& na, int nt, Array1<float, 50>& load, Array1<float, 50>& spacing,
              const Array2<float, 20, 50>& offsets, float H, Array1<float, 50>& spread, float L, float k,
-             const Array1<float, 50>& pad_width, const Array1<float, 50>& pad_length) {
+             const Array1<float, 50>& pad_width, const Array1<float, 50>& pad_length, const float* shares) {
   const float d = k * H;
   if (na == 1 && nt == 1) {
-    // One wheel: a square patch of side s, of which the unit length takes
-    // at most L across.
-    const float s = d + pad_width(1);
-    spread(1) = s;
-    load(1) = s <= L ? load(1) / s : load(1) * L / (s * s);
+    // One wheel: its pad spread by d each way, pad width + d across (of
+    // which the unit length takes at most L) and pad length + d along the
+    // span, as a wheel of a larger vehicle spreads.
+    const float s = d + pad_width(1), along = d + pad_length(1);
+    spread(1) = along;
+    load(1) = (s <= L ? load(1) : load(1) * L / s) / along;
     return;
   }
+  // Across the unit, with unequal shares: the run of touching patches that
+  // puts the most on the unit length (a lone wheel with neighbours closer
+  // than L counted as the existing rule counts them, at its own share).
+  for (int j = 1; shares != nullptr && j <= na; ++j) {
+    const float sj = d + pad_width(j);
+    float smallest = 0.0f;
+    for (int w = 2; w <= nt; ++w) smallest = w == 2 ? offsets(w, j) : std::min(smallest, offsets(w, j));
+    const bool touching = nt > 1 && smallest <= sj;
+    float best = 0.0f;
+    int w = 1;
+    while (w <= nt) {
+      int n = 1;
+      float b = sj, share = shares[w - 1];
+      while (w + n <= nt && offsets(w + n, j) <= sj) {
+        b += offsets(w + n, j);
+        share += shares[w + n - 1];
+        ++n;
+      }
+      float g = 1.0f;
+      if (!touching && nt > 1 && smallest < L) g = std::min((L - smallest + sj) / sj, static_cast<float>(nt));
+      best = std::max(best, share * g * std::min(L, b) / b);
+      w += n;
+    }
+    load(j) *= best;
+  }
   // Across the unit: the largest group of touching patches of each axle.
-  for (int j = 1; j <= na; ++j) {
+  for (int j = 1; shares == nullptr && j <= na; ++j) {
     const float sj = d + pad_width(j);
     int best_n = 1, cur_n = 1;
     float best_b = sj, cur_b = sj, smallest = 0.0f;

@@ -18,10 +18,14 @@ void getwon(float& n);
 // lies on the unit length; along the span the pads become groups of
 // overlapping pads, which replace the axles (na, loads, spacings and spread
 // lengths are updated).  The loads become kN per metre along the span over
-// the unit length.
+// the unit length.  `shares` (nt values, summing to 1) is what each wheel
+// of an axle carries of its load when the lanes of a group are loaded
+// unequally: the unit then takes the group of touching patches that puts
+// the most on it.  Null: every wheel an equal share.  One wheel alone
+// spreads to its pad width + d across and its pad length + d along.
 void reconwr(int& na, int nt, Array1<float, 50>& load, Array1<float, 50>& spacing,
              const Array2<float, 20, 50>& offsets, float H, Array1<float, 50>& spread, float L, float k,
-             const Array1<float, 50>& pad_width, const Array1<float, 50>& pad_length);
+             const Array1<float, 50>& pad_width, const Array1<float, 50>& pad_length, const float* shares = nullptr);
 
 // Along-span pads: pad j runs from c_j - d/2 - pad_length(j)/2 for a length
 // pad_length(j) + d (c_j the running sum of the spacings); starts and

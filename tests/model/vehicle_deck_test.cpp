@@ -145,18 +145,19 @@ TEST_F(TestVehicleDeck, LoadsNoCardCanHoldNameTheVehicleFile) {
 // loads.  Of the two wheels 1.8 m apart one fits on the 1.2 m unit, so each
 // axle load is halved: 1.25 x 80 / 2 = 50 kN and 1.25 x 40 / 2 = 25 kN.
 // The lead axle steps by 0.15 m; the largest fixed-end moment 15.068 kNm
-// comes with the lead axle at 1.35 m (the second at 0.15 m), the largest
-// simple-span moment 24.70 kNm with the lead axle alone at 1.05 m, the
-// largest end shear 57.818 kN with the lead axle at 1.95 m (the second at
-// 0.75 m).
+// comes with the lead axle at 1.35 m (the second at 0.15 m); the simple-
+// span moment peaks with the lead axle alone at midspan (1.0 m: 25 kNm,
+// between the steps), the end shear with the lead axle 1 cm inside the
+// far support (1.99 m, the second at 0.79 m: 49.997 + 8.620 = 58.62 kN
+// against 57.818 at the step 1.95 m); both are searched as extra positions.
 TEST_F(TestVehicleDeck, AustroadsPointLoadsAtTheCriticalPositions) {
   vesint.design_standard = 1;
   vesrel.fill_depth = 0.3f;
   vesrel.fill_cutoff_depth = 0.6f;
   const std::vector<std::string> expected[3] = {
       {conce(13, 50.0f, 1.35f - 1.266667f), conce(8, 25.0f, 0.05f)},
-      {conce(12, 50.0f, 0.05f)},  // the second axle is off the span
-      {conce(16, 50.0f, 0.05f), conce(11, 25.0f, 0.75f - 0.733333f)},
+      {conce(12, 50.0f, 0.0f)},  // the second axle is off the span
+      {conce(16, 50.0f, 0.09f), conce(11, 25.0f, 0.79f - 0.733333f)},
   };
   for (int p = 1; p <= 3; ++p) {
     SCOPED_TRACE(p);
@@ -173,8 +174,9 @@ TEST_F(TestVehicleDeck, AustroadsPointLoadsAtTheCriticalPositions) {
 // (2 x 0.86) = A / 2.  Along the span each pad spreads to 0.2 + 0.36 =
 // 0.56 m: [-0.28, 0.28] and [0.92, 1.48] stay apart, two groups 1.2 m
 // apart.  Intensities 1.25 x 40 / 0.56 = 89.2857 and 1.25 x 20 / 0.56 =
-// 44.6429 kN/m.  Lead positions 1.35, 1.05 and 1.65 m; every piece stops
-// 1 mm short of its end.
+// 44.6429 kN/m.  Lead positions 1.35, 1.05 and, for the end shear, 1.72 m
+// (the lead patch's edge at the far support, an extra position between
+// the steps); every piece stops 1 mm short of its end.
 TEST_F(TestVehicleDeck, As1597PyramidPatchesAtTheCriticalPositions) {
   vesrel.fill_depth = 0.3f;
   const float w1 = 1.25f * 40.0f / 0.56f, w2 = 1.25f * 20.0f / 0.56f;
@@ -191,11 +193,11 @@ TEST_F(TestVehicleDeck, As1597PyramidPatchesAtTheCriticalPositions) {
       {"* Lead Wheel at   1.05",
        {trape(11, w1, 0.036667f, 0.265667f), trape(12, w1, 0.0f, 0.265667f), trape(13, w1, 0.0f, 0.062333f),
         trape(7, w2, 0.0f, 0.099f), trape(8, w2, 0.0f, 0.029f)}},
-      // [1.37, 1.93] and [0.17, 0.73].
-      {"* Lead Wheel at   1.65",
-       {trape(13, w1, 0.103333f, 0.378333f), trape(14, w1, 0.0f, 0.153f), trape(15, w1, 0.0f, 0.099f),
-        trape(16, w1, 0.0f, 0.029f), trape(8, w2, 0.07f, 0.099f), trape(9, w2, 0.0f, 0.153f),
-        trape(10, w2, 0.0f, 0.375f)}},
+      // [1.44, 2.0] and [0.24, 0.80].
+      {"* Lead Wheel at   1.72",
+       {trape(13, w1, 0.173333f, 0.378333f), trape(14, w1, 0.0f, 0.153f), trape(15, w1, 0.0f, 0.099f),
+        trape(16, w1, 0.0f, 0.099f), trape(9, w2, 0.04f, 0.153f), trape(10, w2, 0.0f, 0.378333f),
+        trape(11, w2, 0.0f, 0.065667f)}},
   };
   for (int p = 1; p <= 3; ++p) {
     SCOPED_TRACE(p);

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "model/vehicle_positions.hpp"
 #include "model/wheel_spread.hpp"
@@ -64,7 +65,9 @@ TEST(PointLoadSearch, OneAxleGivesTheQuarterMomentAtMidSpan) {
 // 1.0, ..., 3.5 m.  By hand: fixed-end moment 28.125 (X 0.5), 25 (1.0),
 // 32.8125 (1.5), 12.5 (2.0); simple-span moment 50 at X = 1.0 (the second
 // axle then stands at 0 and counts nothing); end shear 84.375 (0.5), 50
-// (1.0; 100 if the axle at 0 counted), 92.1875 (1.5), 42.1875 (2.5).
+// (1.0; 100 if the axle at 0 counted), 92.1875 (1.5), 42.1875 (2.5); the
+// extra position with the lead axle 1 cm inside the far support (1.99,
+// the second at 0.99) gives 99.99 + 24.62 = 124.6, the largest.
 TEST(PointLoadSearch, TwoUnequalAxlesByHand) {
   axles({{100.0f, 0.0f}, {50.0f, 1.0f}}, 2.0f, 0.5f);
   lodpoi(0.0f);
@@ -72,7 +75,7 @@ TEST(PointLoadSearch, TwoUnequalAxlesByHand) {
     int p;
     float lead, second;
   };
-  for (const Expect& e : {Expect{1, 1.5f, 0.5f}, Expect{2, 1.0f, 0.0f}, Expect{3, 1.5f, 0.5f}}) {
+  for (const Expect& e : {Expect{1, 1.5f, 0.5f}, Expect{2, 1.0f, 0.0f}, Expect{3, 1.99f, 0.99f}}) {
     EXPECT_FLOAT_EQ(getpre.critical_position(e.p)(1), e.lead) << "criterion " << e.p;
     EXPECT_FLOAT_EQ(getpre.critical_position(e.p)(2), e.second) << "criterion " << e.p;
   }
@@ -280,12 +283,26 @@ TEST(SpreadSearch, EveryBitAsTheSearchWrittenOut) {
     const float length = cumulate_axle_offsets();
     const int count = static_cast<int>((L + length) / getpre.increment + 1.0f);
     CriterionBests best;
-    for (int i = 1; i <= count; ++i) {
-      const float x = static_cast<float>(i - 1) * getpre.increment;
+    std::vector<float> xs;
+    for (int i = 1; i <= count; ++i) xs.push_back(static_cast<float>(i - 1) * getpre.increment);
+    const auto offer = [&](float x) {
       getcel(x, c);
       float fem = 0, ssm = 0, shear = 0;
       reference_criteria(fem, ssm, shear);
       best.offer(fem, ssm, shear, x);
+    };
+    for (const float x : xs) offer(x);
+    // Then, within a step of a criterion's best step, each patch's edge at
+    // each support and its centre at midspan and the third points.
+    const float last = xs.back();
+    const CriterionBests stepped = best;
+    for (int j = 1; j <= n; ++j) {
+      const float h = getpre.spread_length(j) / 2.0f, a = getpre.axle_spacing(j);
+      for (const float x : {a + h, a - h + L, a + L / 2.0f, a + L / 3.0f, a + 2.0f * L / 3.0f}) {
+        bool near = false;
+        for (float lead : stepped.lead) near = near || std::fabs(x - lead) < getpre.increment;
+        if (x >= 0.0f && x <= last && near) offer(x);
+      }
     }
     for (int p = 1; p <= 3; ++p)
       ASSERT_EQ(bits(searched.critical_position(p)(1)), bits(best.lead[p - 1])) << "trial " << trial << " p " << p;

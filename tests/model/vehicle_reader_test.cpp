@@ -290,11 +290,13 @@ TEST_F(VehicleReader, ZeroFillUnderBoussinesqSpreadsByThePyramidRule) {
   EXPECT_EQ(point, 0);
   EXPECT_EQ(getpre.spread_mode, 2);
   // d = 0: pads 0.5 wide never touch (offsets 1.8, 1.2, 1.8); a single
-  // wheel group, smallest offset 1.2 >= L = 1.2: g = 1; 180 x 1 x 0.5 /
-  // (4 x 0.5) = 45 kN over 0.2 m along the span, times the impact.
+  // wheel group, smallest offset 1.2 >= L = 1.2: g = 1.  The lead lane's
+  // wheel carries half of 100 kN x 1.0 (the accompanying lane's 0.8 x 50 =
+  // 40 kN less): 50 kN over 0.5 m across, all on the unit, over 0.2 m
+  // along the span, times the impact.
   float I = 0;
   impacts(I, 1, vesrel.fill_depth);
-  EXPECT_NEAR(getpre.axle_load(1), 45.0f / 0.2f * I, 1e-2f);
+  EXPECT_NEAR(getpre.axle_load(1), 50.0f / 0.2f * I, 1e-2f);
   EXPECT_TRUE(std::isfinite(getpre.axle_load(1)));
 }
 
@@ -404,16 +406,26 @@ TEST(PyramidRule, TwoAxlesOverlappingAlongTheSpanBecomeOneGroup) {
   EXPECT_NEAR(p.load(1), 200.0f / 2.9f, 1e-3f);
 }
 
-TEST(PyramidRule, OneWheelWiderThanTheUnitIsReducedByLOverS) {
-  for (float L : {2.0f, 1.0f}) {
+// One wheel alone spreads as a wheel of a larger vehicle does: its pad
+// width + d across (0.5 + 1.0 = 1.5 m, of which a unit shorter than that
+// takes L / 1.5) and its pad length + d along the span (0.2 + 1.0 = 1.2 m).
+// The W80 wheel (80 kN on 0.4 x 0.25 m) under d = 0.575 m: 0.975 m across
+// and 0.825 m along, 80 / 0.825 = 96.97 kN/m on a unit 1.2 m long.
+TEST(PyramidRule, OneWheelSpreadsOverItsPadLengthAlongTheSpan) {
+  struct Case {
+    float pad_width, pad_length, d, L, spread, load;
+  };
+  const Case cases[] = {{0.5f, 0.2f, 1.0f, 2.0f, 1.2f, 80.0f / 1.2f},
+                        {0.5f, 0.2f, 1.0f, 1.0f, 1.2f, 80.0f * (1.0f / 1.5f) / 1.2f},
+                        {0.4f, 0.25f, 0.575f, 1.2f, 0.825f, 80.0f / 0.825f}};
+  for (const Case& c : cases) {
     Pyramid p;
     p.load(1) = 80.0f;
-    p.pw(1) = 0.5f;
-    p.pl(1) = 0.2f;
-    reconwr(p.na, p.nt, p.load, p.spacing, p.offsets, 1.0f, p.spread, L, 1.0f, p.pw, p.pl);
-    const float s = 1.5f;
-    EXPECT_FLOAT_EQ(p.spread(1), s);
-    EXPECT_NEAR(p.load(1), s <= L ? 80.0f / s : 80.0f / s * (L / s), 1e-4f);
+    p.pw(1) = c.pad_width;
+    p.pl(1) = c.pad_length;
+    reconwr(p.na, p.nt, p.load, p.spacing, p.offsets, c.d, p.spread, c.L, 1.0f, p.pw, p.pl);
+    EXPECT_FLOAT_EQ(p.spread(1), c.spread);
+    EXPECT_NEAR(p.load(1), c.load, 1e-4f);
   }
 }
 

@@ -1,0 +1,209 @@
+// Vehicles as the traffic codes load them: the lane under the unit at its
+// lead factor and the others at their accompanying factors, the most
+// adverse number of loaded lanes, the shipped files' wheel loads against
+// their axles, and the position search against a fine sweep.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "base/replace_file.hpp"
+#include "job/impacts.hpp"
+#include "model/leg_profiles.hpp"
+#include "model/vehicle_file.hpp"
+#include "model/vehicle_positions.hpp"
+#include "model/vehicle_reader.hpp"
+#include "records/getpre.hpp"
+#include "records/job.hpp"
+#include "tests/model/jobs.hpp"
+#include "tests/support/scripted_ui.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Lanes : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  void SetUp() override {
+    dir.install_data();
+    test::crown_job();
+  }
+  // The shipped highway crown's way of loading: AS1597.2 ultimate, pyramid
+  // spread with k = 1.15 on a unit 1.2 m long.
+  void highway_crown(float H) {
+    getpre = Getpre{};
+    getpre.slab_span = 2.575f;
+    vesint.design_standard = 2;
+    vesint.ll_distribution = 1;
+    vesint.serviceability = 0;
+    vesrel.unit_length = 1.2f;
+    vesrel.spread_factor_ultimate = 1.15f;
+    vesrel.fill_depth = H;
+  }
+  // The largest line load (kN/m) of the vehicle's spread patches, over the
+  // impact.
+  float line_load(const std::string& file, float H) {
+    highway_crown(H);
+    int status = -1, point = 0;
+    float impact = 0;
+    readlo(Ftext<255>(file), status, 1.0f, 0.0f, 0.0f, point, 1, H, impact);
+    EXPECT_EQ(status, 0) << file << ": " << last_vehicle_error();
+    EXPECT_EQ(getpre.spread_mode, 2);
+    float q = 0;
+    for (int j = 1; j <= getpre.axle_count; ++j) q = std::max(q, getpre.axle_load(j));
+    return q / impact;
+  }
+};
+
+// By hand, d = 1.15 H.  At 0.5 m (d = 0.575) no two wheels' spreads touch
+// across (M1600 pads 0.975 m wide, T44 1.075 m, wheels 2.0 / 1.8 m apart
+// and 1.2 m between lanes) and none reaches a neighbour within the 1.2 m
+// unit: the unit carries the one wheel of the lead lane, at factor 1.0,
+// whatever the lanes: M1600 60 kN over 0.25 + 0.575 m along, T44 48 kN over
+// 0.2 + 0.575 m.  At 2.0 m (d = 2.3) every wheel's spread touches the
+// next; a group of n lanes spreads sum(factors) x axle over 2.7 + 2.0 n +
+// 1.2 (n - 1) m (M1600; T44 2.8, 1.8), of which the unit takes 1.2 m.  M1600
+// per axle: 1 lane 120 x 1.2 / 4.7 = 30.64 kN; 2 lanes (1.0 + 0.8) 216 x
+// 1.2 / 7.9 = 32.81; 3 lanes (+ 0.4) 264 x 1.2 / 11.1 = 28.54; 5 lanes 360
+// x 1.2 / 17.5 = 24.69: the most adverse is 2 lanes from 2 on.  Along the
+// span a tri-axle group's patches (2.55 m, 1.25 m apart) make one 5.05 m
+// long.  T44 (1992 code: every lane at 1.0, 0.9, 0.8, 0.6 for 1, 2, 3, 5
+// lanes) per axle: 96 x 1.2 / 4.6 = 25.04; 172.8 x 1.2 / 7.6 = 27.28; 230.4
+// x 1.2 / 10.6 = 26.08; 288 x 1.2 / 16.6 = 20.82; a tandem's patches (2.5 m,
+// 1.2 m apart) make one 3.7 m long.
+TEST_F(Lanes, MoreDesignLanesNeverLoadTheSlabLess) {
+  struct Case {
+    const char* family;
+    float H;
+    float by_lanes[4];  // 1, 2, 3, 5 lanes, kN/m without impact
+  };
+  const float m16_05 = 60.0f / 0.825f, t44_05 = 48.0f / 0.775f;
+  const float m16_1 = 3.0f * 120.0f * 1.2f / 4.7f / 5.05f, m16_2 = 3.0f * 216.0f * 1.2f / 7.9f / 5.05f;
+  const float t44_1 = 2.0f * 96.0f * 1.2f / 4.6f / 3.7f, t44_2 = 2.0f * 172.8f * 1.2f / 7.6f / 3.7f;
+  const Case cases[] = {
+      {"M16N", 0.5f, {m16_05, m16_05, m16_05, m16_05}},
+      {"M16N", 2.0f, {m16_1, m16_2, m16_2, m16_2}},
+      {"T44N", 0.5f, {t44_05, t44_05, t44_05, t44_05}},
+      {"T44N", 2.0f, {t44_1, t44_2, t44_2, t44_2}},
+  };
+  for (const Case& c : cases) {
+    float fewer = 0.0f;
+    const int lanes[] = {1, 2, 3, 5};
+    for (int i = 0; i < 4; ++i) {
+      // The file as the deck names it, in the vehicle directory.
+      vesint.design_lanes = lanes[i];
+      const std::string file(standard_vehicle_file((std::string(c.family) + " .LOD").c_str()).rtrim());
+      const float q = line_load(file, c.H);
+      EXPECT_NEAR(q, c.by_lanes[i], 1e-3f * c.by_lanes[i]) << file << " at " << c.H << " m";
+      EXPECT_GE(q, fewer * (1.0f - 1e-6f)) << file << " at " << c.H << " m";
+      fewer = q;
+    }
+  }
+  // The shipped crown's M1600 at 0.5 m with its impact: 89.09 kN/m.
+  highway_crown(0.5f);
+  float I = 0;
+  impacts(I, 1, 0.5f);
+  EXPECT_NEAR(line_load("M16N5.LOD", 0.5f) * I, 89.09f, 0.01f);
+}
+
+// A file outside the library's lane families takes its own first lanes:
+// two lanes at 1.0 and 0.4 under 2.0 m, where the two together (1.4 x 120
+// over 7.9 m) give less than the lead lane alone (120 over 4.7 m).
+TEST_F(Lanes, AnyGroupTakesTheMostAdverseOfItsFirstLanes) {
+  std::string text;
+  ASSERT_TRUE(read_whole_file((fs::path(VK_SOURCE_DIR) / "data" / "vehicles" / "M16N2.LOD").string(), text));
+  text.replace(text.find(" 1.0 0.8\n"), 9, " 1.0 0.4\n");
+  dir.write("vehicles/MYPAIR.LOD", text);
+  const float q = line_load("MYPAIR.LOD", 2.0f);
+  EXPECT_NEAR(q, 3.0f * 120.0f * 1.2f / 4.7f / 5.05f, 1e-3f * q);
+}
+
+// The W80 wheel (80 kN on a pad 0.4 m across, 0.25 m along) under 0.5 m
+// (d = 0.575 m) spreads to 0.975 m across, all on the 1.2 m unit, and to
+// 0.825 m along the span, as A160's wheels do: 80 / 0.825 = 96.97 kN/m on
+// the slab; on the legs the mean pressure over the unit length, 96.97 /
+// 1.2 = 80.81 kPa, both times the impact.
+TEST_F(Lanes, ASingleWheelSpreadsOverItsPadAlongTheSpan) {
+  EXPECT_NEAR(line_load("W80N1.LOD", 0.5f), 80.0f / 0.825f, 1e-3f);
+  EXPECT_FLOAT_EQ(getpre.spread_length(1), 0.825f);
+  EXPECT_NEAR(line_load("A16N1.LOD", 0.5f), 80.0f / 0.825f, 1e-3f);
+  highway_crown(0.5f);
+  Array1<float, 11> depths, q;
+  depths.fill(0.5f);
+  int status = -1, point = 0;
+  profilereadlo(Ftext<255>("W80N1.LOD"), status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, 2);
+  ASSERT_EQ(status, 0) << last_vehicle_error();
+  float I = 0;
+  impacts(I, 1, 0.5f);
+  EXPECT_NEAR(q(1), 80.0f / 0.825f / 1.2f * I, 1e-2f);
+}
+
+// Every shipped vehicle's wheel loads add up, axle by axle and lane by
+// lane, to the lane's share of the axle load times its lane factor, split
+// equally between the lane's wheels.
+TEST(VehicleLibraryWheels, WheelLoadsAreTheAxleLoadsTimesTheLaneFactors) {
+  const fs::path dir = fs::path(VK_SOURCE_DIR) / "data" / "vehicles";
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string text, error;
+    ASSERT_TRUE(read_whole_file(e.path().string(), text));
+    VehicleFileData d;
+    ASSERT_TRUE(parse_vehicle_file(text, d, error, VehicleLimits::editor)) << e.path() << error;
+    ++files;
+    const int nv = d.vehicles, nw = d.wheels_total / nv;
+    float mean = 0.0f;
+    for (float f : d.lane_factors) mean += f / static_cast<float>(nv);
+    EXPECT_NEAR(d.lane_reduction, mean, 1e-6f) << e.path();
+    for (int j = 0; j < d.axles; ++j)
+      for (int v = 0; v < nv; ++v)
+        for (int w = 0; w < nw; ++w) {
+          const float want = d.group_axle_loads[static_cast<std::size_t>(j)] / static_cast<float>(nv) /
+                             static_cast<float>(nw) * d.lane_factors[static_cast<std::size_t>(v)];
+          EXPECT_NEAR(d.wheel_loads[static_cast<std::size_t>(j)][static_cast<std::size_t>(v * nw + w)], want, 1e-3f)
+              << e.path().filename() << " axle " << j + 1 << " lane " << v + 1 << " wheel " << w + 1;
+        }
+  }
+  EXPECT_EQ(files, 30);
+}
+
+// The spread search with the files' 0.2 m increment finds the fixed-end
+// moment, the span moment and the end shear within 0.5 % of a sweep in
+// steps of 0.01 m: T44, M1600, A160 and W80 at 0.5 m and 2.0 m of fill on
+// spans of 2.0 to 3.6 m.
+TEST_F(Lanes, TheSearchFindsTheSweepsEndShearAndSpanMoment) {
+  for (const char* file : {"T44N1.LOD", "M16N1.LOD", "A16N1.LOD", "W80N1.LOD"})
+    for (float H : {0.5f, 2.0f})
+      for (float span : {2.0f, 2.575f, 3.6f}) {
+        highway_crown(H);
+        getpre.slab_span = span;
+        int status = -1, point = 0;
+        float impact = 0;
+        readlo(Ftext<255>(file), status, 1.0f, 0.0f, 0.0f, point, 1, H, impact);
+        ASSERT_EQ(status, 0) << last_vehicle_error();
+        const Getpre searched = getpre;
+        const float c = 0.02f * span;
+        const auto criteria = [&](float x, float out[3]) {
+          getcel(x, c);
+          cheres(out[0], out[1], out[2]);
+        };
+        float found[3][3];
+        for (int p = 0; p < 3; ++p) criteria(searched.critical_position(p + 1)(1), found[p]);
+        float swept[3] = {0, 0, 0};
+        for (float x = 0.0f; x <= span + getpre.vehicle_length; x += 0.01f) {
+          float v[3];
+          criteria(x, v);
+          for (int p = 0; p < 3; ++p) swept[p] = std::max(swept[p], v[p]);
+        }
+        for (int p = 0; p < 3; ++p)
+          EXPECT_GE(found[p][p], 0.995f * swept[p]) << file << " H " << H << " span " << span << " criterion " << p + 1;
+      }
+}
+
+}  // namespace
+}  // namespace vk
