@@ -5,6 +5,7 @@
 
 #include "design/findings.hpp"
 #include "design/page.hpp"
+#include "design/sections.hpp"
 #include "job/session.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -33,7 +34,7 @@ SectionFaces section_faces(int node) {
   SectionFaces s;
   VK_CHECK_SERVICE(getalldepth)(node, s.depth_outside, s.depth_inside, s.thickness);
   s.unit_length = vesrel.unit_length;
-  s.cover = vesint.cover;
+  s.cover = cover_at(node);
   s.concrete_grade = vesint.concrete_grade;
   s.steel_grade = vesint.steel_grade;
   s.outside = {vesint.bar_count(1, node), vesint.bar_diameter(1, node)};

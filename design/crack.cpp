@@ -15,7 +15,7 @@ constexpr float pi = 3.14159f;
 
 void crackstress(int node, float& value_outside, float& value_inside, float& d_outside, float& d_inside, int kind,
                  float M_outside, float M_inside, ReportFile& out) {
-  const float L = vesrel.unit_length, c = vesint.cover, fc = vesint.concrete_grade;
+  const float L = vesrel.unit_length, c = cover_at(node), fc = vesint.concrete_grade;
   float D = 0;
   getalldepth(node, d_outside, d_inside, D);
   for (int face : {outside_face, inside_face}) {

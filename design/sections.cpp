@@ -12,27 +12,38 @@ namespace vk {
 
 namespace {
 
-// The thickness at a node (m): the area at the node of the first member
-// that has it, start tested before end, over the unit length.  False when
-// no member has the node.
+// The member whose section a node takes: the first member that has the
+// node, start tested before end; 0 when none has it.
+int section_member(int node) {
+  const auto& q = qvdatas;
+  for (int m = 1; m <= q.member_count; ++m)
+    if (q.member_nodes(1, m) == node || q.member_nodes(2, m) == node) return m;
+  return 0;
+}
+
+// The thickness at a node (m): the area at the node of its section member
+// over the unit length.  False when no member has the node.
 bool thickness_at(int node, float& D) {
   const auto& q = qvdatas;
-  for (int m = 1; m <= q.member_count; ++m) {
-    if (q.member_nodes(1, m) == node) {
-      D = q.member_props(2, m) / vesrel.unit_length;
-      return true;
-    }
-    if (q.member_nodes(2, m) == node) {
-      D = q.member_props(4, m) / vesrel.unit_length;
-      return true;
-    }
-  }
-  return false;
+  const int m = section_member(node);
+  if (m == 0) return false;
+  D = (q.member_nodes(1, m) == node ? q.member_props(2, m) : q.member_props(4, m)) / vesrel.unit_length;
+  return true;
+}
+
+// Whether a member is one of the legs: the side code of its end node (a
+// side's last node carries the side's code negated); the member that
+// closes a ring back to node 1 is the base's.
+bool member_on_leg(int m) {
+  const int b = qvdatas.member_nodes(2, m);
+  if (b == 1) return false;
+  const int side = std::abs(qvdatas.node_side(b));
+  return side == 1 || side == 3;
 }
 
 // Effective depth (mm) of one face of a design section of thickness D (m).
 float face_depth(float D, int face, int node) {
-  return 1000.0f * D - (0.5f * vesint.bar_diameter(face, node) + vesint.cover);
+  return 1000.0f * D - (0.5f * vesint.bar_diameter(face, node) + cover_at(node));
 }
 
 // The distance between two faces lo < p < hi, 0 on or beyond them.
@@ -59,6 +70,14 @@ Faces inward(Faces f) {
 void place(int node, Faces f, float& distance) { distance = between(along(node), f.lo, f.hi); }
 
 }  // namespace
+
+float cover_at(int node) {
+  // A job set up in memory without a read may hold no leg cover: the one
+  // cover then serves the legs as well.
+  if (vesrel.leg_cover <= 0.0f) return vesint.cover;
+  const int m = section_member(node);
+  return m != 0 && member_on_leg(m) ? vesrel.leg_cover : vesint.cover;
+}
 
 bool is_design_section(int node) {
   return node >= 1 && node <= 200 && node <= qvdatas.node_count && vesint.design_section(node) == 1;
@@ -94,9 +113,9 @@ void getdepth(int node, float& D, float& d) {
   if (!thickness_at(node, D)) return;
   if (is_design_section(node)) {
     const float db = std::max(vesint.bar_diameter(outside_face, node), vesint.bar_diameter(inside_face, node));
-    d = D - (vesint.cover + 0.5f * db) * 0.001f;
+    d = D - (cover_at(node) + 0.5f * db) * 0.001f;
   } else {
-    d = D - vesint.cover * 0.001f;
+    d = D - cover_at(node) * 0.001f;
   }
 }
 

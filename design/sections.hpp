@@ -32,6 +32,12 @@ std::vector<int> design_sections_outside_model();
 // check then ends early rather than leave those sections out unsaid.
 bool design_sections_fit_model();
 
+// The cover (mm) of a node's faces: the leg cover where the node takes its
+// section from a leg member (the member whose thickness it takes: the first
+// that has the node), the cover elsewhere (top and base slabs).  Every
+// effective depth and every check of a section takes its cover from here.
+float cover_at(int node);
+
 // Thickness D (m) and one effective depth d (m): at a design section the
 // cover and half the larger bar come off, elsewhere the cover only.  A
 // node no member uses leaves D = d = 1.

@@ -54,7 +54,9 @@ void fill_items(const Working& w) {
   label_field(5, 5, "Depth of fill (m)", vesrel.fill_depth, kDepth);
   label_field(5, 15, "Density of fill  (kN/m3)", vesrel.fill_density, kDensity);
   text(5, 24, kRule, 19);
-  label_field(5, 35, "Internal friction angle phi (deg)", w.phi, kPhi);
+  // The friction angle serves the Ko button alone: no analysis or design
+  // check reads it, and the label says so.
+  label_field(5, 35, "Friction angle phi, ko only (deg)", w.phi, kPhi);
   addbutton(30, 50, "Calculate ko = (1-sin(phi))", 27, "2", kKoButton, 90);
   label_field(5, 65, "Pressure coefficient at rest (ko)", vesrel.earth_pressure_coefficient, kKo);
   text(5, 75, kRule, 17);

@@ -54,6 +54,11 @@ void getmiscdyn1() {
         r.real(8, "Other impact factor \"b\"", vesrel.impact_b);
         formula_note(r, "Impact for standard road traffic loads", "is calculated as:",
                      "I = Imax - a*(H-b)  but >= Imin");
+        // The analysis takes the formula from the design standard: the
+        // option is kept in the job and shown, and the dialog says so.
+        r.text(15, "The option is not applied: AS1597.2 jobs", row_type::note);
+        r.text(16, "take I = 1 + max(0.1, 0.15*(2-H)), other", row_type::note);
+        r.text(17, "standards the formula above.", row_type::note);
       },
       [](ReadBack& b, int) {
         // With no button on (a job holding another code) the option stays.

@@ -21,8 +21,8 @@ void getmaterial() {
         r.text(3, "dummy", row_type::spacer);
         r.real(4, "Concrete grade (MPa)", vesint.concrete_grade);
         r.real(5, "Cover to reinforcement (mm)", vesint.cover);
-        // Not shown: the leg cover comes back as written.
-        r.real(6, "", vesrel.leg_cover);
+        // The cover of the legs' faces; the cover above serves the slabs.
+        r.real(6, "Cover in leg (mm)", vesrel.leg_cover);
         r.real(7, "Reinforcement grade (MPa)", vesint.steel_grade);
         r.real(8, "Minimum steel area (mm2/m)", vesint.min_steel_area);
         r.real(10, "Maximum steel stress (MPa)", vesrel.max_steel_stress);

@@ -4,9 +4,9 @@
 namespace vk {
 
 // "Material properties": concrete density and grade, the subgrade modulus
-// (U units and boxes only), cover, steel grade, minimum steel area and the
-// serviceability limits; the leg cover travels in a hidden row.  Cancel
-// reads the work file back.
+// (U units and boxes only), the cover (the slabs') and the leg cover (the
+// legs'), steel grade, minimum steel area and the serviceability limits.
+// Cancel reads the work file back.
 void getmaterial();
 
 // "Capacity reduction factors" for moment and the four shear codes (0.1 to

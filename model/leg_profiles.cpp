@@ -24,15 +24,16 @@ void postdepths(Profile11& levels) {
   for (int i = 1; i <= 11; ++i) levels(i) = h - static_cast<float>(i - 1) * 0.1f * h;
 }
 
-void calceaprofile(Profile11& column, float depth, float step, float ko, float gamma) {
+void calceaprofile(Profile11& column, float depth, float step, float ko, float gamma, float compaction) {
   for (int t = 0; t <= 10; ++t) {
     const float z = static_cast<float>(t) * step;
-    // Compaction triangle: 0 at the top of the leg, 15 kPa at 0.5 m, 0 at 2 m.
+    // Compaction triangle: 0 at the top of the leg, the job's lateral
+    // compaction pressure at 0.5 m below it, 0 again at 2 m.
     float c = 0.0f;
     if (z <= 0.5f)
-      c = 30.0f * z;
+      c = compaction * z / 0.5f;
     else if (z <= 2.0f)
-      c = 10.0f * (2.0f - z);
+      c = compaction * (2.0f - z) / 1.5f;
     const float e = ko * gamma * (depth + z);
     column(t + 1) = std::max(c, e);
   }
@@ -40,7 +41,8 @@ void calceaprofile(Profile11& column, float depth, float step, float ko, float g
 
 void globalearthval(Array2<float, 11, 7>& profiles, int, float depth, int column) {
   Profile11 p;
-  calceaprofile(p, depth, 0.1f * leg_model_height(), vesrel.earth_pressure_coefficient, vesrel.fill_density);
+  calceaprofile(p, depth, 0.1f * leg_model_height(), vesrel.earth_pressure_coefficient, vesrel.fill_density,
+                vesrel.lateral_compaction);
   for (int i = 1; i <= 11; ++i) profiles(i, column) = p(i);
 }
 

@@ -18,8 +18,11 @@ float leg_model_height();
 // levels(i) = Hh - (i - 1) x 0.1 Hh: heights above the foot, top first.
 void postdepths(Profile11& levels);
 
-// One earth profile for fill depth D with level step s.
-void calceaprofile(Profile11& column, float depth, float step, float ko, float gamma);
+// One earth profile for fill depth D with level step s: at each level the
+// larger of the at-rest pressure Ko gamma (D + z) and the compaction
+// triangle, which rises from 0 at the top of the leg to `compaction` (kPa,
+// the job's lateral compaction pressure) at 0.5 m and falls to 0 at 2 m.
+void calceaprofile(Profile11& column, float depth, float step, float ko, float gamma, float compaction);
 // Recomputes earth column k (1..7) of the profiles (the job's
 // vesint.earth_profile, or a copy) for fill depth `depth`; the flag is not
 // read.

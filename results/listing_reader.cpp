@@ -531,6 +531,10 @@ void mir2(ArrayN<float, 2, max_points>& a, int i, int k) {
   a(2, k) = -p;
 }
 
+// A vehicle runs either way over a symmetric unit: each point takes the
+// worse of its own value and its mirror point's.  Shear is part of that as
+// much as moment: in the mirror image it changes sign (mirval), so the
+// larger magnitude of either sign belongs at both points of a pair.
 void mirror(const Frame& f, int kind) {
   auto& c = qvdatas.cur_case;
   const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
@@ -540,6 +544,7 @@ void mirror(const Frame& f, int kind) {
       mir1(c.dy, j, i, k);
       mir1(c.moment, j, i, k);
     }
+    mir2(c.shear, i, k);
   };
   for (int i = 1; i <= se2; ++i) {
     const int k = se4 + 1 - i;
@@ -548,6 +553,7 @@ void mirror(const Frame& f, int kind) {
       mir1(c.dy, j, i, k);
       mir1(c.moment, j, i, k);
     }
+    mir2(c.shear, i, k);
   }
   for (int i = se2; i <= (se2 + se3) / 2; ++i) all3(i, se3 - (i - se2));
   if (unit_type_of(kind) == UnitType::u || unit_type_of(kind) == UnitType::box) {

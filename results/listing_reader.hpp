@@ -158,7 +158,9 @@ void zerarr(UnitCase& u, int count);
 // u_out := the mirror image of u_in about the unit's centre line (u_out
 // cleared by the caller).
 void mirval(const Frame& f, const UnitCase& u_in, UnitCase& u_out, int kind);
-// Make qvdatas.cur_case symmetric about the centre line.
+// Make qvdatas.cur_case symmetric about the centre line: displacements and
+// moments, and shears with their sign reversed in the mirror (axial forces
+// are left as read).
 void mirror(const Frame& f, int kind);
 void mir1(ArrayN<float, 2, max_points>& a, int j, int i, int k);
 void mir2(ArrayN<float, 2, max_points>& a, int i, int k);

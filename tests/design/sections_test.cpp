@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "design/check_sheet.hpp"
+#include "design/moment.hpp"
 #include "design/sections.hpp"
 #include "tests/design/design_fixture.hpp"
 
@@ -44,6 +46,47 @@ TEST_F(Sections, UnusedAndNonDesignNodesGiveOnes) {
   getsidedepth(2, a, b);
   EXPECT_FLOAT_EQ(a, 162.0f);
   EXPECT_FLOAT_EQ(b, 164.0f);
+}
+
+// The leg cover is the cover of the legs' faces.  Node 2 made the top of a
+// leg (member 1, whose thickness it takes, runs up the leg), node 3 on the
+// slab; a leg cover of 80 mm against the slab's 30 mm.  Outside face 12 N16
+// (200 mm2 each) over b = 1200 mm, f'c 40, fsy 500, D = 200 mm:
+//   d = 200 - 80 - 8 = 112 mm,
+//   Mu = As fsy d (1 - 0.6 As fsy / (b d f'c))
+//      = 2400 x 500 x 112 x (1 - 0.6 x 1.2e6 / (1200 x 112 x 40)) = 116.40 kNm,
+//   phi Mu = 0.8 x 116.40 = 93.12 kNm (141.12 on the 30 mm cover, d = 162).
+TEST_F(Sections, LegCoverIsTheCoverOfTheLegsFacesInTheChecks) {
+  qvdatas.node_side(1) = 1;
+  qvdatas.node_side(2) = -1;
+  qvdatas.node_side(3) = 2;
+  vesint.design_section(3) = 1;
+  vesint.bar_count(1, 3) = 12;
+  vesint.bar_diameter(1, 3) = 16;
+  const auto capacity = [](int node) {
+    float out = 0, in = 0, d_out = 0, d_in = 0;
+    ReportFile none = ReportFile::none();
+    momentcapacity(node, out, in, d_out, d_in, 0, 0.0f, 0.0f, 0.0f, none);
+    return out;
+  };
+  vesrel.leg_cover = 30;
+  EXPECT_NEAR(capacity(2), 141.12f, 0.01f);
+  vesrel.leg_cover = 80;
+  EXPECT_EQ(cover_at(2), 80.0f);
+  EXPECT_EQ(cover_at(3), 30.0f);
+  float a = 0, b = 0, D = 0, d = 0;
+  getsidedepth(2, a, b);
+  EXPECT_FLOAT_EQ(a, 112.0f);
+  EXPECT_FLOAT_EQ(b, 114.0f);
+  getdepth(2, D, d);
+  EXPECT_FLOAT_EQ(d, 0.112f);
+  EXPECT_NEAR(capacity(2), 93.12f, 0.01f);
+  EXPECT_EQ(section_faces(2).cover, 80.0f);  // crack control, fatigue
+  // The slab keeps its cover: the member from node 2 to node 3 is 0.36 m2
+  // over 1.2 m at node 3, D = 300 mm, d = 300 - 30 - 8 = 262 mm.
+  getsidedepth(3, a, b);
+  EXPECT_FLOAT_EQ(a, 262.0f);
+  EXPECT_EQ(section_faces(3).cover, 30.0f);
 }
 
 TEST_F(Sections, TheRepeatNodeOfARingIsNoDesignSection) {

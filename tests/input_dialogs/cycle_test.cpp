@@ -185,14 +185,14 @@ TEST_F(DialogJob, AChangeAcceptedInAFailedPassMarksTheAnalysis) {
   EXPECT_EQ(work(), now);
 }
 
-// A row with a blank prompt is not shown; its answer comes back as it was
-// written, and is stored as written.
-TEST_F(DialogJob, AHiddenRowIsStoredAsShown) {
+// A value comes back as the row wrote it, and is stored as written: the
+// leg cover, a row of its own since the legs' cover is designed with.
+TEST_F(DialogJob, ARowIsStoredAsShown) {
   vesrel.leg_cover = 42.0004f;
   ui.panel(12);
   getmaterial();
   const PanelCall& p = ui.panels.at(0);
-  EXPECT_EQ(p.prompts.at(5), "");
+  EXPECT_EQ(p.prompts.at(5), "Cover in leg (mm)");
   EXPECT_EQ(p.values.at(5), "42.");
   EXPECT_EQ(vesrel.leg_cover, 42.0f);
 }

@@ -40,7 +40,7 @@ TEST_F(DialogJob, FillItemsAtTheirPlaces) {
       {22, "Fill data", "16", 2, 2, 148, "185"},
       {1, "Depth of fill (m)", "13", 5, 5, 30, "1."},
       {19, std::string(36, '_'), "7", 5, 24, 141, ""},
-      {20, "Internal friction angle phi (deg)", "13", 5, 35, 30, "30."},
+      {20, "Friction angle phi, ko only (deg)", "13", 5, 35, 30, "30."},
       {21, "Calculate ko = (1-sin(phi))", "2", 30, 50, 90, ""},
       {3, "Pressure coefficient at rest (ko)", "13", 5, 65, 30, "0.5"},
       {5, "Number of construction layers", "13", 5, 88, 30, "0"},
@@ -194,7 +194,7 @@ TEST_F(DialogJob, FillRangeMessages) {
       {3, "0", "Pressure coefficient at rest (ko)", r + "0.000001 to 1000000"},
       {5, "6", "Number of construction layers", r + "0 to 5"},
       {16, "0.005", "Fill depth increment (m)", r + "0.01 to 100 m"},
-      {20, "4", "Internal friction angle phi (deg)", r + "5 to 80 deg"},
+      {20, "4", "Friction angle phi, ko only (deg)", r + "5 to 80 deg"},
       {33, "801", "Clearance to trench (m)", r + "0 to 800 m"},
       {2, "dense", "Density of fill  (kN/m3)", "Invalid typing\nDensity of fill  (kN/m3): \"dense\" is not a number"},
   };

@@ -36,7 +36,12 @@ TEST_F(DialogJob, StandardImpactRows) {
                                       "Other impact factor \"b\"", "I = Imax - a*(H-b)  but >= Imin", "OK", "Cancel"}));
   EXPECT_EQ(shown(p.types, {1, 2, 4, 5, 10, 18, 19}), (std::vector<std::string>{"6", "5", "5", "1", "7", "17", "17"}));
   EXPECT_EQ(shown(p.values, {2, 3, 4, 5}), (std::vector<std::string>{"", "1", "", "1.4"}));
-  EXPECT_EQ(shown(p.prompts, {15, 16, 17, 20}), (std::vector<std::string>{"", "", "", ""}));
+  // The option is shown but the design standard chooses the formula, as
+  // the notes say.
+  EXPECT_EQ(shown(p.prompts, {15, 16, 17, 20}),
+            (std::vector<std::string>{"The option is not applied: AS1597.2 jobs",
+                                      "take I = 1 + max(0.1, 0.15*(2-H)), other", "standards the formula above.", ""}));
+  EXPECT_EQ(shown(p.types, {15, 16, 17}), (std::vector<std::string>{"7", "7", "7"}));
   EXPECT_EQ(work(), saved);  // Cancel
 }
 

@@ -1,5 +1,5 @@
 // The material and capacity reduction factor dialogs: rows by unit type,
-// the hidden leg cover, the ends of the ranges, and Cancel in the factors
+// the leg cover, the ends of the ranges, and Cancel in the factors
 // dialog, whose save the menu command makes.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST_F(DialogJob, MaterialRowsByUnitType) {
                                          "dummy",
                                          "Concrete grade (MPa)",
                                          "Cover to reinforcement (mm)",
-                                         "",
+                                         "Cover in leg (mm)",
                                          "Reinforcement grade (MPa)",
                                          "Minimum steel area (mm2/m)",
                                          "",

@@ -69,7 +69,9 @@ void common_job() {
   I.construction_layers = 0;
   S.construction_vehicle_file.blank();
   S.user_vehicle_file = "T44N1.LOD";
-  R.lateral_compaction = 10.0f;
+  // The peak of the compaction triangle on the legs: the 15 kPa the
+  // analysis took whatever the field held before the field drove it.
+  R.lateral_compaction = 15.0f;
   R.fill_cutoff_depth = 3.0f;
   R.spread_factor = 1.2f;
   const char* names[] = {"Dead load", "T44 and W80 vehicles", "Earth pressure", "HLP or user vehicle",
@@ -183,8 +185,8 @@ void highway_job() {
   common_job();
   vesint.rail_flag = 0;
   // Ultimate: dead load 1.2, vertical fill 1.25, horizontal earth pressure
-  // 1.5 (0.8 where less pressure governs), road vehicles and their
-  // surcharge 1.8, HLP 1.5.
+  // 1.5 (0.8 where less pressure governs: with every vehicle, without its
+  // surcharge), road vehicles and their surcharge 1.8, HLP 1.5.
   envelope(1, "ULS 1.2DL+1.25FILL+1.5HEP+1.8(M1600+LLS)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {M1600, 1.8f}, {LLS, 1.8f}});
   envelope(2, "ULS 1.2DL+1.25FILL+1.5HEP+1.8(S1600+LLS)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {S1600, 1.8f}, {LLS, 1.8f}});
   envelope(3, "ULS 1.2DL+1.25FILL+1.5HEP+1.8(W80+LLS)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {W80, 1.8f}, {LLS, 1.8f}});
@@ -192,6 +194,9 @@ void highway_job() {
   envelope(5, "ULS 1.2DL+1.25FILL+1.5HEP+1.5(HLP+HLP surcharge)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {USERV, 1.5f}, {USERH, 1.5f}});
   envelope(6, "ULS 1.2DL+1.25FILL+0.8HEP+1.8M1600 (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {M1600, 1.8f}});
   envelope(7, "ULS 1.2DL+1.25FILL+0.8HEP+1.8S1600 (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {S1600, 1.8f}});
+  envelope(8, "ULS 1.2DL+1.25FILL+0.8HEP+1.8W80 (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {W80, 1.8f}});
+  envelope(9, "ULS 1.2DL+1.25FILL+0.8HEP+1.8A160 (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {A160, 1.8f}});
+  envelope(10, "ULS 1.2DL+1.25FILL+0.8HEP+1.5HLP (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {USERV, 1.5f}});
   // Serviceability: every load at 1.0.
   envelope(71, "SLS DL+FILL+HEP+M1600+LLS", {{DL, 1}, {FILL, 1}, {HEP, 1}, {M1600, 1}, {LLS, 1}});
   envelope(72, "SLS DL+FILL+HEP+S1600+LLS", {{DL, 1}, {FILL, 1}, {HEP, 1}, {S1600, 1}, {LLS, 1}});
@@ -200,7 +205,7 @@ void highway_job() {
   envelope(75, "SLS DL+FILL+HEP+HLP+HLP surcharge", {{DL, 1}, {FILL, 1}, {HEP, 1}, {USERV, 1}, {USERH, 1}});
   envelope(76, "SLS permanent DL+FILL+HEP", {{DL, 1}, {FILL, 1}, {HEP, 1}});
   envelope(77, "Fatigue DL+FILL+HEP+A160", {{DL, 1}, {FILL, 1}, {HEP, 1}, {A160, 1}});
-  selections({1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5}, {7}, {6});
+  selections({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5}, {7}, {6});
 }
 
 void railway_job() {
@@ -212,15 +217,18 @@ void railway_job() {
   // A new railway job takes the service spread for the ultimate state.
   vesrel.spread_factor_ultimate = vesrel.spread_factor;
   vesrel.spread_ultimate_second = 0;
-  // Ultimate: railway traffic 1.6.
+  // Ultimate: railway traffic 1.6.  An ultimate run loads Table G4's
+  // ultimate column, which is 1.6 times its service column already: the
+  // envelopes take it at 1.0.
   envelope(1, "ULS 1.2DL+1.25FILL+1.5HEP+1.6(RAIL+RAIL surcharge)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {USERV, 1.6f}, {USERH, 1.6f}});
-  envelope(2, "ULS 1.2DL+1.25FILL+1.5HEP+1.6TabG4", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {TABG4, 1.6f}});
+  envelope(2, "ULS 1.2DL+1.25FILL+1.5HEP+1.0TabG4 ultimate (1.6 service)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {TABG4, 1.0f}});
   envelope(3, "ULS 1.2DL+1.25FILL+0.8HEP+1.6RAIL (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {USERV, 1.6f}});
+  envelope(4, "ULS 1.2DL+1.25FILL+0.8HEP+1.0TabG4 ultimate (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {TABG4, 1.0f}});
   envelope(71, "SLS DL+FILL+HEP+RAIL+RAIL surcharge", {{DL, 1}, {FILL, 1}, {HEP, 1}, {USERV, 1}, {USERH, 1}});
   envelope(72, "SLS DL+FILL+HEP+TabG4", {{DL, 1}, {FILL, 1}, {HEP, 1}, {TABG4, 1}});
   envelope(73, "SLS permanent DL+FILL+HEP", {{DL, 1}, {FILL, 1}, {HEP, 1}});
   envelope(74, "Fatigue DL+FILL+HEP+RAIL", {{DL, 1}, {FILL, 1}, {HEP, 1}, {USERV, 1}});
-  selections({1, 2, 3}, {1, 2, 3, 4}, {1, 2, 3}, {1, 2}, {4}, {3});
+  selections({1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3}, {1, 2}, {4}, {3});
 }
 
 std::string slurp(const fs::path& p) {

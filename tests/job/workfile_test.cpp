@@ -418,8 +418,8 @@ TEST(WorkFile, FileEndingAfterTheMandatoryRecordsGetsDefaults) {
   EXPECT_EQ(vesstr.user_vehicle3_file.rtrim(), ".\\vehicles\\Null_vehicle.lod");
   // The selections come from the preselection files of the project type
   // in memory when the read began (railway).
-  EXPECT_EQ(vesint.envelope_set.bending_shear(3), 1);
-  EXPECT_EQ(vesint.envelope_set.bending_shear(4), 0);
+  EXPECT_EQ(vesint.envelope_set.bending_shear(4), 1);
+  EXPECT_EQ(vesint.envelope_set.bending_shear(5), 0);
   EXPECT_EQ(vesint.envelope_set.fatigue(4), 1);
 }
 

@@ -42,10 +42,12 @@ TEST(Profiles, EarthProfileTakesTheLargerOfCompactionAndAtRest) {
     int level;
     float kpa;
   };
+  // A compaction peak of 15 kPa: the triangle is 30 z up to 0.5 m, then
+  // 10 (2 - z).
   for (const C c : {C{1.0f, 1, 10.0f}, C{1.0f, 2, 12.0f}, C{0.0f, 3, 12.0f}, C{0.0f, 4, 14.0f},
                     C{0.0f, 1, 0.0f}, C{0.0f, 11, 20.0f}}) {
     Profile11 p;
-    calceaprofile(p, c.fill, 0.2f, 0.5f, 20.0f);
+    calceaprofile(p, c.fill, 0.2f, 0.5f, 20.0f, 15.0f);
     EXPECT_NEAR(p(c.level), c.kpa, 1e-4) << c.fill << " " << c.level;
   }
   // Into the job's table, column by column.
@@ -54,6 +56,36 @@ TEST(Profiles, EarthProfileTakesTheLargerOfCompactionAndAtRest) {
   globalearthval(vesint.earth_profile, 1, 1.0f, 3);
   EXPECT_NEAR(vesint.earth_profile(1, 3), 10.0f, 1e-4);  // 0.5 x 20 x 1.0
   EXPECT_FLOAT_EQ(vesint.earth_profile(1, 2), -1.0f);
+}
+
+// The job's lateral compaction pressure is the triangle's peak at 0.5 m
+// below the top of the leg (0 at the top and at 2 m): under no fill, where
+// the at-rest pressure 0.5 x 20 x z stays below it, the profile is the
+// triangle itself, scaled by the job's value.
+TEST(Profiles, CompactionTriangleTakesTheJobsPeak) {
+  test::crown_job();
+  const float step = 0.1f * leg_model_height();
+  struct C {
+    float peak;
+    int level;
+  };
+  for (const C c : {C{30.0f, 2}, C{30.0f, 3}, C{30.0f, 5}, C{10.0f, 3}, C{0.0f, 4}}) {
+    vesrel.lateral_compaction = c.peak;
+    vesrel.earth_pressure_coefficient = 0.5f;
+    vesrel.fill_density = 20.0f;
+    globalearthval(vesint.earth_profile, 1, 0.0f, 1);
+    const float z = step * static_cast<float>(c.level - 1);
+    ASSERT_LT(z, 2.0f);
+    const float triangle = z <= 0.5f ? c.peak * z / 0.5f : c.peak * (2.0f - z) / 1.5f;
+    EXPECT_NEAR(vesint.earth_profile(c.level, 1), std::max(triangle, 10.0f * z), 1e-4) << c.peak << " " << c.level;
+  }
+  // 30 and 10 kPa differ where compaction governs.
+  vesrel.lateral_compaction = 30.0f;
+  globalearthval(vesint.earth_profile, 1, 0.0f, 1);
+  const float at30 = vesint.earth_profile(3, 1);
+  vesrel.lateral_compaction = 10.0f;
+  globalearthval(vesint.earth_profile, 1, 0.0f, 1);
+  EXPECT_GT(at30, vesint.earth_profile(3, 1) + 5.0f);
 }
 
 TEST(Profiles, TableG4) {

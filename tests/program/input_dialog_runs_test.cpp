@@ -120,12 +120,13 @@ TEST_F(InputDialogRuns, EveryFieldOfEachDialog) {
          EXPECT_GT(vesint.bar_count(2, 3), 0);
        }},
       {"Material",
-       Script{"menu 14"} + field(1025, "24.5") + field(1027, "50") + field(1029, "45") + field(1031, "450") +
-           field(1033, "250") + field(1035, "150") + field(1037, "0.3") + Script{"button OK"},
+       Script{"menu 14"} + field(1025, "24.5") + field(1027, "50") + field(1029, "45") + field(1031, "60") +
+           field(1033, "450") + field(1035, "250") + field(1037, "150") + field(1039, "0.3") + Script{"button OK"},
        [] {
          EXPECT_EQ(vesrel.concrete_density, 24.5f);
          EXPECT_EQ(vesint.concrete_grade, 50.0f);
          EXPECT_EQ(vesint.cover, 45.0f);
+         EXPECT_EQ(vesrel.leg_cover, 60.0f);
          EXPECT_EQ(vesint.steel_grade, 450.0f);
          EXPECT_EQ(vesint.min_steel_area, 250.0f);
          EXPECT_EQ(vesrel.max_steel_stress, 150.0f);

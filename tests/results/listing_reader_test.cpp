@@ -158,6 +158,30 @@ TEST(Mirror, MakesTheMomentEnvelopeSymmetricAndKeepsTheLargestSway) {
   EXPECT_FLOAT_EQ(c.dx(2, 21), -0.7f);
 }
 
+// A vehicle that runs the other way gives the mirror image, whose shear
+// has the opposite sign: each of a pair of mirrored points carries the
+// larger shear of either sign, so that both design for the same magnitude.
+TEST(Mirror, GivesMirroredPointsTheSameShearWithTheSignReversed) {
+  const vk::Frame f = vk::test::crown23();
+  auto& c = vk::qvdatas.cur_case;
+  c.shear.fill(0.0f);
+  c.shear(1, 10) = 5.0f;  c.shear(2, 10) = -85.0f;  // slab pair 10 and 14
+  c.shear(1, 14) = 66.0f; c.shear(2, 14) = -3.0f;
+  c.shear(1, 2) = 20.0f;                            // leg pair 2 and 22
+  c.shear(1, 12) = 7.0f;  c.shear(2, 12) = -1.0f;   // mid-span, its own mirror
+  vk::mirror(f, 1);
+  EXPECT_EQ(c.shear(1, 10), 5.0f);
+  EXPECT_EQ(c.shear(2, 10), -85.0f);
+  EXPECT_EQ(c.shear(1, 14), 85.0f);
+  EXPECT_EQ(c.shear(2, 14), -5.0f);
+  EXPECT_EQ(c.shear(1, 2), 20.0f);
+  EXPECT_EQ(c.shear(2, 2), 0.0f);
+  EXPECT_EQ(c.shear(1, 22), 0.0f);
+  EXPECT_EQ(c.shear(2, 22), -20.0f);
+  EXPECT_EQ(c.shear(1, 12), 7.0f);
+  EXPECT_EQ(c.shear(2, 12), -7.0f);
+}
+
 }  // namespace
 
 namespace {

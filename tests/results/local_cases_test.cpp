@@ -125,9 +125,12 @@ TEST(Analyse, VehicleCasesIncludeZeroAndTransportationIsSymmetricAboutZero) {
     EXPECT_EQ(mom(1, i, 10), -3.0f) << i;
     EXPECT_EQ(mom(2, i, 10), 3.0f) << i;
   }
-  EXPECT_EQ(she(1, 5, 10), -1.0f);  // symmetry leaves shears where they were read
-  EXPECT_EQ(she(2, 5, 10), 1.0f);
-  EXPECT_EQ(she(2, 19, 10), 0.0f);
+  // Symmetry mirrors the shears too, their sign reversed in the image: the
+  // shear read at node 5 alone is carried at node 19 as well.
+  for (int i : {5, 19}) {
+    EXPECT_EQ(she(1, i, 10), -1.0f) << i;
+    EXPECT_EQ(she(2, i, 10), 1.0f) << i;
+  }
 }
 
 TEST(Analyse, ProfilesHoldOneLoadingInBothEntriesAndReplaceCaseSixUnderAustroads) {

@@ -226,8 +226,10 @@ void bending_console_follows_report(const std::string& bending, const std::strin
   }
 }
 
-// The railway default job fails bending at the top slab's midspan by more
-// than twice its capacity, and cracks and stresses its reinforcement.
+// The railway default job fails bending at the top slab's midspan by three
+// quarters over its capacity (under Table G4's ultimate column with the
+// least side pressure, envelope 4), and cracks and stresses its
+// reinforcement.
 TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   const Job j("railway");
   const Ran r = j.design();
@@ -245,7 +247,7 @@ TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   EXPECT_NEAR(capacity, 55.79, 0.005);
   const std::string bending = slurp(j.dir / "Bending-Report.txt");
   const double M = section_values(bending, 12, "Inside reinforcement   Moment = ").at(0);
-  EXPECT_NEAR(M, 125.1, 0.05);
+  EXPECT_NEAR(M, 98.65, 0.05);
   const std::string line12 = "veskaro-road: bending: section 12 fails: inside face M* ";
   EXPECT_NEAR(said(r.out, line12, "inside face M* "), M, 0.05);
   EXPECT_NEAR(said(r.out, line12, "exceeds its capacity "), capacity, 0.05);

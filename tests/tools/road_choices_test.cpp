@@ -148,7 +148,7 @@ TEST_F(RoadChoices, PressureEarthRowAgainstASubstitutedEarthPressure) {
   ASSERT_EQ(r.status, 0) << r.err;
   const Report pressure = report();
   EXPECT_EQ(pressure.extra.rfind(" \"Earth : In service (fill =   1.0m)", 0), 0u) << pressure.extra;
-  // Envelope 10 takes the earth pressure alone, which the envelope replaces
+  // Envelope 20 (a spare slot) takes the earth pressure alone, which the envelope replaces
   // by the in-service profile.
   {
     std::istringstream in(slurp(work));
@@ -156,7 +156,7 @@ TEST_F(RoadChoices, PressureEarthRowAgainstASubstitutedEarthPressure) {
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
     ASSERT_NE(head, lines.end());
-    const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 9 * 7;
+    const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 19 * 7;
     lines[at] = "Earth pressure alone";
     lines[at + 1] = " 0 0 1 0 0 0 0 0 0 0 0 0 0";
     lines[at + 2] = " 0 0 0 0 0 0 0 0 0 0 0 0 0";
@@ -165,7 +165,7 @@ TEST_F(RoadChoices, PressureEarthRowAgainstASubstitutedEarthPressure) {
     std::ofstream out(work, std::ios::binary);
     for (const std::string& l : lines) out << l << '\n';
   }
-  r = run({"--case", "15", "--envelope", "10"});
+  r = run({"--case", "15", "--envelope", "20"});
   ASSERT_EQ(r.status, 0) << r.err;
   const Report envelope = report();
   ASSERT_EQ(envelope.points.size(), pressure.points.size());

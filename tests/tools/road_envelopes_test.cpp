@@ -37,14 +37,15 @@ using Point = vk::test::CsvPoint;
 using Report = vk::test::CsvReport;
 using vk::test::read_report_csv;
 
-// The stored envelope 10 of the work file := the given cases and factors.
+// The stored envelope 20 of the work file (a spare slot of both default
+// jobs) := the given cases and factors.
 void store_envelope(const fs::path& work, const std::map<int, float>& cases) {
   std::istringstream in(slurp(work));
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
   ASSERT_NE(head, lines.end());
-  const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 9 * 7;  // slot 10
+  const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 19 * 7;  // slot 20
   lines[at] = "Test envelope";
   const int from[] = {1, 14, 27}, to[] = {13, 26, 30};
   for (int g = 0; g < 3; ++g) {
@@ -127,11 +128,11 @@ TEST_P(RoadEnvelopes, OneEnvelopeIsTheFactoredCombinationOfItsLocalCases) {
       if (!additive) first = false;
     }
   }
-  const Ran r = run({"--case", "15", "--envelope", "10"});
+  const Ran r = run({"--case", "15", "--envelope", "20"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("combination: Load envelope [10]\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("combination: Load envelope [20]\n"), std::string::npos) << r.out;
   const Report got = read_report_csv(dir / "jobs" / "report.csv");
-  EXPECT_EQ(got.title, " \"Ultimate envelope [10]        \"");
+  EXPECT_EQ(got.title, " \"Ultimate envelope [20]        \"");
   ASSERT_EQ(got.points.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE("point " + std::to_string(i + 1));
@@ -217,7 +218,7 @@ TEST_P(RoadEnvelopes, RefusalsAndTheDescriptionsFile) {
 // The directory keeps exactly the files the set-up left, the work file
 // unchanged.
 TEST_P(RoadEnvelopes, AnUndefinedEnvelopeAndACaseWithoutResultsAreRefusedWritingNothing) {
-  store_envelope(dir / "veskaro.dat", {});  // slot 10 named, no case flagged
+  store_envelope(dir / "veskaro.dat", {});  // slot 20 named, no case flagged
   const auto files = [&] {
     std::vector<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(dir)) names.push_back(e.path().string());
@@ -234,8 +235,8 @@ TEST_P(RoadEnvelopes, AnUndefinedEnvelopeAndACaseWithoutResultsAreRefusedWriting
        "ultimate envelope 50 (stored envelope 50) is not defined in this job: its slot is marked Spare"},
       {{"--case", "16", "--envelope", "30"},
        "serviceability envelope 30 (stored envelope 100) is not defined in this job: its slot is marked Spare"},
-      {{"--case", "15", "--envelope", "10"},
-       "ultimate envelope 10 (stored envelope 10) is not defined in this job: it takes no load case"},
+      {{"--case", "15", "--envelope", "20"},
+       "ultimate envelope 20 (stored envelope 20) is not defined in this job: it takes no load case"},
       {{"--case", "21"}, "case 21 (horizontal pressure of the HLP, user and rail vehicles) has no results in a run"},
   };
   for (const auto& c : refused) {
@@ -250,8 +251,8 @@ TEST_P(RoadEnvelopes, AnUndefinedEnvelopeAndACaseWithoutResultsAreRefusedWriting
 
 INSTANTIATE_TEST_SUITE_P(DefaultJobs, RoadEnvelopes,
                          ::testing::Values(Job{"highway", {{1, 1.2f}, {2, 1.25f}, {12, 1.8f}, {13, 1.5f}},
-                                               {1, 2, 3, 4, 5, 6, 7}},
-                                           Job{"railway", {{1, 1.2f}, {2, 1.25f}, {7, 1.6f}, {24, 1.4f}}, {1, 2, 3}}),
+                                               {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                                           Job{"railway", {{1, 1.2f}, {2, 1.25f}, {7, 1.6f}, {24, 1.4f}}, {1, 2, 3, 4}}),
                          [](const auto& info) { return std::string(info.param.type); });
 
 }  // namespace

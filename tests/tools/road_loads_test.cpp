@@ -1,0 +1,167 @@
+// The loads of the default jobs' stored envelopes and of a symmetric unit's
+// vehicle cases, through veskaro-road run as a process: the railway's
+// Table G4 factored once, the least side pressure with the A160 axle, and
+// mirrored sections of a crown carrying the same shear.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.hpp"
+#include "tests/support/report_csv_file.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using vk::test::Ran;
+using vk::test::slurp;
+using Point = vk::test::CsvPoint;
+using Report = vk::test::CsvReport;
+
+constexpr std::size_t node12 = 11;  // mid-span of the default crown
+
+class RoadLoads : public ::testing::Test {
+ protected:
+  void setup(const char* type) {
+    dir = tmp.path() / type;
+    const Ran r = vk::test::run_process({VK_ROAD_BIN, "--setup", dir.string(), type});
+    ASSERT_EQ(r.status, 0) << r.err;
+    work = dir / "veskaro.dat";
+  }
+  Report run(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{VK_ROAD_BIN, dir.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const Ran r = vk::test::run_process(argv);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return vk::test::read_report_csv(dir / "jobs" / "report.csv");
+  }
+  void set_line(const std::string& label, const std::string& value) {
+    std::string text = slurp(work);
+    ASSERT_TRUE(vk::test::edit_work_file(text, label, value, false)) << label;
+    std::ofstream(work, std::ios::binary) << text;
+  }
+  // Stored envelope 20, a spare slot of both default jobs := the cases and
+  // factors given.
+  void store_envelope20(const std::map<int, float>& cases) {
+    std::istringstream in(slurp(work));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
+    ASSERT_NE(head, lines.end());
+    const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 19 * 7;
+    lines[at] = "Test envelope";
+    const int from[] = {1, 14, 27}, to[] = {13, 26, 30};
+    for (int g = 0; g < 3; ++g) {
+      std::string flags, factors;
+      for (int k = from[g]; k <= to[g]; ++k) {
+        const auto c = cases.find(k);
+        flags += c == cases.end() ? " 0" : " 1";
+        char buf[16];
+        std::snprintf(buf, sizeof buf, " %7.3f", c == cases.end() ? 0.0 : static_cast<double>(c->second));
+        factors += buf;
+      }
+      lines[at + 1 + static_cast<std::size_t>(g)] = flags;
+      lines[at + 4 + static_cast<std::size_t>(g)] = factors;
+    }
+    std::ofstream out(work, std::ios::binary);
+    for (const std::string& l : lines) out << l << '\n';
+  }
+
+  vk::test::TempDir tmp;
+  fs::path dir, work;
+};
+
+// An ultimate run loads Table G4's ultimate column; the railway envelope 2
+// takes it once.  At the default job's 1.0 m of fill the table gives 88 kPa
+// in service and 140 kPa at the ultimate state (1.59 times the service
+// value, the table's rounding of 1.6), so the rail part of envelope 2 is
+// 140/88 of the service G4 case, within 1 % of 1.6 times it, where a second
+// factor of 1.6 would make it 2.55 times.
+TEST_F(RoadLoads, RailwayEnvelopeTwoTakesTableG4Once) {
+  setup("railway");
+  run({"--case", "16", "--envelope", "2"});  // the analysis type set to service
+  const Report g4_service = run({"--case", "24"});
+  store_envelope20({{1, 1.2f}, {2, 1.25f}, {3, 1.5f}});
+  const Report earth = run({"--case", "15", "--envelope", "20"});
+  const Report envelope2 = run({"--case", "15", "--envelope", "2"});
+  ASSERT_EQ(envelope2.title, " \"Ultimate envelope [ 2]        \"");
+  ASSERT_EQ(g4_service.points.size(), envelope2.points.size());
+  ASSERT_EQ(earth.points.size(), envelope2.points.size());
+  ASSERT_GT(envelope2.points.size(), node12);
+  const Point& s = g4_service.points[node12];
+  const float g4 = std::fabs(s.m1) > std::fabs(s.m2) ? s.m1 : s.m2;
+  ASSERT_GT(std::fabs(g4), 10.0f);
+  const Point& e = envelope2.points[node12];
+  const Point& p = earth.points[node12];
+  // 1.2 DL + 1.25 FILL + 1.5 HEP + the rail part, on the side G4 loads.
+  const float rail = (std::fabs(s.m1) > std::fabs(s.m2) ? e.m1 - p.m1 : e.m2 - p.m2);
+  EXPECT_NEAR(rail / g4, 140.0f / 88.0f, 2e-3f);
+  EXPECT_NEAR(rail, 1.6f * g4, 0.01f * std::fabs(1.6f * g4));
+}
+
+// The least side pressure with every wheel load: at 0.5 m of fill the A160
+// axle with 0.8 HEP and no surcharge sags the highway crown's slab more
+// than any combination with the full side pressure, and the envelope of
+// envelopes holds it.
+TEST_F(RoadLoads, HighwayEnvelopeOfEnvelopesHoldsTheLeastSidePressureWithA160) {
+  setup("highway");
+  set_line(" \"  Depth of fill (m)          \", ", "0.5");
+  store_envelope20({{1, 1.2f}, {2, 1.25f}, {3, 0.8f}, {25, 1.8f}});
+  const Report least = run({"--case", "15", "--envelope", "20"});
+  const Report full = run({"--case", "15", "--envelope", "4"});  // 1.5 HEP + 1.8 (A160 + LLS)
+  const Report all = run({"--case", "15", "--envelope", "all"});
+  ASSERT_EQ(all.title, " \"Envelope of envelopes         \"");
+  ASSERT_EQ(all.points.size(), least.points.size());
+  ASSERT_GT(all.points.size(), node12);
+  const auto sag = [](const Point& p) { return std::max(std::fabs(p.m1), std::fabs(p.m2)); };
+  EXPECT_GT(sag(least.points[node12]), sag(full.points[node12]));
+  for (std::size_t i = 0; i < all.points.size(); ++i) {
+    SCOPED_TRACE("point " + std::to_string(i + 1));
+    EXPECT_LE(all.points[i].m1, least.points[i].m1);
+    EXPECT_GE(all.points[i].m2, least.points[i].m2);
+  }
+  EXPECT_FLOAT_EQ(sag(all.points[node12]), sag(least.points[node12]));
+}
+
+// A vehicle runs either way over a symmetric unit: on the AUSTROADS crown
+// (design standard 1, impact option 1) the M1600 case carries at each
+// mirrored pair of nodes the same shear, its sign reversed (slab 10 and 14,
+// legs 2 and 22, corners 5 and 19), and so does the envelope of envelopes,
+// to the few hundredths of a kN by which the model's fill case is not
+// symmetric: 188.1 kN at sections 10 and 14 alike, where section 14 had
+// 153.7 kN while the M1600 case kept its shears as read.
+TEST_F(RoadLoads, MirroredSectionsOfASymmetricCrownCarryTheSameShear) {
+  setup("highway");
+  set_line(" \"  Design standard  (1=AUSTROADS  2=SAA)   \", ", "1");
+  set_line(" \"  Impact Opt (1=AUST 2=SAA 3=RAILWAY)\", ", "1");
+  const std::vector<std::pair<int, int>> pairs{{10, 14}, {2, 22}, {5, 19}, {11, 13}};
+  const auto at = [](const Report& r, int node) { return r.points[static_cast<std::size_t>(node - 1)]; };
+  const Report m1600 = run({"--case", "12"});
+  ASSERT_GE(m1600.points.size(), 23u);
+  for (const auto& [i, k] : pairs) {
+    SCOPED_TRACE(std::to_string(i) + " and " + std::to_string(k));
+    EXPECT_EQ(at(m1600, i).s1, -at(m1600, k).s2);
+    EXPECT_EQ(at(m1600, i).s2, -at(m1600, k).s1);
+  }
+  EXPECT_GT(std::fabs(at(m1600, 10).s1), 80.0f);
+  const Report all = run({"--case", "15", "--envelope", "all"});
+  ASSERT_GE(all.points.size(), 23u);
+  for (const auto& [i, k] : pairs) {
+    SCOPED_TRACE(std::to_string(i) + " and " + std::to_string(k));
+    EXPECT_NEAR(at(all, i).s1, -at(all, k).s2, 0.05f);
+    EXPECT_NEAR(at(all, i).s2, -at(all, k).s1, 0.05f);
+  }
+  const auto design_shear = [&](int node) { return std::max(std::fabs(at(all, node).s1), std::fabs(at(all, node).s2)); };
+  EXPECT_NEAR(design_shear(10), 188.1f, 0.05f);
+  EXPECT_NEAR(design_shear(14), 188.1f, 0.05f);
+}
+
+}  // namespace
