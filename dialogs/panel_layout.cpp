@@ -589,12 +589,12 @@ int cad_getinp(std::string_view title, std::span<const std::string> prompt, std:
   // screens) hides neither the page head, the case title nor the summary
   // lines: at the left edge (1) it stands below them, where a design
   // sheet's left half is empty above the unit; at the right edge (2) below
-  // the head's third line, beside the summary of a result screen (its left
-  // edge, past the window's, is brought back to the screen's edge when the
-  // dialog is placed).
+  // the summary lines of a result screen, which on a narrow screen (1024
+  // pixels) reach the right edge (its left edge, past the window's, is
+  // brought back to the screen's edge when the dialog is placed).
   ItemDialogCall call = left == 0   ? dialog_frame(title, dialogoffset(W), 15, W)
                         : left == 1 ? dialog_frame(title, 0.0f, 105, W)
-                                    : dialog_frame(title, 1.0f, 55, W);
+                                    : dialog_frame(title, 1.0f, 76, W);
   call.item_gap = 4;
   call.default_item_height = 12;
   call.items = lay.items;

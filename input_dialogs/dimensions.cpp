@@ -29,8 +29,8 @@ const char* leg_prompt(UnitType t, int alternate) {
 }
 
 const char* slab_prompt(UnitType t, int alternate) {
-  if (t == UnitType::u) return alternate != 0 ? "Top slab thickness(mm)" : "Base slab thickness";
-  if (t == UnitType::box) return "Top and bottom slab thickness";
+  if (t == UnitType::u) return alternate != 0 ? "Top slab thickness(mm)" : "Base slab thickness (mm)";
+  if (t == UnitType::box) return "Top and bottom slab thickness (mm)";
   return "Top slab thickness (mm)";
 }
 

@@ -140,9 +140,9 @@ void getmisclls() {
   InputCycle cycle({.title = "Live Load Surcharge Profile", .width = 150, .rows = 5, .compare = 5, .cancel_row = 5});
   const auto option = cycle.run(
       [](DialogRows& r) {
-        r.real(1, "Maximum equivalent fill depth", vesrel.lls_max_fill);
-        r.real(2, "Depth of constant fill", vesrel.lls_constant_fill);
-        r.real(3, "Cut-off depth", vesrel.lls_cutoff);
+        r.real(1, "Maximum equivalent fill depth (m)", vesrel.lls_max_fill);
+        r.real(2, "Depth of constant fill (m)", vesrel.lls_constant_fill);
+        r.real(3, "Cut-off depth (m)", vesrel.lls_cutoff);
         r.text(4, "OK", row_type::third_button);
         r.text(5, "Cancel", row_type::third_button);
       },

@@ -122,9 +122,9 @@ void getloading1() {
         }
         r.text(8, "dummy", row_type::spacer);
         r.text(9, "Bridge Code Live load surcharge :", row_type::subheading);
-        r.real(10, "Maximum equivalent fill depth", vesrel.lls_max_fill);
-        r.real(11, "Depth of constant fill", vesrel.lls_constant_fill);
-        r.real(12, "Cut-off depth", vesrel.lls_cutoff);
+        r.real(10, "Maximum equivalent fill depth (m)", vesrel.lls_max_fill);
+        r.real(11, "Depth of constant fill (m)", vesrel.lls_constant_fill);
+        r.real(12, "Cut-off depth (m)", vesrel.lls_cutoff);
         construction_row(r, "Construction Veh.");
       },
       [](ReadBack& b, int) {

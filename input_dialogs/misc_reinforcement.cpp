@@ -14,11 +14,11 @@ void inputdistrib() {
   for (;;) {
     const auto option = cycle.run(
         [](DialogRows& r) {
-          r.real(1, "Minimum Lap Length", vesint.min_lap_length, row_type::field);
+          r.real(1, "Minimum Lap Length (mm)", vesint.min_lap_length, row_type::field);
           r.real(2, "Distribution Bar diameter", vesint.distribution_bar_diameter, row_type::wide_value_button);
-          r.real(3, "Distribution Bar Spacing", vesint.distribution_bar_spacing, row_type::field);
+          r.real(3, "Distribution Bar Spacing (mm)", vesint.distribution_bar_spacing, row_type::field);
           r.real(4, "Fillet Bar diameter", vesint.fillet_bar_diameter, row_type::wide_value_button);
-          r.real(5, "Fillet Bar Spacing", vesint.fillet_bar_spacing, row_type::field);
+          r.real(5, "Fillet Bar Spacing (mm)", vesint.fillet_bar_spacing, row_type::field);
           r.real(6, "Bar C3 cut-off (fraction of span)", vesint.bar_cutoff, row_type::field);
           r.text(7, "OK", row_type::small_button);
           r.text(8, "Cancel", row_type::small_button);

@@ -79,9 +79,9 @@ const FieldRange kRanges[] = {
     {"Other impact factor \"d\"", "vesrel.user_impact_d", 0, 100, VK_REAL(vesrel, user_impact_d), nullptr},
     {"Impact factor for lane load #1", "vesrel.lane_impact(1)", 0, 2, VK_ELEM(vesrel, lane_impact, 1), nullptr},
     {"Impact factor for lane load #2", "vesrel.lane_impact(2)", 0, 2, VK_ELEM(vesrel, lane_impact, 2), nullptr},
-    {"Maximum equivalent fill depth", "vesrel.lls_max_fill", 0, 100, VK_REAL(vesrel, lls_max_fill), nullptr},
-    {"Depth of constant fill", "vesrel.lls_constant_fill", 0, 100, VK_REAL(vesrel, lls_constant_fill), nullptr},
-    {"Cut-off depth", "vesrel.lls_cutoff", 0, 100, VK_REAL(vesrel, lls_cutoff), nullptr},
+    {"Maximum equivalent fill depth (m)", "vesrel.lls_max_fill", 0, 100, VK_REAL(vesrel, lls_max_fill), nullptr},
+    {"Depth of constant fill (m)", "vesrel.lls_constant_fill", 0, 100, VK_REAL(vesrel, lls_constant_fill), nullptr},
+    {"Cut-off depth (m)", "vesrel.lls_cutoff", 0, 100, VK_REAL(vesrel, lls_cutoff), nullptr},
     // Loading options.
     {"Number of design lanes", "vesint.design_lanes", 1, 5, VK_REAL(vesint, design_lanes), nullptr},
     {"Lateral compaction (kPa)", "vesrel.lateral_compaction", 0, 100, VK_REAL(vesrel, lateral_compaction), nullptr},
@@ -109,10 +109,10 @@ const FieldRange kRanges[] = {
     {"Lane load #1 (kN/m)", "vesrel.lane_load(1)", 0, 1000, VK_ELEM(vesrel, lane_load, 1), nullptr},
     {"Lane load #2 (kN/m)", "vesrel.lane_load(2)", 0, 1000, VK_ELEM(vesrel, lane_load, 2), nullptr},
     {"Impact factor for HLP", "vesrel.hlp_impact", 1, 100, VK_REAL(vesrel, hlp_impact), nullptr},
-    {"Minimum Lap Length", "vesint.min_lap_length", 1, 1000, VK_REAL(vesint, min_lap_length), nullptr},
-    {"Distribution Bar Spacing", "vesint.distribution_bar_spacing", 1, 1000,
+    {"Minimum Lap Length (mm)", "vesint.min_lap_length", 1, 1000, VK_REAL(vesint, min_lap_length), nullptr},
+    {"Distribution Bar Spacing (mm)", "vesint.distribution_bar_spacing", 1, 1000,
      VK_REAL(vesint, distribution_bar_spacing), nullptr},
-    {"Fillet Bar Spacing", "vesint.fillet_bar_spacing", 1, 1000, VK_REAL(vesint, fillet_bar_spacing), nullptr},
+    {"Fillet Bar Spacing (mm)", "vesint.fillet_bar_spacing", 1, 1000, VK_REAL(vesint, fillet_bar_spacing), nullptr},
     {"Bar C3 cut-off (fraction of span)", "vesint.bar_cutoff", 0.1, 0.4, VK_REAL(vesint, bar_cutoff), nullptr},
     // Main reinforcement: a count and a diameter for each face of every
     // section slot, checked by the reinforcement dialogs only.
@@ -139,7 +139,9 @@ std::string unit_of(std::string_view prompt) {
   if (p.empty() || (p.back() != ')' && p.back() != ']')) return {};
   const std::size_t open = p.rfind(p.back() == ')' ? '(' : '[');
   if (open == std::string::npos) return {};
-  const std::string unit = p.substr(open + 1, p.size() - open - 2);
+  std::string unit = p.substr(open + 1, p.size() - open - 2);
+  // "(m from edge)": the unit and what the value is measured from.
+  if (const std::size_t blank = unit.find(' '); blank != std::string::npos) unit.resize(blank);
   for (const char* known : {"m", "mm", "kN", "kN/m", "kN/m2", "kN/m3", "kPa", "kPa/mm", "MPa", "deg", "mm2/m", "mm2"})
     if (unit == known) return " " + unit;
   return {};

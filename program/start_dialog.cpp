@@ -115,7 +115,7 @@ void v6splash(int& choice, Ftext<255>& name) {
   }
 
   tessel::DialogBoxArgs d;
-  d.title = " ";
+  d.title = "VESKARO";
   d.style = static_cast<int>(0x80000000u | 0x80u);
   d.x = dialogoffset(kWidth);
   d.y_du = 15;

@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kBoxClass = "TesselMessageBox";
 constexpr const char* kButtonClass = "TesselMessageButton";
 constexpr int kMargin = 12, kIcon = 32, kButtonW = 75, kButtonH = 23, kGap = 6;
+constexpr int kCaptionRoom = 96;  // a title bar's buttons and margins beside its caption
 
 struct Box {
   std::string text;
@@ -254,10 +255,29 @@ int MessageBoxA(HWND owner, std::string_view text, std::string_view caption, UIN
   b.text_rect = tr;
   const int n = static_cast<int>(b.buttons.size());
   const int row = n * kButtonW + (n - 1) * kGap;
-  const int width = std::max(tr.right + kMargin, row + 2 * kMargin);
+  const std::string title = caption.empty() ? std::string("Error") : std::string(caption);
+  // As wide as its caption too, which the window manager draws in its
+  // title bar between its buttons (twm cuts a caption wider than the box):
+  // measured in a bold face a little larger than a title bar's, with room
+  // for the buttons either side.
+  int caption_width = 0;
+  {
+    LOGFONT tf;
+    tf.lfHeight = -14;
+    tf.lfWeight = 700;
+    tf.lfFaceName = "Arial";
+    HFONT f = CreateFontIndirectA(tf);
+    HDC cdc = GetDC({});
+    SelectObject(cdc, f);
+    RECT cr{0, 0, 0, 0};
+    DrawTextA(cdc, title, cr, DT_SINGLELINE | DT_CALCRECT);
+    ReleaseDC({}, cdc);
+    DeleteObject(f);
+    caption_width = std::min<int>(cr.right - cr.left + kCaptionRoom, screen.cx);
+  }
+  const int width = std::max({tr.right + kMargin, row + 2 * kMargin, caption_width});
   const int body = std::max(tr.bottom, (style & 0xF0) ? kMargin + kIcon : 0);
   const int height = body + kMargin + kButtonH + kMargin;
-  const std::string title = caption.empty() ? std::string("Error") : std::string(caption);
 
   const HWND was_active = GetActiveWindow();
   const bool owner_enabled = owner && IsWindowEnabled(owner);

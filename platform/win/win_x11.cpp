@@ -60,6 +60,7 @@ class X11Backend final : public Backend {
     ::Window xw = 0;
     bool mapped = false, override_redirect = false;
     bool viewable = false;  // the server has mapped it (a window manager maps it when it is ready)
+    bool fit = false;       // maximised by the backend: fitted to the screen with the manager's frame
     cairo_surface_t* frame = nullptr;  // the whole window as shown
     std::vector<std::uint32_t> shadow;  // what the display holds
     RECT forced{};                      // exposed, to copy whatever the shadow says
@@ -88,6 +89,11 @@ class X11Backend final : public Backend {
   void on_selection_request(const XSelectionRequestEvent& r);
   void read_locks(unsigned state, int pressed_vk);
   void set_maximised(HWND h, Top& t);
+  void set_hints(HWND h, Top& t);
+  bool frame_extents(::Window xw, int& left, int& right, int& top, int& bottom);
+  void fit_to_screen(HWND h, Top& t);
+  void keep_on_screen(Top& t);
+  void end_lingering(::Window xw);
 
   Display* d_;
   int screen_;
@@ -101,6 +107,12 @@ class X11Backend final : public Backend {
   unsigned long focus_serial_ = 0;  // the request that last asked for the focus
   std::map<std::uint32_t, Top> tops_;
   std::map<::Window, HWND> by_x_;
+  // Windows the program ended before the window manager had taken them up
+  // (mapped them), with when: destroyed once it has, or after a while.
+  // A manager that reads a window's properties after it has gone sees a
+  // window without name, owner or position (twm then asks the user to
+  // place it, holding the server meanwhile).
+  std::vector<std::pair<::Window, std::chrono::steady_clock::time_point>> lingering_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::int64_t last_flush_ = -kPumpFlushMs;
   x11::ClickTracker clicks_;
@@ -110,7 +122,8 @@ class X11Backend final : public Backend {
   std::string clip_;
   bool own_clip_ = false;
   Atom wm_protocols_, wm_delete_, net_wm_name_, utf8_, clipboard_, targets_, text_, transfer_, net_wm_state_,
-      net_max_v_, net_max_h_, net_active_, net_type_, net_type_dialog_, net_type_popup_, scroll_led_, motif_hints_;
+      net_max_v_, net_max_h_, net_active_, net_type_, net_type_dialog_, net_type_popup_, net_type_normal_, scroll_led_,
+      motif_hints_, net_frame_extents_;
 };
 
 X11Backend::X11Backend(Display* d, Platform& p) : d_(d) {
@@ -138,6 +151,8 @@ X11Backend::X11Backend(Display* d, Platform& p) : d_(d) {
   net_type_ = atom("_NET_WM_WINDOW_TYPE");
   net_type_dialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
   net_type_popup_ = atom("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+  net_type_normal_ = atom("_NET_WM_WINDOW_TYPE_NORMAL");
+  net_frame_extents_ = atom("_NET_FRAME_EXTENTS");
   scroll_led_ = atom("Scroll Lock");
   motif_hints_ = atom("_MOTIF_WM_HINTS");
   XkbSetDetectableAutoRepeat(d_, True, nullptr);
@@ -225,15 +240,6 @@ X11Backend::Top& X11Backend::ensure_xwindow(HWND h) {
                     reinterpret_cast<const unsigned char*>(&net_type_popup_), 1);
   } else {
     XSetWMProtocols(d_, t.xw, &wm_delete_, 1);
-    if (XSizeHints* sh = XAllocSizeHints()) {
-      sh->flags = USPosition | PPosition | PSize;
-      sh->x = w->rect.left;
-      sh->y = w->rect.top;
-      sh->width = width;
-      sh->height = height;
-      XSetWMNormalHints(d_, t.xw, sh);
-      XFree(sh);
-    }
     if (XWMHints* wh = XAllocWMHints()) {
       wh->flags = InputHint | StateHint;
       wh->input = True;
@@ -254,25 +260,50 @@ X11Backend::Top& X11Backend::ensure_xwindow(HWND h) {
     XSetClassHint(d_, t.xw, &ch);
     // An owned window (a dialog, a message box, a panel, a text window of
     // the program) is a dialog of its owner: the window manager keeps it
-    // above the owner.
+    // above the owner.  Any other is a normal window.
+    bool owned = false;
     if (w->owner) {
       const HWND owner = top_level(w->owner);
       if (owner && window(owner)) {
         const ::Window ox = ensure_xwindow(owner).xw;  // a map's entries stay where they are
         XSetTransientForHint(d_, t.xw, ox);
-        XChangeProperty(d_, t.xw, net_type_, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&net_type_dialog_), 1);
+        owned = true;
       }
     }
+    XChangeProperty(d_, t.xw, net_type_, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(owned ? &net_type_dialog_ : &net_type_normal_), 1);
   }
   retitled(h);
+  set_hints(h, t);
   return t;
+}
+
+// The position and size the window has now, as the program placed it
+// (USPosition, so that a window manager without a placement policy of its
+// own, such as twm, places it there at once instead of asking the user).
+void X11Backend::set_hints(HWND h, Top& t) {
+  Window* w = window(h);
+  if (w == nullptr || t.override_redirect) return;
+  if (XSizeHints* sh = XAllocSizeHints()) {
+    sh->flags = USPosition | PPosition | USSize | PSize | PWinGravity;
+    sh->x = w->rect.left;
+    sh->y = w->rect.top;
+    sh->width = std::max(1, static_cast<int>(w->rect.right - w->rect.left));
+    sh->height = std::max(1, static_cast<int>(w->rect.bottom - w->rect.top));
+    sh->win_gravity = NorthWestGravity;
+    XSetWMNormalHints(d_, t.xw, sh);
+    XFree(sh);
+  }
 }
 
 void X11Backend::shown(HWND h, int command) {
   Top& t = ensure_xwindow(h);
   if (command == SW_SHOWMAXIMIZED) set_maximised(h, t);
   if (t.mapped) return;  // shown again: the stacking is the activation's business
+  // Everything a window manager reads when it takes the window up is in
+  // place before the map: its name, owner and type (set as the window was
+  // made, the name whenever it changes) and where it stands now.
+  set_hints(h, t);
   XMapRaised(d_, t.xw);
   t.shadow.clear();  // the whole window is copied once it is mapped
   t.mapped = true;
@@ -282,7 +313,13 @@ void X11Backend::shown(HWND h, int command) {
 // its work area (the program hears the size as WM_SIZE); without one the
 // window already has the screen's size.
 void X11Backend::set_maximised(HWND, Top& t) {
-  if (!wm_maximise_) return;
+  if (!wm_maximise_) {
+    // The window has the screen's size; a manager that frames it without
+    // knowing the state would put its bottom rows below the screen, so it
+    // is fitted inside once the frame is known.
+    t.fit = true;
+    return;
+  }
   if (!t.mapped) {
     const Atom states[] = {net_max_v_, net_max_h_};
     XChangeProperty(d_, t.xw, net_wm_state_, XA_ATOM, 32, PropModeReplace,
@@ -313,7 +350,12 @@ void X11Backend::destroyed(HWND h) {
   if (t == nullptr) return;
   if (t->xw) {
     by_x_.erase(t->xw);
-    XDestroyWindow(d_, t->xw);
+    if (t->mapped && !t->viewable && !t->override_redirect) {
+      XUnmapWindow(d_, t->xw);
+      lingering_.emplace_back(t->xw, std::chrono::steady_clock::now());
+    } else {
+      XDestroyWindow(d_, t->xw);
+    }
   }
   if (t->frame) cairo_surface_destroy(t->frame);
   tops_.erase(h.id);
@@ -535,6 +577,16 @@ void X11Backend::put(Top& t, int x, int y, int w, int h) {
 void X11Backend::read_events() {
   if (in_events_) return;  // a handler's own loop: the outer reading goes on after it
   in_events_ = true;
+  // A lingering window the window manager has not mapped within seconds
+  // never will be.
+  const auto now = std::chrono::steady_clock::now();
+  for (std::size_t k = 0; k < lingering_.size();)
+    if (now - lingering_[k].second > std::chrono::seconds(3)) {
+      XDestroyWindow(d_, lingering_[k].first);
+      lingering_.erase(lingering_.begin() + static_cast<std::ptrdiff_t>(k));
+    } else {
+      ++k;
+    }
   while (XPending(d_) > 0) {
     XEvent ev;
     XNextEvent(d_, &ev);
@@ -559,8 +611,17 @@ void X11Backend::handle(XEvent& ev) {
       break;
     case MapNotify:
       if (Top* t = top(h)) {
-        t->mapped = t->viewable = true;
+        // Hidden again before the window manager mapped it: hidden it stays.
+        if (!t->mapped) {
+          XUnmapWindow(d_, t->xw);
+          break;
+        }
+        t->viewable = true;
+        if (t->fit) fit_to_screen(h, *t);
+        else keep_on_screen(*t);
         if (pending_focus_ == h) give_focus(h);
+      } else {
+        end_lingering(ev.xmap.window);
       }
       break;
     case FocusIn:
@@ -712,6 +773,100 @@ void X11Backend::on_configure(HWND h, const XConfigureEvent& ev) {
     ClientToScreen(h, o);
     SendMessageA(h, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
   }
+}
+
+void X11Backend::end_lingering(::Window xw) {
+  for (std::size_t k = 0; k < lingering_.size(); ++k)
+    if (lingering_[k].first == xw) {
+      XDestroyWindow(d_, xw);
+      lingering_.erase(lingering_.begin() + static_cast<std::ptrdiff_t>(k));
+      return;
+    }
+}
+
+// What the window manager's frame adds round the window on each side:
+// _NET_FRAME_EXTENTS where the manager gives it, else measured from the
+// frame (the root's child holding the window).  False when the window has
+// no frame (no manager, or one that does not reparent).
+bool X11Backend::frame_extents(::Window xw, int& left, int& right, int& top, int& bottom) {
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d_, xw, net_frame_extents_, 0, 4, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+          Success && data != nullptr) {
+    const bool four = n == 4 && format == 32;
+    if (four) {
+      const long* e = reinterpret_cast<const long*>(data);
+      left = static_cast<int>(e[0]);
+      right = static_cast<int>(e[1]);
+      top = static_cast<int>(e[2]);
+      bottom = static_cast<int>(e[3]);
+    }
+    XFree(data);
+    if (four) return left > 0 || right > 0 || top > 0 || bottom > 0;
+  }
+  ::Window frame = xw;
+  for (;;) {
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d_, frame, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    frame = parent;
+  }
+  if (frame == xw) return false;
+  ::Window root, child;
+  int fx, fy, cx, cy;
+  unsigned fw, fh, fb, depth, cw, ch, cb;
+  if (!XGetGeometry(d_, frame, &root, &fx, &fy, &fw, &fh, &fb, &depth) ||
+      !XGetGeometry(d_, xw, &root, &cx, &cy, &cw, &ch, &cb, &depth) ||
+      !XTranslateCoordinates(d_, xw, root_, 0, 0, &cx, &cy, &child))
+    return false;
+  const int outer_w = static_cast<int>(fw + 2 * fb), outer_h = static_cast<int>(fh + 2 * fb);
+  left = std::max(0, cx - fx);
+  top = std::max(0, cy - fy);
+  right = std::max(0, fx + outer_w - cx - static_cast<int>(cw));
+  bottom = std::max(0, fy + outer_h - cy - static_cast<int>(ch));
+  return true;
+}
+
+// A maximised window under a manager that cannot maximise: the screen less
+// the frame, the frame's corner at the screen's.
+void X11Backend::fit_to_screen(HWND h, Top& t) {
+  t.fit = false;
+  int left = 0, right = 0, top = 0, bottom = 0;
+  if (!frame_extents(t.xw, left, right, top, bottom)) return;
+  const int width = std::max(1, DisplayWidth(d_, screen_) - left - right);
+  const int height = std::max(1, DisplayHeight(d_, screen_) - top - bottom);
+  XMoveResizeWindow(d_, t.xw, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  from_server_ = true;
+  MoveWindow(h, left, top, width, height, false);
+  from_server_ = false;
+}
+
+// A window the program placed within the screen that the manager's frame
+// pushed past its edge (twm's border beside a window as wide as the
+// screen allows) is moved back within it, as far as it fits.
+void X11Backend::keep_on_screen(Top& t) {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  if (t.override_redirect || !frame_extents(t.xw, left, right, top, bottom)) return;
+  ::Window root, child;
+  int x, y;
+  unsigned width, height, border, depth;
+  if (!XGetGeometry(d_, t.xw, &root, &x, &y, &width, &height, &border, &depth) ||
+      !XTranslateCoordinates(d_, t.xw, root_, 0, 0, &x, &y, &child))
+    return;
+  auto shift = [](int at, int size, int screen) {
+    if (at + size > screen) return std::max(screen - size, 0) - at;
+    return at < 0 ? -at : 0;
+  };
+  const int dx = shift(x, static_cast<int>(width), DisplayWidth(d_, screen_));
+  const int dy = shift(y, static_cast<int>(height), DisplayHeight(d_, screen_));
+  if (dx == 0 && dy == 0) return;
+  // Asked for as the frame's corner, where a manager that follows the
+  // conventions puts it.
+  XMoveWindow(d_, t.xw, x - left + dx, y - top + dy);
 }
 
 void X11Backend::on_focus(HWND h) {

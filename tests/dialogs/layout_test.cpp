@@ -262,14 +262,15 @@ TEST(RowPanelRun, ValuesComeBackPerCode) {
 // The flag puts the panel aside, below the page head of the screen it
 // belongs to: at the left edge (1), or at the right edge (2: a left edge
 // at the main window's right one, brought back on screen where it is
-// placed).
+// placed, and below a result screen's summary lines, which on a screen
+// 1024 pixels wide reach the right edge).
 TEST(RowPanelRun, ClosedValuesComeBackAsShownAndTheFlagPutsThePanelAside) {
   struct Case {
     int flag;
     float x;
     int y;
   };
-  for (const Case c : {Case{1, 0.0f, 105}, Case{2, 1.0f, 55}}) {
+  for (const Case c : {Case{1, 0.0f, 105}, Case{2, 1.0f, 76}}) {
     test::ScriptedUi ui;
     ui.items(2);
     Table t = table({{"Tick", "", "31"}, {"On", "1", "4"}, {"OK", "", "12"}});

@@ -94,10 +94,10 @@ TEST_F(DialogJob, EveryRangeMessage) {
       {"getfactors", getfactors, 6, 7, 4, "1.01", "Shear - AS1597.2(2013)AppH",
        real_range + "0.1 to 1"},
       {"setcritisect", setcritisect, 11, 12, 1, "2.3", "LS1 - Leg point #1 (m from top surface)",
-       real_range + "0 to 1.7"},
+       real_range + "0 to 1.7 m"},
       {"inputdistrib", inputdistrib, 7, 8, 6, "0.5", "Bar C3 cut-off (fraction of span)",
        real_range + "0.1 to 0.4"},
-      {"inputdistrib", inputdistrib, 7, 8, 1, "0", "Minimum Lap Length", real_range + "1 to 1000"},
+      {"inputdistrib", inputdistrib, 7, 8, 1, "0", "Minimum Lap Length (mm)", real_range + "1 to 1000 mm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dialog) + " row " + std::to_string(c.row));

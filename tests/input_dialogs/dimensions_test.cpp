@@ -27,8 +27,8 @@ TEST_F(DialogJob, DimensionRowsByUnitType) {
       {"crown on a base slab", 2, 1, "Leg thickness at fillet (mm)", "Leg thickness at bottom (mm)",
        "Top slab thickness(mm)", "Base slab thickness (mm)"},
       {"U with a drop-on slab", 2, 0, "Leg thickness at fillet (mm)", "Leg thickness at top (mm)",
-       "Base slab thickness", "Drop-on slab thickness (mm)"},
-      {"box", 3, 0, "", "Leg thickness (mm)", "Top and bottom slab thickness", ""},
+       "Base slab thickness (mm)", "Drop-on slab thickness (mm)"},
+      {"box", 3, 0, "", "Leg thickness (mm)", "Top and bottom slab thickness (mm)", ""},
       {"pin-jointed box", 4, 0, "", "Leg thickness (mm)", "Top slab thickness (mm)", ""},
   };
   for (const Case& c : cases) {
@@ -77,10 +77,32 @@ TEST_F(DialogJob, DimensionsReadBackOrder) {
                                       "Length (transverse to traffic) (m)"};
     if (type == 1) expected.push_back("Leg thickness at fillet (mm)");
     expected.push_back(type == 1 ? "Leg thickness at bottom (mm)" : "Leg thickness (mm)");
-    expected.push_back(type == 1 ? "Top slab thickness (mm)" : "Top and bottom slab thickness");
+    expected.push_back(type == 1 ? "Top slab thickness (mm)" : "Top and bottom slab thickness (mm)");
     for (const char* p : {"Fillet height (mm)", "Fillet width (mm)", "Leg haunch height (mm)", "Leg haunch width (mm)"})
       expected.push_back(p);
     EXPECT_EQ(captions, expected);
+  }
+}
+
+// Every field out of its range, for every kind of unit: each range box
+// names the field's unit (the slab thicknesses in mm like the others).
+TEST_F(DialogJob, DimensionsRangeBoxesNameTheirUnits) {
+  for (const auto& [type, alternate] : {std::pair{1, 0}, {2, 0}, {2, 1}, {3, 0}, {4, 0}}) {
+    SCOPED_TRACE(type * 10 + alternate);
+    vesint.unit_type = type;
+    vesint.alternate_unit = alternate;
+    ui.messages.clear();
+    std::map<int, std::string> bad;
+    for (int row = 1; row <= 15; ++row) bad[row] = "5000";
+    ui.panel(16, bad);
+    ui.panel(17);
+    getgeometry();
+    ASSERT_GE(ui.messages.size(), 9u);
+    for (std::size_t k = 0; k < ui.messages.size(); ++k) {
+      const std::string& text = ui.messages[k].text;
+      const bool metres = caption(k).find("(m)") != std::string::npos;
+      EXPECT_EQ(text.substr(text.size() - (metres ? 2 : 3)), metres ? " m" : " mm") << caption(k) << ": " << text;
+    }
   }
 }
 

@@ -169,11 +169,11 @@ TEST_F(DialogJob, SurchargeDepths) {
   const PanelCall& p = ui.panels.at(0);
   EXPECT_EQ(p.title, "Live Load Surcharge Profile");
   EXPECT_EQ(p.n, 5);
-  EXPECT_EQ(shown(p.prompts, {1, 2, 3, 4, 5}), (std::vector<std::string>{"Maximum equivalent fill depth",
-                                                                       "Depth of constant fill", "Cut-off depth",
+  EXPECT_EQ(shown(p.prompts, {1, 2, 3, 4, 5}), (std::vector<std::string>{"Maximum equivalent fill depth (m)",
+                                                                       "Depth of constant fill (m)", "Cut-off depth (m)",
                                                                        "OK", "Cancel"}));
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(caption(0), "Cut-off depth");
+  EXPECT_EQ(caption(0), "Cut-off depth (m)");
   EXPECT_EQ(vesrel.lls_max_fill, 2.5f);
   EXPECT_TRUE(marked());  // accepted in the failed pass, OK'd as shown
   reread();

@@ -46,12 +46,12 @@ TEST_F(DialogJob, LoadingRowsByStandardAndDistribution) {
         "9 View compacted fill horizontal pressures [58]", "10 View traffic load horizontal pressures [58]"}},
       {"AUSTROADS 1992, pyramids", 1, 1,
        {"5 Wheel distribution through fill : [50]", "6 Fill cutoff depth (m) [1]", "7 Load spread factor [1]",
-        "8 dummy [49]", "9 Bridge Code Live load surcharge : [50]", "10 Maximum equivalent fill depth [1]",
-        "11 Depth of constant fill [1]", "12 Cut-off depth [1]"}},
+        "8 dummy [49]", "9 Bridge Code Live load surcharge : [50]", "10 Maximum equivalent fill depth (m) [1]",
+        "11 Depth of constant fill (m) [1]", "12 Cut-off depth (m) [1]"}},
       {"AUSTROADS 1992, Boussinesq", 1, 2,
        {"5 Wheel distribution through fill : [50]", "6 Bousinessque [50]", "8 dummy [49]",
-        "9 Bridge Code Live load surcharge : [50]", "10 Maximum equivalent fill depth [1]",
-        "11 Depth of constant fill [1]", "12 Cut-off depth [1]"}},
+        "9 Bridge Code Live load surcharge : [50]", "10 Maximum equivalent fill depth (m) [1]",
+        "11 Depth of constant fill (m) [1]", "12 Cut-off depth (m) [1]"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -208,8 +208,8 @@ TEST_F(DialogJob, LoadingRanges) {
   EXPECT_EQ(caption(0), "Number of design lanes");
   EXPECT_EQ(ui.messages[0].text, r + "1 to 5");
   EXPECT_EQ(caption(1), "Lateral compaction (kPa)");
-  EXPECT_EQ(caption(2), "Cut-off depth");
-  EXPECT_EQ(ui.messages[2].text, "Invalid typing\nCut-off depth: \"x\" is not a number");
+  EXPECT_EQ(caption(2), "Cut-off depth (m)");
+  EXPECT_EQ(ui.messages[2].text, "Invalid typing\nCut-off depth (m): \"x\" is not a number");
 }
 
 // No Cancel: closing saves as OK does, a file with nothing changed stays

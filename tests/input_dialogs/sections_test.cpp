@@ -283,7 +283,7 @@ TEST_F(DialogJob, CriticalLocationLimits) {
   ui.panel(11, {{1, "2.3"}, {10, "0"}});
   ui.panel(12);
   setcritisect();
-  ASSERT_EQ(ui.errors(), std::vector<std::string>{"Range allowed is 0 to 2.2"});
+  ASSERT_EQ(ui.errors(), std::vector<std::string>{"Range allowed is 0 to 2.2 m"});
   EXPECT_EQ(vesrel.suppress_critical, 1);
   EXPECT_EQ(vesrel.height, 1.5f);
 }

@@ -164,8 +164,8 @@ TEST_F(DialogJob, MiscellaneousReinforcement) {
   EXPECT_EQ(p.width, 150);
   EXPECT_EQ(p.n, 9);
   EXPECT_EQ(p.prompts,
-            (std::vector<std::string>{"Minimum Lap Length", "Distribution Bar diameter", "Distribution Bar Spacing",
-                                      "Fillet Bar diameter", "Fillet Bar Spacing",
+            (std::vector<std::string>{"Minimum Lap Length (mm)", "Distribution Bar diameter", "Distribution Bar Spacing (mm)",
+                                      "Fillet Bar diameter", "Fillet Bar Spacing (mm)",
                                       "Bar C3 cut-off (fraction of span)", "OK", "Cancel", ""}));
   EXPECT_EQ(p.types, (std::vector<std::string>{"1", "3", "1", "3", "1", "1", "12", "12", ""}));
   EXPECT_TRUE(marked());  // every OK

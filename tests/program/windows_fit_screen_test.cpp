@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -102,6 +104,55 @@ TEST_P(WindowsFitTheScreen, EveryCommandsWindowsLieWithinIt) {
     EXPECT_EQ(s.faults, "") << "command " << s.command << " shows a window off the screen";
   }
   EXPECT_GT(windows, 3 * static_cast<int>(ids.size()));
+}
+
+// The window named `title` in a "windows" listing: x, y, width, height.
+std::array<int, 4> rect_of(const std::string& listing, const std::string& title) {
+  std::array<int, 4> r{-1, -1, 0, 0};
+  const std::size_t at = listing.find("window \"" + title);
+  if (at == std::string::npos) return r;
+  const std::size_t close = listing.find('"', listing.find('"', at) + 1);
+  std::sscanf(listing.c_str() + close + 1, "%d %d %d %d", &r[0], &r[1], &r[2], &r[3]);
+  return r;
+}
+
+// On a screen of 1024 x 768 the panels put aside stand clear of what they
+// are about: the results screen's panel below the summary lines (the text
+// drawn at its place in the client area, below the 20-pixel menu bar, one
+// text row high), and the report viewer's Print/OK panel above the
+// viewer with room between for a window manager's title bar over the
+// viewer (30 pixels).
+TEST(PanelsBesideWhatTheyAreAbout, OnAScreenOf1024By768) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "jobs");
+  fs::copy(fs::path(VK_SOURCE_DIR) / "data", dir.path(), fs::copy_options::recursive);
+  dir.write("veskaro.dat", slurp(fs::path(VK_SOURCE_DIR) / "data" / "Default_Design_Data_Highway.def"));
+  auto run = [&](const std::string& steps) {
+    std::ofstream(dir.path() / "script.txt") << "click_item 1029\n" << steps << "windows w.txt\nkey escape\n";
+    run_process({VK_VESKARO_BIN}, dir.path(),
+                {"TESSEL_BACKEND=headless", "TESSEL_SCRIPT=script.txt", "TESSEL_CALL_LOG=calls.txt",
+                 "TESSEL_SCREEN=1024x768", "TESSEL_CLOCK", "TESSEL_PRINT_DIR", "DISPLAY"});
+    return slurp((dir.path() / "w.txt").string());
+  };
+  // Analysis > Graphs > Dead Load, the chooser's OK.
+  const std::string graph = run("menu 23\nkey return\n");
+  const std::array<int, 4> panel = rect_of(graph, "Select an option for this graph");
+  ASSERT_GE(panel[1], 0) << graph;
+  const std::string calls = slurp((dir.path() / "calls.txt").string());
+  const std::size_t line = calls.find("\"Maximum leg shear =");
+  ASSERT_NE(line, std::string::npos);
+  const std::size_t start = calls.rfind("ExtTextOut ", line);
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(calls.c_str() + start, "ExtTextOut %d %d", &x, &y), 2);
+  const int text_bottom = 20 + y + 16;
+  EXPECT_GE(panel[1], text_bottom) << graph;
+  // Design > Check bending on every envelope, then the report.
+  const std::string report = run("menu 255\nbutton Envelope ALL\nbutton OK\nbutton View and print report\n");
+  const std::array<int, 4> buttons = rect_of(report, "Bending Design Report:");
+  const std::array<int, 4> viewer = rect_of(report, "Bending Design\"");
+  ASSERT_GE(buttons[1], 0) << report;
+  ASSERT_GE(viewer[1], 0) << report;
+  EXPECT_LE(buttons[1] + buttons[3] + 30, viewer[1]) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowsFitTheScreen, ::testing::Values("1024x768", "1280x1024"),

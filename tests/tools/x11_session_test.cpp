@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -280,31 +281,88 @@ vk::test::Ran headless(const fs::path& dir, const std::string& scene, const std:
   }
 }
 
-// Every session runs twice: on the bare server and under openbox, an EWMH
-// window manager, which the fixture starts and stops by its pid.  A
-// screenshot of the whole screen is kept beside the test (x11-artefacts/)
-// whenever a check fails.
-class WindowManaged : public ::testing::TestWithParam<bool> {
+// The viewable top-level windows (frames under a window manager).
+std::vector<::Window> viewable_tops() {
+  std::vector<::Window> found;
+  ::Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  if (XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &n))
+    for (unsigned i = 0; i < n; ++i) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(X(), children[i], &a) && a.map_state == IsViewable) found.push_back(children[i]);
+    }
+  if (children) XFree(children);
+  return found;
+}
+std::vector<::Window> g_manager_windows;  // the manager's own (twm's icon manager), not the program's
+
+// Whether the display still answers another client: a window manager that
+// grabs the server (twm placing a window by hand) stops every other one.
+bool display_answers() {
+  const fs::path logs = fs::temp_directory_path() / ("answers-" + std::to_string(::getpid()));
+  const pid_t probe = vk::test::start_process({which("xdotool"), "getmouselocation"}, {}, logs,
+                                              {"DISPLAY=" + g_display->name});
+  const bool answered = wait_exit(probe, std::chrono::seconds(5)) != -2;  // not killed at the deadline
+  fs::remove(logs.string() + ".out");
+  fs::remove(logs.string() + ".err");
+  return answered;
+}
+
+enum class Manager { none, openbox, twm };
+
+// Every session runs three times: on the bare server, under openbox (an
+// EWMH window manager that maximises) and under twm with its own
+// configuration (no EWMH, and a window it cannot place from its hints it
+// asks the user to place, holding the server meanwhile); the fixture
+// starts and stops the manager by its pid.  A screenshot of the whole
+// screen is kept beside the test (x11-artefacts/) whenever a check fails.
+class WindowManaged : public ::testing::TestWithParam<Manager> {
  protected:
   void SetUp() override {
-    if (!GetParam()) return;
-    const std::string openbox = which("openbox");
-    if (openbox.empty()) GTEST_SKIP() << "openbox is not installed";
+    g_manager_windows.clear();
+    if (GetParam() == Manager::none) return;
+    const bool twm = GetParam() == Manager::twm;
+    const std::string program = which(twm ? "twm" : "openbox");
+    if (program.empty()) GTEST_SKIP() << (twm ? "twm" : "openbox") << " is not installed";
     forget_manager();
-    wm_logs_ = wm_dir_.path() / "openbox";
-    wm_ = vk::test::start_process({openbox, "--sm-disable"}, wm_dir_.path(), wm_logs_, {"DISPLAY=" + g_display->name});
-    // Up once it names itself on the root window and has set the client
-    // list, the last of its start: a window mapped before then may be
-    // missed (seen as a window never shown).
+    wm_logs_ = wm_dir_.path() / "manager";
+    // HOME without a .twmrc: twm reads its system configuration.
+    const std::vector<std::string> env{"DISPLAY=" + g_display->name, "HOME=" + wm_dir_.path().string()};
+    wm_ = twm ? vk::test::start_process({program}, wm_dir_.path(), wm_logs_, env)
+              : vk::test::start_process({program, "--sm-disable"}, wm_dir_.path(), wm_logs_, env);
+    // Up once openbox names itself on the root window and has set the
+    // client list, the last of its start, or once twm redirects the
+    // root's children (and has made its own windows): a window mapped
+    // before then may be missed (seen as a window never shown).
     const auto until = Clock::now() + kTimeout;
     bool up = false;
     while (!up && Clock::now() < until) {
-      up = root_has("_NET_SUPPORTING_WM_CHECK") && root_has("_NET_CLIENT_LIST");
+      up = twm ? redirected() : root_has("_NET_SUPPORTING_WM_CHECK") && root_has("_NET_CLIENT_LIST");
       if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(up) << vk::test::slurp(wm_logs_.string() + ".err");
+    // twm's own windows (the icon manager) made and shown.
+    if (twm) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    g_manager_windows = viewable_tops();
+    // A display that stops answering (a manager asking for a click holds
+    // the server) would hang the test's own requests: a watchdog ends the
+    // manager then, which lets the server go, and the test fails.
+    watching_ = true;
+    watchdog_ = std::thread([this] {
+      while (watching_) {
+        if (!display_answers() && !display_answers()) {
+          held_ = true;
+          ::kill(wm_, SIGKILL);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+    });
   }
   void TearDown() override {
+    watching_ = false;
+    if (watchdog_.joinable()) watchdog_.join();
+    EXPECT_FALSE(held_) << "the window manager held the display (it asked for a click to place a window)";
     if (HasFailure()) {
       const fs::path keep = g_artefacts;
       fs::create_directories(keep);
@@ -321,7 +379,7 @@ class WindowManaged : public ::testing::TestWithParam<bool> {
       forget_manager();
     }
   }
-  bool managed() const { return GetParam(); }
+  bool managed() const { return GetParam() != Manager::none; }
   // Whether the root window holds the property.
   static bool root_has(const char* name) {
     Atom type = 0;
@@ -333,6 +391,18 @@ class WindowManaged : public ::testing::TestWithParam<bool> {
                      type != 0;
     if (data) XFree(data);
     return has;
+  }
+  // Whether a client (the window manager) redirects the root's children,
+  // once the manager's own windows are made.
+  static bool redirected() {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(X(), DefaultRootWindow(X()), &a) || !(a.all_event_masks & SubstructureRedirectMask))
+      return false;
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(X(), DefaultRootWindow(X()), &root, &parent, &children, &n);
+    if (children) XFree(children);
+    return n > 1;
   }
   // The root's properties that tell a manager is up go with the manager.
   static void forget_manager() {
@@ -346,6 +416,8 @@ class WindowManaged : public ::testing::TestWithParam<bool> {
   vk::test::TempDir wm_dir_;
   pid_t wm_ = -1;
   fs::path wm_logs_;
+  std::thread watchdog_;
+  std::atomic<bool> watching_{false}, held_{false};
 };
 
 class X11Session : public WindowManaged {};
@@ -476,6 +548,21 @@ TEST_P(X11Session, TheClipboardIsTheDisplaysSelection) {
   XDestroyWindow(x, mine);
 }
 
+// The window's rectangle on the screen.
+struct Placed {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+Placed placed(::Window w) {
+  Placed p;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(X(), w, &a)) return p;
+  ::Window child;
+  XTranslateCoordinates(X(), w, DefaultRootWindow(X()), 0, 0, &p.x, &p.y, &child);
+  p.width = a.width;
+  p.height = a.height;
+  return p;
+}
+
 // A viewable top-level window besides `other` larger than a pixel (the
 // start dialog over the main window), waited for; 0 when none came.
 ::Window another_window(::Window other) {
@@ -488,7 +575,8 @@ TEST_P(X11Session, TheClipboardIsTheDisplaysSelection) {
       for (unsigned i = 0; i < n && !found; ++i) {
         XWindowAttributes a;
         if (children[i] != other && XGetWindowAttributes(X(), children[i], &a) && a.map_state == IsViewable &&
-            a.width > 1 && a.height > 1)
+            a.width > 1 && a.height > 1 &&
+            std::find(g_manager_windows.begin(), g_manager_windows.end(), children[i]) == g_manager_windows.end())
           found = children[i];
       }
       if (children) XFree(children);
@@ -566,8 +654,15 @@ TEST_P(X11Session, ReturnOpensTheRecentJobAndAltFXEndsVeskaro) {
     EXPECT_EQ(a.width, 1280);
     EXPECT_EQ(a.height, 1024);
   } else {
+    // Maximised by the manager, or (twm) fitted to the screen with its
+    // frame: the whole window, the status bar with it, on the screen.
     EXPECT_GE(a.width, 1200);
     EXPECT_GE(a.height, 900);
+    const Placed on = placed(w);
+    EXPECT_GE(on.x, 0);
+    EXPECT_GE(on.y, 0);
+    EXPECT_LE(on.x + on.width, 1280);
+    EXPECT_LE(on.y + on.height, 1024);
   }
   ASSERT_GT(a.width, 0);
   ASSERT_GT(a.height, 14);
@@ -599,19 +694,19 @@ bool stacked_above(::Window upper, ::Window lower) {
   return ia >= 0 && ib >= 0 && ia > ib;
 }
 
-// The window's rectangle on the screen.
-struct Placed {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-Placed placed(::Window w) {
-  Placed p;
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(X(), w, &a)) return p;
-  ::Window child;
-  XTranslateCoordinates(X(), w, DefaultRootWindow(X()), 0, 0, &p.x, &p.y, &child);
-  p.width = a.width;
-  p.height = a.height;
-  return p;
+// Whether the window lies within the screen, waited for (a window
+// manager's frame may push it past an edge, and the program moves it back).
+bool lies_within_screen(::Window w) {
+  const auto until = Clock::now() + kTimeout;
+  for (;;) {
+    const Placed p = placed(w);
+    if (p.x >= 0 && p.y >= 0 && p.x + p.width <= 1280 && p.y + p.height <= 1024) return true;
+    if (Clock::now() >= until) {
+      ADD_FAILURE() << "placed at " << p.x << "," << p.y << " " << p.width << "x" << p.height;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // The rows of text in a picture: runs of pixel rows holding a dark pixel.
@@ -692,6 +787,8 @@ TEST_P(Desktop, TheStartDialogStandsAboveTheMainWindowAndTakesTheKeys) {
   owner = 0;
   EXPECT_TRUE(XGetTransientForHint(X(), client, &owner));
   EXPECT_EQ(owner, main);
+  // A name of its own, which a manager that frames it (twm) shows.
+  EXPECT_EQ(title_of(client), "VESKARO");
   xdotool({"key", "Escape"});
   EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
   pid = -1;
@@ -756,27 +853,43 @@ TEST_P(Desktop, TheWheelScrollsTheListing) {
   EXPECT_TRUE(gone_within(panel, std::chrono::seconds(1)));
 }
 
+// Analysis > Graphs > Dead Load: the results chooser, after the start
+// dialog and the menus have come and gone at once, is placed without a
+// click (twm asks for one for a window it cannot place from its hints),
+// a dialog of the main window named as its own, and its Cancel answers.
+TEST_P(Desktop, TheGraphsChooserComesWithoutAClick) {
+  start("click_item 1029\nmenu 23\n");
+  const ::Window chooser = find_window("Select results to display");
+  ASSERT_NE(chooser, 0u) << vk::test::slurp(logs.string() + ".err");
+  ::Window owner = 0;
+  EXPECT_TRUE(XGetTransientForHint(X(), chooser, &owner));
+  EXPECT_EQ(title_of(owner), "VESKARO Version 2.101 : Untitled");
+  EXPECT_TRUE(lies_within_screen(chooser));
+  ASSERT_TRUE(wait_focus(chooser));
+  xdotool({"key", "Escape"});
+  EXPECT_TRUE(gone_within(chooser, std::chrono::seconds(1)));
+  EXPECT_TRUE(display_answers());
+}
+
 // Design > Check bending: the envelope chooser lies within the screen and
 // its Cancel answers.
 TEST_P(Desktop, TheEnvelopeChooserLiesWithinTheScreen) {
   start("click_item 1029\nmenu 255\n");
   const ::Window chooser = find_window("Select an envelope to include in the Bending check");
   ASSERT_NE(chooser, 0u) << vk::test::slurp(logs.string() + ".err");
-  const Placed p = placed(chooser);
-  EXPECT_GE(p.x, 0);
-  EXPECT_GE(p.y, 0);
-  EXPECT_LE(p.x + p.width, 1280);
-  EXPECT_LE(p.y + p.height, 1024);
+  EXPECT_TRUE(lies_within_screen(chooser));
   ASSERT_TRUE(wait_focus(chooser));
   xdotool({"key", "Escape"});
   EXPECT_TRUE(gone_within(chooser, std::chrono::seconds(1)));
+  EXPECT_TRUE(display_answers());
 }
 
-const auto kServerName = [](const ::testing::TestParamInfo<bool>& info) {
-  return std::string(info.param ? "UnderOpenbox" : "Bare");
+const auto kServerName = [](const ::testing::TestParamInfo<Manager>& info) {
+  return std::string(info.param == Manager::openbox ? "UnderOpenbox" : info.param == Manager::twm ? "UnderTwm" : "Bare");
 };
-INSTANTIATE_TEST_SUITE_P(Servers, X11Session, ::testing::Values(false, true), kServerName);
-INSTANTIATE_TEST_SUITE_P(Servers, Desktop, ::testing::Values(false, true), kServerName);
+const auto kServers = ::testing::Values(Manager::none, Manager::openbox, Manager::twm);
+INSTANTIATE_TEST_SUITE_P(Servers, X11Session, kServers, kServerName);
+INSTANTIATE_TEST_SUITE_P(Servers, Desktop, kServers, kServerName);
 
 }  // namespace
 

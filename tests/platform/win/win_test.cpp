@@ -468,6 +468,38 @@ TEST_F(Win, MessageBoxButtonsAndKeys) {
   }
 }
 
+// A short text under a long caption: the box is as wide as the caption
+// in a title bar's bold face with its buttons beside it, so that a window
+// manager's title bar does not cut it.
+TEST_F(Win, AMessageBoxIsAsWideAsItsCaption) {
+  const HWND owner = make_window("Owner");
+  const std::string caption = "Top and bottom slab thickness (mm)";
+  LOGFONT lf;
+  lf.lfHeight = -12;
+  lf.lfWeight = 700;
+  lf.lfFaceName = "Arial";
+  const HFONT bold = CreateFontIndirectA(lf);
+  HDC dc = GetDC({});
+  SelectObject(dc, bold);
+  RECT r{0, 0, 0, 0};
+  DrawTextA(dc, caption, r, DT_SINGLELINE | DT_CALCRECT);
+  ReleaseDC({}, dc);
+  DeleteObject(bold);
+  ASSERT_GT(r.right, 150);
+  int width = 0;
+  set_idle_hook([&](HWND) {
+    const HWND box = GetActiveWindow();
+    RECT w;
+    if (box && box != owner && GetWindowRect(box, w)) width = w.right - w.left;
+  });
+  set_input_script({"key Return"});
+  EXPECT_EQ(MessageBoxA(owner, "Range allowed is 1 to 1000 mm", caption, MB_OK), IDOK);
+  set_idle_hook({});
+  set_input_script({});
+  // Two title-bar buttons of 17 pixels and margins beside the caption.
+  EXPECT_GE(width, r.right + 2 * 17 + 8);
+}
+
 TEST_F(Win, ScreenshotOfTheClientArea) {
   test::TempDir dir;
   make_window("Shot");
