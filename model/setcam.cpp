@@ -1,11 +1,16 @@
 #include "model/setcam.hpp"
 
 #include <cmath>
+#include <string>
+
+#include "base/fortran.hpp"
+#include "base/text.hpp"
 
 #include "model/setnum.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "records/vesnum.hpp"
+#include "shell/messages.hpp"
 
 namespace vk {
 
@@ -47,12 +52,19 @@ int nearest(int a, int b, float value, bool along_x) {
   return chosen;
 }
 
-void move_along_x(int node, float position) {
+// A critical position moves a node along the slab or the base; the node's
+// side distance follows the side's own numbering: the slab is numbered
+// left to right, the base right to left (its distances run from the right
+// foot), so a move to the right shortens a base node's distance.
+void move_along_x(int node, float position, bool left_first) {
   vesint.design_section(node) = 1;
   mark(node, position);
-  vesnum.side_dist(node) += position - X(node);
+  const float shift = position - X(node);
+  vesnum.side_dist(node) += left_first ? shift : -shift;
   X(node) = position;
 }
+
+std::string metres(float v) { return trimmed(fio::f(v, 12, 3)); }
 
 }  // namespace
 
@@ -63,7 +75,12 @@ namespace {
 // it was measured from, takes that node; `left_first` says whether end 1
 // lies at the low-numbered end of the range (slab) or the high one (base,
 // numbered from right to left).
-void place_along_x(int a, int b, float position, int end, bool left_first) {
+//
+// A move that would put the node onto or past a neighbour, or off its
+// side, would fold a member back on itself (and load the span twice): the
+// location is not applied, the node stays where it is, and the person is
+// told once which location was left out and why.
+void place_along_x(int a, int b, float position, int end, bool left_first, int location) {
   if (a > b) return;
   const float xa = X(a - 1), xb = X(b + 1);
   const float lo = std::fmin(xa, xb) + 0.02f, hi = std::fmax(xa, xb) - 0.02f;
@@ -74,32 +91,82 @@ void place_along_x(int a, int b, float position, int end, bool left_first) {
     node = left_first ? b + 1 : a - 1;
   else
     node = nearest(a, b, position, true);
+  if (node <= 0) return;
+
+  // The side's nodes from its left end to its right end: the slab from
+  // se(2) to se(3), the base from se(5) (the repeat of node 1) down to se(4).
+  const auto& se = vesnum.side_end;
+  const int first = left_first ? se(2) : se(5), last = left_first ? se(3) : se(4);
+  const int step = left_first ? 1 : -1;
+  const char* const side = left_first ? "slab" : "base";
   // Node n + 1 is the repeat of node 1: the move goes onto node 1 itself.
-  if (node == vesnum.side_end(5)) node = 1;
-  if (node > 0) move_along_x(node, position);
+  const int moved = node == se(5) ? 1 : node;
+  std::string why;
+  if (position < X(first) || position > X(last)) {
+    why = "lies outside the " + std::string(side) + ", which runs from " + metres(X(first)) + " to " +
+          metres(X(last)) + " m";
+  } else if (node == first || node == last) {
+    why = "lies within 0.02 m of the " + std::string(side) + "'s end at " + metres(X(node)) + " m";
+  } else if (vesint.critical_section(moved) == 1) {
+    // Too few free nodes for both locations of the side: the one placed
+    // first keeps its node.
+    why = "would take node " + std::to_string(moved) + " off the critical location it already stands on at " +
+          metres(X(moved)) + " m";
+  } else {
+    // A member shorter than a millimetre is as good as none.
+    constexpr float least = 0.001f;
+    const int before = node - step, after = node + step;
+    auto name = [&](int i) {
+      if (i == first || i == last) return "the " + std::string(side) + "'s end";
+      if (i == first + step) return "the " + std::string(side) + "'s first free node";
+      if (i == last - step) return "the " + std::string(side) + "'s last free node";
+      return "the " + std::string(side) + "'s node " + std::to_string(i);
+    };
+    if (position < X(before) + least)
+      why = "lies " + std::string(position > X(before) - least ? "on " : "before ") + name(before) + " at " +
+            metres(X(before)) + " m";
+    else if (position > X(after) - least)
+      why = "lies " + std::string(position < X(after) + least ? "on " : "beyond ") + name(after) + " at " +
+            metres(X(after)) + " m";
+  }
+  if (why.empty()) {
+    move_along_x(moved, position, left_first);
+    return;
+  }
+  noticemessage("Critical locations",
+                "critical location " + std::to_string(location) + ", " + metres(position) + " m, " + why +
+                    "; set it in Section > Critical locations.  It was not applied: node " + std::to_string(moved) +
+                    " stays at " + metres(X(moved)) + " m (distances along the " + side +
+                    " from the left leg's centre line; the location is " +
+                    metres(vesrel.critical_location(location)) + " m from the edge).");
 }
 
 }  // namespace
 
-void setcritixu(float position, int end) {
+void setcritixu(float position, int end, int location) {
   const auto& se = vesnum.side_end;
   const bool u = u_with_top_slab();
-  place_along_x(u ? se(2) + 1 : se(2) + 3, u ? se(3) - 1 : se(3) - 3, position, end, true);
+  place_along_x(u ? se(2) + 1 : se(2) + 3, u ? se(3) - 1 : se(3) - 3, position, end, true, location);
 }
 
-void setcritixl(float position, int end) {
+void setcritixl(float position, int end, int location) {
   const auto& se = vesnum.side_end;
-  const bool u = u_with_top_slab();
-  place_along_x(u ? se(4) + 3 : se(4) + 1, u ? se(5) - 3 : se(5) - 1, position, end, false);
+  // The fillets of a box's base, as of the U's, end at key nodes, which
+  // stay where they are: the range leaves them out, as the slab's does.
+  const bool fillets = u_with_top_slab() || vesint.unit() == UnitType::box;
+  place_along_x(fillets ? se(4) + 3 : se(4) + 1, fillets ? se(5) - 3 : se(5) - 1, position, end, false, location);
 }
 
 void setcritiy(float y) {
   if (!(y > 0.0f)) return;
   const auto& se = vesnum.side_end;
   const bool u = u_with_top_slab();
+  // A box's legs, like its slabs, have fillets at both ends that end at
+  // key nodes; these stay, so that the taper keeps the fillet's own length.
+  const bool box = vesint.unit() == UnitType::box;
   // Left leg: y rises with the node number.
   {
-    const int a = u ? 4 : 2, b = u ? se(2) - 1 : se(2) - 3;
+    const int a = u || box ? 4 : 2, b = u ? se(2) - 1 : se(2) - 3;
     if (a <= b) {
       if (y >= Y(b + 1)) {
         mark(b, y);
@@ -118,7 +185,7 @@ void setcritiy(float y) {
   }
   // Right leg: y falls with the node number.
   {
-    const int a = u ? se(3) + 1 : se(3) + 3, b = u ? se(4) - 3 : se(4) - 1;
+    const int a = u ? se(3) + 1 : se(3) + 3, b = u || box ? se(4) - 3 : se(4) - 1;
     if (a <= b) {
       if (y >= Y(a - 1)) {
         mark(a, y);
@@ -214,11 +281,11 @@ bool setcam(int& unit_type) {
   if (u) hr = H + ts / 2.0f + vesrel.base_slab_thickness / 1000.0f;
   if (t == UnitType::box) hr = H + 1.5f * ts;
   const auto& cl = vesrel.critical_location;
-  if (cl(3) != 0.0f) setcritixu(cl(3) - hl, 1);
-  if (cl(4) != 0.0f) setcritixu(cl(4) - hl, 2);
+  if (cl(3) != 0.0f) setcritixu(cl(3) - hl, 1, 3);
+  if (cl(4) != 0.0f) setcritixu(cl(4) - hl, 2, 4);
   if (closed) {
-    if (cl(5) != 0.0f) setcritixl(cl(5) - hl, 1);
-    if (cl(6) != 0.0f) setcritixl(cl(6) - hl, 2);
+    if (cl(5) != 0.0f) setcritixl(cl(5) - hl, 1, 5);
+    if (cl(6) != 0.0f) setcritixl(cl(6) - hl, 2, 6);
   }
   if (cl(1) != 0.0f) setcritiy(hr - cl(1));
   if (cl(2) != 0.0f) setcritiy(hr - cl(2));

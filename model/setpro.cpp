@@ -64,7 +64,9 @@ bool setpro(int& unit_type) {
     side_props(1, 1, K(3) - 1, L);
     tapput(0.0f, 0.0f, dK(4), dK(4), tb, tb, tb, tb);
     side_props(2, K(3), K(4) - 1, L);
-    tapput(0.0f, dK(5) - hh, dK(5), dK(7), tlb, tl - hw, tl, tl + fw);
+    // The right leg mirrors the left: its fillet ends at the base's top
+    // face (K6), as the left one's starts there (K1).
+    tapput(0.0f, dK(5) - hh, dK(5), dK(6), tlb, tl - hw, tl, tl + fw);
     side_props(3, K(4), K(6), L);
     const float x0 = tl / 2.0f;
     tapput(x0, x0 + fw, x0 + W - fw, x0 + W, ts + fh, ts, ts, ts + fh);

@@ -164,13 +164,15 @@ void Writer::structure() {
       deck_.line(" " + number + tag +
                  Deck::e(value, 10, 3, "spring stiffness at node ", node));
     };
-    const float end_spring = std::abs(0.5f * k * d(se(4) + 1));
-    spring(1, " XS KY", end_spring);
-    spring(se(4), "    KY", end_spring);
-    for (int i = se(4) + 1; i <= n; ++i) {
-      const float g = i == se(4) + 1 ? d(i) : d(i) - d(i - 1);
-      spring(i, "    KY", std::abs(0.5f * k * (d(i + 1) - d(i) + g)));
-    }
+    // Each base node carries the subgrade over its tributary length where
+    // it stands: half the distance to each neighbour on the base.  The base
+    // runs from the right foot se(4) through se(4) + 1 ... n to node 1 (the
+    // left foot, which node n + 1 repeats).
+    auto x = [](int i) { return qvdatas.node_xy(1, i); };
+    auto tributary = [&](int before, int after) { return std::abs(0.5f * k * (x(before) - x(after))); };
+    spring(1, " XS KY", tributary(n, 1));
+    spring(se(4), "    KY", tributary(se(4), se(4) + 1));
+    for (int i = se(4) + 1; i <= n; ++i) spring(i, "    KY", tributary(i - 1, i + 1));
   }
   if (vesint.pin_jointed != 0 || vesnum.sway_restrained == 1)
     deck_.line(" " + Deck::i(se(2), 4, "node number") + " XS");

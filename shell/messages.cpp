@@ -20,6 +20,10 @@ std::vector<std::string>& faults() {
   static std::vector<std::string> shown;
   return shown;
 }
+std::vector<std::string>& notices() {
+  static std::vector<std::string> shown;
+  return shown;
+}
 }  // namespace
 
 void faultmessage(std::string_view caption, std::string_view text) {
@@ -31,6 +35,14 @@ void faultmessage(std::string_view caption, std::string_view text) {
 }
 
 const std::vector<std::string>& command_faults() { return faults(); }
+
+void noticemessage(std::string_view caption, std::string_view text) {
+  std::string notice = std::string(caption) + ": " + std::string(text);
+  for (const std::string& n : notices())
+    if (n == notice) return;
+  notices().push_back(std::move(notice));
+  infomessage(caption, text);
+}
 
 void begin_command() { faults().clear(); }
 

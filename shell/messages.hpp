@@ -30,6 +30,13 @@ void infomessage(std::string_view caption, std::string_view text);
 void faultmessage(std::string_view caption, std::string_view text);
 // The faults shown since the command began ("caption: text"), in order.
 const std::vector<std::string>& command_faults();
+// A notice that every command may meet again and again (a job value the
+// model cannot use and leaves out, met by every model build, every
+// drawing of the unit among them): shown with the information icon once
+// per run of the program for the same caption and text, so that a
+// window does not repeat it after every command; not a fault: the
+// command's result stands.
+void noticemessage(std::string_view caption, std::string_view text);
 // A new command: every fault may be shown again.
 void begin_command();
 // Yes/No question under the caption; Yes is preselected when default

@@ -184,10 +184,15 @@ TEST_F(DialogJob, FilletsTakenOutPlaceTheSectionsAfresh) {
   ui.panel(15);  // the notice of a wider fillet
   getgeometry();
   EXPECT_EQ(vesint.total_nodes, before - 2);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_NE(ui.messages[0].text.find("The model's nodes are numbered afresh"), std::string::npos);
+  // One free slab node is left between the legs: the first slab location
+  // takes it, the second is said and left out.
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text.rfind("critical location 4, 0.372 m, would take node 11 off the critical location", 0),
+            0u)
+      << ui.messages[0].text;
+  EXPECT_NE(ui.messages[1].text.find("The model's nodes are numbered afresh"), std::string::npos);
   reread();
-  expect_sections_afresh(0);
+  expect_sections_afresh(1);
 }
 
 TEST_F(DialogJob, TheNoticeOfAThickerMember) {

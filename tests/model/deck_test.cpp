@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,48 @@ TEST_F(DeckCards, BoxSpringsCarryTheSubgradeOverTheBase) {
   EXPECT_NEAR(sum, 60000.0 * 2.0, 60000.0 * 2.0 * 0.005);
   EXPECT_TRUE(has(d, "    1 XS KY 0.300E+04"));  // 0.5 k tk/2
   EXPECT_FALSE(has(d, " MEMBER RELEASE"));
+}
+
+// Every base node of a unit on the ground carries the subgrade over its
+// tributary length where it stands: half the distance to each base
+// neighbour, read from the deck's own node cards; k = 1000 L ks = 60000
+// kN/m per m.  The base runs from the right foot se(4) through n to node 1.
+TEST_F(DeckCards, BaseSpringsOverTheNodesTributaryLengths) {
+  for (int unit : {3, 2, -2}) {
+    SCOPED_TRACE(unit);
+    if (unit == 3) test::box_job();
+    else test::u_job(unit == -2 ? 1 : 0);
+    const auto d = build_deck();
+    std::vector<double> x(1, 0.0);
+    std::map<int, double> spring;
+    bool nodes = false;
+    for (const auto& l : d) {
+      if (l == " NODE COORDINATES") nodes = true;
+      else if (l == " SUPPORTS") nodes = false;
+      else if (nodes) x.push_back(std::stod(l.substr(4, 8)));
+      if (l.size() == 21 && (l.substr(5, 6) == " XS KY" || l.substr(5, 6) == "    KY"))
+        spring[std::stoi(l.substr(1, 4))] = std::stod(l.substr(11));
+    }
+    const int n = vesint.total_nodes, se4 = vesnum.side_end(4);
+    ASSERT_EQ(static_cast<int>(x.size()), n + 1);
+    x.push_back(x[1]);  // node n + 1 repeats node 1
+    ASSERT_EQ(static_cast<int>(spring.size()), n - se4 + 2);
+    const auto tributary = [&](int i) {
+      if (i == 1) return 0.5 * (x[static_cast<std::size_t>(n)] - x[1]);
+      if (i == se4) return 0.5 * (x[static_cast<std::size_t>(se4)] - x[static_cast<std::size_t>(se4 + 1)]);
+      return 0.5 * (x[static_cast<std::size_t>(i - 1)] - x[static_cast<std::size_t>(i + 1)]);
+    };
+    double total = 0;
+    for (const auto& [node, k] : spring) {
+      // E10.3 keeps three digits: within half of the third.
+      const double want = 60000.0 * tributary(node);
+      EXPECT_NEAR(k, want, 0.5001 * std::pow(10.0, std::ceil(std::log10(want)) - 3.0)) << node;
+      total += k;
+    }
+    // The base's length from foot to foot, 2.0 m between the legs' centre lines.
+    EXPECT_NEAR(total, 60000.0 * (x[static_cast<std::size_t>(se4)] - x[1]), 0.002 * 60000.0 * 2.0);
+    EXPECT_NEAR(x[static_cast<std::size_t>(se4)] - x[1], 2.0, 1e-4);
+  }
 }
 
 TEST_F(DeckCards, PinJointedBoxReleasesTheSlabAndRestrainsSway) {

@@ -204,5 +204,102 @@ TEST(Numbering, RepeatsAndRefusals) {
   }
 }
 
+// The base of a box is numbered from the right foot (se(4)) to the left:
+// every base node's side distance is the base's length to it from there,
+// the moved ones too, and the fillets end where they are built, fw from
+// each face.  Box of the worked examples: the legs' centre lines 2.0 m
+// apart, faces at 0.1 and 1.9, fillets 100 mm wide; the base locations
+// 0.454 and 1.746 less half the leg give 0.354 and 1.646.
+TEST(Numbering, BoxBaseNodesKeepTheirSideDistancesAndFillets) {
+  for (int nodes_base : {7, 3}) {
+    SCOPED_TRACE(nodes_base);
+    test::ScriptedUi ui;
+    test::box_job();
+    vesint.nodes_base = nodes_base;
+    ASSERT_TRUE(setnum(vesint.unit_type));
+    critilocset();
+    ASSERT_TRUE(setcam(vesint.unit_type));
+    const auto& se = vesnum.side_end;
+    const int n = vesint.total_nodes;
+    const float right = node_x(se(4));
+    ASSERT_NEAR(right, 2.0f, 1e-6);
+    for (int i = se(4) + 1; i <= n; ++i) EXPECT_NEAR(vesnum.side_dist(i), right - node_x(i), 1e-5) << i;
+    // Face and fillet end at each wall stay.
+    EXPECT_NEAR(node_x(se(4) + 1), 1.9f, 1e-5);
+    EXPECT_NEAR(node_x(se(4) + 2), 1.8f, 1e-5);
+    EXPECT_NEAR(node_x(n - 1), 0.2f, 1e-5);
+    EXPECT_NEAR(node_x(n), 0.1f, 1e-5);
+    // The nodes run right to left.
+    for (int i = se(4) + 1; i <= n; ++i) EXPECT_LT(node_x(i), node_x(i - 1)) << i;
+    if (nodes_base == 7) {
+      // Interior nodes 1.8 - j 1.6/6: 0.4667 moves to 0.354, 1.5333 to 1.646.
+      EXPECT_NEAR(node_x(se(4) + 3), 1.646f, 1e-5);
+      EXPECT_NEAR(node_x(n - 2), 0.354f, 1e-5);
+      EXPECT_EQ(vesint.critical_section(se(4) + 3), 1);
+      EXPECT_EQ(vesint.critical_section(n - 2), 1);
+      EXPECT_TRUE(ui.messages.empty());
+    } else {
+      // One free node between the fillets: the first location takes it, the
+      // second is said once and left out, though the model is built again.
+      ASSERT_TRUE(setcam(vesint.unit_type));
+      EXPECT_NEAR(node_x(se(4) + 3), 0.354f, 1e-5);
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].caption, "Critical locations");
+      EXPECT_EQ(ui.messages[0].text.rfind("critical location 6, 1.646 m, would take node " +
+                                              std::to_string(se(4) + 3) + " off the critical location",
+                                          0),
+                0u)
+          << ui.messages[0].text;
+    }
+    // The slab, numbered left to right, measures from its left corner.
+    for (int i = se(2) + 1; i <= se(3); ++i) EXPECT_NEAR(vesnum.side_dist(i), node_x(i), 1e-5) << i;
+    // The legs' fillets too end fh = 0.15 from the slabs' faces (0.1 and
+    // 1.3 up the left leg).
+    EXPECT_NEAR(node_y(3), 0.25f, 1e-5);
+    EXPECT_NEAR(node_y(se(2) - 2), 1.15f, 1e-5);
+  }
+}
+
+// A critical position that would fold a member back is not applied: the
+// pin-jointed box of the worked examples keeps a crown's location 3 of
+// 0.454 m, 0.354 m from the leg's centre line, before the slab's first
+// free node (0.533 m); the node the placement takes (1.067 m) stays, the
+// slab's nodes stay in order, and the notice is given once, however often
+// the model is built.
+TEST(Numbering, PositionBehindANeighbourIsNotApplied) {
+  test::ScriptedUi ui;
+  test::pin_job();
+  vesint.nodes_slab = 7;
+  vesrel.width = 3.0f;
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  vesrel.critical_location.fill(0.0f);
+  vesrel.critical_location(3) = 0.454f;
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  const auto& se = vesnum.side_end;
+  for (int i = se(2) + 1; i <= se(3); ++i) {
+    EXPECT_NEAR(node_x(i), 3.2f * static_cast<float>(i - se(2)) / 6.0f, 1e-5) << i;
+    EXPECT_EQ(vesint.critical_section(i), 0) << i;
+  }
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, "info");
+  EXPECT_EQ(ui.messages[0].text.rfind("critical location 3, 0.354 m, lies before the slab's first free node at "
+                                      "0.533 m; set it in Section > Critical locations.  It was not applied: node " +
+                                          std::to_string(se(2) + 2) + " stays at 1.067 m",
+                                      0),
+            0u)
+      << ui.messages[0].text;
+  // A position off the slab altogether.
+  vesrel.critical_location(3) = 0.0f;
+  vesrel.critical_location(4) = 3.5f;
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_NE(ui.messages[1].text.find("critical location 4, 3.400 m, lies outside the slab, which runs from 0.000 to "
+                                     "3.200 m"),
+            std::string::npos)
+      << ui.messages[1].text;
+  EXPECT_NEAR(node_x(se(3) - 1), 3.2f * 5.0f / 6.0f, 1e-5);
+}
+
 }  // namespace
 }  // namespace vk

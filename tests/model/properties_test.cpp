@@ -2,7 +2,10 @@
 // haunches and fillets) and the two counts that head the deck, by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "jobs.hpp"
+#include "model/critilocset.hpp"
 #include "model/loading_order.hpp"
 #include "model/setcam.hpp"
 #include "model/setnum.hpp"
@@ -17,6 +20,9 @@ void build() {
   ASSERT_TRUE(setcam(vesint.unit_type));
   ASSERT_TRUE(setpro(vesint.unit_type));
 }
+
+using test::node_x;
+using test::node_y;
 
 float ax(int end, int j) { return qvdatas.member_props(end == 1 ? 2 : 4, j); }
 float iz(int end, int j) { return qvdatas.member_props(end == 1 ? 3 : 5, j); }
@@ -116,6 +122,66 @@ TEST(Properties, DeckCountsPerConstructionCode) {
     EXPECT_EQ(qvdatas.total_cases, c.total);
     EXPECT_EQ(static_cast<int>(engine_listing_order(construction_plan()).size()), c.loadings);
   }
+}
+
+// The base of a box as built: t + fh from the corner to the wall's face,
+// tapering to t over the fillet's width fw, then t; at every member end,
+// by where the node stands.  Box of the worked examples (t 0.2, fillets
+// 0.15 high and 0.1 wide, faces 0.1 from the corners), its critical
+// locations placed.
+TEST(Properties, BoxBaseSlabAsBuilt) {
+  test::box_job();
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  critilocset();
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  ASSERT_TRUE(setpro(vesint.unit_type));
+  const float L = 1.2f, t = 0.2f, fh = 0.15f, fw = 0.1f;
+  const auto thickness = [&](float x) {
+    const float from_face = std::fmin(x, 2.0f - x) - 0.1f;
+    if (from_face <= 0.0f) return t + fh;
+    return from_face >= fw ? t : t + fh * (1.0f - from_face / fw);
+  };
+  const int n = vesint.total_nodes;
+  int beyond = 0;
+  for (int j = vesnum.side_end(4); j <= n; ++j) {
+    SCOPED_TRACE(j);
+    const int a = qvdatas.member_nodes(1, j), b = qvdatas.member_nodes(2, j);
+    EXPECT_NEAR(ax(1, j), thickness(node_x(a)) * L, 1e-5);
+    EXPECT_NEAR(ax(2, j), thickness(node_x(b)) * L, 1e-5);
+    if (thickness(node_x(a)) == t && thickness(node_x(b)) == t) ++beyond;
+  }
+  // Between the fillet ends: nb - 1 members, two of them ending on the
+  // critical nodes at 0.354 and 1.646.
+  EXPECT_EQ(beyond, vesint.nodes_base - 1);
+}
+
+// The U with a drop-on slab: its right leg mirrors its left, the fillet
+// running from the base's top face to its end, so the members at equal
+// heights have equal sections.
+TEST(Properties, UWithADropOnSlabHasMirroredLegs) {
+  test::u_job(0);
+  vesrel.leg_thickness_bottom = 150.0f;
+  vesrel.haunch_height = 300.0f;
+  vesrel.haunch_width = 30.0f;
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  critilocset();
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  ASSERT_TRUE(setpro(vesint.unit_type));
+  const auto& se = vesnum.side_end;
+  // Left leg members 1 .. se(2) - 1 run up; the right leg's run down from
+  // se(3), the mirror of member j being se(4) - j.
+  ASSERT_EQ(se(4) - se(3), se(2) - 1);
+  for (int j = 1; j < se(2); ++j) {
+    SCOPED_TRACE(j);
+    const int m = se(4) - j;
+    EXPECT_NEAR(node_y(j), node_y(m + 1), 1e-5);
+    EXPECT_NEAR(ax(1, j), ax(2, m), 1e-6);
+    EXPECT_NEAR(ax(2, j), ax(1, m), 1e-6);
+    EXPECT_NEAR(iz(1, j), iz(2, m), 1e-8);
+  }
+  // The foot of each leg: t + fw up to the base's top face.
+  EXPECT_NEAR(ax(1, 1), (0.2f + 0.1f) * 1.2f, 1e-5);
+  EXPECT_NEAR(ax(2, se(4) - 1), (0.2f + 0.1f) * 1.2f, 1e-5);
 }
 
 }  // namespace

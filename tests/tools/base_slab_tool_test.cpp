@@ -1,0 +1,419 @@
+// Units on the ground and slabs with few nodes, built from the default
+// jobs' work files and run through veskaro-road as a process: the base
+// slab of a box modelled as built (its fillets their own width, the slab's
+// own thickness beyond, the capacity at a base critical section on that
+// thickness), the soil springs over each base node's tributary length, a
+// symmetric U giving equal moments at mirrored nodes, and a critical
+// location that would fold the slab back left out and named.  Expected
+// values come from the unit's dimensions and the deck's own node cards.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using vk::test::Ran;
+using vk::test::slurp;
+
+Ran road(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{VK_ROAD_BIN};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return vk::test::run_process(argv);
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// A job laid out from a default job, its values set by label: a quoted
+// label-and-value line takes the value after its comma, a bare label line
+// the line after it.
+struct Job {
+  vk::test::TempDir tmp;
+  fs::path dir = tmp.path() / "job";
+  Job(const char* type, const std::map<std::string, std::string>& values) {
+    EXPECT_EQ(road({"--setup", dir.string(), type}).status, 0);
+    std::vector<std::string> lines = lines_of(work());
+    for (const auto& [label, value] : values) {
+      bool set = false;
+      for (std::size_t i = 0; i < lines.size() && !set; ++i) {
+        const std::size_t at = lines[i].find(label);
+        if (at == std::string::npos) continue;
+        const std::size_t comma = lines[i].find("\", ", at);
+        if (comma != std::string::npos) lines[i] = lines[i].substr(0, comma + 3) + value;
+        else lines[i + 1] = " " + value;
+        set = true;
+      }
+      EXPECT_TRUE(set) << label;
+    }
+    write(lines);
+  }
+  std::string work() const { return slurp(dir / "veskaro.dat"); }
+  void write(const std::vector<std::string>& lines) const {
+    std::ofstream out(dir / "veskaro.dat", std::ios::binary);
+    for (const std::string& line : lines) out << line << "\n";
+  }
+  Ran run(std::vector<std::string> args) const {
+    args.insert(args.begin(), dir.string());
+    return road(args);
+  }
+  // The value after the comma of a label-and-value line, or the numbers
+  // of the line after a bare label line.
+  double number(const std::string& label) const { return numbers(label).at(0); }
+  std::vector<double> numbers(const std::string& label) const {
+    const std::vector<std::string> lines = lines_of(work());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::size_t at = lines[i].find(label);
+      if (at == std::string::npos) continue;
+      const std::size_t comma = lines[i].find("\", ", at);
+      std::istringstream in(comma != std::string::npos ? lines[i].substr(comma + 3) : lines[i + 1]);
+      std::vector<double> out;
+      for (double v = 0; in >> v;) out.push_back(v);
+      return out;
+    }
+    ADD_FAILURE() << label;
+    return {0.0};
+  }
+  std::vector<double> critical_locations() const {
+    const std::vector<std::string> lines = lines_of(work());
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+      if (lines[i] != " Critical locations") continue;
+      std::istringstream in(lines[i + 1] + " " + lines[i + 2]);
+      std::vector<double> out(1, 0.0);
+      for (double v = 0; in >> v;) out.push_back(v);
+      return out;
+    }
+    ADD_FAILURE() << "no critical locations";
+    return std::vector<double>(7, 0.0);
+  }
+};
+
+// The deck the road left: node coordinates, members with their areas, the
+// springs and the cards of each loading, all 1-based by number.
+struct Deck {
+  std::vector<double> x{0.0}, y{0.0};
+  std::vector<int> start{0}, end{0};
+  std::vector<double> ax_start{0.0}, ax_end{0.0};
+  std::map<int, double> spring;
+  std::vector<std::string> lines;
+
+  explicit Deck(const fs::path& file) : lines(lines_of(slurp(file))) {
+    enum { none, nodes, supports, members } part = none;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string& l = lines[i];
+      if (l == " NODE COORDINATES") part = nodes;
+      else if (l == " SUPPORTS") part = supports;
+      else if (l == " MEMBER INCIDENCE") part = members;
+      else if (l.empty() || l == " MEMBER RELEASE") part = none;
+      else if (part == nodes) {
+        x.push_back(std::stod(l.substr(4, 8)));
+        y.push_back(std::stod(l.substr(12, 8)));
+      } else if (part == supports && l.size() == 21 && l.find("KY") == 9) {
+        spring[std::stoi(l.substr(1, 4))] = std::stod(l.substr(11));
+      } else if (part == members && l.find("START AX") != std::string::npos) {
+        start.push_back(std::stoi(l.substr(5, 4)));
+        end.push_back(std::stoi(l.substr(9, 4)));
+        ax_start.push_back(std::stod(l.substr(l.find("START AX") + 8, 11)));
+        const std::string& e = l.find("END AX") != std::string::npos ? l : lines[i + 1];
+        ax_end.push_back(std::stod(e.substr(e.find("END AX") + 6, 11)));
+      }
+    }
+  }
+  int nodes() const { return static_cast<int>(x.size()) - 1; }
+  double X(int i) const { return x[static_cast<std::size_t>(i == nodes() + 1 ? 1 : i)]; }
+  // The base's right foot: the node at y = 0 farthest right.
+  int right_foot() const {
+    int best = 1;
+    for (int i = 1; i <= nodes(); ++i)
+      if (std::fabs(y[static_cast<std::size_t>(i)]) < 1e-6 && x[static_cast<std::size_t>(i)] > X(best)) best = i;
+    return best;
+  }
+  // The trapezoid cards of the loading whose title starts with `title`:
+  // member, intensity at start and end, load start and end.
+  std::vector<std::vector<double>> cards(const std::string& title) const {
+    std::vector<std::vector<double>> out;
+    bool on = false;
+    for (const std::string& l : lines) {
+      if (l.rfind(" LOADING", 0) == 0) on = l.rfind(title, 0) == 0;
+      else if (on && l.find(" FORCE Y TRAPE ") != std::string::npos) {
+        std::istringstream in(l.substr(0, 5) + " " + l.substr(l.find("TRAPE") + 5));
+        std::vector<double> card;
+        for (double v = 0; in >> v;) card.push_back(v);
+        out.push_back(card);
+      }
+    }
+    return out;
+  }
+};
+
+// Three digits of an E10.3 field: within half of the third.
+double e103(double v) { return 0.5001 * std::pow(10.0, std::ceil(std::log10(std::fabs(v))) - 3.0); }
+
+// Every base node of the deck carries k over its tributary length: half
+// the distance to each neighbour on the base, which runs from the right
+// foot through the nodes after it to node 1.
+void springs_follow_the_nodes(const Deck& d, double k) {
+  const int n = d.nodes(), se4 = d.right_foot();
+  ASSERT_EQ(static_cast<int>(d.spring.size()), n - se4 + 2);
+  double total = 0;
+  for (const auto& [node, value] : d.spring) {
+    SCOPED_TRACE(node);
+    const double length = node == 1     ? d.X(n) - d.X(1)
+                          : node == se4 ? d.X(se4) - d.X(se4 + 1)
+                                        : d.X(node - 1) - d.X(node + 1);
+    EXPECT_GT(length, 0.0);
+    EXPECT_NEAR(value, k * 0.5 * length, e103(k * 0.5 * length));
+    total += value;
+  }
+  EXPECT_NEAR(total, k * (d.X(se4) - d.X(1)), 0.003 * k * (d.X(se4) - d.X(1)));
+}
+
+// The section of the report that follows "Section <node>", its values of
+// one label in order.
+std::vector<double> section_values(const std::string& report, int section, const std::string& label) {
+  const std::string head = "\n Section " + std::to_string(section) + "\n";
+  std::size_t b = report.find(head);
+  if (b == std::string::npos) {
+    ADD_FAILURE() << head;
+    return {};
+  }
+  b += head.size();
+  const std::size_t e = report.find("\n Section ", b);
+  std::vector<double> out;
+  for (const std::string& line : lines_of(report.substr(b, e == std::string::npos ? std::string::npos : e - b)))
+    if (line.rfind(" " + label, 0) == 0) out.push_back(std::stod(line.substr(label.size() + 1)));
+  return out;
+}
+
+// A railway box 3.6 x 2.4 m under 1.5 m of fill, legs 300 mm, slabs
+// 250 mm, fillets 150 x 150 mm, after a design run: on the base, the
+// corner's member has t + fh, the fillet tapers from the wall's face (tk/2
+// = 0.15 from the corner) to its end 0.15 further, and every member beyond
+// has the slab's own 250 mm at both ends; the base critical sections stand
+// at their locations less half the leg and are checked on the slab's depth.
+TEST(BaseSlabTool, BoxBaseSlabAsBuilt) {
+  const Job j("railway", {{"Type of unit", "3"},
+                          {"Veskaro height", "2.4"},
+                          {"Width  (inside", "3.6"},
+                          {"Width at bottom of leg", "300.0"},
+                          {"Thickness of leg", "300.0"},
+                          {"Width at top of leg", "300.0"},
+                          {"Thickness of top slab", "250.0"},
+                          {"Thickns of dropin", "250.0"},
+                          {"Depth of fill", "1.5"}});
+  // The first run places the box's critical locations and adds the
+  // sections there, without bars; they are given 8 Y12 on each face.
+  ASSERT_EQ(j.run({"--design"}).status, 3);
+  std::vector<std::string> lines = lines_of(j.work());
+  const auto sections = std::find(lines.begin(), lines.end(), " Number 0f Design Sections");
+  ASSERT_NE(sections, lines.end());
+  int bare = 0;
+  for (auto it = sections + 2; it != sections + 2 + std::stoi(*(sections + 1)); ++it) {
+    std::istringstream in(*it);
+    int node = 0, n1 = 0, n2 = 0;
+    double d1 = 0, d2 = 0;
+    in >> node >> n1 >> d1 >> n2 >> d2;
+    if (n1 == 0 && n2 == 0) {
+      *it = " " + std::to_string(node) + " 8 12.0 8 12.0";
+      ++bare;
+    }
+  }
+  EXPECT_GE(bare, 2);  // the base's two at least
+  j.write(lines);
+  // The checks write the work file as they start (the analysis type),
+  // which sets the locations afresh from the bars now given.
+  const Ran r = j.run({"--design"});
+  const std::vector<double> loc = j.critical_locations();
+  ASSERT_TRUE(r.status == 0 || r.status == 3) << r.out << r.err;
+  EXPECT_EQ(r.out.find("has no bars"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("Critical locations"), std::string::npos) << r.err;
+
+  const Deck d(j.dir / "VESKTEMP.ZEL");
+  const double L = j.number("Length (trans to traffic)"), t = 0.25, fh = 0.15, fw = 0.15;
+  const int n = d.nodes(), se4 = d.right_foot();
+  ASSERT_NEAR(d.X(se4), 3.9, 1e-4);
+  const auto thickness = [&](double x) {
+    const double from_face = std::fmin(x, 3.9 - x) - 0.15;
+    if (from_face <= 1e-6) return t + fh;
+    return from_face >= fw - 1e-6 ? t : t + fh * (1.0 - from_face / fw);
+  };
+  int beyond = 0;
+  for (int m = se4; m <= n; ++m) {
+    SCOPED_TRACE(m);
+    const double a = d.X(d.start[static_cast<std::size_t>(m)]), b = d.X(d.end[static_cast<std::size_t>(m)]);
+    EXPECT_NEAR(d.ax_start[static_cast<std::size_t>(m)], thickness(a) * L, e103(thickness(a) * L));
+    EXPECT_NEAR(d.ax_end[static_cast<std::size_t>(m)], thickness(b) * L, e103(thickness(b) * L));
+    if (thickness(a) == t && thickness(b) == t) ++beyond;
+  }
+  EXPECT_EQ(beyond, static_cast<int>(j.number("Number of nodes along base")) - 1);
+  // The fillets end where they are built.
+  EXPECT_NEAR(d.X(se4 + 2), 3.6, 1e-4);
+  EXPECT_NEAR(d.X(n - 1), 0.3, 1e-4);
+
+  // Base critical sections at locations 5 and 6 less half the leg.
+  const std::string bending = slurp(j.dir / "Bending-Report.txt");
+  const double fc = j.number(" Concrete Grade"), fsy = j.number(" Reinforcement Grade");
+  const double cover = j.number(" Cover to reinforcement"), phi = j.number("Moment capacity reduction");
+  for (int k : {5, 6}) {
+    SCOPED_TRACE(k);
+    const double at = loc[static_cast<std::size_t>(k)] - 0.15;
+    int node = 0;
+    for (int i = se4 + 1; i <= n; ++i)
+      if (std::fabs(d.X(i) - at) < 0.0005) node = i;
+    ASSERT_GT(node, 0) << at;
+    EXPECT_GT(std::fmin(at, 3.9 - at) - 0.15, fw);  // beyond the fillet
+    // 8 Y12 on a 1.2 m width, d = 250 - cover - 6, the rectangular
+    // stress block; the fillet's 400 mm would give far more.
+    const std::vector<double> area = section_values(bending, node, "Total bar area = ");
+    const std::vector<double> capacity = section_values(bending, node, "Factored capac.= ");
+    ASSERT_EQ(area.size(), 2u);
+    ASSERT_EQ(capacity.size(), 2u);
+    const double As = area[0], depth = 250.0 - cover - 6.0, b = 1000.0 * L;
+    const double want = phi * As * fsy * depth * 1e-6 * (1.0 - 0.6 * As * fsy / (b * depth * fc));
+    for (double c : capacity) EXPECT_NEAR(c, want, 0.01 * want);
+  }
+
+  springs_follow_the_nodes(d, 1000.0 * L * j.number("Coeff of subgrade reaction"));
+}
+
+// The soil springs of a crown on a base slab (2.1 x 1.5 m, base 150 mm,
+// 2.0 m of fill) and of a U with a drop-on slab (2.4 x 1.8 m), after a
+// design run has placed their base critical sections: each base node
+// carries the subgrade over its tributary length where it stands.
+TEST(BaseSlabTool, SpringsOverTheBaseNodesTributaryLengths) {
+  const std::map<std::string, std::string> crown_on_base = {{"Type of unit", "2"},
+                                                            {"Alternate unit flag", "1"},
+                                                            {"Veskaro height", "1.5"},
+                                                            {"Width  (inside", "2.1"},
+                                                            {"Thickns of dropin", "150.0"},
+                                                            {"Depth of fill", "2.0"}};
+  const std::map<std::string, std::string> u = {
+      {"Type of unit", "2"}, {"Alternate unit flag", "0"}, {"Veskaro height", "1.8"}, {"Width  (inside", "2.4"}};
+  for (const auto* values : {&crown_on_base, &u}) {
+    const Job j("highway", *values);
+    SCOPED_TRACE(values == &u ? "U" : "crown on a base slab");
+    ASSERT_NE(j.run({"--design"}).status, 2);
+    const Ran r = j.run({});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const Deck d(j.dir / "VESKTEMP.ZEL");
+    // The base critical sections moved base nodes.
+    const std::vector<double> loc = j.critical_locations();
+    const double half_leg = 0.0005 * j.number(values == &u ? "Width at top of leg" : "Width at bottom of leg");
+    for (int k : {5, 6}) {
+      bool found = false;
+      for (int i = d.right_foot() + 1; i <= d.nodes(); ++i)
+        found = found || std::fabs(d.X(i) - (loc[static_cast<std::size_t>(k)] - half_leg)) < 0.0005;
+      EXPECT_TRUE(found) << k;
+    }
+    springs_follow_the_nodes(d, 1000.0 * j.number("Length (trans to traffic)") *
+                                    j.number("Coeff of subgrade reaction"));
+  }
+}
+
+// A symmetric U with a drop-on slab under its dead load (a body force,
+// symmetric to the last digit; the member loads of the deck stop 1 mm
+// short of each member's end, which leaves others a little lopsided):
+// equal moments at mirrored nodes (found by their coordinates), legs and
+// base alike.
+TEST(BaseSlabTool, SymmetricUGivesEqualMomentsAtMirroredNodes) {
+  const Job j("highway", {{"Type of unit", "2"},
+                          {"Alternate unit flag", "0"},
+                          {"Veskaro height", "1.8"},
+                          {"Width  (inside", "2.4"},
+                          {"Width at bottom of leg", "150.0"}});
+  ASSERT_NE(j.run({"--design"}).status, 2);
+  for (const char* load_case : {"1"}) {
+    SCOPED_TRACE(load_case);
+    const Ran r = j.run({"--case", load_case});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const Deck d(j.dir / "VESKTEMP.ZEL");
+    std::map<int, double> moment;
+    bool on = false;
+    for (const std::string& line : lines_of(slurp(j.dir / "jobs" / "report.csv"))) {
+      if (line.find("Section,") != std::string::npos) on = true;
+      else if (on) moment[std::stoi(line)] = std::stod(line.substr(line.find(',') + 1));
+    }
+    const double axis = d.X(d.right_foot()) + d.X(1);
+    int pairs = 0;
+    double largest = 0;
+    for (const auto& [a, value] : moment) largest = std::fmax(largest, std::fabs(value));
+    for (int a = 1; a <= d.nodes(); ++a)
+      for (int b = a + 1; b <= d.nodes(); ++b) {
+        if (std::fabs(d.X(a) + d.X(b) - axis) > 2e-4 || std::fabs(d.y[a] - d.y[b]) > 2e-4) continue;
+        ++pairs;
+        EXPECT_NEAR(moment[a], moment[b], 1e-4 * largest + 1e-4) << a << " and " << b;
+      }
+    // Every node but the midspan ones of the slab and base has its mirror.
+    EXPECT_EQ(pairs, (d.nodes() - 2) / 2);
+    EXPECT_GT(largest, 0.5);
+  }
+}
+
+// A pin-jointed box 3.0 x 1.8 m with 7 slab nodes keeps the crown's
+// critical location 3 (0.489 m from the edge, 0.389 m from the leg's
+// centre line), which lies before the slab's first free node (3.2 / 6 =
+// 0.533 m): the location is named once and left out, the slab's nodes stay
+// in order, and the fill load covers the span once: w over 3.2 m.
+TEST(BaseSlabTool, PinJointedBoxKeepsItsSlabInOrder) {
+  const Job j("railway", {{"Type of unit", "4"},
+                          {"Veskaro height", "1.8"},
+                          {"Width  (inside", "3.0"},
+                          {"Width at bottom of leg", "200.0"},
+                          {"Thickness of leg", "200.0"},
+                          {"Width at top of leg", "200.0"}});
+  ASSERT_NEAR(j.critical_locations()[3], 0.489, 1e-6);
+  const Ran r = j.run({});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(count(r.err, "critical location 3, 0.389 m, lies before the slab's first free node at 0.533 m; set it "
+                         "in Section > Critical locations."),
+            1)
+      << r.err;
+  const Deck d(j.dir / "VESKTEMP.ZEL");
+  // The slab: the nodes at y = H, left to right.
+  std::vector<int> slab;
+  for (int i = 1; i <= d.nodes(); ++i)
+    if (std::fabs(d.y[static_cast<std::size_t>(i)] - 1.8) < 1e-6) slab.push_back(i);
+  ASSERT_EQ(slab.size(), 7u);
+  for (std::size_t k = 1; k < slab.size(); ++k) {
+    EXPECT_EQ(slab[k], slab[k - 1] + 1);
+    EXPECT_GT(d.X(slab[k]) - d.X(slab[k - 1]), 0.05) << slab[k];
+  }
+  EXPECT_NEAR(d.X(slab.back()) - d.X(slab.front()), 3.2, 1e-4);
+  // Unit fill on the slab: one card per member, each from its start to
+  // 1 mm short of its end, of one intensity.
+  const auto cards = d.cards(" LOADING 2 ");
+  ASSERT_EQ(cards.size(), 6u);
+  double covered = 0;
+  for (const auto& c : cards) {
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[1], cards[0][1]);
+    EXPECT_EQ(c[2], cards[0][1]);
+    EXPECT_EQ(c[3], 0.0);
+    covered += c[4] + 0.001;
+  }
+  EXPECT_NEAR(covered, 3.2, 0.0006);
+}
+
+}  // namespace
