@@ -85,9 +85,23 @@ bool ask_save_name(Ftext<255>& name) {
 
 Ftext<255> line_of(const std::string& path) { return Ftext<255>(path); }
 
+// The directories of the file kinds come from the system file: without a
+// usable one a job would be made from, or saved into, the start-in
+// directory instead of where the job files go.  Said and refused.
+bool system_file_usable(const char* caption) {
+  if (!file_kinds().system_file_read()) file_kinds().load();
+  if (file_kinds().system_file_ok()) return true;
+  errormessage(caption, "The system file VESKARO.SYS in the start-in directory " +
+                            std::string(zelkgenstr.startin_dir.trimmed()) +
+                            " is missing or cannot be used, so the directories of the job files are not known.  "
+                            "Nothing was written.");
+  return false;
+}
+
 }  // namespace
 
 bool resetveskaroraw() {
+  if (!system_file_usable("New job")) return false;
   vesint.rail_flag = 0;
   Ftext<45> prompt[7] = {"Select the Project Type",
                          "Highway",
@@ -195,6 +209,7 @@ void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok) {
 }
 
 bool saveveskarofile(int mode) {
+  if (!system_file_usable("Job not saved")) return false;
   const bool untitled = untitled_job(zelkgenstr.job_path.view());
   // Save As, and Save of an untitled job, ask for the name (again after
   // a name that could not be written); Save of a titled job does not.
