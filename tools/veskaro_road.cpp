@@ -574,11 +574,12 @@ struct ChecksDone {
 };
 
 // The report files of the checks that reported their sections but could
-// not write them ("the bending report, the shear report"), or empty.
+// not write them ("the bending report, the shear report were"), or empty.
 std::string unwritten_reports(const ChecksDone& done) {
   std::string out;
   for (int k = 1; k <= vk::design_all_steps; ++k)
     if (!done.written[k - 1]) out += (out.empty() ? "the " : ", the ") + vk::design_all_step_name(k) + " report";
+  if (!out.empty()) out += out.find(", ") == std::string::npos ? " was" : " were";
   return out;
 }
 
