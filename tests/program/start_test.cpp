@@ -119,7 +119,7 @@ TEST_F(Start, RecentJobOpenedWithReturn) {
 TEST_F(Start, OpenCancelledThenNewJob) {
   dir.write("veskaro.dat", dir.read("Default_Design_Data_Railway.def"));
   const Ran r = run({"click_item 1030", "key escape", "click_item 1028", "controls type.txt", "key return",
-                     "controls ident.txt", "key return", "menu 16385"});
+                     "controls ident.txt", "key return", "menu 16385", "button No"});
   EXPECT_EQ(r.status, 0) << r.err;
   // The panel of the project type answered as it stands: a highway job.
   const std::string type = dir.read("type.txt");
