@@ -163,6 +163,18 @@ TEST_F(RoadJobCommands, InstallationFaultsFailTheJobCommands) {
       << r.err;
   EXPECT_NE(r.err.find("line 3 (envelope 1): \"X\" is not a number"), std::string::npos) << r.err;
   dir.write("envelopes_highway.def", defaults);
+  // A damaged preselection file met by Open's read of the job.
+  const std::string preselect = dir.read("envelope_preselect_service_highway.def");
+  std::string broken = preselect;
+  ASSERT_NE(broken.find("\n7,\n"), std::string::npos);
+  broken.replace(broken.find("\n7,\n"), 4, "\n7,x,\n");
+  dir.write("envelope_preselect_service_highway.def", broken);
+  r = job({"--open", "unitA.ves"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("--open: a damaged installation file was met: envelope_preselect_service_highway.def: "),
+            std::string::npos)
+      << r.err;
+  dir.write("envelope_preselect_service_highway.def", preselect);
 
   ASSERT_EQ(job({"--new", "multi-rail"}).status, 0);
   const std::string work = dir.read("veskaro.dat");
