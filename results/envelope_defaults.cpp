@@ -11,6 +11,7 @@
 #include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
+#include "platform/host.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
 
@@ -65,7 +66,9 @@ bool read_slots(const char* file, const std::string& path, bool installation = f
         }
     }
   } catch (const WorkFileError& e) {
-    const std::string text = path + ", " + e.where() + ": " + e.what + ".  The stored envelopes are left as they were.";
+    // The path as it opens from anywhere: a command may have changed into
+    // the start-in directory.
+    const std::string text = absolute_path(path) + ", " + e.where() + ": " + e.what + ".  The stored envelopes are left as they were.";
     if (installation) faultmessage(file, text);
     else errormessage(file, text);
     return false;

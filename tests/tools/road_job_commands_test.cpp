@@ -161,7 +161,9 @@ TEST_F(RoadJobCommands, InstallationFaultsFailTheJobCommands) {
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("--new: a damaged installation file was met: envelopes_highway.def: "), std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("line 3 (envelope 1): \"X\" is not a number"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find((dir.path() / "envelopes_highway.def").string() + ", line 3 (envelope 1): \"X\" is not a number"),
+            std::string::npos)
+      << r.err;
   dir.write("envelopes_highway.def", defaults);
   // A damaged preselection file met by Open's read of the job.
   const std::string preselect = dir.read("envelope_preselect_service_highway.def");
@@ -189,6 +191,24 @@ TEST_F(RoadJobCommands, InstallationFaultsFailTheJobCommands) {
     EXPECT_EQ(dir.read("jobs/unitA.ves"), saved);
     for (const char* name : {"unitA.ves", "unitA.VES", "unitA.ves.VES"}) EXPECT_FALSE(fs::exists(dir.path() / name));
   }
+}
+
+// Saves stopped in the job directory left a side file at every side name
+// of the job file and of the recent-job list: the next save removes them
+// all and is done.
+TEST_F(RoadJobCommands, SideFilesInTheJobDirectoryAreRemovedByTheNextSave) {
+  ASSERT_EQ(job({"--save-as", "unitA"}).status, 0);
+  for (const char* target : {"unitA.ves", "lastfiles.txt"})
+    for (int k = 0; k < 100; ++k)
+      dir.write(std::string("jobs/") + target + ".new" + (k == 0 ? "" : std::to_string(k)), "half a save");
+  const Ran r = job({"--save"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path() / "jobs"))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".keep", "lastfiles.txt", "unitA.ves"}));
+  EXPECT_EQ(dir.read("jobs/unitA.ves"), dir.read("veskaro.dat"));
 }
 
 // Save As onto a file that exists is refused, naming the file, and
