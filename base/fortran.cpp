@@ -1073,7 +1073,9 @@ std::string ListReader::overfull(int count, bool commas_separate) const {
       const std::string number(line.substr(b, e - b));
       std::string point = number;
       point[c - b] = '.';
-      return "\"" + number + "\" holds a comma inside a number, which is not read as a decimal point; write " + point;
+      const std::string said = "\"" + number + "\" holds a comma inside a number, which is not read as a decimal point";
+      // The advice only where it gives a number ("1,5": write 1.5).
+      return parse_real(point) ? said + "; write " + point : said;
     }
   }
   std::size_t p = 0;

@@ -101,6 +101,13 @@ std::map<std::string, std::set<std::string>>& owned_directories() {
   return owned;
 }
 
+// The targets outside the held directories whose side files were
+// removed while a directory is held.
+std::set<std::string>& cleaned_elsewhere() {
+  static std::set<std::string> cleaned;
+  return cleaned;
+}
+
 // The side files an earlier, stopped save left beside `file`, removed when
 // its directory is held; the refusal naming one that cannot be, or empty.
 std::string remove_stale_side_files(const std::string& file) {
@@ -111,8 +118,13 @@ std::string remove_stale_side_files(const std::string& file) {
   fs::path dir = fs::absolute(fs::path(file), ec).parent_path();
   if (!ec) dir = fs::weakly_canonical(dir, ec);
   if (ec) return {};
-  const auto held = owned.find(dir.string());
-  if (held == owned.end() || held->second.count(file) > 0) return {};
+  // A file of a held directory is that directory's; a file elsewhere (the
+  // job files, the recent-job list and report.csv in the job directory)
+  // is written by this program's saves while it holds its own, so what a
+  // stopped save of it left is cleaned the same way.
+  const auto held_dir = owned.find(dir.string());
+  std::set<std::string>& cleaned = held_dir != owned.end() ? held_dir->second : cleaned_elsewhere();
+  if (cleaned.count(file) > 0) return {};
   for (int k = 0; k < side_file_names; ++k) {
     const std::string side = side_file_name(file, k);
     struct stat st {};
@@ -122,7 +134,7 @@ std::string remove_stale_side_files(const std::string& file) {
       return "the file " + side + " left by an earlier save that was stopped cannot be removed (" +
              std::strerror(errno) + "); remove it and save again";
   }
-  held->second.insert(file);
+  cleaned.insert(file);
   return {};
 }
 
@@ -131,6 +143,7 @@ std::string remove_stale_side_files(const std::string& file) {
 void side_files_owned(const std::string& directory, bool owned) {
   if (owned) owned_directories()[directory];
   else owned_directories().erase(directory);
+  if (owned_directories().empty()) cleaned_elsewhere().clear();
 }
 
 namespace {
@@ -180,7 +193,30 @@ int take_mode_of(int fd, const struct stat& was) {
   return ::fchmod(fd, mode);
 }
 
+int g_directory_syncs = 0;
+int g_directory_sync_failure = 0;
+
+// The folder holding `file` flushed to the disk; the error, or 0.  A file
+// system that cannot flush a folder (EINVAL), or a folder that cannot be
+// opened for reading, keeps its renames as it does: nothing more can be
+// done there.
+int sync_directory_of(const std::string& file) {
+  const std::string::size_type slash = file.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int error = g_directory_sync_failure;
+  if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
+  ::close(fd);
+  if (error == 0) ++g_directory_syncs;
+  return error;
+}
+
 }  // namespace
+
+int directory_syncs() { return g_directory_syncs; }
+
+void fail_directory_syncs(int error) { g_directory_sync_failure = error; }
 
 Replaced replace_file(const std::string& target, const std::function<bool(std::ostream&)>& compose,
                       Durability durability) {
@@ -220,6 +256,13 @@ Replaced replace_file(const std::string& target, const std::function<bool(std::o
   const int closed = ::close(fd);
   if (closed != 0) return failed(side, -1, errno);
   if (std::rename(side.c_str(), file.c_str()) != 0) return failed(side, -1, errno);
+  // The rename lives in the folder: until the folder is on the disk too a
+  // power cut may bring the old file back.
+  if (durability == Durability::user_file) {
+    if (const int e = sync_directory_of(file); e != 0)
+      return {false, std::string("the new file took its name, but its folder could not be flushed to the disk (") +
+                         std::strerror(e) + "), so a power cut may bring the previous file back"};
+  }
   return {true, {}};
 }
 

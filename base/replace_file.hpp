@@ -9,11 +9,12 @@
 // target's mode (and owner and group where the system lets it).  Every
 // write is checked, the file is flushed to the disk (fsync; a scratch file
 // of a run, which nothing reads after the run, skips it) and closed, and
-// only then renamed over the target.  A target that is a symbolic link is
-// written through: the file it names is replaced and the link stays.  A
-// target the user may not write is refused, as is one in a folder where no
-// file can be made.  On any failure the file beside is removed, the target
-// is left as it was, and the result carries the system's reason ("No space
+// only then renamed over the target, whose folder is then flushed too.  A
+// target that is a symbolic link is written through: the file it names is
+// replaced and the link stays.  A target the user may not write is
+// refused, as is one in a folder where no file can be made.  On any
+// failure before the rename the file beside is removed, the target is
+// left as it was, and the result carries the system's reason ("No space
 // left on device", "Permission denied").
 #pragma once
 
@@ -56,6 +57,14 @@ std::string side_file_name(const std::string& target, int k);
 // that target first (a link is removed, never followed).  One that cannot
 // be removed refuses the save, the reason naming it.
 void side_files_owned(const std::string& directory, bool owned);
+
+// A user's file renamed into place has its folder flushed to the disk
+// too, so that a power cut cannot lose the rename; a folder that cannot
+// be flushed fails the save with the reason.  The folders flushed so far
+// in this process, and (for tests) an error every later flush of a folder
+// meets instead of flushing (0: none).
+int directory_syncs();
+void fail_directory_syncs(int error);
 
 // Streamed: `compose` writes the contents on the stream and returns true;
 // when it returns false (or throws) nothing replaces the target.

@@ -26,6 +26,17 @@ namespace fs = std::filesystem;
 
 constexpr int kRecentMost = 10;
 
+// What an untitled job is compared with when the program ends: the work
+// file as it stood when the program took the job in hand, or nothing at
+// all for a new job never saved.
+struct UntitledState {
+  bool in_hand = false;  // job_in_hand was called
+  bool fresh = false;    // a new job, never saved
+  bool known = false;    // `text` holds the work file taken in hand
+  std::string text;
+};
+UntitledState g_untitled;
+
 std::string work_file() { return kind_path("veskaro.dat", kind_work); }
 
 bool exists(const std::string& path) {
@@ -56,6 +67,7 @@ bool read_then_take(const std::string& path) {
 // The job just read is the file opened: its path becomes the job path,
 // the work file is written with it and the main screen drawn.
 void opened(const std::string& path) {
+  g_untitled.fresh = false;
   zelkgenstr.job_path = path;
   baslodsave();
   startveskaro();
@@ -85,9 +97,36 @@ bool ask_save_name(Ftext<255>& name) {
 
 Ftext<255> line_of(const std::string& path) { return Ftext<255>(path); }
 
+// A work file's text without its job path line (line 10: the version
+// line, eight identification lines, then the path).
+std::string without_job_path(const std::string& text) {
+  std::size_t at = 0;
+  for (int k = 1; k < 10 && at != std::string::npos; ++k) {
+    at = text.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  if (at == std::string::npos) return text;
+  const std::size_t end = text.find('\n', at);
+  return text.substr(0, at) + (end == std::string::npos ? std::string() : text.substr(end));
+}
+
+// The directories of the file kinds come from the system file: without a
+// usable one a job would be made from, or saved into, the start-in
+// directory instead of where the job files go.  Said and refused.
+bool system_file_usable(const char* caption) {
+  if (!file_kinds().system_file_read()) file_kinds().load();
+  if (file_kinds().system_file_ok()) return true;
+  errormessage(caption, "The system file VESKARO.SYS in the start-in directory " +
+                            std::string(zelkgenstr.startin_dir.trimmed()) +
+                            " is missing or cannot be used, so the directories of the job files are not known.  "
+                            "Nothing was written.");
+  return false;
+}
+
 }  // namespace
 
 bool resetveskaroraw() {
+  if (!system_file_usable("New job")) return false;
   vesint.rail_flag = 0;
   Ftext<45> prompt[7] = {"Select the Project Type",
                          "Highway",
@@ -122,7 +161,24 @@ bool resetveskaroraw() {
   // The project type chosen, whatever the template holds.
   vesint.rail_flag = project;
   job_hooks().load_default_envelopes();
+  g_untitled.fresh = true;
   return true;
+}
+
+void job_in_hand() {
+  g_untitled.in_hand = true;
+  g_untitled.known = read_whole_file(work_file(), g_untitled.text);
+}
+
+bool job_has_unsaved_changes() {
+  if (!g_untitled.in_hand) return false;
+  std::string work;
+  if (!read_whole_file(work_file(), work)) return false;  // nothing to keep
+  if (untitled_job(zelkgenstr.job_path.view()))
+    return g_untitled.fresh || !g_untitled.known || work != g_untitled.text;
+  std::string saved;
+  if (!read_whole_file(chosen_path(zelkgenstr.job_path), saved)) return true;
+  return without_job_path(work) != without_job_path(saved);
 }
 
 bool getnewveskarofile(int mode) {
@@ -195,6 +251,7 @@ void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok) {
 }
 
 bool saveveskarofile(int mode) {
+  if (!system_file_usable("Job not saved")) return false;
   const bool untitled = untitled_job(zelkgenstr.job_path.view());
   // Save As, and Save of an untitled job, ask for the name (again after
   // a name that could not be written); Save of a titled job does not.
@@ -258,6 +315,7 @@ bool saveveskarofile(int mode) {
       return false;
     }
     savelist(line_of(path));
+    g_untitled.fresh = false;
     startveskaro();
     return true;
   }

@@ -48,6 +48,18 @@ void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok);
 // path stays and Save As asks again.  True when the job was saved.
 bool saveveskarofile(int mode);
 
+// Whether the job has changes that its job file does not hold, so that
+// ending the program would leave them only in the work file: the work file
+// differs from the job file (its job path line apart: a job file moved
+// keeps the path it was saved under), or the job file cannot be read.  An
+// untitled job has changes when it is new and never saved, or when the
+// work file differs from what it held when the program took the job in
+// hand (job_in_hand).  False before that: no job was loaded.
+bool job_has_unsaved_changes();
+// The program has its job (the start dialog loaded one): from here on
+// job_has_unsaved_changes answers.
+void job_in_hand();
+
 // The recent-job list as a pop-up menu: name := the chosen path, ok := 1;
 // ok := 0 when the list is missing or nothing was chosen.
 void get_from_list(Ftext<255>& name, int& ok);

@@ -1051,8 +1051,10 @@ void optional_defaults(JobImage& j) {
   zeroprooflo_into(j.s, I, R);
 }
 
-// The records that older files lack; the first that is missing or cannot
-// be read ends the reading, and later fields keep their defaults.
+// The records that older files lack.  In a file of an older version the
+// first that is missing or cannot be read ends the reading, and later
+// fields keep their defaults; the caller refuses a file of this version
+// that ends early.
 void read_optional(WorkFileReader& in, JobImage& j, int v100) {
   LineIo io(in, v100);
   optional_fields(io, j);
@@ -1144,7 +1146,11 @@ bool load_job(const std::string& from, int design_type, int keep_fill, const std
   try {
     read_optional(in, *j, v100);
   } catch (const WorkFileError& e) {
-    if (!e.unreadable) return refused(e.where() + ": " + e.what);
+    // Only a file of an older version may end before the records it
+    // lacks; a file of this version holds every record, so a value that
+    // cannot be read or a line that is missing there is damage, and the
+    // defaults would be saved over the user's values.
+    if (!e.unreadable || v100 >= work_file_version) return refused(e.where() + ": " + e.what);
   }
   if (j->s.save_date.is_blank()) j->s.save_date = "N/A";
   if (keep_fill == 1) j->r.fill_depth = fill_before;

@@ -6,6 +6,7 @@
 
 #include "base/ftext.hpp"
 #include "job/files.hpp"
+#include "job/job_commands.hpp"
 #include "job/session.hpp"
 #include "job/settings.hpp"
 #include "job/version.hpp"
@@ -44,7 +45,14 @@ DialogScale dialog_scale_for(int width) {
   return s;
 }
 
-bool shutdown_check() { return true; }
+bool shutdown_check() {
+  if (!job_has_unsaved_changes()) return true;
+  int answer = 0;
+  questionsave(answer);
+  if (answer == 1) return true;   // No: the work file keeps the changes
+  if (answer == 0) return false;  // Cancel
+  return saveveskarofile(0);      // Yes: an untitled job asks its name
+}
 
 namespace {
 
@@ -105,6 +113,7 @@ int ts_main(std::string_view) {
 
   int run_state = 1;
   dialog_test(run_state);
+  if (run_state == 1) job_in_hand();
   if (run_state == 1) ts::tessel_loop();
   else ts::destroy_window(main);
   return 0;

@@ -17,8 +17,12 @@ struct DialogScale {
 };
 DialogScale dialog_scale_for(int width);
 
-// The main window's close query: closing is always allowed, nothing is
-// asked (the work file holds every accepted change).
+// The main window's close query (File > Exit, the close box, Alt+F4): when
+// the job has changes its job file does not hold (job_has_unsaved_changes),
+// "Save changes to model?" (questionsave): Yes saves the job (an untitled
+// one through Save As) and ends the program once it is saved, No ends it
+// with the work file as it is, Cancel (or a save not done) stays.  True
+// when the program may end.
 bool shutdown_check();
 
 // The start-up in its order (the trace file c.trb with "opened", version

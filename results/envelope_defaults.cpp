@@ -11,6 +11,7 @@
 #include "base/replace_file.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
+#include "platform/host.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
 
@@ -34,7 +35,9 @@ namespace {
 
 // Read the 100 slots; false (after a message naming the file and line)
 // when the file cannot be read to its end, and the slots are unchanged.
-bool read_slots(const char* file, const std::string& path) {
+// Read for a new job, a damaged file is an installation fault: the
+// command that met it is not done as asked.
+bool read_slots(const char* file, const std::string& path, bool installation = false) {
   std::ifstream stream(path, std::ios::binary);
   WorkFileReader in(stream, path);
   auto got = std::make_unique<Slots>();
@@ -63,8 +66,11 @@ bool read_slots(const char* file, const std::string& path) {
         }
     }
   } catch (const WorkFileError& e) {
-    errormessage(file, path + ", " + e.where() + ": " + e.what +
-                           ".  The stored envelopes are left as they were.");
+    // The path as it opens from anywhere: a command may have changed into
+    // the start-in directory.
+    const std::string text = absolute_path(path) + ", " + e.where() + ": " + e.what + ".  The stored envelopes are left as they were.";
+    if (installation) faultmessage(file, text);
+    else errormessage(file, text);
     return false;
   }
   zelkgenstr.envelope_name = got->name;
@@ -131,7 +137,7 @@ bool enveldefault(int mode) {
       return true;
     }
     case 7:
-      return exists && read_slots(file, path);
+      return exists && read_slots(file, path, true);
     default:
       return false;
   }

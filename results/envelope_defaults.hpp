@@ -21,7 +21,9 @@ void write_envelope_defaults(std::ostream& out);
 //     message;
 //   6 save the 100 envelopes to it, after the question "Overwrite current
 //     defaults" when it exists (No preselected);
-//   7 open it silently when it exists.
+//   7 open it silently when it exists (a new job); a damaged file is a
+//     fault of the installation, said once per command
+//     (shell/messages.hpp faultmessage), so the command reports a failure.
 // A file is taken only when all 100 envelopes were read: a damaged one is
 // reported with its line and changes nothing.  A slot named "Spare" gets
 // all flags and factors 0.  The envelopes read are not written to the work

@@ -574,6 +574,16 @@ struct ChecksDone {
   }
 };
 
+// The report files of the checks that reported their sections but could
+// not write them ("the bending report, the shear report were"), or empty.
+std::string unwritten_reports(const ChecksDone& done) {
+  std::string out;
+  for (int k = 1; k <= vk::design_all_steps; ++k)
+    if (!done.written[k - 1]) out += (out.empty() ? "the " : ", the ") + vk::design_all_step_name(k) + " report";
+  if (!out.empty()) out += out.find(", ") == std::string::npos ? " was" : " were";
+  return out;
+}
+
 // The end of a command that ran the design checks: a report file no check
 // of this command wrote is removed (it would look like this run's), then
 // the findings of the checks run last.  The exit status: 1 when a step
@@ -590,6 +600,11 @@ int checks_verdict(int status, const ChecksDone& done) {
   }
   const vk::DesignAllResult& last = vk::last_designall();
   for (const std::string& line : vk::design_findings_lines(last)) std::printf("veskaro-road: %s\n", line.c_str());
+  if (status == 0 && done.all_reported && !unwritten_reports(done).empty()) status = 1;
+  if (status != 0 && done.all_reported)
+    std::printf("veskaro-road: %s: the design is not shown to pass\n",
+                unwritten_reports(done).empty() ? "a file of this command was not written (see above)"
+                                                : (unwritten_reports(done) + " not written").c_str());
   if (status != 0 || !done.all_reported) return 1;
   return last.failing_sections().empty() && last.unchecked.empty() && !last.moment_not_covered() ? 0 : 3;
 }
@@ -884,12 +899,18 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool re
   };
   for (const JobStep& step : steps) {
     const std::size_t said = port.log.size();
+    const std::size_t faults = vk::command_faults().size();
     bool done = true;
     std::string failed;
     if (step.option == "--version") {
       print_about();
       continue;
     }
+    // Without the system file no job file can be found where it goes: a
+    // job would be made from, or saved into, the start-in directory.
+    if (!vk::file_kinds().system_file_ok())
+      return fail(step.option + ": VESKARO.SYS in " + dir.string() +
+                  " is missing or cannot be used (see the message); nothing was done");
     if (step.option == "--new") {
       port.project = project_type(step.value);
       // The identification accepted as it stands saves the new job.
@@ -931,6 +952,10 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool re
       failed = "the job was not saved as " + vk::shown_name(step.value);
     }
     if (!done) return fail(step.option + ": " + failed + (port.log.size() > said ? " (see the message)" : ""));
+    // A damaged installation file met on the way (the envelope defaults of
+    // a new job, the preselection files of a job read): not done as asked.
+    if (vk::command_faults().size() > faults)
+      return fail(step.option + ": a damaged installation file was met: " + vk::command_faults()[faults]);
     job_held = true;
     const std::string path(vk::zelkgenstr.job_path.rtrim());
     std::printf("veskaro-road: %s: job %s, shown as \"%s\"\n", step.option.c_str(), path.c_str(),
@@ -1080,7 +1105,12 @@ int road_main(int argc, char** argv) {
     }
     if (!auto_bars.empty()) {
       if (argc != 4 || report || csv) return usage("--auto-bars takes no other option");
-      return automatic_design(fs::absolute(argv[1]).lexically_normal(), auto_bars);
+      const int status = automatic_design(fs::absolute(argv[1]).lexically_normal(), auto_bars);
+      // Its sections reported, but their report not written: no record of
+      // the design stands.
+      if (status == 1 || vk::sheet_findings().report_written) return status;
+      std::printf("veskaro-road: the %s report was not written: the design is not shown to pass\n", auto_bars.c_str());
+      return 1;
     }
     if (ask.stage != 0 && k != 8) return usage("--stage goes with --case 8");
     if (ask.factors_typed && ask.stage == 0) return usage("--stage-factors goes with --stage");

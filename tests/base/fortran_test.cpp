@@ -188,6 +188,31 @@ TEST(ListReader, OverfullRecordsAreTold) {
   }
 }
 
+// The advice to write a point for the comma is given only where that
+// gives a number; elsewhere the comma is told without it.
+TEST(ListReader, CommaAdviceOnlyWhereItGivesANumber) {
+  const struct {
+    const char* text;
+    int count;
+    const char* number;  // the token told
+    const char* advice;  // "" for none
+  } cases[] = {
+      {" 1,5\n", 1, "1,5", "1.5"},
+      {" 48.0 0.0,1\n", 2, "0.0,1", ""},
+      {" 2.5E1,5\n", 1, "2.5E1,5", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ListReader r{std::string_view(c.text)};
+    std::vector<double> v(static_cast<std::size_t>(c.count));
+    ASSERT_TRUE(r.read(v.data(), c.count));
+    const std::string told = r.overfull(c.count, false);
+    const std::string said =
+        "\"" + std::string(c.number) + "\" holds a comma inside a number, which is not read as a decimal point";
+    EXPECT_EQ(told, *c.advice ? said + "; write " + c.advice : said);
+  }
+}
+
 TEST(ListReader, NullValuesKeepItems) {
   std::istringstream in("1,,3\n,5\n");
   ListReader r(in);

@@ -80,6 +80,25 @@ TEST_F(ReplaceFile, AFullDiskLeavesTheTargetAndGivesTheSystemsReason) {
   expect_untouched();
 }
 
+// A user's file renamed into place has its folder flushed after the
+// rename (a scratch file does not); a flush that fails is reported, never
+// taken as a save done.
+TEST_F(ReplaceFile, TheFolderIsFlushedAfterTheRename) {
+  const int before = directory_syncs();
+  ASSERT_TRUE(replace_file(target, std::string_view("one\n")));
+  EXPECT_EQ(directory_syncs(), before + 1);
+  ASSERT_TRUE(replace_file(target, std::string_view("two\n"), Durability::scratch));
+  EXPECT_EQ(directory_syncs(), before + 1);
+  fail_directory_syncs(EIO);
+  const Replaced r = replace_file(target, std::string_view("three\n"));
+  fail_directory_syncs(0);
+  EXPECT_FALSE(r.written);
+  EXPECT_NE(r.reason.find(std::strerror(EIO)), std::string::npos) << r.reason;
+  EXPECT_NE(r.reason.find("folder could not be flushed"), std::string::npos) << r.reason;
+  EXPECT_TRUE(no_side_files(target));
+  EXPECT_EQ(directory_syncs(), before + 1);
+}
+
 TEST_F(ReplaceFile, AComposerThatGivesUpOrThrowsReplacesNothing) {
   const Replaced r = replace_file(target, [](std::ostream& out) {
     out << "half";

@@ -14,6 +14,7 @@
 #include "base/clock.hpp"
 #include "base/replace_file.hpp"
 #include "base/text.hpp"
+#include "job/files.hpp"
 #include "job/job_commands.hpp"
 #include "job/session.hpp"
 #include "job/workfile.hpp"
@@ -144,6 +145,32 @@ TEST_F(JobCommands, SaveOfAnUntitledJobAsksWithAnEmptyName) {
 
 // The work file by another spelling of its path: Save As writes the work
 // file only (no copy, no list); Open does nothing.
+// Every file a save renames into place has its folder flushed after the
+// rename: the work file, the job file and the recent-job list.
+TEST_F(JobCommands, ASaveFlushesTheFolderOfEachFileItRenames) {
+  test::ScriptedUi ui;
+  const int before = directory_syncs();
+  ASSERT_TRUE(save_as(ui, job("flushed")));
+  EXPECT_EQ(directory_syncs(), before + 3);
+}
+
+// Without a usable system file the directories of the job files are not
+// known: Save and New are refused, nothing written anywhere.
+TEST_F(JobCommands, WithoutTheSystemFileNothingIsSavedOrMade) {
+  const std::string work_before = work();
+  fs::remove(dir.path() / "VESKARO.SYS");
+  file_kinds().reset();
+  test::ScriptedUi ui;
+  ui.file(job("unitA"));
+  EXPECT_FALSE(saveveskarofile(1));
+  EXPECT_FALSE(resetveskaroraw());
+  EXPECT_EQ(ui.file_dialogs.size(), 0u);
+  ASSERT_FALSE(ui.errors().empty());
+  EXPECT_NE(ui.errors().back().find("VESKARO.SYS"), std::string::npos) << ui.errors().back();
+  EXPECT_EQ(work(), work_before);
+  for (const char* name : {"jobs/unitA.VES", "unitA.VES", "jobs/lastfiles.txt"}) EXPECT_FALSE(fs::exists(dir.path() / name));
+}
+
 TEST_F(JobCommands, TheWorkFileItself) {
   const std::string workfile = (dir.path() / "veskaro.dat").string();
   for (const std::string& spelling :

@@ -388,9 +388,11 @@ TEST(WorkFile, OlderVersionsAreUpgraded) {
   }
 }
 
-TEST(WorkFile, FileEndingAfterTheMandatoryRecordsGetsDefaults) {
+// A file of an older version may end after the mandatory records: the
+// records it lacks take their defaults.
+TEST(WorkFile, OlderFileEndingAfterTheMandatoryRecordsGetsDefaults) {
   JobDir d;
-  d.write_work(older_file(d, "2.50", 100, 30, true));
+  d.write_work(older_file(d, "2.49", 36, 30, true));
   clear_job();
   vesrel.earth_pressure_factor(1) = 7.0f;  // values of a job read before
   vesint.rail_flag = 1;  // flags of the job read before
@@ -507,6 +509,66 @@ TEST(WorkFile, DamagedFileLeavesThePreviousJobInMemory) {
       // The line and the field read there.
       EXPECT_NE(msg.find("line " + std::to_string(c.reported_line) + " (" + c.field + "): "), std::string::npos) << msg;
     }
+  }
+}
+
+// A file of this version holds every record: a value that cannot be read,
+// a line missing or a file cut short in the records after the mandatory
+// part is refused naming the line and the field, never read as a file of
+// an older version that ends there (whose defaults the next save would
+// write over the user's values).  The job in memory stays, the file is
+// untouched and no save writes over it until the job is read.
+TEST(WorkFile, AFileOfThisVersionDamagedInItsLaterRecordsIsRefusedWhole) {
+  struct Case {
+    const char* what;
+    const char* line;  // the line to change (its label line)
+    int offset;        // lines after it
+    const char* to;    // its new text; null: the line removed
+    bool cut;          // the file ends before the changed line
+    std::string message;
+  } cases[] = {
+      {"a letter O for a zero", " Distribution steel spacing", 1, " 3OO.0", false,
+       " (Distribution steel spacing): \"3OO.0\" is not a number.  Nothing was read from it."},
+      {"NaN", " Maximum crack width", 1, " NaN", false, " (Maximum crack width): \"NaN\" is not a number"},
+      {"an exponent without digits", " Critical locations", 1, " 1e+ 0.0 0.0 0.0", false,
+       " (Critical locations): \"1e+\" is not a number"},
+      {"a label line deleted", " Rail Flag - 0=no, 1=single line, 2=multiline", 0, nullptr, false, ""},
+      {"the last value deleted", " Factor flag for AS3600 shear", 1, nullptr, false,
+       " (Factor flag for AS3600 shear): the record ends before its values"},
+      {"cut after the mandatory records", " Horizontal earth pressure factors", 0, "", true, ""},
+      {"cut in the envelope selections", " Most recent ultimate envelope", 0, "", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JobDir d;
+    sample_job().install();
+    ASSERT_TRUE(baslodsave());
+    auto lines = lines_of(d.work());
+    const int k = find_line(lines, c.line) + c.offset;
+    if (c.cut) lines.resize(static_cast<std::size_t>(k));
+    else if (c.to == nullptr) lines.erase(lines.begin() + k);
+    else lines[static_cast<std::size_t>(k)] = c.to;
+    const std::string bad = join(lines);
+    d.write_work(bad);
+    Job before = sample_job();
+    before.install();
+    before = Job::current();
+    d.ui.messages.clear();
+    EXPECT_FALSE(baslod(0, 0));
+    expect_same_job(Job::current(), before);
+    EXPECT_EQ(d.work(), bad);
+    ASSERT_EQ(d.ui.errors().size(), 1u);
+    const std::string msg = d.ui.errors()[0];
+    EXPECT_NE(msg.find("veskaro.dat: line "), std::string::npos) << msg;
+    // The line changed (numbered from 1) and its field.
+    if (c.to != nullptr && !c.cut) {
+      EXPECT_NE(msg.find("veskaro.dat: line " + std::to_string(k + 1) + c.message), std::string::npos) << msg;
+    } else if (!c.message.empty()) {
+      EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+    }
+    // The job in memory is not the file's: no save writes over it.
+    EXPECT_FALSE(baslodsave());
+    EXPECT_EQ(d.work(), bad);
   }
 }
 

@@ -78,5 +78,35 @@ TEST(DirectoryLock, SideFilesLeftByStoppedSavesAreRemovedUnderIt) {
   }
 }
 
+// The job directory lies outside the held one: the side files that
+// stopped saves left there (a job file's and the recent-job list's, every
+// side name taken) are removed by the first save of each while the
+// program holds its own directory, and none is touched without the hold.
+TEST(DirectoryLock, SideFilesInTheJobDirectoryAreRemovedUnderIt) {
+  test::TempDir dir;
+  dir.write("work/veskaro.dat", "the job\n");
+  dir.write("jobs/unitA.ves", "the old job\n");
+  const std::string job = (dir.path() / "jobs" / "unitA.ves").string();
+  const std::string list = (dir.path() / "jobs" / "lastfiles.txt").string();
+  for (const std::string& target : {job, list})
+    for (int k = 0; k < side_file_names; ++k)
+      dir.write("jobs/" + fs::path(side_file_name(target, k)).filename().string(), "half a save");
+  EXPECT_FALSE(replace_file(job, std::string_view("unlocked\n")).written);
+  EXPECT_EQ(dir.read("jobs/unitA.ves"), "the old job\n");
+  {
+    const DirectoryLock lock((dir.path() / "work").string());
+    ASSERT_FALSE(lock.refused());
+    for (const std::string& target : {job, list}) {
+      const Replaced r = replace_file(target, std::string_view("saved\n"));
+      ASSERT_TRUE(r.written) << r.reason;
+      for (int k = 0; k < side_file_names; ++k) EXPECT_FALSE(fs::exists(side_file_name(target, k))) << k;
+    }
+  }
+  EXPECT_EQ(dir.read("jobs/unitA.ves"), "saved\n");
+  std::size_t left = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path() / "jobs")) ++left;
+  EXPECT_EQ(left, 2u);  // the job file and the list
+}
+
 }  // namespace
 }  // namespace vk

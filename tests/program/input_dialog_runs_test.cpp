@@ -35,7 +35,8 @@ class InputDialogRuns : public ::testing::Test {
   }
   // The last job reloaded, the steps, the program left.
   Ran run(const Script& steps) {
-    Script all = Script{"click_item 1029"} + steps + Script{"menu 16385"};
+    // Exit's question about the changes answered No: the work file keeps them.
+    Script all = Script{"click_item 1029"} + steps + Script{"menu 16385", "button No"};
     std::string text;
     for (const std::string& s : all) text += s + "\n";
     dir.write("script.txt", text);

@@ -22,7 +22,10 @@ namespace {
 class LoadingDialogRuns : public WindowedProgram {
  protected:
   // The last job reloaded, the steps, the program left.
-  Ran session(const Script& steps) { return run(Script{"click_item 1029"} + steps + Script{"menu 16385"}); }
+  // Exit's question about the changes answered No: the work file keeps them.
+  Ran session(const Script& steps) {
+    return run(Script{"click_item 1029"} + steps + Script{"menu 16385", "button No"});
+  }
   void read_job() { ASSERT_TRUE(baslod(0, 0)); }
   std::string work() const { return dir.read("veskaro.dat"); }
   // A dialog's dump holds the line.

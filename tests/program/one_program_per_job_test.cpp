@@ -93,7 +93,7 @@ class OneProgramPerJob : public ::testing::Test {
 // refused with the reason and change nothing; the first window's change
 // is kept.
 TEST_F(OneProgramPerJob, SecondProgramRefusedAndNothingLost) {
-  script("first.txt", Script{"click_item 1029", "menu 253"} + field(1025, "3") + Script{"button OK", "menu 16385"});
+  script("first.txt", Script{"click_item 1029", "menu 253"} + field(1025, "3") + Script{"button OK", "menu 16385", "button No"});
   const fs::path logs = dir.path() / "first";
   const pid_t first = held_window("first.txt", logs);
   ASSERT_GE(held, 0);

@@ -111,7 +111,10 @@ class RunWindows : public WindowedProgram {
   // The windowed run from the reloaded work file to Exit.
   Ran windowed(std::vector<std::string> steps) {
     steps.insert(steps.begin(), "click_item 1029");
+    // Exit asks about the changes the run made to the untitled job: No
+    // leaves them in the work file (a run that changed nothing is not asked).
     steps.push_back("menu 16385");
+    steps.push_back("button No");
     return run(steps, {});
   }
   // A line of the work file replaced (the first that starts with `label`),

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/program/script_steps.hpp"
 #include "tests/program/windowed_program.hpp"
 
 namespace vk::test {
@@ -85,6 +86,44 @@ TEST_F(Start, OnlyALoadedJobLeavesTheDialog) {
   }
 }
 
+// A file of this version with a value that cannot be read after its fixed
+// part (a letter O in a zero) is not loaded, by Reload on the start dialog
+// nor by Open: the message names the line and the field, the file stays
+// byte for byte, and the job in memory (the previous one) is what the next
+// OK in a dialog saves.
+TEST_F(Start, AFileDamagedInItsLaterRecordsIsNotLoaded) {
+  const std::string good = dir.read("veskaro.dat");
+  std::string bad = good;
+  const std::string label = " Distribution steel spacing\n 300.0\n";
+  ASSERT_NE(bad.find(label), std::string::npos);
+  bad.replace(bad.find(label), label.size(), " Distribution steel spacing\n 3OO.0\n");
+  const auto names_the_field = [&](const std::string& file) {
+    const std::string box = dir.read(file);
+    return box.find("(Distribution steel spacing): ") != std::string::npos &&
+           box.find("3OO.0") != std::string::npos && box.find("Nothing was read from it.") != std::string::npos;
+  };
+
+  dir.write("veskaro.dat", bad);
+  Ran r = run({"click_item 1029", "controls refused.txt", "button OK", "click_item 1031"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(names_the_field("refused.txt")) << dir.read("refused.txt");
+  EXPECT_EQ(dir.read("veskaro.dat"), bad);
+  EXPECT_FALSE(drew(kTitle));
+
+  dir.write("veskaro.dat", good);
+  dir.write("jobs/bad.ves", bad);
+  r = run(Script{"click_item 1029", "menu 2", "type bad.ves", "key return", "controls refused.txt", "button OK",
+                 "key escape", "menu 253"} +
+          field(1025, "3") + Script{"button OK", "menu 16385", "button No"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(names_the_field("refused.txt")) << dir.read("refused.txt");
+  EXPECT_EQ(dir.read("jobs/bad.ves"), bad);
+  const std::string work = dir.read("veskaro.dat");
+  EXPECT_NE(work.find("\"  Depth of fill (m)          \", 3.0\n"), std::string::npos);
+  EXPECT_NE(work.find(label), std::string::npos);
+  EXPECT_EQ(work.find("bad.ves"), std::string::npos);
+}
+
 TEST_F(Start, TheFirstFourRecentJobsAreOffered) {
   dir.write("jobs/lastfiles.txt", "/jobs/first.ves\n/jobs/second.ves\n/jobs/third.ves\n/jobs/fourth.ves\n/jobs/fifth.ves\n");
   const Ran r = run({"click_item 1031"});
@@ -119,7 +158,7 @@ TEST_F(Start, RecentJobOpenedWithReturn) {
 TEST_F(Start, OpenCancelledThenNewJob) {
   dir.write("veskaro.dat", dir.read("Default_Design_Data_Railway.def"));
   const Ran r = run({"click_item 1030", "key escape", "click_item 1028", "controls type.txt", "key return",
-                     "controls ident.txt", "key return", "menu 16385"});
+                     "controls ident.txt", "key return", "menu 16385", "button No"});
   EXPECT_EQ(r.status, 0) << r.err;
   // The panel of the project type answered as it stands: a highway job.
   const std::string type = dir.read("type.txt");

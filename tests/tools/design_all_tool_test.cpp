@@ -631,6 +631,28 @@ TEST(DesignFindingsTool, DamagedPreselectionFileSaidOnce) {
   EXPECT_EQ(count(r.err, (j.dir / "envelope_preselect_service_highway.def").string() + ", line 10: "), 1) << r.err;
 }
 
+// A check whose report cannot be written (a directory in its place) leaves
+// the design without its record: the sections' verdict is still said, then
+// that the design is not shown to pass, and the command fails.
+TEST(DesignFindingsTool, AReportThatCannotBeWrittenFailsTheDesign) {
+  const Job j("highway");
+  fs::create_directory(j.dir / "Shear-Report.txt");
+  const Ran r = j.design();
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("veskaro-road: shear: its report was not written (see the messages)"), std::string::npos)
+      << r.out;
+  const std::size_t closing =
+      r.out.find("veskaro-road: the shear report was not written: the design is not shown to pass\n");
+  ASSERT_NE(closing, std::string::npos) << r.out;
+  ASSERT_GT(closing, 0u);
+  // The line before it: the sections' own verdict.
+  const std::size_t before = r.out.rfind('\n', closing - 2) + 1;
+  const std::string verdict = r.out.substr(before, closing - 1 - before);
+  EXPECT_TRUE(verdict.ends_with("sections fail") || verdict.ends_with("section fails") ||
+              verdict.ends_with("all sections pass"))
+      << verdict;
+}
+
 // A summary report without the values it was asked for fails the command;
 // one this run could not write is not left from an earlier run.
 TEST(DesignFindingsTool, SummaryReportLackingItsValues) {

@@ -107,6 +107,110 @@ TEST_F(RoadJobCommands, FailuresLeaveTheWorkFile) {
   EXPECT_NE(job({"--save-as", "no/such/dir/unit1"}).err.find("does not exist"), std::string::npos);
 }
 
+// A work file of this version damaged after its fixed part (a letter O in
+// a value, a file cut short) is refused whole, naming the line and the
+// field, by the road and the design alike, and stays byte for byte as it
+// was (a design run would have saved the defaults over the user's values).
+TEST_F(RoadJobCommands, AWorkFileDamagedInItsLaterRecordsIsRefusedWhole) {
+  const std::string good = dir.read("veskaro.dat");
+  const std::size_t label = good.find(" Distribution steel spacing\n");
+  ASSERT_NE(label, std::string::npos);
+  const std::size_t value = label + std::string(" Distribution steel spacing\n").size();
+  const int line = static_cast<int>(std::count(good.begin(), good.begin() + static_cast<long>(value), '\n')) + 1;
+  ASSERT_GT(line, 888);
+  std::string letter = good;
+  letter.replace(value, 6, " 3OO.0");
+  ASSERT_EQ(good.substr(value, 6), " 300.0");
+  const std::string cut = good.substr(0, good.find(" Maximum crack width\n"));
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a letter O", letter,
+       "veskaro.dat: line " + std::to_string(line) +
+           " (Distribution steel spacing): \"3OO.0\" is not a number.  Nothing was read from it."},
+      {"cut short", cut, "veskaro.dat: line "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("veskaro.dat", c.text);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--case", "2"}, {"--design"}}) {
+      const Ran r = job(args);
+      EXPECT_EQ(r.status, 1) << r.out << r.err;
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+      EXPECT_EQ(dir.read("veskaro.dat"), c.text);
+    }
+  }
+}
+
+// A job command meeting a damaged installation file fails, naming it; one
+// without a usable system file writes nothing anywhere (it would save into
+// the start-in directory, and the job file it means would keep the old
+// job).
+TEST_F(RoadJobCommands, InstallationFaultsFailTheJobCommands) {
+  ASSERT_EQ(job({"--save-as", "unitA"}).status, 0);
+  const std::string saved = dir.read("jobs/unitA.ves");
+  const std::string defaults = dir.read("envelopes_highway.def");
+  std::string damaged = defaults;
+  const std::size_t second = damaged.find('\n', damaged.find('\n') + 1) + 1;  // envelope 1's first flags
+  damaged.replace(second, 2, " X");
+  dir.write("envelopes_highway.def", damaged);
+  Ran r = job({"--new", "highway"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("--new: a damaged installation file was met: envelopes_highway.def: "), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find((dir.path() / "envelopes_highway.def").string() + ", line 3 (envelope 1): \"X\" is not a number"),
+            std::string::npos)
+      << r.err;
+  dir.write("envelopes_highway.def", defaults);
+  // A damaged preselection file met by Open's read of the job.
+  const std::string preselect = dir.read("envelope_preselect_service_highway.def");
+  std::string broken = preselect;
+  ASSERT_NE(broken.find("\n7,\n"), std::string::npos);
+  broken.replace(broken.find("\n7,\n"), 4, "\n7,x,\n");
+  dir.write("envelope_preselect_service_highway.def", broken);
+  r = job({"--open", "unitA.ves"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("--open: a damaged installation file was met: envelope_preselect_service_highway.def: "),
+            std::string::npos)
+      << r.err;
+  dir.write("envelope_preselect_service_highway.def", preselect);
+
+  ASSERT_EQ(job({"--new", "multi-rail"}).status, 0);
+  const std::string work = dir.read("veskaro.dat");
+  fs::remove(dir.path() / "VESKARO.SYS");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--save-as", "unitA", "--replace"}, {"--save"}, {"--new", "highway"}}) {
+    SCOPED_TRACE(args[0]);
+    r = job(args);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find(args[0] + ": VESKARO.SYS in "), std::string::npos) << r.err;
+    EXPECT_EQ(dir.read("veskaro.dat"), work);
+    EXPECT_EQ(dir.read("jobs/unitA.ves"), saved);
+    for (const char* name : {"unitA.ves", "unitA.VES", "unitA.ves.VES"}) EXPECT_FALSE(fs::exists(dir.path() / name));
+  }
+}
+
+// Saves stopped in the job directory left a side file at every side name
+// of the job file and of the recent-job list: the next save removes them
+// all and is done.
+TEST_F(RoadJobCommands, SideFilesInTheJobDirectoryAreRemovedByTheNextSave) {
+  ASSERT_EQ(job({"--save-as", "unitA"}).status, 0);
+  for (const char* target : {"unitA.ves", "lastfiles.txt"})
+    for (int k = 0; k < 100; ++k)
+      dir.write(std::string("jobs/") + target + ".new" + (k == 0 ? "" : std::to_string(k)), "half a save");
+  const Ran r = job({"--save"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir.path() / "jobs"))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".keep", "lastfiles.txt", "unitA.ves"}));
+  EXPECT_EQ(dir.read("jobs/unitA.ves"), dir.read("veskaro.dat"));
+}
+
 // Save As onto a file that exists is refused, naming the file, and
 // changes nothing, however the name was typed; --replace answers the
 // dialog's question and the file takes the job.
