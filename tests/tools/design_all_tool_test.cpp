@@ -439,8 +439,8 @@ std::vector<std::array<double, 3>> report_moments(const std::string& csv) {
 // A highway box 2.4 x 2.4 m, 200 mm throughout, under 0.3 m of fill, made
 // from the crown's job: it keeps the crown's sections and the model adds
 // those at its critical locations, two on the base slab near the walls, so
-// the base slab's midspan, where the unit's largest sagging moment stands,
-// is no design section.  After the bending check has chosen the bars, the
+// the base slab's midspan, where its largest sagging moment stands, is no
+// design section.  After the bending check has chosen the bars, the
 // design run cannot say that all sections pass: it names the base slab,
 // the node, the envelope's moment there and the capacity the base
 // sections' bars give on the slab's depth (worked by hand).  With a
@@ -474,13 +474,20 @@ TEST(DesignFindingsTool, BoxWhoseLargestMomentIsAtNoDesignSection) {
       << r.err;
   EXPECT_NE(slurp(j.dir / "Bending-Report.txt").find(" The base slab's largest sagging moment, +"), std::string::npos);
 
-  // The moment is the envelope's at that node, the largest sagging moment
-  // of the whole unit.
+  // The moment is the envelope's at that node, the base slab's largest
+  // sagging moment.
   const std::string after = j.work();
   ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", "all"}).status, 0);
   const auto rows = report_moments(slurp(j.dir / "jobs" / "report.csv"));
   ASSERT_FALSE(rows.empty());
-  const auto largest = *std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) { return a[2] < b[2]; });
+  // The base slab's nodes close the frame: from the right leg's foot to
+  // the left's, the last nodes of the model (its top slab sags about as
+  // much under this shallow fill, and has design sections of its own).
+  const int last = static_cast<int>(rows.back()[0]);
+  std::vector<std::array<double, 3>> base;
+  for (const auto& row : rows)
+    if (row[0] > last - 9) base.push_back(row);
+  const auto largest = *std::max_element(base.begin(), base.end(), [](auto& a, auto& b) { return a[2] < b[2]; });
   EXPECT_EQ(static_cast<int>(largest[0]), node);
   EXPECT_NEAR(moment, largest[2], 0.05);
   // The capacity: the inside bars of the base section named, on the
@@ -576,16 +583,17 @@ std::map<std::string, double> report_actions(const std::string& report) {
 }
 
 // A combined design (type 4) is at least as severe as each of its passes.
-// The highway crown under 0.6 m of fill with 2 N12 inside at section 10:
-// the internal unit's pass alone sags there beyond what the bars give, and
-// the combined design fails it too; every moment and shear of its seven
+// The highway crown under 0.6 m of fill with 6 N8 inside at section 10,
+// whose 19.8 kNm the internal unit's pass alone exceeds there (20.0 kNm;
+// the single unit 18.0, the external 13.3), and the combined design
+// fails it too; every moment and shear of its seven
 // reports is at least each pass's.
 TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
   const Job j("highway");
   std::string job = with_value(j.work(), "Depth of fill (m)          ", "0.6");
   const std::string ten = "\n 10 8 12.0 8 12.0\n";
   ASSERT_NE(job.find(ten), std::string::npos);
-  job.replace(job.find(ten), ten.size(), "\n 10 8 12.0 2 12.0\n");
+  job.replace(job.find(ten), ten.size(), "\n 10 8 12.0 6 8.0\n");
   const std::string inside10 = "veskaro-road: bending: section 10 fails: inside face M* ";
   std::array<std::map<std::string, std::map<std::string, double>>, 4> actions;
   for (int type = 1; type <= 4; ++type) {
