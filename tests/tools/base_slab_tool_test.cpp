@@ -20,6 +20,7 @@
 
 #include "tests/support/process.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/tools/road_run.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,18 +28,8 @@ namespace {
 
 using vk::test::Ran;
 using vk::test::slurp;
-
-Ran road(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{VK_ROAD_BIN};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return vk::test::run_process(argv);
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
+using vk::test::road;
+using vk::test::count;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;

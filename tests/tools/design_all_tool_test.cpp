@@ -21,6 +21,7 @@
 
 #include "tests/support/process.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/tools/road_run.hpp"
 
 namespace fs = std::filesystem;
 
@@ -28,18 +29,8 @@ namespace {
 
 using vk::test::Ran;
 using vk::test::slurp;
-
-Ran road(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{VK_ROAD_BIN};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return vk::test::run_process(argv);
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
+using vk::test::road;
+using vk::test::count;
 
 const char* const kFiles[] = {"Bending-Report.txt",     "Shear-Report.txt",         "Crack-Width-Report.txt",
                               "Reo-Stress-Report.txt",  "Fatigue-Report.txt",       "Fatigue-Report-Shear.txt",

@@ -19,6 +19,7 @@
 #include "tests/support/process.hpp"
 #include "tests/support/report_csv_file.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/tools/road_run.hpp"
 
 namespace fs = std::filesystem;
 
@@ -26,12 +27,7 @@ namespace {
 
 using vk::test::Ran;
 using vk::test::slurp;
-
-Ran road(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{VK_ROAD_BIN};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return vk::test::run_process(argv);
-}
+using vk::test::road;
 
 using Point = vk::test::CsvPoint;
 using Report = vk::test::CsvReport;
