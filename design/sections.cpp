@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/critilocset.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
@@ -72,11 +73,8 @@ void place(int node, Faces f, float& distance) { distance = between(along(node),
 }  // namespace
 
 float cover_at(int node) {
-  // A job set up in memory without a read may hold no leg cover: the one
-  // cover then serves the legs as well.
-  if (vesrel.leg_cover <= 0.0f) return vesint.cover;
   const int m = section_member(node);
-  return m != 0 && member_on_leg(m) ? vesrel.leg_cover : vesint.cover;
+  return m != 0 && member_on_leg(m) ? legs_cover() : vesint.cover;
 }
 
 bool is_design_section(int node) {
