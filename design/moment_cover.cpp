@@ -99,7 +99,7 @@ float face_capacity_at(int node, const std::vector<int>& sections, int face) {
     const int n = vesint.bar_count(face, s);
     const float db = vesint.bar_diameter(face, s);
     if (n <= 0 || db <= 0.0f) continue;
-    const float depth = 1000.0f * D - (vesint.cover + 0.5f * db);
+    const float depth = 1000.0f * D - (cover_at(node) + 0.5f * db);
     float Mu = 0, As = 0;
     getcapacity(depth, n, db, Mu, As, silent);
     const float phiMu = vesrel.phi_moment * Mu;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/critilocset.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
@@ -12,13 +13,30 @@ namespace vk {
 
 namespace {
 
+// Whether a member is one of the legs: the side code of its end node (a
+// side's last node carries the side's code negated); the member that
+// closes a ring back to node 1 is the base's.
+bool member_on_leg(int m) {
+  const int b = qvdatas.member_nodes(2, m);
+  if (b == 1) return false;
+  const int side = std::abs(qvdatas.node_side(b));
+  return side == 1 || side == 3;
+}
+
 // The member whose section a node takes: the first member that has the
-// node, start tested before end; 0 when none has it.
+// node, start tested before end; at a corner, where a leg meets a slab,
+// the leg's member, so that every corner of a unit is judged the same way
+// (taking the first member there gave the left leg's top corner the leg's
+// section and the right one the slab's); 0 when no member has the node.
 int section_member(int node) {
   const auto& q = qvdatas;
-  for (int m = 1; m <= q.member_count; ++m)
-    if (q.member_nodes(1, m) == node || q.member_nodes(2, m) == node) return m;
-  return 0;
+  int first = 0;
+  for (int m = 1; m <= q.member_count; ++m) {
+    if (q.member_nodes(1, m) != node && q.member_nodes(2, m) != node) continue;
+    if (member_on_leg(m)) return m;
+    if (first == 0) first = m;
+  }
+  return first;
 }
 
 // The thickness at a node (m): the area at the node of its section member
@@ -29,16 +47,6 @@ bool thickness_at(int node, float& D) {
   if (m == 0) return false;
   D = (q.member_nodes(1, m) == node ? q.member_props(2, m) : q.member_props(4, m)) / vesrel.unit_length;
   return true;
-}
-
-// Whether a member is one of the legs: the side code of its end node (a
-// side's last node carries the side's code negated); the member that
-// closes a ring back to node 1 is the base's.
-bool member_on_leg(int m) {
-  const int b = qvdatas.member_nodes(2, m);
-  if (b == 1) return false;
-  const int side = std::abs(qvdatas.node_side(b));
-  return side == 1 || side == 3;
 }
 
 // Effective depth (mm) of one face of a design section of thickness D (m).
@@ -72,11 +80,8 @@ void place(int node, Faces f, float& distance) { distance = between(along(node),
 }  // namespace
 
 float cover_at(int node) {
-  // A job set up in memory without a read may hold no leg cover: the one
-  // cover then serves the legs as well.
-  if (vesrel.leg_cover <= 0.0f) return vesint.cover;
   const int m = section_member(node);
-  return m != 0 && member_on_leg(m) ? vesrel.leg_cover : vesint.cover;
+  return m != 0 && member_on_leg(m) ? legs_cover() : vesint.cover;
 }
 
 bool is_design_section(int node) {

@@ -34,8 +34,9 @@ bool design_sections_fit_model();
 
 // The cover (mm) of a node's faces: the leg cover where the node takes its
 // section from a leg member (the member whose thickness it takes: the first
-// that has the node), the cover elsewhere (top and base slabs).  Every
-// effective depth and every check of a section takes its cover from here.
+// that has the node, the leg's at a corner), the cover elsewhere (top and
+// base slabs).  Every effective depth and every check of a section takes
+// its cover from here.
 float cover_at(int node);
 
 // Thickness D (m) and one effective depth d (m): at a design section the

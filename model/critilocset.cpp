@@ -7,9 +7,13 @@
 
 namespace vk {
 
+float legs_cover() { return vesrel.leg_cover > 0.0f ? vesrel.leg_cover : vesint.cover; }
+
 void critilocset() {
   if (vesrel.suppress_critical == 1) return;
+  // The slabs' effective depths on the cover, the legs' on the leg cover.
   const float c = vesint.cover * 0.001f;
+  const float cl = legs_cover() * 0.001f;
   const float fh = vesrel.fillet_height * 0.001f, fw = vesrel.fillet_width * 0.001f;
   const float tb = vesrel.leg_thickness_bottom * 0.001f;
   const float tt = vesrel.leg_thickness_top * 0.001f;
@@ -38,8 +42,8 @@ void critilocset() {
     const float e = m + ts - c - dS / 2.0f;
     loc(3) = tt + e;
     loc(4) = tt + W - e;
-    loc(1) = ts + H - (tb - c - dL / 2.0f);
-    loc(2) = ts + m + (tt - c - dL / 2.0f);
+    loc(1) = ts + H - (tb - cl - dL / 2.0f);
+    loc(2) = ts + m + (tt - cl - dL / 2.0f);
     loc(5) = 0.0f;
     loc(6) = 0.0f;
     if (type == UnitType::u) {
@@ -54,8 +58,8 @@ void critilocset() {
     const float e = m + ts - c - dB / 2.0f;
     loc(5) = tt + e;
     loc(6) = tt + W - e;
-    loc(1) = tbs + (tb - c - dS / 2.0f);
-    loc(2) = tbs + (H - m) - (tt - c - dL / 2.0f);
+    loc(1) = tbs + (tb - cl - dS / 2.0f);
+    loc(2) = tbs + (H - m) - (tt - cl - dL / 2.0f);
   } else if (type == UnitType::box) {
     const float et = m + ts - c - dS / 2.0f;
     const float eb = m + ts - c - dB / 2.0f;
@@ -63,7 +67,7 @@ void critilocset() {
     loc(4) = tb + W - et;
     loc(5) = tb + eb;
     loc(6) = tb + W - eb;
-    const float k = m + tb - c - dL / 2.0f;
+    const float k = m + tb - cl - dL / 2.0f;
     loc(1) = ts + H - k;
     loc(2) = ts + k;
   }

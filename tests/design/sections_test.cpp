@@ -3,7 +3,13 @@
 #include "design/check_sheet.hpp"
 #include "design/moment.hpp"
 #include "design/sections.hpp"
+#include "model/critilocset.hpp"
+#include "model/setcam.hpp"
+#include "model/setnum.hpp"
+#include "model/setpro.hpp"
+#include "records/vesnum.hpp"
 #include "tests/design/design_fixture.hpp"
+#include "tests/support/crown_unit.hpp"
 
 namespace vk {
 namespace {
@@ -87,6 +93,77 @@ TEST_F(Sections, LegCoverIsTheCoverOfTheLegsFacesInTheChecks) {
   getsidedepth(3, a, b);
   EXPECT_FLOAT_EQ(a, 262.0f);
   EXPECT_EQ(section_faces(3).cover, 30.0f);
+}
+
+// Mirrored sections of a symmetric unit are judged the same way: the crown
+// of the default job (175 mm legs, 200 mm slab, fillets 150 x 150, 23
+// nodes, corners 7 and 17) with the legs' cover 80 mm against the slab's
+// 30 mm, every node a design section with 8 N12 on each face.  Each corner
+// takes the leg's section: D = 175 + 150 = 325 mm, d = 325 - 80 - 6 =
+// 239 mm (taking the slab's at the right corner gave it 350 mm on 30 mm,
+// d = 314 mm, against 239 at the left).  With As = 8 x 110 = 880 mm2 (the
+// N12's nominal area), b = 1200 mm, f'c 40, fsy 500:
+//   phi Mu = 0.8 As fsy d (1 - 0.6 As fsy / (b d f'c)) = 82.19 kNm;
+// at midspan (node 12) d = 200 - 30 - 6 = 164 mm, phi Mu = 55.79 kNm.
+TEST(MirroredSections, ASymmetricCrownGetsMirroredDepthsCoversAndCapacities) {
+  test::ScriptedUi ui;
+  test::record_outlines();
+  vesint = Vesint{};
+  vesrel = Vesrel{};
+  vesnum = Vesnum{};
+  qvdatas = Qvdatas{};
+  test::crown_unit(vesint, vesrel);
+  vesrel.leg_cover = 80;
+  vesint.concrete_grade = 40;
+  vesint.steel_grade = 500;
+  vesrel.phi_moment = 0.8f;
+  for (int i = 1; i <= 200; ++i)
+    for (int face : {outside_face, inside_face}) {
+      vesint.bar_count(face, i) = 8;
+      vesint.bar_diameter(face, i) = 12;
+    }
+  int type = vesint.unit_type;
+  ASSERT_TRUE(setnum(type));
+  critilocset();
+  ASSERT_TRUE(setcam(type) && setpro(type));
+  const int n = qvdatas.node_count;
+  ASSERT_EQ(n, 23);
+  ASSERT_EQ(vesnum.side_end(2), 7);
+  ASSERT_EQ(vesnum.side_end(3), 17);
+  for (int i = 1; i <= n; ++i) vesint.design_section(i) = 1;
+  struct Section {
+    float D, d_out, d_in, cover, out, in;
+  };
+  const auto section = [](int node) {
+    Section s{};
+    getalldepth(node, s.d_out, s.d_in, s.D);
+    s.cover = cover_at(node);
+    float d_out = 0, d_in = 0;
+    ReportFile none = ReportFile::none();
+    momentcapacity(node, s.out, s.in, d_out, d_in, 0, 0.0f, 0.0f, 0.0f, none);
+    return s;
+  };
+  for (int i = 1; i <= n / 2 + 1; ++i) {
+    SCOPED_TRACE(i);
+    const Section a = section(i), b = section(n + 1 - i);
+    EXPECT_NEAR(a.D, b.D, 1e-3f);
+    EXPECT_NEAR(a.d_out, b.d_out, 1e-3f);
+    EXPECT_NEAR(a.d_in, b.d_in, 1e-3f);
+    EXPECT_EQ(a.cover, b.cover);
+    EXPECT_NEAR(a.out, b.out, 1e-3f);
+    EXPECT_NEAR(a.in, b.in, 1e-3f);
+  }
+  for (int corner : {7, 17}) {
+    const Section c = section(corner);
+    EXPECT_NEAR(c.D, 325.0f, 1e-3f) << corner;
+    EXPECT_EQ(c.cover, 80.0f) << corner;
+    EXPECT_NEAR(c.d_out, 239.0f, 1e-3f) << corner;
+    EXPECT_NEAR(c.out, 82.19f, 0.01f) << corner;
+  }
+  const Section mid = section(12);
+  EXPECT_EQ(mid.cover, 30.0f);
+  EXPECT_NEAR(mid.d_in, 164.0f, 1e-3f);
+  EXPECT_NEAR(mid.in, 55.79f, 0.01f);
 }
 
 TEST_F(Sections, TheRepeatNodeOfARingIsNoDesignSection) {

@@ -95,6 +95,57 @@ TEST(Numbering, CrownCriticalSectionsMoveTheNearestNodes) {
   EXPECT_NEAR(vesnum.side_dist(22), 1.3f - 0.154f, 1e-5);
 }
 
+// The legs' critical locations lie an effective depth of the leg from its
+// support faces, the slabs' one of the slab: a leg cover of 80 mm against
+// the slab's 40 mm takes 40 mm off the legs' d (200 - 80 - 6 = 114 mm for
+// 154 mm) and moves each leg location 40 mm towards its face; the slab
+// and base locations stay.  Worked examples (fillets 150 high, 100 wide,
+// 200 mm walls and slabs, 12 mm bars, W 1.8 m, H 1.2 m):
+//   crown  leg 1 = ts + H - d = 1.4 - 0.114,  leg 2 = ts + m + d = 0.3 + 0.114;
+//   box    leg 1 = ts + H - (m + d),           leg 2 = ts + m + d;
+//   U with a drop-on slab  leg 1 = tbs + d,    leg 2 = tbs + H - m - d.
+// The crown's leg nodes then stand at hr - location = 1.4 - 1.286 = 0.114
+// and 1.4 - 0.414 = 0.986 m, mirrored on the right leg.
+TEST(Numbering, TheLegsCriticalLocationsTakeTheLegCover) {
+  struct Case {
+    const char* unit;
+    void (*job)();
+    float on_cover[6], on_leg_cover[6];
+  };
+  const Case cases[] = {
+      {"crown", test::crown_job, {1.246f, 0.454f, 0.454f, 1.746f, 0, 0}, {1.286f, 0.414f, 0.454f, 1.746f, 0, 0}},
+      {"box", test::box_job, {1.146f, 0.454f, 0.454f, 1.746f, 0.454f, 1.746f},
+       {1.186f, 0.414f, 0.454f, 1.746f, 0.454f, 1.746f}},
+      {"U with a drop-on slab", [] { test::u_job(0); }, {0.354f, 1.146f, 0.304f, 1.896f, 0.454f, 1.746f},
+       {0.314f, 1.186f, 0.304f, 1.896f, 0.454f, 1.746f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    for (float leg_cover : {40.0f, 80.0f}) {
+      c.job();
+      vesrel.leg_cover = leg_cover;
+      ASSERT_TRUE(setnum(vesint.unit_type));
+      critilocset();
+      const float* loc = leg_cover == 40.0f ? c.on_cover : c.on_leg_cover;
+      for (int k = 1; k <= 6; ++k) EXPECT_NEAR(vesrel.critical_location(k), loc[k - 1], 1e-5) << leg_cover << " " << k;
+    }
+  }
+  // The crown's leg nodes move with them.
+  test::crown_job();
+  vesrel.leg_cover = 80.0f;
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  critilocset();
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  const float heights[][2] = {{2, 0.114f}, {4, 0.986f}, {20, 0.986f}, {22, 0.114f}};
+  for (const auto& h : heights) {
+    const int node = static_cast<int>(h[0]);
+    EXPECT_EQ(vesint.critical_section(node), 1) << node;
+    EXPECT_NEAR(node_y(node), h[1], 1e-5) << node;
+  }
+  EXPECT_NEAR(node_x(10), 0.354f, 1e-5);  // the slab's stay
+  EXPECT_NEAR(node_x(14), 1.646f, 1e-5);
+}
+
 TEST(Numbering, CrownWithFilletAsWideAsTheSpanLosesTheFilletNodes) {
   test::crown_job();
   vesrel.fillet_width = 1800.0f;

@@ -527,6 +527,42 @@ TEST(DesignFindingsTool, DefaultJobsMomentsAtNoSectionCovered) {
   }
 }
 
+// The default highway crown with its legs' cover 80 mm against the slab's
+// 30 mm.  The legs' critical locations lie an effective depth of the leg
+// from its faces, which loses 50 mm: 1.561 and 0.489 m from the top become
+// 1.611 and 0.439 m, the slab's (0.489 and 2.261 m) stay.  The left leg's
+// moment at node 3 is covered by what its sections' 8 N12 give on the
+// leg's 175 mm at 80 mm cover: d = 175 - 80 - 6 = 89 mm, As = 880 mm2,
+//   phi Mu = 0.8 x 880 x 500 x 89 x (1 - 0.6 x 880 x 500 / (1200 x 89 x 40))
+//          = 29.4 kNm (47.0 kNm on the 30 mm cover),
+// and the bending check's leg sections take the same capacity.
+TEST(DesignFindingsTool, LegCoverMovesTheLegsCriticalLocationsAndLowersTheirCapacities) {
+  const Job j("highway");
+  const std::string was = "Cover in leg\n 30.0\n";
+  std::string job = j.work();
+  const std::size_t at = job.find(was);
+  ASSERT_NE(at, std::string::npos);
+  j.write(job.replace(at, was.size(), "Cover in leg\n 80.0\n"));
+  const Ran r = j.design();
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  const std::string after = j.work();
+  const std::size_t locations = after.find(" Critical locations\n");
+  ASSERT_NE(locations, std::string::npos);
+  std::istringstream in(after.substr(locations + 20));
+  double loc[6] = {};
+  for (double& v : loc) in >> v;
+  const double expected[6] = {1.611, 0.439, 0.489, 2.261, 0, 0};
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(loc[k], expected[k], 1e-5) << k + 1;
+  EXPECT_NE(r.out.find("veskaro-road: the left leg's largest sagging moment, +6.5 kNm at node 3, lies at no design "
+                       "section (largest checked +2.4 at section 2) and is covered by the 29.4 kNm its sections' "
+                       "bars give there"),
+            std::string::npos)
+      << r.out;
+  const std::vector<double> capacity = section_values(slurp(j.dir / "Bending-Report.txt"), 2, "Factored capac.=");
+  ASSERT_EQ(capacity.size(), 2u);
+  for (double c : capacity) EXPECT_NEAR(c, 29.39, 0.01);
+}
+
 // A job with two construction layers: no design envelope takes the
 // construction case, so the design run says that the stages were not
 // checked, before its closing line, and so does the bending check with its
