@@ -420,15 +420,56 @@ void ultimatesn(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int&
   if (choice == choice_all) list_title(title, r, selection);
 }
 
+namespace {
+
+// Local cases 2 to 6 := the five sub-cases of construction stage u, as the
+// stage chooser takes them.
+void take_stage(int u) {
+  for (int v = 1; v <= 5; ++v) copy_case(qvdatas.cons_cases, 5 * (u - 1) + v, v + 1);
+}
+
+// Stage u's envelope into case 15 from the local cases as they stand, its
+// profiles substituted from `p`.
+void form_stage(const EnvelopeFlags& flags, const EnvelopeFactors& factors, int u, const Profiles& p) {
+  if (vesint.design_standard != 1) {
+    earth_substitute(flags, u, p);
+    traffic_substitute(flags, u, p);
+  }
+  form(flags, factors, 6);
+}
+
+// A multiple-fill run: the stage's envelope formed at each fill depth from
+// that depth's own sub-cases and profiles, and the extreme over the depths
+// kept, as the design envelopes are.  The stage cases merged over the
+// depths keep one value of each one-valued case (the fill's weight at its
+// deepest) beside the vehicle at its shallowest, so an envelope formed
+// from them can miss an action that one depth alone has: a shallow fill's
+// hogging where the deepest fill's weight turns the sum to sagging.
+void stage_envelope_fills(const EnvelopeFlags& flags, const EnvelopeFactors& factors, int u) {
+  zeromultienvfill();
+  for (int f = 1; f <= veslop_stores.fill_count; ++f) {
+    getfromfill(f);
+    take_stage(u);
+    form_stage(flags, factors, u, fill_profiles(f));
+    postmultienvfill();
+  }
+  // The other cases as the road and the chooser left them: merged over the
+  // depths, the stage's sub-cases in cases 2 to 6.
+  maxilodfills();
+  take_stage(u);
+  transfermultifill();
+}
+
+}  // namespace
+
 void stage_envelope(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& factors, int stage) {
   ok = 0;
   if (negative_factor(flags, factors, 6, 1)) return;
   const PressureCases before;
-  if (vesint.design_standard != 1) {
-    earth_substitute(flags, stage, current_profiles());
-    traffic_substitute(flags, stage, current_profiles());
-  }
-  form(flags, factors, 6);
+  if (veslop.multifill_flag != 0 && veslop_stores.fill_count > 0)
+    stage_envelope_fills(flags, factors, stage);
+  else
+    form_stage(flags, factors, stage, current_profiles());
   ok = 1;
 }
 

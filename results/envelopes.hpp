@@ -94,8 +94,9 @@ void whichlocals(EnvelopeFlags& flags, EnvelopeFactors& factors, int& vehicle_fl
 // The envelope of construction stage `stage` (1-6) over cases 1-6, from the
 // flags and factors the construction panel gave (ultimate runs the panel,
 // envelope_editor.hpp); the caller has copied the stage's sub-cases into
-// local cases 2 to 6.  ok := 0 when refused (a negative factor), else 1
-// and case 15 formed.
+// local cases 2 to 6.  A multiple-fill job's envelope is the extreme over
+// its fill depths of the stage's envelope at each depth.  ok := 0 when
+// refused (a negative factor), else 1 and case 15 formed.
 void stage_envelope(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& factors, int stage);
 
 // The envelope-of-envelopes title of a selection over first..last

@@ -349,6 +349,49 @@ TEST_F(Envelopes, ConstructionStageTakesItsOwnProfilesOverCasesOneToSix) {
   EXPECT_EQ(ok, 0);
 }
 
+// A multiple-fill run: the stage's envelope is the extreme over the depths
+// of each depth's own envelope.  The shallow depth's vehicle hogs more
+// than its light fill offsets; at the deep one the fill's weight turns the
+// sum to sagging.  Formed from the cases merged over the depths (the
+// fill's one value at its deepest beside the vehicle at its shallowest) it
+// would show -2 where the shallow depth alone gives -11.
+TEST_F(Envelopes, ConstructionStageOverFillDepthsKeepsEachDepthsOwnExtremes) {
+  veslop.multifill_flag = 1;
+  EnvelopeFlags f;
+  EnvelopeFactors u;
+  f(2) = 1;  // the stage's fill, one-valued
+  u(2) = 1.0f;
+  f(4) = 1;  // the construction vehicle
+  u(4) = 2.0f;
+  const V fill[2] = {{1, 1, 0.5f, 0.5f, 1}, {10, 10, 5, 5, 4}};
+  const V vehicle[2] = {{-6, 0, -3, 1, 2}, {-2, 0, -1, 0.5f, 1}};
+  veslop_stores.fill_count = 2;
+  for (int d = 1; d <= 2; ++d) {
+    analysed();
+    q.cons_cases = {};
+    put(q.cons_cases, 1, fill[d - 1]);     // stage 1, case 2
+    put(q.cons_cases, 3, vehicle[d - 1]);  // stage 1, case 4
+    posttofills(d);
+  }
+  // As the road and the stage chooser leave them: merged over the depths,
+  // stage 1's sub-cases in cases 2 to 6.
+  maxilodfills();
+  for (int v = 1; v <= 5; ++v) copy_case(q.cons_cases, v, v + 1);
+  int ok = 0;
+  stage_envelope(ok, f, u, 1);
+  ASSERT_EQ(ok, 1);
+  // Depth 1: moment 2(-6, 0) + 1 = (-11, 1), shear 2(-3, 1) + 0.5 = (-5.5,
+  // 2.5), axial 2(2) + 1 = 5; depth 2: (6, 10), (3, 6), 6.
+  for (int i = 1; i <= NN; ++i) {
+    const float p = static_cast<float>(i);
+    expect_point({-11.0f * p, 10.0f * p, -5.5f * p, 6.0f * p, 6.0f * p}, i);
+  }
+  // The stage's cases stay those merged over the depths.
+  expect_point({10, 10, 5, 5, 4}, 1, 2);
+  expect_point({-6, 0, -3, 1, 2}, 1, 4);
+  veslop.multifill_flag = 0;
+}
+
 TEST_F(Envelopes, SelectionsOfTheChecks) {
   vesint.envelope_set.clear();
   vesint.envelope_set.bending_shear(2) = 1;

@@ -49,6 +49,35 @@ TEST(Stores, PassesKeepTheSmallerMinimumFillDepthsTheLargerMagnitude) {
   EXPECT_EQ(q.case_moment_max(2), 7.0f);
 }
 
+// Every stored pair is either one signed value in both entries or a range
+// that holds zero (a vehicle's positions are enveloped from zero), so the
+// larger magnitude over the depths is the smaller minimum and the larger
+// maximum of a range: a sign one depth alone gives is kept.
+TEST(Stores, FillDepthsWhoseSignsDifferKeepEachDepthsExtremes) {
+  q.result_node_count = 10;
+  struct Pair { float min, max; };
+  struct Row { Pair a, b, merged; };
+  const Row rows[] = {
+      {{-3, 4}, {0, 6}, {-3, 6}},     // a range at both depths
+      {{-3, 0}, {-1, 6}, {-3, 6}},    // the sagging only the second depth has
+      {{2, 2}, {-5, -5}, {-5, -5}},   // one value: the larger magnitude
+  };
+  for (const Row& r : rows) {
+    vk::zeromultifill();
+    int f = 0;
+    for (const Pair& p : {r.a, r.b}) {
+      clear_current();
+      q.case_moment()(1, 3, 4) = p.min;
+      q.case_moment()(2, 3, 4) = p.max;
+      vk::veslop_stores.fill_count = ++f;
+      vk::posttofills(f);
+    }
+    vk::maxilodfills();
+    EXPECT_EQ(q.case_moment()(1, 3, 4), r.merged.min) << r.a.min << " " << r.b.min;
+    EXPECT_EQ(q.case_moment()(2, 3, 4), r.merged.max) << r.a.max << " " << r.b.max;
+  }
+}
+
 TEST(Stores, PassEnvelopeBringsTheGoverningEnvelopeOfEachExtreme) {
   q.result_node_count = 10;
   struct Pass { float max, max_gov, min, min_gov, axial, axial_gov; };

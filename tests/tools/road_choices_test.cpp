@@ -211,6 +211,50 @@ TEST_F(RoadChoices, PressureRowOfAMultipleFillJob) {
 
 // 1000 mm2 per metre over the 1.2 m unit: 1200 mm2 of 12 mm bars (110 mm2
 // each) takes 11 bars (1210 mm2; 10 hold 1100) on every face of 8.
+// A multiple-fill job's construction stage: at every point the stage
+// envelope is the extreme, from zero, of the stage envelopes of single
+// runs at each of its depths, so a depth's own extreme (the shallow fill's
+// hogging and shear under the vehicle, which the deeper fills' weight
+// turns) is kept.
+TEST_F(RoadChoices, StageEnvelopeOfAMultipleFillJobKeepsEachDepthsOwnExtremes) {
+  construction("1.0");
+  set_after(work, " Multiple fill flags (TOVRA only)", " 1 0.5 1.5 0.5");
+  const Ran r = run({"--case", "8", "--stage", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("3 fill depths"), std::string::npos) << r.out;
+  const Report multiple = report();
+  set_after(work, " Multiple fill flags (TOVRA only)", " 0 0.0 0.0 0.0");
+  std::vector<Report> depths;
+  for (const char* depth : {"0.5", "1.0", "1.5"}) {
+    set_line(work, " \"  Depth of fill (m)          \", ", depth);
+    ASSERT_EQ(run({"--case", "8", "--stage", "3"}).status, 0) << depth;
+    depths.push_back(report());
+    ASSERT_EQ(depths.back().points.size(), multiple.points.size());
+  }
+  ASSERT_GT(multiple.points.size(), 10u);
+  bool turned = false;
+  for (std::size_t i = 0; i < multiple.points.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    Point want{};
+    for (const Report& d : depths) {
+      const Point& p = d.points[i];
+      want.m1 = std::min(want.m1, p.m1);
+      want.m2 = std::max(want.m2, p.m2);
+      want.s1 = std::min(want.s1, p.s1);
+      want.s2 = std::max(want.s2, p.s2);
+    }
+    const Point& got = multiple.points[i];
+    EXPECT_TRUE(near(got.m1, want.m1)) << got.m1 << " " << want.m1;
+    EXPECT_TRUE(near(got.m2, want.m2)) << got.m2 << " " << want.m2;
+    EXPECT_TRUE(near(got.s1, want.s1)) << got.s1 << " " << want.s1;
+    EXPECT_TRUE(near(got.s2, want.s2)) << got.s2 << " " << want.s2;
+    // A sign the shallowest depth has and the deepest has not.
+    const Point &shallow = depths.front().points[i], &deep = depths.back().points[i];
+    turned = turned || (shallow.s2 > 1.0f && deep.s2 < 0.0f) || (shallow.m1 < -1.0f && deep.m1 > 0.0f);
+  }
+  EXPECT_TRUE(turned);
+}
+
 TEST_F(RoadChoices, AutoBarsForAMinimumSteelArea) {
   set_after(work, " Minimum steel area permitted", " 1000.0");
   Ran r = run({"--auto-bars", "bending"});
