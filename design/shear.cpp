@@ -1,8 +1,11 @@
 #include "design/shear.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
+#include "base/fortran.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -18,14 +21,13 @@ struct Actions {
   float Mu, Vu, Nu;
 };
 
-// The largest moment and shear magnitudes of case k at the node and its
-// axial force as stored: not values of one combination.
-Actions actions(int node, int k) {
-  auto& q = qvdatas;
-  const float mmin = q.case_moment()(1, node, k), mmax = q.case_moment()(2, node, k);
-  const float vmin = q.case_shear()(1, node, k), vmax = q.case_shear()(2, node, k);
-  return {std::max(std::fabs(mmin), std::fabs(mmax)), std::max(std::fabs(vmin), std::fabs(vmax)),
-          q.case_axial()(node, k)};
+// The largest moment and shear magnitudes of slot k of a group at the node
+// and its axial force as stored: not values of one combination.
+template <int K>
+Actions actions(const CaseGroup<K>& g, int node, int k) {
+  const float mmin = g.moment(1, node, k), mmax = g.moment(2, node, k);
+  const float vmin = g.shear(1, node, k), vmax = g.shear(2, node, k);
+  return {std::max(std::fabs(mmin), std::fabs(mmax)), std::max(std::fabs(vmin), std::fabs(vmax)), g.axial(node, k)};
 }
 
 float face_area(int face, int node) {
@@ -33,7 +35,7 @@ float face_area(int face, int node) {
   return static_cast<float>(vesint.bar_count(face, node)) * pi * db * db / 4.0f;
 }
 
-void code1(int node, float& vuc, int k, int beta_option, ReportFile& out) {
+void code1(int node, float& vuc, const Actions& a, int beta_option, ReportFile& out) {
   const float fc = vesint.concrete_grade, L = vesrel.unit_length;
   out.text("AS3600");
   float D = 0, dm = 0;
@@ -56,7 +58,7 @@ void code1(int node, float& vuc, int k, int beta_option, ReportFile& out) {
   if (beta_option == 1 || beta_option == 3) {
     out.text("Beta2 defaulted to 1.0");
   } else {
-    const float Nu = actions(node, k).Nu;
+    const float Nu = a.Nu;
     out.value("Axial force = ", Nu);
     out.value("BigD = ", D);
     beta2 = Nu > 0.0f ? 1.0f + 1000.0f * Nu / (14.0f * 1000.0f * L * 1000.0f * D) : 1.0f;
@@ -90,7 +92,7 @@ void code2(float& vuc, ReportFile& out) {
   out.value("vuc = ", vuc);
 }
 
-void code3(int node, float& vuc, int k, ReportFile& out) {
+void code3(int node, float& vuc, const Actions& a, ReportFile& out) {
   const float fc = vesint.concrete_grade;
   // The AS3600 factor, not this code's own, as the code's ratio asks.
   const float phi1 = vesrel.phi_shear(1);
@@ -103,7 +105,6 @@ void code3(int node, float& vuc, int k, ReportFile& out) {
     vuc = 0.0f;
     return;
   }
-  const Actions a = actions(node, k);
   if (a.Vu < 0.1f) {
     out.text("Ultimate shear too small, capacity calculations will not be valid");
     out.text("Adopt 0.249*sqrt(fdc)");
@@ -156,7 +157,7 @@ void code3(int node, float& vuc, int k, ReportFile& out) {
   out.value("vuc = (vb*Sm*Fd/Fn) = ", vuc);
 }
 
-void code4(int node, float& vuc, int k, ReportFile& out) {
+void code4(int node, float& vuc, const Actions& a, ReportFile& out) {
   const float fc = vesint.concrete_grade;
   const float phi1 = vesrel.phi_shear(1);
   out.text("AASHTO code LRFD");
@@ -179,7 +180,6 @@ void code4(int node, float& vuc, int k, ReportFile& out) {
   out.value("Calculated fd = ", fd);
   fd = std::min(fd, 1.25f);
   out.value("Adopted fd (min 1.25) = ", fd);
-  const Actions a = actions(node, k);
   float fn = 0.5f;
   if (a.Vu != 0.0f) {
     const float x = a.Nu / (6.0f * a.Vu);
@@ -207,29 +207,64 @@ void code4(int node, float& vuc, int k, ReportFile& out) {
   out.value("Set vuc = min (5.*basic) ", vuc);
 }
 
+// vuc of a code from the actions a.
+float allowed(int node, int code, const Actions& a, int beta_option, ReportFile& out) {
+  float vuc = 0;
+  switch (code) {
+    case 1: code1(node, vuc, a, beta_option, out); break;
+    case 2: code2(vuc, out); break;
+    case 3: code3(node, vuc, a, out); break;
+    default: code4(node, vuc, a, out); break;
+  }
+  return vuc;
+}
+
+// Whether the code's vuc depends on the section's actions: code 1 with B2
+// calculated (the axial force), codes 3 and 4 (moment, shear and axial
+// force).
+bool takes_actions(int code, int beta_option) {
+  if (code == 1) return beta_option == 0 || beta_option == 2;
+  return code != 2;
+}
+
+// A combined design: vuc from the combined envelope's actions (each the
+// extreme over the passes, possibly of different passes) may exceed what a
+// pass's own actions give, so each pass's is worked too and the least
+// kept.  A pass that fails alone then fails the combined design.
+void least_over_passes(int node, int code, int beta_option, float& vuc, ReportFile& out) {
+  static const char* const pass_names[3] = {"single unit", "external unit", "internal unit"};
+  out.text("Combined design: vuc from each pass's own actions, the least adopted");
+  int governing = -1;
+  for (int s = 0; s < 3; ++s) {
+    const Actions a = actions(qvdatas.pass_envelopes.pass[s], node, 1);
+    ReportFile silent = ReportFile::none();
+    const float v = allowed(node, code, a, beta_option, silent);
+    const std::string taken = code == 1 ? "(Axial force " + fio::shortest(a.Nu) + ")"
+                                        : "(Mu " + fio::shortest(a.Mu) + ", Vu " + fio::shortest(a.Vu) + ", Nu " +
+                                              fio::shortest(a.Nu) + ")";
+    std::string label = std::string(pass_names[s]) + " pass vuc = ";
+    label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+    out.value(label, v, taken);
+    // A pass whose vuc is not a number is not shown to hold.
+    if (!(v >= vuc)) {
+      vuc = v;
+      governing = s;
+    }
+  }
+  out.value(governing < 0 ? std::string("Adopted vuc (the combined actions) = ")
+                          : "Adopted vuc (" + std::string(pass_names[governing]) + " pass) = ",
+            vuc);
+}
+
 }  // namespace
 
 float design_shear(float vmin, float vmax) { return std::max({0.0f, std::fabs(vmin), std::fabs(vmax)}); }
 
 void getallowshear(int node, int code, float& vuc, int k, float& phi, int beta_option, ReportFile& out) {
-  switch (code) {
-    case 1:
-      code1(node, vuc, k, beta_option, out);
-      phi = vesrel.phi_shear(1);
-      break;
-    case 2:
-      code2(vuc, out);
-      phi = vesrel.phi_shear(2);
-      break;
-    case 3:
-      phi = vesrel.phi_shear(3);
-      code3(node, vuc, k, out);
-      break;
-    default:
-      code4(node, vuc, k, out);
-      phi = vesrel.phi_shear(4);
-      break;
-  }
+  vuc = allowed(node, code, actions(qvdatas.cases, node, k), beta_option, out);
+  phi = vesrel.phi_shear(code >= 1 && code <= 3 ? code : 4);
+  if (k == envelope_case && qvdatas.pass_envelopes.formed && takes_actions(code, beta_option))
+    least_over_passes(node, code, beta_option, vuc, out);
 }
 
 void getallowshearnowrite(int node, float& vuc, int k, float& phi) {

@@ -19,7 +19,11 @@ namespace vk {
 float design_shear(float vmin, float vmax);
 
 // vuc and phi of design section `node` for result case k, writing every
-// step to `out`.
+// step to `out`.  For case 15 formed on a combined design's results
+// (qvdatas.pass_envelopes), a code whose vuc takes the section's actions
+// adopts the least of the vuc from the combined envelope's actions and
+// those from each pass's own, each said in the workings: the combined
+// capacity is then never above a pass's own.
 void getallowshear(int node, int code, float& vuc, int k, float& phi, int beta_option, ReportFile& out);
 // The same with vesint.shear_code and vesint.beta_option, writing nothing.
 void getallowshearnowrite(int node, float& vuc, int k, float& phi);

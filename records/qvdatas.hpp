@@ -85,6 +85,18 @@ struct PassStore {
   CaseGroup<traffic_slots> traffic[3];
 };
 
+// The envelope formed last into local case 15 as each pass of a combined
+// design gives it alone (slot 1 of pass[0] single, [1] external, [2]
+// internal unit).  The combined envelope takes each action's extreme over
+// the passes, so a capacity worked from its actions may mix passes; a
+// capacity that depends on the actions is worked per pass from these too.
+// `formed` holds only while case 15 is a design envelope formed from
+// combined results.
+struct PassEnvelopes {
+  bool formed = false;
+  CaseGroup<1> pass[3];
+};
+
 struct Qvdatas {
   // ---- model part ----
   int node_count = 0;
@@ -106,6 +118,10 @@ struct Qvdatas {
   MultiEnv multi_env;
   int result_node_count = 0;
   PassStore pass_store;
+  // The current results are the envelope of a combined design's three
+  // passes (set when they are combined, cleared when an analysis starts).
+  bool passes_combined = false;
+  PassEnvelopes pass_envelopes;
 
   // Group A (the stored cases) under the flat names the result routines
   // use: case_moment for cases.moment, case_hdefl(k) for cases.hdefl(k) ...

@@ -7,6 +7,8 @@
 // they are a record of their own, veslop_stores, never copied.
 #pragma once
 
+#include <vector>
+
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 
@@ -29,6 +31,9 @@ struct VeslopStores {
   } fill_store_groups[fill_slots];
   // Running envelope of envelopes over the fill depths.
   MultiEnv fill_multienv;
+  // A combined design's passes per fill depth (allocated only by a
+  // multiple-fill run of a combined design).
+  std::vector<PassStore> fill_passes;
 };
 
 inline VeslopStores veslop_stores;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,12 @@ void collapse_to_magnitude(int k) {
 // where the others hog), leaving the combined design less severe than
 // that pass.  With both entries kept, every action of the combined
 // envelope is at least each pass's.
+// While one pass's own envelope is formed (form_pass_envelopes) the case is
+// collapsed as that pass alone collapses it.
+bool g_one_pass = false;
+
 void collapse_traffic_case() {
-  if (std::abs(vesint.design_type) == 4) return;
+  if (std::abs(vesint.design_type) == 4 && !g_one_pass) return;
   collapse_to_magnitude(6);
 }
 
@@ -305,6 +310,59 @@ void form_range(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int&
   }
 }
 
+// The formation just made into case 15, made again on each pass's own
+// results of a combined design as that pass alone would make it, into
+// qvdatas.pass_envelopes: the capacities that depend on the actions are
+// worked per pass from them, so that a combined design is never less
+// severe than one of its passes.  Everything the repetitions overwrite
+// (the local cases, the envelope-of-envelopes stores) is put back.  Not
+// formed when the results are not a combined design's.
+void form_pass_envelopes(int layer, int title_kind, Range r, int choice, const EnvelopeSelection& selection) {
+  auto& q = qvdatas;
+  auto& stores = veslop_stores;
+  const bool multifill = veslop.multifill_flag != 0;
+  q.pass_envelopes.formed = false;
+  if (!q.passes_combined) return;
+  if (multifill && static_cast<int>(stores.fill_passes.size()) < stores.fill_count) return;
+  struct Held {
+    CaseGroup<case_slots> cases;
+    MultiEnv multi_env, fill_multienv;
+  };
+  const auto held = std::make_unique<Held>();
+  held->cases = q.cases;
+  held->multi_env = q.multi_env;
+  held->fill_multienv = stores.fill_multienv;
+  g_one_pass = true;
+  int ok = 0, vehicle_flag = 0;
+  CaseFlags flags;
+  CaseFactors factors;
+  Ftext<180> title;
+  const auto form_pass = [&](const PassStore& p, int s) {
+    q.cases = p.cases[s];
+    form_range(ok, flags, factors, layer, vehicle_flag, title_kind, title, r, choice, selection,
+               Profiles{p.earth[s], p.traffic[s]});
+    if (choice == choice_all) transfermultienv();
+  };
+  for (int s = 0; s < 3; ++s) {
+    if (multifill) {
+      zeromultienvfill();
+      for (int f = 1; f <= stores.fill_count; ++f) {
+        form_pass(stores.fill_passes[static_cast<std::size_t>(f - 1)], s);
+        postmultienvfill();
+      }
+      transfermultifill();
+    } else {
+      form_pass(q.pass_store, s);
+    }
+    copy_slot(q.cases, envelope_case, q.pass_envelopes.pass[s], 1);
+  }
+  g_one_pass = false;
+  q.cases = held->cases;
+  q.multi_env = held->multi_env;
+  stores.fill_multienv = held->fill_multienv;
+  q.pass_envelopes.formed = true;
+}
+
 void list_title(Ftext<180>& title, Range r, const EnvelopeSelection& selection) {
   title = envelopes_title(selection, r.first, r.last);
   vesstr.envelope_title = title.view().substr(10);
@@ -386,6 +444,11 @@ void ultimates(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& 
     ultimatesn(ok, flags, factors, layer, vehicle_flag, title_kind, title, envelope, choice, result_case, selection);
   else
     ultimateso(ok, flags, factors, layer, vehicle_flag, title_kind, title, envelope, choice, result_case, selection);
+  // A refused formation leaves case 15, and what was formed with it, as
+  // they were.
+  if (ok != 1) return;
+  qvdatas.pass_envelopes.formed = false;
+  if (title_kind == title_design) form_pass_envelopes(layer, title_kind, range_of(envelope, choice), choice, selection);
 }
 
 void ultimateso(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& vehicle_flag, int title_kind,
@@ -471,6 +534,7 @@ void stage_envelope(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& 
   else
     form_stage(flags, factors, stage, current_profiles());
   ok = 1;
+  qvdatas.pass_envelopes.formed = false;
 }
 
 int design_check_set(int kind) {

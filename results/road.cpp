@@ -114,6 +114,10 @@ bool analysis_road(const RoadSteps& steps) {
   // Case 21 and the stage sub-cases are formed later or only in part: no
   // earlier job or run may show through them.
   clear_carried_cases();
+  // Combined until this run's passes are (a run of another type of design
+  // leaves no pass of an earlier run to be taken for its own).
+  qvdatas.passes_combined = false;
+  qvdatas.pass_envelopes.formed = false;
   const int multifill = veslop.multifill_flag == 1 ? 1 : 0;
   if (multifill) {
     veslop_stores.fill_count = 0;

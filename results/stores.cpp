@@ -119,6 +119,7 @@ void getfromgax() {
       take_multi(q.multi_env.shear, src.shear, i);
     }
   }
+  q.passes_combined = true;
 }
 
 void zeromultifill() {
@@ -144,6 +145,13 @@ void posttofills(int f) {
   copy_group(g.cons, q.cons_cases);
   copy_group(g.earth, q.earth_cases);
   copy_group(g.traffic, q.traffic_cases);
+  // A combined design's envelopes are formed per pass too: each depth's
+  // passes are kept with it.
+  if (q.passes_combined) {
+    auto& passes = veslop_stores.fill_passes;
+    if (passes.size() < static_cast<std::size_t>(f)) passes.resize(static_cast<std::size_t>(f));
+    passes[static_cast<std::size_t>(f - 1)] = q.pass_store;
+  }
 }
 
 void getfromfill(int f) {

@@ -2,11 +2,13 @@
 //
 // A combined design analyses the unit three times (single, external and
 // internal unit); posttogax keeps each pass and getfromgax rebuilds the
-// current results as the envelope over the passes.  A multiple-fill run
-// analyses up to ten fill depths; posttofills keeps each depth and
-// maxilodfills rebuilds the current results as the envelope over the
-// depths.  Copies cover result points 1 to NN (with the repeat point of a
-// closed unit) and every slot's maxima.
+// current results as the envelope over the passes (and marks them
+// combined: qvdatas.passes_combined).  A multiple-fill run analyses up to
+// ten fill depths; posttofills keeps each depth (and a combined design's
+// passes at that depth, veslop_stores.fill_passes) and maxilodfills
+// rebuilds the current results as the envelope over the depths.  Copies
+// cover result points 1 to NN (with the repeat point of a closed unit) and
+// every slot's maxima.
 #pragma once
 
 #include <algorithm>

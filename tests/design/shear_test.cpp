@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/report_file.hpp"
@@ -99,6 +100,70 @@ TEST_F(Shear, EveryCodeAndOptionAgainstHandValues) {
     EXPECT_EQ(phi2, phi);
     ASSERT_FALSE(rep.contents().empty());
   }
+}
+
+// A combined design: the least vuc of the combined envelope's actions and
+// of each pass's own.  Code 3 with M* 5, V* 80 and N* 50 gives 2.7315662
+// (the hand value above); the external pass alone carries no axial force,
+// and with Fn = sqrt(x^2 + 0.25) + 0.5 - x, x = N / 6V, vuc goes with
+// 1 / Fn: 2.7315662 x Fn(50) / Fn(0).
+TEST_F(Shear, CombinedDesignAdoptsTheLeastVucOfItsPasses) {
+  vesint.bar_count(1, 2) = 12;
+  vesint.bar_diameter(1, 2) = 16.0f;
+  vesint.bar_count(2, 2) = 10;
+  vesint.bar_diameter(2, 2) = 12.0f;
+  qvdatas.node_xy(1, 2) = 0.275f;
+  test::set_actions(2, k, -2.5f, 5, -80, 40, 50);
+  const float axial[3] = {50, 0, 50};
+  for (int s = 0; s < 3; ++s) {
+    CaseGroup<1>& g = qvdatas.pass_envelopes.pass[s];
+    g.moment(1, 2, 1) = -2.5f;
+    g.moment(2, 2, 1) = 5;
+    g.shear(1, 2, 1) = -80;
+    g.shear(2, 2, 1) = 40;
+    g.axial(2, 1) = axial[s];
+  }
+  const double x = 50.0 / (6.0 * 80.0);
+  const double fn50 = std::sqrt(x * x + 0.25) + 0.5 - x;
+  const double external = 2.7315662 * fn50 / 1.0;
+  struct Run {
+    float vuc = 0, phi = 0;
+    std::string text;
+  };
+  const auto run = [](int code, int beta, int kase) {
+    Run r;
+    ReportFile rep;
+    getallowshear(2, code, r.vuc, kase, r.phi, beta, rep);
+    r.text = rep.contents();
+    return r;
+  };
+  // Not formed: the combined actions alone, as for a single pass.
+  Run r = run(3, 0, k);
+  EXPECT_NEAR(r.vuc, 2.7315662, 1e-5 * 2.73);
+  EXPECT_EQ(r.text.find("pass vuc"), std::string::npos);
+  qvdatas.pass_envelopes.formed = true;
+  r = run(3, 0, k);
+  EXPECT_NEAR(r.vuc, external, 1e-5 * external);
+  EXPECT_NEAR(*number_after(r.text, "vuc = (vb*Sm*Fd/Fn) = "), 2.7315662, 1e-5 * 2.73);
+  EXPECT_NEAR(*number_after(r.text, "Single unit pass vuc = "), 2.7315662, 1e-5 * 2.73);
+  EXPECT_NE(r.text.find(" External unit pass vuc = "), std::string::npos);
+  EXPECT_NEAR(*number_after(r.text, "Adopted vuc (external unit pass) = "), external, 1e-5 * external);
+  float vuc = 0, phi = 0;
+  vesint.shear_code = 3;
+  getallowshearnowrite(2, vuc, k, phi);
+  EXPECT_EQ(vuc, r.vuc);
+  // Code 1 with B2 calculated takes the axial force too; a code or option
+  // whose vuc takes no actions, and a case other than the envelope, are
+  // worked as before.
+  // (The table's hand values with and without the axial force.)
+  test::set_actions(2, 6, -2.5f, 5, -80, 40, 50);
+  EXPECT_NEAR(run(1, 0, 6).vuc, 2.0597184, 1e-5 * 2.06);
+  EXPECT_NEAR(run(1, 0, k).vuc, 2.0295174, 1e-5 * 2.03);
+  EXPECT_NE(run(1, 2, k).text.find("Adopted vuc (external unit pass)"), std::string::npos);
+  for (const auto& [code, beta] : {std::pair{2, 0}, std::pair{1, 1}, std::pair{1, 3}})
+    EXPECT_EQ(run(code, beta, k).text.find("pass vuc"), std::string::npos) << code << " " << beta;
+  EXPECT_NEAR(run(3, 0, 6).vuc, 2.7315662, 1e-5 * 2.73);
+  qvdatas.pass_envelopes.formed = false;
 }
 
 TEST_F(Shear, Code1RecordsFollowTheBetaOption) {

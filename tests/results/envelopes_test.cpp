@@ -324,6 +324,72 @@ TEST_F(Envelopes, ThreeFillDepthsGiveTheExtremeOverTheDepthsFromZero) {
   veslop.multifill_flag = 0;
 }
 
+// A design envelope formed on a combined design's results is formed on
+// each pass's own results too, as that pass alone forms it (its traffic
+// case made one-valued), and what the repetitions overwrite is put back.
+// 1.2 DL + 1.5 T44 + LLS (the T44 profile): each pass its own T44 case
+// and profile; the combined ones keep the extremes over the passes.
+TEST_F(Envelopes, CombinedDesignFormsEachPassAsThatPassAlone) {
+  const V t44[3] = {{-4, 6, -1, 2, 5}, {-8, 6, -1, 4, 10}, {-12, 6, -1, 6, 15}};
+  const V profile[3] = {{-2, 1, -1, 3, 2}, {-1, 5, -1, 1, 4}, {-6, 0.5f, -0.5f, 4, 1}};
+  for (int s = 1; s <= 3; ++s) {
+    analysed();
+    put(q.cases, 4, t44[s - 1], 4);
+    put(q.traffic_cases, 1, profile[s - 1], 9);
+    posttogax(s);
+  }
+  getfromgax();
+  vesint.design_type = 4;
+  envelope(1, {{1, 1.2f}, {4, 1.5f}, {6, 1.0f}});
+  const CaseGroup<case_slots> local = q.cases;
+  ASSERT_EQ(form(1, choice_select, {}, title_design).ok, 1);
+  ASSERT_TRUE(q.pass_envelopes.formed);
+  // Combined: 1.5 T44 (-18, 9; -1.5, 9; 22.5) + 1.2 DL (-1.2, 2.4; -0.6,
+  // 0.6; 3.6) + the profiles' extremes kept both (-6, 5; -1, 4; 4).
+  expect_point({-25.2f, 16.4f, -3.1f, 13.6f, 30.1f});
+  // Each pass: its T44 times 1.5 + DL + its profile one-valued (pass 1:
+  // moment -2, shear 3; pass 2: 5 and, on a tie, 1; pass 3: -6 and 4).
+  const V alone[3] = {{-9.2f, 9.4f, 0.9f, 6.6f, 13.1f},
+                      {-8.2f, 16.4f, -1.1f, 7.6f, 22.6f},
+                      {-25.2f, 5.4f, 1.9f, 13.6f, 27.1f}};
+  for (int s = 0; s < 3; ++s) {
+    SCOPED_TRACE(s + 1);
+    const CaseGroup<1>& g = q.pass_envelopes.pass[s];
+    for (int i : {1, 3}) {
+      const float p = static_cast<float>(i);
+      EXPECT_FLOAT_EQ(g.moment(1, i, 1), alone[s].mmin * p);
+      EXPECT_FLOAT_EQ(g.moment(2, i, 1), alone[s].mmax * p);
+      EXPECT_FLOAT_EQ(g.shear(1, i, 1), alone[s].smin * p);
+      EXPECT_FLOAT_EQ(g.shear(2, i, 1), alone[s].smax * p);
+      EXPECT_FLOAT_EQ(g.axial(i, 1), alone[s].axial * p);
+    }
+  }
+  // The local cases as they were; case 15 the combined envelope.
+  for (int k : {1, 3, 4, 6, 21})
+    for (int i = 1; i <= NN; ++i) {
+      EXPECT_EQ(q.case_moment()(1, i, k), local.moment(1, i, k));
+      EXPECT_EQ(q.case_shear()(2, i, k), local.shear(2, i, k));
+    }
+  // A results envelope or a stage's leaves no pass envelopes standing.
+  ASSERT_EQ(form(1).ok, 1);
+  EXPECT_FALSE(q.pass_envelopes.formed);
+  ASSERT_EQ(form(1, choice_select, {}, title_design).ok, 1);
+  EXPECT_TRUE(q.pass_envelopes.formed);
+  EnvelopeFlags f;
+  EnvelopeFactors u;
+  f(1) = 1;
+  u(1) = 1.0f;
+  int ok = 0;
+  stage_envelope(ok, f, u, 1);
+  EXPECT_FALSE(q.pass_envelopes.formed);
+  // Results of a single pass: none formed.
+  q.passes_combined = false;
+  vesint.design_type = 1;
+  ASSERT_EQ(form(1, choice_select, {}, title_design).ok, 1);
+  EXPECT_FALSE(q.pass_envelopes.formed);
+  vesint.design_type = 0;
+}
+
 TEST_F(Envelopes, ConstructionStageTakesItsOwnProfilesOverCasesOneToSix) {
   // Stage 2: case 3 := earth profile 3, case 6 := traffic profile 6 collapsed.
   put(q.earth_cases, 3, {-9, 8, -1, 1, 2}, 1);

@@ -651,6 +651,67 @@ TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
   EXPECT_GT(compared, 300);
 }
 
+// A combined design's shear capacity is never above a pass's own.  The
+// railway crown under AS3600 (B2 from the axial force): the external
+// unit's pass alone fails section 10 (V* 257.4 kN over its 255.0), where
+// the combined envelope's actions, the external unit's shear with the
+// single unit's larger axial force, gave 257.8 kN and passed it.  B2 grows
+// with the axial force, so the least capacity at a section is the pass
+// with the least: at section 10 the internal unit's 61.9 kN against the
+// external unit's 100.2 kN, B2 1 + 1000 N / (14 x 1000 L x 1000 D) with L
+// 1.2 m and D 0.2 m, 252.2 = 255.0 x 1.01842 / 1.02982.  The fatigue
+// shear's permitted shear takes the same least vuc.
+TEST(DesignFindingsTool, CombinedShearCapacityAtMostEachPass) {
+  const Job j("railway");
+  std::string job = j.work();
+  const std::string code = "\n Shear code option\n";
+  const std::size_t at = job.find(code);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t value = at + code.size();
+  job.replace(value, job.find('\n', value) - value, " 1");
+  ASSERT_NE(job.find("\n Factor flag for AS3600 shear\n 0\n"), std::string::npos);  // B2 and B3 calculated
+  const std::string fails10 = "veskaro-road: shear: section 10 fails: V* ";
+  std::array<std::map<int, double>, 4> capacity;
+  std::array<std::map<int, std::vector<double>>, 4> fatigue_vuc;
+  for (int type = 1; type <= 4; ++type) {
+    SCOPED_TRACE(type);
+    j.write(with_value(job, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", std::to_string(type)));
+    const Ran r = j.design();
+    ASSERT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_EQ(r.out.find(fails10) != std::string::npos, type == 2 || type == 4) << r.out;
+    const std::string shear = slurp(j.dir / "Shear-Report.txt");
+    const std::string fatigue = slurp(j.dir / "Fatigue-Report-Shear.txt");
+    for (int section : report_sections(shear)) {
+      const std::vector<double> c = section_values(shear, section, "Capacity = phi*vuc*w*d (kN) = ");
+      ASSERT_EQ(c.size(), 1u) << section;
+      capacity[type - 1][section] = c[0];
+      fatigue_vuc[type - 1][section] = section_values(fatigue, section, "vuc                     = ");
+    }
+    if (type == 2) {
+      EXPECT_LT(said(r.out, fails10, "its capacity "), said(r.out, fails10, "V* "));
+    }
+  }
+  ASSERT_EQ(capacity[3].size(), 9u);
+  for (const auto& [section, combined] : capacity[3]) {
+    SCOPED_TRACE(section);
+    double least = combined + 1.0;
+    for (int pass = 0; pass < 3; ++pass) {
+      ASSERT_TRUE(capacity[pass].count(section));
+      EXPECT_LE(combined, capacity[pass][section] + 1e-4) << "pass " << pass + 1;
+      least = std::min(least, capacity[pass][section]);
+      const std::vector<double>& f = fatigue_vuc[3][section];
+      ASSERT_EQ(f.size(), fatigue_vuc[pass][section].size());
+      for (std::size_t n = 0; n < f.size(); ++n) EXPECT_LE(f[n], fatigue_vuc[pass][section][n] + 1e-6);
+    }
+    // The axial force raises the capacity: the least is a pass's own.
+    EXPECT_NEAR(combined, least, 1e-4);
+  }
+  EXPECT_NEAR(capacity[3][10], capacity[1][10] * (1 + 61.87896 / (14 * 1.2 * 0.2 * 1000)) /
+                                   (1 + 100.20594 / (14 * 1.2 * 0.2 * 1000)),
+              0.01);
+  EXPECT_NEAR(capacity[3][10], capacity[2][10], 1e-4);
+}
+
 // A damaged preselection file is read at every read of the job: said once,
 // with its line, and the command fails.
 TEST(DesignFindingsTool, DamagedPreselectionFileSaidOnce) {
