@@ -28,37 +28,11 @@ namespace {
 using vk::test::Ran;
 using vk::test::slurp;
 using vk::test::road;
+using vk::test::store_envelope;
 
 using Point = vk::test::CsvPoint;
 using Report = vk::test::CsvReport;
 using vk::test::read_report_csv;
-
-// The stored envelope 20 of the work file (a spare slot of both default
-// jobs) := the given cases and factors.
-void store_envelope(const fs::path& work, const std::map<int, float>& cases) {
-  std::istringstream in(slurp(work));
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
-  ASSERT_NE(head, lines.end());
-  const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 19 * 7;  // slot 20
-  lines[at] = "Test envelope";
-  const int from[] = {1, 14, 27}, to[] = {13, 26, 30};
-  for (int g = 0; g < 3; ++g) {
-    std::string flags, factors;
-    for (int k = from[g]; k <= to[g]; ++k) {
-      const auto c = cases.find(k);
-      flags += c == cases.end() ? " 0" : " 1";
-      char buf[16];
-      std::snprintf(buf, sizeof buf, " %7.3f", c == cases.end() ? 0.0 : static_cast<double>(c->second));
-      factors += buf;
-    }
-    lines[at + 1 + static_cast<std::size_t>(g)] = flags;
-    lines[at + 4 + static_cast<std::size_t>(g)] = factors;
-  }
-  std::ofstream out(work, std::ios::binary);
-  for (const std::string& l : lines) out << l << '\n';
-}
 
 bool alternative(int k) {
   for (int a : {4, 5, 7, 10, 11, 12, 13, 22, 23, 24, 25})

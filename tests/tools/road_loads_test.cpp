@@ -16,6 +16,7 @@
 #include "tests/support/process.hpp"
 #include "tests/support/report_csv_file.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/tools/road_run.hpp"
 
 namespace fs = std::filesystem;
 
@@ -48,32 +49,7 @@ class RoadLoads : public ::testing::Test {
     ASSERT_TRUE(vk::test::edit_work_file(text, label, value, false)) << label;
     std::ofstream(work, std::ios::binary) << text;
   }
-  // Stored envelope 20, a spare slot of both default jobs := the cases and
-  // factors given.
-  void store_envelope20(const std::map<int, float>& cases) {
-    std::istringstream in(slurp(work));
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
-    ASSERT_NE(head, lines.end());
-    const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 19 * 7;
-    lines[at] = "Test envelope";
-    const int from[] = {1, 14, 27}, to[] = {13, 26, 30};
-    for (int g = 0; g < 3; ++g) {
-      std::string flags, factors;
-      for (int k = from[g]; k <= to[g]; ++k) {
-        const auto c = cases.find(k);
-        flags += c == cases.end() ? " 0" : " 1";
-        char buf[16];
-        std::snprintf(buf, sizeof buf, " %7.3f", c == cases.end() ? 0.0 : static_cast<double>(c->second));
-        factors += buf;
-      }
-      lines[at + 1 + static_cast<std::size_t>(g)] = flags;
-      lines[at + 4 + static_cast<std::size_t>(g)] = factors;
-    }
-    std::ofstream out(work, std::ios::binary);
-    for (const std::string& l : lines) out << l << '\n';
-  }
+  void store_envelope20(const std::map<int, float>& cases) { vk::test::store_envelope(work, cases); }
 
   vk::test::TempDir tmp;
   fs::path dir, work;
