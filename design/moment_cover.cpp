@@ -160,9 +160,13 @@ std::string uncovered_moment_line(const UncoveredMoment& u) {
   std::string line = u.group + "'s largest " + (u.sagging ? "sagging" : "hogging") + " moment, " +
                      kNm(u.moment, true) + " kNm at node " + node + ", lies at no design section (largest checked " +
                      kNm(u.checked, true) + " at section " + std::to_string(u.section) + ") and ";
-  if (u.exceeds())
-    return line + "exceeds the " + kNm(u.capacity, false) + " kNm its sections' bars give there: the design is not " +
-           "shown to pass; add a design section at node " + node + " (Section > Select sections for design)";
+  const std::string not_shown =
+      ": the design is not shown to pass; add a design section at node " + node + " (Section > Select sections for design)";
+  // Sections placed afresh hold no bars until they are given some: no
+  // capacity to name then, only the want of bars.
+  if (u.capacity <= 0.0f)
+    return line + "its sections hold no bars on the " + (u.sagging ? "inside" : "outside") + " face" + not_shown;
+  if (u.exceeds()) return line + "exceeds the " + kNm(u.capacity, false) + " kNm its sections' bars give there" + not_shown;
   return line + "is covered by the " + kNm(u.capacity, false) + " kNm its sections' bars give there";
 }
 

@@ -44,7 +44,9 @@ std::vector<UncoveredMoment> uncovered_moments(int k);
 // 49.1 kNm its sections' bars give there: the design is not shown to pass;
 // add a design section at node 31 (Section > Select sections for design)",
 // or for a covered one "..., lies at no design section (largest checked
-// ...) and is covered by the 47.0 kNm its sections' bars give there".
+// ...) and is covered by the 47.0 kNm its sections' bars give there"; where
+// the group's sections hold no bars on that face, "... and its sections
+// hold no bars on the inside face: the design is not shown to pass; ...".
 std::string uncovered_moment_line(const UncoveredMoment& u);
 
 }  // namespace vk

@@ -82,6 +82,19 @@ TEST(DesignFindings, RulesAndLines) {
                 "design section (largest checked +24.0 at section 33) and exceeds the 49.1 kNm its sections' bars "
                 "give there: the design is not shown to pass; add a design section at node 31 (Section > Select "
                 "sections for design)"});
+  // Sections without bars on the face the moment loads give no capacity
+  // to name.
+  base.capacity = 0.0f;
+  base.sagging = false;
+  base.moment = -14.4f;
+  base.checked = -2.0f;
+  r.findings[0].moments = {base};
+  EXPECT_EQ(design_findings_lines(r),
+            std::vector<std::string>{
+                "no section fails, but the base slab's largest hogging moment, -14.4 kNm at node 31, lies at no "
+                "design section (largest checked -2.0 at section 33) and its sections hold no bars on the outside "
+                "face: the design is not shown to pass; add a design section at node 31 (Section > Select sections "
+                "for design)"});
   r.findings[0].moments = {};
   // A step that did not report its sections: the design is not shown to pass.
   r.ends[4] = CheckEnd::ended;
