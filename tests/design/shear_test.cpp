@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,8 @@ class Shear : public ::testing::Test {
   void SetUp() override { test::set_design_model(); }
 };
 
-// The number of the record " label[ ]number" of a report, when there is one.
+// The number of the record " label[ ]number[ (workings)]" of a report,
+// when there is one.
 std::optional<double> number_after(const std::string& text, const std::string& label) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
@@ -31,7 +33,8 @@ std::optional<double> number_after(const std::string& text, const std::string& l
     if (label.back() != ' ' && !rest.empty() && rest[0] == ' ') rest.erase(0, 1);
     char* end = nullptr;
     const double v = std::strtod(rest.c_str(), &end);
-    if (!rest.empty() && *end == '\0') return v;
+    // A number alone, or followed by its workings in brackets.
+    if (!rest.empty() && (*end == '\0' || std::string_view(end).rfind(" (", 0) == 0)) return v;
   }
   return std::nullopt;
 }
@@ -144,10 +147,10 @@ TEST_F(Shear, CombinedDesignAdoptsTheLeastVucOfItsPasses) {
   qvdatas.pass_envelopes.formed = true;
   r = run(3, 0, k);
   EXPECT_NEAR(r.vuc, external, 1e-5 * external);
-  EXPECT_NEAR(*number_after(r.text, "vuc = (vb*Sm*Fd/Fn) = "), 2.7315662, 1e-5 * 2.73);
-  EXPECT_NEAR(*number_after(r.text, "Single unit pass vuc = "), 2.7315662, 1e-5 * 2.73);
+  EXPECT_NEAR(number_after(r.text, "vuc = (vb*Sm*Fd/Fn) = ").value(), 2.7315662, 1e-5 * 2.73);
+  EXPECT_NEAR(number_after(r.text, "Single unit pass vuc = ").value(), 2.7315662, 1e-5 * 2.73);
   EXPECT_NE(r.text.find(" External unit pass vuc = "), std::string::npos);
-  EXPECT_NEAR(*number_after(r.text, "Adopted vuc (external unit pass) = "), external, 1e-5 * external);
+  EXPECT_NEAR(number_after(r.text, "Adopted vuc (external unit pass) = ").value(), external, 1e-5 * external);
   float vuc = 0, phi = 0;
   vesint.shear_code = 3;
   getallowshearnowrite(2, vuc, k, phi);
@@ -220,7 +223,7 @@ TEST_F(Shear, Code3RecordsInOrder) {
   for (std::size_t i = 0; i < want.size(); ++i)
     EXPECT_EQ(labels[i].rfind(" " + want[i], 0), 0u) << labels[i];
   // "OVu= " is formed with the AS3600 factor, not this code's own.
-  EXPECT_FLOAT_EQ(static_cast<float>(*number_after(rep.contents(), "OVu= ")), 0.7f * 80.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(number_after(rep.contents(), "OVu= ").value()), 0.7f * 80.0f);
 }
 
 TEST_F(Shear, Code4DepthFactorHoldsNoReductionFactor) {
