@@ -182,6 +182,37 @@ void boussinesq_positions(Visit visit, Matters matters) {
   }
 }
 
+// A compass search from (x, y) with the search's step `inc`: the four
+// positions a half step away along the span and a step across the unit
+// (half the lateral step), moving to any at which `value` of the cell
+// loads getceb leaves is larger, twice at most a step size, the steps
+// halved until under 1 cm.  `value(x)` sees each position tried.
+template <typename Value>
+void refine_peak(float x, float y, float best, float inc, Value value) {
+  const auto& g = getpre;
+  const CellGrid grid = cell_grid();
+  const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
+  const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
+  for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
+    for (int pass = 0; pass < 2; ++pass) {
+      bool moved = false;
+      for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
+        const float xt = x + dx, yt = y + dy;
+        if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
+        getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
+        const float v = value(xt);
+        if (v > best) {
+          x = xt;
+          y = yt;
+          best = v;
+          moved = true;
+        }
+      }
+      if (!moved) break;
+    }
+  }
+}
+
 }  // namespace
 
 void complod(Deck& deck, int member, float intensity, float start, float end, CardBuffer& buffer, bool flush) {
@@ -311,49 +342,46 @@ void lodbsq(CriterionBests& best) {
   // shipped files, miss the peaks between them: under shallow fill a
   // wheel's pressure falls off within a step, and a criterion's best step
   // was found up to 2.5 % short of the peak.  Each kept peak within 5 % of
-  // its criterion's best is refined by a compass search from its step:
-  // the four positions a half step away along and across, moving to any
-  // larger one, the step halved until under 1 cm.  The cell loads the
-  // search leaves are kept.
-  const auto& g = getpre;
+  // its criterion's best is refined from its step (refine_peak).  The cell
+  // loads the search leaves are kept.
   if (!(inc > 0.0f && std::isfinite(inc))) return;
-  const CellGrid grid = cell_grid();
-  const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
-  const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
-  const auto cells = g.cell_load;
+  const auto cells = getpre.cell_load;
   for (std::size_t p = 0; p < 3; ++p)
-    for (const Peak& start : peaks[p]) {
-      if (!(start.value >= 0.95f * best.value[p])) continue;
-      float x = start.x, y = start.y, value = start.value;
-      for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
-        for (int pass = 0; pass < 2; ++pass) {
-          bool moved = false;
-          for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
-            const float xt = x + dx, yt = y + dy;
-            if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
-            getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
-            const auto v = offer(xt);
-            if (v[p] > value) {
-              x = xt;
-              y = yt;
-              value = v[p];
-              moved = true;
-            }
-          }
-          if (!moved) break;
-        }
-      }
-    }
+    for (const Peak& start : peaks[p])
+      if (start.value >= 0.95f * best.value[p])
+        refine_peak(start.x, start.y, start.value, inc, [&](float x) { return offer(x)[p]; });
   getpre.cell_load = cells;
 }
 
 void profilelodbsq(float& largest) {
   largest = 0.0f;
+  const auto most = [] {
+    float m = 0.0f;
+    for (int i = 1; i <= 50; ++i) m = std::max(m, getpre.cell_load(i));
+    return m;
+  };
+  float at_x = 0.0f, at_y = 0.0f;
   boussinesq_positions(
-      [&](float, float) {
-        for (int i = 1; i <= 50; ++i) largest = std::max(largest, getpre.cell_load(i));
+      [&](float x, float y) {
+        const float m = most();
+        if (m > largest) {
+          largest = m;
+          at_x = x;
+          at_y = y;
+        }
       },
       [&] { return static_cast<double>(largest); });
+  // The largest pressure peaks between the steps too (under a wheel under
+  // shallow fill): refined as the deck's criteria are.
+  const float inc = getpre.increment;
+  if (!(largest > 0.0f && inc > 0.0f && std::isfinite(inc))) return;
+  const auto cells = getpre.cell_load;
+  refine_peak(at_x, at_y, largest, inc, [&](float) {
+    const float m = most();
+    largest = std::max(largest, m);
+    return m;
+  });
+  getpre.cell_load = cells;
 }
 
 void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, float impact) {

@@ -211,8 +211,9 @@ TEST_F(Lanes, TheSearchFindsTheSweepsEndShearAndSpanMoment) {
 // with the files' 0.2 m increment, along the span and across the unit,
 // finds each criterion within 0.5 % of a sweep in steps of 0.01 m along
 // the span and 0.1 m across it, refined in steps of 0.01 m both ways
-// around each criterion's best.  The steps alone fell up to 2.5 % short
-// under 0.5 m of fill.  M1600 (twelve axles over 32 m) sweeps slowly and
+// around each criterion's best; and the leg profiles' search finds the
+// largest cell pressure so.  The steps alone fell up to 2.5 % short under
+// 0.5 m of fill.  M1600 (twelve axles over 32 m) sweeps slowly and
 // is taken once, where its steps fell furthest short.
 TEST_F(Lanes, TheCellSearchFindsTheSweepsCriteria) {
   struct Case {
@@ -246,12 +247,14 @@ TEST_F(Lanes, TheCellSearchFindsTheSweepsCriteria) {
       found[p] = v[p];
     }
     const float c = 0.02f * span, dy = vesrel.unit_length * 0.16666667f, wset = getpre.wheel_set_width;
-    float swept[3] = {0, 0, 0}, at_x[3] = {0, 0, 0}, at_y[3] = {0, 0, 0};
+    // The three criteria and the largest cell pressure.
+    float swept[4] = {0, 0, 0, 0}, at_x[4] = {0, 0, 0, 0}, at_y[4] = {0, 0, 0, 0};
     const auto try_at = [&](float x, float y) {
       getceb(y, x, c, c / 2.0f, dy, dy / 2.0f);
-      float v[3];
+      float v[4] = {0, 0, 0, 0};
       cheres(v[0], v[1], v[2]);
-      for (int p = 0; p < 3; ++p)
+      for (int i = 1; i <= 50; ++i) v[3] = std::max(v[3], getpre.cell_load(i));
+      for (int p = 0; p < 4; ++p)
         if (v[p] > swept[p]) {
           swept[p] = v[p];
           at_x[p] = x;
@@ -262,11 +265,18 @@ TEST_F(Lanes, TheCellSearchFindsTheSweepsCriteria) {
     for (int i = 0; static_cast<float>(i) * 0.01f <= x_end; ++i)
       for (int k = 0; -wset + static_cast<float>(k) * 0.1f <= y_end; ++k)
         try_at(static_cast<float>(i) * 0.01f, -wset + static_cast<float>(k) * 0.1f);
-    for (int p = 0; p < 3; ++p) {
+    for (int p = 0; p < 4; ++p) {
       const float x0 = at_x[p], y0 = at_y[p];
       for (int i = -10; i <= 10; ++i)
         for (int k = -10; k <= 10; ++k) try_at(x0 + 0.01f * static_cast<float>(i), y0 + 0.01f * static_cast<float>(k));
     }
+    Array1<float, 11> depths, pressures;
+    for (int i = 1; i <= 11; ++i) depths(i) = H;
+    profilereadlo(Ftext<255>(file), status, 1.0f, 0.0f, 0.0f, point, 1, depths, pressures, 0);
+    ASSERT_EQ(status, 0) << last_vehicle_error();
+    EXPECT_GE(pressures(1), 0.995f * swept[3]) << file << " service " << service << " H " << H << " span " << span
+                                                << " largest pressure: swept at " << at_x[3] << ", " << at_y[3];
+    EXPECT_LE(pressures(1), 1.0001f * swept[3]) << file << " service " << service << " H " << H << " span " << span;
     for (int p = 0; p < 3; ++p)
       EXPECT_GE(found[p], 0.995f * swept[p]) << file << " service " << service << " H " << H << " span " << span
                                               << " criterion " << p + 1 << ": swept at " << at_x[p] << ", " << at_y[p];
