@@ -163,7 +163,7 @@ void boussinesq_positions(Visit visit, Matters matters) {
   const auto run = [&](float x, int m) {
     const float y = -wset + static_cast<float>(m - 1) * 2.0f * inc;
     getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
-    visit(x);
+    visit(x, y);
   };
   for (int i = 1; i <= nx; ++i) {
     const float x = static_cast<float>(i - 1) * inc;
@@ -179,6 +179,37 @@ void boussinesq_positions(Visit visit, Matters matters) {
   if (nx >= 1 && ny >= 1) {
     const auto steps = bound.near_steps(static_cast<float>(nx - 1) * inc, bound.radius(matters()), wset, inc, ny);
     if (steps.empty() || steps.back().second != ny) run(static_cast<float>(nx - 1) * inc, ny);
+  }
+}
+
+// A compass search from (x, y) with the search's step `inc`: the four
+// positions a half step away along the span and a step across the unit
+// (half the lateral step), moving to any at which `value` of the cell
+// loads getceb leaves is larger, twice at most a step size, the steps
+// halved until under 1 cm.  `value(x)` sees each position tried.
+template <typename Value>
+void refine_peak(float x, float y, float best, float inc, Value value) {
+  const auto& g = getpre;
+  const CellGrid grid = cell_grid();
+  const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
+  const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
+  for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
+    for (int pass = 0; pass < 2; ++pass) {
+      bool moved = false;
+      for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
+        const float xt = x + dx, yt = y + dy;
+        if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
+        getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
+        const float v = value(xt);
+        if (v > best) {
+          x = xt;
+          y = yt;
+          best = v;
+          moved = true;
+        }
+      }
+      if (!moved) break;
+    }
   }
 }
 
@@ -264,13 +295,42 @@ void lodbsq() {
 }
 
 void lodbsq(CriterionBests& best) {
+  // Per criterion the best steps of this loading at distinct peaks: a step
+  // within a step and a half (along and across) of a kept one is the same
+  // peak and replaces it when larger.
+  struct Peak {
+    float value, x, y;
+  };
+  constexpr std::size_t kPeaks = 3;
+  std::array<std::vector<Peak>, 3> peaks;
+  const float inc = getpre.increment;
+  const auto offer = [&](float x) {
+    float v[3] = {0, 0, 0};
+    cheres(v[0], v[1], v[2]);
+    const int changed = best.offer(v[0], v[1], v[2], x);
+    for (int p = 1; p <= 3; ++p)
+      if (changed & (1 << (p - 1))) bsqput(p);
+    return std::array<float, 3>{v[0], v[1], v[2]};
+  };
+  const auto keep = [&](float x, float y, const std::array<float, 3>& v) {
+    for (std::size_t p = 0; p < 3; ++p) {
+      auto& kept = peaks[p];
+      auto same = std::find_if(kept.begin(), kept.end(), [&](const Peak& k) {
+        return std::fabs(k.x - x) < 1.5f * inc && std::fabs(k.y - y) < 3.0f * inc;
+      });
+      if (same != kept.end()) {
+        if (v[p] > same->value) *same = {v[p], x, y};
+      } else if (kept.size() < kPeaks) {
+        kept.push_back({v[p], x, y});
+      } else {
+        auto least = std::min_element(kept.begin(), kept.end(), [](const Peak& l, const Peak& r) { return l.value < r.value; });
+        if (v[p] > least->value) *least = {v[p], x, y};
+      }
+    }
+  };
   boussinesq_positions(
-      [&](float x) {
-        float fem = 0, ssm = 0, shear = 0;
-        cheres(fem, ssm, shear);
-        const int changed = best.offer(fem, ssm, shear, x);
-        for (int p = 1; p <= 3; ++p)
-          if (changed & (1 << (p - 1))) bsqput(p);
+      [&](float x, float y) {
+        keep(x, y, offer(x));
       },
       // A criterion changes only on a value strictly larger than its best.
       [&] {
@@ -278,15 +338,50 @@ void lodbsq(CriterionBests& best) {
         const double least = std::min({best.value[0], best.value[1], best.value[2]});
         return static_cast<double>(least) / FarBound::criteria_factor(getpre.slab_span);
       });
+  // The steps, 0.2 m along the span and twice that across the unit in the
+  // shipped files, miss the peaks between them: under shallow fill a
+  // wheel's pressure falls off within a step, and a criterion's best step
+  // was found up to 2.5 % short of the peak.  Each kept peak within 5 % of
+  // its criterion's best is refined from its step (refine_peak).  The cell
+  // loads the search leaves are kept.
+  if (!(inc > 0.0f && std::isfinite(inc))) return;
+  const auto cells = getpre.cell_load;
+  for (std::size_t p = 0; p < 3; ++p)
+    for (const Peak& start : peaks[p])
+      if (start.value >= 0.95f * best.value[p])
+        refine_peak(start.x, start.y, start.value, inc, [&](float x) { return offer(x)[p]; });
+  getpre.cell_load = cells;
 }
 
 void profilelodbsq(float& largest) {
   largest = 0.0f;
+  const auto most = [] {
+    float m = 0.0f;
+    for (int i = 1; i <= 50; ++i) m = std::max(m, getpre.cell_load(i));
+    return m;
+  };
+  float at_x = 0.0f, at_y = 0.0f;
   boussinesq_positions(
-      [&](float) {
-        for (int i = 1; i <= 50; ++i) largest = std::max(largest, getpre.cell_load(i));
+      [&](float x, float y) {
+        const float m = most();
+        if (m > largest) {
+          largest = m;
+          at_x = x;
+          at_y = y;
+        }
       },
       [&] { return static_cast<double>(largest); });
+  // The largest pressure peaks between the steps too (under a wheel under
+  // shallow fill): refined as the deck's criteria are.
+  const float inc = getpre.increment;
+  if (!(largest > 0.0f && inc > 0.0f && std::isfinite(inc))) return;
+  const auto cells = getpre.cell_load;
+  refine_peak(at_x, at_y, largest, inc, [&](float) {
+    const float m = most();
+    largest = std::max(largest, m);
+    return m;
+  });
+  getpre.cell_load = cells;
 }
 
 void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, float impact) {

@@ -227,16 +227,18 @@ TEST_F(TestVehicleDeck, WithoutAnImpactOfItsOwnTheStandardFactorAndTheDeckSaysSo
 // AS1597.2 serviceability, Boussinesq cells under the job's 1.0 m of fill:
 // each cell carries L x 0.2 x the sum over the five lateral points (0.1 to
 // 0.9 m) and the four wheels of 3 P H^3 / (2 pi R^5), P the wheel load
-// times the impact 1.25.  The worst positions (lead axle, first wheel
-// across the unit) are (1.35, -1.2), (1.2, -1.2) and (1.65, -1.2) m.  By
-// hand for the simple-span moment, cell 30 (centre 1.18 m): the lead
-// axle's wheels at x = 1.2 and y = -1.2, 0.6, the second axle's at x = 0;
-// the 50 kN wheel at y = 0.6 gives 23.264 kPa under the points at 0.5 and
-// 0.7 m (R = 1.00519 m), 19.229 under 0.3 and 0.9, 13.655 under 0.1; with
-// the far wheels the sum is 110.788 kPa, and 1.2 x 0.2 x 110.788 = 26.589
-// kN/m.
+// times the impact 1.25.  The steps' best positions are refined between
+// the steps (a peak falls off within a step under shallow fill); for the
+// simple-span moment the lead axle ends at x = 1.18125 with its first
+// wheel across the unit at y = 0.45 m (the grid's best was (1.2, -1.2)).
+// By hand, cell 30 (centre 1.18 m): the lead axle's 50 kN wheel at y =
+// 0.45 gives 17.883, 22.581, 23.725, 20.516 and 15.056 kPa under the
+// points 0.1 to 0.9 m (R = 1.05948 to 1.00125 m); with the far wheel
+// (y = 2.25) and the second axle's (x = -0.01875) the sum is 111.047 kPa,
+// and 1.2 x 0.2 x 111.047 = 26.651 kN/m, against 26.589 at the grid's
+// best.
 // An ultimate analysis spreads the same wheels by the power law 4.671 P
-// H^4.671 / (2 pi R^6.671) instead; the worst positions stay the same.
+// H^4.671 / (2 pi R^6.671) instead.
 struct Cell {
   int member;
   float start, end, w;
@@ -250,20 +252,20 @@ TEST_P(TestVehicleCells, As1597BoussinesqCellsAtTheCriticalPositions) {
   // Cells 1, 10, 30 and 50 ([0, 0.04], [0.36, 0.40], [1.16, 1.20] and
   // [1.96, 2.0] m) of each criterion.
   const std::vector<Cell> boussinesq[3] = {
-      {{7, 0.0f, 0.04f, 14.46897f}, {10, 0.006f, 0.046f, 16.61594f}, {12, 0.16f, 0.2f, 25.74864f},
-       {16, 0.06f, 0.099f, 12.12073f}},
-      {{7, 0.0f, 0.04f, 15.89053f}, {10, 0.006f, 0.046f, 16.92953f}, {12, 0.16f, 0.2f, 26.58912f},
-       {16, 0.06f, 0.099f, 8.82287f}},
-      {{7, 0.0f, 0.04f, 9.80548f}, {10, 0.006f, 0.046f, 15.14215f}, {12, 0.16f, 0.2f, 20.55886f},
-       {16, 0.06f, 0.099f, 20.50506f}},
+      {{7, 0.0f, 0.04f, 13.8901f}, {10, 0.006f, 0.046f, 16.5662f}, {12, 0.16f, 0.2f, 25.2006f},
+       {16, 0.06f, 0.099f, 13.3260f}},
+      {{7, 0.0f, 0.04f, 16.0464f}, {10, 0.006f, 0.046f, 17.0156f}, {12, 0.16f, 0.2f, 26.6512f},
+       {16, 0.06f, 0.099f, 8.4547f}},
+      {{7, 0.0f, 0.04f, 9.9717f}, {10, 0.006f, 0.046f, 15.2743f}, {12, 0.16f, 0.2f, 20.7591f},
+       {16, 0.06f, 0.099f, 20.3013f}},
   };
   const std::vector<Cell> power_law[3] = {
-      {{7, 0.0f, 0.04f, 18.39701f}, {10, 0.006f, 0.046f, 19.70468f}, {12, 0.16f, 0.2f, 34.45337f},
-       {16, 0.06f, 0.099f, 12.80520f}},
-      {{7, 0.0f, 0.04f, 20.13716f}, {10, 0.006f, 0.046f, 18.92519f}, {12, 0.16f, 0.2f, 36.71203f},
-       {16, 0.06f, 0.099f, 8.27084f}},
-      {{7, 0.0f, 0.04f, 11.15619f}, {10, 0.006f, 0.046f, 19.32524f}, {12, 0.16f, 0.2f, 23.89296f},
-       {16, 0.06f, 0.099f, 26.25173f}},
+      {{7, 0.0f, 0.04f, 18.0330f}, {10, 0.006f, 0.046f, 20.0423f}, {12, 0.16f, 0.2f, 33.9630f},
+       {16, 0.06f, 0.099f, 13.9285f}},
+      {{7, 0.0f, 0.04f, 20.4659f}, {10, 0.006f, 0.046f, 19.0245f}, {12, 0.16f, 0.2f, 36.9047f},
+       {16, 0.06f, 0.099f, 7.1947f}},
+      {{7, 0.0f, 0.04f, 11.7241f}, {10, 0.006f, 0.046f, 19.7369f}, {12, 0.16f, 0.2f, 24.6865f},
+       {16, 0.06f, 0.099f, 25.5649f}},
   };
   const auto& expected = GetParam() == 1 ? boussinesq : power_law;
   for (int p = 1; p <= 3; ++p) {

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/replace_file.hpp"
 #include "job/impacts.hpp"
 #include "model/leg_profiles.hpp"
+#include "model/top_slab_loads.hpp"
 #include "model/vehicle_file.hpp"
 #include "model/vehicle_positions.hpp"
 #include "model/vehicle_reader.hpp"
@@ -203,6 +205,82 @@ TEST_F(Lanes, TheSearchFindsTheSweepsEndShearAndSpanMoment) {
         for (int p = 0; p < 3; ++p)
           EXPECT_GE(found[p][p], 0.995f * swept[p]) << file << " H " << H << " span " << span << " criterion " << p + 1;
       }
+}
+
+// The Boussinesq (serviceability) and power-law (ultimate) cell search
+// with the files' 0.2 m increment, along the span and across the unit,
+// finds each criterion within 0.5 % of a sweep in steps of 0.01 m along
+// the span and 0.1 m across it, refined in steps of 0.01 m both ways
+// around each criterion's best; and the leg profiles' search finds the
+// largest cell pressure so.  The steps alone fell up to 2.5 % short under
+// 0.5 m of fill.  M1600 (twelve axles over 32 m) sweeps slowly and
+// is taken once, where its steps fell furthest short.
+TEST_F(Lanes, TheCellSearchFindsTheSweepsCriteria) {
+  struct Case {
+    int service;
+    const char* file;
+    float H, span;
+  };
+  std::vector<Case> cases = {{1, "M16N1.LOD", 0.5f, 2.0f}};
+  for (const char* file : {"T44N1.LOD", "A16N1.LOD", "W80N1.LOD"})
+    for (float span : {2.0f, 3.6f}) {
+      for (float H : {0.5f, 2.0f}) cases.push_back({1, file, H, span});
+      cases.push_back({0, file, 0.5f, span});
+    }
+  for (const auto& [service, file, H, span] : cases) {
+    highway_crown(H);
+    vesint.ll_distribution = 2;
+    vesint.serviceability = service;
+    getpre.slab_span = span;
+    int status = -1, point = 0;
+    float impact = 0;
+    readlo(Ftext<255>(file), status, 1.0f, 0.0f, 0.0f, point, 1, H, impact);
+    ASSERT_EQ(status, 0) << last_vehicle_error();
+    ASSERT_EQ(getpre.spread_mode, 3);
+    const Getpre searched = getpre;
+    // The criteria of the cells the search stored (kN/m over the unit length).
+    float found[3];
+    for (int p = 0; p < 3; ++p) {
+      for (int i = 1; i <= 50; ++i) getpre.cell_load(i) = searched.critical_position(p + 1)(i) / vesrel.unit_length;
+      float v[3];
+      cheres(v[0], v[1], v[2]);
+      found[p] = v[p];
+    }
+    const float c = 0.02f * span, dy = vesrel.unit_length * 0.16666667f, wset = getpre.wheel_set_width;
+    // The three criteria and the largest cell pressure.
+    float swept[4] = {0, 0, 0, 0}, at_x[4] = {0, 0, 0, 0}, at_y[4] = {0, 0, 0, 0};
+    const auto try_at = [&](float x, float y) {
+      getceb(y, x, c, c / 2.0f, dy, dy / 2.0f);
+      float v[4] = {0, 0, 0, 0};
+      cheres(v[0], v[1], v[2]);
+      for (int i = 1; i <= 50; ++i) v[3] = std::max(v[3], getpre.cell_load(i));
+      for (int p = 0; p < 4; ++p)
+        if (v[p] > swept[p]) {
+          swept[p] = v[p];
+          at_x[p] = x;
+          at_y[p] = y;
+        }
+    };
+    const float x_end = span + getpre.vehicle_length, y_end = vesrel.unit_length;
+    for (int i = 0; static_cast<float>(i) * 0.01f <= x_end; ++i)
+      for (int k = 0; -wset + static_cast<float>(k) * 0.1f <= y_end; ++k)
+        try_at(static_cast<float>(i) * 0.01f, -wset + static_cast<float>(k) * 0.1f);
+    for (int p = 0; p < 4; ++p) {
+      const float x0 = at_x[p], y0 = at_y[p];
+      for (int i = -10; i <= 10; ++i)
+        for (int k = -10; k <= 10; ++k) try_at(x0 + 0.01f * static_cast<float>(i), y0 + 0.01f * static_cast<float>(k));
+    }
+    Array1<float, 11> depths, pressures;
+    for (int i = 1; i <= 11; ++i) depths(i) = H;
+    profilereadlo(Ftext<255>(file), status, 1.0f, 0.0f, 0.0f, point, 1, depths, pressures, 0);
+    ASSERT_EQ(status, 0) << last_vehicle_error();
+    EXPECT_GE(pressures(1), 0.995f * swept[3]) << file << " service " << service << " H " << H << " span " << span
+                                                << " largest pressure: swept at " << at_x[3] << ", " << at_y[3];
+    EXPECT_LE(pressures(1), 1.0001f * swept[3]) << file << " service " << service << " H " << H << " span " << span;
+    for (int p = 0; p < 3; ++p)
+      EXPECT_GE(found[p], 0.995f * swept[p]) << file << " service " << service << " H " << H << " span " << span
+                                              << " criterion " << p + 1 << ": swept at " << at_x[p] << ", " << at_y[p];
+  }
 }
 
 }  // namespace
