@@ -310,6 +310,18 @@ void form_range(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int&
   }
 }
 
+// Case 15 := the extreme over the fill depths of the envelopes form_at(f)
+// forms at each depth f (each kept as it is formed).
+template <typename FormAt>
+void extreme_over_fills(FormAt form_at) {
+  zeromultienvfill();
+  for (int f = 1; f <= veslop_stores.fill_count; ++f) {
+    form_at(f);
+    postmultienvfill();
+  }
+  transfermultifill();
+}
+
 // The formation just made into case 15, made again on each pass's own
 // results of a combined design as that pass alone would make it, into
 // qvdatas.pass_envelopes: the capacities that depend on the actions are
@@ -345,12 +357,7 @@ void form_pass_envelopes(int layer, int title_kind, Range r, int choice, const E
   };
   for (int s = 0; s < 3; ++s) {
     if (multifill) {
-      zeromultienvfill();
-      for (int f = 1; f <= stores.fill_count; ++f) {
-        form_pass(stores.fill_passes[static_cast<std::size_t>(f - 1)], s);
-        postmultienvfill();
-      }
-      transfermultifill();
+      extreme_over_fills([&](int f) { form_pass(stores.fill_passes[static_cast<std::size_t>(f - 1)], s); });
     } else {
       form_pass(q.pass_store, s);
     }
@@ -472,14 +479,11 @@ void ultimatesn(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int&
   vehicle_flag = 0;
   ok = 0;
   if (refused(r, choice, selection)) return;
-  zeromultienvfill();
-  for (int f = 1; f <= veslop_stores.fill_count; ++f) {
+  extreme_over_fills([&](int f) {
     getfromfill(f);
     form_range(ok, flags, factors, layer, vehicle_flag, title_kind, title, r, choice, selection, fill_profiles(f));
     if (choice == choice_all) transfermultienv();
-    postmultienvfill();
-  }
-  transfermultifill();
+  });
   if (choice == choice_all) list_title(title, r, selection);
 }
 
