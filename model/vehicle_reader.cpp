@@ -236,7 +236,7 @@ int read_and_factor(NamedVehicle& vehicle, const LaneLoading& loading, float loa
   vehicle_error.clear();
   getpre.spread_mode = 0;
   getpre.fill_depth = H;
-  static std::vector<float> shares;
+  std::vector<float> shares;
   if (!read_vehicle(vehicle, loading, H, shares)) return 0;
   auto& g = getpre;
   const int mode = spread_mode(profile_mode, H);
