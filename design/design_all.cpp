@@ -188,6 +188,7 @@ DesignAllResult designall(int mode) {
     // keeps its first 85 characters).
     if (kSteps[k - 1].caption_key) tputigsp(kSteps[k - 1].caption_key, vesstr.envelope_title.view());
     r.findings[k - 1] = sheet_findings();
+    r.serviceability[k - 1] = vesint.serviceability;
     // The construction stages on the shear step's road (an ultimate
     // analysis): the next step runs its own road, so the stages' cases
     // copied over local cases 2-6 reach no other check.

@@ -22,6 +22,9 @@ struct DesignAllResult {
   bool ran = false;  // false: no design-all run yet
   std::array<CheckEnd, design_all_steps> ends{};
   std::array<SheetFindings, design_all_steps> findings{};
+  // The analysis type each step ran under (vesint.serviceability as the
+  // step left it: 0 ultimate, 1 serviceability).
+  std::array<int, design_all_steps> serviceability{};
   // What the checks left out: "the base slab has no design section", or
   // empty when every member group of the unit held a design section.
   std::string unchecked;

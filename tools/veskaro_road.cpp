@@ -726,7 +726,8 @@ int design_all(const fs::path& dir, bool report, bool csv) {
       if (r.ends[k - 1] == vk::CheckEnd::ended) how = "ended early (see the messages)";
       if (r.ends[k - 1] != vk::CheckEnd::ended && !r.findings[k - 1].report_written)
         how = "its report was not written (see the messages)";
-      std::printf("veskaro-road: %s: %s; %s\n", vk::design_all_step_name(k).c_str(), how,
+      std::printf("veskaro-road: %s: %s (%s limit state); %s\n", vk::design_all_step_name(k).c_str(), how,
+                  r.serviceability[k - 1] == 1 ? "serviceability" : "ultimate",
                   vk::absolute_path(vk::kind_path(vk::design_all_report_file(k), vk::kind_work)).c_str());
     }
     done.take(r);
@@ -769,7 +770,8 @@ int automatic_design(const fs::path& dir, const std::string& which) {
   const char* how = end == vk::CheckEnd::reported      ? "its bars chosen and its sections reported"
                     : end == vk::CheckEnd::no_sections ? "no design sections"
                                                        : "ended early (see the messages)";
-  std::printf("veskaro-road: %s: %s; %s\n", which.c_str(), how,
+  std::printf("veskaro-road: %s: %s (%s limit state); %s\n", which.c_str(), how,
+              vk::vesint.serviceability == 1 ? "serviceability" : "ultimate",
               vk::absolute_path(vk::kind_path(file, vk::kind_work)).c_str());
   watch.say();
   for (const std::string& line : vk::failure_lines(which, findings)) std::printf("veskaro-road: %s\n", line.c_str());

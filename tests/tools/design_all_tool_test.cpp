@@ -587,6 +587,12 @@ TEST(DesignFindingsTool, ConstructionStagesCheckedAgainstTheSections) {
       "veskaro-road: the construction stages were not checked: the design checks take the loads in service only";
   Ran r = j.design();
   EXPECT_EQ(r.status, 3) << r.out << r.err;
+  // Each check's line names the limit state it ran under.
+  EXPECT_NE(r.out.find("veskaro-road: bending: its sections reported (ultimate limit state); "), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("veskaro-road: crack width: its sections reported (serviceability limit state); "),
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(count(r.out, unchecked), 0) << r.out;
   EXPECT_EQ(r.err.find("construction stages were not checked"), std::string::npos) << r.err;
   const std::string head = "veskaro-road: construction stage 1 (Construction layer 1 (  0.0m)): section 10 fails: inside face M* ";
