@@ -625,7 +625,9 @@ TEST(DesignFindingsTool, ConstructionStagesCheckedAgainstTheSections) {
   for (const auto& row : report_moments(slurp(j.dir / "jobs" / "report.csv")))
     if (static_cast<int>(row[0]) == 10) stage_moment = row[2];
   EXPECT_NEAR(moment, stage_moment, 0.05);
-  EXPECT_NE(slurp(j.dir / "Construction-Stages-Report.txt").find(" Construction stage 3: "), std::string::npos);
+  const std::string stages = slurp(j.dir / "Construction-Stages-Report.txt");
+  EXPECT_NE(stages.find(" Construction stage 3: "), std::string::npos);
+  EXPECT_NE(stages.find(" C" + head.substr(std::string("veskaro-road: c").size())), std::string::npos) << stages;
 
   r = road({j.dir.string(), "--auto-bars", "bending"});
   EXPECT_EQ(count(r.out, unchecked), 1) << r.out;
