@@ -9,6 +9,8 @@
 #include "design/sections.hpp"
 #include "design/shear.hpp"
 #include "records/qvdatas.hpp"
+#include "results/choosers.hpp"
+#include "results/envelope_editor.hpp"
 #include "results/envelopes.hpp"
 #include "results/road.hpp"
 #include "shell/analysis_type.hpp"
@@ -56,6 +58,18 @@ bool form_envelope(const Array1<int, 100>& selection, FormedEnvelope& formed) {
   return ok == 1;
 }
 
+bool form_stage_envelope(int stage, std::string& name) {
+  Ftext<40> extra;
+  if (!selectconstr_row(stage, extra)) return false;
+  name = std::string(extra.rtrim());
+  EnvelopeFlags flags;
+  EnvelopeFactors factors;
+  int ok = 0, vehicle = 0;
+  Ftext<80> title;
+  ultimate_accepted(ok, flags, factors, stage, vehicle, title, nullptr);
+  return ok == 1;
+}
+
 }  // namespace
 
 CheckServices program_check_services() {
@@ -89,6 +103,7 @@ CheckServices program_check_services() {
     return analysis_road(steps);
   };
   s.design = design_check_silently;
+  s.stage_envelope = form_stage_envelope;
   return s;
 }
 

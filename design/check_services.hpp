@@ -77,6 +77,11 @@ struct CheckServices {
   // design(check, 1): bending 1, shear 2, crack width 3, reinforcement
   // stress 4, silently.
   std::function<CheckEnd(int check)> design;
+  // Construction stage u (as the stage chooser numbers it) into local
+  // case 15, its sub-cases into local cases 2-6 and the construction panel
+  // accepted as it first shows; name := the chooser's row.  False when the
+  // job has no such stage or its envelope was refused.
+  std::function<bool(int stage, std::string& name)> stage_envelope;
 };
 
 // The table in force: the program's own routines until a test replaces

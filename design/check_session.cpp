@@ -90,7 +90,7 @@ CheckEnd ended_by(int rows) { return rows > 0 ? CheckEnd::reported : CheckEnd::n
 
 }  // namespace
 
-void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments) {
+void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments, bool stages_checked) {
   std::string unchecked = groups_without_design_section_text();
   if (!unchecked.empty()) {
     unchecked[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(unchecked[0])));
@@ -98,7 +98,7 @@ void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments) {
                                                "to pass. Add a design section there with \"Select sections for "
                                                "design\" in the Section dialog.");
   }
-  std::string text = construction_stages_line();
+  std::string text = stages_checked ? std::string() : construction_stages_line();
   if (!text.empty()) text += ".";
   for (const UncoveredMoment& u : moments)
     if (u.exceeds()) text += (text.empty() ? "" : "\n") + uncovered_moment_line(u) + ".";

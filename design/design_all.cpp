@@ -16,6 +16,7 @@
 #include "job/files.hpp"
 #include "model/design_groups.hpp"
 #include "model/loading_order.hpp"
+#include "model/vehicle_file.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
@@ -67,6 +68,8 @@ std::vector<int> DesignAllResult::failing_sections() const {
   std::vector<int> out;
   for (const SheetFindings& f : findings)
     for (const SectionFailure& s : f.failures) out.push_back(s.section);
+  for (const StageFindings& st : stages)
+    for (const SectionFailure& s : st.findings.failures) out.push_back(s.section);
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
@@ -96,9 +99,11 @@ std::vector<std::string> design_findings_lines(const DesignAllResult& r) {
   }
   for (int k = 1; k <= design_all_steps; ++k)
     for (std::string& line : failure_lines(kSteps[k - 1].name, r.findings[k - 1])) out.push_back(std::move(line));
+  for (std::string& line : stage_failure_lines(r.stages)) out.push_back(std::move(line));
   for (std::string& line : covered_moment_lines(r.findings[0])) out.push_back(std::move(line));
   const std::string uncovered = moments_not_covered_text(r.findings[0]);
-  if (std::string stages = construction_stages_line(); !stages.empty()) out.push_back(std::move(stages));
+  if (!r.stages_checked)
+    if (std::string stages = construction_stages_line(); !stages.empty()) out.push_back(std::move(stages));
   const std::size_t failing = r.failing_sections().size();
   const std::string sections = failing == 1 ? "1 section fails" : std::to_string(failing) + " sections fail";
   int unreported = 0;
@@ -144,6 +149,23 @@ std::string construction_stages_line() {
          std::to_string(stages) + ")";
 }
 
+std::string user_vehicles_unchecked() {
+  std::string out;
+  for (int v : {2, 3}) {
+    if (!user_vehicle_defined(v)) continue;
+    const int kase = 20 + v;
+    bool taken = false;
+    for (int e = 1; e <= EnvelopeSets::size(1) && !taken; ++e)
+      taken = vesint.envelope_set.flag(1, e) == 1 && vesint.envelope_case_flag(kase, e) == 1;
+    if (taken) continue;
+    const Ftext<255>& file = v == 2 ? vesstr.user_vehicle2_file : vesstr.user_vehicle3_file;
+    out += (out.empty() ? "" : "; ") + std::string("user vehicle #") + std::to_string(v) + " (" +
+           std::string(file.rtrim()) + ", local case " + std::to_string(kase) +
+           ") lies in no envelope of the bending and shear checks' selection, so its wheel loads are not checked";
+  }
+  return out;
+}
+
 std::string design_all_step_name(int k) { return kSteps[k - 1].name; }
 std::string design_all_report_file(int k) { return kSteps[k - 1].file; }
 
@@ -166,15 +188,30 @@ DesignAllResult designall(int mode) {
     // keeps its first 85 characters).
     if (kSteps[k - 1].caption_key) tputigsp(kSteps[k - 1].caption_key, vesstr.envelope_title.view());
     r.findings[k - 1] = sheet_findings();
+    r.serviceability[k - 1] = vesint.serviceability;
+    // The construction stages on the shear step's road (an ultimate
+    // analysis): the next step runs its own road, so the stages' cases
+    // copied over local cases 2-6 reach no other check.
+    if (k == 2 && r.ends[1] == CheckEnd::reported) {
+      r.stages = check_construction_stages();
+      r.stages_checked = !r.stages.empty();
+    }
   }
   waitmessageoff();
   // The sections the checks took, the model's critical ones included.
   r.unchecked = groups_without_design_section_text();
+  // A stage whose envelope was not formed is not checked.
+  for (const StageFindings& st : r.stages)
+    if (!st.checked)
+      r.unchecked += (r.unchecked.empty() ? "" : "; ") + std::string("construction stage ") +
+                     std::to_string(st.stage) + " was not checked";
+  if (std::string vehicles = user_vehicles_unchecked(); !vehicles.empty())
+    r.unchecked += (r.unchecked.empty() ? "" : "; ") + vehicles;
   g_last = r;
   if (mode == 1) {
     // The panel's reports cover only the sections there are: a part of the
     // unit without one is told before the panel, as after a single check.
-    tell_unchecked_groups(r.findings[0].moments);
+    tell_unchecked_groups(r.findings[0].moments, r.stages_checked);
     designallmessage();
   }
   return r;

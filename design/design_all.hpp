@@ -10,6 +10,7 @@
 
 #include "design/findings.hpp"
 #include "design/service_checks.hpp"
+#include "design/stage_checks.hpp"
 
 namespace vk {
 
@@ -21,11 +22,20 @@ struct DesignAllResult {
   bool ran = false;  // false: no design-all run yet
   std::array<CheckEnd, design_all_steps> ends{};
   std::array<SheetFindings, design_all_steps> findings{};
+  // The analysis type each step ran under (vesint.serviceability as the
+  // step left it: 0 ultimate, 1 serviceability).
+  std::array<int, design_all_steps> serviceability{};
   // What the checks left out: "the base slab has no design section", or
   // empty when every member group of the unit held a design section.
   std::string unchecked;
+  // The construction stages set against the sections (after the shear
+  // step, on its road's results); stages_checked false when they were not
+  // (the job has none, or the shear step ended before its sheet).
+  bool stages_checked = false;
+  std::vector<StageFindings> stages;
   bool all_reported() const;
-  // The design sections that fail in at least one step, in order.
+  // The design sections that fail in at least one step or construction
+  // stage, in order.
   std::vector<int> failing_sections() const;
   // The bending step found a moment at no design section over what the
   // sections' bars give there.
@@ -51,8 +61,10 @@ int designall_runs();
 // sections' bars cover it; over them, the closing line cannot say "all
 // sections pass" and names it instead ("no section fails, but the base
 // slab's largest sagging moment, ... : the design is not shown to pass
-// ...").  A job with construction layers gets the line that its stages
-// were not checked (construction_stages_line) before the closing one.
+// ...").  A job with construction layers gets one line per stage and
+// failing section (stage_failure_lines), or, when the stages were not
+// checked, the line that says so (construction_stages_line), before the
+// closing one.
 std::vector<std::string> design_findings_lines(const DesignAllResult& r);
 
 // Of a bending sheet's findings: the lines of the moments at no design
@@ -67,6 +79,12 @@ std::string moments_not_covered_text(const SheetFindings& f);
 // not checked by them.  The line that says so, naming the construction
 // command; empty for a job without construction layers.
 std::string construction_stages_line();
+
+// A user vehicle the job defines (#2, #3) that no envelope of the bending
+// and shear checks' selection takes (a job whose stored envelopes predate
+// them): the text naming it, which leaves the design not shown to pass;
+// empty when every defined user vehicle is taken.
+std::string user_vehicles_unchecked();
 
 // The name of step k (1-7) and the report file it writes.
 std::string design_all_step_name(int k);

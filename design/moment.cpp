@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 
@@ -15,12 +17,14 @@ constexpr float default_diameter = 9.0f;
 
 // The bars of one face chosen: from the present count up, the first whose
 // area exceeds A_min and whose factored capacity exceeds |M|; 0 when none
-// up to the largest count does.
+// up to the largest count does.  More bars only deepen the neutral axis, so
+// once a count is over the ku limit no higher count can qualify.
 int chosen_count(int present, float d, float db, float M, float A_min) {
   ReportFile silent = ReportFile::none();
   for (int n = present; n <= largest_count; ++n) {
-    float Mu = 0, As = 0;
-    getcapacity(d, n, db, Mu, As, silent);
+    float Mu = 0, As = 0, ku = 0;
+    getcapacity(d, n, db, Mu, As, silent, &ku);
+    if (ku > ku_limit) return 0;
     if (As > A_min && vesrel.phi_moment * Mu > std::fabs(M)) return n;
   }
   return 0;
@@ -46,14 +50,37 @@ void calcmomentcapac(float As, float fc, float fsy, float d, float& Mu, float& k
     out.value("Capacity       = ", Mu);
     return;
   }
-  ku = As * fsy / (0.85f * fc * gamma * b * d);
-  Mu = As * fsy * d * 1e-6f * (1.0f - 0.6f * As * fsy / (b * d * fc));
+  const float block = 0.85f * fc * gamma * b * d;  // the stress block's force per unit ku (N)
+  ku = As * fsy / block;
+  if (!(ku > balanced_ku(fsy))) {
+    Mu = As * fsy * d * 1e-6f * (1.0f - 0.6f * As * fsy / (b * d * fc));
+    out.value("Gamma          = ", gamma);
+    out.value("k              = ", ku);
+    out.value("Capacity       = ", Mu);
+    return;
+  }
+  // The steel stays elastic: block ku = As Es ecu (1 - ku) / ku, the
+  // positive root of block ku^2 + T ku - T = 0 with T = As Es ecu.
+  const double T = static_cast<double>(As) * steel_modulus * concrete_limit_strain;
+  const double B = block;
+  const double k = (-T + std::sqrt(T * T + 4.0 * B * T)) / (2.0 * B);
+  ku = static_cast<float>(k);
+  const float fs = static_cast<float>(steel_modulus * concrete_limit_strain * (1.0 - k) / k);
+  Mu = static_cast<float>(B * k * d * (1.0 - gamma * k / 2.0) * 1e-6);
   out.value("Gamma          = ", gamma);
+  out.text("Steel does not yield (k over the balanced " + trimmed(fio::f(balanced_ku(fsy), 12, 3)) +
+           "): capacity by strain compatibility");
   out.value("k              = ", ku);
+  out.value("Steel stress   = ", fs, "MPa");
   out.value("Capacity       = ", Mu);
 }
 
-void getcapacity(float d, int n, float db, float& Mu, float& As, ReportFile& out) {
+float balanced_ku(float fsy) {
+  const float e = concrete_limit_strain * steel_modulus;
+  return e / (e + fsy);
+}
+
+void getcapacity(float d, int n, float db, float& Mu, float& As, ReportFile& out, float* ku_out) {
   const float a = bar_area(db);
   As = a * static_cast<float>(n);
   const float b = 1000.0f * vesrel.unit_length;
@@ -67,12 +94,14 @@ void getcapacity(float d, int n, float db, float& Mu, float& As, ReportFile& out
   out.value("Reinf. grade   = ", fsy);
   float ku = 0;
   calcmomentcapac(As, fc, fsy, d, Mu, ku, b, out);
+  if (ku_out) *ku_out = ku;
 }
 
 void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& d_outside, float& d_inside, int mode,
-                    float M_outside, float M_inside, float A_min, ReportFile& out) {
+                    float M_outside, float M_inside, float A_min, ReportFile& out, float* ku_outside,
+                    float* ku_inside) {
   getsidedepth(node, d_outside, d_inside);
-  float Mu[3] = {0, 0, 0};
+  float Mu[3] = {0, 0, 0}, ku[3] = {0, 0, 0};
   for (int face : {outside_face, inside_face}) {
     const float M = face == outside_face ? M_outside : M_inside;
     if (mode != 0) {
@@ -87,8 +116,12 @@ void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& 
     }
     float As = 0;
     getcapacity(face == outside_face ? d_outside : d_inside, vesint.bar_count(face, node),
-                vesint.bar_diameter(face, node), Mu[face], As, out);
+                vesint.bar_diameter(face, node), Mu[face], As, out, &ku[face]);
+    if (ku[face] > ku_limit && M != 0.0f)
+      out.text("k exceeds the limit " + trimmed(fio::f(ku_limit, 12, 2)) + " of a section without compression steel");
   }
+  if (ku_outside) *ku_outside = ku[outside_face];
+  if (ku_inside) *ku_inside = ku[inside_face];
   phiMu_outside = vesrel.phi_moment * Mu[outside_face];
   phiMu_inside = vesrel.phi_moment * Mu[inside_face];
   out.value("Outside reinforcement, Moment = ", M_outside);

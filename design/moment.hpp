@@ -2,6 +2,7 @@
 // block), and the automatic choice of bar counts.
 #pragma once
 
+#include "design/moduli.hpp"
 #include "design/report_file.hpp"
 
 namespace vk {
@@ -14,13 +15,33 @@ float bar_area(float db);
 // their effective depths (mm).  Mode 0 checks the bars the job holds; any
 // other mode raises each face's bar count (0 mm bars become 9 mm first)
 // until As > A_min and phi Mu > |M|, storing the counts in the job (0 when
-// no count up to 1000 qualifies).
+// no count up to 1000 qualifies).  A count whose ku exceeds ku_limit never
+// qualifies.  The faces' ku into ku_outside and ku_inside when asked.
 void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& d_outside, float& d_inside, int mode,
-                    float M_outside, float M_inside, float A_min, ReportFile& out);
-// Steel area (mm^2) and unfactored capacity (kNm) of one face.
-void getcapacity(float d, int n, float db, float& Mu, float& As, ReportFile& out);
+                    float M_outside, float M_inside, float A_min, ReportFile& out, float* ku_outside = nullptr,
+                    float* ku_inside = nullptr);
+// Steel area (mm^2) and unfactored capacity (kNm) of one face; its
+// neutral-axis ratio ku into *ku when asked.
+void getcapacity(float d, int n, float db, float& Mu, float& As, ReportFile& out, float* ku = nullptr);
 // The stress block: ku and Mu (kNm) for As (mm^2), f'c, fsy (MPa), d and b
-// (mm).  A depth that is not positive gives Mu = 0 and ku = 0.
+// (mm).  A depth that is not positive gives Mu = 0 and ku = 0.  Where the
+// steel yields (ku of the yielding steel at most balanced_ku(fsy)) Mu is
+// As fsy d (1 - 0.6 As fsy / (b d f'c)); otherwise the steel does not
+// reach yield before the concrete's limit strain and the section is worked
+// by strain compatibility: ku from the equilibrium of the stress block with
+// the steel at fs = Es ecu (1 - ku) / ku, Mu the couple C (d - gamma ku d / 2);
+// the workings then show the steel stress.
 void calcmomentcapac(float As, float fc, float fsy, float d, float& Mu, float& ku, float b, ReportFile& out);
+
+// Strain compatibility: the concrete's limit strain (the steel's modulus
+// is moduli.hpp's).
+inline constexpr float concrete_limit_strain = 0.003f;
+// The neutral-axis ratio at which the steel just yields as the concrete
+// reaches its limit strain: ecu Es / (ecu Es + fsy).
+float balanced_ku(float fsy);
+// The largest neutral-axis ratio a section in bending may have without
+// compression steel (a ductile section), under every design standard the
+// program offers.
+inline constexpr float ku_limit = 0.4f;
 
 }  // namespace vk

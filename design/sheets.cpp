@@ -335,14 +335,19 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
     const SectionMoments m = section_moments(mmin, mmax);
     const float Mp = m.inside, Mm = m.outside;
     const float A_min = vesrel.unit_length * vesint.min_steel_area;
-    float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0;
-    momentcapacity(i, phi_out, phi_in, d_out, d_in, mode, Mm, Mp, A_min, rep);
+    float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0, ku_out = 0, ku_in = 0;
+    momentcapacity(i, phi_out, phi_in, d_out, d_in, mode, Mm, Mp, A_min, rep, &ku_out, &ku_in);
     place5vala(i, Mp, phi_in, Mm, phi_out, 4.2f, y, d_in, d_out);
     posted.take(rows - 1, i, Mp, phi_in, Mm, phi_out);
     SheetFindings& found = sheet_findings();
     found.note_bars(i);
     found.compare(i, inside_face, "M*", Mp, "capacity", phi_in, FindingRule::above, 1, "kNm");
     found.compare(i, outside_face, "M*", Mm, "capacity", phi_out, FindingRule::above, 1, "kNm");
+    // A face in bending whose neutral axis lies deeper than the standard
+    // allows without compression steel is not ductile, whatever its
+    // capacity.
+    if (Mp != 0.0f) found.compare(i, inside_face, "ku", ku_in, "limit", ku_limit, FindingRule::above, 2, "");
+    if (Mm != 0.0f) found.compare(i, outside_face, "ku", ku_out, "limit", ku_limit, FindingRule::above, 2, "");
   }
   if (vesint.html_mode == 1) posted.post(rows);
   // The moments of the envelope that no design section of their member

@@ -120,6 +120,12 @@ void read_choices(Working& w) {
 // run steps through them; false (after the box) above 10.
 bool fill_depths_fit() {
   if (veslop.multifill_flag != 1) return true;
+  // A reversed range would be analysed at its lowest depth alone.
+  if (veslop.fill_highest < veslop.fill_lowest) {
+    errormessage("ERROR - Multiple fill range reversed",
+                 "The highest fill depth is below the lowest: the range would analyse one depth only");
+    return false;
+  }
   int count = 1;
   float d = veslop.fill_lowest;
   do {

@@ -1,6 +1,10 @@
 #include "job/fill_depths.hpp"
 
+#include <algorithm>
 #include <cmath>
+
+#include "base/fortran.hpp"
+#include "records/veslop.hpp"
 
 #include "records/job.hpp"
 
@@ -26,6 +30,37 @@ void fillowset(std::span<float> depths, int& count) {
     }
     if (!append(d)) return;
   }
+}
+
+int multifill_depth_count() {
+  const float step = veslop.fill_increment;
+  if (veslop.multifill_flag != 1 || !(step > 0.0f)) return 0;
+  // The road's own steps, in single precision as it takes them; bounded
+  // for a step too small to move a large depth.
+  float depth = veslop.fill_lowest;
+  int count = 1;
+  while (!(veslop.fill_highest <= depth) && count <= 100000) {
+    const float next = std::min(depth + step, veslop.fill_highest);
+    if (!(next > depth)) return 100000;
+    depth = next;
+    ++count;
+  }
+  return count;
+}
+
+std::string multifill_range_fault() {
+  if (veslop.multifill_flag != 1) return {};
+  const float lo = veslop.fill_lowest, hi = veslop.fill_highest, step = veslop.fill_increment;
+  if (hi < lo)
+    return "The multiple fill range runs from " + fio::shortest(lo) + " m down to " + fio::shortest(hi) +
+           " m: its highest fill depth is below its lowest, and the Fill dialog refuses such a range";
+  const int n = multifill_depth_count();
+  if (n > fill_slots)
+    return "The multiple fill range " + fio::shortest(lo) + " to " + fio::shortest(hi) + " m in steps of " +
+           fio::shortest(step) + " m makes " + (n >= 100000 ? std::string("too many") : std::to_string(n)) +
+           " fill depths, more than the " + std::to_string(fill_slots) +
+           " a run holds; the Fill dialog refuses it: increase the depth increment";
+  return {};
 }
 
 }  // namespace vk

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 namespace vk {
 
@@ -15,5 +16,17 @@ namespace vk {
 // Nothing is written past the end of depths: a list longer than it holds
 // stops when it is full (the fill dialog keeps a job within 10 depths).
 void fillowset(std::span<float> depths, int& count);
+
+// The number of fill depths the analysis road makes of the job's multiple
+// fill range (from the lowest in steps of the increment, each step kept
+// within the highest, until the highest is reached); 0 when multiple fills
+// are off or the increment is not above 0.
+int multifill_depth_count();
+
+// Why the job's multiple fill range cannot be analysed whole, or empty: a
+// range whose highest depth lies below its lowest, or that makes more fill
+// depths than a run holds (fill_slots).  The road refuses such a job
+// rather than analyse fewer depths than asked.
+std::string multifill_range_fault();
 
 }  // namespace vk

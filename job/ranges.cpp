@@ -6,6 +6,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "job/fill_depths.hpp"
 #include "records/job.hpp"
 
 namespace vk {
@@ -202,7 +203,9 @@ std::string first_value_out_of_range() {
     return std::string(f.prompt) + " is " + number(v) + "; its range is " +
            range_text(static_cast<float>(f.lo), static_cast<float>(f.hi), f.prompt);
   }
-  return {};
+  // Each value may lie in its range while the range of fill depths they
+  // make cannot be analysed whole.
+  return multifill_range_fault();
 }
 
 }  // namespace vk

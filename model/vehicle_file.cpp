@@ -14,6 +14,7 @@
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "platform/host.hpp"
+#include "records/job.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
@@ -501,6 +502,21 @@ void opencvehicle(VehicleRecord& v) {
     v.ult_pad_lengths(j) = d.ult_pad_lengths[static_cast<std::size_t>(j - 1)];
   }
   if (d.special_read) v.special_impact = d.special_impact;
+}
+
+}  // namespace vk
+
+namespace vk {
+
+bool user_vehicle_defined(int v) {
+  const Ftext<255>& file = v == 2 ? vesstr.user_vehicle2_file : vesstr.user_vehicle3_file;
+  std::string name(file.rtrim());
+  const std::size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  name = trimmed(name);
+  if (name.empty()) return false;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name != "null_vehicle.lod";
 }
 
 }  // namespace vk

@@ -145,3 +145,12 @@ bool parse_vehicle_file(const std::string& text, VehicleFileData& out, std::stri
                         VehicleValueFault* fault = nullptr);
 
 }  // namespace vk
+
+namespace vk {
+
+// Whether the job defines user vehicle v (2 or 3): its file is named and
+// is not the null vehicle ("Null_vehicle.lod", no load) that a job without
+// one holds.  Local cases 22 and 23 of an undefined vehicle carry nothing.
+bool user_vehicle_defined(int v);
+
+}  // namespace vk

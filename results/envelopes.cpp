@@ -12,6 +12,7 @@
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "records/veslop.hpp"
+#include "model/vehicle_file.hpp"
 #include "results/multienv.hpp"
 #include "results/stores.hpp"
 #include "shell/services.hpp"
@@ -187,6 +188,10 @@ void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
   bool first = true;
   for (int k = 1; k <= n; ++k) {
     if (f(k) == 0 || !alternative_case(k)) continue;
+    // User vehicles 2 and 3 stand beside the HLP vehicle; a job without
+    // one loads the null vehicle, whose empty case must not enter the
+    // envelope as if it were a vehicle.
+    if ((k == 22 || k == 23) && !user_vehicle_defined(k - 20)) continue;
     const float x = u(k);
     if (first) {
       for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) = x * c.maxima(k, m);

@@ -36,6 +36,11 @@ void savesummary(std::ostream& out, const Ftext<30>& title, int c, const Ftext<4
   out << quoted("Horizontal deflection = " + fio::f(q.case_hdefl(c), 5, 1) + "(mm) ") << "\n";
   out << quoted("Vertical deflection   = " + fio::f(q.case_vdefl(c), 5, 1) + "(mm) ") << "\n";
   out << quoted("Axial force           = " + fio::f(q.case_axial_max(c), 6, 1) + "(kN)") << "\n";
+  // The loads of a run differ by its limit state (the spread of the wheel
+  // loads, a user vehicle's own load): the file says which it holds.
+  out << quoted(std::string("Limit state           = ") +
+                (vesint.serviceability == 1 ? "Serviceability" : "Ultimate"))
+      << "\n";
   if (!extra.is_blank()) out << quoted(extra.view()) << "\n";
 }
 

@@ -21,9 +21,11 @@ void savereport(int k, const Ftext<30>& title, const Ftext<40>& extra, int all);
 // when the design sections were asked for and there are none.
 bool savereportdata(std::ostream& out, int k, const Ftext<30>& title, const Ftext<40>& extra,
                     std::string_view name, int all);
-// Records 5 to 9: title, the three deflection and force lines, extra text.
+// Records 5 to 10: title, the three deflection and force lines, the limit
+// state of the run ("Limit state           = Ultimate" or "Serviceability"),
+// extra text.
 void savesummary(std::ostream& out, const Ftext<30>& title, int c, const Ftext<40>& extra);
-// Record 10: the column heading.
+// Record 11: the column heading.
 void saveheading(std::ostream& out);
 
 // The report's date and time text: date (DD-MON-YY) in columns 1-10,

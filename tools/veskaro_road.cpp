@@ -152,6 +152,7 @@
 #include "design/report/summary_report.hpp"
 #include "design/summary_steps.hpp"
 #include "job/files.hpp"
+#include "job/fill_depths.hpp"
 #include "job/job_commands.hpp"
 #include "job/session.hpp"
 #include "job/version.hpp"
@@ -611,6 +612,14 @@ int checks_verdict(int status, const ChecksDone& done) {
 
 // A damaged installation file (or another fault said once) leaves the
 // command's result incomplete.
+// A multiple-fill range the road cannot analyse whole: refused before the
+// command sets the analysis type or writes anything (the road's own check
+// would meet it only after a check had rewritten the work file).
+std::string unanalysable_range() {
+  const std::string why = vk::multifill_range_fault();
+  return why.empty() ? why : why + "; nothing was analysed or written";
+}
+
 int with_faults(int status) { return status != 1 && !vk::command_faults().empty() ? 1 : status; }
 
 // The last steps a run may add: the summary report, then the export.  A
@@ -654,6 +663,7 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
     return fail(text);
   };
   if (!vk::baslod(0, 0)) return failed("the work file could not be read");
+  if (const std::string why = unanalysable_range(); !why.empty()) return failed(why);
   if (const std::string why = without_results(k, ask); !why.empty()) return failed(why + "; nothing was written");
   // The envelopes are analysed under their own analysis type, which the job
   // keeps.
@@ -669,7 +679,7 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
               vk::qvdatas.loading_count);
   if (vk::veslop.multifill_flag == 1) std::printf(", %d fill depths", vk::veslop_stores.fill_count);
   if (std::abs(vk::vesint.design_type) == 4) std::printf(", 3 passes each");
-  std::printf("\n");
+  std::printf(", %s limit state\n", vk::vesint.serviceability == 1 ? "serviceability" : "ultimate");
   if (ask.given && !form_envelope(k, ask)) return failed("the envelope was not formed; nothing was written");
   // The construction command shows, and saves, the stage envelope in case
   // 15; the pressure command case 14.  Each names its choice on the extra
@@ -707,6 +717,7 @@ int design_all(const fs::path& dir, bool report, bool csv) {
   if (!held.refusal().empty()) return fail(held.refusal());
   WorkFileWatch watch;
   if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
+  if (const std::string why = unanalysable_range(); !why.empty()) return with_faults(fail(why));
   ChecksDone done;
   const auto checked = [&](const vk::DesignAllResult& r) {
     for (int k = 1; k <= vk::design_all_steps; ++k) {
@@ -715,7 +726,8 @@ int design_all(const fs::path& dir, bool report, bool csv) {
       if (r.ends[k - 1] == vk::CheckEnd::ended) how = "ended early (see the messages)";
       if (r.ends[k - 1] != vk::CheckEnd::ended && !r.findings[k - 1].report_written)
         how = "its report was not written (see the messages)";
-      std::printf("veskaro-road: %s: %s; %s\n", vk::design_all_step_name(k).c_str(), how,
+      std::printf("veskaro-road: %s: %s (%s limit state); %s\n", vk::design_all_step_name(k).c_str(), how,
+                  r.serviceability[k - 1] == 1 ? "serviceability" : "ultimate",
                   vk::absolute_path(vk::kind_path(vk::design_all_report_file(k), vk::kind_work)).c_str());
     }
     done.take(r);
@@ -739,6 +751,7 @@ int automatic_design(const fs::path& dir, const std::string& which) {
   if (!held.refusal().empty()) return fail(held.refusal());
   WorkFileWatch watch;
   if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
+  if (const std::string why = unanalysable_range(); !why.empty()) return with_faults(fail(why));
   vk::start_sheet_findings();
   vk::CheckEnd end = vk::CheckEnd::ended;
   std::string file;
@@ -757,7 +770,8 @@ int automatic_design(const fs::path& dir, const std::string& which) {
   const char* how = end == vk::CheckEnd::reported      ? "its bars chosen and its sections reported"
                     : end == vk::CheckEnd::no_sections ? "no design sections"
                                                        : "ended early (see the messages)";
-  std::printf("veskaro-road: %s: %s; %s\n", which.c_str(), how,
+  std::printf("veskaro-road: %s: %s (%s limit state); %s\n", which.c_str(), how,
+              vk::vesint.serviceability == 1 ? "serviceability" : "ultimate",
               vk::absolute_path(vk::kind_path(file, vk::kind_work)).c_str());
   watch.say();
   for (const std::string& line : vk::failure_lines(which, findings)) std::printf("veskaro-road: %s\n", line.c_str());

@@ -187,6 +187,55 @@ TEST_F(CrackMoment, AutomaticModeRaisesCountsOnly) {
   EXPECT_EQ(pi, 0.0f);
 }
 
+// A drop-in panel 150 mm thick with 24 N20 at d 110 (b 1200, f'c 40, fsy
+// 500): the yielding-steel ku would be 7440 x 500 / (0.85 x 40 x 0.766 x
+// 1200 x 110) = 1.082, over the balanced 600 / 1100 = 0.545, so the steel
+// does not yield.  By hand, 3,437,808 ku^2 + 4,464,000 ku - 4,464,000 = 0
+// gives ku = 0.6622, fs = 600 (1 - ku) / ku = 306.0 MPa and Mu = C (d -
+// gamma ku d / 2) = 2,276,700 N x 82.10 mm = 186.9 kNm (the yielding-steel
+// formula said 236.2).
+TEST_F(CrackMoment, SteelThatDoesNotYieldTakesStrainCompatibility) {
+  EXPECT_NEAR(balanced_ku(500.0f), 0.54545f, 1e-5);
+  float Mu = 0, As = 0, ku = 0;
+  ReportFile rep;
+  getcapacity(110.0f, 24, 20.0f, Mu, As, rep, &ku);
+  EXPECT_EQ(As, 7440.0f);
+  EXPECT_NEAR(ku, 0.66225f, 1e-4);
+  EXPECT_NEAR(Mu, 186.914f, 0.01);
+  EXPECT_NE(rep.contents().find("capacity by strain compatibility"), std::string::npos) << rep.contents();
+  EXPECT_NE(rep.contents().find(" Steel stress   = 306.0"), std::string::npos) << rep.contents();
+  // A lightly reinforced face keeps the yielding-steel formula and its
+  // workings: 12 N16 at d 162 (ku 0.14).
+  ReportFile light;
+  getcapacity(162.0f, 12, 16.0f, Mu, As, light, &ku);
+  EXPECT_NEAR(Mu, 176.39998f, 1e-5 * 176.4);
+  EXPECT_NEAR(ku, 2400.0f * 500 / (0.85f * 40 * 0.766f * 1200 * 162), 1e-5);
+  EXPECT_EQ(light.contents().find("Steel"), std::string::npos);
+}
+
+// The automatic design never chooses a count over the ku limit: at d 164
+// with 12 mm bars ku reaches 0.4 at about 37 bars, whose factored capacity
+// falls short of 300 kNm, so no count qualifies; 150 kNm is reached below
+// the limit.
+TEST_F(CrackMoment, AutomaticDesignStaysWithinTheKuLimit) {
+  float po = 0, pi = 0, d_out = 0, d_in = 0, ku_out = 0, ku_in = 0;
+  ReportFile rep;
+  momentcapacity(2, po, pi, d_out, d_in, 1, -30.0f, 150.0f, 360.0f, rep, &ku_out, &ku_in);
+  EXPECT_GT(vesint.bar_count(2, 2), 10);
+  EXPECT_LE(ku_in, ku_limit);
+  EXPECT_GT(pi, 150.0f);
+  test::set_design_model();
+  momentcapacity(2, po, pi, d_out, d_in, 1, -30.0f, 300.0f, 360.0f, rep, &ku_out, &ku_in);
+  EXPECT_EQ(vesint.bar_count(2, 2), 0);
+  // The face checked as it stands names its ku over the limit.
+  test::set_design_model();
+  vesint.bar_count(2, 2) = 60;
+  ReportFile check;
+  momentcapacity(2, po, pi, d_out, d_in, 0, -30.0f, 300.0f, 360.0f, check, &ku_out, &ku_in);
+  EXPECT_GT(ku_in, ku_limit);
+  EXPECT_NE(check.contents().find("k exceeds the limit 0.40"), std::string::npos) << check.contents();
+}
+
 TEST_F(CrackMoment, NoDepthNoCapacity) {
   float Mu = -1, ku = -1;
   ReportFile rep;

@@ -130,12 +130,13 @@ TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
   while (first < 200 && vesint.design_section(first) != 1) ++first;
   ASSERT_EQ(vesint.design_section(first), 1);
   // 16 mm bars (200 mm2 each) outside, and more steel asked for than any
-  // face holds: the count whose area first exceeds L x 5000 mm2.
+  // face holds: the count whose area first exceeds L x 2000 mm2 (within the
+  // ku limit of the section, which the choice never passes).
   vesint.bar_diameter(1, first) = 16;
-  vesint.min_steel_area = 5000;
+  vesint.min_steel_area = 2000;
   ASSERT_TRUE(baslodsave());
   const int before = vesint.bar_count(1, first);
-  const int expected = static_cast<int>(std::floor(vesrel.unit_length * 5000.0f / 200.0f)) + 1;
+  const int expected = static_cast<int>(std::floor(vesrel.unit_length * 2000.0f / 200.0f)) + 1;
   ASSERT_GT(expected, before);
   test::ScriptedUi ui;
   ui.items(item(70 + 1));  // Select (envelope 1)

@@ -8,6 +8,7 @@
 
 #include "base/clock.hpp"
 #include "base/text.hpp"
+#include "design/findings.hpp"
 #include "design/page.hpp"
 #include "design/report/posting.hpp"
 #include "design/report/value_store.hpp"
@@ -291,6 +292,25 @@ TEST_F(Sheets, BendingSheet) {
   const Drawn* equal = drawn(held, "69.1 [ 69.1, 10-Y12,d=164]");
   ASSERT_NE(equal, nullptr);
   EXPECT_EQ(equal->pen, lstpos.highlight_pen());
+}
+
+// A face carrying its moment many times over on 60 N12 (ku 0.57 by strain
+// compatibility, the steel short of yield) is not ductile: the sheet's
+// findings name its ku over the limit, and its report shows the steel
+// stress; the outside face, lightly reinforced, passes as before.
+TEST_F(Sheets, BendingSheetNamesAFaceOverTheKuLimit) {
+  vesint.min_steel_area = 300;
+  vesint.bar_count(2, 2) = 60;
+  test::ScriptedUi ui;
+  drawbendingdesign(k, Ftext<30>("Design"), Ftext<40>(), 0);
+  const std::vector<std::string> lines = failure_lines("bending", sheet_findings());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("bending: section 2 fails: inside face ku 0.57 exceeds its limit 0.40", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0].find("outside"), std::string::npos) << lines[0];
+  const std::string text = report(bending_report_name);
+  EXPECT_NE(text.find("capacity by strain compatibility"), std::string::npos);
+  EXPECT_NE(text.find(" Steel stress   = "), std::string::npos);
+  EXPECT_NE(text.find("k exceeds the limit 0.40"), std::string::npos);
 }
 
 TEST_F(Sheets, NoDesignSectionsGiveTheMessageAndTheHeaderOnly) {

@@ -40,7 +40,7 @@ void envelope(int e, const std::string& name, std::initializer_list<Factor> fact
 // Local load cases of a stored envelope.
 enum : int {
   DL = 1, FILL = 2, HEP = 3, T44 = 4, W80 = 5, LLS = 6, USERV = 7, COMP = 9, M1600 = 12, S1600 = 13,
-  USERH = 21, TABG4 = 24, A160 = 25
+  USERH = 21, USER2 = 22, USER3 = 23, TABG4 = 24, A160 = 25
 };
 
 // What both starting jobs share: the test crown unit as it is (a crown of
@@ -191,18 +191,21 @@ void highway_job() {
   envelope(2, "ULS 1.2DL+1.25FILL+1.5HEP+1.8(S1600+LLS)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {S1600, 1.8f}, {LLS, 1.8f}});
   envelope(3, "ULS 1.2DL+1.25FILL+1.5HEP+1.8(W80+LLS)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {W80, 1.8f}, {LLS, 1.8f}});
   envelope(4, "ULS 1.2DL+1.25FILL+1.5HEP+1.8(A160+LLS)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {A160, 1.8f}, {LLS, 1.8f}});
-  envelope(5, "ULS 1.2DL+1.25FILL+1.5HEP+1.5(HLP+HLP surcharge)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {USERV, 1.5f}, {USERH, 1.5f}});
+  // The HLP envelopes take user vehicles #2 and #3 beside the HLP vehicle
+  // (alternatives: only the most severe acts); a job that defines neither
+  // forms them as before.
+  envelope(5, "ULS 1.2DL+1.25FILL+1.5HEP+1.5(HLP+HLP surcharge)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 1.5f}, {USERV, 1.5f}, {USERH, 1.5f}, {USER2, 1.5f}, {USER3, 1.5f}});
   envelope(6, "ULS 1.2DL+1.25FILL+0.8HEP+1.8M1600 (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {M1600, 1.8f}});
   envelope(7, "ULS 1.2DL+1.25FILL+0.8HEP+1.8S1600 (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {S1600, 1.8f}});
   envelope(8, "ULS 1.2DL+1.25FILL+0.8HEP+1.8W80 (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {W80, 1.8f}});
   envelope(9, "ULS 1.2DL+1.25FILL+0.8HEP+1.8A160 (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {A160, 1.8f}});
-  envelope(10, "ULS 1.2DL+1.25FILL+0.8HEP+1.5HLP (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {USERV, 1.5f}});
+  envelope(10, "ULS 1.2DL+1.25FILL+0.8HEP+1.5HLP (least side pressure)", {{DL, 1.2f}, {FILL, 1.25f}, {HEP, 0.8f}, {USERV, 1.5f}, {USER2, 1.5f}, {USER3, 1.5f}});
   // Serviceability: every load at 1.0.
   envelope(71, "SLS DL+FILL+HEP+M1600+LLS", {{DL, 1}, {FILL, 1}, {HEP, 1}, {M1600, 1}, {LLS, 1}});
   envelope(72, "SLS DL+FILL+HEP+S1600+LLS", {{DL, 1}, {FILL, 1}, {HEP, 1}, {S1600, 1}, {LLS, 1}});
   envelope(73, "SLS DL+FILL+HEP+W80+LLS", {{DL, 1}, {FILL, 1}, {HEP, 1}, {W80, 1}, {LLS, 1}});
   envelope(74, "SLS DL+FILL+HEP+A160+LLS", {{DL, 1}, {FILL, 1}, {HEP, 1}, {A160, 1}, {LLS, 1}});
-  envelope(75, "SLS DL+FILL+HEP+HLP+HLP surcharge", {{DL, 1}, {FILL, 1}, {HEP, 1}, {USERV, 1}, {USERH, 1}});
+  envelope(75, "SLS DL+FILL+HEP+HLP+HLP surcharge", {{DL, 1}, {FILL, 1}, {HEP, 1}, {USERV, 1}, {USERH, 1}, {USER2, 1}, {USER3, 1}});
   envelope(76, "SLS permanent DL+FILL+HEP", {{DL, 1}, {FILL, 1}, {HEP, 1}});
   envelope(77, "Fatigue DL+FILL+HEP+A160", {{DL, 1}, {FILL, 1}, {HEP, 1}, {A160, 1}});
   selections({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5}, {7}, {6});

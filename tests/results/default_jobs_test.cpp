@@ -417,7 +417,7 @@ void run_default_job(const Project& p, std::vector<float>& values) {
   // The job's own sections (foot, top of the leg, mid-slab) and the
   // critical shear sections the model build adds.
   for (int i : {1, 5, 12}) EXPECT_NE(std::find(sections.begin(), sections.end(), i), sections.end()) << i;
-  ASSERT_EQ(rec.size(), 4u + 4u + 1u + sections.size());
+  ASSERT_EQ(rec.size(), 4u + 5u + 1u + sections.size());
   EXPECT_EQ(rec[0].size(), 2u + 22u + 1u);
   // DD-MON-YY, five blanks, HH:MM:SS
   EXPECT_EQ(rec[0][4], '-');
@@ -433,8 +433,10 @@ void run_default_job(const Project& p, std::vector<float>& values) {
   expect_summary(rec[5], "Horizontal deflection = ", 5, "(mm) ", q.case_hdefl(2));
   expect_summary(rec[6], "Vertical deflection   = ", 5, "(mm) ", q.case_vdefl(2));
   expect_summary(rec[7], "Axial force           = ", 6, "(kN)", q.case_axial_max(2));
-  EXPECT_EQ(rec[8], " Section,Moment(-ve)(kNm),Moment(+ve)(kNm),Shear(-ve)(kN),Shear(+ve)(kN)");
-  for (std::size_t s = 0; s < sections.size(); ++s) expect_point(rec[9 + s], sections[s], 2);
+  EXPECT_EQ(rec[8], std::string(" \"Limit state           = ") +
+                        (vk::vesint.serviceability == 1 ? "Serviceability" : "Ultimate") + "\"");
+  EXPECT_EQ(rec[9], " Section,Moment(-ve)(kNm),Moment(+ve)(kNm),Shear(-ve)(kN),Shear(+ve)(kN)");
+  for (std::size_t s = 0; s < sections.size(); ++s) expect_point(rec[10 + s], sections[s], 2);
   // The fill bends the slab: it sags at mid-span and hogs at the top of the leg.
   EXPECT_GT(q.case_moment()(1, 12, 2), 0.0f);
   EXPECT_LT(q.case_moment()(1, 5, 2), 0.0f);
@@ -445,9 +447,9 @@ void run_default_job(const Project& p, std::vector<float>& values) {
   ASSERT_TRUE(vk::savereportdata(all, 17, vk::result_title(17), vk::Ftext<40>("Earth : in service"), "r.csv", 1));
   std::istringstream all_in(all.str());
   const auto rec17 = lines_of(all_in);
-  ASSERT_EQ(rec17.size(), 4u + 5u + 1u + static_cast<std::size_t>(q.result_node_count));
-  EXPECT_EQ(rec17[8], " \"Earth : in service                      \"");
-  for (int i = 1; i <= q.result_node_count; ++i) expect_point(rec17[9 + static_cast<std::size_t>(i)], i, 17);
+  ASSERT_EQ(rec17.size(), 4u + 6u + 1u + static_cast<std::size_t>(q.result_node_count));
+  EXPECT_EQ(rec17[9], " \"Earth : in service                      \"");
+  for (int i = 1; i <= q.result_node_count; ++i) expect_point(rec17[10 + static_cast<std::size_t>(i)], i, 17);
 
   for (int k : {1, 2, 3, 6, 17, 18, 19, 20})
     for (int i = 1; i <= q.result_node_count; ++i)

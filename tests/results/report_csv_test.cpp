@@ -25,6 +25,7 @@ std::vector<std::string> lines(const std::string& s) {
 void closed_unit_with_envelope() {
   q.result_node_count = 5;  // four nodes and the repeat of node 1
   vk::vesint.design_section.fill(0);
+  vk::vesint.serviceability = 0;
   vk::zelkgenstr.project_title() = "Creek crossing";
   vk::zelkgenstr.job_title() = "Box 1200 x 900";
   q.case_hdefl(15) = 1000.0f;  // too wide for F5.1
@@ -40,11 +41,12 @@ void closed_unit_with_envelope() {
 
 TEST(ReportCsv, ServiceEnvelopeWritesCaseFifteenAtEveryPoint) {
   closed_unit_with_envelope();
+  vk::vesint.serviceability = 1;  // the run's limit state, named in the file
   std::ostringstream out;
   ASSERT_TRUE(vk::savereportdata(out, 16, vk::Ftext<30>("Service  envelope [ 3]"), vk::Ftext<40>(),
                                  "C:\\jobs\\report.csv   ", 1));
   const auto l = lines(out.str());
-  ASSERT_EQ(l.size(), 4u + 4u + 1u + 5u);
+  ASSERT_EQ(l.size(), 4u + 5u + 1u + 5u);
   EXPECT_EQ(l[0].substr(0, 2), " \"");
   EXPECT_EQ(l[0].size(), 2u + 22u + 1u);  // date, four blanks, time
   EXPECT_EQ(l[1], " \"Creek crossing\"");
@@ -54,9 +56,10 @@ TEST(ReportCsv, ServiceEnvelopeWritesCaseFifteenAtEveryPoint) {
   EXPECT_EQ(l[5], " \"Horizontal deflection = *****(mm) \"");
   EXPECT_EQ(l[6], " \"Vertical deflection   =   2.3(mm) \"");
   EXPECT_EQ(l[7], " \"Axial force           =  -12.5(kN)\"");
-  EXPECT_EQ(l[8], " Section,Moment(-ve)(kNm),Moment(+ve)(kNm),Shear(-ve)(kN),Shear(+ve)(kN)");
-  EXPECT_EQ(l[9], " 1,-1.5,0.125,0,0.00001");
-  EXPECT_EQ(l[13], " 5,-7.5,0.125,0,0.00001");  // the last is point NN, the repeat of node 1
+  EXPECT_EQ(l[8], " \"Limit state           = Serviceability\"");
+  EXPECT_EQ(l[9], " Section,Moment(-ve)(kNm),Moment(+ve)(kNm),Shear(-ve)(kN),Shear(+ve)(kN)");
+  EXPECT_EQ(l[10], " 1,-1.5,0.125,0,0.00001");
+  EXPECT_EQ(l[14], " 5,-7.5,0.125,0,0.00001");  // the last is point NN, the repeat of node 1
 }
 
 // The date line reads the program's clock: a fixed clock fixes it, down to
@@ -87,9 +90,10 @@ TEST(ReportCsv, CasesAboveTheEnvelopesAreWrittenFromTheirOwnSlot) {
     std::ostringstream out;
     ASSERT_TRUE(vk::savereportdata(out, k, vk::Ftext<30>("ABCD EP on left leg"), vk::Ftext<40>(), "r.csv", 1));
     const auto l = lines(out.str());
-    ASSERT_EQ(l.size(), 4u + 4u + 1u + 5u) << k;
+    ASSERT_EQ(l.size(), 4u + 5u + 1u + 5u) << k;
     EXPECT_EQ(l[5], " \"Horizontal deflection =   4.0(mm) \"") << k;
-    EXPECT_EQ(l[10], " 2,-3.25,0,0,0.5") << k;
+    EXPECT_EQ(l[8], " \"Limit state           = Ultimate\"") << k;
+    EXPECT_EQ(l[11], " 2,-3.25,0,0,0.5") << k;
   }
 }
 
@@ -107,10 +111,11 @@ TEST(ReportCsv, DesignSectionsOnlyOrAMessageWhenThereAreNone) {
   std::ostringstream out;
   ASSERT_TRUE(vk::savereportdata(out, 15, vk::Ftext<30>(), vk::Ftext<40>("Earth : in service"), "r.csv", 0));
   const auto l = lines(out.str());
-  ASSERT_EQ(l.size(), 4u + 4u + 1u + 2u);  // no title record, an extra-text record
-  EXPECT_EQ(l[7], " \"Earth : in service                      \"");
-  EXPECT_EQ(l[9].substr(0, 3), " 2,");
-  EXPECT_EQ(l[10].substr(0, 3), " 4,");
+  ASSERT_EQ(l.size(), 4u + 5u + 1u + 2u);  // no title record, an extra-text record
+  EXPECT_EQ(l[7], " \"Limit state           = Ultimate\"");
+  EXPECT_EQ(l[8], " \"Earth : in service                      \"");
+  EXPECT_EQ(l[10].substr(0, 3), " 2,");
+  EXPECT_EQ(l[11].substr(0, 3), " 4,");
 }
 
 TEST(ReportCsv, SaveAsksForTheFileAndConfirms) {
@@ -125,7 +130,7 @@ TEST(ReportCsv, SaveAsksForTheFileAndConfirms) {
   vk::savereport(15, vk::Ftext<30>("Load envelope"), vk::Ftext<40>(), 1);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Data saved to file");
-  EXPECT_EQ(lines(dir.read("out.csv")).size(), 14u);
+  EXPECT_EQ(lines(dir.read("out.csv")).size(), 15u);
 }
 
 }  // namespace

@@ -563,23 +563,192 @@ TEST(DesignFindingsTool, LegCoverMovesTheLegsCriticalLocationsAndLowersTheirCapa
   for (double c : capacity) EXPECT_NEAR(c, 29.39, 0.01);
 }
 
-// A job with two construction layers: no design envelope takes the
-// construction case, so the design run says that the stages were not
-// checked, before its closing line, and so does the bending check with its
-// bars chosen; the verdict of the sections is unchanged.
-TEST(DesignFindingsTool, ConstructionStagesSaidNotChecked) {
+// A U (2.4 x 1.8 m, the highway job's sections) with two construction
+// layers: each stage's ultimate envelope is set against the sections as
+// the design envelopes are.  Stage 1 (no fill, the construction vehicles
+// on the slab) puts more on the top slab's midspan, section 10, than its
+// bars carry: the design run names the stage and the section, with the
+// moment of the construction command's own envelope of that stage
+// (--case 8 --stage 1) and the bending report's capacity, and exits 3;
+// the stages are no longer said to be unchecked.  The bending check with
+// its bars chosen checks no stage and still says so.
+TEST(DesignFindingsTool, ConstructionStagesCheckedAgainstTheSections) {
   const Job j("highway");
-  std::string job = with_value(j.work(), "Construction layer thickness (m)", "1.0");
+  std::string job = with_value(j.work(), "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "2");
+  job = with_value(job, "Veskaro height (base-u/s) m", "1.8");
+  job = with_value(job, "Construction layer thickness (m)", "1.0");
   job = with_value(job, "No. of constrn fill layers ", "2");
+  const std::string flag = "Alternate unit flag\n";
+  const std::size_t at = job.find(flag);
+  ASSERT_NE(at, std::string::npos);
+  job.replace(at + flag.size(), job.find('\n', at + flag.size()) - at - flag.size(), " 0");
   j.write(job);
-  const std::string line =
+  const std::string unchecked =
       "veskaro-road: the construction stages were not checked: the design checks take the loads in service only";
   Ran r = j.design();
   EXPECT_EQ(r.status, 3) << r.out << r.err;
-  EXPECT_EQ(count(r.out, line), 1) << r.out;
-  EXPECT_NE(r.out.find("--case 8 --stage U, U = 1 to 3)\nveskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
+  // Each check's line names the limit state it ran under.
+  EXPECT_NE(r.out.find("veskaro-road: bending: its sections reported (ultimate limit state); "), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("veskaro-road: crack width: its sections reported (serviceability limit state); "),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(count(r.out, unchecked), 0) << r.out;
+  EXPECT_EQ(r.err.find("construction stages were not checked"), std::string::npos) << r.err;
+  const std::string head = "veskaro-road: construction stage 1 (Construction layer 1 (  0.0m)): section 10 fails: inside face M* ";
+  const std::size_t line = r.out.find(head);
+  ASSERT_NE(line, std::string::npos) << r.out;
+  double moment = 0, capacity = 0;
+  {
+    std::istringstream in(r.out.substr(line + head.size()));
+    std::string kNm, exceeds, its, word;
+    in >> moment >> kNm >> exceeds >> its >> word >> capacity;
+    EXPECT_EQ(exceeds + " " + its + " " + word, "exceeds its capacity");
+  }
+  // The bending report's capacity of the inside face of section 10, and
+  // the top slab's design moment there well below the stage's.
+  const std::string bending = slurp(j.dir / "Bending-Report.txt");
+  const std::vector<double> factored = section_values(bending, 10, "Factored capac.= ");
+  ASSERT_EQ(factored.size(), 2u);
+  EXPECT_NEAR(capacity, factored[1], 0.05);
+  const std::vector<double> inside = section_values(bending, 10, "Inside reinforcement   Moment = ");
+  ASSERT_EQ(inside.size(), 1u);
+  EXPECT_GT(moment, 1.2 * inside[0]);
+  // The construction command's envelope of stage 1, as it first shows, on
+  // an ultimate analysis (the design run left the job on serviceability;
+  // an envelope road sets the type, which the work file keeps).
+  ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", "1"}).status, 0);
+  const Ran stage = road({j.dir.string(), "--case", "8", "--stage", "1"});
+  ASSERT_EQ(stage.status, 0) << stage.err;
+  EXPECT_NE(stage.out.find(", ultimate limit state\n"), std::string::npos) << stage.out;
+  double stage_moment = 0;
+  for (const auto& row : report_moments(slurp(j.dir / "jobs" / "report.csv")))
+    if (static_cast<int>(row[0]) == 10) stage_moment = row[2];
+  EXPECT_NEAR(moment, stage_moment, 0.05);
+  const std::string stages = slurp(j.dir / "Construction-Stages-Report.txt");
+  EXPECT_NE(stages.find(" Construction stage 3: "), std::string::npos);
+  EXPECT_NE(stages.find(" C" + head.substr(std::string("veskaro-road: c").size())), std::string::npos) << stages;
+
   r = road({j.dir.string(), "--auto-bars", "bending"});
-  EXPECT_EQ(count(r.out, line), 1) << r.out;
+  EXPECT_EQ(count(r.out, unchecked), 1) << r.out;
+}
+
+// The stored envelope e of a work file's text set to the cases and
+// factors given (every other case off), named `name` when one is given.
+std::string with_envelope(std::string job, int e, const std::vector<std::pair<int, double>>& cases,
+                          const std::string& name = {}) {
+  const std::string head = " Stored envelopes (x100)\n";
+  std::size_t at = job.find(head);
+  EXPECT_NE(at, std::string::npos);
+  at += head.size();
+  for (int skip = 0; skip < 7 * (e - 1); ++skip) at = job.find('\n', at) + 1;  // to the name
+  if (!name.empty()) {
+    std::string padded = name;
+    padded.resize(80, ' ');
+    job.replace(at, job.find('\n', at) - at, padded);
+  }
+  at = job.find('\n', at) + 1;  // to the flags
+  std::size_t end = at;
+  for (int line = 0; line < 6; ++line) end = job.find('\n', end) + 1;
+  int flag[30] = {};
+  double factor[30] = {};
+  for (const auto& [k, f] : cases) {
+    flag[k - 1] = 1;
+    factor[k - 1] = f;
+  }
+  std::string block;
+  for (const auto& [first, n] : {std::pair{0, 13}, std::pair{13, 13}, std::pair{26, 4}}) {
+    for (int k = first; k < first + n; ++k) block += " " + std::to_string(flag[k]);
+    block += "\n";
+  }
+  for (const auto& [first, n] : {std::pair{0, 13}, std::pair{13, 13}, std::pair{26, 4}}) {
+    for (int k = first; k < first + n; ++k) {
+      char cell[16];
+      std::snprintf(cell, sizeof cell, "%8.3f", factor[k]);
+      block += cell;
+    }
+    block += "\n";
+  }
+  return job.replace(at, end - at, block);
+}
+
+// A highway job whose user vehicle #3 is one wheel of 600 kN, heavier than
+// every standard vehicle: the HLP envelopes take it beside the HLP vehicle,
+// so the design's largest sagging moment at the slab's midspan is that of
+// the HLP combinations with vehicle #3 in the HLP vehicle's place (1.2 DL,
+// 1.25 FILL, 1.5 HEP, 1.5 vehicle #3 and 1.5 HLP/user surcharge; and with
+// 0.8 HEP, no surcharge), formed on their own as stored envelopes 11 and 12
+// by the envelope road.  A job whose HLP envelopes predate the user
+// vehicles (cases 22 and 23 in none of them) is told that vehicle #3 is
+// in no envelope of its checks, and is not shown to pass.
+TEST(DesignFindingsTool, UserVehicleHeavierThanEveryStandardOneGovernsTheDesign) {
+  const Job j("highway");
+  std::ofstream(j.dir / "vehicles" / "Heavy.lod", std::ios::binary)
+      << " One wheel of 600 kN\n Number of vehicles in this group\n 1\n Accompanying lane factors\n 1.0\n"
+         " Vehicle Movement Increment; Lane Reduction Factor\n 0.2 1.0\n"
+         " Number of axles; total number of wheels (sum of all vehicles)\n 1 1\n"
+         " Axle load (kN) for total vehicles; axles spacing (m)\n 600.0 0.0\n"
+         " Wheel Footprint Width & Length (m) on axle 1\n 0.4 0.25\n Wheel Spacing (m) on axle 1\n 0.0\n"
+         " Vehicle separations (m)\n 0.0\n Individual wheel loads (for bousinesq only)\n   600.000\n"
+         " Extra data for variable wheel data ************\n Is this a locomotive - 0(No), 1(Yes)\n 0\n"
+         "UltWh footprint Width & Length (m) for axle  1\n 0.4 0.25\n Special DLA\n 0.4\n";
+  std::string job = j.work();
+  const std::string label = " User vehicle #3\n";
+  const std::size_t at = job.find(label);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t from = at + label.size();
+  job.replace(from, job.find('\n', from) - from, ".\\vehicles\\Heavy.lod");
+  job = with_envelope(job, 11, {{1, 1.2}, {2, 1.25}, {3, 1.5}, {21, 1.5}, {23, 1.5}}, "HLP with vehicle #3");
+  job = with_envelope(job, 12, {{1, 1.2}, {2, 1.25}, {3, 0.8}, {23, 1.5}}, "HLP least side with vehicle #3");
+  job = with_envelope(job, 13, {{1, 1.2}, {2, 1.25}, {3, 1.5}, {7, 1.5}, {21, 1.5}}, "HLP alone");
+  job = with_envelope(job, 14, {{1, 1.2}, {2, 1.25}, {3, 0.8}, {7, 1.5}}, "HLP least side alone");
+  j.write(job);
+  Ran r = j.design();
+  ASSERT_NE(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.out.find("user vehicle #3"), std::string::npos) << r.out;
+  const std::string bending = slurp(j.dir / "Bending-Report.txt");
+  int midspan = 0;
+  double largest = 0;
+  for (int section : report_sections(bending)) {
+    const std::vector<double> inside = section_values(bending, section, "Inside reinforcement   Moment = ");
+    if (!inside.empty() && inside[0] > largest) {
+      largest = inside[0];
+      midspan = section;
+    }
+  }
+  ASSERT_GT(midspan, 0);
+  double hlp3 = 0;
+  for (const char* e : {"11", "12"}) {
+    ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", e}).status, 0) << e;
+    for (const auto& row : report_moments(slurp(j.dir / "jobs" / "report.csv")))
+      if (static_cast<int>(row[0]) == midspan) hlp3 = std::max(hlp3, row[2]);
+  }
+  EXPECT_NEAR(largest, hlp3, 0.05) << "section " << midspan;
+  // And above the HLP vehicle's own combinations (stored envelopes 13 and
+  // 14: envelopes 5 and 10 as they were before they took the user
+  // vehicles).
+  double hlp = 0;
+  for (const char* e : {"13", "14"}) {
+    ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", e}).status, 0) << e;
+    for (const auto& row : report_moments(slurp(j.dir / "jobs" / "report.csv")))
+      if (static_cast<int>(row[0]) == midspan) hlp = std::max(hlp, row[2]);
+  }
+  EXPECT_GT(largest, hlp + 1.0);
+
+  // The job as an older one stores its HLP envelopes: vehicle #3 in none.
+  job = slurp(j.dir / "veskaro.dat");
+  job = with_envelope(job, 5, {{1, 1.2}, {2, 1.25}, {3, 1.5}, {7, 1.5}, {21, 1.5}});
+  job = with_envelope(job, 10, {{1, 1.2}, {2, 1.25}, {3, 0.8}, {7, 1.5}});
+  job = with_envelope(job, 11, {}, "Spare");
+  job = with_envelope(job, 12, {}, "Spare");
+  j.write(job);
+  r = j.design();
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_NE(r.out.find("user vehicle #3 (.\\vehicles\\Heavy.lod, local case 23) lies in no envelope of the bending "
+                       "and shear checks' selection, so its wheel loads are not checked"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
 }
 
 // The actions of a report per section: the moments and shears of its

@@ -209,6 +209,43 @@ TEST_F(RoadChoices, PressureRowOfAMultipleFillJob) {
   }
 }
 
+// A multiple-fill range the road cannot analyse whole is refused before
+// anything is built or written, by the plain road and the design run
+// alike, naming the range and the limit: 0.3 to 3.0 m in steps of 0.25 m
+// makes 12 depths (0.3, 0.55 ... 2.8, then 3.0), more than the 10 a run
+// holds; 3.0 down to 1.0 m is reversed.  The range of 10 depths (0.3 to
+// 2.55 m) runs them all.
+TEST_F(RoadChoices, MultipleFillRangeBeyondTheRunIsRefused) {
+  struct Case {
+    const char* range;
+    const char* says;
+  };
+  const Case cases[] = {
+      {" 1 0.3 3.0 0.25", "The multiple fill range 0.3 to 3 m in steps of 0.25 m makes 12 fill depths, more than the 10 a run holds"},
+      {" 1 3.0 1.0 0.5", "The multiple fill range runs from 3 m down to 1 m: its highest fill depth is below its lowest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    set_after(work, " Multiple fill flags (TOVRA only)", c.range);
+    const std::string before = slurp(work);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--case", "2"},
+                                                  std::vector<std::string>{"--design"}}) {
+      SCOPED_TRACE(args[0]);
+      const Ran r = run(args);
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+      EXPECT_EQ(slurp(work), before);
+      EXPECT_FALSE(fs::exists(dir / "jobs" / "report.csv"));
+      EXPECT_FALSE(fs::exists(dir / "VESKTEMP.ZEL"));
+      EXPECT_FALSE(fs::exists(dir / "Bending-Report.txt"));
+    }
+  }
+  set_after(work, " Multiple fill flags (TOVRA only)", " 1 0.3 2.55 0.25");
+  const Ran r = run({"--case", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(", 10 fill depths"), std::string::npos) << r.out;
+}
+
 // 1000 mm2 per metre over the 1.2 m unit: 1200 mm2 of 12 mm bars (110 mm2
 // each) takes 11 bars (1210 mm2; 10 hold 1100) on every face of 8.
 // A multiple-fill job's construction stage: at every point the stage

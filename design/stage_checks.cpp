@@ -1,0 +1,97 @@
+#include "design/stage_checks.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "base/text.hpp"
+#include "design/check_services.hpp"
+#include "design/moment.hpp"
+#include "design/report_file.hpp"
+#include "design/section_faces.hpp"
+#include "design/sections.hpp"
+#include "design/shear.hpp"
+#include "model/loading_order.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+
+namespace vk {
+
+std::vector<StageFindings> check_construction_stages() {
+  std::vector<StageFindings> out;
+  const ConstructionPlan plan = construction_plan();
+  if (!plan.on) return out;
+  ReportFile rep;
+  rep.begin("Construction stages design report");
+  rep.blank();
+  const int stages = std::min(plan.layer_count() + 1, 6);
+  const float L = vesrel.unit_length;
+  for (int u = 1; u <= stages; ++u) {
+    StageFindings s;
+    s.stage = u;
+    s.checked = VK_CHECK_SERVICE(stage_envelope)(u, s.name);
+    rep.blank();
+    rep.text("Construction stage " + std::to_string(u) + ": " + s.name);
+    if (!s.checked) {
+      rep.text("The stage's envelope was not formed: the stage is not checked");
+      out.push_back(std::move(s));
+      continue;
+    }
+    start_sheet_findings();
+    SheetFindings& found = sheet_findings();
+    for (int i = 1; i <= qvdatas.result_node_count; ++i) {
+      if (!is_design_section(i)) continue;
+      rep.section(i);
+      const SectionMoments m =
+          section_moments(qvdatas.case_moment()(1, i, envelope_case), qvdatas.case_moment()(2, i, envelope_case));
+      float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0;
+      ReportFile silent = ReportFile::none();
+      momentcapacity(i, phi_out, phi_in, d_out, d_in, 0, m.outside, m.inside, L * vesint.min_steel_area, silent);
+      const ShearDepth sd = shear_depth(i, vesint.shear_code);
+      float vuc = 0, phi = 0;
+      VK_CHECK_SERVICE(getallowshearnowrite)(i, vuc, envelope_case, phi);
+      const float V =
+          design_shear(qvdatas.case_shear()(1, i, envelope_case), qvdatas.case_shear()(2, i, envelope_case));
+      const float shear_capacity = sd.d > 0.0f ? phi * vuc * L * sd.dv : 0.0f;
+      rep.value("Inside face    M* = ", m.inside);
+      rep.value("Factored capac.= ", phi_in);
+      rep.value("Outside face   M* = ", m.outside);
+      rep.value("Factored capac.= ", phi_out);
+      rep.value("Design Shear = ", V);
+      rep.value("Capacity = phi*vuc*w*d (kN) = ", shear_capacity);
+      found.note_bars(i);
+      found.compare(i, inside_face, "M*", m.inside, "capacity", phi_in, FindingRule::above, 1, "kNm");
+      found.compare(i, outside_face, "M*", m.outside, "capacity", phi_out, FindingRule::above, 1, "kNm");
+      found.compare(i, 0, "V*", V, "capacity", shear_capacity, FindingRule::above, 1, "kN");
+    }
+    s.findings = found;
+    out.push_back(std::move(s));
+  }
+  start_sheet_findings();
+  // What fails, as the design run's closing lines say it.
+  const std::vector<std::string> failing = stage_failure_lines(out);
+  if (!failing.empty()) rep.blank();
+  for (std::string line : failing) {
+    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    rep.text(line);
+  }
+  const bool written = rep.write(construction_report_name);
+  for (StageFindings& s : out) s.findings.report_written = written;
+  return out;
+}
+
+std::vector<std::string> stage_failure_lines(const std::vector<StageFindings>& stages) {
+  std::vector<std::string> out;
+  for (const StageFindings& s : stages) {
+    const std::string which = "construction stage " + std::to_string(s.stage) +
+                              (s.name.empty() ? std::string() : " (" + s.name + ")");
+    if (!s.checked) {
+      out.push_back(which + " was not checked: its envelope was not formed; the design is not shown to pass");
+      continue;
+    }
+    for (std::string& line : failure_lines(which, s.findings)) out.push_back(std::move(line));
+  }
+  return out;
+}
+
+}  // namespace vk
