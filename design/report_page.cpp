@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
@@ -51,13 +52,21 @@ void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
   placeheading(6.2f, 7.2f);
   float y = 7.2f;
   int rows = 0;
-  for (int i = 1; i <= qvdatas.result_node_count && rows < 20; ++i) {
+  int sections = 0;
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) {
     if (!is_design_section(i)) continue;
+    ++sections;
+    if (rows == 20) continue;
     ++rows;
     y -= 0.25f;
     place5val(i, qvdatas.case_moment()(1, i, kk), qvdatas.case_moment()(2, i, kk), qvdatas.case_shear()(1, i, kk),
               qvdatas.case_shear()(2, i, kk), 6.2f, y);
   }
+  // The page has room for 20 rows: the others are not left unsaid.
+  if (sections > rows)
+    placetexty("Sections " + std::to_string(rows + 1) + " to " + std::to_string(sections) + " of " +
+                   std::to_string(sections) + ": Save results at section nodes to file (report.csv)",
+               6.6f, y - 0.25f);
 }
 
 std::string graph_case_name(int i, int vehicle_flag) {

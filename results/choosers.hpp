@@ -50,8 +50,9 @@ void resrepoption(int k, int& option, int mode);
 // The follow-up menu under a design sheet of check 1 bending, 2 shear,
 // 3 crack width, 4 reinforcement stress, 5 service fatigue, 6 crack
 // control, 7 ultimate fatigue of concrete shear: the row pressed, 8 when
-// closed.
-void designoption(int check, int& option);
+// closed.  A sheet whose sections take more than one sheet (`sheets`)
+// offers row 7, "Next sheet".
+void designoption(int check, int& option, int sheets = 1);
 
 // The shear-check options of the job: the shear code, the AS3600 factor
 // option and the AS1597 depth option.  OK stores the set radio rows and

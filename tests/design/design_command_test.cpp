@@ -130,12 +130,16 @@ TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
   while (first < 200 && vesint.design_section(first) != 1) ++first;
   ASSERT_EQ(vesint.design_section(first), 1);
   // 16 mm bars (200 mm2 each) outside, and more steel asked for than any
-  // face holds: the count whose area first exceeds L x 5000 mm2.
+  // face holds: L x 5000 mm2 = 6000 mm2 would take 31 N16, more than the
+  // 28 that fit across 1.2 m at 25 mm clear ((1200 - 60 - 16) / 27 - 16 =
+  // 25.6); so 20 mm bars (310 mm2), the count whose area first exceeds it.
   vesint.bar_diameter(1, first) = 16;
   vesint.min_steel_area = 5000;
   ASSERT_TRUE(baslodsave());
+  ASSERT_FLOAT_EQ(vesrel.unit_length, 1.2f);
+  ASSERT_FLOAT_EQ(vesint.cover, 30.0f);
   const int before = vesint.bar_count(1, first);
-  const int expected = static_cast<int>(std::floor(vesrel.unit_length * 5000.0f / 200.0f)) + 1;
+  const int expected = static_cast<int>(std::floor(vesrel.unit_length * 5000.0f / 310.0f)) + 1;
   ASSERT_GT(expected, before);
   test::ScriptedUi ui;
   ui.items(item(70 + 1));  // Select (envelope 1)
@@ -154,6 +158,7 @@ TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
   EXPECT_EQ(ui.panels.at(2).title.substr(0, 46), "Bending Design Report:  Click OK after viewing");
   ASSERT_TRUE(baslod(0, 0));
   EXPECT_EQ(vesint.bar_count(1, first), expected);
+  EXPECT_EQ(vesint.bar_diameter(1, first), 20.0f);
 }
 
 // A box 2.4 x 2.4 m, 200 mm throughout, under 0.3 m of fill, made from the
