@@ -882,3 +882,83 @@ TEST(DesignFindingsTool, AJobOfMoreThanTwentySectionsIsCheckedWhole) {
   for (int section : nodes)
     EXPECT_GE(count(html, "<tr><td class=\"n\">" + std::to_string(section) + "</td>"), 1) << section;
 }
+
+// The railway crown 2.7 x 2.1 m under 2.0 m of fill, combined design: each
+// automatic design checks its own check only, but ends with the whole
+// design's verdict, the closing line and exit status that --design gives
+// at once after it (the design fails: a moment at no design section over
+// its bars, and failing sections).
+TEST(DesignFindingsTool, AutoBarsEndWithTheWholeDesignsVerdict) {
+  const Job j("railway");
+  std::string job = with_value(j.work(), "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", "4");
+  job = with_value(job, "Veskaro height (base-u/s) m", "2.1");
+  job = with_value(job, "Width  (inside of legs)   m", "2.7");
+  job = with_value(job, "Depth of fill (m)          ", "2.0");
+  j.write(job);
+  const auto closing = [](const std::string& out) {
+    const std::size_t end = out.find_last_not_of('\n');
+    const std::size_t start = out.rfind('\n', end);
+    return out.substr(start == std::string::npos ? 0 : start + 1, end - start);
+  };
+  for (const char* mode : {"fatigue", "crack-control"}) {
+    SCOPED_TRACE(mode);
+    const Ran r = road({j.dir.string(), "--auto-bars", mode});
+    const Ran d = j.design();
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_EQ(r.status, d.status) << d.out;
+    EXPECT_EQ(closing(r.out), closing(d.out)) << r.out << d.out;
+    EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+    // Every check's line, as --design prints them.
+    EXPECT_EQ(count(r.out, ": its sections reported;"), 7) << r.out;
+  }
+}
+
+// Auto-select from faces without bars and from 9 mm bars on a box under
+// 14 m of fill: every bar set of the work file can be built (a clear gap
+// of at least the bar's diameter and 25 mm between bars across the unit's
+// length, the cover at each end), or its face is named; and the command's
+// status is the one --design gives next.
+TEST(DesignFindingsTool, AutoBarsWriteOnlyBarsThatCanBeBuilt) {
+  for (const char* start : {"0 0.0 0 0.0", "9 9.0 9 9.0"}) {
+    SCOPED_TRACE(start);
+    const Job j("highway");
+    std::string job = box_with_sections(j.work(), {});
+    job = with_value(job, "Depth of fill (m)          ", "14.0");
+    for (const auto& [n, line] : design_sections(job)) job = with_bars(job, n, start);
+    j.write(job);
+    std::string named;
+    for (const char* mode : {"bending", "fatigue", "crack-control"}) {
+      SCOPED_TRACE(mode);
+      const Ran r = road({j.dir.string(), "--auto-bars", mode});
+      ASSERT_NE(r.status, 1) << r.out << r.err;
+      named += r.out;
+      EXPECT_EQ(j.design().status, r.status);
+    }
+    const std::string after = j.work();
+    const double L = job_number(after, "Length (trans to traffic)");
+    const double covers[] = {job_number(after, " Cover to reinforcement"), job_number(after, " Cover in leg")};
+    int built = 0;
+    for (const auto& [section, line] : design_sections(after)) {
+      int n[2] = {0, 0};
+      double db[2] = {0, 0};
+      int ignored = 0;
+      std::istringstream(line) >> ignored >> n[0] >> db[0] >> n[1] >> db[1];
+      for (int f = 0; f < 2; ++f) {
+        const std::string face = "section " + std::to_string(section) + (f == 0 ? ", outside" : ", inside") +
+                                 " face: no bar of the table passes";
+        if (named.find(face) != std::string::npos) continue;
+        SCOPED_TRACE(line);
+        EXPECT_GT(db[f], 0.0);
+        EXPECT_GE(n[f], 1);
+        for (double c : covers) {
+          const double gap = n[f] <= 1 ? 1e9 : (1000.0 * L - 2.0 * c - db[f]) / (n[f] - 1) - db[f];
+          EXPECT_GE(gap, std::max(db[f], 25.0) - 1e-3);
+        }
+        ++built;
+      }
+    }
+    EXPECT_GT(built, 20);
+    // Heavier bars than the start where the load needs them.
+    EXPECT_NE(after.find(" 24.0 "), std::string::npos) << after;
+  }
+}
