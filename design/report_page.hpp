@@ -1,5 +1,6 @@
 // The analysis report page of the Reports command: page head, summary
-// lines and one row per design section (at most 20) with the extreme
+// lines and one row per design section (20 on the page, the others named
+// in a line) with the extreme
 // moments and shears of the result case; the load combination as a column
 // of lines for the result graphs; the largest moment/shear ratio of a case.
 #pragma once
