@@ -54,7 +54,7 @@ TEST_F(DesignCommand, EachCheckDrawsItsSheetAndReport) {
     int sections = 0;
     for (int i = 1; i <= qvdatas.result_node_count; ++i) sections += is_design_section(i);
     EXPECT_GT(sections, 3);
-    EXPECT_EQ(out.sections, std::min(sections, 20));
+    EXPECT_EQ(out.sections, sections);
     EXPECT_EQ(vesint.serviceability, c.serviceability);
     const std::string text = report(c.file);
     EXPECT_EQ(blocks(text), out.sections);
@@ -159,6 +159,51 @@ TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
   ASSERT_TRUE(baslod(0, 0));
   EXPECT_EQ(vesint.bar_count(1, first), expected);
   EXPECT_EQ(vesint.bar_diameter(1, first), 20.0f);
+}
+
+// A job of 22 design sections: the sheet draws the first 20 rows and says
+// so; Next sheet draws the last two in the first rows' places; a printout
+// prints both sheets, a page each; the report holds all 22.
+TEST_F(DesignCommand, SectionsPastTwentyContinueOnTheNextSheet) {
+  for (int i = 1; i <= 200; ++i) {
+    vesint.design_section(i) = i <= 22 ? 1 : 0;
+    if (i > 22) continue;
+    vesint.bar_count(1, i) = vesint.bar_count(2, i) = 8;
+    vesint.bar_diameter(1, i) = vesint.bar_diameter(2, i) = 12;
+  }
+  ASSERT_TRUE(baslodsave());
+  test::ScriptedUi ui;
+  ui.items(item(70 + 1));  // Select (envelope 1)
+  ui.panel(7);             // Next sheet
+  ui.panel(1);             // Print current diagram
+  ui.printer(true);
+  ui.panel(3);             //   print colour: OK
+  ui.panel(5);             // Exit
+  const DesignOutcome out = design(DesignCheck::bending, 0);
+  EXPECT_TRUE(ui.script_done());
+  ASSERT_TRUE(out.drawn);
+  int sections = 0;
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) sections += is_design_section(i) ? 1 : 0;
+  ASSERT_GT(sections, 20);
+  EXPECT_EQ(out.sections, sections);
+  EXPECT_EQ(blocks(report(bending_report_name)), sections);
+  ASSERT_GE(ui.panels.size(), 1u);
+  EXPECT_EQ(ui.panels[0].prompts.at(6), "Next sheet");
+  // The texts drawn, in order: each sheet names its sections.
+  const std::string first = "Sheet 1 of 2: sections 1 to 20 of " + std::to_string(sections) + " (Next sheet shows the rest)";
+  const std::string second = "Sheet 2 of 2: sections 21 to " + std::to_string(sections) + " of " + std::to_string(sections);
+  int firsts = 0, seconds = 0;
+  for (const DrawRecord& d : ui.drawing) {
+    firsts += d.text == first ? 1 : 0;
+    seconds += d.text == second ? 1 : 0;
+  }
+  // The first sheet, the second, then the printout's two sheets and the
+  // second again on the screen.
+  EXPECT_EQ(firsts, 2);
+  EXPECT_EQ(seconds, 3);
+  int ejected = 0;
+  for (const PrintRecord& p : ui.printing) ejected += p.op == "ejectpage" ? 1 : 0;
+  EXPECT_EQ(ejected, 1);
 }
 
 // A box 2.4 x 2.4 m, 200 mm throughout, under 0.3 m of fill, made from the
