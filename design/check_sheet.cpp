@@ -91,8 +91,9 @@ void place_sheet_count(int rows, float x, float y) {
   const int sheet = std::clamp(shown_sheet(), 0, sheets - 1);
   const int first = sheet * check_sheet_rows + 1, last = std::min(rows, first + check_sheet_rows - 1);
   VK_CHECK_SERVICE(placetexty)("Sheet " + std::to_string(sheet + 1) + " of " + std::to_string(sheets) +
-                                   ": sections " + std::to_string(first) + " to " + std::to_string(last) + " of " +
-                                   std::to_string(rows) + (sheet + 1 < sheets ? " (Next sheet shows the rest)" : ""),
+                                   ": rows " + std::to_string(first) + " to " + std::to_string(last) + " of " +
+                                   std::to_string(rows) + " design sections" +
+                                   (sheet + 1 < sheets ? " (Next sheet shows the rest)" : ""),
                                x, y);
 }
 

@@ -61,7 +61,7 @@ bool row_on_shown_sheet(int row);
 int row_on_sheet(int row);
 // How many sheets `rows` rows take (1 at least).
 int sheets_for(int rows);
-// "Sheet 2 of 3: sections 21 to 40 of 44" under the table at (x, y), when
+// "Sheet 2 of 3: rows 21 to 40 of 44 design sections" under the table at (x, y), when
 // the rows take more than one sheet; nothing otherwise.
 void place_sheet_count(int rows, float x, float y);
 

@@ -190,8 +190,10 @@ TEST_F(DesignCommand, SectionsPastTwentyContinueOnTheNextSheet) {
   ASSERT_GE(ui.panels.size(), 1u);
   EXPECT_EQ(ui.panels[0].prompts.at(6), "Next sheet");
   // The texts drawn, in order: each sheet names its sections.
-  const std::string first = "Sheet 1 of 2: sections 1 to 20 of " + std::to_string(sections) + " (Next sheet shows the rest)";
-  const std::string second = "Sheet 2 of 2: sections 21 to " + std::to_string(sections) + " of " + std::to_string(sections);
+  const std::string first =
+      "Sheet 1 of 2: rows 1 to 20 of " + std::to_string(sections) + " design sections (Next sheet shows the rest)";
+  const std::string second =
+      "Sheet 2 of 2: rows 21 to " + std::to_string(sections) + " of " + std::to_string(sections) + " design sections";
   int firsts = 0, seconds = 0;
   for (const DrawRecord& d : ui.drawing) {
     firsts += d.text == first ? 1 : 0;

@@ -289,7 +289,7 @@ TEST_F(ServiceChecks, NoDesignSectionsAndEverySectionOnSheetsOfTwenty) {
   };
   EXPECT_EQ(drawn(vk::row_node_text(20)), 1);
   EXPECT_EQ(drawn(vk::row_node_text(21)), 0);
-  EXPECT_EQ(drawn("Sheet 1 of 2: sections 1 to 20 of 25 (Next sheet shows the rest)"), 1);
+  EXPECT_EQ(drawn("Sheet 1 of 2: rows 1 to 20 of 25 design sections (Next sheet shows the rest)"), 1);
   // The second sheet: the last five rows, in the places of the first five.
   page.clear();
   vk::shown_sheet() = 1;
@@ -298,7 +298,7 @@ TEST_F(ServiceChecks, NoDesignSectionsAndEverySectionOnSheetsOfTwenty) {
   EXPECT_EQ(drawn(vk::row_node_text(20)), 0);
   EXPECT_EQ(drawn(vk::row_node_text(21)), 1);
   EXPECT_EQ(drawn(vk::row_node_text(25)), 1);
-  EXPECT_EQ(drawn("Sheet 2 of 2: sections 21 to 25 of 25"), 1);
+  EXPECT_EQ(drawn("Sheet 2 of 2: rows 21 to 25 of 25 design sections"), 1);
 
   // A flag on the point that repeats node 1 of the ring (or any node past
   // the model's) is no node of the model: named, and the check ends.
