@@ -126,11 +126,21 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
   bool told = false;
   // Every session starts on its first sheet.
   shown_sheet() = 0;
+  bool chose_bars = false;
   for (;;) {
     startdrawing();
     rows = draw(session, formed, choice, auto_select);
     auto_select = false;
     enddrawing();
+    // The faces the automatic design could not give bars that can be
+    // built and pass, said once the sheet shows the bars it chose.
+    if (person && chose_bars && !bar_shortfalls().empty()) {
+      std::string text;
+      for (const std::string& line : bar_shortfalls()) text += (text.empty() ? "" : "\n") + line;
+      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+      infomessage("Bars not found", text + ".");
+    }
+    chose_bars = false;
     // A part of the unit without a design section is checked nowhere on
     // the sheet: said once, after the sheet is first shown.
     if (person && !told) {
@@ -183,6 +193,7 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
         s.view_report();
       } else if (option == 4 && (s.auto_by_sheet || s.auto_design)) {
         start_bar_shortfalls();
+        chose_bars = true;
         if (s.auto_design) s.auto_design();
         auto_select = s.auto_by_sheet;
         redraw = true;

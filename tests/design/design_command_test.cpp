@@ -161,6 +161,43 @@ TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
   EXPECT_EQ(vesint.bar_diameter(1, first), 20.0f);
 }
 
+// More steel asked for than any bars of the table that can be built give:
+// Auto-select leaves every face as it was and names each in a notice once
+// the sheet is drawn again; the work file keeps the bars.
+TEST_F(DesignCommand, AutoSelectNamesTheFacesNoBarsReach) {
+  vesint.min_steel_area = 1.0e6f;
+  ASSERT_TRUE(baslodsave());
+  test::ScriptedUi ui;
+  ui.items(item(70 + 1));  // Select (envelope 1)
+  ui.panel(4);             // Auto-select number of bars
+  ui.panel(5);             // Exit
+  const auto counts = vesint.bar_count;
+  const auto diameters = vesint.bar_diameter;
+  const auto sections = vesint.design_section;
+  const DesignOutcome out = design(DesignCheck::bending, 0);
+  EXPECT_TRUE(ui.script_done());
+  ASSERT_TRUE(out.drawn);
+  int notices = 0;
+  for (const auto& m : ui.messages) {
+    if (m.caption != "Bars not found") continue;
+    ++notices;
+    EXPECT_EQ(m.text.rfind("Section ", 0), 0u) << m.text;
+    EXPECT_NE(m.text.find(", outside face: no bar of the table passes the bending check at a clear spacing of at "
+                          "least the bar diameter and 25 mm"),
+              std::string::npos)
+        << m.text;
+  }
+  EXPECT_EQ(notices, 1);
+  ASSERT_TRUE(baslod(0, 0));
+  for (int i = 1; i <= 200; ++i) {
+    if (sections(i) != 1) continue;
+    for (int f = 1; f <= 2; ++f) {
+      EXPECT_EQ(vesint.bar_count(f, i), counts(f, i)) << i;
+      EXPECT_EQ(vesint.bar_diameter(f, i), diameters(f, i)) << i;
+    }
+  }
+}
+
 // A job of 22 design sections: the sheet draws the first 20 rows and says
 // so; Next sheet draws the last two in the first rows' places; a printout
 // prints both sheets, a page each; the report holds all 22.
