@@ -85,16 +85,19 @@ bool row_on_shown_sheet(int row) { return row / check_sheet_rows == shown_sheet(
 int row_on_sheet(int row) { return row % check_sheet_rows; }
 int sheets_for(int rows) { return rows <= check_sheet_rows ? 1 : (rows + check_sheet_rows - 1) / check_sheet_rows; }
 
-void place_sheet_count(int rows, float x, float y) {
+std::string sheet_count_text(int rows) {
   const int sheets = sheets_for(rows);
-  if (sheets <= 1) return;
+  if (sheets <= 1) return {};
   const int sheet = std::clamp(shown_sheet(), 0, sheets - 1);
   const int first = sheet * check_sheet_rows + 1, last = std::min(rows, first + check_sheet_rows - 1);
-  VK_CHECK_SERVICE(placetexty)("Sheet " + std::to_string(sheet + 1) + " of " + std::to_string(sheets) +
-                                   ": rows " + std::to_string(first) + " to " + std::to_string(last) + " of " +
-                                   std::to_string(rows) + " design sections" +
-                                   (sheet + 1 < sheets ? " (Next sheet shows the rest)" : ""),
-                               x, y);
+  return "Sheet " + std::to_string(sheet + 1) + " of " + std::to_string(sheets) + ": rows " + std::to_string(first) +
+         " to " + std::to_string(last) + " of " + std::to_string(rows) + " design sections" +
+         (sheet + 1 < sheets ? " (Next sheet shows the rest)" : "");
+}
+
+void place_sheet_count(int rows, float x, float y) {
+  const std::string text = sheet_count_text(rows);
+  if (!text.empty()) VK_CHECK_SERVICE(placetexty)(text, x, y);
 }
 
 void sheet_text(float x, float y, std::string_view text) {

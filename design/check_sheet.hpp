@@ -61,8 +61,10 @@ bool row_on_shown_sheet(int row);
 int row_on_sheet(int row);
 // How many sheets `rows` rows take (1 at least).
 int sheets_for(int rows);
-// "Sheet 2 of 3: rows 21 to 40 of 44 design sections" under the table at (x, y), when
-// the rows take more than one sheet; nothing otherwise.
+// "Sheet 2 of 3: rows 21 to 40 of 44 design sections" (with "(Next sheet
+// shows the rest)" before the last sheet) when the rows take more than one
+// sheet, else empty; placed under the table at (x, y).
+std::string sheet_count_text(int rows);
 void place_sheet_count(int rows, float x, float y);
 
 // The body the serviceability sheets share: the unit outline; without

@@ -197,10 +197,11 @@ void selecthoris(int& ok, Ftext<40>& extra) {
   ok = take_pressure_row(r, extra) ? 1 : 0;
 }
 
-void resrepoption(int k, int& option, int mode) {
+void resrepoption(int k, int& option, int mode, int sheets) {
   clear_rows(7, " ");
   prompt(1) = "Print current diagram";
   if (mode == 1) prompt(2) = "New set of results";
+  if (mode != 1 && sheets > 1) prompt(2) = "Next sheet";
   if (k == 8 || k == 15 || k == 16) prompt(3) = "Select new envelope";
   prompt(4) = "Save results at section nodes to file";
   prompt(5) = "Save results at all nodes to file";
