@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "design/bar_choice.hpp"
+#include "design/check_sheet.hpp"
 #include "design/design_all.hpp"
 #include "design/findings.hpp"
 #include "design/page.hpp"
@@ -122,11 +124,23 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
   bool auto_select = false;
   int rows = 0;
   bool told = false;
+  // Every session starts on its first sheet.
+  shown_sheet() = 0;
+  bool chose_bars = false;
   for (;;) {
     startdrawing();
     rows = draw(session, formed, choice, auto_select);
     auto_select = false;
     enddrawing();
+    // The faces the automatic design could not give bars that can be
+    // built and pass, said once the sheet shows the bars it chose.
+    if (person && chose_bars && !bar_shortfalls().empty()) {
+      std::string text;
+      for (const std::string& line : bar_shortfalls()) text += (text.empty() ? "" : "\n") + line;
+      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+      infomessage("Bars not found", text + ".");
+    }
+    chose_bars = false;
     // A part of the unit without a design section is checked nowhere on
     // the sheet: said once, after the sheet is first shown.
     if (person && !told) {
@@ -137,17 +151,31 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
     while (!redraw) {
       int option = 0;
       if (person)
-        designoption(s.check, option);
+        designoption(s.check, option, sheets_for(rows));
       else
         option = scripted < 2 ? script[scripted++] : 5;
       if (option == 1) {
         int ok = 0;
         print_result(1, ok);
         if (ok == 1) {
-          draw(session, formed, choice, false);
+          // Every sheet of the check, one a page.
+          const int shown = shown_sheet();
+          const int sheets = sheets_for(rows);
+          for (int p = 0; p < sheets; ++p) {
+            if (p > 0) {
+              drawborder();
+              ejectpage();
+            }
+            shown_sheet() = p;
+            draw(session, formed, choice, false);
+          }
+          shown_sheet() = shown;
           endprinting();
           cancelallin();
         }
+        redraw = true;
+      } else if (option == 7 && sheets_for(rows) > 1) {
+        shown_sheet() = (shown_sheet() + 1) % sheets_for(rows);
         redraw = true;
       } else if (option == 2) {
         if (!form_envelope(session, person, formed, choice)) return CheckEnd::ended;
@@ -164,6 +192,8 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
       } else if (option == 4 && s.viewer_on_4 && s.view_report) {
         s.view_report();
       } else if (option == 4 && (s.auto_by_sheet || s.auto_design)) {
+        start_bar_shortfalls();
+        chose_bars = true;
         if (s.auto_design) s.auto_design();
         auto_select = s.auto_by_sheet;
         redraw = true;

@@ -45,6 +45,8 @@ SectionFaces section_faces(int node) {
 void store_bar_counts(int node, const SectionFaces& s) {
   vesint.bar_count(1, node) = s.outside.count;
   vesint.bar_count(2, node) = s.inside.count;
+  vesint.bar_diameter(1, node) = s.outside.diameter;
+  vesint.bar_diameter(2, node) = s.inside.diameter;
 }
 
 SectionMoments case_moments(int point, int kase) {
@@ -68,9 +70,43 @@ void draw_sheet_frame(const Ftext<30>& title, int kase, const Ftext<40>& subtitl
   VK_CHECK_SERVICE(placesummary)(title, kase, 7.9f, subtitle, 0);
 }
 
-void sheet_text(float x, float y, std::string_view text) { VK_CHECK_SERVICE(placetexty)(text, x, y); }
+namespace {
+// A row of another sheet than the one shown: computed, reported and
+// posted, not drawn.
+bool g_off_sheet = false;
+}  // namespace
+
+int& shown_sheet() {
+  static int sheet = 0;
+  return sheet;
+}
+
+bool row_on_shown_sheet(int row) { return row / check_sheet_rows == shown_sheet(); }
+int row_on_sheet(int row) { return row % check_sheet_rows; }
+int sheets_for(int rows) { return rows <= check_sheet_rows ? 1 : (rows + check_sheet_rows - 1) / check_sheet_rows; }
+
+std::string sheet_count_text(int rows) {
+  const int sheets = sheets_for(rows);
+  if (sheets <= 1) return {};
+  const int sheet = std::clamp(shown_sheet(), 0, sheets - 1);
+  const int first = sheet * check_sheet_rows + 1, last = std::min(rows, first + check_sheet_rows - 1);
+  return "Sheet " + std::to_string(sheet + 1) + " of " + std::to_string(sheets) + ": rows " + std::to_string(first) +
+         " to " + std::to_string(last) + " of " + std::to_string(rows) + " design sections" +
+         (sheet + 1 < sheets ? " (Next sheet shows the rest)" : "");
+}
+
+void place_sheet_count(int rows, float x, float y) {
+  const std::string text = sheet_count_text(rows);
+  if (!text.empty()) VK_CHECK_SERVICE(placetexty)(text, x, y);
+}
+
+void sheet_text(float x, float y, std::string_view text) {
+  if (g_off_sheet) return;
+  VK_CHECK_SERVICE(placetexty)(text, x, y);
+}
 
 void sheet_cell(float x, float y, const Cell& cell) {
+  if (g_off_sheet) return;
   if (cell.highlight)
     VK_CHECK_SERVICE(placetextyh)(cell.text, x, y);
   else
@@ -96,17 +132,18 @@ int draw_check_sheet(CheckReport& report, const Ftext<30>& title, int kase, cons
   }
   draw_sheet_frame(title, kase, subtitle);
   heading();
-  float y = y0;
   int rows = 0;
   for (int i : points) {
-    if (rows == check_sheet_rows) break;
     report.body.blank();
     report.body.integer("Section ", i);
-    y -= 0.2f;
+    const float y = y0 - 0.2f * static_cast<float>(row_on_sheet(rows) + 1);
     sheet_findings().note_bars(i);
+    g_off_sheet = !row_on_shown_sheet(rows);
     row(i, rows, y);
+    g_off_sheet = false;
     ++rows;
   }
+  place_sheet_count(rows, 4.6f, y0 - 0.2f * static_cast<float>(check_sheet_rows + 2));
   sheet_findings().report_written = write_check_report(report);
   return rows;
 }

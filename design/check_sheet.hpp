@@ -25,7 +25,7 @@ std::vector<int> design_section_points();
 // The faces of design section `node` from the job: thickness and effective
 // depths (getalldepth), materials, bars.
 SectionFaces section_faces(int node);
-// Its bar counts back into the job.
+// Its bars (counts and diameters) back into the job.
 void store_bar_counts(int node, const SectionFaces& s);
 
 // The moments and shears of result case `kase` at a point.
@@ -47,15 +47,33 @@ bool write_check_report(const CheckReport& report);
 // The message of a sheet without design sections.
 void no_sections_message(const Ftext<30>& title);
 
-// The rows a serviceability sheet shows at most.
+// The rows a sheet has room for.  Every design section is checked,
+// reported and posted; a job with more sections than a sheet holds
+// continues on further sheets of the same check, drawn one at a time (the
+// follow-up menu's "Next sheet") and printed one a page.
 inline constexpr int check_sheet_rows = 20;
+
+// The sheet drawn (0 the first); a sheet leaves it as it is, the check
+// session sets it.  A row (from 0) is drawn when it lies on that sheet; its
+// place on the page counts from the sheet's first row.
+int& shown_sheet();
+bool row_on_shown_sheet(int row);
+int row_on_sheet(int row);
+// How many sheets `rows` rows take (1 at least).
+int sheets_for(int rows);
+// "Sheet 2 of 3: rows 21 to 40 of 44 design sections" (with "(Next sheet
+// shows the rest)" before the last sheet) when the rows take more than one
+// sheet, else empty; placed under the table at (x, y).
+std::string sheet_count_text(int rows);
+void place_sheet_count(int rows, float x, float y);
 
 // The body the serviceability sheets share: the unit outline; without
 // design sections the message and a report of its header only (0 rows);
-// otherwise the page frame, `heading`, then for each design section (at
-// most `check_sheet_rows`) a blank record, "Section n" and `row`(point,
-// row index from 0, the row's y, falling 0.2 a row from `y0`); last the
-// report file.  The number of rows drawn.
+// otherwise the page frame, `heading`, then for every design section a
+// blank record, "Section n" and `row`(point, row index from 0, the row's
+// y, falling 0.2 a row from `y0` on its sheet), whose texts and cells are
+// drawn only for the rows of the shown sheet; last the report file.  The
+// number of rows (every design section).
 int draw_check_sheet(CheckReport& report, const Ftext<30>& title, int kase, const Ftext<40>& subtitle,
                      const std::function<void()>& heading, float y0,
                      const std::function<void(int point, int row, float y)>& row);

@@ -128,22 +128,15 @@ bool crack_face_passes(const CrackControlFace& f, float max_spacing) {
   return !(f.area < f.min_area) && !(f.spacing > max_spacing) && !(std::fabs(f.steel_stress) > f.stress_limit);
 }
 
-int autocrackdesign_section(SectionFaces& s, SectionMoments m) {
-  int evaluations = 0;
-  for (;;) {
-    const CrackControlSection r = crkistress(s, m, nullptr);
-    ++evaluations;
-    bool rose = false;
-    if (!crack_face_passes(r.inside, r.max_spacing) && s.depth_inside > 0.0f) {
-      ++s.inside.count;
-      rose = true;
-    }
-    if (!crack_face_passes(r.outside, r.max_spacing) && s.depth_outside > 0.0f) {
-      ++s.outside.count;
-      rose = true;
-    }
-    if (!rose || evaluations >= 101) return evaluations;
-  }
+AutoBars autocrackdesign_section(SectionFaces& s, SectionMoments m) {
+  return choose_section_bars(
+      s,
+      [&](const SectionFaces& t) {
+        const CrackControlSection r = crkistress(t, m, nullptr);
+        return std::array<bool, 2>{crack_face_passes(r.outside, r.max_spacing),
+                                   crack_face_passes(r.inside, r.max_spacing)};
+      },
+      [](const SectionFaces& t, int face) { return (face == 1 ? t.depth_outside : t.depth_inside) > 0.0f; });
 }
 
 }  // namespace vk

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "design/bar_choice.hpp"
 #include "design/section_faces.hpp"
 #include "design/workings.hpp"
 
@@ -58,9 +59,11 @@ CrackControlSection crkistress(const SectionFaces& s, SectionMoments m, Workings
 // pass).
 bool crack_face_passes(const CrackControlFace& f, float max_spacing);
 
-// The automatic design of one section: raise each failing face's bar count
-// by one, at most 101 evaluations.  A face whose effective depth is not
-// positive gains nothing from bars and is left.  Returns the evaluations.
-int autocrackdesign_section(SectionFaces& s, SectionMoments m);
+// The automatic design of one section: each failing face gets the first
+// bars that can be built and pass (bar_choice.hpp: more bars, then larger
+// diameters of the bar table); a face none reaches is left as it was
+// (reached false).  A face whose effective depth is not positive gains
+// nothing from bars and is left.
+AutoBars autocrackdesign_section(SectionFaces& s, SectionMoments m);
 
 }  // namespace vk

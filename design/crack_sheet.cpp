@@ -1,5 +1,6 @@
 #include "design/crack_sheet.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,7 +16,8 @@ namespace vk {
 
 namespace {
 
-constexpr int kMaxRows = check_sheet_rows;
+// Every row the summary report can name.
+constexpr int kMaxRows = kMaxPostedRow;
 constexpr float kX0 = 4.2f;
 constexpr float kY0 = 6.9f;
 
@@ -74,6 +76,7 @@ struct CrackRows {
   Face in, out;
 
   void take(int r, const CrackControlSection& s) {
+    if (r >= kMaxRows) return;
     in.take(r, s.inside, s.max_spacing);
     out.take(r, s.outside, s.max_spacing);
   }
@@ -120,14 +123,17 @@ int drawcrackdesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle)
         posted.take(row, r);
         find_crack_control(i, r);
       });
-  if (vesint.html_mode == 1 && rows > 0) posted.post(rows);
+  if (vesint.html_mode == 1 && rows > 0) posted.post(std::min(rows, kMaxRows));
   return rows;
 }
 
 void autocrackdesign(int kase) {
   for (int i : design_section_points()) {
     SectionFaces s = section_faces(i);
-    autocrackdesign_section(s, case_moments(i, kase));
+    const SectionFaces before = s;
+    const AutoBars r = autocrackdesign_section(s, case_moments(i, kase));
+    if (!r.outside_reached) note_bar_shortfall(i, outside_face, "crack control", before.outside, s.unit_length, s.cover);
+    if (!r.inside_reached) note_bar_shortfall(i, inside_face, "crack control", before.inside, s.unit_length, s.cover);
     store_bar_counts(i, s);
   }
 }

@@ -5,8 +5,8 @@
 
 namespace vk {
 
-// One row per design section of the result case (at most 20); returns the
-// number of rows (0: no design sections, after the message); its rows are
+// One row per design section of the result case (those of the sheet shown
+// drawn, 20 a sheet: check_sheet.hpp); returns the number of rows (0: no design sections, after the message); its rows are
 // posted while the summary report is built (HTML mode).
 int drawcrackdesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitle);
 

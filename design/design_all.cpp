@@ -5,7 +5,9 @@
 #include <set>
 
 #include "base/replace_file.hpp"
+#include "design/bar_choice.hpp"
 #include "design/check_services.hpp"
+#include "design/check_sheet.hpp"
 #include "design/check_session.hpp"
 #include "design/report/report_printer.hpp"
 #include "design/report/report_viewers.hpp"
@@ -19,6 +21,7 @@
 #include "model/vehicle_file.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
+#include "shell/analysis_type.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
@@ -169,13 +172,34 @@ std::string user_vehicles_unchecked() {
 std::string design_all_step_name(int k) { return kSteps[k - 1].name; }
 std::string design_all_report_file(int k) { return kSteps[k - 1].file; }
 
-DesignAllResult designall(int mode) {
+bool design_passes(const DesignAllResult& r) {
+  return r.ran && r.all_reported() && r.failing_sections().empty() && r.unchecked.empty() && !r.moment_not_covered();
+}
+
+DesignVerdict whole_design_verdict() {
+  DesignVerdict v;
+  // The checks set the analysis type each takes; the job keeps the type
+  // the automatic design left, as if the verdict had not been asked.
+  const int type = vesint.serviceability;
+  v.result = designall(1, false);
+  if (vesint.serviceability != type) setanalysisflag(type);
+  v.lines = bar_shortfalls();
+  for (std::string& line : design_findings_lines(v.result)) v.lines.push_back(std::move(line));
+  v.passes = design_passes(v.result) && bar_shortfalls().empty();
+  if (design_passes(v.result) && !v.passes)
+    v.lines.back() = "no section fails, but the automatic design could not give every face bars that pass: the "
+                     "design is not shown to pass";
+  return v;
+}
+
+DesignAllResult designall(int mode, bool panel) {
   // The job's input files are read once for all the checks (a check that
   // saves the work file has it read afresh).
   const JobReads job_reads;
   ++g_runs;
   DesignAllResult r;
   r.ran = true;
+  shown_sheet() = 0;
   for (int k = 1; k <= design_all_steps; ++k) {
     if (k == 1)
       waitmessagetext(kSteps[0].wait_text);
@@ -208,7 +232,7 @@ DesignAllResult designall(int mode) {
   if (std::string vehicles = user_vehicles_unchecked(); !vehicles.empty())
     r.unchecked += (r.unchecked.empty() ? "" : "; ") + vehicles;
   g_last = r;
-  if (mode == 1) {
+  if (mode == 1 && panel) {
     // The panel's reports cover only the sections there are: a part of the
     // unit without one is told before the panel, as after a single check.
     tell_unchecked_groups(r.findings[0].moments, r.stages_checked);

@@ -96,7 +96,29 @@ std::string design_all_report_file(int k);
 // width, reinforcement stress, fatigue and crack-control steps ("MVenv$",
 // "Cwenv$", "Reoenv$", "Ftgenv$", "Cconenv$").  The steps' texts show in
 // the please-wait dialog; in mode 1 the "Design reports" panel follows.
-DesignAllResult designall(int mode);
+// `panel` false leaves out what mode 1 shows after the run (the notice of
+// unchecked parts and the "Design reports" panel).
+DesignAllResult designall(int mode, bool panel = true);
+
+// Whether a design-all result shows the design to pass: every check
+// reported its sections, none fails, every member group of the unit holds
+// a design section and no moment at no design section exceeds its bars.
+bool design_passes(const DesignAllResult& r);
+
+// The whole design's verdict as the design checks give it at once, which
+// is how an automatic design of one check ends (the road's --auto-bars,
+// the window's Auto-select): design-all run afresh in mode 1 without its
+// panel (the analysis type the checks set is put back as it stood, so
+// that the job is left as the automatic design left it), then the lines a
+// headless run prints of it (design_findings_lines),
+// after the faces the automatic design could not give bars that pass
+// (bar_shortfalls), which leave the design not shown to pass.
+struct DesignVerdict {
+  DesignAllResult result;
+  std::vector<std::string> lines;
+  bool passes = false;
+};
+DesignVerdict whole_design_verdict();
 
 // The "Design reports" panel of the run made last: a button per report
 // (its viewer), "Print all" (every report in one job) and Cancel, shown

@@ -381,23 +381,18 @@ float governing_steel_limit(int rail_flag, float range_a160, float range_m16, fl
   return rail_flag == 0 ? std::min(range_a160, range_m16) : range_rail;
 }
 
-int autofatigue_section(SectionFaces& s, SectionMoments m, float limit) {
-  const auto depth_ok = [&](const FaceBars& b) { return s.thickness - s.cover - 0.5f * b.diameter > 0.0f; };
-  int evaluations = 0;
-  for (;;) {
-    const FatigueSection r = gatistress(s, m);
-    ++evaluations;
-    bool rose = false;
-    if (std::fabs(r.inside.steel_stress) > limit && depth_ok(s.inside)) {
-      ++s.inside.count;
-      rose = true;
-    }
-    if (std::fabs(r.outside.steel_stress) > limit && depth_ok(s.outside)) {
-      ++s.outside.count;
-      rose = true;
-    }
-    if (!rose || evaluations >= 101) return evaluations;
-  }
+AutoBars autofatigue_section(SectionFaces& s, SectionMoments m, float limit) {
+  return choose_section_bars(
+      s,
+      [&](const SectionFaces& t) {
+        const FatigueSection r = gatistress(t, m);
+        return std::array<bool, 2>{!(std::fabs(r.outside.steel_stress) > limit),
+                                   !(std::fabs(r.inside.steel_stress) > limit)};
+      },
+      [](const SectionFaces& t, int face) {
+        const FaceBars& b = face == 1 ? t.outside : t.inside;
+        return t.thickness - t.cover - 0.5f * b.diameter > 0.0f;
+      });
 }
 
 }  // namespace vk

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "design/bar_choice.hpp"
 #include "design/section_faces.hpp"
 #include "design/workings.hpp"
 
@@ -92,10 +93,12 @@ FatigueSection gatistress(const SectionFaces& s, SectionMoments m);
 // the rail range.
 float governing_steel_limit(int rail_flag, float range_a160, float range_m16, float range_rail);
 
-// The automatic design of one section: raise each face's bar count by one
-// while its |fs| exceeds the limit, at most 101 evaluations.  A face whose
-// effective depth is not positive gains nothing from bars and is left.
-// Returns the number of evaluations made.
-int autofatigue_section(SectionFaces& s, SectionMoments m, float limit);
+// The automatic design of one section: each face whose |fs| exceeds the
+// limit gets the first bars that can be built and bring it within the
+// limit (bar_choice.hpp: more bars, then larger diameters of the bar
+// table); a face none reaches is left as it was (reached false).  A face
+// whose effective depth is not positive gains nothing from bars and is
+// left.
+AutoBars autofatigue_section(SectionFaces& s, SectionMoments m, float limit);
 
 }  // namespace vk

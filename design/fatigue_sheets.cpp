@@ -1,5 +1,6 @@
 #include "design/fatigue_sheets.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,7 +19,8 @@ namespace vk {
 
 namespace {
 
-constexpr int kMaxRows = check_sheet_rows;
+// Every row the summary report can name.
+constexpr int kMaxRows = kMaxPostedRow;
 constexpr float kX0 = 4.2f;
 constexpr float kY0 = 6.9f;
 
@@ -88,6 +90,7 @@ struct FatigueRows {
   float fc_limit[kMaxRows] = {}, fs_limit[kMaxRows] = {};
 
   void take(int r, const FatigueSection& s, float fc_max, float steel_limit) {
+    if (r >= kMaxRows) return;
     fc_in[r] = std::fabs(s.inside.concrete_stress);
     fs_in[r] = std::fabs(s.inside.steel_stress);
     fc_out[r] = std::fabs(s.outside.concrete_stress);
@@ -109,6 +112,7 @@ struct FatigueShearRows {
   float v_in[kMaxRows] = {}, permitted_in[kMaxRows] = {}, v_out[kMaxRows] = {}, permitted_out[kMaxRows] = {};
 
   void take(int r, SectionShears v, const FatigueShearSection& p) {
+    if (r >= kMaxRows) return;
     v_in[r] = v.inside;
     permitted_in[r] = p.permitted_inside;
     v_out[r] = v.outside;
@@ -152,7 +156,7 @@ int drawfatiguedesign(int kase, const Ftext<30>& title, const Ftext<40>& subtitl
         posted.take(row, r, fc_max, steel_limit);
         find_fatigue(i, r, fc_max, steel_limit);
       });
-  if (vesint.html_mode == 1 && rows > 0) posted.post(rows);
+  if (vesint.html_mode == 1 && rows > 0) posted.post(std::min(rows, kMaxRows));
   return rows;
 }
 
@@ -189,7 +193,7 @@ int drawfatiguedesignoo(int kase, const Ftext<30>& title, const Ftext<40>& subti
         found.compare(i, outside_face, "V*", v.outside, "permitted fatigue shear", p.permitted_outside,
                       FindingRule::above, 1, "kN");
       });
-  if (vesint.html_mode == 1 && rows > 0) posted.post(rows);
+  if (vesint.html_mode == 1 && rows > 0) posted.post(std::min(rows, kMaxRows));
   return rows;
 }
 
@@ -202,7 +206,10 @@ void autofatigue(int kase, float range_a160, float range_m16, float range_rail) 
   }
   for (int i : points) {
     SectionFaces s = section_faces(i);
-    autofatigue_section(s, case_moments(i, kase), limit);
+    const SectionFaces before = s;
+    const AutoBars r = autofatigue_section(s, case_moments(i, kase), limit);
+    if (!r.outside_reached) note_bar_shortfall(i, outside_face, "fatigue", before.outside, s.unit_length, s.cover);
+    if (!r.inside_reached) note_bar_shortfall(i, inside_face, "fatigue", before.inside, s.unit_length, s.cover);
     store_bar_counts(i, s);
   }
 }

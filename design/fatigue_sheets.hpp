@@ -1,6 +1,6 @@
 // The sheets of the two fatigue checks and their report files
 // "Fatigue-Report.txt" and "Fatigue-Report-Shear.txt".  Each draws one row
-// per design section of the result case (at most 20), rewrites its report
+// per design section of the result case (20 a sheet), rewrites its report
 // and returns the number of rows (0: no design sections, after the message).
 // While the summary report is built (HTML mode) each posts its rows.
 #pragma once

@@ -1,9 +1,11 @@
 #include "design/moment.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "design/bar_choice.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 
@@ -12,22 +14,18 @@ namespace vk {
 namespace {
 
 constexpr float pi = 3.14159f;
-constexpr int largest_count = 1000;
-constexpr float default_diameter = 9.0f;
 
-// The bars of one face chosen: from the present count up, the first whose
-// area exceeds A_min and whose factored capacity exceeds |M|; 0 when none
-// up to the largest count does.  More bars only deepen the neutral axis, so
-// once a count is over the ku limit no higher count can qualify.
-int chosen_count(int present, float d, float db, float M, float A_min) {
+// Whether a face of `bars` at the effective depth `d` has an area over
+// A_min and a factored capacity over |M|, its neutral axis within the ku
+// limit (more bars only deepen the axis: a set over it is no ductile
+// section, whatever its capacity).
+bool bending_passes(FaceBars bars, float d, float M, float A_min) {
+  if (bars.count < 1 || !(bars.diameter > 0.0f)) return false;
   ReportFile silent = ReportFile::none();
-  for (int n = present; n <= largest_count; ++n) {
-    float Mu = 0, As = 0, ku = 0;
-    getcapacity(d, n, db, Mu, As, silent, &ku);
-    if (ku > ku_limit) return 0;
-    if (As > A_min && vesrel.phi_moment * Mu > std::fabs(M)) return n;
-  }
-  return 0;
+  float Mu = 0, As = 0, ku = 0;
+  getcapacity(d, bars.count, bars.diameter, Mu, As, silent, &ku);
+  if (ku > ku_limit) return false;
+  return As > A_min && vesrel.phi_moment * Mu > std::fabs(M);
 }
 
 }  // namespace
@@ -105,14 +103,21 @@ void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& 
   for (int face : {outside_face, inside_face}) {
     const float M = face == outside_face ? M_outside : M_inside;
     if (mode != 0) {
-      if (vesint.bar_diameter(face, node) == 0.0f) {
-        vesint.bar_diameter(face, node) = default_diameter;
+      // Bars that can be built only (bar_choice.hpp); the effective depth
+      // follows the diameter tried.
+      const FaceBars present{vesint.bar_count(face, node), vesint.bar_diameter(face, node)};
+      const float d_present = face == outside_face ? d_outside : d_inside;
+      const float L = vesrel.unit_length, c = cover_at(node);
+      const std::optional<FaceBars> chosen = chosen_bars(present, L, c, [&](FaceBars b) {
+        return bending_passes(b, d_present - 0.5f * (b.diameter - present.diameter), M, A_min);
+      });
+      if (chosen) {
+        vesint.bar_count(face, node) = chosen->count;
+        vesint.bar_diameter(face, node) = chosen->diameter;
         getsidedepth(node, d_outside, d_inside);
+      } else {
+        note_bar_shortfall(node, face, "the bending check", present, L, c);
       }
-      const float d = face == outside_face ? d_outside : d_inside;
-      const int present = vesint.bar_count(face, node);
-      vesint.bar_count(face, node) =
-          present > largest_count ? 0 : chosen_count(present, d, vesint.bar_diameter(face, node), M, A_min);
     }
     float As = 0;
     getcapacity(face == outside_face ? d_outside : d_inside, vesint.bar_count(face, node),

@@ -13,10 +13,12 @@ float bar_area(float db);
 
 // Factored capacities of both faces of design section `node` (kNm) and
 // their effective depths (mm).  Mode 0 checks the bars the job holds; any
-// other mode raises each face's bar count (0 mm bars become 9 mm first)
-// until As > A_min and phi Mu > |M|, storing the counts in the job (0 when
-// no count up to 1000 qualifies).  A count whose ku exceeds ku_limit never
-// qualifies.  The faces' ku into ku_outside and ku_inside when asked.
+// other mode chooses each failing face's bars by the rule of
+// bar_choice.hpp (more bars, then larger diameters of the bar table, only
+// sets that can be built) until As > A_min and phi Mu > |M| with ku within
+// ku_limit, storing them in the job; a face no set reaches is left as it
+// was and named (bar_shortfalls).  The faces' ku into ku_outside and
+// ku_inside when asked.
 void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& d_outside, float& d_inside, int mode,
                     float M_outside, float M_inside, float A_min, ReportFile& out, float* ku_outside = nullptr,
                     float* ku_inside = nullptr);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "design/check_sheet.hpp"
 #include "design/page.hpp"
 #include "design/sections.hpp"
 #include "job/session.hpp"
@@ -49,15 +51,25 @@ void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
   putultser();
   placesummary(title, kk, 7.9f, caption, 1);
   placeheading(6.2f, 7.2f);
-  float y = 7.2f;
   int rows = 0;
-  for (int i = 1; i <= qvdatas.result_node_count && rows < 20; ++i) {
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) {
     if (!is_design_section(i)) continue;
+    // The rows of the sheet shown; further sections continue on the next.
+    if (row_on_shown_sheet(rows)) {
+      const float y = 7.2f - 0.25f * static_cast<float>(row_on_sheet(rows) + 1);
+      place5val(i, qvdatas.case_moment()(1, i, kk), qvdatas.case_moment()(2, i, kk), qvdatas.case_shear()(1, i, kk),
+                qvdatas.case_shear()(2, i, kk), 6.2f, y);
+    }
     ++rows;
-    y -= 0.25f;
-    place5val(i, qvdatas.case_moment()(1, i, kk), qvdatas.case_moment()(2, i, kk), qvdatas.case_shear()(1, i, kk),
-              qvdatas.case_shear()(2, i, kk), 6.2f, y);
   }
+  const std::string sheets = sheet_count_text(rows);
+  if (!sheets.empty()) placetexty(sheets, 6.6f, 7.2f - 0.25f * static_cast<float>(check_sheet_rows + 1));
+}
+
+int report_page_sections() {
+  int n = 0;
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) n += is_design_section(i) ? 1 : 0;
+  return n;
 }
 
 std::string graph_case_name(int i, int vehicle_flag) {

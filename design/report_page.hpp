@@ -1,5 +1,6 @@
 // The analysis report page of the Reports command: page head, summary
-// lines and one row per design section (at most 20) with the extreme
+// lines and one row per design section (20 a sheet, further sections on
+// further sheets) with the extreme
 // moments and shears of the result case; the load combination as a column
 // of lines for the result graphs; the largest moment/shear ratio of a case.
 #pragma once
@@ -12,6 +13,9 @@ namespace vk {
 
 // Case k (16 shows 15, above 30 shows 30).
 void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption);
+// The design sections the page has rows for (20 a sheet, the rows of the
+// sheet shown drawn: check_sheet.hpp).
+int report_page_sections();
 void placeheading(float x, float y);
 void place5val(int node, float Mmin, float Mmax, float Vmin, float Vmax, float x, float y);
 // "xxxxxxx  : xxxxxxx" of two F7.1 values.

@@ -1,10 +1,12 @@
 #include "design/sheets.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "design/check_sheet.hpp"
 #include "design/crack.hpp"
 #include "design/fatigue_shear.hpp"
 #include "design/findings.hpp"
@@ -26,8 +28,13 @@ namespace vk {
 
 namespace {
 
-constexpr int max_rows = 20;
+// The rows the summary report can name; every design section is checked
+// and reported, a sheet draws those of the sheet shown (check_sheet.hpp).
+constexpr int max_rows = kMaxPostedRow;
 constexpr float row_step = 0.25f;
+
+// The y of row `row` (from 0) on its sheet, rows falling from `y0`.
+float sheet_row_y(float y0, int row) { return y0 - row_step * static_cast<float>(row_on_sheet(row) + 1); }
 
 // Iw of a value rounded to the nearest integer; asterisks when it is not a
 // finite number that fits.
@@ -79,6 +86,7 @@ struct BendingRows {
   float M_out[max_rows] = {}, cap_out[max_rows] = {}, db_out[max_rows] = {}, position[max_rows] = {};
 
   void take(int r, int i, float Mp, float phi_in, float Mm, float phi_out) {
+    if (r >= max_rows) return;
     node[r] = i;
     M_in[r] = Mp;
     cap_in[r] = phi_in;
@@ -92,7 +100,10 @@ struct BendingRows {
   }
   // The node keys are reset first, so that a report over fewer sections
   // than the last one ends its loop at the right row.
-  void post(int rows) const {
+  // "NumDesgn" is every design section checked; the rows are those the
+  // report can name.
+  void post(int sections) const {
+    const int rows = std::min(sections, max_rows);
     zeronodei();
     postarrayint("Node", node, rows);
     postarrayreared("M*SMin", M_in, rows, cap_in);
@@ -104,7 +115,7 @@ struct BendingRows {
     postarrayrea("RFdMou", db_out, rows);
     postarrayint("NbMSou", count_out, rows);
     postarrayrea("DcrVM", position, rows);
-    putigspn("NumDesgn", static_cast<float>(rows));
+    putigspn("NumDesgn", static_cast<float>(sections));
   }
 };
 
@@ -170,17 +181,17 @@ int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int
   placesummary(title, k, 7.9f, caption, 1);
   placeshearheading(5.2f, 6.9f, code, beta_option);
   const float L = vesrel.unit_length;
-  float y = 6.9f;
   int rows = 0;
   float posted_V[max_rows] = {}, posted_capacity[max_rows] = {};
-  for (int i = 1; i <= qvdatas.result_node_count && rows < max_rows; ++i) {
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) {
     if (!is_design_section(i)) continue;
     rep.section(i);
+    const bool drawn = row_on_shown_sheet(rows);
+    const float y = sheet_row_y(6.9f, rows);
     ++rows;
     const ShearDepth sd = shear_depth(i, code);
     float vuc = 0, phi = 0;
     getallowshear(i, code, vuc, k, phi, beta_option, rep);
-    y -= row_step;
     const float V = design_shear(qvdatas.case_shear()(1, i, k), qvdatas.case_shear()(2, i, k));
     rep.value("Design Shear = ", V);
     if (code == 2 || code == 3) {
@@ -206,17 +217,20 @@ int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int
     rep.value("Veskaro w = ", L);
     rep.value("Capacity = phi*vuc*w*d (kN) = ", capacity);
     const float dmin = sd.d * V / capacity;
-    place3vala(i, V, capacity, 5.2f, y, phi, vuc, 1000.0f * L, sd.dv, dmin);
-    posted_V[rows - 1] = V;
-    posted_capacity[rows - 1] = capacity;
+    if (drawn) place3vala(i, V, capacity, 5.2f, y, phi, vuc, 1000.0f * L, sd.dv, dmin);
+    if (rows <= max_rows) {
+      posted_V[rows - 1] = V;
+      posted_capacity[rows - 1] = capacity;
+    }
     sheet_findings().note_bars(i);
     sheet_findings().compare(i, 0, "V*", V, "capacity", capacity, FindingRule::above, 1, "kN");
   }
+  place_sheet_count(rows, 5.6f, 6.9f - row_step * static_cast<float>(check_sheet_rows + 1));
   sheet_findings().report_written = rep.write(shear_report_name);
   // The report's shear rows: the design shear red when the capacity is
   // strictly smaller.
-  postarrayreared("V*SM", posted_V, rows, posted_capacity);
-  postarrayrea("oVu", posted_capacity, rows);
+  postarrayreared("V*SM", posted_V, std::min(rows, max_rows), posted_capacity);
+  postarrayrea("oVu", posted_capacity, std::min(rows, max_rows));
   return rows;
 }
 
@@ -260,19 +274,19 @@ int drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& captio
   page_head();
   placesummary(title, k, 7.9f, caption, 0);
   placecrackstressheading(4.2f, 6.9f, kind);
-  float y = 6.9f;
   int rows = 0;
-  for (int i = 1; i <= qvdatas.result_node_count && rows < max_rows; ++i) {
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) {
     if (!is_design_section(i)) continue;
+    const bool drawn = row_on_shown_sheet(rows);
+    const float y = sheet_row_y(6.9f, rows);
     ++rows;
     rep.section(i);
-    y -= row_step;
     const float mmin = qvdatas.case_moment()(1, i, k), mmax = qvdatas.case_moment()(2, i, k);
     const SectionMoments m = section_moments(mmin, mmax);
     const float Mp = m.inside, Mm = m.outside;
     float v_out = 0, v_in = 0, d_out = 0, d_in = 0;
     crackstress(i, v_out, v_in, d_out, d_in, kind, Mm, Mp, rep);
-    placecrack(i, Mp, v_in, Mm, v_out, 4.2f, y, d_in, d_out, kind);
+    if (drawn) placecrack(i, Mp, v_in, Mm, v_out, 4.2f, y, d_in, d_out, kind);
     // The sheet's own comparison: a magnitude at or over the job's limit.
     SheetFindings& found = sheet_findings();
     found.note_bars(i);
@@ -284,6 +298,7 @@ int drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& captio
     found.compare(i, outside_face, quantity, std::fabs(v_out), "limit", limit, FindingRule::at_or_over, decimals,
                   unit);
   }
+  place_sheet_count(rows, 4.6f, 6.9f - row_step * static_cast<float>(check_sheet_rows + 1));
   sheet_findings().report_written = rep.write(file);
   return rows;
 }
@@ -323,21 +338,21 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
   page_head();
   placesummary(title, k, 7.9f, caption, 0);
   placemomentheading(4.2f, 6.9f);
-  float y = 6.9f;
   int rows = 0;
   BendingRows posted;
-  for (int i = 1; i <= qvdatas.result_node_count && rows < max_rows; ++i) {
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) {
     if (!is_design_section(i)) continue;
+    const bool drawn = row_on_shown_sheet(rows);
+    const float y = sheet_row_y(6.9f, rows);
     ++rows;
     rep.section(i);
-    y -= row_step;
     const float mmin = qvdatas.case_moment()(1, i, k), mmax = qvdatas.case_moment()(2, i, k);
     const SectionMoments m = section_moments(mmin, mmax);
     const float Mp = m.inside, Mm = m.outside;
     const float A_min = vesrel.unit_length * vesint.min_steel_area;
     float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0, ku_out = 0, ku_in = 0;
     momentcapacity(i, phi_out, phi_in, d_out, d_in, mode, Mm, Mp, A_min, rep, &ku_out, &ku_in);
-    place5vala(i, Mp, phi_in, Mm, phi_out, 4.2f, y, d_in, d_out);
+    if (drawn) place5vala(i, Mp, phi_in, Mm, phi_out, 4.2f, y, d_in, d_out);
     posted.take(rows - 1, i, Mp, phi_in, Mm, phi_out);
     SheetFindings& found = sheet_findings();
     found.note_bars(i);
@@ -349,6 +364,7 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
     if (Mp != 0.0f) found.compare(i, inside_face, "ku", ku_in, "limit", ku_limit, FindingRule::above, 2, "");
     if (Mm != 0.0f) found.compare(i, outside_face, "ku", ku_out, "limit", ku_limit, FindingRule::above, 2, "");
   }
+  place_sheet_count(rows, 4.6f, 6.9f - row_step * static_cast<float>(check_sheet_rows + 1));
   if (vesint.html_mode == 1) posted.post(rows);
   // The moments of the envelope that no design section of their member
   // carries, with the bars as the sheet leaves them.

@@ -1,6 +1,7 @@
 // The design sheets of the Design command: each draws one page (unit
 // outline, page head, summary, table heading, one row per design section,
-// at most 20, 0.25 apart) and rewrites its report file from the start.
+// 0.25 apart, 20 a sheet: those of the sheet shown, check_sheet.hpp) and
+// rewrites its report file from the start with every design section.
 // A value at or beyond its limit is drawn in the highlight pen.  Each
 // returns the number of design sections it reported (0 when there are
 // none: the message has been shown and the report holds its header only).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/fortran.hpp"
+#include "design/bar_choice.hpp"
 #include "design/sections.hpp"
 #include "input_dialogs/cycle.hpp"
 #include "dialogs/panels.hpp"
@@ -26,7 +27,8 @@ namespace vk {
 
 namespace {
 
-constexpr float kStandardSizes[10] = {8, 9, 10, 12, 16, 20, 24, 28, 32, 36};
+// The job's bar table, from which the automatic design takes its sizes too.
+const std::span<const float> kStandardSizes = bar_table();
 // A face without data, and the starting size of the tools.
 constexpr float kRepairDiameter = 9.0f;
 constexpr int kMostSections = 25;

@@ -5,6 +5,7 @@
 #include "base/array1.hpp"
 #include "base/ftext.hpp"
 #include "design/report/report_viewers.hpp"
+#include "design/check_sheet.hpp"
 #include "design/page.hpp"
 #include "design/report_page.hpp"
 #include "job/files.hpp"
@@ -167,6 +168,25 @@ void print(const Shown& s, void (*picture)(const Shown&)) {
   cancelallin();
 }
 
+// Every sheet of the report page, one a page.
+void print_sheets(const Shown& s, int sheets) {
+  int ok = 0;
+  print_result(1, ok);
+  if (ok != 1) return;
+  const int shown = shown_sheet();
+  for (int p = 0; p < sheets; ++p) {
+    if (p > 0) {
+      drawborder();
+      ejectpage();
+    }
+    shown_sheet() = p;
+    draw_page(s);
+  }
+  shown_sheet() = shown;
+  endprinting();
+  cancelallin();
+}
+
 void end(Step how) {
   if (how == Step::leave) startveskaro();
 }
@@ -226,13 +246,20 @@ void reports(int k) {
   s.k = k;
   for (;;) {
     if ((how = choose(s, "in the report")) != Step::go_on) return end(how);
-    startdrawing();
-    draw_page(s);
-    enddrawing();
+    // The page's sections, 20 a sheet: Next sheet shows the next in turn.
+    shown_sheet() = 0;
+    const int sheets = sheets_for(report_page_sections());
     int option = 0;
-    resrepoption(k, option, 0);
+    for (;;) {
+      startdrawing();
+      draw_page(s);
+      enddrawing();
+      resrepoption(k, option, 0, sheets);
+      if (option != 2 || sheets <= 1) break;
+      shown_sheet() = (shown_sheet() + 1) % sheets;
+    }
     switch (option) {
-      case 1: print(s, draw_page); break;
+      case 1: print_sheets(s, sheets); break;
       case 3: break;
       case 4:
       case 5:

@@ -197,10 +197,11 @@ void selecthoris(int& ok, Ftext<40>& extra) {
   ok = take_pressure_row(r, extra) ? 1 : 0;
 }
 
-void resrepoption(int k, int& option, int mode) {
+void resrepoption(int k, int& option, int mode, int sheets) {
   clear_rows(7, " ");
   prompt(1) = "Print current diagram";
   if (mode == 1) prompt(2) = "New set of results";
+  if (mode != 1 && sheets > 1) prompt(2) = "Next sheet";
   if (k == 8 || k == 15 || k == 16) prompt(3) = "Select new envelope";
   prompt(4) = "Save results at section nodes to file";
   prompt(5) = "Save results at all nodes to file";
@@ -210,7 +211,7 @@ void resrepoption(int k, int& option, int mode) {
   option = qvpgetinpr(&prompt(1), &value(1), 7, &type(1), 140, title, 32, true);
 }
 
-void designoption(int check, int& option) {
+void designoption(int check, int& option, int sheets) {
   clear_rows(8, " ");
   prompt(1) = "Print current diagram";
   prompt(2) = "Select new envelope for design";
@@ -220,6 +221,7 @@ void designoption(int check, int& option) {
   prompt(5) = "Exit";
   type(5) = row_type::small_button;
   if (check != 2) prompt(6) = "View and print report";
+  if (sheets > 1) prompt(7) = "Next sheet";
   const char* title = "Select option for crack control";
   switch (check) {
     case 1: title = "Select option for bending design"; break;

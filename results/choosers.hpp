@@ -44,14 +44,16 @@ Ftext<45> pressure_chooser_row(int r);
 // The follow-up menu under a graph (mode 1) or a report page (any other
 // mode) of case k: the row pressed, 7 when closed.  Rows: 1 print, 2 new
 // set of results (graphs), 3 select new envelope (k 8, 15, 16), 4 and 5
-// save at section nodes and at all nodes, 6 exit.
-void resrepoption(int k, int& option, int mode);
+// save at section nodes and at all nodes, 6 exit.  A report page whose
+// sections take more than one sheet (`sheets`) offers row 2, "Next sheet".
+void resrepoption(int k, int& option, int mode, int sheets = 1);
 
 // The follow-up menu under a design sheet of check 1 bending, 2 shear,
 // 3 crack width, 4 reinforcement stress, 5 service fatigue, 6 crack
 // control, 7 ultimate fatigue of concrete shear: the row pressed, 8 when
-// closed.
-void designoption(int check, int& option);
+// closed.  A sheet whose sections take more than one sheet (`sheets`)
+// offers row 7, "Next sheet".
+void designoption(int check, int& option, int sheets = 1);
 
 // The shear-check options of the job: the shear code, the AS3600 factor
 // option and the AS1597 depth option.  OK stores the set radio rows and

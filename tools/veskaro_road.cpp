@@ -59,8 +59,11 @@
 //       that check as design-all runs it (the stored selection and
 //       parameters), then its automatic design as the follow-up menu's
 //       "Auto-select number of bars" does, the sheet again and the work
-//       file written as the menu's Exit writes it: the bar counts chosen
-//       are said with the work file's changes; the exit status as --design;
+//       file written as the menu's Exit writes it: the bars chosen are
+//       said with the work file's changes, and the faces no bars of the
+//       table that can be built bring to pass are named; then every design
+//       check at once on the bars chosen, as --design runs them, whose
+//       closing line and exit status are the command's;
 //   veskaro-road DIR --envelope-descriptions
 //       writes envelope-descriptions.txt (the job's load cases, stored
 //       envelopes and selections) into the working directory;
@@ -143,6 +146,7 @@
 
 #include "base/fortran.hpp"
 #include "base/replace_file.hpp"
+#include "design/bar_choice.hpp"
 #include "design/csv_export.hpp"
 #include "design/design_all.hpp"
 #include "design/design_command.hpp"
@@ -711,6 +715,22 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
   return with_faults(done.ran ? checks_verdict(status, done) : status);
 }
 
+// One line per design check of a design-all run: how it ended and its
+// report file.
+void say_checks(const vk::DesignAllResult& r, ChecksDone& done) {
+  for (int k = 1; k <= vk::design_all_steps; ++k) {
+    const char* how = "its sections reported";
+    if (r.ends[k - 1] == vk::CheckEnd::no_sections) how = "no design sections";
+    if (r.ends[k - 1] == vk::CheckEnd::ended) how = "ended early (see the messages)";
+    if (r.ends[k - 1] != vk::CheckEnd::ended && !r.findings[k - 1].report_written)
+      how = "its report was not written (see the messages)";
+    std::printf("veskaro-road: %s: %s (%s limit state); %s\n", vk::design_all_step_name(k).c_str(), how,
+                r.serviceability[k - 1] == 1 ? "serviceability" : "ultimate",
+                vk::absolute_path(vk::kind_path(vk::design_all_report_file(k), vk::kind_work)).c_str());
+  }
+  done.take(r);
+}
+
 // Every design check in turn, as design-all runs them.
 int design_all(const fs::path& dir, bool report, bool csv) {
   const CommandDirectory held(dir);
@@ -719,19 +739,7 @@ int design_all(const fs::path& dir, bool report, bool csv) {
   if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
   if (const std::string why = unanalysable_range(); !why.empty()) return with_faults(fail(why));
   ChecksDone done;
-  const auto checked = [&](const vk::DesignAllResult& r) {
-    for (int k = 1; k <= vk::design_all_steps; ++k) {
-      const char* how = "its sections reported";
-      if (r.ends[k - 1] == vk::CheckEnd::no_sections) how = "no design sections";
-      if (r.ends[k - 1] == vk::CheckEnd::ended) how = "ended early (see the messages)";
-      if (r.ends[k - 1] != vk::CheckEnd::ended && !r.findings[k - 1].report_written)
-        how = "its report was not written (see the messages)";
-      std::printf("veskaro-road: %s: %s (%s limit state); %s\n", vk::design_all_step_name(k).c_str(), how,
-                  r.serviceability[k - 1] == 1 ? "serviceability" : "ultimate",
-                  vk::absolute_path(vk::kind_path(vk::design_all_report_file(k), vk::kind_work)).c_str());
-    }
-    done.take(r);
-  };
+  const auto checked = [&](const vk::DesignAllResult& r) { say_checks(r, done); };
   // With --report the checks run once, for their report files and the
   // summary report alike.
   std::string html;
@@ -745,7 +753,9 @@ int design_all(const fs::path& dir, bool report, bool csv) {
 }
 
 // One check, its automatic design and Exit, as the follow-up menu runs
-// them.
+// them; then the whole design's verdict: every design check run at once on
+// the bars chosen, as --design runs them, whose closing line and exit
+// status are the command's.
 int automatic_design(const fs::path& dir, const std::string& which) {
   const CommandDirectory held(dir);
   if (!held.refusal().empty()) return fail(held.refusal());
@@ -753,6 +763,7 @@ int automatic_design(const fs::path& dir, const std::string& which) {
   if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
   if (const std::string why = unanalysable_range(); !why.empty()) return with_faults(fail(why));
   vk::start_sheet_findings();
+  vk::start_bar_shortfalls();
   vk::CheckEnd end = vk::CheckEnd::ended;
   std::string file;
   if (which == "bending") {
@@ -767,40 +778,44 @@ int automatic_design(const fs::path& dir, const std::string& which) {
     file = "Crack-Control-Report.txt";
   }
   const vk::SheetFindings findings = vk::sheet_findings();
+  const std::vector<std::string> shortfalls = vk::bar_shortfalls();
   const char* how = end == vk::CheckEnd::reported      ? "its bars chosen and its sections reported"
                     : end == vk::CheckEnd::no_sections ? "no design sections"
                                                        : "ended early (see the messages)";
   std::printf("veskaro-road: %s: %s (%s limit state); %s\n", which.c_str(), how,
               vk::vesint.serviceability == 1 ? "serviceability" : "ultimate",
               vk::absolute_path(vk::kind_path(file, vk::kind_work)).c_str());
-  watch.say();
+  for (const std::string& line : shortfalls) std::printf("veskaro-road: %s: %s\n", which.c_str(), line.c_str());
   for (const std::string& line : vk::failure_lines(which, findings)) std::printf("veskaro-road: %s\n", line.c_str());
-  for (const std::string& line : vk::covered_moment_lines(findings)) std::printf("veskaro-road: %s\n", line.c_str());
-  if (end != vk::CheckEnd::reported) return with_faults(1);
-  // A part of the unit without a design section is not checked at all,
-  // and a moment at no design section may exceed what the bars give.
-  const std::string unchecked = vk::groups_without_design_section_text();
-  const std::string uncovered = vk::moments_not_covered_text(findings);
-  if (const std::string stages = vk::construction_stages_line(); !stages.empty())
-    std::printf("veskaro-road: %s\n", stages.c_str());
-  if (!findings.failures.empty()) {
-    std::printf("veskaro-road: %zu section%s fail%s%s%s\n", findings.failures.size(),
-                findings.failures.size() == 1 ? "" : "s", findings.failures.size() == 1 ? "s" : "",
-                unchecked.empty() ? "" : ("; " + unchecked).c_str(),
-                uncovered.empty() ? "" : ("; " + uncovered).c_str());
-    return with_faults(3);
+  if (end != vk::CheckEnd::reported) {
+    watch.say();
+    return with_faults(1);
   }
-  if (!unchecked.empty()) {
-    if (!uncovered.empty()) std::printf("veskaro-road: %s\n", uncovered.c_str());
-    std::printf("veskaro-road: no section fails, but %s: the design is not shown to pass\n", unchecked.c_str());
-    return with_faults(3);
+  // The check's own report file stands as the sheet after the automatic
+  // design wrote it: the verdict's run rewrites every report file with the
+  // same bars.
+  const bool own_written = findings.report_written;
+  std::printf("veskaro-road: %s: %zu section%s fail%s its own check; the whole design, as --design checks it at "
+              "once with the bars chosen:\n",
+              which.c_str(), findings.failures.size(), findings.failures.size() == 1 ? "" : "s",
+              findings.failures.size() == 1 ? "s" : "");
+  ChecksDone done;
+  const vk::DesignVerdict verdict = vk::whole_design_verdict();
+  say_checks(verdict.result, done);
+  watch.say();
+  int status = checks_verdict(0, done);
+  // (The faces named above fail their check; said again should the checks
+  // not find it.)
+  if (status == 0 && !verdict.passes) {
+    std::printf("veskaro-road: the automatic design could not give every face bars that pass (see above): the "
+                "design is not shown to pass\n");
+    status = 3;
   }
-  if (!uncovered.empty()) {
-    std::printf("veskaro-road: no section fails, but %s\n", uncovered.c_str());
-    return with_faults(3);
+  if (!own_written && status != 1) {
+    std::printf("veskaro-road: the %s report was not written: the design is not shown to pass\n", which.c_str());
+    status = 1;
   }
-  std::printf("veskaro-road: all sections pass\n");
-  return with_faults(0);
+  return with_faults(status);
 }
 
 // envdescout (2) with the save dialog cancelled: the descriptions file is
@@ -1119,12 +1134,7 @@ int road_main(int argc, char** argv) {
     }
     if (!auto_bars.empty()) {
       if (argc != 4 || report || csv) return usage("--auto-bars takes no other option");
-      const int status = automatic_design(fs::absolute(argv[1]).lexically_normal(), auto_bars);
-      // Its sections reported, but their report not written: no record of
-      // the design stands.
-      if (status == 1 || vk::sheet_findings().report_written) return status;
-      std::printf("veskaro-road: the %s report was not written: the design is not shown to pass\n", auto_bars.c_str());
-      return 1;
+      return automatic_design(fs::absolute(argv[1]).lexically_normal(), auto_bars);
     }
     if (ask.stage != 0 && k != 8) return usage("--stage goes with --case 8");
     if (ask.factors_typed && ask.stage == 0) return usage("--stage-factors goes with --stage");

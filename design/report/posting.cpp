@@ -99,7 +99,7 @@ void postarrayint(std::string_view stem, const int* values, int n) {
 }
 
 void zeronodei() {
-  for (int r = 1; r <= 20; ++r) putigspn(numbered_key("Node", r), 0.0f);
+  for (int r = 1; r <= kMaxPostedRow; ++r) putigspn(numbered_key("Node", r), 0.0f);
 }
 
 void set_string_parameters() {

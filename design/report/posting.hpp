@@ -39,7 +39,7 @@ void postarrayrearedmin(std::string_view stem, const float* values, int n, const
 // Whole numbers, held as REAL.
 void postarrayint(std::string_view stem, const int* values, int n);
 
-// "Node"01 .. "Node"20 := 0, whatever the HTML mode: the bending rows'
+// "Node"01 .. "Node"99 := 0, whatever the HTML mode: the bending rows'
 // template loop ends at the right count.
 void zeronodei();
 

@@ -8,6 +8,7 @@
 #include "base/replace_file.hpp"
 #include "base/text.hpp"
 #include "design/report/number_format.hpp"
+#include "design/report/posting.hpp"
 #include "design/report/value_store.hpp"
 #include "job/files.hpp"
 #include "platform/host.hpp"
@@ -464,6 +465,10 @@ std::string SummaryReportRun::finish(bool show_in_browser) {
   if (g_steps.post_job_summary) g_steps.post_job_summary();
   const std::string output = fill_report_template(2);
   if (!output.empty()) {
+    // A numbered key names no row past the 99th.
+    if (const float sections = getigsp("NumDesgn"); sections > static_cast<float>(kMaxPostedRow))
+      add_lack("the job has " + std::to_string(static_cast<int>(sections)) + " design sections and the report's "
+               "tables hold the first " + std::to_string(kMaxPostedRow) + " (every one is in the report files)");
     const std::string keys = unlisted_keys_text();
     if (!keys.empty()) add_lack(keys);
     if (!g_lacks.empty()) errormessage("Summary report incomplete", absolute_path(output) + ": " + g_lacks + ".");

@@ -1,7 +1,7 @@
 // The report value store and its value list.
 //
 // The summary report is filled from named values held for the whole run:
-// up to 2000 numbers (with a red flag each) and 150 texts of 85 characters.
+// up to 4000 numbers (with a red flag each) and 150 texts of 85 characters.
 // Which keys exist, the slot each one lives in, its display scale and its
 // format come from the value list Veskaro_Parameter_List.txt (file kind 1),
 // read again at the start of every report.  Every other report routine
@@ -28,7 +28,7 @@
 
 namespace vk {
 
-inline constexpr int kReportNumbers = 2000;
+inline constexpr int kReportNumbers = 4000;
 inline constexpr int kReportTexts = 150;
 
 // Columns of a value-list row: 1-9 the key as written (1-8 compared),

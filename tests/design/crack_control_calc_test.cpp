@@ -138,14 +138,14 @@ TEST(CrackControl, DepthNotPositiveIsNotAnalysed) {
   for (const auto& l : w.lines()) said = said || l.label == "Effective depth not positive";
   EXPECT_TRUE(said);
   // The automatic design adds nothing to such faces.
-  EXPECT_EQ(vk::autocrackdesign_section(s, vk::section_moments(-20, 12)), 1);
+  EXPECT_EQ(vk::autocrackdesign_section(s, vk::section_moments(-20, 12)).evaluations, 1);
   EXPECT_EQ(s.outside.count, 6);
 }
 
 TEST(CrackControl, AutomaticDesign) {
   // Passing section: one evaluation.
   vk::SectionFaces s = crack_fixture();
-  EXPECT_EQ(vk::autocrackdesign_section(s, vk::section_moments(-20, 12)), 1);
+  EXPECT_EQ(vk::autocrackdesign_section(s, vk::section_moments(-20, 12)).evaluations, 1);
   // Spacing too wide on the inside face (2 bars over 1 m): bars are added
   // until the spacing is within 300.
   s = crack_fixture();
@@ -155,10 +155,14 @@ TEST(CrackControl, AutomaticDesign) {
   EXPECT_TRUE(vk::crack_face_passes(r.inside, r.max_spacing));
   EXPECT_EQ(s.inside.count, 5);  // 4 bars: 309.3 mm; 5 bars: 232 mm
   EXPECT_EQ(s.outside.count, 6);
-  // A face that cannot pass: 101 evaluations.
+  // A face that no bars of the table bring to pass: left as it was.
   s = crack_fixture();
   s.steel_grade = 1;  // a limit of 0.8 MPa
-  EXPECT_EQ(vk::autocrackdesign_section(s, vk::section_moments(-20, 12)), 101);
+  const vk::AutoBars none = vk::autocrackdesign_section(s, vk::section_moments(-20, 12));
+  EXPECT_FALSE(none.outside_reached);
+  EXPECT_FALSE(none.inside_reached);
+  EXPECT_EQ(s.outside.count, 6);
+  EXPECT_EQ(s.inside.count, 5);
 }
 
 }  // namespace

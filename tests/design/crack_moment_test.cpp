@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "design/bar_choice.hpp"
 #include "design/crack.hpp"
 #include "design/moduli.hpp"
 #include "design/moment.hpp"
@@ -171,20 +172,30 @@ TEST_F(CrackMoment, AutomaticModeRaisesCountsOnly) {
   test::set_design_model();
   momentcapacity(2, po, pi, d_out, d_in, 1, -30.0f, 20.0f, 1800.0f, rep);
   EXPECT_EQ(vesint.bar_count(2, 2), 17);
-  // 0 mm bars become 9 mm ones, and the depth follows them.
+  // A face without bars starts from the bar table's smallest, 8 mm, and
+  // the depth follows the bars: d = 200 - 30 - 4 = 166.  At 0.8 x the
+  // stress block, 9 bars (452.4 mm2) give 29.53 kNm, 10 bars (502.7 mm2)
+  // 32.74 kNm > 30.
   test::set_design_model();
   vesint.bar_diameter(1, 2) = 0;
   vesint.bar_count(1, 2) = 0;
   momentcapacity(2, po, pi, d_out, d_in, 1, -30.0f, 20.0f, 360.0f, rep);
-  EXPECT_EQ(vesint.bar_diameter(1, 2), 9.0f);
-  EXPECT_EQ(vesint.bar_count(1, 2), 8);
-  EXPECT_NEAR(po, 33.04412f, 1e-5 * 33.0);
-  EXPECT_FLOAT_EQ(d_out, 165.5f);
-  // Nothing up to 1000 bars is enough: 0 bars, capacity 0.
+  EXPECT_EQ(vesint.bar_diameter(1, 2), 8.0f);
+  EXPECT_EQ(vesint.bar_count(1, 2), 10);
+  const double As = 10 * 3.14159 * 64 / 4, d = 166.0;
+  EXPECT_NEAR(po, 0.8 * As * 500 * d * 1e-6 * (1 - 0.6 * As * 500 / (1200 * d * 40)), 1e-3);
+  EXPECT_FLOAT_EQ(d_out, 166.0f);
+  // No bars of the table that can be built are enough: the face is left
+  // as it was (10 N12, 69.1 kNm) and named.
   test::set_design_model();
+  start_bar_shortfalls();
   momentcapacity(2, po, pi, d_out, d_in, 1, -30.0f, 1.0e6f, 360.0f, rep);
-  EXPECT_EQ(vesint.bar_count(2, 2), 0);
-  EXPECT_EQ(pi, 0.0f);
+  EXPECT_EQ(vesint.bar_count(2, 2), 10);
+  EXPECT_EQ(vesint.bar_diameter(2, 2), 12.0f);
+  EXPECT_NEAR(pi, 69.134995f, 1e-5 * 69.1);
+  ASSERT_EQ(bar_shortfalls().size(), 1u);
+  EXPECT_EQ(bar_shortfalls()[0].rfind("section 2, inside face: no bar of the table passes the bending check", 0), 0u)
+      << bar_shortfalls()[0];
 }
 
 // A drop-in panel 150 mm thick with 24 N20 at d 110 (b 1200, f'c 40, fsy
@@ -215,8 +226,9 @@ TEST_F(CrackMoment, SteelThatDoesNotYieldTakesStrainCompatibility) {
 
 // The automatic design never chooses a count over the ku limit: at d 164
 // with 12 mm bars ku reaches 0.4 at about 37 bars, whose factored capacity
-// falls short of 300 kNm, so no count qualifies; 150 kNm is reached below
-// the limit.
+// falls short of 300 kNm, and no set of the bar table within the limit
+// reaches it either: the face is left as it was and named; 150 kNm is
+// reached below the limit.
 TEST_F(CrackMoment, AutomaticDesignStaysWithinTheKuLimit) {
   float po = 0, pi = 0, d_out = 0, d_in = 0, ku_out = 0, ku_in = 0;
   ReportFile rep;
@@ -225,8 +237,14 @@ TEST_F(CrackMoment, AutomaticDesignStaysWithinTheKuLimit) {
   EXPECT_LE(ku_in, ku_limit);
   EXPECT_GT(pi, 150.0f);
   test::set_design_model();
+  const int kept = vesint.bar_count(2, 2);
+  const float kept_diameter = vesint.bar_diameter(2, 2);
+  start_bar_shortfalls();
   momentcapacity(2, po, pi, d_out, d_in, 1, -30.0f, 300.0f, 360.0f, rep, &ku_out, &ku_in);
-  EXPECT_EQ(vesint.bar_count(2, 2), 0);
+  EXPECT_EQ(vesint.bar_count(2, 2), kept);
+  EXPECT_EQ(vesint.bar_diameter(2, 2), kept_diameter);
+  ASSERT_EQ(bar_shortfalls().size(), 1u);
+  EXPECT_EQ(bar_shortfalls()[0].rfind("section 2, inside face", 0), 0u) << bar_shortfalls()[0];
   // The face checked as it stands names its ku over the limit.
   test::set_design_model();
   vesint.bar_count(2, 2) = 60;

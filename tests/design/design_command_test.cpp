@@ -54,7 +54,7 @@ TEST_F(DesignCommand, EachCheckDrawsItsSheetAndReport) {
     int sections = 0;
     for (int i = 1; i <= qvdatas.result_node_count; ++i) sections += is_design_section(i);
     EXPECT_GT(sections, 3);
-    EXPECT_EQ(out.sections, std::min(sections, 20));
+    EXPECT_EQ(out.sections, sections);
     EXPECT_EQ(vesint.serviceability, c.serviceability);
     const std::string text = report(c.file);
     EXPECT_EQ(blocks(text), out.sections);
@@ -130,13 +130,17 @@ TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
   while (first < 200 && vesint.design_section(first) != 1) ++first;
   ASSERT_EQ(vesint.design_section(first), 1);
   // 16 mm bars (200 mm2 each) outside, and more steel asked for than any
-  // face holds: the count whose area first exceeds L x 2000 mm2 (within the
-  // ku limit of the section, which the choice never passes).
-  vesint.bar_diameter(1, first) = 16;
-  vesint.min_steel_area = 2000;
+  // face holds: L x 2500 mm2 = 3000 mm2 would take 39 N10, more than the
+  // 33 that fit across 1.2 m at 25 mm clear ((1200 - 60 - 10) / 32 - 10 =
+  // 25.3); so 12 mm bars (110 mm2 nominal), the count whose area first
+  // exceeds it, within the ku limit the choice never passes.
+  vesint.bar_diameter(1, first) = 10;
+  vesint.min_steel_area = 2500;
   ASSERT_TRUE(baslodsave());
+  ASSERT_FLOAT_EQ(vesrel.unit_length, 1.2f);
+  ASSERT_FLOAT_EQ(vesint.cover, 30.0f);
   const int before = vesint.bar_count(1, first);
-  const int expected = static_cast<int>(std::floor(vesrel.unit_length * 2000.0f / 200.0f)) + 1;
+  const int expected = static_cast<int>(std::floor(vesrel.unit_length * 2500.0f / 110.0f)) + 1;
   ASSERT_GT(expected, before);
   test::ScriptedUi ui;
   ui.items(item(70 + 1));  // Select (envelope 1)
@@ -155,6 +159,91 @@ TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
   EXPECT_EQ(ui.panels.at(2).title.substr(0, 46), "Bending Design Report:  Click OK after viewing");
   ASSERT_TRUE(baslod(0, 0));
   EXPECT_EQ(vesint.bar_count(1, first), expected);
+  EXPECT_EQ(vesint.bar_diameter(1, first), 12.0f);
+}
+
+// More steel asked for than any bars of the table that can be built give:
+// Auto-select leaves every face as it was and names each in a notice once
+// the sheet is drawn again; the work file keeps the bars.
+TEST_F(DesignCommand, AutoSelectNamesTheFacesNoBarsReach) {
+  vesint.min_steel_area = 1.0e6f;
+  ASSERT_TRUE(baslodsave());
+  test::ScriptedUi ui;
+  ui.items(item(70 + 1));  // Select (envelope 1)
+  ui.panel(4);             // Auto-select number of bars
+  ui.panel(5);             // Exit
+  const auto counts = vesint.bar_count;
+  const auto diameters = vesint.bar_diameter;
+  const auto sections = vesint.design_section;
+  const DesignOutcome out = design(DesignCheck::bending, 0);
+  EXPECT_TRUE(ui.script_done());
+  ASSERT_TRUE(out.drawn);
+  int notices = 0;
+  for (const auto& m : ui.messages) {
+    if (m.caption != "Bars not found") continue;
+    ++notices;
+    EXPECT_EQ(m.text.rfind("Section ", 0), 0u) << m.text;
+    EXPECT_NE(m.text.find(", outside face: no bar of the table passes the bending check at a clear spacing of at "
+                          "least the bar diameter and 25 mm"),
+              std::string::npos)
+        << m.text;
+  }
+  EXPECT_EQ(notices, 1);
+  ASSERT_TRUE(baslod(0, 0));
+  for (int i = 1; i <= 200; ++i) {
+    if (sections(i) != 1) continue;
+    for (int f = 1; f <= 2; ++f) {
+      EXPECT_EQ(vesint.bar_count(f, i), counts(f, i)) << i;
+      EXPECT_EQ(vesint.bar_diameter(f, i), diameters(f, i)) << i;
+    }
+  }
+}
+
+// A job of 22 design sections: the sheet draws the first 20 rows and says
+// so; Next sheet draws the last two in the first rows' places; a printout
+// prints both sheets, a page each; the report holds all 22.
+TEST_F(DesignCommand, SectionsPastTwentyContinueOnTheNextSheet) {
+  for (int i = 1; i <= 200; ++i) {
+    vesint.design_section(i) = i <= 22 ? 1 : 0;
+    if (i > 22) continue;
+    vesint.bar_count(1, i) = vesint.bar_count(2, i) = 8;
+    vesint.bar_diameter(1, i) = vesint.bar_diameter(2, i) = 12;
+  }
+  ASSERT_TRUE(baslodsave());
+  test::ScriptedUi ui;
+  ui.items(item(70 + 1));  // Select (envelope 1)
+  ui.panel(7);             // Next sheet
+  ui.panel(1);             // Print current diagram
+  ui.printer(true);
+  ui.panel(3);             //   print colour: OK
+  ui.panel(5);             // Exit
+  const DesignOutcome out = design(DesignCheck::bending, 0);
+  EXPECT_TRUE(ui.script_done());
+  ASSERT_TRUE(out.drawn);
+  int sections = 0;
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) sections += is_design_section(i) ? 1 : 0;
+  ASSERT_GT(sections, 20);
+  EXPECT_EQ(out.sections, sections);
+  EXPECT_EQ(blocks(report(bending_report_name)), sections);
+  ASSERT_GE(ui.panels.size(), 1u);
+  EXPECT_EQ(ui.panels[0].prompts.at(6), "Next sheet");
+  // The texts drawn, in order: each sheet names its sections.
+  const std::string first =
+      "Sheet 1 of 2: rows 1 to 20 of " + std::to_string(sections) + " design sections (Next sheet shows the rest)";
+  const std::string second =
+      "Sheet 2 of 2: rows 21 to " + std::to_string(sections) + " of " + std::to_string(sections) + " design sections";
+  int firsts = 0, seconds = 0;
+  for (const DrawRecord& d : ui.drawing) {
+    firsts += d.text == first ? 1 : 0;
+    seconds += d.text == second ? 1 : 0;
+  }
+  // The first sheet, the second, then the printout's two sheets and the
+  // second again on the screen.
+  EXPECT_EQ(firsts, 2);
+  EXPECT_EQ(seconds, 3);
+  int ejected = 0;
+  for (const PrintRecord& p : ui.printing) ejected += p.op == "ejectpage" ? 1 : 0;
+  EXPECT_EQ(ejected, 1);
 }
 
 // A box 2.4 x 2.4 m, 200 mm throughout, under 0.3 m of fill, made from the

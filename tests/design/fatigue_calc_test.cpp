@@ -183,17 +183,17 @@ TEST(FatigueSection, SectionActionsFromTheCase) {
 TEST(AutoFatigue, RaisesFailingFacesAndStopsAt101Evaluations) {
   // Within the limit: one evaluation, nothing changes.
   vk::SectionFaces s = fatigue_fixture();
-  EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), 150.0f), 1);
+  EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), 150.0f).evaluations, 1);
   EXPECT_EQ(s.outside.count, 10);
   EXPECT_EQ(s.inside.count, 8);
   // A stress exactly at the limit passes.
   s = fatigue_fixture();
   const vk::FatigueSection at = vk::gatistress(s, vk::section_moments(-30, 18));
-  EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), std::fabs(at.inside.steel_stress)), 1);
+  EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), std::fabs(at.inside.steel_stress)).evaluations, 1);
   // The inside face (139.3) fails a limit of 111: bars are added to it only,
   // until its stress is within the limit.
   s = fatigue_fixture();
-  const int n = vk::autofatigue_section(s, vk::section_moments(-30, 18), 111.0f);
+  const int n = vk::autofatigue_section(s, vk::section_moments(-30, 18), 111.0f).evaluations;
   EXPECT_EQ(s.outside.count, 10);
   EXPECT_GT(s.inside.count, 8);
   EXPECT_EQ(n, s.inside.count - 8 + 1);
@@ -203,14 +203,20 @@ TEST(AutoFatigue, RaisesFailingFacesAndStopsAt101Evaluations) {
   s.outside.count = 0;
   vk::autofatigue_section(s, vk::section_moments(-1, 1), 150.0f);
   EXPECT_GE(s.outside.count, 1);
-  // A limit that no count can meet: 101 evaluations, 101 bars added.
+  // A limit that no bars of the table can meet: both faces left as they
+  // were, and said.
   s = fatigue_fixture();
-  EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), 0.001f), 101);
-  EXPECT_EQ(s.inside.count, 8 + 101);
+  const vk::AutoBars none = vk::autofatigue_section(s, vk::section_moments(-30, 18), 0.001f);
+  EXPECT_FALSE(none.outside_reached);
+  EXPECT_FALSE(none.inside_reached);
+  EXPECT_EQ(s.outside.count, 10);
+  EXPECT_EQ(s.outside.diameter, 16.0f);
+  EXPECT_EQ(s.inside.count, 8);
+  EXPECT_EQ(s.inside.diameter, 12.0f);
   // A face whose effective depth is not positive is left as it is.
   s = fatigue_fixture();
   s.cover = 250;
-  EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), 150.0f), 1);
+  EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), 150.0f).evaluations, 1);
   EXPECT_EQ(s.inside.count, 8);
 }
 

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "design/check_sheet.hpp"
 #include "records/job.hpp"
+#include "records/qvdatas.hpp"
 #include "tests/design/design_fixture.hpp"
 #include "tests/support/page_calls.hpp"
 #include "tests/support/scripted_ui.hpp"
@@ -46,6 +48,26 @@ TEST_F(ReportPage, NoDesignSectionsIsTheMessageOnly) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "No sections for design specified");
   EXPECT_FALSE(drew("Moments (kNm)"));
+}
+
+// 22 design sections: 20 rows a sheet, the sheet shown drawn, each sheet
+// saying which rows it holds.
+TEST_F(ReportPage, SectionsPastTwentyOnTheNextSheet) {
+  qvdatas.node_count = qvdatas.result_node_count = 25;
+  for (int i = 1; i <= 22; ++i) vesint.design_section(i) = 1;
+  EXPECT_EQ(report_page_sections(), 22);
+  drawreport(15, Ftext<30>("Report"), Ftext<40>());
+  EXPECT_TRUE(drew("    20 "));
+  EXPECT_FALSE(drew("    21 "));
+  EXPECT_TRUE(drew("Sheet 1 of 2: rows 1 to 20 of 22 design sections (Next sheet shows the rest)"));
+  ui.drawing.clear();
+  shown_sheet() = 1;
+  drawreport(15, Ftext<30>("Report"), Ftext<40>());
+  shown_sheet() = 0;
+  EXPECT_FALSE(drew("    20 "));
+  EXPECT_TRUE(drew("    21 "));
+  EXPECT_TRUE(drew("    22 "));
+  EXPECT_TRUE(drew("Sheet 2 of 2: rows 21 to 22 of 22 design sections"));
 }
 
 TEST_F(ReportPage, MomentShearRatio) {

@@ -257,7 +257,7 @@ TEST_F(ServiceChecks, ConcreteShearFacesAreComparedWithTheirOwnPermittedShear) {
   EXPECT_EQ(first[4].text, "  58.6");
 }
 
-TEST_F(ServiceChecks, NoDesignSectionsAndTwentyRowsAtMost) {
+TEST_F(ServiceChecks, NoDesignSectionsAndEverySectionOnSheetsOfTwenty) {
   vk::vesint.design_section.fill(0);
   EXPECT_EQ(vk::crackcontrol(1), vk::CheckEnd::no_sections);
   ASSERT_EQ(ui.messages.size(), 1u);
@@ -272,6 +272,7 @@ TEST_F(ServiceChecks, NoDesignSectionsAndTwentyRowsAtMost) {
   vk::qvdatas.node_count = 25;
   vk::qvdatas.result_node_count = 26;
   for (int node = 16; node <= 25; ++node) section(node, -10, 10, -10, 10);
+  page.clear();
   EXPECT_EQ(vk::fatiguecheck(1), vk::CheckEnd::reported);
   int sections = 0, last = 0;
   for (const vk::WorkLine& l : reports[0].body.lines())
@@ -279,8 +280,25 @@ TEST_F(ServiceChecks, NoDesignSectionsAndTwentyRowsAtMost) {
       ++sections;
       last = l.integer;
     }
-  EXPECT_EQ(sections, 20);
-  EXPECT_EQ(last, 20);
+  // Every section is reported; the sheet draws the first 20 rows and says
+  // that the others continue on the next sheet.
+  EXPECT_EQ(sections, 25);
+  EXPECT_EQ(last, 25);
+  const auto drawn = [&](const std::string& text) {
+    return std::count_if(page.begin(), page.end(), [&](const auto& t) { return t.text == text; });
+  };
+  EXPECT_EQ(drawn(vk::row_node_text(20)), 1);
+  EXPECT_EQ(drawn(vk::row_node_text(21)), 0);
+  EXPECT_EQ(drawn("Sheet 1 of 2: rows 1 to 20 of 25 design sections (Next sheet shows the rest)"), 1);
+  // The second sheet: the last five rows, in the places of the first five.
+  page.clear();
+  vk::shown_sheet() = 1;
+  EXPECT_EQ(vk::fatiguecheck(1), vk::CheckEnd::reported);
+  vk::shown_sheet() = 0;
+  EXPECT_EQ(drawn(vk::row_node_text(20)), 0);
+  EXPECT_EQ(drawn(vk::row_node_text(21)), 1);
+  EXPECT_EQ(drawn(vk::row_node_text(25)), 1);
+  EXPECT_EQ(drawn("Sheet 2 of 2: rows 21 to 25 of 25 design sections"), 1);
 
   // A flag on the point that repeats node 1 of the ring (or any node past
   // the model's) is no node of the model: named, and the check ends.

@@ -307,10 +307,10 @@ TEST(DesignFindingsTool, BoxWhoseBaseSlabHoldsNoDesignSection) {
 
   r = road({j.dir.string(), "--auto-bars", "bending"});
   EXPECT_EQ(r.status, 3) << r.out << r.err;
-  EXPECT_NE(r.out.find("veskaro-road: no section fails, but the base slab has no design section: the design is not "
-                       "shown to pass\n"),
-            std::string::npos)
-      << r.out;
+  // Bending passes with its bars; the whole design's verdict names the
+  // base slab all the same.
+  EXPECT_NE(r.out.find("veskaro-road: bending: 0 sections fail its own check"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("the base slab has no design section"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
 }
 
@@ -629,8 +629,14 @@ TEST(DesignFindingsTool, ConstructionStagesCheckedAgainstTheSections) {
   EXPECT_NE(stages.find(" Construction stage 3: "), std::string::npos);
   EXPECT_NE(stages.find(" C" + head.substr(std::string("veskaro-road: c").size())), std::string::npos) << stages;
 
+  // An automatic design ends with the whole design's verdict: the stages
+  // are checked there too.
   r = road({j.dir.string(), "--auto-bars", "bending"});
-  EXPECT_EQ(count(r.out, unchecked), 1) << r.out;
+  EXPECT_EQ(count(r.out, unchecked), 0) << r.out;
+  EXPECT_NE(r.out.find("veskaro-road: construction stage 1 (Construction layer 1 (  0.0m)): section "),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.status, 3) << r.out;
 }
 
 // The stored envelope e of a work file's text set to the cases and
@@ -974,3 +980,160 @@ TEST(DesignFindingsTool, SummaryReportLackingItsValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The highway job made a box 3.0 x 2.1 m (slabs 250 mm, legs 225 mm, 9
+// nodes along the base) under 0.6 m of fill, with design sections at
+// `nodes` besides those it holds (no bars yet).
+std::string box_with_sections(const std::string& highway, const std::vector<int>& nodes) {
+  std::string job = with_value(highway, "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "3");
+  job = with_value(job, "Veskaro height (base-u/s) m", "2.1");
+  job = with_value(job, "Width  (inside of legs)   m", "3.0");
+  for (const char* label : {"Width at bottom of leg (mm)", "Thickness of leg       (mm)", "Width at top of leg    (mm)"})
+    job = with_value(job, label, "225.0");
+  for (const char* label : {"Thickness of top slab  (mm)", "Thickns of dropin panel(mm)"})
+    job = with_value(job, label, "250.0");
+  job = with_value(job, "Number of nodes along base ", "9");
+  job = with_value(job, "Depth of fill (m)          ", "0.6");
+  for (int node : nodes) job = with_section(job, node, " 0 0 0.0 0 0.0");
+  return job;
+}
+
+// The work file with the bars of design section `node` := `bars`.
+std::string with_bars(const std::string& job, int node, const std::string& bars) {
+  const std::string head = "\n " + std::to_string(node) + " ";
+  const std::size_t sections = job.find(" Number 0f Design Sections\n");
+  const std::size_t at = job.find(head, sections);
+  EXPECT_NE(at, std::string::npos) << node;
+  const std::size_t eol = job.find('\n', at + 1);
+  return job.substr(0, at + 1) + " " + std::to_string(node) + " " + bars + job.substr(eol);
+}
+
+}  // namespace
+
+// A job of 22 design sections: every check takes every one of them, on
+// its sheet, in its report and in the summary report.  The box's bars are
+// chosen for bending, then the last two sections, on the base slab, get
+// 2 N12 on each face: their bending fails, they are named, and the
+// command fails (status 3), as they would among the first 20.
+TEST(DesignFindingsTool, AJobOfMoreThanTwentySectionsIsCheckedWhole) {
+  const Job j("highway");
+  // The box holds 14 sections (its critical locations' among them) once
+  // run; 8 more make 22, the last two 36 and 37 on the base slab.
+  j.write(box_with_sections(j.work(), {3, 7, 8, 9, 11, 13, 33, 37}));
+  Ran r = road({j.dir.string(), "--auto-bars", "bending"});
+  ASSERT_NE(r.status, 1) << r.out << r.err;
+  std::vector<int> nodes;
+  for (const auto& [n, line] : design_sections(j.work())) nodes.push_back(n);
+  ASSERT_EQ(nodes.size(), 22u) << j.work();
+  ASSERT_EQ(nodes[20], 36);
+  ASSERT_EQ(nodes[21], 37);
+  EXPECT_EQ(r.out.find("veskaro-road: bending: section "), std::string::npos) << r.out;
+  j.write(with_bars(with_bars(j.work(), 36, "2 12.0 2 12.0"), 37, "2 12.0 2 12.0"));
+
+  r = road({j.dir.string(), "--report"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  for (const char* file : kFiles) EXPECT_EQ(report_sections(slurp(j.dir / file)), nodes) << file;
+  const std::string bending = slurp(j.dir / "Bending-Report.txt");
+  bending_console_follows_report(bending, r.out);
+  for (int section : {36, 37}) {
+    SCOPED_TRACE(section);
+    // 2 N12 (110 mm2 each) on the base slab's 250 mm, d = D - cover - db/2,
+    // the rectangular stress block over b = 1000 L.
+    const std::string job = j.work();
+    const double fc = job_number(job, " Concrete Grade"), fsy = job_number(job, " Reinforcement Grade");
+    const double cover = job_number(job, " Cover to reinforcement"), L = job_number(job, "Length (trans to traffic)");
+    const double phi = job_number(job, "Moment capacity reduction");
+    const double As = 2 * 110.0, d = 250.0 - cover - 6.0, b = 1000.0 * L;
+    const double capacity = phi * As * fsy * d * 1e-6 * (1.0 - 0.6 * As * fsy / (b * d * fc));
+    EXPECT_NEAR(section_values(bending, section, "Factored capac.= ").at(0), capacity, 0.05);
+    EXPECT_EQ(count(r.out, "veskaro-road: bending: section " + std::to_string(section) + " fails: "), 1) << r.out;
+  }
+  EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+  // The summary report: 22 sections, a bending row for each.
+  const std::string html = slurp(j.dir / "Summary Output Report.htm");
+  EXPECT_NE(html.find("Design sections: 22</p>"), std::string::npos);
+  for (int section : nodes)
+    EXPECT_GE(count(html, "<tr><td class=\"n\">" + std::to_string(section) + "</td>"), 1) << section;
+}
+
+// The railway crown 2.7 x 2.1 m under 2.0 m of fill, combined design: each
+// automatic design checks its own check only, but ends with the whole
+// design's verdict, the closing line and exit status that --design gives
+// at once after it (the design fails: a moment at no design section over
+// its bars, and failing sections).
+TEST(DesignFindingsTool, AutoBarsEndWithTheWholeDesignsVerdict) {
+  const Job j("railway");
+  std::string job = with_value(j.work(), "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", "4");
+  job = with_value(job, "Veskaro height (base-u/s) m", "2.1");
+  job = with_value(job, "Width  (inside of legs)   m", "2.7");
+  job = with_value(job, "Depth of fill (m)          ", "2.0");
+  j.write(job);
+  const auto closing = [](const std::string& out) {
+    const std::size_t end = out.find_last_not_of('\n');
+    const std::size_t start = out.rfind('\n', end);
+    return out.substr(start == std::string::npos ? 0 : start + 1, end - start);
+  };
+  for (const char* mode : {"fatigue", "crack-control"}) {
+    SCOPED_TRACE(mode);
+    const Ran r = road({j.dir.string(), "--auto-bars", mode});
+    const Ran d = j.design();
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_EQ(r.status, d.status) << d.out;
+    EXPECT_EQ(closing(r.out), closing(d.out)) << r.out << d.out;
+    EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+    // Every check's line, as --design prints them.
+    EXPECT_EQ(count(r.out, ": its sections reported ("), 7) << r.out;
+  }
+}
+
+// Auto-select from faces without bars and from 9 mm bars on a box under
+// 14 m of fill: every bar set of the work file can be built (a clear gap
+// of at least the bar's diameter and 25 mm between bars across the unit's
+// length, the cover at each end), or its face is named; and the command's
+// status is the one --design gives next.
+TEST(DesignFindingsTool, AutoBarsWriteOnlyBarsThatCanBeBuilt) {
+  for (const char* start : {"0 0.0 0 0.0", "9 9.0 9 9.0"}) {
+    SCOPED_TRACE(start);
+    const Job j("highway");
+    std::string job = box_with_sections(j.work(), {});
+    job = with_value(job, "Depth of fill (m)          ", "14.0");
+    for (const auto& [n, line] : design_sections(job)) job = with_bars(job, n, start);
+    j.write(job);
+    std::string named;
+    for (const char* mode : {"bending", "fatigue", "crack-control"}) {
+      SCOPED_TRACE(mode);
+      const Ran r = road({j.dir.string(), "--auto-bars", mode});
+      ASSERT_NE(r.status, 1) << r.out << r.err;
+      named += r.out;
+      EXPECT_EQ(j.design().status, r.status);
+    }
+    const std::string after = j.work();
+    const double L = job_number(after, "Length (trans to traffic)");
+    const double covers[] = {job_number(after, " Cover to reinforcement"), job_number(after, " Cover in leg")};
+    int built = 0;
+    for (const auto& [section, line] : design_sections(after)) {
+      int n[2] = {0, 0};
+      double db[2] = {0, 0};
+      int ignored = 0;
+      std::istringstream(line) >> ignored >> n[0] >> db[0] >> n[1] >> db[1];
+      for (int f = 0; f < 2; ++f) {
+        const std::string face = "section " + std::to_string(section) + (f == 0 ? ", outside" : ", inside") +
+                                 " face: no bar of the table passes";
+        if (named.find(face) != std::string::npos) continue;
+        SCOPED_TRACE(line);
+        EXPECT_GT(db[f], 0.0);
+        EXPECT_GE(n[f], 1);
+        for (double c : covers) {
+          const double gap = n[f] <= 1 ? 1e9 : (1000.0 * L - 2.0 * c - db[f]) / (n[f] - 1) - db[f];
+          EXPECT_GE(gap, std::max(db[f], 25.0) - 1e-3);
+        }
+        ++built;
+      }
+    }
+    EXPECT_GT(built, 20);
+    // Heavier bars than the start where the load needs them.
+    EXPECT_NE(after.find(" 24.0 "), std::string::npos) << after;
+  }
+}

@@ -295,7 +295,11 @@ TEST_F(RoadChoices, StageEnvelopeOfAMultipleFillJobKeepsEachDepthsOwnExtremes) {
 TEST_F(RoadChoices, AutoBarsForAMinimumSteelArea) {
   set_after(work, " Minimum steel area permitted", " 1000.0");
   Ran r = run({"--auto-bars", "bending"});
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // The bending check passes with the bars chosen; the command's status is
+  // the whole design's, as --design gives it next.
+  ASSERT_NE(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("veskaro-road: bending: 0 sections fail its own check"), std::string::npos) << r.out;
+  const int auto_status = r.status;
   EXPECT_NE(r.out.find("this command changed the work file"), std::string::npos) << r.out;
   const std::string text = slurp(dir / "Bending-Report.txt");
   int faces = 0;
@@ -307,6 +311,7 @@ TEST_F(RoadChoices, AutoBarsForAMinimumSteelArea) {
   EXPECT_GT(faces, 4);
   // The counts stand in the work file: the check alone now reports them.
   r = run({"--design"});
+  EXPECT_EQ(r.status, auto_status) << r.out;
   EXPECT_NE(slurp(dir / "Bending-Report.txt").find(" Number of bars = 11"), std::string::npos);
   EXPECT_EQ(slurp(dir / "Bending-Report.txt").find(" Number of bars = 8\n"), std::string::npos);
 }

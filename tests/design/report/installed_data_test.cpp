@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/report/posting.hpp"
 #include "design/report/summary_report.hpp"
 #include "design/report/value_store.hpp"
 #include "records/job.hpp"
@@ -48,7 +49,7 @@ struct InstalledData : ::testing::Test {
 TEST_F(InstalledData, EveryPostedKeyHasASlotOfItsOwn) {
   std::set<int> numbers, texts;
   for (const char* stem : kFamilies)
-    for (int r = 1; r <= 20; ++r) {
+    for (int r = 1; r <= kMaxPostedRow; ++r) {
       const std::string key = stem + index_text(r);
       const int s = igsp(key);
       EXPECT_GT(s, 1) << key;
@@ -62,7 +63,7 @@ TEST_F(InstalledData, EveryPostedKeyHasASlotOfItsOwn) {
     EXPECT_GT(tigsp(key), 1) << key;
     EXPECT_TRUE(texts.insert(tigsp(key)).second) << key;
   }
-  EXPECT_EQ(igsp("Node21"), 1);
+  EXPECT_EQ(igsp("Node100"), 1);
   EXPECT_TRUE(psextender.text(1).is_blank());
 }
 

@@ -266,6 +266,36 @@ TEST(SummaryReport, ATemplateEndingInsideABlockIsSaidIncomplete) {
   reset_report_store();
 }
 
+// The report's tables name rows 1-99: a job of more design sections has
+// its report said incomplete; one of 99 does not.
+TEST(SummaryReport, MoreDesignSectionsThanItsTablesHoldIsSaidIncomplete) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  for (const int sections : {99, 120}) {
+    SCOPED_TRACE(sections);
+    reset_report_store();
+    ui.messages.clear();
+    dir.write_system_file();
+    dir.write("kind1/Veskaro_Parameter_List.txt", "Unused,1,,,,\nNumDesgn,2,,,,\n");
+    dir.write("kind4/Summary Output Report Proforma.htm", "<p>{NumDesgn}</p>\n");
+    set_summary_report_steps({[&] { putigspn("NumDesgn", static_cast<float>(sections)); }, {}});
+    EXPECT_NE(htmreport(false), "");
+    set_summary_report_steps({});
+    EXPECT_EQ(dir.read("kind4/Summary Output Report.htm"), " <p>" + std::to_string(sections) + "</p>\n");
+    if (sections == 99) {
+      EXPECT_EQ(summary_report_lacks(), "");
+      EXPECT_TRUE(ui.messages.empty());
+    } else {
+      EXPECT_EQ(summary_report_lacks(),
+                "the job has 120 design sections and the report's tables hold the first 99 (every one is in the "
+                "report files)");
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].caption, "Summary report incomplete");
+    }
+  }
+  reset_report_store();
+}
+
 TEST(SummaryReport, AnOutputThatCannotBeWrittenIsNamedAndNotShown) {
   test::TempDir dir;
   test::ScriptedUi ui;

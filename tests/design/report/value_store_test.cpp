@@ -43,7 +43,7 @@ TEST_F(ListFixture, ListLinesBecomeRowsAsTheirFieldsSay) {
        "Fiver,5,,D1,second line for 5,\n"
        "Ten,10,1E-3,E4,ten,\r\n"
        "\n"
-       "Big,2001,,,outside the table,\n"
+       "Big,4001,,,outside the table,\n"
        "Word,x7,,,not a number,\n"
        "Far$,151,,,outside the texts,\n");
   EXPECT_EQ(listvalue.num_count, 10);
@@ -65,7 +65,7 @@ TEST_F(ListFixture, ListLinesBecomeRowsAsTheirFieldsSay) {
   for (int s = 8; s <= 9; ++s) EXPECT_TRUE(listvalue.num_row(s).is_blank()) << s;
   EXPECT_EQ(listvalue.num_row(4).rtrim(), "");
   EXPECT_EQ(listvalue.num_row(10).sub(10, 11), "5d");  // CR dropped, E4 scientific
-  EXPECT_EQ(igsp("Big"), 1);                           // outside 1-2000: skipped
+  EXPECT_EQ(igsp("Big"), 1);                           // outside 1-4000: skipped
   EXPECT_EQ(igsp("Word"), 1);                          // not a slot: skipped
   EXPECT_EQ(tigsp("Far$"), 1);                         // outside 1-150: skipped
 }
