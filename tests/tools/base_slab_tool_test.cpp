@@ -4,7 +4,8 @@
 // own thickness beyond, the capacity at a base critical section on that
 // thickness), the soil springs over each base node's tributary length, a
 // symmetric U giving equal moments at mirrored nodes, and a critical
-// location that would fold the slab back left out and named.  Expected
+// location that would fold the slab back left out and named, and loads
+// to their members' ends.  Expected
 // values come from the unit's dimensions and the deck's own node cards.
 
 #include <gtest/gtest.h>
@@ -46,18 +47,21 @@ struct Job {
   fs::path dir = tmp.path() / "job";
   Job(const char* type, const std::map<std::string, std::string>& values) {
     EXPECT_EQ(road({"--setup", dir.string(), type}).status, 0);
+    set(values);
+  }
+  void set(const std::map<std::string, std::string>& values) const {
     std::vector<std::string> lines = lines_of(work());
     for (const auto& [label, value] : values) {
-      bool set = false;
-      for (std::size_t i = 0; i < lines.size() && !set; ++i) {
+      bool found = false;
+      for (std::size_t i = 0; i < lines.size() && !found; ++i) {
         const std::size_t at = lines[i].find(label);
         if (at == std::string::npos) continue;
         const std::size_t comma = lines[i].find("\", ", at);
         if (comma != std::string::npos) lines[i] = lines[i].substr(0, comma + 3) + value;
         else lines[i + 1] = " " + value;
-        set = true;
+        found = true;
       }
-      EXPECT_TRUE(set) << label;
+      EXPECT_TRUE(found) << label;
     }
     write(lines);
   }
@@ -324,16 +328,17 @@ TEST(BaseSlabTool, SpringsOverTheBaseNodesTributaryLengths) {
 }
 
 // A symmetric U with a drop-on slab under its dead load (a body force,
-// symmetric to the last digit; the member loads of the deck stop 1 mm
-// short of each member's end, which leaves others a little lopsided):
-// equal moments at mirrored nodes (found by their coordinates), legs and
-// base alike.
+// symmetric to the last digit): equal moments at mirrored nodes (found by
+// their coordinates), legs and base alike.  The deck writes coordinates to
+// 0.1 mm, so the base takes 29 nodes, 0.075 m apart between its fillet
+// ends, which it writes exactly.
 TEST(BaseSlabTool, SymmetricUGivesEqualMomentsAtMirroredNodes) {
   const Job j("highway", {{"Type of unit", "2"},
                           {"Alternate unit flag", "0"},
                           {"Veskaro height", "1.8"},
                           {"Width  (inside", "2.4"},
-                          {"Width at bottom of leg", "150.0"}});
+                          {"Width at bottom of leg", "150.0"},
+                          {"Number of nodes along base", "29"}});
   ASSERT_NE(j.run({"--design"}).status, 2);
   for (const char* load_case : {"1"}) {
     SCOPED_TRACE(load_case);
@@ -392,8 +397,8 @@ TEST(BaseSlabTool, PinJointedBoxKeepsItsSlabInOrder) {
     EXPECT_GT(d.X(slab[k]) - d.X(slab[k - 1]), 0.05) << slab[k];
   }
   EXPECT_NEAR(d.X(slab.back()) - d.X(slab.front()), 3.2, 1e-4);
-  // Unit fill on the slab: one card per member, each from its start to
-  // 1 mm short of its end, of one intensity.
+  // Unit fill on the slab: one card per member, each from its start to its
+  // end, of one intensity.
   const auto cards = d.cards(" LOADING 2 ");
   ASSERT_EQ(cards.size(), 6u);
   double covered = 0;
@@ -402,9 +407,50 @@ TEST(BaseSlabTool, PinJointedBoxKeepsItsSlabInOrder) {
     EXPECT_EQ(c[1], cards[0][1]);
     EXPECT_EQ(c[2], cards[0][1]);
     EXPECT_EQ(c[3], 0.0);
-    covered += c[4] + 0.001;
+    covered += c[4];
   }
-  EXPECT_NEAR(covered, 3.2, 0.0006);
+  EXPECT_NEAR(covered, 3.2, 1e-6);
+}
+
+// Every member load reaches its member's end: the fill on a box's top slab
+// of 41 nodes (1.5 x 1.2 m, 150 mm legs) is one card per member of one
+// intensity w, each over its whole member, together over the slab from
+// corner to corner, 1.5 + 0.15 m: w times the span.
+TEST(BaseSlabTool, FillOnATopSlabOf41NodesCoversTheSpan) {
+  const Job j("highway", {{"Type of unit", "3"},
+                          {"Veskaro height", "1.2"},
+                          {"Width  (inside", "1.5"},
+                          {"Width at bottom of leg", "150.0"},
+                          {"Thickness of leg", "150.0"},
+                          {"Width at top of leg", "150.0"},
+                          {"Thickness of top slab", "175.0"},
+                          {"Thickns of dropin", "175.0"},
+                          {"Number of nodes along slab", "41"}});
+  const Ran r = j.run({"--case", "15", "--envelope", "1"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const Deck d(j.dir / "VESKTEMP.ZEL");
+  // The slab: the nodes at the top, y = 1.2 m and half of each slab's
+  // 175 mm above the base's centre line.
+  std::vector<int> slab;
+  for (int i = 1; i <= d.nodes(); ++i)
+    if (std::fabs(d.y[static_cast<std::size_t>(i)] - 1.375) < 1e-6) slab.push_back(i);
+  ASSERT_EQ(slab.size(), 41u + 4u);  // with the fillet ends and the corners
+  const auto cards = d.cards(" LOADING 2 ");
+  ASSERT_EQ(cards.size(), slab.size() - 1);
+  double load = 0;
+  for (const auto& c : cards) {
+    ASSERT_EQ(c.size(), 5u);
+    const int m = static_cast<int>(c[0]);
+    SCOPED_TRACE(m);
+    EXPECT_EQ(c[1], cards[0][1]);
+    EXPECT_EQ(c[2], cards[0][1]);
+    EXPECT_EQ(c[3], 0.0);
+    const std::size_t a = static_cast<std::size_t>(d.start[static_cast<std::size_t>(m)]);
+    const std::size_t b = static_cast<std::size_t>(d.end[static_cast<std::size_t>(m)]);
+    EXPECT_NEAR(c[4], std::fabs(d.x[b] - d.x[a]), 1e-9);
+    load += -c[1] * c[4];
+  }
+  EXPECT_NEAR(load, -cards[0][1] * 1.65, 1e-9);
 }
 
 }  // namespace
