@@ -168,8 +168,9 @@ DesignAllResult designall(int mode) {
     r.findings[k - 1] = sheet_findings();
   }
   waitmessageoff();
-  // The sections the checks took, the model's critical ones included.
-  r.unchecked = groups_without_design_section_text();
+  // The sections the checks took, the model's critical ones included, and
+  // the base they stand on.
+  r.unchecked = design_not_shown_text();
   g_last = r;
   if (mode == 1) {
     // The panel's reports cover only the sections there are: a part of the

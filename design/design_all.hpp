@@ -21,8 +21,9 @@ struct DesignAllResult {
   bool ran = false;  // false: no design-all run yet
   std::array<CheckEnd, design_all_steps> ends{};
   std::array<SheetFindings, design_all_steps> findings{};
-  // What the checks left out: "the base slab has no design section", or
-  // empty when every member group of the unit held a design section.
+  // What the checks left out: "the base slab has no design section", a
+  // base slab modelled too coarsely (coarse_base_text), or empty when every
+  // member group of the unit held a design section on a base fine enough.
   std::string unchecked;
   bool all_reported() const;
   // The design sections that fail in at least one step, in order.

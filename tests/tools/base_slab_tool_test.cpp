@@ -4,8 +4,8 @@
 // own thickness beyond, the capacity at a base critical section on that
 // thickness), the soil springs over each base node's tributary length, a
 // symmetric U giving equal moments at mirrored nodes, and a critical
-// location that would fold the slab back left out and named, and loads
-// to their members' ends.  Expected
+// location that would fold the slab back left out and named, a base fine
+// enough from the start and loads to their members' ends.  Expected
 // values come from the unit's dimensions and the deck's own node cards.
 
 #include <gtest/gtest.h>
@@ -410,6 +410,92 @@ TEST(BaseSlabTool, PinJointedBoxKeepsItsSlabInOrder) {
     covered += c[4];
   }
   EXPECT_NEAR(covered, 3.2, 1e-6);
+}
+
+// The envelope of envelopes' moments of a run (report.csv of case 15), the
+// larger in magnitude at each node, by the node's coordinates (0.1 mm).
+std::map<std::pair<long, long>, double> moments_by_place(const Job& j) {
+  const Deck d(j.dir / "VESKTEMP.ZEL");
+  std::map<std::pair<long, long>, double> out;
+  bool on = false;
+  for (const std::string& line : lines_of(slurp(j.dir / "jobs" / "report.csv"))) {
+    if (line.find("Section,") != std::string::npos) {
+      on = true;
+      continue;
+    }
+    if (!on) continue;
+    std::istringstream in(line);
+    int node = 0;
+    char c = 0;
+    double lo = 0, hi = 0;
+    if (!(in >> node >> c >> lo >> c >> hi) || node > d.nodes()) continue;
+    const auto at = std::make_pair(std::lround(1e4 * d.X(node)), std::lround(1e4 * d.y[static_cast<std::size_t>(node)]));
+    out[at] = std::fabs(lo) >= std::fabs(hi) ? lo : hi;
+  }
+  return out;
+}
+
+// A railway box 2.7 x 1.8 m (225 mm legs, 250 mm slabs, fillets 150 x
+// 150 mm) under 2.5 m of fill, ultimate envelope of envelopes: a new job
+// starts with 17 nodes along the base, on which the corner, the leg's lower
+// fillet end and critical section and the base's fillet end and midspan
+// moments lie within 2 % of a base of 33 nodes.  On the old default of 5
+// the base fillet end is more than a quarter low and the corner 8 %, and
+// the design checks, whatever they find, do not say that all sections
+// pass: they name the base's count, the count needed and where to set it.
+TEST(BaseSlabTool, RailwayBoxBaseFineEnoughFromTheStart) {
+  const Job j("railway", {{"Type of unit", "3"},
+                          {"Veskaro height", "1.8"},
+                          {"Width  (inside", "2.7"},
+                          {"Width at bottom of leg", "225.0"},
+                          {"Thickness of leg", "225.0"},
+                          {"Width at top of leg", "225.0"},
+                          {"Thickness of top slab", "250.0"},
+                          {"Thickns of dropin", "250.0"},
+                          {"Depth of fill", "2.5"}});
+  ASSERT_EQ(j.number("Number of nodes along base"), 17.0);
+  const auto envelope = [&](const char* base_nodes) {
+    j.set({{"Number of nodes along base", base_nodes}});
+    const Ran r = j.run({"--case", "15", "--envelope", "all"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return moments_by_place(j);
+  };
+  const auto fine = envelope("33"), start = envelope("17"), coarse = envelope("5");
+  // The places, m: the corner at the left leg's foot (the base's and the
+  // leg's centre lines), the leg's lower fillet end (t/2 + 0.15 up) and its
+  // critical section (0.464 m up, the leg's cover and bars), the base's
+  // fillet end (225 / 2 + 150 mm in) and its midspan, half of 2.925 m.
+  struct Place {
+    const char* what;
+    double x, y;
+  };
+  const Place places[] = {{"corner", 0.0, 0.0},
+                          {"leg, fillet end", 0.0, 0.275},
+                          {"leg, critical section", 0.0, 0.464},
+                          {"base, fillet end", 0.2625, 0.0},
+                          {"base, midspan", 1.4625, 0.0}};
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.what);
+    const auto at = std::make_pair(std::lround(1e4 * p.x), std::lround(1e4 * p.y));
+    ASSERT_TRUE(fine.count(at) && start.count(at) && coarse.count(at));
+    EXPECT_GT(std::fabs(fine.at(at)), 15.0);
+    EXPECT_NEAR(start.at(at), fine.at(at), 0.02 * std::fabs(fine.at(at)));
+  }
+  const auto corner = std::make_pair(0L, 0L), fillet_end = std::make_pair(2625L, 0L);
+  EXPECT_LT(std::fabs(coarse.at(corner)), 0.93 * std::fabs(fine.at(corner)));
+  EXPECT_LT(std::fabs(coarse.at(fillet_end)), 0.75 * std::fabs(fine.at(fillet_end)));
+
+  const std::string coarse_said =
+      "the base slab is modelled too coarsely (5 nodes along the base, 17 needed; set them in the Section dialog, "
+      "\"Number of nodes along base\")";
+  Ran r = j.run({"--design"});
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_NE(r.out.find(coarse_said), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("The base slab is modelled too coarsely (5 nodes"), std::string::npos) << r.err;
+  j.set({{"Number of nodes along base", "17"}});
+  r = j.run({"--design"});
+  EXPECT_EQ(r.out.find("modelled too coarsely"), std::string::npos) << r.out;
 }
 
 // Every member load reaches its member's end: the fill on a box's top slab
