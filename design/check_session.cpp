@@ -100,8 +100,10 @@ void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments, bool sta
                                                "to pass. Add a design section there with \"Select sections for "
                                                "design\" in the Section dialog.");
   }
-  std::string text = stages_checked ? std::string() : construction_stages_line();
-  if (!text.empty()) text += ".";
+  std::string text = coarse_base_text();
+  if (!text.empty()) text += ": its moments may come out low, and the design is not shown to pass.";
+  if (const std::string stages = stages_checked ? std::string() : construction_stages_line(); !stages.empty())
+    text += (text.empty() ? "" : "\n") + stages + ".";
   for (const UncoveredMoment& u : moments)
     if (u.exceeds()) text += (text.empty() ? "" : "\n") + uncovered_moment_line(u) + ".";
   if (text.empty()) return;

@@ -56,9 +56,10 @@ inline constexpr const char* kUncheckedCaption = "Part of the unit not checked";
 
 // That notice, when a member group holds no design section or a bending
 // sheet found a moment at no design section over what the sections' bars
-// give there (`moments`, design/moment_cover.hpp), and when the job's
-// construction stages were not checked (design-all checks them:
-// stages_checked); nothing otherwise.
+// give there (`moments`, design/moment_cover.hpp), when the base slab is
+// modelled too coarsely (coarse_base_text) and when the job's construction
+// stages were not checked (design-all checks them: stages_checked);
+// nothing otherwise.
 void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments = {}, bool stages_checked = false);
 
 // From the envelope step on; the road has run.  ended when the user left

@@ -222,8 +222,9 @@ DesignAllResult designall(int mode, bool panel) {
     }
   }
   waitmessageoff();
-  // The sections the checks took, the model's critical ones included.
-  r.unchecked = groups_without_design_section_text();
+  // The sections the checks took, the model's critical ones included, and
+  // the base they stand on.
+  r.unchecked = design_not_shown_text();
   // A stage whose envelope was not formed is not checked.
   for (const StageFindings& st : r.stages)
     if (!st.checked)

@@ -25,8 +25,9 @@ struct DesignAllResult {
   // The analysis type each step ran under (vesint.serviceability as the
   // step left it: 0 ultimate, 1 serviceability).
   std::array<int, design_all_steps> serviceability{};
-  // What the checks left out: "the base slab has no design section", or
-  // empty when every member group of the unit held a design section.
+  // What the checks left out: "the base slab has no design section", a
+  // base slab modelled too coarsely (coarse_base_text), or empty when every
+  // member group of the unit held a design section on a base fine enough.
   std::string unchecked;
   // The construction stages set against the sections (after the shear
   // step, on its road's results); stages_checked false when they were not

@@ -1,5 +1,6 @@
 #include "input_dialogs/model_information.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "input_dialogs/cycle.hpp"
@@ -85,11 +86,18 @@ void getgeneral() {
   const auto accepted = cycle.run(fill, [](ReadBack& b, int) {
     mustanal();
     const int unit_before = vesint.unit_type, alternate_before = vesint.alternate_unit;
+    const int base_nodes_before = vesint.nodes_base;
     store_choices(b);
     const bool unit_changed = vesint.unit_type != unit_before || vesint.alternate_unit != alternate_before;
+    // A unit that now stands on a base slab starts with a base fine enough
+    // for its design; one that already had a base keeps a finer one.
+    if (unit_changed && has_base_slab(vesint.unit()))
+      vesint.nodes_base = has_base_slab(unit_type_of(unit_before)) ? std::max(base_nodes_before, fine_base_nodes)
+                                                                   : fine_base_nodes;
     if (unit_changed && !model_nodes_fit(kTitle)) {
       vesint.unit_type = unit_before;
       vesint.alternate_unit = alternate_before;
+      vesint.nodes_base = base_nodes_before;
       b.fail();
     }
     const FieldRange& r = field_range("vesrel.earth_pressure_factor(1)");

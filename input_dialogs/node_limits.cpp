@@ -38,9 +38,9 @@ void renumber_model() { job_hooks().number_model(vesint.unit_type); }
 ModelShape model_shape() {
   renumber_model();
   ModelShape s;
-  // The U variant counts only for a U unit (type 2).
+  // The U variant counts only for a U unit.
   s.unit_type = static_cast<int>(vesint.unit_type);
-  s.alternate_unit = s.unit_type == 2 ? vesint.alternate_unit : 0;
+  s.alternate_unit = vesint.unit() == UnitType::u ? vesint.alternate_unit : 0;
   s.total_nodes = vesint.total_nodes;
   for (int k = 1; k <= 5; ++k) s.side_end[static_cast<std::size_t>(k - 1)] = vesnum.side_end(k);
   for (int k = 1; k <= 19; ++k) s.key_node[static_cast<std::size_t>(k - 1)] = vesnum.key_node(k);

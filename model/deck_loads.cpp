@@ -32,6 +32,22 @@ void member_span(int side, int j, int unit_type, float& a, float& b) {
 
 }  // namespace
 
+float member_end(int member) {
+  // The engine finds a member's length from the node cards as written
+  // (F8.4), and takes a load end past it by no more than a thousandth of
+  // it.  The end is that length to the card's four decimals, a unit of the
+  // last decimal less where rounding would carry it past that margin (a
+  // member of a few millimetres).
+  const auto written = [](int node, int c) {
+    return std::stod(Deck::f(qvdatas.node_xy(c, node), 8, 4, "coordinate of node ", node));
+  };
+  const int a = qvdatas.member_nodes(1, member), b = qvdatas.member_nodes(2, member);
+  const double length = std::hypot(written(b, 1) - written(a, 1), written(b, 2) - written(a, 2));
+  double end = std::round(length * 1e4) / 1e4;
+  if (end - length > 0.0005 * length) end -= 1e-4;
+  return static_cast<float>(end);
+}
+
 void trapezoid_card(Deck& deck, int member, float wa, float wb, float start, float end) {
   // The fields are formed last to first, as the card has always formed
   // them: of several values that cannot be written, the message names the
@@ -66,7 +82,7 @@ void lodqvt(Deck& deck, int unit_type, int shape, int side, float w) {
       fa = 1.0f - a / Ls;
       fb = 1.0f - b / Ls;
     }
-    if ((b - a) - 0.001f > 0.001f) trapezoid_card(deck, j, -w * fa, -w * fb, 0.0f, (b - a) - 0.001f);
+    if ((b - a) - 0.001f > 0.001f) trapezoid_card(deck, j, -w * fa, -w * fb, 0.0f, member_end(j));
   }
 }
 
@@ -129,7 +145,7 @@ void lodqvh(Deck& deck, int unit_type, int side, float factor, const Profile11& 
     float pa = 0.0f, pb = 0.0f;
     horipres(profile, levels, a, pa, factor);
     horipres(profile, levels, b, pb, factor);
-    if (length - 0.001f > 0.001f) trapezoid_card(deck, j, -pa, -pb, 0.0f, length - 0.001f);
+    if (length - 0.001f > 0.001f) trapezoid_card(deck, j, -pa, -pb, 0.0f, member_end(j));
   }
 }
 
@@ -156,7 +172,9 @@ void lodqvhip(Deck& deck, int unit_type, float pressure, const Profile11& levels
     float start = 0.0f, end = 0.0f;
     int overlap = 0;
     horipreschip(segment, levels, a, b, start, end, overlap);
-    if (overlap == 1 && end > 0.0f && end - start > 0.001f) trapezoid_card(deck, j, -pressure, -pressure, start, end);
+    // A piece that reaches the member's end is loaded to it.
+    if (overlap == 1 && end > 0.0f && end - start > 0.001f)
+      trapezoid_card(deck, j, -pressure, -pressure, start, b <= levels(segment) ? member_end(j) : end);
   }
 }
 

@@ -28,6 +28,11 @@ void dumpunitpres(Deck& deck, int unit_type, int segment, const Profile11& level
 void lodqvhip(Deck& deck, int unit_type, float pressure, const Profile11& levels, int segment);
 void horipreschip(int segment, const Profile11& levels, float a, float b, float& start, float& end, int& overlap);
 
+// The end of member j as a load card gives it: the member's length as the
+// engine finds it from the deck's node cards.  A load that reaches a node
+// is written to it, so that no part of a member goes unloaded.
+float member_end(int member);
+
 // The trapezoidal member-load card.
 void trapezoid_card(Deck& deck, int member, float wa, float wb, float start, float end);
 

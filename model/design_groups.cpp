@@ -57,6 +57,18 @@ std::string groups_without_design_section_text() {
   return text + (bare.size() == 1 ? " has" : " have") + " no design section";
 }
 
+std::string coarse_base_text() {
+  if (!has_base_slab(vesint.unit()) || vesint.nodes_base >= fine_base_nodes) return {};
+  return "the base slab is modelled too coarsely (" + std::to_string(vesint.nodes_base) + " node" +
+         (vesint.nodes_base == 1 ? "" : "s") + " along the base, " + std::to_string(fine_base_nodes) +
+         " needed; set them in the Section dialog, \"Number of nodes along base\")";
+}
+
+std::string design_not_shown_text() {
+  const std::string groups = groups_without_design_section_text(), base = coarse_base_text();
+  return groups.empty() ? base : base.empty() ? groups : groups + "; " + base;
+}
+
 namespace {
 
 // The node of a slab nearest to the middle between its corners (the first

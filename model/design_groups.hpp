@@ -30,6 +30,16 @@ std::vector<std::string> groups_without_design_section();
 // have no design section"; empty when every group holds one.
 std::string groups_without_design_section_text();
 
+// A unit with a base slab modelled on fewer than fine_base_nodes base
+// nodes, whose moments may then come out low: "the base slab is modelled
+// too coarsely (5 nodes along the base, 17 needed; set them in the Section
+// dialog, "Number of nodes along base")"; empty otherwise.
+std::string coarse_base_text();
+
+// What the design checks leave unshown, joined by "; ": the groups without
+// a design section and a base too coarse; empty when there is neither.
+std::string design_not_shown_text();
+
 // The design sections of the job placed afresh for the unit as it now
 // stands (the model numbered and its geometry built): every earlier mark
 // and its bars cleared, a design section at each critical location the

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "records/job.hpp"
+
 namespace vk {
 
 // Numbers the model of the job's unit: vesint.total_nodes, vesnum (all but
@@ -23,6 +25,20 @@ long long numbered_node_total();
 // Empty when the job's node and layer counts fit the model's arrays,
 // otherwise the message that refuses them.
 std::string model_limits_problem();
+
+// The base slab stands on one spring per base node over its tributary
+// length, so few base nodes lump the subgrade: on 5 a unit's corner
+// moments come out up to 13 % low, its legs' 18 % and its base fillet
+// ends' 28 %.  From this many nodes along the base the corner, leg, top
+// slab and base moments (fillet ends, critical sections, midspan) of boxes
+// 1.2 x 1.2 to 4.2 x 4.2 m and of U units lie within 2 % of a base of 65
+// nodes (the README's table); new jobs and a unit changed to one with a
+// base slab start at it, and a design on fewer is not shown to pass.
+inline constexpr int fine_base_nodes = 17;
+
+// The unit stands on a base slab of its own (a box, a U unit, a crown on a
+// base slab), whose node count is vesint.nodes_base.
+constexpr bool has_base_slab(UnitType t) { return t == UnitType::u || t == UnitType::box; }
 
 // Largest node count of a model: the closing repeat of node 1 and the
 // per-node job arrays (200) must still hold n + 1.

@@ -31,8 +31,11 @@ constexpr float kTouch = 0.0005f;
 
 void write_buffer(Deck& deck, const CardBuffer& b) {
   const float end = b.end - 0.001f;
-  if (end > 0.001f && b.member != 0 && b.intensity != 0.0f && end - b.start > 0.005f)
-    trapezoid_card(deck, b.member, b.intensity, b.intensity, b.start, end);
+  if (!(end > 0.001f && b.member != 0 && b.intensity != 0.0f && end - b.start > 0.005f)) return;
+  // A patch is loaded to where it ends: to the member's end when it reaches
+  // it.
+  const float to = member_end(b.member);
+  trapezoid_card(deck, b.member, b.intensity, b.intensity, b.start, b.end >= to - kTouch ? to : b.end);
 }
 
 // The lateral and along-span geometry of the Boussinesq search.
@@ -431,9 +434,9 @@ void lodqvb(Deck& deck, int p, float factor, int unit_type, float impact) {
     float w0 = 0, s0 = 0, e0 = 0;
     auto write = [&] {
       if (!open) return;
-      // Only a card reaching the member end stops 1 mm short of it.
+      // A card reaching the member's end is loaded to it.
       const float end = e0 >= len ? len - 0.001f : e0;
-      if (end > 0.001f && end > s0) trapezoid_card(deck, m, w0, w0, s0, end);
+      if (end > 0.001f && end > s0) trapezoid_card(deck, m, w0, w0, s0, e0 >= len ? member_end(m) : e0);
       open = false;
     };
     for (int i = 1; i <= 50; ++i) {

@@ -114,8 +114,9 @@
 // then "N sections fail" or "all sections pass" ("all sections pass" only
 // when every member group of the unit, top slab, legs and base slab, holds
 // a design section and carries no moment at another node over what its
-// sections' bars give there; such a group is named and the exit status is
-// 3); and after a command that runs the design checks (--design, --report,
+// sections' bars give there, on a base slab modelled on enough nodes; such
+// a group, or the base's count, is named and the exit status is 3); and
+// after a command that runs the design checks (--design, --report,
 // --auto-bars), every change it made to the work file.
 //
 // Exit codes: 0 analysed and report.csv written (or DIR laid out, or
@@ -124,8 +125,9 @@
 // unreadable or not writable), a design check ended early or found no design
 // sections, a report written lacks values it was asked for, or a damaged
 // installation file was met (the message says which); 2 bad command line;
-// 3 every step done, but a design section fails a check or a member group
-// of the unit holds no design section.
+// 3 every step done, but a design section fails a check, a member group
+// of the unit holds no design section or the base slab is modelled on too
+// few nodes.
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -233,8 +235,9 @@ int help() {
   std::printf("  15  Ultimate envelope (with --envelope)\n  16  Service  envelope (with --envelope)\n"
               "   8  Construction stage envelope (with --stage)\n  14  AS1597 pressure profile (with --pressure)\n"
               "Exit status: 0 done; 1 a step failed (the message says which); 2 bad command line;\n"
-              "3 done, but a design section fails a check, or a part of the unit (top slab, leg, base slab)\n"
-              "  holds no design section (--design, --report, --auto-bars).\n");
+              "3 done, but a design section fails a check, a part of the unit (top slab, leg, base slab)\n"
+              "  holds no design section, or the base slab is modelled on too few nodes (--design,\n"
+              "  --report, --auto-bars).\n");
   return 0;
 }
 

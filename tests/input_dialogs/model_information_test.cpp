@@ -1,12 +1,14 @@
 // The model information dialog: its 27 rows in panels, the choices stored
 // in their order, the left leg's share as a percentage, every OK marking
 // the analysis, the own code that could not be left, and a unit type
-// whose model the job records cannot hold.
+// whose model the job records cannot hold, and a unit made one on a base
+// slab starting with a base fine enough for its design.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "input_dialogs/model_information.hpp"
+#include "input_dialogs/node_limits.hpp"
 #include "model/setnum.hpp"
 #include "records/job.hpp"
 #include "records/vesnum.hpp"
@@ -129,12 +131,12 @@ TEST_F(DialogJob, UnitTypesAndTheNodeTotal) {
   vesint.nodes_slab = 60;
   vesint.nodes_base = 30;
   ASSERT_LE(numbered_node_total(), max_model_nodes);  // a crown: 2 x 60 + 60 + 2 + 4
-  ui.panel(25, {{14, "0"}, {17, "1"}});               // a box: 2 x 60 + 60 + 30 + 2 + 10
+  ui.panel(25, {{14, "0"}, {17, "1"}});  // a box on the base it starts with: 2 x 60 + 60 + 17 + 2 + 10
   ui.panel(26);
   getgeneral();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(caption(0), "Model Information");
-  EXPECT_EQ(ui.messages[0].text, "The frame model would have 222 nodes; at most 199 are allowed");
+  EXPECT_EQ(ui.messages[0].text, "The frame model would have 209 nodes; at most 199 are allowed");
   EXPECT_EQ(ui.panels.at(1).values.at(13), "1");  // the crown shown again
 
   // The default crown (23 nodes) made a pin-jointed box (2 x 5 + 7 - 2).
@@ -170,6 +172,36 @@ TEST_F(DialogJob, UnitTypesAndTheNodeTotal) {
   getgeneral();
   EXPECT_EQ(ui.messages.size(), 4u);
   for (int node = 1; node <= 200; ++node) EXPECT_EQ(vesint.design_section(node), placed(node)) << node;
+}
+
+// A unit made one on a base slab starts with a base fine enough for its
+// design (17 nodes), whatever the crown held; one that had a base keeps a
+// finer one and a coarser one is raised.  Each change places the design
+// sections afresh with its notice.
+TEST_F(DialogJob, AUnitOnABaseStartsWithAFineBase) {
+  struct Step {
+    int row;          // the unit type's radio row
+    int base_before;  // nodes along the base before the change
+    int base_after;
+  };
+  const Step steps[] = {{17, 5, fine_base_nodes},  // crown to box
+                        {16, 33, 33},              // box to U: kept
+                        {15, 9, fine_base_nodes},  // U to crown on a base: raised
+                        {14, 9, 9}};               // to a crown: no base, the count left alone
+  int previous = 14;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.row);
+    vesint.nodes_base = s.base_before;
+    const std::size_t before = ui.messages.size();
+    ui.panel(25, {{previous, "0"}, {s.row, "1"}});
+    getgeneral();
+    EXPECT_EQ(vesint.nodes_base, s.base_after);
+    ASSERT_GT(ui.messages.size(), before);
+    EXPECT_EQ(caption(ui.messages.size() - 1), kSectionsAfreshCaption);
+    reread();
+    EXPECT_EQ(vesint.nodes_base, s.base_after);  // as the work file holds it
+    previous = s.row;
+  }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(DialogJob, SectionRows) {
   const std::vector<std::string> types{"1", "1", "1", "", "", "", "6", "5", "5", "7", "7", "7", "7", "7", "7",
                                        "38", "38", "1"};
   EXPECT_EQ(p.types, types);
-  EXPECT_EQ(std::vector<std::string>(p.values.begin(), p.values.begin() + 3), (std::vector<std::string>{"5", "5", "7"}));
+  EXPECT_EQ(std::vector<std::string>(p.values.begin(), p.values.begin() + 3), (std::vector<std::string>{"17", "5", "7"}));
   EXPECT_EQ(p.values.at(7), "");
   EXPECT_EQ(p.values.at(8), "1");
 }

@@ -80,19 +80,19 @@ TEST_F(DeckCards, CrownOfTheWorkedExample) {
 
   // Loading 2: (tleg + W)/W = 2/1.8; embankment, compacted: Fe = 1 + 0.2 x
   // 1.0 / 2.2 below the cap 1.15; 1.1111 x 1.0909 = 1.2121 on every slab
-  // member, each 1 mm short of its end.
+  // member, each to its end.
   const auto top = loading(d, " LOADING 2 Unit Load on Top Factored by (wc+tleg)/wc");
   EXPECT_TRUE(has(top, " * Installation in an embankment"));
   EXPECT_TRUE(has(top, " * Compacted fill"));
-  EXPECT_TRUE(has(top, "    7 FORCE Y TRAPE    -1.2121    -1.2121     0.0000     0.0990 "));
-  EXPECT_TRUE(has(top, "    9 FORCE Y TRAPE    -1.2121    -1.2121     0.0000     0.1530 "));
+  EXPECT_TRUE(has(top, "    7 FORCE Y TRAPE    -1.2121    -1.2121     0.0000     0.1000 "));
+  EXPECT_TRUE(has(top, "    9 FORCE Y TRAPE    -1.2121    -1.2121     0.0000     0.1540 "));
   EXPECT_EQ(std::count_if(top.begin(), top.end(), [](const std::string& l) { return l.find("TRAPE") != l.npos; }),
             10);
   // Loading 3: the triangle falls from 1 at the foot to 0 at 1.3 m; node 2
   // sits at 0.154 after the move.
   const auto tri = loading(d, " LOADING 3 Unit Triangle Load on Left Side");
-  EXPECT_TRUE(has(tri, "    1 FORCE Y TRAPE    -1.0000    -0.8815     0.0000     0.1530 "));
-  EXPECT_TRUE(has(tri, "    2 FORCE Y TRAPE    -0.8815    -0.5962     0.0000     0.3700 "));
+  EXPECT_TRUE(has(tri, "    1 FORCE Y TRAPE    -1.0000    -0.8815     0.0000     0.1540 "));
+  EXPECT_TRUE(has(tri, "    2 FORCE Y TRAPE    -0.8815    -0.5962     0.0000     0.3710 "));
 
   // The first member carries the taper and the modulus on three lines.
   auto m1 = std::find_if(d.begin(), d.end(), [](const std::string& l) { return l.rfind("    1   1   2", 0) == 0; });

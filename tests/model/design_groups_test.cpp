@@ -115,6 +115,48 @@ TEST(DesignGroups, GroupsWithoutADesignSectionNamed) {
   }
 }
 
+// A base slab on fewer nodes than a fine base needs is named with its count,
+// the count needed and where it is set, alone or after the groups without
+// a design section; a unit without a base slab says nothing of its count.
+TEST(DesignGroups, ABaseTooCoarseNamed) {
+  const std::string coarse5 =
+      "the base slab is modelled too coarsely (5 nodes along the base, 17 needed; set them in the Section dialog, "
+      "\"Number of nodes along base\")";
+  struct Case {
+    void (*job)();
+    int nodes_base;
+    std::string said;
+  };
+  const Case cases[] = {
+      {test::box_job, 5, coarse5},
+      {[] { test::u_job(0); }, 5, coarse5},
+      {[] { test::u_job(1); }, 5, coarse5},
+      {test::box_job, fine_base_nodes - 1,
+       "the base slab is modelled too coarsely (16 nodes along the base, 17 needed; set them in the Section dialog, "
+       "\"Number of nodes along base\")"},
+      {test::box_job, fine_base_nodes, ""},
+      {test::box_job, 33, ""},
+      {test::crown_job, 5, ""},
+      {test::pin_job, 5, ""},
+  };
+  for (const Case& c : cases) {
+    c.job();
+    vesint.nodes_base = c.nodes_base;
+    build();
+    SCOPED_TRACE(std::to_string(vesint.unit_type) + " " + std::to_string(c.nodes_base));
+    EXPECT_EQ(coarse_base_text(), c.said);
+    // Every group holds a section: the base alone is said.
+    for (const MemberGroup& g : member_groups()) vesint.design_section(g.nodes.back()) = 1;
+    EXPECT_EQ(design_not_shown_text(), c.said);
+  }
+  test::box_job();
+  vesint.nodes_base = 5;
+  build();
+  vesint.design_section.fill(0);
+  EXPECT_EQ(design_not_shown_text(),
+            "the left leg, the top slab, the right leg and the base slab have no design section; " + coarse5);
+}
+
 // Placed afresh: the box's critical locations and both midspans, the
 // starting bars on each and on no other node; the model built again finds
 // no other node to mark.

@@ -13,6 +13,7 @@
 #include "model/vehicle_reader.hpp"
 #include "records/getpre.hpp"
 #include "records/job.hpp"
+#include "records/qvdatas.hpp"
 #include "records/vesnum.hpp"
 #include "tests/model/jobs.hpp"
 #include "tests/support/scripted_ui.hpp"
@@ -21,15 +22,22 @@
 namespace vk {
 namespace {
 
-// A slab of three members on a 2 m span: nodes 5..8 at 0, 0.5, 1.5, 2.0.
+// A slab of three members on a 2 m span: nodes 5..8 at 0, 0.5, 1.5, 2.0,
+// member m from node m to m + 1.
 void slab() {
   test::crown_job();
   vesnum.side_end(2) = 5;
   vesnum.side_end(3) = 8;
-  vesnum.side_dist(5) = 0.0f;
-  vesnum.side_dist(6) = 0.5f;
-  vesnum.side_dist(7) = 1.5f;
-  vesnum.side_dist(8) = 2.0f;
+  const float x[] = {0.0f, 0.5f, 1.5f, 2.0f};
+  for (int i = 5; i <= 8; ++i) {
+    vesnum.side_dist(i) = x[i - 5];
+    qvdatas.node_xy(1, i) = x[i - 5];
+    qvdatas.node_xy(2, i) = 1.3f;
+    if (i < 8) {
+      qvdatas.member_nodes(1, i) = i;
+      qvdatas.member_nodes(2, i) = i + 1;
+    }
+  }
   getpre = Getpre{};
   getpre.slab_span = 2.0f;
 }
@@ -46,6 +54,7 @@ std::string card(int m, float w, float s, float e) {
          Deck::f(s, 10, 4, "") + " " + Deck::f(e, 10, 4, "") + " ";
 }
 
+// Every piece is loaded to where it ends, a member's end included.
 TEST(PatchCards, PiecesByTheOnePercentRuleAndTouchingJoins) {
   struct Case {
     const char* what;
@@ -55,13 +64,13 @@ TEST(PatchCards, PiecesByTheOnePercentRuleAndTouchingJoins) {
   };
   const Case cases[] = {
       {"one patch over three members, a card each", 1.0f, {{10.0f, 0.0f, 2.0f}},
-       {card(5, -10.0f, 0.0f, 0.499f), card(6, -10.0f, 0.0f, 0.999f), card(7, -10.0f, 0.0f, 0.499f)}},
+       {card(5, -10.0f, 0.0f, 0.5f), card(6, -10.0f, 0.0f, 1.0f), card(7, -10.0f, 0.0f, 0.5f)}},
       {"a sliver under 1 % of member 6 gives nothing there", 0.305f, {{10.0f, 0.0f, 0.4f}},
-       {card(5, -10.0f, 0.105f, 0.499f)}},
+       {card(5, -10.0f, 0.105f, 0.5f)}},
       {"touching patches of equal intensity share a card", 1.2f, {{10.0f, 0.0f, 0.4f}, {10.0f, 0.4f, 0.4f}},
-       {card(6, -10.0f, 0.1f, 0.899f)}},
+       {card(6, -10.0f, 0.1f, 0.9f)}},
       {"separate patches keep their cards", 1.2f, {{10.0f, 0.0f, 0.2f}, {10.0f, 0.5f, 0.2f}},
-       {card(6, -10.0f, 0.6f, 0.799f), card(6, -10.0f, 0.1f, 0.299f)}},
+       {card(6, -10.0f, 0.6f, 0.8f), card(6, -10.0f, 0.1f, 0.3f)}},
       {"a far-off vehicle writes nothing", 9.0f, {{10.0f, 0.0f, 1.0f}}, {}},
   };
   for (const Case& c : cases) {
@@ -93,8 +102,8 @@ TEST(CellCards, OneCardPerCellPieceAndEqualNeighboursShare) {
       {"a peak between keeps its own card", {{14, 10.0f}, {15, 30.0f}, {16, 10.0f}},
        {card(6, -10.0f, 0.02f, 0.06f), card(6, -30.0f, 0.06f, 0.1f), card(6, -10.0f, 0.1f, 0.14f)}},
       {"equal neighbours share", {{14, 10.0f}, {15, 10.0f}}, {card(6, -10.0f, 0.02f, 0.1f)}},
-      {"a cell across a node splits, only the end piece stops 1 mm short", {{13, 10.0f}},
-       {card(5, -10.0f, 0.48f, 0.499f), card(6, -10.0f, 0.0f, 0.02f)}},
+      {"a cell across a node splits, the piece before it loaded to the member's end", {{13, 10.0f}},
+       {card(5, -10.0f, 0.48f, 0.5f), card(6, -10.0f, 0.0f, 0.02f)}},
       {"a far-off vehicle: no pressure, no card", {}, {}},
   };
   for (const Case& c : cases) {

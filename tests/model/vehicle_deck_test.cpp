@@ -176,7 +176,8 @@ TEST_F(TestVehicleDeck, AustroadsPointLoadsAtTheCriticalPositions) {
 // apart.  Intensities 1.25 x 40 / 0.56 = 89.2857 and 1.25 x 20 / 0.56 =
 // 44.6429 kN/m.  Lead positions 1.35, 1.05 and, for the end shear, 1.72 m
 // (the lead patch's edge at the far support, an extra position between
-// the steps); every piece stops 1 mm short of its end.
+// the steps); every piece is loaded to where it ends, a member's end
+// included.
 TEST_F(TestVehicleDeck, As1597PyramidPatchesAtTheCriticalPositions) {
   vesrel.fill_depth = 0.3f;
   const float w1 = 1.25f * 40.0f / 0.56f, w2 = 1.25f * 20.0f / 0.56f;
@@ -187,17 +188,17 @@ TEST_F(TestVehicleDeck, As1597PyramidPatchesAtTheCriticalPositions) {
   const Criterion expected[3] = {
       // Patches [1.07, 1.63] and [-0.13, 0.43].
       {"* Lead Wheel at   1.35",
-       {trape(12, w1, 0.07f, 0.265667f), trape(13, w1, 0.0f, 0.362333f), trape(7, w2, 0.0f, 0.099f),
-        trape(8, w2, 0.0f, 0.099f), trape(9, w2, 0.0f, 0.153f), trape(10, w2, 0.0f, 0.075f)}},
+       {trape(12, w1, 0.07f, 0.266667f), trape(13, w1, 0.0f, 0.363333f), trape(7, w2, 0.0f, 0.1f),
+        trape(8, w2, 0.0f, 0.1f), trape(9, w2, 0.0f, 0.154f), trape(10, w2, 0.0f, 0.076f)}},
       // [0.77, 1.33] and [-0.43, 0.13].
       {"* Lead Wheel at   1.05",
-       {trape(11, w1, 0.036667f, 0.265667f), trape(12, w1, 0.0f, 0.265667f), trape(13, w1, 0.0f, 0.062333f),
-        trape(7, w2, 0.0f, 0.099f), trape(8, w2, 0.0f, 0.029f)}},
+       {trape(11, w1, 0.036667f, 0.266667f), trape(12, w1, 0.0f, 0.266667f), trape(13, w1, 0.0f, 0.063333f),
+        trape(7, w2, 0.0f, 0.1f), trape(8, w2, 0.0f, 0.03f)}},
       // [1.44, 2.0] and [0.24, 0.80].
       {"* Lead Wheel at   1.72",
-       {trape(13, w1, 0.173333f, 0.378333f), trape(14, w1, 0.0f, 0.153f), trape(15, w1, 0.0f, 0.099f),
-        trape(16, w1, 0.0f, 0.099f), trape(9, w2, 0.04f, 0.153f), trape(10, w2, 0.0f, 0.378333f),
-        trape(11, w2, 0.0f, 0.065667f)}},
+       {trape(13, w1, 0.173333f, 0.379333f), trape(14, w1, 0.0f, 0.154f), trape(15, w1, 0.0f, 0.1f),
+        trape(16, w1, 0.0f, 0.1f), trape(9, w2, 0.04f, 0.154f), trape(10, w2, 0.0f, 0.379333f),
+        trape(11, w2, 0.0f, 0.066667f)}},
   };
   for (int p = 1; p <= 3; ++p) {
     SCOPED_TRACE(p);
@@ -221,7 +222,7 @@ TEST_F(TestVehicleDeck, WithoutAnImpactOfItsOwnTheStandardFactorAndTheDeckSaysSo
   EXPECT_NE(std::find(lines.begin(), lines.end(), "* Impact Factor 1.255"), lines.end());
   const auto c = cards(lines);
   ASSERT_EQ(c.size(), 6u);
-  EXPECT_EQ(c[0], trape(12, 1.255f * 40.0f / 0.56f, 0.07f, 0.265667f));
+  EXPECT_EQ(c[0], trape(12, 1.255f * 40.0f / 0.56f, 0.07f, 0.266667f));
 }
 
 // AS1597.2 serviceability, Boussinesq cells under the job's 1.0 m of fill:
@@ -253,19 +254,19 @@ TEST_P(TestVehicleCells, As1597BoussinesqCellsAtTheCriticalPositions) {
   // [1.96, 2.0] m) of each criterion.
   const std::vector<Cell> boussinesq[3] = {
       {{7, 0.0f, 0.04f, 13.8901f}, {10, 0.006f, 0.046f, 16.5662f}, {12, 0.16f, 0.2f, 25.2006f},
-       {16, 0.06f, 0.099f, 13.3260f}},
+       {16, 0.06f, 0.1f, 13.3260f}},
       {{7, 0.0f, 0.04f, 16.0464f}, {10, 0.006f, 0.046f, 17.0156f}, {12, 0.16f, 0.2f, 26.6512f},
-       {16, 0.06f, 0.099f, 8.4547f}},
+       {16, 0.06f, 0.1f, 8.4547f}},
       {{7, 0.0f, 0.04f, 9.9717f}, {10, 0.006f, 0.046f, 15.2743f}, {12, 0.16f, 0.2f, 20.7591f},
-       {16, 0.06f, 0.099f, 20.3013f}},
+       {16, 0.06f, 0.1f, 20.3013f}},
   };
   const std::vector<Cell> power_law[3] = {
       {{7, 0.0f, 0.04f, 18.0330f}, {10, 0.006f, 0.046f, 20.0423f}, {12, 0.16f, 0.2f, 33.9630f},
-       {16, 0.06f, 0.099f, 13.9285f}},
+       {16, 0.06f, 0.1f, 13.9285f}},
       {{7, 0.0f, 0.04f, 20.4659f}, {10, 0.006f, 0.046f, 19.0245f}, {12, 0.16f, 0.2f, 36.9047f},
-       {16, 0.06f, 0.099f, 7.1947f}},
+       {16, 0.06f, 0.1f, 7.1947f}},
       {{7, 0.0f, 0.04f, 11.7241f}, {10, 0.006f, 0.046f, 19.7369f}, {12, 0.16f, 0.2f, 24.6865f},
-       {16, 0.06f, 0.099f, 25.5649f}},
+       {16, 0.06f, 0.1f, 25.5649f}},
   };
   const auto& expected = GetParam() == 1 ? boussinesq : power_law;
   for (int p = 1; p <= 3; ++p) {

@@ -28,7 +28,7 @@ inline void crown_unit(Vesint& I, Vesrel& R) {
   R.fillet_height = 150;
   R.fillet_width = 150;
 
-  I.nodes_base = 5;
+  I.nodes_base = 17;
   I.nodes_legs = 5;
   I.nodes_slab = 7;
 

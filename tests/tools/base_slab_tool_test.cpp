@@ -4,7 +4,8 @@
 // own thickness beyond, the capacity at a base critical section on that
 // thickness), the soil springs over each base node's tributary length, a
 // symmetric U giving equal moments at mirrored nodes, and a critical
-// location that would fold the slab back left out and named.  Expected
+// location that would fold the slab back left out and named, a base fine
+// enough from the start and loads to their members' ends.  Expected
 // values come from the unit's dimensions and the deck's own node cards.
 
 #include <gtest/gtest.h>
@@ -46,18 +47,21 @@ struct Job {
   fs::path dir = tmp.path() / "job";
   Job(const char* type, const std::map<std::string, std::string>& values) {
     EXPECT_EQ(road({"--setup", dir.string(), type}).status, 0);
+    set(values);
+  }
+  void set(const std::map<std::string, std::string>& values) const {
     std::vector<std::string> lines = lines_of(work());
     for (const auto& [label, value] : values) {
-      bool set = false;
-      for (std::size_t i = 0; i < lines.size() && !set; ++i) {
+      bool found = false;
+      for (std::size_t i = 0; i < lines.size() && !found; ++i) {
         const std::size_t at = lines[i].find(label);
         if (at == std::string::npos) continue;
         const std::size_t comma = lines[i].find("\", ", at);
         if (comma != std::string::npos) lines[i] = lines[i].substr(0, comma + 3) + value;
         else lines[i + 1] = " " + value;
-        set = true;
+        found = true;
       }
-      EXPECT_TRUE(set) << label;
+      EXPECT_TRUE(found) << label;
     }
     write(lines);
   }
@@ -324,16 +328,17 @@ TEST(BaseSlabTool, SpringsOverTheBaseNodesTributaryLengths) {
 }
 
 // A symmetric U with a drop-on slab under its dead load (a body force,
-// symmetric to the last digit; the member loads of the deck stop 1 mm
-// short of each member's end, which leaves others a little lopsided):
-// equal moments at mirrored nodes (found by their coordinates), legs and
-// base alike.
+// symmetric to the last digit): equal moments at mirrored nodes (found by
+// their coordinates), legs and base alike.  The deck writes coordinates to
+// 0.1 mm, so the base takes 29 nodes, 0.075 m apart between its fillet
+// ends, which it writes exactly.
 TEST(BaseSlabTool, SymmetricUGivesEqualMomentsAtMirroredNodes) {
   const Job j("highway", {{"Type of unit", "2"},
                           {"Alternate unit flag", "0"},
                           {"Veskaro height", "1.8"},
                           {"Width  (inside", "2.4"},
-                          {"Width at bottom of leg", "150.0"}});
+                          {"Width at bottom of leg", "150.0"},
+                          {"Number of nodes along base", "29"}});
   ASSERT_NE(j.run({"--design"}).status, 2);
   for (const char* load_case : {"1"}) {
     SCOPED_TRACE(load_case);
@@ -392,8 +397,8 @@ TEST(BaseSlabTool, PinJointedBoxKeepsItsSlabInOrder) {
     EXPECT_GT(d.X(slab[k]) - d.X(slab[k - 1]), 0.05) << slab[k];
   }
   EXPECT_NEAR(d.X(slab.back()) - d.X(slab.front()), 3.2, 1e-4);
-  // Unit fill on the slab: one card per member, each from its start to
-  // 1 mm short of its end, of one intensity.
+  // Unit fill on the slab: one card per member, each from its start to its
+  // end, of one intensity.
   const auto cards = d.cards(" LOADING 2 ");
   ASSERT_EQ(cards.size(), 6u);
   double covered = 0;
@@ -402,9 +407,136 @@ TEST(BaseSlabTool, PinJointedBoxKeepsItsSlabInOrder) {
     EXPECT_EQ(c[1], cards[0][1]);
     EXPECT_EQ(c[2], cards[0][1]);
     EXPECT_EQ(c[3], 0.0);
-    covered += c[4] + 0.001;
+    covered += c[4];
   }
-  EXPECT_NEAR(covered, 3.2, 0.0006);
+  EXPECT_NEAR(covered, 3.2, 1e-6);
+}
+
+// The envelope of envelopes' moments of a run (report.csv of case 15), the
+// larger in magnitude at each node, by the node's coordinates (0.1 mm).
+std::map<std::pair<long, long>, double> moments_by_place(const Job& j) {
+  const Deck d(j.dir / "VESKTEMP.ZEL");
+  std::map<std::pair<long, long>, double> out;
+  bool on = false;
+  for (const std::string& line : lines_of(slurp(j.dir / "jobs" / "report.csv"))) {
+    if (line.find("Section,") != std::string::npos) {
+      on = true;
+      continue;
+    }
+    if (!on) continue;
+    std::istringstream in(line);
+    int node = 0;
+    char c = 0;
+    double lo = 0, hi = 0;
+    if (!(in >> node >> c >> lo >> c >> hi) || node > d.nodes()) continue;
+    const auto at = std::make_pair(std::lround(1e4 * d.X(node)), std::lround(1e4 * d.y[static_cast<std::size_t>(node)]));
+    out[at] = std::fabs(lo) >= std::fabs(hi) ? lo : hi;
+  }
+  return out;
+}
+
+// A railway box 2.7 x 1.8 m (225 mm legs, 250 mm slabs, fillets 150 x
+// 150 mm) under 2.5 m of fill, ultimate envelope of envelopes: a new job
+// starts with 17 nodes along the base, on which the corner, the leg's lower
+// fillet end and critical section and the base's fillet end and midspan
+// moments lie within 2 % of a base of 33 nodes.  On the old default of 5
+// the base fillet end is more than a quarter low and the corner 8 %, and
+// the design checks, whatever they find, do not say that all sections
+// pass: they name the base's count, the count needed and where to set it.
+TEST(BaseSlabTool, RailwayBoxBaseFineEnoughFromTheStart) {
+  const Job j("railway", {{"Type of unit", "3"},
+                          {"Veskaro height", "1.8"},
+                          {"Width  (inside", "2.7"},
+                          {"Width at bottom of leg", "225.0"},
+                          {"Thickness of leg", "225.0"},
+                          {"Width at top of leg", "225.0"},
+                          {"Thickness of top slab", "250.0"},
+                          {"Thickns of dropin", "250.0"},
+                          {"Depth of fill", "2.5"}});
+  ASSERT_EQ(j.number("Number of nodes along base"), 17.0);
+  const auto envelope = [&](const char* base_nodes) {
+    j.set({{"Number of nodes along base", base_nodes}});
+    const Ran r = j.run({"--case", "15", "--envelope", "all"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return moments_by_place(j);
+  };
+  const auto fine = envelope("33"), start = envelope("17"), coarse = envelope("5");
+  // The places, m: the corner at the left leg's foot (the base's and the
+  // leg's centre lines), the leg's lower fillet end (t/2 + 0.15 up) and its
+  // critical section (0.464 m up, the leg's cover and bars), the base's
+  // fillet end (225 / 2 + 150 mm in) and its midspan, half of 2.925 m.
+  struct Place {
+    const char* what;
+    double x, y;
+  };
+  const Place places[] = {{"corner", 0.0, 0.0},
+                          {"leg, fillet end", 0.0, 0.275},
+                          {"leg, critical section", 0.0, 0.464},
+                          {"base, fillet end", 0.2625, 0.0},
+                          {"base, midspan", 1.4625, 0.0}};
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.what);
+    const auto at = std::make_pair(std::lround(1e4 * p.x), std::lround(1e4 * p.y));
+    ASSERT_TRUE(fine.count(at) && start.count(at) && coarse.count(at));
+    EXPECT_GT(std::fabs(fine.at(at)), 15.0);
+    EXPECT_NEAR(start.at(at), fine.at(at), 0.02 * std::fabs(fine.at(at)));
+  }
+  const auto corner = std::make_pair(0L, 0L), fillet_end = std::make_pair(2625L, 0L);
+  EXPECT_LT(std::fabs(coarse.at(corner)), 0.93 * std::fabs(fine.at(corner)));
+  EXPECT_LT(std::fabs(coarse.at(fillet_end)), 0.75 * std::fabs(fine.at(fillet_end)));
+
+  const std::string coarse_said =
+      "the base slab is modelled too coarsely (5 nodes along the base, 17 needed; set them in the Section dialog, "
+      "\"Number of nodes along base\")";
+  Ran r = j.run({"--design"});
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_NE(r.out.find(coarse_said), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("The base slab is modelled too coarsely (5 nodes"), std::string::npos) << r.err;
+  j.set({{"Number of nodes along base", "17"}});
+  r = j.run({"--design"});
+  EXPECT_EQ(r.out.find("modelled too coarsely"), std::string::npos) << r.out;
+}
+
+// Every member load reaches its member's end: the fill on a box's top slab
+// of 41 nodes (1.5 x 1.2 m, 150 mm legs) is one card per member of one
+// intensity w, each over its whole member, together over the slab from
+// corner to corner, 1.5 + 0.15 m: w times the span.
+TEST(BaseSlabTool, FillOnATopSlabOf41NodesCoversTheSpan) {
+  const Job j("highway", {{"Type of unit", "3"},
+                          {"Veskaro height", "1.2"},
+                          {"Width  (inside", "1.5"},
+                          {"Width at bottom of leg", "150.0"},
+                          {"Thickness of leg", "150.0"},
+                          {"Width at top of leg", "150.0"},
+                          {"Thickness of top slab", "175.0"},
+                          {"Thickns of dropin", "175.0"},
+                          {"Number of nodes along slab", "41"}});
+  const Ran r = j.run({"--case", "15", "--envelope", "1"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const Deck d(j.dir / "VESKTEMP.ZEL");
+  // The slab: the nodes at the top, y = 1.2 m and half of each slab's
+  // 175 mm above the base's centre line.
+  std::vector<int> slab;
+  for (int i = 1; i <= d.nodes(); ++i)
+    if (std::fabs(d.y[static_cast<std::size_t>(i)] - 1.375) < 1e-6) slab.push_back(i);
+  ASSERT_EQ(slab.size(), 41u + 4u);  // with the fillet ends and the corners
+  const auto cards = d.cards(" LOADING 2 ");
+  ASSERT_EQ(cards.size(), slab.size() - 1);
+  double load = 0;
+  for (const auto& c : cards) {
+    ASSERT_EQ(c.size(), 5u);
+    const int m = static_cast<int>(c[0]);
+    SCOPED_TRACE(m);
+    EXPECT_EQ(c[1], cards[0][1]);
+    EXPECT_EQ(c[2], cards[0][1]);
+    EXPECT_EQ(c[3], 0.0);
+    const std::size_t a = static_cast<std::size_t>(d.start[static_cast<std::size_t>(m)]);
+    const std::size_t b = static_cast<std::size_t>(d.end[static_cast<std::size_t>(m)]);
+    EXPECT_NEAR(c[4], std::fabs(d.x[b] - d.x[a]), 1e-9);
+    load += -c[1] * c[4];
+  }
+  EXPECT_NEAR(load, -cards[0][1] * 1.65, 1e-9);
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   EXPECT_NEAR(capacity, 55.79, 0.005);
   const std::string bending = slurp(j.dir / "Bending-Report.txt");
   const double M = section_values(bending, 12, "Inside reinforcement   Moment = ").at(0);
-  EXPECT_NEAR(M, 98.65, 0.05);
+  EXPECT_NEAR(M, 98.92, 0.05);
   const std::string line12 = "veskaro-road: bending: section 12 fails: inside face M* ";
   EXPECT_NEAR(said(r.out, line12, "inside face M* "), M, 0.05);
   EXPECT_NEAR(said(r.out, line12, "exceeds its capacity "), capacity, 0.05);
@@ -475,9 +475,10 @@ TEST(DesignFindingsTool, BoxWhoseLargestMomentIsAtNoDesignSection) {
   // the left's, the last nodes of the model (its top slab sags about as
   // much under this shallow fill, and has design sections of its own).
   const int last = static_cast<int>(rows.back()[0]);
+  const int beyond = static_cast<int>(job_number(after, "Number of nodes along base")) + 4;
   std::vector<std::array<double, 3>> base;
   for (const auto& row : rows)
-    if (row[0] > last - 9) base.push_back(row);
+    if (row[0] > last - beyond) base.push_back(row);
   const auto largest = *std::max_element(base.begin(), base.end(), [](auto& a, auto& b) { return a[2] < b[2]; });
   EXPECT_EQ(static_cast<int>(largest[0]), node);
   EXPECT_NEAR(moment, largest[2], 0.05);
@@ -832,9 +833,9 @@ TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
 // the combined envelope's actions, the external unit's shear with the
 // single unit's larger axial force, gave 257.8 kN and passed it.  B2 grows
 // with the axial force, so the least capacity at a section is the pass
-// with the least: at section 10 the internal unit's 61.9 kN against the
-// external unit's 100.2 kN, B2 1 + 1000 N / (14 x 1000 L x 1000 D) with L
-// 1.2 m and D 0.2 m, 252.2 = 255.0 x 1.01842 / 1.02982.  The fatigue
+// with the least: at section 10 the internal unit's 62.0 kN against the
+// external unit's 100.5 kN, B2 1 + 1000 N / (14 x 1000 L x 1000 D) with L
+// 1.2 m and D 0.2 m, 252.2 = 255.0 x 1.01847 / 1.02992.  The fatigue
 // shear's permitted shear takes the same least vuc.
 TEST(DesignFindingsTool, CombinedShearCapacityAtMostEachPass) {
   const Job j("railway");
@@ -881,8 +882,8 @@ TEST(DesignFindingsTool, CombinedShearCapacityAtMostEachPass) {
     // The axial force raises the capacity: the least is a pass's own.
     EXPECT_NEAR(combined, least, 1e-4);
   }
-  EXPECT_NEAR(capacity[3][10], capacity[1][10] * (1 + 61.87896 / (14 * 1.2 * 0.2 * 1000)) /
-                                   (1 + 100.20594 / (14 * 1.2 * 0.2 * 1000)),
+  EXPECT_NEAR(capacity[3][10], capacity[1][10] * (1 + 62.04664 / (14 * 1.2 * 0.2 * 1000)) /
+                                   (1 + 100.5311 / (14 * 1.2 * 0.2 * 1000)),
               0.01);
   EXPECT_NEAR(capacity[3][10], capacity[2][10], 1e-4);
 }
