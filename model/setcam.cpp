@@ -292,7 +292,7 @@ void place_on_side(SideKind kind, const std::vector<Located>& locations, std::ve
           m = count_that_takes(at(a), at(b), s.count + 1, s.count + room, upto);
         }
         if (m > 0)
-          why += "; add " + std::string(s.part) + " nodes: with " + std::to_string(m) + " or more (Model, \"" +
+          why += "; add " + std::string(s.part) + " nodes: with " + std::to_string(m) + " or more (Section, \"" +
                  count_label(s) + "\") a node takes it.";
         else
           why += "; no count of " + std::string(s.part) +

@@ -155,7 +155,7 @@ TEST_F(DialogJob, NodeCountsAndTheNodeTotal) {
                                       0),
             0u)
       << ui.messages[1].text;
-  EXPECT_NE(ui.messages[1].text.find("add leg nodes: with 4 or more (Model, \"Number of nodes along legs\")"),
+  EXPECT_NE(ui.messages[1].text.find("add leg nodes: with 4 or more (Section, \"Number of nodes along legs\")"),
             std::string::npos);
   EXPECT_NE(ui.messages[2].text.find("The model's nodes are numbered afresh"), std::string::npos);
   expect_sections_afresh(2);

@@ -305,7 +305,7 @@ TEST(Numbering, BoxBaseNodesKeepTheirSideDistancesAndFillets) {
                                           0),
                 0u)
           << ui.messages[0].text;
-      EXPECT_NE(ui.messages[0].text.find("add base nodes: with 4 or more (Model, \"Number of nodes along base\")"),
+      EXPECT_NE(ui.messages[0].text.find("add base nodes: with 4 or more (Section, \"Number of nodes along base\")"),
                 std::string::npos)
           << ui.messages[0].text;
     }
