@@ -68,9 +68,10 @@ struct Pick {
 
 // A location is taken by a free node next to it, either side, which
 // reaches it without passing a neighbour: the nearer of the two (on a tie
-// the one on the side of the end the location is measured from).  A node
-// already within a millimetre of it takes it where it stands.
-Pick pick(const Line& l, float p, bool prefer_low) {
+// the one on the side of the end the location is measured from), or with
+// `farther` the other.  A node already within a millimetre of it takes it
+// where it stands.
+Pick pick(const Line& l, float p, bool prefer_low, bool farther) {
   Pick r;
   const int n = l.size();
   if (n < 2 || p < l.at[0] || p > l.at[static_cast<std::size_t>(n - 1)]) {
@@ -103,7 +104,8 @@ Pick pick(const Line& l, float p, bool prefer_low) {
   const bool can_low = free(L), can_high = free(R);
   if (can_low && can_high) {
     const float dl = p - c(L), dh = c(R) - p;
-    r.index = dl < dh || (dl == dh && prefer_low) ? L : R;
+    const bool low = dl < dh || (dl == dh && prefer_low);
+    r.index = low != farther ? L : R;
   } else if (can_low || can_high) {
     r.index = can_low ? L : R;
   } else {
@@ -140,10 +142,43 @@ struct Located {
   bool prefer_low;  // measured from the side's low end
 };
 
+// The picks of a side's locations placed in order on a copy of its line,
+// location k taking the farther of two free neighbours where bit k of
+// `farther` is set.
+std::vector<Pick> place_all(Line l, const std::vector<Located>& locations, unsigned farther) {
+  std::vector<Pick> out;
+  for (std::size_t k = 0; k < locations.size(); ++k) {
+    const Located& loc = locations[k];
+    const Pick r = pick(l, loc.position, loc.prefer_low, ((farther >> k) & 1u) != 0);
+    if (r.why == Pick::placed) {
+      if (r.move) l.at[static_cast<std::size_t>(r.index)] = loc.position;
+      l.taken[static_cast<std::size_t>(r.index)] = 1;
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+// Each location to its nearer free neighbour, unless another choice
+// places more of them (two locations close together, or a single free
+// node between them and a kept one): the first choice that places the most.
+std::vector<Pick> best_placement(const Line& l, const std::vector<Located>& locations) {
+  const auto placed = [](const std::vector<Pick>& picks) {
+    return std::count_if(picks.begin(), picks.end(), [](const Pick& r) { return r.why == Pick::placed; });
+  };
+  std::vector<Pick> best = place_all(l, locations, 0u);
+  const unsigned choices = locations.size() < 8 ? 1u << locations.size() : 1u;
+  for (unsigned farther = 1; farther < choices && placed(best) < static_cast<long>(locations.size()); ++farther) {
+    std::vector<Pick> other = place_all(l, locations, farther);
+    if (placed(other) > placed(best)) best = std::move(other);
+  }
+  return best;
+}
+
 // The count of nodes along the stretch [a, b] (its ends included, as the
-// Model dialog counts them) from which on the locations of a side, placed
-// in order, leave a node on the last of them; 0 when none up to `most`
-// does.
+// Section dialog counts them) from which on the locations of a side, placed
+// as best_placement places them, leave a node on the last of them; 0 when
+// none up to `most` does.
 int count_that_takes(float a, float b, int from, int most, const std::vector<Located>& placed) {
   for (int m = from; m <= most; ++m) {
     Line l;
@@ -152,16 +187,8 @@ int count_that_takes(float a, float b, int from, int most, const std::vector<Loc
     l.fixed.assign(static_cast<std::size_t>(m), 0);
     l.taken.assign(static_cast<std::size_t>(m), 0);
     l.fixed.front() = l.fixed.back() = 1;
-    bool last_placed = false;
-    for (const Located& loc : placed) {
-      const Pick r = pick(l, loc.position, loc.prefer_low);
-      last_placed = r.why == Pick::placed;
-      if (last_placed) {
-        l.at[static_cast<std::size_t>(r.index)] = loc.position;
-        l.taken[static_cast<std::size_t>(r.index)] = 1;
-      }
-    }
-    if (last_placed) return m;
+    const std::vector<Pick> picks = best_placement(l, placed);
+    if (!picks.empty() && picks.back().why == Pick::placed) return m;
   }
   return 0;
 }
@@ -245,10 +272,11 @@ void place_on_side(SideKind kind, const std::vector<Located>& locations, std::ve
     l.fixed.push_back(kept_node(i) ? 1 : 0);
     l.taken.push_back(vesint.critical_section(i) == 1 ? 1 : 0);
   }
+  const std::vector<Pick> picks = best_placement(l, locations);
   const auto at = [&](int k) { return l.at[static_cast<std::size_t>(k)]; };
   for (std::size_t which = 0; which < locations.size(); ++which) {
     const Located& loc = locations[which];
-    const Pick r = pick(l, loc.position, loc.prefer_low);
+    const Pick& r = picks[which];
     if (r.why == Pick::placed) {
       const int node = s.node[static_cast<std::size_t>(r.index)];
       if (r.move) {

@@ -356,6 +356,30 @@ TEST(Numbering, PositionTakenByTheFreeNodeNextToIt) {
   EXPECT_NEAR(node_x(se(3) - 1), 3.2f * 5.0f / 6.0f, 1e-5);
 }
 
+// Two leg heights nearer the same free node: the pin-jointed box's legs
+// (1.2 m, 4 nodes every 0.4 m) take heights of 0.7 and 0.9 m, the first on
+// the node at 0.4 m, the second on the node at 0.8 m, rather than the first
+// taking the node at 0.8 m and leaving the second without one; both legs
+// alike, nothing said.
+TEST(Numbering, TwoLocationsShareTheFreeNodesBetweenThem) {
+  test::ScriptedUi ui;
+  test::pin_job();
+  vesrel.height = 1.2f;
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  const float top = vesrel.height + vesrel.top_slab_thickness / 1000.0f;
+  vesrel.critical_location.fill(0.0f);
+  vesrel.critical_location(1) = top - 0.7f;
+  vesrel.critical_location(2) = top - 0.9f;
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  const auto& se = vesnum.side_end;
+  EXPECT_NEAR(node_y(2), 0.7f, 1e-5);
+  EXPECT_NEAR(node_y(3), 0.9f, 1e-5);
+  EXPECT_NEAR(node_y(se(4) - 1), 0.7f, 1e-5);
+  EXPECT_NEAR(node_y(se(4) - 2), 0.9f, 1e-5);
+  for (int i : {2, 3, se(4) - 1, se(4) - 2}) EXPECT_EQ(vesint.critical_section(i), 1) << i;
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 // The crown of the worked examples: its slab's fillets end at 0.2 and 1.8 m
 // from the left leg's centre line (nodes 9 and 15), the legs' faces stand
 // at 0.1 and 1.9 (8 and 16), free nodes every 0.2667 m between.  Fillet
