@@ -283,6 +283,15 @@ void place_on_side(SideKind kind, const std::vector<Located>& locations, std::ve
         vesnum.side_dist(node) += s.sign * (loc.position - coord(node));
         coord(node) = loc.position;
         l.at[static_cast<std::size_t>(r.index)] = loc.position;
+        // A leg node moved up or down keeps to the leg's centre line, which
+        // a tapered leg or a haunch moves across.
+        const int leg = kind == SideKind::left_leg ? 1 : kind == SideKind::right_leg ? 3 : 0;
+        float o = 0.0f;
+        if (leg != 0 && vesint.unit() != UnitType::pin_jointed_box && leg_offset(leg, vesnum.side_dist(node), o)) {
+          vesnum.cross_offset(node) = o;
+          const auto& se = vesnum.side_end;
+          X(node) = leg == 1 ? o : vesnum.cross_offset(se(2)) + vesnum.side_dist(se(3)) + o;
+        }
       }
       mark(node, loc.position);
       l.taken[static_cast<std::size_t>(r.index)] = 1;

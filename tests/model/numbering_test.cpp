@@ -380,6 +380,28 @@ TEST(Numbering, TwoLocationsShareTheFreeNodesBetweenThem) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// A leg tapered from 150 mm at the foot to 250 mm at the top: its centre
+// line leans 0.05 m over the 1.05 m up to the fillet, and a leg node moved
+// onto a height (0.3 m) stays on it, on both legs (the feet 2.15 m apart).
+TEST(Numbering, AMovedLegNodeKeepsToTheTaperedLegsCentreLine) {
+  test::ScriptedUi ui;
+  test::crown_job();
+  vesrel.leg_thickness_bottom = 150.0f;
+  vesrel.leg_thickness_top = 250.0f;
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  vesrel.critical_location.fill(0.0f);
+  vesrel.critical_location(1) = vesrel.height + vesrel.top_slab_thickness / 1000.0f - 0.3f;
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  const float lean = 0.05f / 1.05f;
+  ASSERT_NEAR(node_x(23), 2.15f, 1e-5);
+  EXPECT_NEAR(node_y(2), 0.3f, 1e-6);
+  EXPECT_NEAR(node_x(2), lean * 0.3f, 1e-6);
+  EXPECT_NEAR(node_x(3), lean * 0.525f, 1e-6);  // one not moved
+  EXPECT_NEAR(node_y(22), 0.3f, 1e-6);
+  EXPECT_NEAR(node_x(22), 2.15f - lean * 0.3f, 1e-5);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 // The crown of the worked examples: its slab's fillets end at 0.2 and 1.8 m
 // from the left leg's centre line (nodes 9 and 15), the legs' faces stand
 // at 0.1 and 1.9 (8 and 16), free nodes every 0.2667 m between.  Fillet
