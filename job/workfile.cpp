@@ -1158,7 +1158,10 @@ bool load_job(const std::string& from, int design_type, int keep_fill, const std
 
   j->install();
   hold(work, false);
-  hooks().number_model(vesint.unit_type);
+  // The automatic critical locations follow the unit as the file now
+  // describes it: a job edited by hand is modelled as its next save would
+  // store it, not with the locations of the unit it was saved as.
+  if (hooks().number_model(vesint.unit_type)) hooks().place_critical_sections();
   return true;
 }
 

@@ -24,8 +24,9 @@
 
 namespace vk {
 
-// Reading a job numbers its frame model and fills its envelope selections
-// from the preselection files; saving one places its critical sections.
+// Reading a job numbers its frame model, works out its automatic critical
+// locations and fills its envelope selections from the preselection files;
+// saving one works out its critical locations too.
 // Those routines belong to the model and the results layers above the job
 // layer, so the job layer calls them through these hooks, which the program
 // installs at start-up (install_program_hooks, results/program_hooks.hpp).

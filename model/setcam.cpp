@@ -1,7 +1,11 @@
 #include "model/setcam.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
@@ -32,176 +36,335 @@ void join(int member, int start, int end) {
 }
 
 void mark(int node, float position) {
+  vesint.design_section(node) = 1;
   vesint.critical_section(node) = 1;
   vesint.critical_position(node) = position;
 }
 
-// Nearest node of a..b to the value along one coordinate; the first of
-// equally near nodes wins, and nothing 1000 m or more away is taken.
-int nearest(int a, int b, float value, bool along_x) {
-  float best = 1000.0f;
-  int chosen = 0;
-  for (int i = a; i <= b; ++i) {
-    const float c = along_x ? X(i) : Y(i);
-    const float dist = std::fabs(value - c);
-    if (dist < best) {
-      best = dist;
-      chosen = i;
-    }
-  }
-  return chosen;
-}
-
-// A critical position moves a node along the slab or the base; the node's
-// side distance follows the side's own numbering: the slab is numbered
-// left to right, the base right to left (its distances run from the right
-// foot), so a move to the right shortens a base node's distance.
-void move_along_x(int node, float position, bool left_first) {
-  vesint.design_section(node) = 1;
-  mark(node, position);
-  const float shift = position - X(node);
-  vesnum.side_dist(node) += left_first ? shift : -shift;
-  X(node) = position;
-}
-
 std::string metres(float v) { return trimmed(fio::f(v, 12, 3)); }
 
-}  // namespace
+// A member shorter than a millimetre is as good as none.
+constexpr float least = 0.001f;
 
-namespace {
+// One side of the frame as a line of nodes in rising coordinate (x along
+// the slab and the base, y up the legs): where each stands, whether it must
+// stay (a side's end, a corner, the face of a wall, a fillet's or haunch's
+// end: every key node of the numbering), and whether a critical location
+// already stands on it.
+struct Line {
+  std::vector<float> at;
+  std::vector<char> fixed, taken;
+  int size() const { return static_cast<int>(at.size()); }
+};
 
-// Move the node of a..b nearest to the x position onto it.  A position
-// within 0.02 m of the node just outside the range, on the side of the end
-// it was measured from, takes that node; `left_first` says whether end 1
-// lies at the low-numbered end of the range (slab) or the high one (base,
-// numbered from right to left).
-//
-// A move that would put the node onto or past a neighbour, or off its
-// side, would fold a member back on itself (and load the span twice): the
-// location is not applied, the node stays where it is, and the person is
-// told once which location was left out and why.
-void place_along_x(int a, int b, float position, int end, bool left_first, int location) {
-  if (a > b) return;
-  const float xa = X(a - 1), xb = X(b + 1);
-  const float lo = std::fmin(xa, xb) + 0.02f, hi = std::fmax(xa, xb) - 0.02f;
-  int node = 0;
-  if (end == 1 && position < lo)
-    node = left_first ? a - 1 : b + 1;
-  else if (end == 2 && position > hi)
-    node = left_first ? b + 1 : a - 1;
-  else
-    node = nearest(a, b, position, true);
-  if (node <= 0) return;
+// What one location finds on a line: the index of the node it moves (or,
+// with `move` false, of the kept node already standing on it), or why none.
+struct Pick {
+  enum Why { placed, outside, at_end, within_kept, no_free } why = placed;
+  int index = -1;
+  bool move = true;
+  int lo = -1, hi = -1;  // the nodes either side of the position
+};
 
-  // The side's nodes from its left end to its right end: the slab from
-  // se(2) to se(3), the base from se(5) (the repeat of node 1) down to se(4).
-  const auto& se = vesnum.side_end;
-  const int first = left_first ? se(2) : se(5), last = left_first ? se(3) : se(4);
-  const int step = left_first ? 1 : -1;
-  const char* const side = left_first ? "slab" : "base";
-  // Node n + 1 is the repeat of node 1: the move goes onto node 1 itself.
-  const int moved = node == se(5) ? 1 : node;
-  std::string why;
-  if (position < X(first) || position > X(last)) {
-    why = "lies outside the " + std::string(side) + ", which runs from " + metres(X(first)) + " to " +
-          metres(X(last)) + " m";
-  } else if (node == first || node == last) {
-    why = "lies within 0.02 m of the " + std::string(side) + "'s end at " + metres(X(node)) + " m";
-  } else if (vesint.critical_section(moved) == 1) {
-    // Too few free nodes for both locations of the side: the one placed
-    // first keeps its node.
-    why = "would take node " + std::to_string(moved) + " off the critical location it already stands on at " +
-          metres(X(moved)) + " m";
+// A location is taken by a free node next to it, either side, which
+// reaches it without passing a neighbour: the nearer of the two (on a tie
+// the one on the side of the end the location is measured from), or with
+// `farther` the other.  A node already within a millimetre of it takes it
+// where it stands.
+Pick pick(const Line& l, float p, bool prefer_low, bool farther) {
+  Pick r;
+  const int n = l.size();
+  if (n < 2 || p < l.at[0] || p > l.at[static_cast<std::size_t>(n - 1)]) {
+    r.why = Pick::outside;
+    return r;
+  }
+  int k = 0;
+  while (k < n - 2 && l.at[static_cast<std::size_t>(k + 1)] <= p) ++k;
+  const int L = k, R = k + 1;
+  const auto c = [&](int i) { return l.at[static_cast<std::size_t>(i)]; };
+  const auto free = [&](int i) {
+    return l.fixed[static_cast<std::size_t>(i)] == 0 && l.taken[static_cast<std::size_t>(i)] == 0;
+  };
+  r.lo = L;
+  r.hi = R;
+  const bool on_low = p - c(L) < least, on_high = c(R) - p < least;
+  if (on_low || on_high) {
+    const int i = on_low && (!on_high || p - c(L) <= c(R) - p) ? L : R;
+    if (i == 0 || i == n - 1) {
+      r.why = Pick::at_end;
+      r.index = i;
+    } else if (l.taken[static_cast<std::size_t>(i)] != 0) {
+      r.why = Pick::no_free;
+    } else {
+      r.index = i;
+      r.move = l.fixed[static_cast<std::size_t>(i)] == 0;
+    }
+    return r;
+  }
+  const bool can_low = free(L), can_high = free(R);
+  if (can_low && can_high) {
+    const float dl = p - c(L), dh = c(R) - p;
+    const bool low = dl < dh || (dl == dh && prefer_low);
+    r.index = low != farther ? L : R;
+  } else if (can_low || can_high) {
+    r.index = can_low ? L : R;
   } else {
-    // A member shorter than a millimetre is as good as none.
-    constexpr float least = 0.001f;
-    const int before = node - step, after = node + step;
-    auto name = [&](int i) {
-      if (i == first || i == last) return "the " + std::string(side) + "'s end";
-      if (i == first + step) return "the " + std::string(side) + "'s first free node";
-      if (i == last - step) return "the " + std::string(side) + "'s last free node";
-      return "the " + std::string(side) + "'s node " + std::to_string(i);
+    r.why = l.fixed[static_cast<std::size_t>(L)] != 0 && l.fixed[static_cast<std::size_t>(R)] != 0 ? Pick::within_kept
+                                                                                                      : Pick::no_free;
+  }
+  return r;
+}
+
+// The stretch of a line that its free nodes share, evenly spaced when the
+// model is numbered: from the kept node before the first free node to the
+// kept node after the last, or, with no free node, the longest stretch
+// between kept nodes.  Indices into the line.
+std::pair<int, int> free_run(const Line& l) {
+  int first = -1, last = -1;
+  for (int i = 0; i < l.size(); ++i)
+    if (l.fixed[static_cast<std::size_t>(i)] == 0) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  if (first > 0) return {first - 1, last + 1};
+  int best = 0;
+  for (int i = 1; i + 1 < l.size(); ++i)
+    if (l.at[static_cast<std::size_t>(i + 1)] - l.at[static_cast<std::size_t>(i)] >
+        l.at[static_cast<std::size_t>(best + 1)] - l.at[static_cast<std::size_t>(best)])
+      best = i;
+  return {best, best + 1};
+}
+
+// One critical location as a side receives it.
+struct Located {
+  int location;     // 1 to 6
+  float position;   // along the side's coordinate, m
+  bool prefer_low;  // measured from the side's low end
+};
+
+// The picks of a side's locations placed in order on a copy of its line,
+// location k taking the farther of two free neighbours where bit k of
+// `farther` is set.
+std::vector<Pick> place_all(Line l, const std::vector<Located>& locations, unsigned farther) {
+  std::vector<Pick> out;
+  for (std::size_t k = 0; k < locations.size(); ++k) {
+    const Located& loc = locations[k];
+    const Pick r = pick(l, loc.position, loc.prefer_low, ((farther >> k) & 1u) != 0);
+    if (r.why == Pick::placed) {
+      if (r.move) l.at[static_cast<std::size_t>(r.index)] = loc.position;
+      l.taken[static_cast<std::size_t>(r.index)] = 1;
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+// Each location to its nearer free neighbour, unless another choice
+// places more of them (two locations close together, or a single free
+// node between them and a kept one): the first choice that places the most.
+std::vector<Pick> best_placement(const Line& l, const std::vector<Located>& locations) {
+  const auto placed = [](const std::vector<Pick>& picks) {
+    return std::count_if(picks.begin(), picks.end(), [](const Pick& r) { return r.why == Pick::placed; });
+  };
+  std::vector<Pick> best = place_all(l, locations, 0u);
+  const unsigned choices = locations.size() < 8 ? 1u << locations.size() : 1u;
+  for (unsigned farther = 1; farther < choices && placed(best) < static_cast<long>(locations.size()); ++farther) {
+    std::vector<Pick> other = place_all(l, locations, farther);
+    if (placed(other) > placed(best)) best = std::move(other);
+  }
+  return best;
+}
+
+// The count of nodes along the stretch [a, b] (its ends included, as the
+// Section dialog counts them) from which on the locations of a side, placed
+// as best_placement places them, leave a node on the last of them; 0 when
+// none up to `most` does.
+int count_that_takes(float a, float b, int from, int most, const std::vector<Located>& placed) {
+  for (int m = from; m <= most; ++m) {
+    Line l;
+    for (int j = 0; j < m; ++j)
+      l.at.push_back(a + static_cast<float>(j) * (b - a) / static_cast<float>(m - 1));
+    l.fixed.assign(static_cast<std::size_t>(m), 0);
+    l.taken.assign(static_cast<std::size_t>(m), 0);
+    l.fixed.front() = l.fixed.back() = 1;
+    const std::vector<Pick> picks = best_placement(l, placed);
+    if (!picks.empty() && picks.back().why == Pick::placed) return m;
+  }
+  return 0;
+}
+
+enum class SideKind { left_leg, slab, right_leg, base };
+
+struct SideNodes {
+  std::vector<int> node;  // the model's nodes in rising coordinate
+  bool along_x = true;
+  float sign = 1.0f;  // how the side distance follows the coordinate
+  const char* name = "";
+  const char* part = "";     // the part whose node count the Model dialog sets
+  int nodes_per_count = 1;   // model nodes one more of that count adds
+  int count = 0;             // that count
+};
+
+bool kept_node(int i) {
+  for (int k = 1; k <= 5; ++k)
+    if (vesnum.side_end(k) == i) return true;
+  for (int k = 1; k <= 19; ++k)
+    if (vesnum.key_node(k) == i) return true;
+  return i == 1;
+}
+
+SideNodes side_nodes(SideKind s) {
+  const auto& se = vesnum.side_end;
+  SideNodes r;
+  switch (s) {
+    case SideKind::slab:
+      for (int i = se(2); i <= se(3); ++i) r.node.push_back(i);
+      r.name = "slab";
+      r.part = "slab";
+      r.count = vesint.nodes_slab;
+      break;
+    case SideKind::base:
+      // Numbered from the right foot to the left: node n + 1 is node 1.
+      for (int i = se(5); i >= se(4); --i) r.node.push_back(i == se(5) ? 1 : i);
+      r.sign = -1.0f;
+      r.name = "base";
+      r.part = "base";
+      r.count = vesint.nodes_base;
+      break;
+    case SideKind::left_leg:
+      for (int i = 1; i <= se(2); ++i) r.node.push_back(i);
+      r.along_x = false;
+      r.name = "left leg";
+      break;
+    case SideKind::right_leg:
+      for (int i = se(4); i >= se(3); --i) r.node.push_back(i);
+      r.along_x = false;
+      r.sign = -1.0f;
+      r.name = "right leg";
+      break;
+  }
+  if (!r.along_x) {
+    r.part = "leg";
+    r.count = vesint.nodes_legs;
+    r.nodes_per_count = 2;
+  }
+  return r;
+}
+
+const char* count_label(const SideNodes& s) {
+  if (std::string(s.part) == "slab") return "Number of nodes along slab";
+  if (std::string(s.part) == "base") return "Number of nodes along base";
+  return "Number of nodes along legs";
+}
+
+// Places the locations of one side in order: each moves the free node
+// that can take it (Pick), or is left out and said once, naming why and,
+// where more nodes would take it, how many.  Locations in `said` were said
+// for the other leg (both legs take the same heights) and are not said again;
+// those said here are added.
+void place_on_side(SideKind kind, const std::vector<Located>& locations, std::vector<int>& said) {
+  const SideNodes s = side_nodes(kind);
+  if (s.node.size() < 2) return;
+  const auto coord = [&](int i) -> float& { return s.along_x ? X(i) : Y(i); };
+  Line l;
+  for (const int i : s.node) {
+    l.at.push_back(coord(i));
+    l.fixed.push_back(kept_node(i) ? 1 : 0);
+    l.taken.push_back(vesint.critical_section(i) == 1 ? 1 : 0);
+  }
+  const std::vector<Pick> picks = best_placement(l, locations);
+  const auto at = [&](int k) { return l.at[static_cast<std::size_t>(k)]; };
+  for (std::size_t which = 0; which < locations.size(); ++which) {
+    const Located& loc = locations[which];
+    const Pick& r = picks[which];
+    if (r.why == Pick::placed) {
+      const int node = s.node[static_cast<std::size_t>(r.index)];
+      if (r.move) {
+        vesnum.side_dist(node) += s.sign * (loc.position - coord(node));
+        coord(node) = loc.position;
+        l.at[static_cast<std::size_t>(r.index)] = loc.position;
+        // A leg node moved up or down keeps to the leg's centre line, which
+        // a tapered leg or a haunch moves across.
+        const int leg = kind == SideKind::left_leg ? 1 : kind == SideKind::right_leg ? 3 : 0;
+        float o = 0.0f;
+        if (leg != 0 && vesint.unit() != UnitType::pin_jointed_box && leg_offset(leg, vesnum.side_dist(node), o)) {
+          vesnum.cross_offset(node) = o;
+          const auto& se = vesnum.side_end;
+          X(node) = leg == 1 ? o : vesnum.cross_offset(se(2)) + vesnum.side_dist(se(3)) + o;
+        }
+      }
+      mark(node, loc.position);
+      l.taken[static_cast<std::size_t>(r.index)] = 1;
+      continue;
+    }
+    if (std::find(said.begin(), said.end(), loc.location) != said.end()) continue;
+    said.push_back(loc.location);
+    const std::string side = s.name;
+    const auto node_at = [&](int k) {
+      return "node " + std::to_string(s.node[static_cast<std::size_t>(k)]) + " at " + metres(at(k)) + " m";
     };
-    if (position < X(before) + least)
-      why = "lies " + std::string(position > X(before) - least ? "on " : "before ") + name(before) + " at " +
-            metres(X(before)) + " m";
-    else if (position > X(after) - least)
-      why = "lies " + std::string(position < X(after) + least ? "on " : "beyond ") + name(after) + " at " +
-            metres(X(after)) + " m";
+    std::string why;
+    switch (r.why) {
+      case Pick::outside:
+        why = "lies outside the " + side + ", which runs from " + metres(at(0)) + " to " + metres(at(l.size() - 1)) +
+              " m; set it in Section > Critical locations.";
+        break;
+      case Pick::at_end:
+        why = "lies on the " + side + "'s end at " + metres(at(r.index)) + " m; set it in Section > Critical locations.";
+        break;
+      case Pick::within_kept:
+        why = "lies within a fillet, haunch or wall, between the " + side + "'s " + node_at(r.lo) + " and " +
+              node_at(r.hi) + ", which stay where the fillet, haunch or wall ends; set it in Section > Critical "
+              "locations.";
+        break;
+      default: {
+        why = "lies between the " + side + "'s " + node_at(r.lo) + " and " + node_at(r.hi) +
+              ", neither of which can move onto it (a fillet's, haunch's or wall's end, or a node on another "
+              "critical location)";
+        const auto [a, b] = free_run(l);
+        const int room = (max_model_nodes - vesint.total_nodes) / s.nodes_per_count;
+        int m = 0;
+        if (at(a) < loc.position && loc.position < at(b) && room > 0) {
+          const std::vector<Located> upto(locations.begin(), locations.begin() + static_cast<long>(which) + 1);
+          m = count_that_takes(at(a), at(b), s.count + 1, s.count + room, upto);
+        }
+        if (m > 0)
+          why += "; add " + std::string(s.part) + " nodes: with " + std::to_string(m) + " or more (Section, \"" +
+                 count_label(s) + "\") a node takes it.";
+        else
+          why += "; no count of " + std::string(s.part) +
+                 " nodes the model allows puts a node there: set it in Section > Critical locations.";
+        break;
+      }
+    }
+    const std::string measured =
+        s.along_x ? "distances along the " + side + " from the left leg's centre line; the location is " +
+                        metres(vesrel.critical_location(loc.location)) + " m from the edge"
+                  : "heights above the foot of the legs; the location is " +
+                        metres(vesrel.critical_location(loc.location)) + " m below the top";
+    noticemessage("Critical locations", "critical location " + std::to_string(loc.location) + ", " +
+                                            metres(loc.position) + " m, " + why + "  It was not applied (" +
+                                            measured + ").");
   }
-  if (why.empty()) {
-    move_along_x(moved, position, left_first);
-    return;
-  }
-  noticemessage("Critical locations",
-                "critical location " + std::to_string(location) + ", " + metres(position) + " m, " + why +
-                    "; set it in Section > Critical locations.  It was not applied: node " + std::to_string(moved) +
-                    " stays at " + metres(X(moved)) + " m (distances along the " + side +
-                    " from the left leg's centre line; the location is " +
-                    metres(vesrel.critical_location(location)) + " m from the edge).");
 }
 
 }  // namespace
 
 void setcritixu(float position, int end, int location) {
-  const auto& se = vesnum.side_end;
-  const bool u = u_with_top_slab();
-  place_along_x(u ? se(2) + 1 : se(2) + 3, u ? se(3) - 1 : se(3) - 3, position, end, true, location);
+  std::vector<int> said;
+  place_on_side(SideKind::slab, {{location, position, end == 1}}, said);
 }
 
 void setcritixl(float position, int end, int location) {
-  const auto& se = vesnum.side_end;
-  // The fillets of a box's base, as of the U's, end at key nodes, which
-  // stay where they are: the range leaves them out, as the slab's does.
-  const bool fillets = u_with_top_slab() || vesint.unit() == UnitType::box;
-  place_along_x(fillets ? se(4) + 3 : se(4) + 1, fillets ? se(5) - 3 : se(5) - 1, position, end, false, location);
+  std::vector<int> said;
+  place_on_side(SideKind::base, {{location, position, end == 1}}, said);
 }
 
-void setcritiy(float y) {
+void setcritiy(float y, int location) {
   if (!(y > 0.0f)) return;
-  const auto& se = vesnum.side_end;
-  const bool u = u_with_top_slab();
-  // A box's legs, like its slabs, have fillets at both ends that end at
-  // key nodes; these stay, so that the taper keeps the fillet's own length.
-  const bool box = vesint.unit() == UnitType::box;
-  // Left leg: y rises with the node number.
-  {
-    const int a = u || box ? 4 : 2, b = u ? se(2) - 1 : se(2) - 3;
-    if (a <= b) {
-      if (y >= Y(b + 1)) {
-        mark(b, y);
-      } else if (y <= Y(a - 1)) {
-        mark(a, y);
-      } else {
-        const int i = nearest(a, b, y, false);
-        if (i > 0) {
-          vesint.design_section(i) = 1;
-          mark(i, y);
-          vesnum.side_dist(i) += y - Y(i);
-          Y(i) = y;
-        }
-      }
-    }
-  }
-  // Right leg: y falls with the node number.
-  {
-    const int a = u ? se(3) + 1 : se(3) + 3, b = u || box ? se(4) - 3 : se(4) - 1;
-    if (a <= b) {
-      if (y >= Y(a - 1)) {
-        mark(a, y);
-      } else if (y <= Y(b + 1)) {
-        mark(b, y);
-      } else {
-        const int i = nearest(a, b, y, false);
-        if (i > 0) {
-          vesint.design_section(i) = 1;
-          mark(i, y);
-          vesnum.side_dist(i) -= y - Y(i);
-          Y(i) = y;
-        }
-      }
-    }
-  }
+  std::vector<int> said;
+  place_on_side(SideKind::left_leg, {{location, y, true}}, said);
+  place_on_side(SideKind::right_leg, {{location, y, true}}, said);
 }
 
 bool setcam(int& unit_type) {
@@ -280,15 +443,23 @@ bool setcam(int& unit_type) {
   float hr = H + ts;
   if (u) hr = H + ts / 2.0f + vesrel.base_slab_thickness / 1000.0f;
   if (t == UnitType::box) hr = H + 1.5f * ts;
+  // Each side's locations in order, so that one left out can be told the
+  // node count that would take it after those placed before it.
   const auto& cl = vesrel.critical_location;
-  if (cl(3) != 0.0f) setcritixu(cl(3) - hl, 1, 3);
-  if (cl(4) != 0.0f) setcritixu(cl(4) - hl, 2, 4);
-  if (closed) {
-    if (cl(5) != 0.0f) setcritixl(cl(5) - hl, 1, 5);
-    if (cl(6) != 0.0f) setcritixl(cl(6) - hl, 2, 6);
-  }
-  if (cl(1) != 0.0f) setcritiy(hr - cl(1));
-  if (cl(2) != 0.0f) setcritiy(hr - cl(2));
+  const auto located = [&](std::initializer_list<Located> all) {
+    std::vector<Located> out;
+    for (const Located& l : all)
+      if (cl(l.location) != 0.0f) out.push_back(l);
+    return out;
+  };
+  std::vector<int> said;
+  place_on_side(SideKind::slab, located({{3, cl(3) - hl, true}, {4, cl(4) - hl, false}}), said);
+  if (closed) place_on_side(SideKind::base, located({{5, cl(5) - hl, true}, {6, cl(6) - hl, false}}), said);
+  // Both legs take the same heights; a height at or below the feet is none.
+  std::vector<Located> legs = located({{1, hr - cl(1), true}, {2, hr - cl(2), true}});
+  std::erase_if(legs, [](const Located& l) { return !(l.position > 0.0f); });
+  place_on_side(SideKind::left_leg, legs, said);
+  place_on_side(SideKind::right_leg, legs, said);
   return true;
 }
 

@@ -9,14 +9,18 @@ namespace vk {
 // the job's counts were refused by setnum.
 bool setcam(int& unit_type);
 
-// Move the slab node (setcritixu) or base node (setcritixl) nearest to the x
-// position onto it; end 1 or 2 says from which end the position was measured.
-// Location (1 to 6) is the job's critical location the position comes from:
-// a position that would move the node onto or past a neighbour, or that
-// lies off the side, moves nothing and is said once, naming it.
+// Apply one critical location to the slab (setcritixu), the base
+// (setcritixl) or both legs (setcritiy, a height above the legs' feet):
+// the free node next to the position that reaches it without passing a
+// neighbour moves onto it (the nearer of two; on a tie the one towards the
+// end the position is measured from, end 1 the left); the ends of sides,
+// walls' faces and fillets' and haunches' ends never move.  Location (1 to
+// 6) is the job's critical location the position comes from: one that no
+// node can take moves nothing and is said once, naming why and, where more
+// nodes would take it, the count that would.  setcam places a side's
+// locations together, so that the count allows for those before it.
 void setcritixu(float position, int end, int location);
 void setcritixl(float position, int end, int location);
-// The leg counterpart: height y (m) above the foot of the legs.
-void setcritiy(float y);
+void setcritiy(float y, int location);
 
 }  // namespace vk

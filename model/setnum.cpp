@@ -61,7 +61,39 @@ void offsets(int first, int last, float x0, float x1, float x2, float x3, float 
   }
 }
 
+// The four-point lookup of a leg's centre-line offset over its side
+// distance (side 1 the left leg, 3 the right), from the numbering's key
+// nodes; false for units whose legs have none (box, pin-jointed box).
+struct OffsetLookup {
+  float x[4], y[4];
+};
+bool offset_lookup(int side, OffsetLookup& l) {
+  const UnitKind k = kind_of(vesint.unit());
+  const UnitDims u = UnitDims::of_job();
+  const float c1 = (u.tl - u.tlb) / 2.0f, c2 = (u.tl - u.hw - u.tlb) / 2.0f, hh = u.hh;
+  auto set = [&](float x0, float x1, float x2, float x3, float y0, float y1, float y2, float y3) {
+    l = {{x0, x1, x2, x3}, {y0, y1, y2, y3}};
+    return true;
+  };
+  if (k.crown_family)
+    return side == 1 ? set(0.0f, d(K(1)) - hh, d(K(1)), d(K(2)), 0.0f, c2, c1, c1)
+                     : set(0.0f, d(K(10)), d(K(10)) + hh, d(K(11)), 0.0f, 0.0f, c1 - c2, c1);
+  if (k.u)
+    return side == 1 ? set(0.0f, d(K(2)), d(K(2)) + hh, d(K(3)), 0.0f, 0.0f, c2 - c1, -c1)
+                     : set(0.0f, d(K(5)) - hh, d(K(5)), d(K(7)), 0.0f, -c2, -c1, -c1);
+  return false;
+}
+
 }  // namespace
+
+bool leg_offset(int side, float distance, float& offset) {
+  OffsetLookup l;
+  if (!offset_lookup(side, l)) return false;
+  tapput(l.x[0], l.x[1], l.x[2], l.x[3], l.y[0], l.y[1], l.y[2], l.y[3]);
+  float inertia = 0.0f;
+  taper(distance, offset, inertia, 1.0f);
+  return true;
+}
 
 long long numbered_node_total() {
   return node_total(vesint.unit(), vesint.nodes_legs, vesint.nodes_slab, vesint.nodes_base, fillet_flag());
@@ -106,9 +138,8 @@ bool setnum(int& unit_type) {
 
   const UnitDims u = UnitDims::of_job();
   const float H = u.H, W = u.W, tlb = u.tlb, tk = u.tk, tl = u.tl, ts = u.ts;
-  const float fh = u.fh, fw = u.fw, hh = u.hh, hw = u.hw;
+  const float fh = u.fh, fw = u.fw, hw = u.hw;
   const float Lb = W + 2.0f * tl - tlb;
-  const float c1 = (tl - tlb) / 2.0f, c2 = (tl - hw - tlb) / 2.0f;
 
   // Rebuilt from scratch, so that no value of an earlier unit survives.
   vesnum.key_node.fill(0);
@@ -244,12 +275,11 @@ bool setnum(int& unit_type) {
   }
 
   // 8. Offsets of the leg centre lines.
-  if (k.crown_family) {
-    offsets(1, se(2), 0.0f, d(K(1)) - hh, d(K(1)), d(K(2)), 0.0f, c2, c1, c1);
-    offsets(se(3) + 1, se(4), 0.0f, d(K(10)), d(K(10)) + hh, d(K(11)), 0.0f, 0.0f, c1 - c2, c1);
-  } else if (k.u) {
-    offsets(1, se(2), 0.0f, d(K(2)), d(K(2)) + hh, d(K(3)), 0.0f, 0.0f, c2 - c1, -c1);
-    offsets(se(3) + 1, se(4), 0.0f, d(K(5)) - hh, d(K(5)), d(K(7)), 0.0f, -c2, -c1, -c1);
+  for (const int side : {1, 3}) {
+    OffsetLookup l;
+    if (!offset_lookup(side, l)) continue;
+    offsets(side == 1 ? 1 : se(3) + 1, side == 1 ? se(2) : se(4), l.x[0], l.x[1], l.x[2], l.x[3], l.y[0], l.y[1],
+            l.y[2], l.y[3]);
   }
 
   // 9. Span of the top slab for the vehicle search.

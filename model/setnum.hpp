@@ -13,6 +13,12 @@ namespace vk {
 // leaving the previous numbering in place.
 bool setnum(int& unit_type);
 
+// The cross offset of a leg's centre line (side 1 the left leg, 3 the
+// right) at a side distance, as the numbering gives its nodes (a tapered
+// leg or a haunch moves the centre line across); false, offset untouched,
+// for units whose legs have none.
+bool leg_offset(int side, float distance, float& offset);
+
 // side_dist(i) = side_dist(i - 1) + step for i = first..last.
 void putlen(float step, int first, int last);
 void putlent(float step, int first, int last);

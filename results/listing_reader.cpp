@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -490,13 +491,125 @@ void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind) {
 namespace {
 
 // The mirror image of one point's nine values.
+void image_of(const float* v, UnitCase& out, int k) {  // v[1..9]
+  out(1, k) = -v[2];
+  out(2, k) = -v[1];
+  for (int j = 3; j <= 6; ++j) out(j, k) = v[j];
+  out(7, k) = -v[8];
+  out(8, k) = -v[7];
+  out(9, k) = v[9];
+}
+
 void image(const UnitCase& in, int i, UnitCase& out, int k) {
-  out(1, k) = -in(2, i);
-  out(2, k) = -in(1, i);
-  for (int v = 3; v <= 6; ++v) out(v, k) = in(v, i);
-  out(7, k) = -in(8, i);
-  out(8, k) = -in(7, i);
-  out(9, k) = in(9, i);
+  float v[10];
+  for (int j = 1; j <= 9; ++j) v[j] = in(j, i);
+  image_of(v, out, k);
+}
+
+// The mirror image of point k stands between points a and b of the mirrored
+// side, w of the way from a to b (a == b where a node stands there).  Next
+// to a side's end the end point may carry the neighbouring side's shear and
+// axial force (a corner belongs to one side only); those are then taken
+// from the other point, the free side being unloaded there.
+struct Source {
+  int a = 0, b = 0;
+  float w = 0.0f;
+  int shear_from = 0;  // the point whose shear and axial force are taken, 0 for both
+};
+
+// Points 1 to se2 are the left leg, se3 to se4 the right leg, the points
+// between the corners the slab, those after se4 the base.
+int side_of(const Frame& f, int k) {
+  if (k <= f.se[2]) return 1;
+  if (k < f.se[3]) return 2;
+  if (k <= f.se[4]) return 3;
+  return 4;
+}
+
+float coordinate(const Frame& f, int p, bool along_x) {
+  const auto i = static_cast<std::size_t>(p > f.n ? 1 : p);  // point n + 1 is node 1
+  return along_x ? f.x[i] : f.y[i];
+}
+
+// The points of a side in rising coordinate (x along the slab and base, y
+// up the legs).
+std::vector<int> points_of(const Frame& f, int side) {
+  std::vector<int> p;
+  const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
+  if (side == 1)
+    for (int i = 1; i <= se2; ++i) p.push_back(i);
+  else if (side == 2)
+    for (int i = se2; i <= se3; ++i) p.push_back(i);
+  else if (side == 3)
+    for (int i = se4; i >= se3; --i) p.push_back(i);
+  else
+    for (int i = se5; i >= se4; --i) p.push_back(i);
+  return p;
+}
+
+// The point the numbering pairs with point k in a unit laid out
+// symmetrically.
+int partner(const Frame& f, int kind, int k) {
+  const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
+  if (unit_type_of(kind) == UnitType::crown) return f.n + 1 - k;
+  if (k <= se2) return se4 + 1 - k;
+  if (k < se3) return se2 + se3 - k;
+  if (k <= se4) return se4 + 1 - k;
+  return se4 + se5 - k;
+}
+
+// The points whose mirror image does not stand on the point the numbering
+// pairs them with, each with where it does stand; none when the frame's
+// nodes are mirror images of one another (or their layout is not known).
+std::vector<std::pair<int, Source>> off_partner(const Frame& f, int kind) {
+  std::vector<std::pair<int, Source>> out;
+  if (f.x.size() != static_cast<std::size_t>(f.n) + 1 || f.n < 2) return out;
+  // Half a millimetre: the printed precision of a coordinate.
+  constexpr float near = 0.0005f;
+  const float axis = 0.5f * (coordinate(f, f.se[2], true) + coordinate(f, f.se[3], true));
+  const bool closed = unit_type_of(kind) == UnitType::u || unit_type_of(kind) == UnitType::box;
+  const int last = closed ? f.se[5] - 1 : f.se[4];
+  for (int k = 1; k <= last; ++k) {
+    const float mx = 2.0f * axis - coordinate(f, k, true), my = coordinate(f, k, false);
+    const int q = partner(f, kind, k);
+    if (q >= 1 && q <= f.se[5] && std::fabs(coordinate(f, q, true) - mx) < near &&
+        std::fabs(coordinate(f, q, false) - my) < near)
+      continue;
+    const int side = side_of(f, k);
+    const int mirrored = side == 1 ? 3 : side == 3 ? 1 : side;
+    const bool along_x = mirrored == 2 || mirrored == 4;
+    const float c = along_x ? mx : my;
+    const std::vector<int> p = points_of(f, mirrored);
+    if (p.size() < 2) continue;
+    Source s;
+    const auto at = [&](std::size_t i) { return coordinate(f, p[i], along_x); };
+    std::size_t i = 0;
+    while (i + 2 < p.size() && at(i + 1) <= c) ++i;
+    if (std::fabs(c - at(i)) < near || c < at(i)) {
+      s.a = s.b = p[i];
+    } else if (std::fabs(c - at(i + 1)) < near || c > at(i + 1)) {
+      s.a = s.b = p[i + 1];
+    } else {
+      s.a = p[i];
+      s.b = p[i + 1];
+      s.w = (c - at(i)) / (at(i + 1) - at(i));
+      if (i == 0) s.shear_from = s.b;
+      if (i + 2 == p.size()) s.shear_from = s.a;
+    }
+    out.emplace_back(k, s);
+  }
+  return out;
+}
+
+// The values v[1..9] where a mirror image stands.
+void values_at(const UnitCase& u, const Source& s, float* v) {
+  for (int j = 1; j <= 9; ++j) {
+    const bool shear = j >= 7;
+    if (shear && s.shear_from != 0)
+      v[j] = u(j, s.shear_from);
+    else
+      v[j] = (1.0f - s.w) * u(j, s.a) + s.w * u(j, s.b);
+  }
 }
 
 }  // namespace
@@ -504,16 +617,23 @@ void image(const UnitCase& in, int i, UnitCase& out, int k) {
 void mirval(const Frame& f, const UnitCase& u_in, UnitCase& u_out, int kind) {
   if (unit_type_of(kind) == UnitType::crown) {
     for (int i = 1; i <= f.n; ++i) image(u_in, i, u_out, f.n + 1 - i);
-    return;
+  } else {
+    const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
+    for (int i = 1; i <= se2; ++i) {
+      const int k = se4 + 1 - i;
+      image(u_in, i, u_out, k);
+      image(u_in, k, u_out, i);
+    }
+    for (int i = se2; i <= se3; ++i) image(u_in, i, u_out, se2 + se3 - i);
+    for (int i = se4 + 1; i <= se5; ++i) image(u_in, i, u_out, se4 + se5 - i);
   }
-  const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
-  for (int i = 1; i <= se2; ++i) {
-    const int k = se4 + 1 - i;
-    image(u_in, i, u_out, k);
-    image(u_in, k, u_out, i);
+  // Where the nodes are not mirror images of one another, the point takes
+  // the values where its image stands.
+  for (const auto& [k, s] : off_partner(f, kind)) {
+    float v[10];
+    values_at(u_in, s, v);
+    image_of(v, u_out, k);
   }
-  for (int i = se2; i <= se3; ++i) image(u_in, i, u_out, se2 + se3 - i);
-  for (int i = se4 + 1; i <= se5; ++i) image(u_in, i, u_out, se4 + se5 - i);
 }
 
 void mir1(ArrayN<float, 2, max_points>& a, int j, int i, int k) {
@@ -537,6 +657,9 @@ void mir2(ArrayN<float, 2, max_points>& a, int i, int k) {
 // larger magnitude of either sign belongs at both points of a pair.
 void mirror(const Frame& f, int kind) {
   auto& c = qvdatas.cur_case;
+  const std::vector<std::pair<int, Source>> off = off_partner(f, kind);
+  // The case as read, kept only where some pairs are not mirror images.
+  const std::unique_ptr<const CurCase> kept(off.empty() ? nullptr : new CurCase(c));
   const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
   const auto all3 = [&](int i, int k) {
     for (int j = 1; j <= 2; ++j) {
@@ -558,6 +681,45 @@ void mirror(const Frame& f, int kind) {
   for (int i = se2; i <= (se2 + se3) / 2; ++i) all3(i, se3 - (i - se2));
   if (unit_type_of(kind) == UnitType::u || unit_type_of(kind) == UnitType::box) {
     for (int i = se4; i <= (se4 + se5) / 2; ++i) all3(i, i == se4 ? 1 : se5 - (i - se4));
+  }
+  // Where the nodes are not mirror images of one another, the pairs above
+  // are the wrong ones for some points: each of those takes the worse of
+  // its own values and those where its mirror image stands, both as read.
+  if (off.empty()) return;
+  const CurCase& before = *kept;
+  const std::unique_ptr<UnitCase> as_read(new UnitCase());  // the case as read, in unit-case order
+  UnitCase& read = *as_read;
+  for (int i = 1; i <= f.nn; ++i) {
+    const float v[10] = {0.0f,          before.dx(1, i),     before.dx(2, i),     before.dy(1, i),
+                         before.dy(2, i), before.moment(1, i), before.moment(2, i), before.shear(1, i),
+                         before.shear(2, i), 0.0f};
+    for (int j = 1; j <= 9; ++j) read(j, i) = v[j];
+  }
+  for (const auto& [k, s] : off) {
+    float v[10];
+    values_at(read, s, v);
+    // The image: shears change sign, and so do horizontal displacements
+    // of the legs.
+    const bool leg = side_of(f, k) != 2 && side_of(f, k) != 4;
+    const auto same = [&](ArrayN<float, 2, max_points>& a, float hi, float lo) {
+      a(1, k) = std::max(a(1, k), hi);
+      a(2, k) = std::min(a(2, k), lo);
+    };
+    c.dx(1, k) = before.dx(1, k);
+    c.dx(2, k) = before.dx(2, k);
+    c.dy(1, k) = before.dy(1, k);
+    c.dy(2, k) = before.dy(2, k);
+    c.moment(1, k) = before.moment(1, k);
+    c.moment(2, k) = before.moment(2, k);
+    c.shear(1, k) = before.shear(1, k);
+    c.shear(2, k) = before.shear(2, k);
+    if (leg)
+      same(c.dx, -v[2], -v[1]);
+    else
+      same(c.dx, v[1], v[2]);
+    same(c.dy, v[3], v[4]);
+    same(c.moment, v[5], v[6]);
+    same(c.shear, -v[8], -v[7]);
   }
 }
 

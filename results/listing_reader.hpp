@@ -27,6 +27,10 @@ struct Frame {
   int m = 0;   // members
   int nn = 0;  // result points
   std::array<int, 6> se{};  // 1-based: se[1]..se[5]
+  // Node coordinates, m, 1-based (x[i], y[i] of node i); empty where the
+  // layout is not known, and the mirror images then pair the points by the
+  // numbering alone.
+  std::vector<float> x, y;
 };
 
 // The listing, read forwards only, line by line.  Remembers the first
@@ -156,11 +160,17 @@ void vadjustb(UnitCase& u, int node, float shear, float moment);
 void zerarr(UnitCase& u, int count);
 
 // u_out := the mirror image of u_in about the unit's centre line (u_out
-// cleared by the caller).
+// cleared by the caller).  A point takes the values u_in holds where its
+// mirror image stands: those of the point the numbering pairs it with where
+// a node stands there, else interpolated between the two points of the
+// mirrored side either side of it (the nodes of a side need not be mirror
+// images of the other side's, as when the slab's critical locations are
+// not).
 void mirval(const Frame& f, const UnitCase& u_in, UnitCase& u_out, int kind);
 // Make qvdatas.cur_case symmetric about the centre line: displacements and
 // moments, and shears with their sign reversed in the mirror (axial forces
-// are left as read).
+// are left as read); each point against the values where its mirror image
+// stands, as mirval finds them.
 void mirror(const Frame& f, int kind);
 void mir1(ArrayN<float, 2, max_points>& a, int j, int i, int k);
 void mir2(ArrayN<float, 2, max_points>& a, int i, int k);

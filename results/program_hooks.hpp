@@ -5,8 +5,9 @@
 
 namespace vk {
 
-// Reading a job: the model's numbering (setnum) and the envelope selections
-// (zeroions, presetions); saving a job: the critical sections (critilocset).
+// Reading a job: the model's numbering (setnum), the automatic critical
+// locations (critilocset) and the envelope selections (zeroions,
+// presetions); saving a job: the critical locations (critilocset).
 // The shell (shell/hooks.hpp): the work-file writer (baslodsave, setting
 // the analysis type), the main screen (drawveskaro, a new background), the
 // print colour (allpensblack) and the input printout (printinput) of the

@@ -39,6 +39,12 @@ Frame current_frame() {
   f.m = qvdatas.member_count;
   f.nn = qvdatas.result_node_count;
   for (int k = 1; k <= 5; ++k) f.se[static_cast<std::size_t>(k)] = vesnum.side_end(k);
+  f.x.assign(static_cast<std::size_t>(f.n) + 1, 0.0f);
+  f.y.assign(static_cast<std::size_t>(f.n) + 1, 0.0f);
+  for (int i = 1; i <= f.n; ++i) {
+    f.x[static_cast<std::size_t>(i)] = qvdatas.node_xy(1, i);
+    f.y[static_cast<std::size_t>(i)] = qvdatas.node_xy(2, i);
+  }
   return f;
 }
 

@@ -184,15 +184,14 @@ TEST_F(DialogJob, FilletsTakenOutPlaceTheSectionsAfresh) {
   ui.panel(15);  // the notice of a wider fillet
   getgeometry();
   EXPECT_EQ(vesint.total_nodes, before - 2);
-  // One free slab node is left between the legs: the first slab location
-  // takes it, the second is said and left out.
-  ASSERT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(ui.messages[0].text.rfind("critical location 4, 0.372 m, would take node 11 off the critical location", 0),
-            0u)
-      << ui.messages[0].text;
-  EXPECT_NE(ui.messages[1].text.find("The model's nodes are numbered afresh"), std::string::npos);
+  // Without fillet nodes the slab's free nodes run from the node next to
+  // each leg's face: each slab location takes one, nothing is said but the
+  // new numbering.
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("The model's nodes are numbered afresh"), std::string::npos);
+  EXPECT_NE(ui.messages[0].text.find("(nodes 2, 4, 10, 11, 18, 20)"), std::string::npos) << ui.messages[0].text;
   reread();
-  expect_sections_afresh(1);
+  expect_sections_afresh(0);
 }
 
 TEST_F(DialogJob, TheNoticeOfAThickerMember) {

@@ -11,6 +11,7 @@
 #include "input_dialogs/node_limits.hpp"
 #include "model/setnum.hpp"
 #include "records/job.hpp"
+#include "records/qvdatas.hpp"
 #include "records/vesnum.hpp"
 #include "tests/input_dialogs/dialog_job.hpp"
 
@@ -149,19 +150,15 @@ TEST_F(DialogJob, UnitTypesAndTheNodeTotal) {
   EXPECT_EQ(vesint.total_nodes, 15);
   EXPECT_EQ(vesint.design_section(16), 0);
   EXPECT_EQ(vesint.bar_count(1, 16), 0);
-  // The crown's slab locations (0.489 and 2.261 m from the edges) lie
-  // outside the box's free slab nodes (spacing 2.575 / 6): said once each,
-  // and left out rather than folding the slab back.
-  ASSERT_EQ(ui.messages.size(), 4u);
-  EXPECT_EQ(ui.messages[1].text.rfind("critical location 3, 0.402 m, lies before the slab's first free node at 0.429 m", 0),
-            0u)
-      << ui.messages[1].text;
-  EXPECT_EQ(ui.messages[2].text.rfind("critical location 4, 2.174 m, lies beyond the slab's last free node at 2.146 m", 0),
-            0u)
-      << ui.messages[2].text;
-  EXPECT_NE(ui.messages[3].text.find("The unit type has changed"), std::string::npos);
-  EXPECT_NE(ui.messages[3].text.find("\"Select sections for design\""), std::string::npos);
-  expect_sections_afresh(3);
+  // The crown's slab locations (0.489 and 2.261 m from the edges, 0.4015
+  // and 2.1735 m from the leg's centre line) are taken by the box's first
+  // and last free slab nodes (0.429 and 2.146 m): nothing said of them.
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_NEAR(qvdatas.node_xy(1, 6), 0.4015f, 1e-5);
+  EXPECT_NEAR(qvdatas.node_xy(1, 10), 2.1735f, 1e-5);
+  EXPECT_NE(ui.messages[1].text.find("The unit type has changed"), std::string::npos);
+  EXPECT_NE(ui.messages[1].text.find("\"Select sections for design\""), std::string::npos);
+  expect_sections_afresh(1);
   // As the work file holds them.
   const Array1<int, 200> placed = vesint.design_section;
   reread();
@@ -170,7 +167,7 @@ TEST_F(DialogJob, UnitTypesAndTheNodeTotal) {
   // Accepted again as it stands: the shape is the same, nothing is placed.
   ui.panel(25);
   getgeneral();
-  EXPECT_EQ(ui.messages.size(), 4u);
+  EXPECT_EQ(ui.messages.size(), 2u);
   for (int node = 1; node <= 200; ++node) EXPECT_EQ(vesint.design_section(node), placed(node)) << node;
 }
 

@@ -147,9 +147,18 @@ TEST_F(DialogJob, NodeCountsAndTheNodeTotal) {
   EXPECT_EQ(vesint.design_section(20), 0);
   EXPECT_EQ(vesint.bar_count(2, 20), 0);
   EXPECT_EQ(vesint.bar_diameter(1, 20), 0.0f);
-  ASSERT_EQ(ui.messages.size(), 2u);
-  EXPECT_NE(ui.messages[1].text.find("The model's nodes are numbered afresh"), std::string::npos);
-  expect_sections_afresh(1);
+  // One free node on each leg: the location near the feet takes it, the
+  // one near the top is said with the count that gives it a node.
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages[1].text.rfind("critical location 2, 1.210 m, lies between the left leg's node 2 at 0.141 m "
+                                      "and node 3 at 1.350 m",
+                                      0),
+            0u)
+      << ui.messages[1].text;
+  EXPECT_NE(ui.messages[1].text.find("add leg nodes: with 4 or more (Section, \"Number of nodes along legs\")"),
+            std::string::npos);
+  EXPECT_NE(ui.messages[2].text.find("The model's nodes are numbered afresh"), std::string::npos);
+  expect_sections_afresh(2);
 }
 
 class NodeList : public DialogJob {

@@ -290,16 +290,23 @@ TEST(Numbering, BoxBaseNodesKeepTheirSideDistancesAndFillets) {
       EXPECT_EQ(vesint.critical_section(n - 2), 1);
       EXPECT_TRUE(ui.messages.empty());
     } else {
-      // One free node between the fillets: the first location takes it, the
-      // second is said once and left out, though the model is built again.
+      // One free node between the fillets: the first location takes it; the
+      // second lies between it and the fillet's end, which stays, and is said
+      // once with the count that gives it a node (4: free nodes at 1.267
+      // and 0.733 m, one for each), though the model is built again.
       ASSERT_TRUE(setcam(vesint.unit_type));
       EXPECT_NEAR(node_x(se(4) + 3), 0.354f, 1e-5);
+      EXPECT_NEAR(node_x(se(4) + 2), 1.8f, 1e-5);
       ASSERT_EQ(ui.messages.size(), 1u);
       EXPECT_EQ(ui.messages[0].caption, "Critical locations");
-      EXPECT_EQ(ui.messages[0].text.rfind("critical location 6, 1.646 m, would take node " +
-                                              std::to_string(se(4) + 3) + " off the critical location",
+      EXPECT_EQ(ui.messages[0].text.rfind("critical location 6, 1.646 m, lies between the base's node " +
+                                              std::to_string(se(4) + 3) + " at 0.354 m and node " +
+                                              std::to_string(se(4) + 2) + " at 1.800 m, neither of which",
                                           0),
                 0u)
+          << ui.messages[0].text;
+      EXPECT_NE(ui.messages[0].text.find("add base nodes: with 4 or more (Section, \"Number of nodes along base\")"),
+                std::string::npos)
           << ui.messages[0].text;
     }
     // The slab, numbered left to right, measures from its left corner.
@@ -311,13 +318,14 @@ TEST(Numbering, BoxBaseNodesKeepTheirSideDistancesAndFillets) {
   }
 }
 
-// A critical position that would fold a member back is not applied: the
-// pin-jointed box of the worked examples keeps a crown's location 3 of
-// 0.454 m, 0.354 m from the leg's centre line, before the slab's first
-// free node (0.533 m); the node the placement takes (1.067 m) stays, the
-// slab's nodes stay in order, and the notice is given once, however often
-// the model is built.
-TEST(Numbering, PositionBehindANeighbourIsNotApplied) {
+// A critical location is taken by the free node next to it that reaches it
+// without passing a neighbour, whichever of the two that is: the
+// pin-jointed box of the worked examples (3.2 m between the legs' centre
+// lines, 7 slab nodes every 0.533 m, no fillet) keeps a crown's location 3
+// of 0.454 m, 0.354 m from the leg's centre line, which the first free node
+// (0.533 m) takes; the slab's nodes stay in order.  A position off the slab
+// altogether is said once, however often the model is built.
+TEST(Numbering, PositionTakenByTheFreeNodeNextToIt) {
   test::ScriptedUi ui;
   test::pin_job();
   vesint.nodes_slab = 7;
@@ -326,30 +334,130 @@ TEST(Numbering, PositionBehindANeighbourIsNotApplied) {
   vesrel.critical_location.fill(0.0f);
   vesrel.critical_location(3) = 0.454f;
   ASSERT_TRUE(setcam(vesint.unit_type));
-  ASSERT_TRUE(setcam(vesint.unit_type));
   const auto& se = vesnum.side_end;
   for (int i = se(2) + 1; i <= se(3); ++i) {
-    EXPECT_NEAR(node_x(i), 3.2f * static_cast<float>(i - se(2)) / 6.0f, 1e-5) << i;
-    EXPECT_EQ(vesint.critical_section(i), 0) << i;
+    const float want = i == se(2) + 1 ? 0.354f : 3.2f * static_cast<float>(i - se(2)) / 6.0f;
+    EXPECT_NEAR(node_x(i), want, 1e-5) << i;
+    EXPECT_EQ(vesint.critical_section(i), i == se(2) + 1 ? 1 : 0) << i;
   }
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].kind, "info");
-  EXPECT_EQ(ui.messages[0].text.rfind("critical location 3, 0.354 m, lies before the slab's first free node at "
-                                      "0.533 m; set it in Section > Critical locations.  It was not applied: node " +
-                                          std::to_string(se(2) + 2) + " stays at 1.067 m",
-                                      0),
-            0u)
-      << ui.messages[0].text;
-  // A position off the slab altogether.
+  EXPECT_EQ(vesint.design_section(se(2) + 1), 1);
+  EXPECT_TRUE(ui.messages.empty());
   vesrel.critical_location(3) = 0.0f;
   vesrel.critical_location(4) = 3.5f;
   ASSERT_TRUE(setcam(vesint.unit_type));
-  ASSERT_EQ(ui.messages.size(), 2u);
-  EXPECT_NE(ui.messages[1].text.find("critical location 4, 3.400 m, lies outside the slab, which runs from 0.000 to "
-                                     "3.200 m"),
-            std::string::npos)
-      << ui.messages[1].text;
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, "info");
+  EXPECT_EQ(ui.messages[0].text.rfind("critical location 4, 3.400 m, lies outside the slab, which runs from 0.000 to "
+                                      "3.200 m",
+                                      0),
+            0u)
+      << ui.messages[0].text;
   EXPECT_NEAR(node_x(se(3) - 1), 3.2f * 5.0f / 6.0f, 1e-5);
+}
+
+// Two leg heights nearer the same free node: the pin-jointed box's legs
+// (1.2 m, 4 nodes every 0.4 m) take heights of 0.7 and 0.9 m, the first on
+// the node at 0.4 m, the second on the node at 0.8 m, rather than the first
+// taking the node at 0.8 m and leaving the second without one; both legs
+// alike, nothing said.
+TEST(Numbering, TwoLocationsShareTheFreeNodesBetweenThem) {
+  test::ScriptedUi ui;
+  test::pin_job();
+  vesrel.height = 1.2f;
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  const float top = vesrel.height + vesrel.top_slab_thickness / 1000.0f;
+  vesrel.critical_location.fill(0.0f);
+  vesrel.critical_location(1) = top - 0.7f;
+  vesrel.critical_location(2) = top - 0.9f;
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  const auto& se = vesnum.side_end;
+  EXPECT_NEAR(node_y(2), 0.7f, 1e-5);
+  EXPECT_NEAR(node_y(3), 0.9f, 1e-5);
+  EXPECT_NEAR(node_y(se(4) - 1), 0.7f, 1e-5);
+  EXPECT_NEAR(node_y(se(4) - 2), 0.9f, 1e-5);
+  for (int i : {2, 3, se(4) - 1, se(4) - 2}) EXPECT_EQ(vesint.critical_section(i), 1) << i;
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// A leg tapered from 150 mm at the foot to 250 mm at the top: its centre
+// line leans 0.05 m over the 1.05 m up to the fillet, and a leg node moved
+// onto a height (0.3 m) stays on it, on both legs (the feet 2.15 m apart).
+TEST(Numbering, AMovedLegNodeKeepsToTheTaperedLegsCentreLine) {
+  test::ScriptedUi ui;
+  test::crown_job();
+  vesrel.leg_thickness_bottom = 150.0f;
+  vesrel.leg_thickness_top = 250.0f;
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  vesrel.critical_location.fill(0.0f);
+  vesrel.critical_location(1) = vesrel.height + vesrel.top_slab_thickness / 1000.0f - 0.3f;
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  const float lean = 0.05f / 1.05f;
+  ASSERT_NEAR(node_x(23), 2.15f, 1e-5);
+  EXPECT_NEAR(node_y(2), 0.3f, 1e-6);
+  EXPECT_NEAR(node_x(2), lean * 0.3f, 1e-6);
+  EXPECT_NEAR(node_x(3), lean * 0.525f, 1e-6);  // one not moved
+  EXPECT_NEAR(node_y(22), 0.3f, 1e-6);
+  EXPECT_NEAR(node_x(22), 2.15f - lean * 0.3f, 1e-5);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// The crown of the worked examples: its slab's fillets end at 0.2 and 1.8 m
+// from the left leg's centre line (nodes 9 and 15), the legs' faces stand
+// at 0.1 and 1.9 (8 and 16), free nodes every 0.2667 m between.  Fillet
+// ends, faces and corners never move: a position just past a fillet's end
+// moves the free node beyond it; one within a millimetre of a kept node
+// marks that node where it stands; one within the fillet, or between a
+// kept node and a node another location took, is said, the latter with
+// the slab node count that gives it a node.  The legs' heights likewise:
+// one within the top fillet (above 1.05 m) is said, never marked on a
+// lower node.
+TEST(Numbering, LocationsNextToKeptNodes) {
+  struct Case {
+    const char* what;
+    float loc3, loc4;  // from the edge; less half the leg (0.1) on the slab
+    float loc1;        // from the top (1.4 m above the feet)
+    int moved;         // the node on location 3, 0 for none
+    float at;          // where it then stands
+    const char* said;  // the start of the notice's reason, or ""
+  };
+  const Case cases[] = {
+      {"just past the fillet's end", 0.315f, 0.0f, 0.0f, 10, 0.215f, ""},
+      {"on the fillet's end", 0.3005f, 0.0f, 0.0f, 9, 0.2f, ""},
+      {"within the fillet", 0.25f, 0.0f, 0.0f, 0, 0.0f,
+       "critical location 3, 0.150 m, lies within a fillet, haunch or wall, between the slab's node 8 at 0.100 m "
+       "and node 9 at 0.200 m"},
+      {"between the fillet's end and a taken node", 0.32f, 0.31f, 0.0f, 10, 0.22f,
+       "critical location 4, 0.210 m, lies between the slab's node 9 at 0.200 m and node 10 at 0.220 m"},
+      {"a leg height within the top fillet", 0.0f, 0.0f, 0.3f, 0, 0.0f,
+       "critical location 1, 1.100 m, lies within a fillet, haunch or wall, between the left leg's node 5 at "
+       "1.050 m and node 6 at 1.200 m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScriptedUi ui;
+    test::crown_job();
+    ASSERT_TRUE(setnum(vesint.unit_type));
+    vesrel.critical_location.fill(0.0f);
+    vesrel.critical_location(3) = c.loc3;
+    vesrel.critical_location(4) = c.loc4;
+    vesrel.critical_location(1) = c.loc1;
+    ASSERT_TRUE(setcam(vesint.unit_type));
+    for (const auto& [node, x] : {std::pair{8, 0.1f}, {9, 0.2f}, {15, 1.8f}, {16, 1.9f}})
+      EXPECT_NEAR(node_x(node), x, 1e-6) << node;
+    for (int i = 1; i < 23; ++i) EXPECT_EQ(vesint.critical_section(i), i == c.moved ? 1 : 0) << i;
+    if (c.moved > 0) {
+      EXPECT_NEAR(node_x(c.moved), c.at, 1e-6);
+    }
+    for (int i = 8; i < 17; ++i) EXPECT_LT(node_x(i), node_x(i + 1)) << i;
+    for (int i = 1; i < 7; ++i) EXPECT_LT(node_y(i), node_y(i + 1)) << i;
+    if (*c.said == '\0') {
+      EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text.rfind(c.said, 0), 0u) << ui.messages[0].text;
+    }
+  }
 }
 
 }  // namespace

@@ -182,6 +182,73 @@ TEST(Mirror, GivesMirroredPointsTheSameShearWithTheSignReversed) {
   EXPECT_EQ(c.shear(2, 12), -7.0f);
 }
 
+// The crown of the worked examples as the model lays it out (legs 1.3 m to
+// the slab's centre line, their centre lines 2.0 m apart, the slab's kept
+// nodes at 0.1, 0.2, 1.8 and 1.9 m, free nodes every 0.2667 m between),
+// with slab node 10 moved onto a typed location at 0.354 m and node 14
+// left at 1.5333 m: the two are not mirror images.
+vk::Frame laid_out_crown() {
+  vk::Frame f = vk::test::crown23();
+  f.x.assign(24, 0.0f);
+  f.y.assign(24, 0.0f);
+  const float up[] = {0.0f, 0.2625f, 0.525f, 0.7875f, 1.05f, 1.2f, 1.3f};
+  const float across[] = {0.0f, 0.1f, 0.2f, 0.354f, 0.73333f, 1.0f, 1.26667f, 1.53333f, 1.8f, 1.9f, 2.0f};
+  for (int i = 0; i < 7; ++i) {
+    f.y[static_cast<std::size_t>(1 + i)] = up[i];
+    f.x[static_cast<std::size_t>(23 - i)] = 2.0f;
+    f.y[static_cast<std::size_t>(23 - i)] = up[i];
+  }
+  for (int i = 0; i < 11; ++i) {
+    f.x[static_cast<std::size_t>(7 + i)] = across[i];
+    f.y[static_cast<std::size_t>(7 + i)] = 1.3f;
+  }
+  return f;
+}
+
+// Under a loading that leaves the slab unloaded the slab's moment runs
+// straight between its nodes, here 2 + x, its shear is constant: the image
+// of each slab node is what the slab carries where the node's mirror image
+// stands, between the two nodes either side of it.
+TEST(Mirval, ANodeTakesTheValuesWhereItsMirrorImageStands) {
+  const vk::Frame f = laid_out_crown();
+  vk::UnitCase& in = vk::anal.slot(3);
+  vk::UnitCase& out = vk::anal.slot(5);
+  in.fill(0.0f);
+  out.fill(0.0f);
+  for (int i = 7; i <= 17; ++i) {
+    in(5, i) = 2.0f + f.x[static_cast<std::size_t>(i)];
+    in(7, i) = 3.0f;
+  }
+  vk::mirval(f, in, out, 1);
+  for (int i = 8; i <= 16; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(out(5, i), 2.0f + (2.0f - f.x[static_cast<std::size_t>(i)]), 1e-5);
+    EXPECT_FLOAT_EQ(out(8, i), -3.0f);
+  }
+  // Nodes whose images stand on their partners take the partners' values.
+  EXPECT_EQ(out(5, 9), in(5, 15));
+}
+
+// A case made symmetric: each slab node against the values where its
+// mirror image stands (the slab's moment 2 + x, as read).
+TEST(Mirror, ANodeAgainstTheValuesWhereItsMirrorImageStands) {
+  const vk::Frame f = laid_out_crown();
+  auto& c = vk::qvdatas.cur_case;
+  c.moment.fill(0.0f);
+  c.shear.fill(0.0f);
+  c.dx.fill(0.0f);
+  c.dy.fill(0.0f);
+  for (int i = 7; i <= 17; ++i) c.moment(1, i) = 2.0f + f.x[static_cast<std::size_t>(i)];
+  c.shear(1, 10) = c.shear(1, 11) = 4.0f;  // the member from node 10 to 11
+  vk::mirror(f, 1);
+  EXPECT_NEAR(c.moment(1, 10), 2.0f + (2.0f - 0.354f), 1e-5);  // its image at 1.646 m
+  EXPECT_NEAR(c.moment(1, 14), 2.0f + 1.53333f, 1e-5);         // its own: the image at 0.4667 m carries less
+  EXPECT_NEAR(c.moment(1, 12), 3.0f, 1e-5);
+  // Node 14's image at 0.4667 m lies on the member from node 10 to 11,
+  // whose shear it takes, reversed.
+  EXPECT_EQ(c.shear(2, 14), -4.0f);
+}
+
 }  // namespace
 
 namespace {

@@ -369,9 +369,9 @@ TEST(BaseSlabTool, SymmetricUGivesEqualMomentsAtMirroredNodes) {
 
 // A pin-jointed box 3.0 x 1.8 m with 7 slab nodes keeps the crown's
 // critical location 3 (0.489 m from the edge, 0.389 m from the leg's
-// centre line), which lies before the slab's first free node (3.2 / 6 =
-// 0.533 m): the location is named once and left out, the slab's nodes stay
-// in order, and the fill load covers the span once: w over 3.2 m.
+// centre line), short of the slab's first free node (3.2 / 6 = 0.533 m),
+// which moves back onto it: nothing is said, the slab's nodes stay in
+// order, and the fill load covers the span once: w over 3.2 m.
 TEST(BaseSlabTool, PinJointedBoxKeepsItsSlabInOrder) {
   const Job j("railway", {{"Type of unit", "4"},
                           {"Veskaro height", "1.8"},
@@ -382,10 +382,7 @@ TEST(BaseSlabTool, PinJointedBoxKeepsItsSlabInOrder) {
   ASSERT_NEAR(j.critical_locations()[3], 0.489, 1e-6);
   const Ran r = j.run({});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(count(r.err, "critical location 3, 0.389 m, lies before the slab's first free node at 0.533 m; set it "
-                         "in Section > Critical locations."),
-            1)
-      << r.err;
+  EXPECT_EQ(r.err.find("Critical locations"), std::string::npos) << r.err;
   const Deck d(j.dir / "VESKTEMP.ZEL");
   // The slab: the nodes at y = H, left to right.
   std::vector<int> slab;
@@ -397,6 +394,7 @@ TEST(BaseSlabTool, PinJointedBoxKeepsItsSlabInOrder) {
     EXPECT_GT(d.X(slab[k]) - d.X(slab[k - 1]), 0.05) << slab[k];
   }
   EXPECT_NEAR(d.X(slab.back()) - d.X(slab.front()), 3.2, 1e-4);
+  EXPECT_NEAR(d.X(slab[1]) - d.X(slab.front()), 0.389, 1e-4);
   // Unit fill on the slab: one card per member, each from its start to its
   // end, of one intensity.
   const auto cards = d.cards(" LOADING 2 ");

@@ -1,0 +1,218 @@
+// Critical locations through veskaro-road as a process, on jobs laid out
+// with --setup and edited by label as the README describes: a road works
+// out the automatic locations of the unit as the file now describes it; a
+// symmetric loading gives a symmetric result whatever the slab's nodes; a
+// location is taken by the free node next to it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/tools/road_run.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using vk::test::Ran;
+using vk::test::road;
+using vk::test::slurp;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// A job laid out from a default job, its values set by label (the value
+// after a label line's comma, or the line after a bare label line).
+struct Job {
+  vk::test::TempDir tmp;
+  fs::path dir = tmp.path() / "job";
+  Job(const char* type, const std::map<std::string, std::string>& values) {
+    EXPECT_EQ(road({"--setup", dir.string(), type}).status, 0);
+    set(values);
+  }
+  void set(const std::map<std::string, std::string>& values) const {
+    std::vector<std::string> lines = lines_of(work());
+    for (const auto& [label, value] : values) {
+      bool done = false;
+      for (std::size_t i = 0; i + 1 < lines.size() && !done; ++i) {
+        const std::size_t at = lines[i].find(label);
+        if (at == std::string::npos) continue;
+        const std::size_t comma = lines[i].find("\", ", at);
+        if (comma != std::string::npos) lines[i] = lines[i].substr(0, comma + 3) + value;
+        else lines[i + 1] = " " + value;
+        done = true;
+      }
+      EXPECT_TRUE(done) << label;
+    }
+    write(lines);
+  }
+  std::string work() const { return slurp(dir / "veskaro.dat"); }
+  void write(const std::vector<std::string>& lines) const {
+    std::ofstream out(dir / "veskaro.dat", std::ios::binary);
+    for (const std::string& line : lines) out << line << "\n";
+  }
+  Ran run(std::vector<std::string> args) const {
+    args.insert(args.begin(), dir.string());
+    return road(args);
+  }
+  std::string critical_locations() const {
+    const std::vector<std::string> lines = lines_of(work());
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i)
+      if (lines[i] == " Critical locations") return lines[i + 1] + lines[i + 2];
+    ADD_FAILURE() << "no critical locations";
+    return {};
+  }
+  // report.csv without its first two records (a blank and the time of writing).
+  std::string report() const {
+    const std::string text = slurp(dir / "jobs" / "report.csv");
+    return text.substr(text.find('\n', text.find('\n') + 1));
+  }
+  // The first moment of each point of report.csv.
+  std::map<int, double> moments() const {
+    std::map<int, double> out;
+    bool on = false;
+    for (const std::string& line : lines_of(slurp(dir / "jobs" / "report.csv"))) {
+      if (line.find("Section,") != std::string::npos) on = true;
+      else if (on) out[std::stoi(line)] = std::stod(line.substr(line.find(',') + 1));
+    }
+    return out;
+  }
+  // The node coordinates of the deck the road left, 1-based.
+  std::vector<std::pair<double, double>> nodes() const {
+    std::vector<std::pair<double, double>> xy(1);
+    bool on = false;
+    for (const std::string& l : lines_of(slurp(dir / "VESKTEMP.ZEL"))) {
+      if (l == " NODE COORDINATES") on = true;
+      else if (on && (l.empty() || l[1] != ' ')) on = false;
+      else if (on) xy.emplace_back(std::stod(l.substr(4, 8)), std::stod(l.substr(12, 8)));
+    }
+    return xy;
+  }
+};
+
+// The stored envelope 20 := cases 17 and 18 (earth pressure on the left
+// and on the right leg) at factor 1: the same pressure on both legs.
+void both_legs_envelope(const Job& j) { vk::test::store_envelope(j.dir / "veskaro.dat", {{17, 1.0f}, {18, 1.0f}}); }
+
+// A crown 3.0 x 1.2 m made from the default 2.4 x 1.5 m crown by editing
+// its file: the file still holds the old unit's critical locations.  A
+// plain road models it with the new unit's own, so the dead load after an
+// envelope road (which saves the job, and with it the new locations) is
+// the same to the byte, deck and report.csv.
+TEST(CriticalLocationsTool, AJobEditedByLabelIsModelledWithItsOwnLocations) {
+  const Job j("highway", {{"Veskaro height", "1.2"}, {"Width  (inside", "3.0"}});
+  const std::string stale = j.critical_locations();
+  ASSERT_EQ(j.run({"--case", "1"}).status, 0);
+  EXPECT_EQ(j.critical_locations(), stale);  // a plain road saves nothing of them
+  const std::string deck = slurp(j.dir / "VESKTEMP.ZEL"), report = j.report();
+  const Ran envelope = j.run({"--case", "15", "--envelope", "1"});
+  ASSERT_EQ(envelope.status, 0) << envelope.out << envelope.err;
+  EXPECT_NE(j.critical_locations(), stale);  // the envelope road saved the new unit's
+  const Ran r = j.run({"--case", "1"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(slurp(j.dir / "VESKTEMP.ZEL"), deck);
+  EXPECT_EQ(j.report(), report);
+  EXPECT_EQ(r.err.find("Critical locations"), std::string::npos) << r.err;
+}
+
+// A crown 1.8 x 1.0 m under 0.8 m of fill (design standard 1) with the
+// same earth pressure on both legs and nothing else: by symmetry the top
+// slab carries no shear, so its moment is the same at every slab node.
+// The right leg's share is the mirror image of the left leg's loading; with
+// the slab locations typed unequal (0.444 and 1.5 m from the edge) the
+// slab's nodes are not mirror images of one another, and each still takes
+// the moment where its image stands: every slab node within 0.5 % of the
+// moment of the automatic (symmetric) layout.
+TEST(CriticalLocationsTool, LegPressureOnBothLegsGivesAnEvenTopSlabMoment) {
+  const std::map<std::string, std::string> crown = {
+      {"Design standard", "1"}, {"Veskaro height", "1.0"}, {"Width  (inside", "1.8"}, {"Depth of fill", "0.8"}};
+  double even = 0.0;
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed locations" : "automatic locations");
+    const Job j("highway", crown);
+    if (typed) {
+      std::vector<std::string> lines = lines_of(j.work());
+      for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] == " Critical locations") lines[i + 1] = " 1.061 0.489 0.444 1.5";
+        if (lines[i] == " Suppress auto-calc of critical locations") lines[i + 1] = " 1";
+      }
+      j.write(lines);
+    }
+    both_legs_envelope(j);
+    const Ran r = j.run({"--case", "15", "--envelope", "20"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const auto xy = j.nodes();
+    const std::map<int, double> m = j.moments();
+    // The slab: the nodes at its height, the legs' centre lines 1.975 m apart.
+    double top = 0.0;
+    for (const auto& p : xy) top = std::fmax(top, p.second);
+    std::vector<int> slab;
+    for (int i = 1; i < static_cast<int>(xy.size()); ++i)
+      if (std::fabs(xy[static_cast<std::size_t>(i)].second - top) < 1e-6) slab.push_back(i);
+    ASSERT_EQ(slab.size(), 11u);
+    if (typed) {
+      // Half the leg (87.5 mm) from the locations: 0.3565 and 1.4125 m,
+      // not mirror images about 0.9875 m.
+      EXPECT_NEAR(xy[static_cast<std::size_t>(slab[3])].first, 0.3565, 1e-4);
+      EXPECT_NEAR(xy[static_cast<std::size_t>(slab[7])].first, 1.4125, 1e-4);
+    } else {
+      even = m.at(slab[5]);  // midspan
+      ASSERT_LT(even, -0.5);
+    }
+    for (const int i : slab) EXPECT_NEAR(m.at(i), even, 0.005 * std::fabs(even)) << "node " << i;
+  }
+}
+
+// A pin-jointed box 2.4 x 1.5 m under 0.8 m of fill, 7 slab nodes every
+// 0.429 m: slab locations 0.25 m from each leg's centre line (0.3375 m
+// from the edge with the 175 mm legs) are taken by the first and last free
+// slab nodes, and the shear is checked there; the leg locations (the
+// crown's, kept) are taken on both legs, the one near the top too.
+TEST(CriticalLocationsTool, PinJointedBoxTakesALocationShortOfItsFirstFreeNode) {
+  const Job j("railway",
+              {{"Type of unit", "4"}, {"Veskaro height", "1.5"}, {"Width  (inside", "2.4"}, {"Depth of fill", "0.8"}});
+  std::vector<std::string> lines = lines_of(j.work());
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i] == " Critical locations") lines[i + 1] = " 1.561 0.489 0.3375 2.4125";
+    if (lines[i] == " Number 0f Design Sections") {
+      const int count = std::stoi(lines[i + 1]);
+      lines.erase(lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(i) + 2 + count);
+      std::vector<std::string> sections = {" 7"};
+      for (int node : {2, 4, 6, 8, 10, 12, 14}) sections.push_back(" " + std::to_string(node) + " 8 12.0 8 12.0");
+      lines.insert(lines.begin() + static_cast<long>(i) + 1, sections.begin(), sections.end());
+    }
+  }
+  j.write(lines);
+  const Ran r = j.run({"--design"});
+  ASSERT_TRUE(r.status == 0 || r.status == 3) << r.out << r.err;
+  EXPECT_EQ(r.err.find("Critical locations"), std::string::npos) << r.err;
+  const auto xy = j.nodes();
+  ASSERT_EQ(xy.size(), 16u);
+  // Slab nodes 5 (the left corner) to 11 (the right corner).
+  EXPECT_NEAR(xy[6].first, 0.25, 1e-4);
+  EXPECT_NEAR(xy[7].first, 2.575 * 2.0 / 6.0, 1e-4);
+  EXPECT_NEAR(xy[10].first, 2.325, 1e-4);
+  // The legs: 1.5 m high under a 200 mm slab, the locations 1.561 and
+  // 0.489 m below its top at 0.139 and 1.211 m above the feet.
+  for (const auto& [node, y] : {std::pair{2, 0.139}, {4, 1.211}, {12, 1.211}, {14, 0.139}})
+    EXPECT_NEAR(xy[static_cast<std::size_t>(node)].second, y, 1e-4) << node;
+  // Section 6 is checked in shear at 0.25 m.
+  const std::string shear = slurp(j.dir / "Shear-Report.txt");
+  const std::size_t at = shear.find("\n Section 6\n");
+  ASSERT_NE(at, std::string::npos) << shear;
+  EXPECT_NE(shear.find(" Vu = ", at), std::string::npos);
+}
+
+}  // namespace
