@@ -264,6 +264,19 @@ void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok) {
   }
 }
 
+std::string names_no_job_file(std::string_view typed) {
+  const std::string name = trimmed(typed);
+  if (name.empty()) return "no name was given";
+  const std::size_t separator = name.find_last_of("/\\");
+  const std::string last = separator == std::string::npos ? name : name.substr(separator + 1);
+  if (last.empty()) return "it ends in a folder separator, so it names a folder, not a file";
+  if (last == "." || last == "..") return "it names a folder, not a file";
+  std::string upper = last;
+  for (char& c : upper) c = upper_case(c);
+  if (upper == ".VES") return "it is an extension without a name";
+  return {};
+}
+
 bool saveveskarofile(int mode) {
   g_list_fault.clear();
   if (!system_file_usable("Job not saved")) return false;
@@ -278,6 +291,11 @@ bool saveveskarofile(int mode) {
     if (ask && !ask_save_name(name)) return false;
     if (name.is_blank()) return false;
     std::string typed = trimmed(name.view());
+    if (const std::string why = names_no_job_file(typed); !why.empty()) {
+      errormessage("Job not saved", "\"" + shown_name(typed) + "\" names no job file: " + why + ".  Nothing was saved.");
+      if (!ask) return false;
+      continue;
+    }
     const std::string work = work_file();
     const std::string tail = typed.size() >= 4 ? typed.substr(typed.size() - 4) : typed;
     // Saved as the work file itself, the job is written there only.

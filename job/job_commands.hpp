@@ -49,6 +49,12 @@ void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok);
 // saved whose recent-job list was not written (recent_list_fault) is
 // saved all the same.
 bool saveveskarofile(int mode);
+// Why a name typed for a job file names no file, or empty when it names
+// one: nothing, a folder ("." or "..", a path ending in a separator), or
+// an extension without a name (".ves": a hidden file the status bar would
+// show as "").
+std::string names_no_job_file(std::string_view typed);
+
 // Why the last save's recent-job list was not written, or empty: the
 // list could not be read (it is left as it was, never written with the
 // one job alone) or could not be written.

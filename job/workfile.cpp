@@ -483,7 +483,7 @@ class LineIo {
     const std::string_view rest = in_->rest();
     std::string_view next = rest.substr(0, rest.find('\n'));
     if (next.ends_with('\r')) next.remove_suffix(1);
-    if (label_in(next, Label::quoted) != trimmed(text)) refuse_label(in_->line_number() + 1, next, text);
+    if (label_in(next, Label::quoted) != trimmed(text)) refuse_label(in_->line_number() + 1, next, text, Label::quoted);
   }
   // The same, where a read makes sure of it: the first heading after the
   // texts, which a line break in one of them would move down.
@@ -614,13 +614,13 @@ class LineIo {
   // Older versions are read by position, as they always were.
   bool labels_checked() const { return in_ && version_ >= work_file_version; }
   void expect(std::string_view line, std::string_view label, Label form) const {
-    if (labels_checked() && label_in(line, form) != trimmed(label)) refuse_label(in_->line_number(), line, label);
+    if (labels_checked() && label_in(line, form) != trimmed(label)) refuse_label(in_->line_number(), line, label, form);
   }
-  [[noreturn]] void refuse_label(int line_number, std::string_view line, std::string_view label) const {
+  [[noreturn]] void refuse_label(int line_number, std::string_view line, std::string_view label, Label form) const {
     in_->fail_on(line_number,
-                 "the label " + quoted_part(trimmed(label)) + " belongs on this line, which reads " +
-                     quoted_part(trimmed(line)) +
-                     "; a line moved, lost or added here would give its value to another field",
+                 "the label " + quoted_part(trimmed(label)) + " belongs on this line, which holds " +
+                     quoted_part(label_in(line, form)) +
+                     " instead; a line moved, lost or added here would give its value to another field",
                  false);
   }
 

@@ -129,6 +129,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <exception>
 #include <optional>
 #include <cerrno>
 #include <cstdio>
@@ -291,6 +292,10 @@ class WorkFileKept {
   }
   WorkFileKept(const WorkFileKept&) = delete;
   WorkFileKept& operator=(const WorkFileKept&) = delete;
+  // A command ended by a panel only a person could answer fails too.
+  ~WorkFileKept() {
+    if (std::uncaught_exceptions() > unwinding_) put_back();
+  }
 
   // The command's exit status; with 1 the work file is put back first.
   int settle(int status) {
@@ -327,6 +332,7 @@ class WorkFileKept {
   std::string before_;
   bool existed_ = false;
   bool known_ = false;  // before_ holds the file (or there was none)
+  int unwinding_ = std::uncaught_exceptions();
 };
 
 // Moves every file of `from` into `to` (made where missing), each renamed
@@ -392,6 +398,21 @@ std::string lay_out(const fs::path& stage, const std::string& type, const fs::pa
 int setup(const fs::path& dir, const std::string& type, const fs::path& data, bool replace) {
   std::error_code ec;
   if (!fs::is_directory(data)) return fail("installation data not found in " + data.string());
+  // DIR becomes a start-in directory, whose path the program keeps: one it
+  // cannot keep is refused naming it.  The layout is made in a directory
+  // beside it first, under a shorter name where DIR's path is long, so
+  // that the directory beside is never the one refused.
+  if (const std::string why = vk::unstorable_path(dir.string(), 255); !why.empty())
+    return fail(vk::shown_name(dir.string()) + " was not laid out: it cannot be a start-in directory: " + why +
+                "; nothing was changed");
+  const fs::path parent = dir.parent_path();
+  std::string pattern = (parent / ("." + dir.filename().string() + ".setup-XXXXXX")).string();
+  if (!vk::unstorable_path(pattern, 255).empty()) pattern = (parent / ".XXXXXX").string();
+  if (const std::string why = vk::unstorable_path(pattern, 255); !why.empty())
+    return fail(dir.string() + " was not laid out: it is laid out first in a directory beside it, whose path would be " +
+                std::to_string(pattern.size()) +
+                " characters long, and a path kept by this program holds at most 255 characters; nothing was "
+                "changed.  Give it a name of at least 7 characters, or a shorter path");
   const Installation there = installed_in(dir);
   if (!replace && !there.work_file.empty())
     return fail(dir.string() + " already holds a job (" + there.work_file +
@@ -411,10 +432,8 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
   // A layout that fails half way leaves the job there as it was.
   std::optional<WorkFileKept> kept;
   if (!there.work_file.empty()) kept.emplace(there.work_file);
-  const fs::path parent = dir.parent_path();
   fs::create_directories(parent, ec);
   if (ec) return fail("cannot create " + parent.string() + ": " + ec.message());
-  std::string pattern = (parent / ("." + dir.filename().string() + ".setup-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr)
     return fail("cannot create a directory beside " + dir.string() + ": " + std::strerror(errno));
   const fs::path stage = pattern;
@@ -618,7 +637,10 @@ class WorkFileWatch {
   }
   WorkFileWatch(const WorkFileWatch&) = delete;
   WorkFileWatch& operator=(const WorkFileWatch&) = delete;
-  ~WorkFileWatch() { say(); }
+  // A command ended by an exception fails, and its changes are undone.
+  ~WorkFileWatch() {
+    if (std::uncaught_exceptions() == 0) say();
+  }
   void say() {
     if (said_) return;
     said_ = true;
@@ -1051,8 +1073,7 @@ int job_commands_in(const fs::path& dir, const std::vector<JobStep>& steps, bool
       if (done) vk::startveskaro();
       failed = "no new job was made";
       if (vk::command_faults().size() > faults)
-        return fail(step.option + ": a damaged installation file was met: " + vk::command_faults()[faults] +
-                    (done ? "" : "; no new job was made"));
+        return fail(step.option + ": a damaged installation file was met: " + vk::command_faults()[faults]);
     } else if (step.option == "--open") {
       port.file = in_job_directory(step.value);
       const bool work = vk::same_file(*port.file, vk::kind_path("veskaro.dat", vk::kind_work));
@@ -1072,6 +1093,11 @@ int job_commands_in(const fs::path& dir, const std::vector<JobStep>& steps, bool
       // The save dialog adds its default extension to a name typed
       // without one.
       std::string typed = step.value;
+      // A name that names no file is refused before the dialog's
+      // extension would make one of it (".ves" of nothing).
+      if (const std::string why = vk::names_no_job_file(typed); !why.empty())
+        return fail(step.option + ": \"" + vk::shown_name(typed) + "\" names no job file: " + why +
+                    "; nothing was saved");
       if (fs::path(typed).filename().string().find('.') == std::string::npos) typed += ".ves";
       const std::string named = in_job_directory(typed);
       const std::string target = save_target(named);
@@ -1172,7 +1198,10 @@ int road_main(int argc, char** argv) {
       else
         return usage("unknown argument " + a);
     }
-    return setup(fs::absolute(argv[2]).lexically_normal(), type, fs::absolute(data).lexically_normal(), replace);
+    // DIR named with a slash at its end is the directory itself.
+    fs::path dir = fs::absolute(argv[2]).lexically_normal();
+    if (!dir.has_filename() && dir.has_parent_path() && dir != dir.root_path()) dir = dir.parent_path();
+    return setup(dir, type, fs::absolute(data).lexically_normal(), replace);
   }
   // --report and --csv anywhere after DIR add their steps to the run.
   const auto take_flag = [&](const char* flag) {
