@@ -472,6 +472,7 @@ class LineIo {
 
   // ` "text"`: a heading; a read passes over it.
   void heading(std::string_view text) {
+    field(text);
     if (in_) expect(in_->line_view(), text, Label::quoted);
     else w_->heading(text);
   }
@@ -698,6 +699,7 @@ void stored_envelopes(LineIo& io, JobImage& j) {
 // in quotation marks and its value; read by basid.
 void basic_cases(LineIo& io, JobImage& j) {
   if (WorkFileReader* in = io.reader()) {
+    io.field("  Basic load cases & factors ");
     io.label_ahead("  Basic load cases & factors ");
     basid(*in, j.i.basic_case_count, j.s.basic_case_name, j.r.basic_case_factor);
     return;
