@@ -120,9 +120,13 @@
 // command done); 1 a step failed or was refused (a job file missing,
 // unreadable or not writable), a design check ended early or found no design
 // sections, a report written lacks values it was asked for, or a damaged
-// installation file was met (the message says which); 2 bad command line;
+// installation file was met (the message says which), or a job was saved
+// but its recent-job list was not written; 2 bad command line;
 // 3 every step done, but a design section fails a check or a member group
-// of the unit holds no design section.
+// of the unit holds no design section.  A command that exits with 1 leaves
+// the work file byte for byte as it found it (a job saved whose list was
+// not written apart), and none runs without the lock of its working
+// directory.
 #include <stdlib.h>
 #include <sys/stat.h>
 
