@@ -641,10 +641,10 @@ class WorkFileWatch {
   }
   WorkFileWatch(const WorkFileWatch&) = delete;
   WorkFileWatch& operator=(const WorkFileWatch&) = delete;
-  // A command ended by an exception fails, and its changes are undone.
-  ~WorkFileWatch() {
-    if (std::uncaught_exceptions() == 0) say();
-  }
+  // Every command that ends with a status other than 1 says its changes
+  // (say); one that fails, early or by an exception, has them undone and
+  // says none.
+  ~WorkFileWatch() = default;
   void say() {
     if (said_) return;
     said_ = true;

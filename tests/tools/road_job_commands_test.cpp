@@ -182,6 +182,7 @@ TEST_F(RoadJobCommands, InstallationFaultsFailTheJobCommands) {
   dir.write("envelope_preselect_service_highway.def", broken);
   r = job({"--open", "unitA.ves"});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(dir.read("veskaro.dat"), changed);
   EXPECT_NE(r.err.find("--open: a damaged installation file was met: envelope_preselect_service_highway.def: "),
             std::string::npos)
       << r.err;
@@ -413,6 +414,7 @@ TEST_F(RoadJobCommands, ARefusedCommandLeavesTheWorkFileByteIdentical) {
       {"height 0", &height0, {"--auto-bars", "bending"}, "Nothing was analysed"},
       {"height 0", &height0, {"--case", "15", "--envelope", "1"}, "Nothing was analysed"},
       {"height 0", &height0, {"--case", "16", "--envelope", "3"}, "Nothing was analysed"},
+      {"height 0", &height0, {"--case", "16", "--envelope", "3", "--report"}, "Nothing was analysed"},
       {"a missing user vehicle", &no_vehicle, {"--design"}, "NOSUCH.LOD: the vehicle file does not exist"},
       {"a missing user vehicle", &no_vehicle, {"--auto-bars", "crack-control"}, "NOSUCH.LOD"},
       {"a missing user vehicle", &no_vehicle, {"--case", "15", "--envelope", "1"}, "NOSUCH.LOD"},
