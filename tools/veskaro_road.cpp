@@ -141,6 +141,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -285,6 +286,8 @@ class WorkFileKept {
  public:
   WorkFileKept() : path_(vk::kind_path("veskaro.dat", vk::kind_work)) {
     if (path_.empty()) return;
+    // The command may change directory before it ends.
+    path_ = vk::absolute_path(path_);
     std::error_code ec;
     existed_ = fs::exists(fs::symlink_status(path_, ec));
     known_ = !existed_ || vk::read_whole_file(path_, before_);
@@ -301,9 +304,10 @@ class WorkFileKept {
     if (std::uncaught_exceptions() > unwinding_) put_back();
   }
 
-  // The command's exit status; with 1 the work file is put back first.
+  // The command's exit status; with 1 (or 2: analysis options refused
+  // after job commands that ran) the work file is put back first.
   int settle(int status) {
-    if (status == 1) put_back();
+    if (status == 1 || status == 2) put_back();
     return status;
   }
   void put_back() {
@@ -1024,7 +1028,10 @@ std::string save_target(const std::string& named) {
 
 int job_commands_in(const fs::path& dir, const std::vector<JobStep>& steps, bool replace, bool& saved_unlisted);
 
-int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool replace) {
+// The job commands, then (when all were done) `then`, the analysis options
+// after them, all while the job's directory is held.
+int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool replace,
+                 const std::function<int()>& then) {
   std::error_code ec;
   fs::current_path(dir, ec);
   if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
@@ -1038,7 +1045,8 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool re
   // job saved stands, though its recent-job list was not written.
   WorkFileKept kept;
   bool saved_unlisted = false;
-  const int status = job_commands_in(dir, steps, replace, saved_unlisted);
+  int status = job_commands_in(dir, steps, replace, saved_unlisted);
+  if (status == 0) status = then();
   return saved_unlisted ? status : kept.settle(status);
 }
 
@@ -1140,6 +1148,8 @@ int job_commands_in(const fs::path& dir, const std::vector<JobStep>& steps, bool
 }  // namespace
 
 namespace {
+int analysis_main(int argc, char** argv);
+
 int road_main(int argc, char** argv) {
   vk::headless_ui().echo = true;
   vk::install_program_hooks();
@@ -1179,14 +1189,21 @@ int road_main(int argc, char** argv) {
     if (replace && std::none_of(steps.begin(), steps.end(), [](const JobStep& s) { return s.option == "--save-as"; }))
       return usage("--replace goes with --save-as (or --setup)");
   }
-  if (!steps.empty()) {
-    const fs::path start = fs::current_path();
-    const int status = job_commands(fs::absolute(argv[1]).lexically_normal(), steps, replace);
-    if (status != 0 || argc == 2) return status;
+  if (steps.empty()) return analysis_main(argc, argv);
+  const fs::path start = fs::current_path();
+  // The analysis options run after the job commands, within the same
+  // hold of the job's directory.
+  return job_commands(fs::absolute(argv[1]).lexically_normal(), steps, replace, [&] {
+    if (argc == 2) return 0;
     // The analysis options take DIR as it was given.
     fs::current_path(start);
     vk::file_kinds().reset();
-  }
+    return analysis_main(argc, argv);
+  });
+}
+
+// The analysis options of a command line (the job commands taken out).
+int analysis_main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--setup") {
     std::string type = "highway";
     fs::path data = VK_DATA_DIR;
