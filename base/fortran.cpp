@@ -1073,9 +1073,9 @@ std::string ListReader::overfull(int count, bool commas_separate) const {
       const std::string number(line.substr(b, e - b));
       std::string point = number;
       point[c - b] = '.';
-      const std::string said = "\"" + number + "\" holds a comma inside a number, which is not read as a decimal point";
+      const std::string said = quoted_part(number) + " holds a comma inside a number, which is not read as a decimal point";
       // The advice only where it gives a number ("1,5": write 1.5).
-      return parse_real(point) ? said + "; write " + point : said;
+      return parse_real(point) && point.size() <= 80 ? said + "; write " + point : said;
     }
   }
   std::size_t p = 0;
@@ -1092,8 +1092,8 @@ std::string ListReader::overfull(int count, bool commas_separate) const {
   if (p < rest.size() && rest[p] != '/') {
     std::size_t end = rest.size();
     while (end > p && blank_char(rest[end - 1])) --end;
-    return "the line holds more values than " + takes() + " (\"" + std::string(rest.substr(p, end - p)) +
-           "\" is left over)";
+    return "the line holds more values than " + takes() + " (" + quoted_part(rest.substr(p, end - p)) +
+           " is left over)";
   }
   return {};
 }
@@ -1106,6 +1106,8 @@ void ListReader::begin_record() {
   comma_seen_ = false;
   at_start_ = true;
   bad_.clear();
+  first_empty_ = -1;
+  empty_line_ = 0;
 }
 
 template <class Store>
@@ -1117,8 +1119,10 @@ bool ListReader::read_generic(int count, const Store& store) {
       case Tok::eof:
         return false;
       case Tok::slash:
+        empty_at(k);
         return true;
       case Tok::null:
+        empty_at(k);
         break;
       case Tok::value:
         if (!store(k, tok)) {
@@ -1205,8 +1209,10 @@ bool ListReader::read_reals(int count, const Put& put) {
       case Tok::eof:
         return false;
       case Tok::slash:
+        empty_at(k);
         return true;
       case Tok::null:
+        empty_at(k);
         break;
       case Tok::value: {
         const auto r = parse_real(tok);
@@ -1233,6 +1239,18 @@ bool ListReader::read(double* reals, int count) {
     reals[k] = v;
     return true;
   });
+}
+
+bool ListReader::read(double* reals, int count, int* lines) {
+  std::fill(lines, lines + count, 0);
+  const bool ok = read_reals(count, [&](int k, double v) {
+    reals[k] = v;
+    lines[k] = line_no_;
+    return true;
+  });
+  for (int k = 0; k < count; ++k)
+    if (lines[k] == 0) lines[k] = line_no_;
+  return ok;
 }
 
 bool ListReader::read_floats(std::vector<float*> reals) {

@@ -201,6 +201,16 @@ class ListReader {
   }
   // Text of the first token that could not be read, for messages.
   const std::string& bad_token() const { return bad_; }
+  // The first value the last read left empty, counted from 0, or -1: a
+  // null (nothing between two commas, ",," or a leading comma, or a
+  // repeat "3*" of nothing), or one that a slash cut off; and the line it
+  // stood on.  Such a value keeps what the item held, so a reader whose
+  // records hold every value refuses it.
+  int first_empty() const { return first_empty_; }
+  int empty_line() const { return empty_line_; }
+  // The same as read(reals, count), with the line each value stood on in
+  // lines[k] (the record's last line for an empty one).
+  bool read(double* reals, int count, int* lines);
 
  private:
   enum class Tok { value, null, slash, eof };
@@ -237,6 +247,11 @@ class ListReader {
   bool at_start_ = true;
   const char* record_start_ = nullptr;  // where the last read's first line began (a text's)
   std::string bad_;
+  int first_empty_ = -1;
+  int empty_line_ = 0;
+  void empty_at(int k) {
+    if (first_empty_ < 0) first_empty_ = k, empty_line_ = line_no_;
+  }
 };
 
 // Formatted reading with a FORMAT text such as "(I5, 2F10.4)" or

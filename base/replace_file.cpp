@@ -195,16 +195,19 @@ int take_mode_of(int fd, const struct stat& was) {
 
 int g_directory_syncs = 0;
 int g_directory_sync_failure = 0;
+int g_directory_open_failure = 0;
 
 // The folder holding `file` flushed to the disk; the error, or 0.  A file
-// system that cannot flush a folder (EINVAL), or a folder that cannot be
-// opened for reading, keeps its renames as it does: nothing more can be
-// done there.
+// system that cannot flush a folder (EINVAL) keeps its renames as it does:
+// nothing more can be done there.  A folder that cannot be opened for
+// reading (mode -wx, an I/O error) is not flushed either, and its rename
+// may be lost just the same: that fails the save as a failed flush does.
 int sync_directory_of(const std::string& file) {
   const std::string::size_type slash = file.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
+  const int fd = g_directory_open_failure != 0 ? (errno = g_directory_open_failure, -1)
+                                               : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno != 0 ? errno : EIO;
   int error = g_directory_sync_failure;
   if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
   ::close(fd);
@@ -217,6 +220,8 @@ int sync_directory_of(const std::string& file) {
 int directory_syncs() { return g_directory_syncs; }
 
 void fail_directory_syncs(int error) { g_directory_sync_failure = error; }
+
+void fail_directory_opens(int error) { g_directory_open_failure = error; }
 
 Replaced replace_file(const std::string& target, const std::function<bool(std::ostream&)>& compose,
                       Durability durability) {
@@ -280,8 +285,19 @@ namespace {
 
 // The whole of a file into room that `room(n, keep)` gives: n bytes, the
 // first `keep` of them as they were.  The size read in `have`.
+std::map<std::string, int>& failing_reads() {
+  static std::map<std::string, int> failing;
+  return failing;
+}
+
 template <class Room>
 bool read_file(const std::string& host_path, const Room& room, std::size_t& have) {
+  if (!failing_reads().empty()) {
+    if (const auto f = failing_reads().find(job_file_key(host_path)); f != failing_reads().end()) {
+      errno = f->second;
+      return false;
+    }
+  }
   const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -310,6 +326,11 @@ bool read_file(const std::string& host_path, const Room& room, std::size_t& have
 }
 
 }  // namespace
+
+void fail_reads_of(const std::string& host_path, int error) {
+  if (error == 0) failing_reads().erase(job_file_key(host_path));
+  else failing_reads()[job_file_key(host_path)] = error;
+}
 
 bool read_whole_file(const std::string& host_path, std::string& text) {
   std::string t;

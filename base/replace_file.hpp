@@ -65,6 +65,10 @@ void side_files_owned(const std::string& directory, bool owned);
 // meets instead of flushing (0: none).
 int directory_syncs();
 void fail_directory_syncs(int error);
+// For tests: an error every later open of a folder for its flush meets
+// instead of opening it (0: none).  A folder that cannot be opened cannot
+// be flushed: the save fails as a failed flush does.
+void fail_directory_opens(int error);
 
 // Streamed: `compose` writes the contents on the stream and returns true;
 // when it returns false (or throws) nothing replaces the target.
@@ -75,6 +79,9 @@ Replaced replace_file(const std::string& target, const std::function<bool(std::o
 // the file (a file that grew meanwhile is read on to its end); false (text
 // untouched) when it cannot be opened or read (a directory).
 bool read_whole_file(const std::string& host_path, std::string& text);
+// For tests: every later read of the file (as read_whole_file names it)
+// fails with the error, errno set to it (0: reads as ever).
+void fail_reads_of(const std::string& host_path, int error);
 
 // A file's bytes held whole, for a large file that is only read: the
 // buffer is filled by the read alone, never cleared first.

@@ -154,4 +154,15 @@ void setdate(Ftext<11>& text) {
   text = date_text(now.day, now.month, now.year);
 }
 
+std::string quoted_part(std::string_view text, std::size_t most) {
+  const bool cut = text.size() > most;
+  std::string q;
+  q.reserve(std::min(text.size(), most) + 5);
+  q += '"';
+  q.append(text.substr(0, most));
+  if (cut) q += "...";
+  q += '"';
+  return q;
+}
+
 }  // namespace vk

@@ -48,6 +48,10 @@ constexpr std::string_view rtrim(std::string_view s, Trim what = Trim::blanks) {
 // The lines of a text, split at each LF (a CR before it dropped); a last
 // line without its LF is a line, an LF at the very end starts none.
 std::vector<std::string> text_lines(std::string_view text);
+// A text a message quotes, in quotation marks: whole when it has at most
+// `most` characters, else its first `most` and "..." (a damaged file's
+// line may hold thousands, which would bury the message).
+std::string quoted_part(std::string_view text, std::size_t most = 80);
 // A decimal digit 0-9.
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The letter upper-cased when it is one of a-z; any other character as it is.

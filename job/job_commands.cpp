@@ -1,5 +1,6 @@
 #include "job/job_commands.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,9 @@ struct UntitledState {
   std::string text;
 };
 UntitledState g_untitled;
+
+// Why the last save's recent-job list was not written, or empty.
+std::string g_list_fault;
 
 std::string work_file() { return kind_path("veskaro.dat", kind_work); }
 
@@ -148,9 +152,15 @@ bool resetveskaroraw() {
                                 " cannot be found.  The job and the work file are as they were.");
     return false;
   }
+  // The new job is made in memory and checked before the work file takes
+  // it: a damaged installation file met on the way (the preselections of
+  // the project type, its envelope defaults) refuses it, and the job and
+  // the work file stay as they were.
+  const KeptJob kept;
+  const std::size_t faults = command_faults().size();
   // The envelope selections are preset for the project chosen.
   vesint.rail_flag = project;
-  if (!read_then_take(templ)) return false;
+  if (!baslod_from(templ, {})) return false;
   if (project != 0) {
     vesrel.spread_factor_ultimate = vesrel.spread_factor;
     vesrel.spread_ultimate_second = 0.0f;
@@ -161,6 +171,10 @@ bool resetveskaroraw() {
   // The project type chosen, whatever the template holds.
   vesint.rail_flag = project;
   job_hooks().load_default_envelopes();
+  if (command_faults().size() > faults || !copyfile(templ, work_file())) {
+    kept.put_back();
+    return false;
+  }
   g_untitled.fresh = true;
   return true;
 }
@@ -250,7 +264,21 @@ void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok) {
   }
 }
 
+std::string names_no_job_file(std::string_view typed) {
+  const std::string name = trimmed(typed);
+  if (name.empty()) return "no name was given";
+  const std::size_t separator = name.find_last_of("/\\");
+  const std::string last = separator == std::string::npos ? name : name.substr(separator + 1);
+  if (last.empty()) return "it ends in a folder separator, so it names a folder, not a file";
+  if (last == "." || last == "..") return "it names a folder, not a file";
+  std::string upper = last;
+  for (char& c : upper) c = upper_case(c);
+  if (upper == ".VES") return "it is an extension without a name";
+  return {};
+}
+
 bool saveveskarofile(int mode) {
+  g_list_fault.clear();
   if (!system_file_usable("Job not saved")) return false;
   const bool untitled = untitled_job(zelkgenstr.job_path.view());
   // Save As, and Save of an untitled job, ask for the name (again after
@@ -263,6 +291,11 @@ bool saveveskarofile(int mode) {
     if (ask && !ask_save_name(name)) return false;
     if (name.is_blank()) return false;
     std::string typed = trimmed(name.view());
+    if (const std::string why = names_no_job_file(typed); !why.empty()) {
+      errormessage("Job not saved", "\"" + shown_name(typed) + "\" names no job file: " + why + ".  Nothing was saved.");
+      if (!ask) return false;
+      continue;
+    }
     const std::string work = work_file();
     const std::string tail = typed.size() >= 4 ? typed.substr(typed.size() - 4) : typed;
     // Saved as the work file itself, the job is written there only.
@@ -321,11 +354,24 @@ bool saveveskarofile(int mode) {
   }
 }
 
-std::vector<std::string> recent_jobs() {
-  std::vector<std::string> list;
-  std::ifstream in(kind_path("lastfiles.txt", kind_jobs), std::ios::binary);
-  std::string line;
-  while (static_cast<int>(list.size()) < kRecentMost && std::getline(in, line)) {
+namespace {
+
+// The recent-job list read into `list`: none when there is no file; false
+// with the reason when a file is there but cannot be read (a read error,
+// a directory of its name).
+bool read_recent(std::vector<std::string>& list, std::string& why) {
+  list.clear();
+  const std::string file = kind_path("lastfiles.txt", kind_jobs);
+  struct stat st {};
+  if (file.empty() || (::stat(file.c_str(), &st) != 0 && errno == ENOENT)) return true;
+  std::string text;
+  if (!read_whole_file(file, text)) {
+    why = std::strerror(errno);
+    return false;
+  }
+  for (const std::string& l : text_lines(text)) {
+    if (static_cast<int>(list.size()) == kRecentMost) break;
+    std::string line = l;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // An entry this program did not write (longer than its 255
     // characters, or holding a control character) names no file as it
@@ -333,13 +379,29 @@ std::vector<std::string> recent_jobs() {
     if (!unstorable_path(rtrim(line), 255).empty()) continue;
     list.push_back(line);
   }
+  return true;
+}
+
+}  // namespace
+
+const std::string& recent_list_fault() { return g_list_fault; }
+
+std::vector<std::string> recent_jobs() {
+  std::vector<std::string> list;
+  std::string why;
+  if (!read_recent(list, why)) list.clear();
   return list;
 }
 
 void get_from_list(Ftext<255>& name, int& ok) {
   ok = 0;
-  if (!exists(kind_path("lastfiles.txt", kind_jobs))) return;
-  const std::vector<std::string> list = recent_jobs();
+  std::vector<std::string> list;
+  std::string why;
+  if (!read_recent(list, why)) {
+    errormessage("Recent jobs", absolute_path(kind_path("lastfiles.txt", kind_jobs)) + " cannot be read (" + why + ").");
+    return;
+  }
+  if (list.empty() && !exists(kind_path("lastfiles.txt", kind_jobs))) return;
   std::vector<Ftext<70>> captions;
   for (const std::string& l : list) captions.emplace_back(l);
   const int a = pop_menu(captions, 0);
@@ -349,7 +411,14 @@ void get_from_list(Ftext<255>& name, int& ok) {
 }
 
 bool savelist(const Ftext<255>& name) {
-  std::vector<std::string> list = recent_jobs();
+  g_list_fault.clear();
+  const std::string file = kind_path("lastfiles.txt", kind_jobs);
+  std::vector<std::string> list;
+  if (std::string why; !read_recent(list, why)) {
+    g_list_fault = absolute_path(file) + " could not be read (" + why + "), so it was left as it was";
+    errormessage("Recent jobs not saved", g_list_fault + ".");
+    return false;
+  }
   const std::string entry(name.view());
   const std::string path = host_path(name.rtrim());
   // The last entry naming the same file counts.
@@ -366,11 +435,11 @@ bool savelist(const Ftext<255>& name) {
   list.insert(list.begin(), entry);
   std::string text;
   for (const std::string& l : list) text += padded(l, 255) + "\n";
-  const std::string file = kind_path("lastfiles.txt", kind_jobs);
   const Replaced r = replace_file(file, text);
-  if (!r.written)
-    errormessage("Recent jobs not saved", absolute_path(file) + " could not be written (" + r.reason +
-                                              ").  It is left as it was.");
+  if (!r.written) {
+    g_list_fault = absolute_path(file) + " could not be written (" + r.reason + ")";
+    errormessage("Recent jobs not saved", g_list_fault + ".  It is left as it was.");
+  }
   return r.written;
 }
 

@@ -45,8 +45,20 @@ void getnewveskarofilev6(int mode, Ftext<255>& name, int& ok);
 // of the new name).  The work file is written with the new path and save
 // date, then copied onto the job file, which then heads the recent-job
 // list.  A file that cannot be written is said with its reason; the job
-// path stays and Save As asks again.  True when the job was saved.
+// path stays and Save As asks again.  True when the job was saved; a job
+// saved whose recent-job list was not written (recent_list_fault) is
+// saved all the same.
 bool saveveskarofile(int mode);
+// Why a name typed for a job file names no file, or empty when it names
+// one: nothing, a folder ("." or "..", a path ending in a separator), or
+// an extension without a name (".ves": a hidden file the status bar would
+// show as "").
+std::string names_no_job_file(std::string_view typed);
+
+// Why the last save's recent-job list was not written, or empty: the
+// list could not be read (it is left as it was, never written with the
+// one job alone) or could not be written.
+const std::string& recent_list_fault();
 
 // Whether the job has changes that its job file does not hold, so that
 // ending the program would leave them only in the work file: the work file
@@ -61,12 +73,16 @@ bool job_has_unsaved_changes();
 void job_in_hand();
 
 // The recent-job list as a pop-up menu: name := the chosen path, ok := 1;
-// ok := 0 when the list is missing or nothing was chosen.
+// ok := 0 when the list is missing, cannot be read (said) or nothing was
+// chosen.
 void get_from_list(Ftext<255>& name, int& ok);
-// The recent-job list's paths, at most ten.
+// The recent-job list's paths, at most ten (none when it is missing or
+// cannot be read).
 std::vector<std::string> recent_jobs();
 // Puts name at the top of the recent-job list (moving it up when listed).
-// False, with a message, when the list could not be written.
+// False, with a message, when the list could not be written, or exists
+// but could not be read (then it is left as it was: written with the new
+// entry alone it would lose the others).
 bool savelist(const Ftext<255>& name);
 
 }  // namespace vk

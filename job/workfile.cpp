@@ -170,33 +170,45 @@ std::string unwritable() {
 
 // ---- reading ----------------------------------------------------------------
 
-void store(WorkFileReader& in, double v, int& to) {
+// Each value is refused on the line it stands on.
+void store(WorkFileReader& in, double v, int& to, int line) {
   // Within the range the conversion is exact just for a whole number (a
   // NaN fails the range test).
   if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) ||
       static_cast<double>(static_cast<int>(v)) != v)
-    in.fail("an integer was expected, " + real_text(static_cast<float>(v)) + " was found");
+    in.fail_on(line, "an integer was expected, " + real_text(static_cast<float>(v)) + " was found");
   to = static_cast<int>(v);
 }
 
-void store(WorkFileReader& in, double v, float& to) {
-  if (std::fabs(v) > std::numeric_limits<float>::max()) in.fail("a value is too large");
+void store(WorkFileReader& in, double v, float& to, int line) {
+  if (std::fabs(v) > std::numeric_limits<float>::max()) in.fail_on(line, "a value is too large");
   to = static_cast<float>(v);
 }
 
-// All the values are read before the first is stored.
-void read_values(WorkFileReader& in, fio::ListReader& r, double* got, int count) {
+// All the values are read before the first is stored, each with the line
+// it stands on (`before`: the lines of the file before the reader's
+// first).  A value left empty (nothing between two commas, a slash before
+// the record's end) would keep what the field held before: the record
+// holds every value, or it is refused.
+void read_values(WorkFileReader& in, fio::ListReader& r, double* got, int* lines, int count, int before = 0) {
   std::fill(got, got + count, 0.0);
-  if (!r.read(got, count)) {
-    if (!r.bad_token().empty()) in.fail("\"" + r.bad_token() + "\" is not a number");
+  const bool read = r.read(got, count, lines);
+  for (int k = 0; k < count; ++k) lines[k] += before;
+  if (!read) {
+    if (!r.bad_token().empty()) in.fail_on(before + r.line_number(), quoted_part(r.bad_token()) + " is not a number");
     in.fail("the record ends before its values");
   }
+  if (r.first_empty() >= 0)
+    in.fail_on(before + r.empty_line(), (count == 1 ? std::string("its value") :
+                                "value " + std::to_string(r.first_empty() + 1) + " of its " + std::to_string(count)) +
+                                   " is empty (nothing stands between two commas, or a slash ends the line before "
+                                   "it); an empty value is never taken as 0");
 }
 
-void store(WorkFileReader& in, const FieldRef* items, int count, const double* got) {
+void store(WorkFileReader& in, const FieldRef* items, int count, const double* got, const int* lines) {
   for (int k = 0; k < count; ++k) {
-    if (items[k].i) store(in, got[k], *items[k].i);
-    else store(in, got[k], *items[k].f);
+    if (items[k].i) store(in, got[k], *items[k].i, lines[k]);
+    else store(in, got[k], *items[k].f, lines[k]);
   }
 }
 
@@ -238,8 +250,10 @@ bool envelope_factor_fits(double factor) {
   return fio::f(factor, 7, 3).find('*') == std::string::npos;
 }
 
-void WorkFileReader::fail(const std::string& what, bool unreadable) const {
-  throw WorkFileError{r_.line_number(), what, unreadable, field_};
+void WorkFileReader::fail(const std::string& what, bool unreadable) const { fail_on(r_.line_number(), what, unreadable); }
+
+void WorkFileReader::fail_on(int line, const std::string& what, bool unreadable) const {
+  throw WorkFileError{line, what, unreadable, field_};
 }
 
 std::string WorkFileError::where() const {
@@ -272,22 +286,28 @@ void WorkFileReader::skip(int lines) {
 }
 
 const double* WorkFileReader::values(int count) {
-  if (got_.size() < static_cast<std::size_t>(count)) got_.resize(static_cast<std::size_t>(count));
-  read_values(*this, r_, got_.data(), count);
+  if (got_.size() < static_cast<std::size_t>(count)) {
+    got_.resize(static_cast<std::size_t>(count));
+    lines_.resize(static_cast<std::size_t>(count));
+  }
+  read_values(*this, r_, got_.data(), lines_.data(), count);
   whole_record(r_, count);
   return got_.data();
 }
 
-void WorkFileReader::record(const FieldRef* items, int count) { store(*this, items, count, values(count)); }
+void WorkFileReader::record(const FieldRef* items, int count) {
+  const double* got = values(count);
+  store(*this, items, count, got, lines_.data());
+}
 
 void WorkFileReader::record(int* ints, int count) {
   const double* got = values(count);
-  for (int k = 0; k < count; ++k) store(*this, got[k], ints[k]);
+  for (int k = 0; k < count; ++k) store(*this, got[k], ints[k], lines_[static_cast<std::size_t>(k)]);
 }
 
 void WorkFileReader::record(float* reals, int count) {
   const double* got = values(count);
-  for (int k = 0; k < count; ++k) store(*this, got[k], reals[k]);
+  for (int k = 0; k < count; ++k) store(*this, got[k], reals[k], lines_[static_cast<std::size_t>(k)]);
 }
 
 JobImage JobImage::current() {
@@ -310,10 +330,12 @@ void read_after_comma(WorkFileReader& in, std::string_view line, std::initialize
   fio::ListReader r(after_first_comma(line));
   const int count = static_cast<int>(items.size());
   double got[8];
+  int lines[8];
   if (count > 8) throw std::logic_error("read_after_comma takes at most 8 fields");
-  read_values(in, r, got, count);
+  // The one line read is the reader's last.
+  read_values(in, r, got, lines, count, in.line_number() - 1);
   in.whole_record(r, count);
-  store(in, items.begin(), count, got);
+  store(in, items.begin(), count, got, lines);
 }
 
 void basis(WorkFileReader& in, int heading, std::initializer_list<Ftext<255>*> texts) {
@@ -373,16 +395,27 @@ void check_range(WorkFileReader& in, int v, int lo, int hi, const std::string& w
             false);
 }
 
-// A stored envelope's 30 flags and 30 factors are a column each.
-void check_envelope(WorkFileReader& in, const JobImage& j, int e) {
+// A stored envelope's 30 flags and 30 factors are a column each, its
+// `cases` of them read last (the flags, then the factors): each refused on
+// the line it stands on.
+void check_envelope_flags(WorkFileReader& in, const JobImage& j, int e, int cases) {
   const int* flag = j.i.envelope_case_flag.column(e);
-  const float* factor = j.i.envelope_case_factor.column(e);
-  for (int c = 0; c < 30; ++c) {
+  for (int c = 0; c < cases; ++c)
     if (!digit_flag(flag[c]))
-      in.fail("stored envelope " + std::to_string(e) + " has a flag that is not a single digit", false);
+      in.fail_on(in.value_line(c),
+                 "stored envelope " + std::to_string(e) + " has a flag that is not a single digit (load case " +
+                     std::to_string(c + 1) + ": " + std::to_string(flag[c]) + ")",
+                 false);
+}
+
+void check_envelope_factors(WorkFileReader& in, const JobImage& j, int e, int cases) {
+  const float* factor = j.i.envelope_case_factor.column(e);
+  for (int c = 0; c < cases; ++c)
     if (!envelope_factor_fits(factor[c]))
-      in.fail("stored envelope " + std::to_string(e) + " has a load factor outside -99.999 to 999.999", false);
-  }
+      in.fail_on(in.value_line(c),
+                 "stored envelope " + std::to_string(e) + " has a load factor outside -99.999 to 999.999 (load case " +
+                     std::to_string(c + 1) + ": " + real_text(factor[c]) + ")",
+                 false);
 }
 
 void clear_envelope(JobImage& j, int e) {
@@ -401,8 +434,9 @@ void read_envelopes(WorkFileReader& in, JobImage& j, int v100) {
     in.set_field("stored envelope " + std::to_string(e));
     in.text(j.envelope_name(e));
     in.record(j.i.envelope_case_flag.column(e), cases);
+    check_envelope_flags(in, j, e, cases);
     in.record(j.i.envelope_case_factor.column(e), cases);
-    check_envelope(in, j, e);
+    check_envelope_factors(in, j, e, cases);
     if (v100 >= 200 && j.envelope_name(e) == "Spare") clear_envelope(j, e);
   }
   if (v100 < 250) {
@@ -438,8 +472,19 @@ class LineIo {
 
   // ` "text"`: a heading; a read passes over it.
   void heading(std::string_view text) {
-    if (in_) in_->skip();
+    field(text);
+    if (in_) expect(in_->line_view(), text, Label::quoted);
     else w_->heading(text);
+  }
+  // The label of the line a read is about to take by other means (the
+  // basic load cases' heading, a quoted file name's line), made sure of as
+  // heading() does.
+  void label_ahead(std::string_view text) const {
+    if (!labels_checked()) return;
+    const std::string_view rest = in_->rest();
+    std::string_view next = rest.substr(0, rest.find('\n'));
+    if (next.ends_with('\r')) next.remove_suffix(1);
+    if (label_in(next, Label::quoted) != trimmed(text)) refuse_label(in_->line_number() + 1, next, text, Label::quoted);
   }
   // The same, where a read makes sure of it: the first heading after the
   // texts, which a line break in one of them would move down.
@@ -456,7 +501,7 @@ class LineIo {
   }
   // ` text`: a plain label line; a read passes over it.
   void label(std::string_view text) {
-    if (in_) in_->skip();
+    if (in_) expect(in_->line_view(), text, Label::plain);
     else w_->free(text);
   }
   // The field the reads that follow fill, for messages.
@@ -466,15 +511,24 @@ class LineIo {
   // ` "label", v1 v2`: the values after the first comma of the line.
   void label_value(std::string_view label, std::initializer_list<FieldRef> items) {
     field(label);
-    if (in_) read_after_comma(*in_, in_->line(), items);
-    else w_->label_value(label, texts(items));
+    if (in_) {
+      const std::string_view line = in_->line_view();
+      expect(line, label, Label::quoted);
+      read_after_comma(*in_, line, items);
+    } else {
+      w_->label_value(label, texts(items));
+    }
   }
   // ` "label","text"`: the text between the quotation marks after the
   // first comma.
   void quoted(std::string_view label, Ftext<255>& text) {
     field(label);
-    if (in_) basis(*in_, 0, {&text});
-    else w_->quoted(label, text.rtrim());
+    if (in_) {
+      label_ahead(label);
+      basis(*in_, 0, {&text});
+    } else {
+      w_->quoted(label, text.rtrim());
+    }
   }
   // ` v1 v2`: one free-format record (read, it may run on over lines).
   void values(std::initializer_list<FieldRef> items) {
@@ -542,6 +596,33 @@ class LineIo {
     std::vector<std::string> t;
     for (const FieldRef& f : items) t.push_back(f.i ? int_text(*f.i) : real_text(*f.f));
     return t;
+  }
+
+  // A label as a line holds it: the whole line (plain), or the text
+  // between its first two quotation marks (quoted); blanks around it
+  // dropped, so that padding edited by hand still reads.
+  enum class Label { plain, quoted };
+  static std::string label_in(std::string_view line, Label form) {
+    if (form == Label::plain) return trimmed(line);
+    const std::size_t open = line.find('"');
+    const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+    if (close == std::string_view::npos) return trimmed(line);
+    return trimmed(line.substr(open + 1, close - open - 1));
+  }
+  // Labels are compared in a file of this version, which this program
+  // wrote with every label: a line in another's place (two lines
+  // swapped, one lost or added) would give its value to the wrong field.
+  // Older versions are read by position, as they always were.
+  bool labels_checked() const { return in_ && version_ >= work_file_version; }
+  void expect(std::string_view line, std::string_view label, Label form) const {
+    if (labels_checked() && label_in(line, form) != trimmed(label)) refuse_label(in_->line_number(), line, label, form);
+  }
+  [[noreturn]] void refuse_label(int line_number, std::string_view line, std::string_view label, Label form) const {
+    in_->fail_on(line_number,
+                 "the label " + quoted_part(trimmed(label)) + " belongs on this line, which holds " +
+                     quoted_part(label_in(line, form)) +
+                     " instead; a line moved, lost or added here would give its value to another field",
+                 false);
   }
 
   Writer* w_ = nullptr;
@@ -618,6 +699,8 @@ void stored_envelopes(LineIo& io, JobImage& j) {
 // in quotation marks and its value; read by basid.
 void basic_cases(LineIo& io, JobImage& j) {
   if (WorkFileReader* in = io.reader()) {
+    io.field("  Basic load cases & factors ");
+    io.label_ahead("  Basic load cases & factors ");
     basid(*in, j.i.basic_case_count, j.s.basic_case_name, j.r.basic_case_factor);
     return;
   }
@@ -681,14 +764,17 @@ void envelope_selection(LineIo& io, EnvelopeSets& sets, int k) {
     got(m) = sets.flag(k, m);
     items.emplace_back(got(m));
   }
+  io.field(kEnvelopeSetLabels[k - 1]);
   io.label(kEnvelopeSetLabels[k - 1]);
   io.flags(items);
   if (WorkFileReader* in = io.reader()) {
     for (int m = 1; m <= EnvelopeSets::size(k); ++m) {
       if (!digit_flag(got(m)))
-        in->fail(std::string("the envelope selection \"") + kEnvelopeSetLabels[k - 1] +
-                     "\" holds a flag that is not a single digit",
-                 false);
+        in->fail_on(in->value_line(m - 1),
+                    std::string("the envelope selection \"") + kEnvelopeSetLabels[k - 1] +
+                        "\" holds a flag that is not a single digit (flag " + std::to_string(m) + ": " +
+                        std::to_string(got(m)) + ")",
+                    false);
       sets.flag(k, m) = got(m);
     }
   }
@@ -978,7 +1064,7 @@ int read_mandatory(WorkFileReader& in, JobImage& j, int design_type, const Ftext
   in.set_field("format version");
   {
     fio::ListReader r(after_first_comma(first));
-    if (!r.read({&version})) in.fail("the format version cannot be read");
+    if (!r.read({&version}) || r.first_empty() >= 0) in.fail("the format version cannot be read");
     in.whole_record(r, 1);
   }
   const int v100 = static_cast<int>(std::clamp<long long>(std::llround(version * 100.0), -1, 100000));
@@ -1166,6 +1252,21 @@ bool load_job(const std::string& from, int design_type, int keep_fill, const std
 }
 
 }  // namespace
+
+struct KeptJob::State {
+  JobImage job = JobImage::current();
+  Held held = g_held;
+};
+
+KeptJob::KeptJob() : state_(std::make_unique<State>()) {}
+KeptJob::~KeptJob() = default;
+
+void KeptJob::put_back() const {
+  state_->job.install();
+  g_held = state_->held;
+  // Its model numbered again, as a read of it numbers it.
+  hooks().number_model(vesint.unit_type);
+}
 
 bool baslod(int design_type, int keep_fill) { return load_job({}, design_type, keep_fill, {}); }
 

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <istream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,23 @@ bool baslod_from(const std::string& path, const std::function<bool()>& take);
 // the file read went away, the save is refused (said once per command), so
 // a job that was not read never overwrites or re-creates the work file.
 bool baslodsave();
+
+// The job in memory and what the program knows of the work file's job (the
+// file last read or written, and whether that read failed), as they stood
+// when it was made; put_back() makes them so again: a command refused
+// after it read another job in leaves the job as it was.
+class KeptJob {
+ public:
+  KeptJob();
+  ~KeptJob();
+  KeptJob(const KeptJob&) = delete;
+  KeptJob& operator=(const KeptJob&) = delete;
+  void put_back() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Clear the ten test-load groups ("UnTitled", no loads).
 void zeroprooflo();
@@ -152,6 +170,10 @@ class WorkFileReader {
   }
 
   [[noreturn]] void fail(const std::string& what, bool unreadable = true) const;
+  // The same for a value on an earlier line of the record read last.
+  [[noreturn]] void fail_on(int line, const std::string& what, bool unreadable = true) const;
+  // The line value k (from 0) of the record read last stood on.
+  int value_line(int k) const { return lines_[static_cast<std::size_t>(k)]; }
   int line_number() const { return r_.line_number(); }
   // The text from the next line to the end, and a pass over `bytes` of it
   // (whole lines, `lines` of them) as if read.
@@ -176,6 +198,7 @@ class WorkFileReader {
   fio::ListReader r_;
   std::string name_;
   std::vector<double> got_;
+  std::vector<int> lines_;
   std::string field_;
   bool commas_separate_ = false;
 };

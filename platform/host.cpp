@@ -233,6 +233,8 @@ std::map<std::string, Held>& held_directories() {
   return held;
 }
 
+int g_lock_open_failure = 0;
+
 }  // namespace
 
 DirectoryLock::DirectoryLock(const std::string& dir) {
@@ -243,21 +245,33 @@ DirectoryLock::DirectoryLock(const std::string& dir) {
     ++it->second.count;
     return;
   }
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A directory that cannot be opened cannot be locked, and a command
+  // that ran without the lock could overwrite another's files unseen.
+  const int fd = g_lock_open_failure != 0 ? (errno = g_lock_open_failure, -1)
+                                           : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
+    const int error = errno;
+    failure_ = "the directory " + absolute_path(dir) + " cannot be opened for its lock (" + std::strerror(error) + ")";
     key_.clear();
     return;
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  int locked = 0;
+  do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    const int error = errno;
     ::close(fd);
     key_.clear();
-    refused_ = true;
+    if (error == EWOULDBLOCK) refused_ = true;
+    else failure_ = "the directory " + absolute_path(dir) + " cannot be locked (" + std::strerror(error) + ")";
     return;
   }
   held_directories()[key_] = Held{fd, 1};
   // The side files found there now are no live writer's.
   side_files_owned(key_, true);
 }
+
+void fail_directory_lock_opens(int error) { g_lock_open_failure = error; }
 
 DirectoryLock::~DirectoryLock() {
   if (key_.empty()) return;

@@ -55,10 +55,12 @@ bool copy_file_checked(const std::string& from, const std::string& to, std::stri
 
 // An exclusive advisory lock on a directory, held while the object lives:
 // one command at a time works in it.  refused() is true when another process
-// holds it; a directory that cannot be opened is not locked and not
-// refused (whatever then uses it says why).  Locks of one directory in one
-// process share the hold: a command that locks its directory may call a
-// step that locks it again.
+// holds it; failure() says why it could not be taken otherwise (the
+// directory cannot be opened for reading, as one of mode -wx cannot, or
+// the system refused the lock), empty when it was taken.  A command that
+// has no lock runs not at all: it says the one or the other and writes
+// nothing.  Locks of one directory in one process share the hold: a
+// command that locks its directory may call a step that locks it again.
 class DirectoryLock {
  public:
   explicit DirectoryLock(const std::string& dir);
@@ -66,10 +68,18 @@ class DirectoryLock {
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
   bool refused() const { return refused_; }
+  const std::string& failure() const { return failure_; }
+  // Taken: neither refused nor failed.
+  bool held() const { return !refused_ && failure_.empty(); }
 
  private:
   std::string key_;  // the directory held, empty when none
   bool refused_ = false;
+  std::string failure_;
 };
+
+// For tests: an error every later open of a directory for its lock meets
+// instead of opening it (0: none).
+void fail_directory_lock_opens(int error);
 
 }  // namespace vk

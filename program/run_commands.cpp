@@ -281,6 +281,11 @@ void displayoutput() {
                                                "; this one was not started and changed nothing there.");
       return;
     }
+    if (!lock.failure().empty()) {
+      errormessage("Analysis not started", "Only one analysis at a time may work in a directory, but " +
+                                               lock.failure() + "; this one was not started and changed nothing there.");
+      return;
+    }
     if (!steps.baslod(0, 0)) return startveskaro();
     if (!steps.build_model()) return startveskaro();
     if (!steps.dynamicprofile(vesrel.fill_depth)) return;

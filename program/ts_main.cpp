@@ -97,6 +97,12 @@ int ts_main(std::string_view) {
                                       "that neither overwrites the other's changes; close the other one first.");
     return 1;
   }
+  if (!job_lock.failure().empty()) {
+    errormessage(kJobNotLockedCaption, "This program holds its job's working directory while it runs, so that no other "
+                                  "window or analysis overwrites its changes, but " +
+                                      job_lock.failure() + ".  This program does not open the job.");
+    return 1;
+  }
 
   // Nothing reads the trace file: a start-in directory where it cannot be
   // made runs without it.

@@ -37,8 +37,11 @@ bool shutdown_check();
 // ends: while another VESKARO (a window, or veskaro-road) holds it, an
 // error box captioned kJobHeldCaption says "This job is open in another
 // VESKARO ..." and the result is 1, the job not opened and nothing
-// written.
+// written.  A directory that cannot be locked (one that cannot be opened
+// for reading) ends it the same way, under kJobNotLockedCaption, with
+// the reason.
 inline constexpr const char* kJobHeldCaption = "Job open in another VESKARO";
+inline constexpr const char* kJobNotLockedCaption = "Job not opened";
 int ts_main(std::string_view command_line);
 
 // The main window as the start-up makes it: the five status items, the

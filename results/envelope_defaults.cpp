@@ -51,14 +51,17 @@ bool read_slots(const char* file, const std::string& path, bool installation = f
         flags.emplace_back(got->flag(c, e));
         factors.emplace_back(got->factor(c, e));
       }
+      // Each refused on the line it stands on.
       in.record(flags);
-      in.record(factors);
-      for (int c = 1; c <= 30; ++c) {
+      for (int c = 1; c <= 30; ++c)
         if (got->flag(c, e) < 0 || got->flag(c, e) > 9)
-          in.fail("envelope " + std::to_string(e) + " has a flag that is not a single digit", false);
+          in.fail_on(in.value_line(c - 1), "envelope " + std::to_string(e) + " has a flag that is not a single digit",
+                     false);
+      in.record(factors);
+      for (int c = 1; c <= 30; ++c)
         if (!envelope_factor_fits(got->factor(c, e)))
-          in.fail("envelope " + std::to_string(e) + " has a load factor outside -99.999 to 999.999", false);
-      }
+          in.fail_on(in.value_line(c - 1),
+                     "envelope " + std::to_string(e) + " has a load factor outside -99.999 to 999.999", false);
       if (got->name(e) == "Spare")
         for (int c = 1; c <= 30; ++c) {
           got->flag(c, e) = 0;

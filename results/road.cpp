@@ -115,6 +115,11 @@ bool analysis_road(const RoadSteps& steps) {
                                              "; this one was not started and changed nothing there.");
     return false;
   }
+  if (!lock.failure().empty()) {
+    errormessage("Analysis not started", "Only one analysis at a time may work in a directory, but " + lock.failure() +
+                                             "; this one was not started and changed nothing there.");
+    return false;
+  }
   // The job's input files are read once for all its passes and depths.
   const JobReads job_reads;
   // Case 21 and the stage sub-cases are formed later or only in part: no

@@ -124,16 +124,20 @@
 // command done); 1 a step failed or was refused (a job file missing,
 // unreadable or not writable), a design check ended early or found no design
 // sections, a report written lacks values it was asked for, or a damaged
-// installation file was met (the message says which); 2 bad command line;
+// installation file was met (the message says which), or a job was saved
+// but its recent-job list was not written; 2 bad command line;
 // 3 every step done, but a design section fails a check, a member group
 // of the unit holds no design section or the base slab is modelled on too
-// few nodes.
+// few nodes.  A command that exits with 1 leaves the work file byte for
+// byte as it found it (a job saved whose list was not written apart), and
+// none runs without the lock of its working directory.
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <exception>
 #include <optional>
 #include <cerrno>
 #include <cstdio>
@@ -141,6 +145,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -277,6 +282,74 @@ Installation installed_in(const fs::path& dir) {
   return found;
 }
 
+// The work file as a command found it, put back when the command fails:
+// a command that is refused or fails (exit status 1) leaves the work file
+// as it was, whatever its steps wrote on the way (a check's save of the
+// analysis type, the critical locations placed for a job then refused, a
+// new job made before a damaged installation file was met).  Taken while
+// the command holds the job's directory, so that nothing else writes the
+// file meanwhile.
+class WorkFileKept {
+ public:
+  WorkFileKept() : path_(vk::kind_path("veskaro.dat", vk::kind_work)) {
+    if (path_.empty()) return;
+    // The command may change directory before it ends.
+    path_ = vk::absolute_path(path_);
+    std::error_code ec;
+    existed_ = fs::exists(fs::symlink_status(path_, ec));
+    known_ = !existed_ || vk::read_whole_file(path_, before_);
+  }
+  explicit WorkFileKept(std::string path) : path_(std::move(path)) {
+    std::error_code ec;
+    existed_ = fs::exists(fs::symlink_status(path_, ec));
+    known_ = !existed_ || vk::read_whole_file(path_, before_);
+  }
+  WorkFileKept(const WorkFileKept&) = delete;
+  WorkFileKept& operator=(const WorkFileKept&) = delete;
+  // A command ended by a panel only a person could answer fails too.
+  ~WorkFileKept() {
+    if (std::uncaught_exceptions() > unwinding_) put_back();
+  }
+
+  // The command's exit status; with 1 (or 2: analysis options refused
+  // after job commands that ran) the work file is put back first.
+  int settle(int status) {
+    if (status == 1 || status == 2) put_back();
+    return status;
+  }
+  void put_back() {
+    if (path_.empty() || !known_) return;
+    std::error_code ec;
+    const bool exists = fs::exists(fs::symlink_status(path_, ec));
+    std::string now;
+    if (!existed_) {
+      if (!exists) return;
+      if (fs::remove(path_, ec))
+        std::printf("veskaro-road: the work file %s this command made was removed again\n",
+                    vk::absolute_path(path_).c_str());
+      else
+        std::printf("veskaro-road: the work file %s this command made could not be removed (%s)\n",
+                    vk::absolute_path(path_).c_str(), ec.message().c_str());
+      return;
+    }
+    if (exists && vk::read_whole_file(path_, now) && now == before_) return;
+    const vk::Replaced back = vk::replace_file(path_, before_);
+    if (back)
+      std::printf("veskaro-road: the work file %s was put back as it stood before this command\n",
+                  vk::absolute_path(path_).c_str());
+    else
+      std::printf("veskaro-road: the work file %s could not be put back as it stood before this command (%s)\n",
+                  vk::absolute_path(path_).c_str(), back.reason.c_str());
+  }
+
+ private:
+  std::string path_;
+  std::string before_;
+  bool existed_ = false;
+  bool known_ = false;  // before_ holds the file (or there was none)
+  int unwinding_ = std::uncaught_exceptions();
+};
+
 // Moves every file of `from` into `to` (made where missing), each renamed
 // over the file of its name; false with `why` at the first that cannot be.
 bool move_into(const fs::path& from, const fs::path& to, std::string& why) {
@@ -340,6 +413,21 @@ std::string lay_out(const fs::path& stage, const std::string& type, const fs::pa
 int setup(const fs::path& dir, const std::string& type, const fs::path& data, bool replace) {
   std::error_code ec;
   if (!fs::is_directory(data)) return fail("installation data not found in " + data.string());
+  // DIR becomes a start-in directory, whose path the program keeps: one it
+  // cannot keep is refused naming it.  The layout is made in a directory
+  // beside it first, under a shorter name where DIR's path is long, so
+  // that the directory beside is never the one refused.
+  if (const std::string why = vk::unstorable_path(dir.string(), 255); !why.empty())
+    return fail(vk::shown_name(dir.string()) + " was not laid out: it cannot be a start-in directory: " + why +
+                "; nothing was changed");
+  const fs::path parent = dir.parent_path();
+  std::string pattern = (parent / ("." + dir.filename().string() + ".setup-XXXXXX")).string();
+  if (!vk::unstorable_path(pattern, 255).empty()) pattern = (parent / ".XXXXXX").string();
+  if (const std::string why = vk::unstorable_path(pattern, 255); !why.empty())
+    return fail(dir.string() + " was not laid out: it is laid out first in a directory beside it, whose path would be " +
+                std::to_string(pattern.size()) +
+                " characters long, and a path kept by this program holds at most 255 characters; nothing was "
+                "changed.  Give it a name of at least 7 characters, or a shorter path");
   const Installation there = installed_in(dir);
   if (!replace && !there.work_file.empty())
     return fail(dir.string() + " already holds a job (" + there.work_file +
@@ -352,11 +440,15 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
     if (lock->refused())
       return fail(dir.string() + " was not laid out: its job is in use (an analysis or a window holds " +
                   there.working_directory + "); nothing was changed.  Try again when it has finished.");
+    if (!lock->failure().empty())
+      return fail(dir.string() + " was not laid out: its job may be in use, and " + lock->failure() +
+                  "; nothing was changed.");
   }
-  const fs::path parent = dir.parent_path();
+  // A layout that fails half way leaves the job there as it was.
+  std::optional<WorkFileKept> kept;
+  if (!there.work_file.empty()) kept.emplace(there.work_file);
   fs::create_directories(parent, ec);
   if (ec) return fail("cannot create " + parent.string() + ": " + ec.message());
-  std::string pattern = (parent / ("." + dir.filename().string() + ".setup-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr)
     return fail("cannot create a directory beside " + dir.string() + ": " + std::strerror(errno));
   const fs::path stage = pattern;
@@ -379,7 +471,10 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
     }
   }
   fs::remove_all(stage, ec);
-  if (!why.empty()) return fail(dir.string() + " was not laid out: " + why);
+  if (!why.empty()) {
+    const int status = fail(dir.string() + " was not laid out: " + why);
+    return kept ? kept->settle(status) : status;
+  }
   std::printf("veskaro-road: %s laid out with the %s default job\n", dir.string().c_str(), type.c_str());
   return 0;
 }
@@ -495,9 +590,23 @@ bool form_stage_envelope(const EnvelopeAsk& ask, vk::Ftext<40>& extra) {
   return true;
 }
 
+// Why a command may not run without the lock of `directory`, or empty when
+// it holds it: another program holds it, or it cannot be taken at all (a
+// directory that cannot be opened for reading): a run without it could
+// overwrite another's files unseen.
+std::string lock_refusal(const vk::DirectoryLock& lock, const std::string& directory, const std::string& what) {
+  if (lock.refused())
+    return "this job is open in another VESKARO: a window holds it, or another " + what + " is running in " +
+           directory;
+  if (!lock.failure().empty())
+    return "one command at a time may work on a job, but " + lock.failure() + ", so this one cannot hold it";
+  return {};
+}
+
 // The command's directory entered, and the engine's directory held for the
 // whole command: a second run there must not write the deck, remove the
-// listing or the files of this one.
+// listing or the files of this one.  The work file as found there is
+// kept, to be put back should the command fail.
 class CommandDirectory {
  public:
   explicit CommandDirectory(const fs::path& dir) {
@@ -510,16 +619,24 @@ class CommandDirectory {
     vk::file_kinds().reset();
     const std::string engine = vk::absolute_path(vk::kind_path(".", vk::kind_work));
     lock_.emplace(engine);
-    if (lock_->refused())
-      refusal_ = "this job is open in another VESKARO: a window holds it, or another analysis is running in " +
-                 engine + "; this run was not started and changed nothing";
+    if (const std::string why = lock_refusal(*lock_, engine, "analysis"); !why.empty()) {
+      refusal_ = why + "; this run was not started and changed nothing";
+      return;
+    }
+    kept_.emplace();
   }
   // Why the command cannot run here, or empty.
   const std::string& refusal() const { return refusal_; }
+  // The command's exit status, the work file put back when it is 1.
+  int settle(int status) {
+    if (kept_) kept_->settle(status);
+    return status;
+  }
 
  private:
   std::string refusal_;
   std::optional<vk::DirectoryLock> lock_;
+  std::optional<WorkFileKept> kept_;
 };
 
 // The work file as a command that runs the design checks found it, and at
@@ -535,7 +652,10 @@ class WorkFileWatch {
   }
   WorkFileWatch(const WorkFileWatch&) = delete;
   WorkFileWatch& operator=(const WorkFileWatch&) = delete;
-  ~WorkFileWatch() { say(); }
+  // Every command that ends with a status other than 1 says its changes
+  // (say); one that fails, early or by an exception, has them undone and
+  // says none.
+  ~WorkFileWatch() = default;
   void say() {
     if (said_) return;
     said_ = true;
@@ -592,11 +712,19 @@ std::string unwritten_reports(const ChecksDone& done) {
   return out;
 }
 
+// The exit status of a command that ran the design checks: 1 when a step
+// failed (`status`), a check did not report its sections or a report it
+// did was not written, else 3 when a section fails, else 0.
+int checks_status(int status, const ChecksDone& done) {
+  if (status == 0 && done.all_reported && !unwritten_reports(done).empty()) status = 1;
+  if (status != 0 || !done.all_reported) return 1;
+  const vk::DesignAllResult& last = vk::last_designall();
+  return last.failing_sections().empty() && last.unchecked.empty() && !last.moment_not_covered() ? 0 : 3;
+}
+
 // The end of a command that ran the design checks: a report file no check
 // of this command wrote is removed (it would look like this run's), then
-// the findings of the checks run last.  The exit status: 1 when a step
-// failed (`status`) or a check did not report its sections, else 3 when a
-// section fails, else 0.
+// the findings of the checks run last; the exit status as checks_status.
 int checks_verdict(int status, const ChecksDone& done) {
   for (int k = 1; k <= vk::design_all_steps; ++k) {
     if (done.written[k - 1]) continue;
@@ -608,13 +736,13 @@ int checks_verdict(int status, const ChecksDone& done) {
   }
   const vk::DesignAllResult& last = vk::last_designall();
   for (const std::string& line : vk::design_findings_lines(last)) std::printf("veskaro-road: %s\n", line.c_str());
+  const int verdict = checks_status(status, done);
   if (status == 0 && done.all_reported && !unwritten_reports(done).empty()) status = 1;
   if (status != 0 && done.all_reported)
     std::printf("veskaro-road: %s: the design is not shown to pass\n",
                 unwritten_reports(done).empty() ? "a file of this command was not written (see above)"
                                                 : (unwritten_reports(done) + " not written").c_str());
-  if (status != 0 || !done.all_reported) return 1;
-  return last.failing_sections().empty() && last.unchecked.empty() && !last.moment_not_covered() ? 0 : 3;
+  return verdict;
 }
 
 // A damaged installation file (or another fault said once) leaves the
@@ -655,9 +783,7 @@ int after_steps(bool report, bool csv, const std::string* written = nullptr) {
   return status;
 }
 
-int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool export_csv) {
-  const CommandDirectory held(dir);
-  if (!held.refusal().empty()) return fail(held.refusal());
+int road_in(CommandDirectory& held, int k, const EnvelopeAsk& ask, bool report, bool export_csv) {
   std::error_code ec;
   // Only a road that runs the design checks (--report) is watched.
   std::optional<WorkFileWatch> watch;
@@ -710,9 +836,12 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
               vk::absolute_path(csv).c_str());
   const int status = after_steps(report, export_csv);
   if (!report) return with_faults(status);
-  watch->say();
   ChecksDone done;
   done.take(vk::last_designall());
+  // A failed command's changes to the work file are undone before they
+  // would be said.
+  held.settle(with_faults(done.ran ? checks_status(status, done) : status));
+  watch->say();
   // The report's checks did not run (its value list is missing): nothing
   // to say of them.
   return with_faults(done.ran ? checks_verdict(status, done) : status);
@@ -734,10 +863,14 @@ void say_checks(const vk::DesignAllResult& r, ChecksDone& done) {
   done.take(r);
 }
 
-// Every design check in turn, as design-all runs them.
-int design_all(const fs::path& dir, bool report, bool csv) {
-  const CommandDirectory held(dir);
+int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool export_csv) {
+  CommandDirectory held(dir);
   if (!held.refusal().empty()) return fail(held.refusal());
+  return held.settle(road_in(held, k, ask, report, export_csv));
+}
+
+// Every design check in turn, as design-all runs them.
+int design_all_in(CommandDirectory& held, bool report, bool csv) {
   WorkFileWatch watch;
   if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
   if (const std::string why = unanalysable_range(); !why.empty()) return with_faults(fail(why));
@@ -751,17 +884,22 @@ int design_all(const fs::path& dir, bool report, bool csv) {
   else
     checked(vk::designall(1));
   const int after = after_steps(report, csv, &html);
+  held.settle(with_faults(checks_status(after, done)));
   watch.say();
   return with_faults(checks_verdict(after, done));
+}
+
+int design_all(const fs::path& dir, bool report, bool csv) {
+  CommandDirectory held(dir);
+  if (!held.refusal().empty()) return fail(held.refusal());
+  return held.settle(design_all_in(held, report, csv));
 }
 
 // One check, its automatic design and Exit, as the follow-up menu runs
 // them; then the whole design's verdict: every design check run at once on
 // the bars chosen, as --design runs them, whose closing line and exit
 // status are the command's.
-int automatic_design(const fs::path& dir, const std::string& which) {
-  const CommandDirectory held(dir);
-  if (!held.refusal().empty()) return fail(held.refusal());
+int automatic_design_in(CommandDirectory& held, const std::string& which) {
   WorkFileWatch watch;
   if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
   if (const std::string why = unanalysable_range(); !why.empty()) return with_faults(fail(why));
@@ -789,15 +927,18 @@ int automatic_design(const fs::path& dir, const std::string& which) {
               vk::vesint.serviceability == 1 ? "serviceability" : "ultimate",
               vk::absolute_path(vk::kind_path(file, vk::kind_work)).c_str());
   for (const std::string& line : shortfalls) std::printf("veskaro-road: %s: %s\n", which.c_str(), line.c_str());
+  // A failed command's changes to the work file are undone before they
+  // would be said; its report not written fails it too: no record of the
+  // design stands.
+  const bool failed = end != vk::CheckEnd::reported || !vk::command_faults().empty() || !findings.report_written;
+  if (failed) held.settle(1);
   for (const std::string& line : vk::failure_lines(which, findings)) std::printf("veskaro-road: %s\n", line.c_str());
-  if (end != vk::CheckEnd::reported) {
+  if (failed) {
+    if (end == vk::CheckEnd::reported && !findings.report_written)
+      std::printf("veskaro-road: the %s report was not written: the design is not shown to pass\n", which.c_str());
     watch.say();
-    return with_faults(1);
+    return 1;
   }
-  // The check's own report file stands as the sheet after the automatic
-  // design wrote it: the verdict's run rewrites every report file with the
-  // same bars.
-  const bool own_written = findings.report_written;
   std::printf("veskaro-road: %s: %zu section%s fail%s its own check; the whole design, as --design checks it at "
               "once with the bars chosen:\n",
               which.c_str(), findings.failures.size(), findings.failures.size() == 1 ? "" : "s",
@@ -814,20 +955,20 @@ int automatic_design(const fs::path& dir, const std::string& which) {
                 "design is not shown to pass\n");
     status = 3;
   }
-  if (!own_written && status != 1) {
-    std::printf("veskaro-road: the %s report was not written: the design is not shown to pass\n", which.c_str());
-    status = 1;
-  }
   return with_faults(status);
+}
+
+int automatic_design(const fs::path& dir, const std::string& which) {
+  CommandDirectory held(dir);
+  if (!held.refusal().empty()) return fail(held.refusal());
+  return held.settle(automatic_design_in(held, which));
 }
 
 // envdescout (2) with the save dialog cancelled: the descriptions file is
 // left in the working directory.
 int descriptions_file(const fs::path& dir) {
-  std::error_code ec;
-  fs::current_path(dir, ec);
-  if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
-  vk::file_kinds().reset();
+  CommandDirectory held(dir);
+  if (!held.refusal().empty()) return fail(held.refusal());
   if (!vk::baslod(0, 0)) return fail("the work file could not be read");
   vk::set_run_date();
   const std::string path = vk::kind_path("envelope-descriptions.txt", vk::kind_work);
@@ -905,7 +1046,12 @@ std::string save_target(const std::string& named) {
   return named + ".VES";
 }
 
-int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool replace) {
+int job_commands_in(const fs::path& dir, const std::vector<JobStep>& steps, bool replace, bool& saved_unlisted);
+
+// The job commands, then (when all were done) `then`, the analysis options
+// after them, all while the job's directory is held.
+int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool replace,
+                 const std::function<int()>& then) {
   std::error_code ec;
   fs::current_path(dir, ec);
   if (ec) return fail("cannot enter " + dir.string() + ": " + ec.message());
@@ -913,9 +1059,18 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool re
   vk::file_kinds().load();
   const std::string work_dir = vk::absolute_path(vk::kind_path(".", vk::kind_work));
   const vk::DirectoryLock lock(work_dir);
-  if (lock.refused())
-    return fail("this job is open in another VESKARO: a window holds it, or another command is running in " +
-                work_dir + "; nothing was done");
+  if (const std::string why = lock_refusal(lock, work_dir, "command"); !why.empty())
+    return fail(why + "; nothing was done");
+  // A command line that fails leaves the work file as it found it; but a
+  // job saved stands, though its recent-job list was not written.
+  WorkFileKept kept;
+  bool saved_unlisted = false;
+  int status = job_commands_in(dir, steps, replace, saved_unlisted);
+  if (status == 0) status = then();
+  return saved_unlisted ? status : kept.settle(status);
+}
+
+int job_commands_in(const fs::path& dir, const std::vector<JobStep>& steps, bool replace, bool& saved_unlisted) {
   CommandLineUi port;
   port.echo = true;
   struct Installed {
@@ -949,6 +1104,8 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool re
       done = vk::resetveskaroraw() && vk::baslodsave();
       if (done) vk::startveskaro();
       failed = "no new job was made";
+      if (vk::command_faults().size() > faults)
+        return fail(step.option + ": a damaged installation file was met: " + vk::command_faults()[faults]);
     } else if (step.option == "--open") {
       port.file = in_job_directory(step.value);
       const bool work = vk::same_file(*port.file, vk::kind_path("veskaro.dat", vk::kind_work));
@@ -968,6 +1125,11 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool re
       // The save dialog adds its default extension to a name typed
       // without one.
       std::string typed = step.value;
+      // A name that names no file is refused before the dialog's
+      // extension would make one of it (".ves" of nothing).
+      if (const std::string why = vk::names_no_job_file(typed); !why.empty())
+        return fail(step.option + ": \"" + vk::shown_name(typed) + "\" names no job file: " + why +
+                    "; nothing was saved");
       if (fs::path(typed).filename().string().find('.') == std::string::npos) typed += ".ves";
       const std::string named = in_job_directory(typed);
       const std::string target = save_target(named);
@@ -992,6 +1154,13 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool re
     const std::string path(vk::zelkgenstr.job_path.rtrim());
     std::printf("veskaro-road: %s: job %s, shown as \"%s\"\n", step.option.c_str(), path.c_str(),
                 vk::job_file_base(path).c_str());
+    // The job was saved, but the list of jobs last used does not name it:
+    // the command did not all it was asked.
+    if ((step.option == "--save" || step.option == "--save-as") && !vk::recent_list_fault().empty()) {
+      saved_unlisted = true;
+      return fail(step.option + ": the job was saved as " + path + ", but the recent-job list was not: " +
+                  vk::recent_list_fault());
+    }
   }
   return 0;
 }
@@ -999,6 +1168,8 @@ int job_commands(const fs::path& dir, const std::vector<JobStep>& steps, bool re
 }  // namespace
 
 namespace {
+int analysis_main(int argc, char** argv);
+
 int road_main(int argc, char** argv) {
   vk::headless_ui().echo = true;
   vk::install_program_hooks();
@@ -1038,14 +1209,21 @@ int road_main(int argc, char** argv) {
     if (replace && std::none_of(steps.begin(), steps.end(), [](const JobStep& s) { return s.option == "--save-as"; }))
       return usage("--replace goes with --save-as (or --setup)");
   }
-  if (!steps.empty()) {
-    const fs::path start = fs::current_path();
-    const int status = job_commands(fs::absolute(argv[1]).lexically_normal(), steps, replace);
-    if (status != 0 || argc == 2) return status;
+  if (steps.empty()) return analysis_main(argc, argv);
+  const fs::path start = fs::current_path();
+  // The analysis options run after the job commands, within the same
+  // hold of the job's directory.
+  return job_commands(fs::absolute(argv[1]).lexically_normal(), steps, replace, [&] {
+    if (argc == 2) return 0;
     // The analysis options take DIR as it was given.
     fs::current_path(start);
     vk::file_kinds().reset();
-  }
+    return analysis_main(argc, argv);
+  });
+}
+
+// The analysis options of a command line (the job commands taken out).
+int analysis_main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--setup") {
     std::string type = "highway";
     fs::path data = VK_DATA_DIR;
@@ -1061,7 +1239,10 @@ int road_main(int argc, char** argv) {
       else
         return usage("unknown argument " + a);
     }
-    return setup(fs::absolute(argv[2]).lexically_normal(), type, fs::absolute(data).lexically_normal(), replace);
+    // DIR named with a slash at its end is the directory itself.
+    fs::path dir = fs::absolute(argv[2]).lexically_normal();
+    if (!dir.has_filename() && dir.has_parent_path() && dir != dir.root_path()) dir = dir.parent_path();
+    return setup(dir, type, fs::absolute(data).lexically_normal(), replace);
   }
   // --report and --csv anywhere after DIR add their steps to the run.
   const auto take_flag = [&](const char* flag) {

@@ -97,6 +97,16 @@ TEST_F(ReplaceFile, TheFolderIsFlushedAfterTheRename) {
   EXPECT_NE(r.reason.find("folder could not be flushed"), std::string::npos) << r.reason;
   EXPECT_TRUE(no_side_files(target));
   EXPECT_EQ(directory_syncs(), before + 1);
+  // A folder that cannot be opened for its flush cannot be flushed
+  // either: the same failure, never a save done.
+  fail_directory_opens(EIO);
+  const Replaced unopened = replace_file(target, std::string_view("four\n"));
+  fail_directory_opens(0);
+  EXPECT_FALSE(unopened.written);
+  EXPECT_NE(unopened.reason.find("its folder could not be flushed to the disk (" + std::string(std::strerror(EIO)) + ")"),
+            std::string::npos)
+      << unopened.reason;
+  EXPECT_EQ(directory_syncs(), before + 1);
 }
 
 TEST_F(ReplaceFile, AComposerThatGivesUpOrThrowsReplacesNothing) {

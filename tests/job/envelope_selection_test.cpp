@@ -110,6 +110,28 @@ TEST(EnvelopeDefaults, SilentModeLoadsTheFileWhenItExists) {
   enveldefault(7);
   EXPECT_EQ(zelkgenstr.envelope_name(5), "kept");
   EXPECT_EQ(ui.errors().size(), 1u);
+
+  // A flag of two digits on the second of its envelope's lines is refused
+  // on that line (3), not on the record's last; an empty value (",,")
+  // is refused, never read as the 0 the slot held.
+  std::string flags = file;
+  flags.replace(flags.find("30*1000"), 7, "30*1.25");
+  std::string two_digits = flags;
+  two_digits.replace(two_digits.find(" 1 1\n", two_digits.find(" 1 1\n") + 4), 4, " 1 12");
+  dir.write("kind4/envelopes_railway.def", two_digits);
+  enveldefault(7);
+  ASSERT_EQ(ui.errors().size(), 2u);
+  EXPECT_NE(ui.errors()[1].find(", line 4 (envelope 1): envelope 1 has a flag that is not a single digit"),
+            std::string::npos)
+      << ui.errors()[1];
+  std::string empty = flags;
+  empty.replace(empty.find(" 1 1 1"), 6, " 1,,1");
+  dir.write("kind4/envelopes_railway.def", empty);
+  enveldefault(7);
+  ASSERT_EQ(ui.errors().size(), 3u);
+  EXPECT_NE(ui.errors()[2].find(", line 3 (envelope 1): value 2 of its 30 is empty"), std::string::npos)
+      << ui.errors()[2];
+  EXPECT_EQ(zelkgenstr.envelope_name(5), "kept");
 }
 
 }  // namespace

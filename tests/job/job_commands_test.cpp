@@ -7,6 +7,7 @@
 // itself, a file replaced without asking).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "job/workfile.hpp"
 #include "platform/host.hpp"
 #include "records/job.hpp"
+#include "shell/services.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -462,6 +464,82 @@ TEST_F(JobCommands, AddingTheExtensionAsksBeforeReplacing) {
   ASSERT_TRUE(saveveskarofile(1));
   EXPECT_EQ(dir.read("jobs/unit1.txt.VES"), work());
   EXPECT_TRUE(ui.script_done());
+}
+
+// The recent-job list is never lost or claimed: a list that exists but
+// cannot be read (an I/O error) is left as it is, never written with the
+// new job alone; one that cannot be written is said.  The job is saved
+// either way, and the fault is there for the command to report.
+TEST_F(JobCommands, ARecentJobListThatCannotBeReadOrWrittenIsNeverLost) {
+  {
+    test::ScriptedUi ui;
+    ASSERT_TRUE(save_as(ui, job("unit1")));
+    ASSERT_TRUE(save_as(ui, job("unit2")));
+  }
+  const std::string list = dir.read("jobs/lastfiles.txt");
+  const std::string file = (dir.path() / "jobs" / "lastfiles.txt").string();
+  fail_reads_of(file, EIO);
+  {
+    test::ScriptedUi ui;
+    EXPECT_TRUE(save_as(ui, job("unit3")));
+    fail_reads_of(file, 0);
+    EXPECT_EQ(dir.read("jobs/lastfiles.txt"), list);
+    EXPECT_EQ(dir.read("jobs/unit3.VES"), work());
+    EXPECT_EQ(recent_list_fault(), file + " could not be read (Input/output error), so it was left as it was");
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_NE(ui.errors()[0].find(recent_list_fault()), std::string::npos) << ui.errors()[0];
+  }
+  // The list opened as a menu says it cannot be read too.
+  fail_reads_of(file, EIO);
+  {
+    test::ScriptedUi ui;
+    Ftext<255> name;
+    int ok = 1;
+    get_from_list(name, ok);
+    EXPECT_EQ(ok, 0);
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_NE(ui.errors()[0].find("cannot be read (Input/output error)"), std::string::npos) << ui.errors()[0];
+  }
+  fail_reads_of(file, 0);
+  // A list whose file cannot be made (a link into a folder that is not
+  // there): said, the job saved.
+  fs::remove(file);
+  fs::create_symlink(dir.path() / "no" / "such" / "folder" / "list", file);
+  {
+    test::ScriptedUi ui;
+    EXPECT_TRUE(save_as(ui, job("unit4")));
+    EXPECT_EQ(dir.read("jobs/unit4.VES"), work());
+    EXPECT_NE(recent_list_fault().find(" could not be written (No such file or directory)"), std::string::npos)
+        << recent_list_fault();
+  }
+  // A save whose list is written clears the fault.
+  fs::remove(file);
+  test::ScriptedUi ui;
+  EXPECT_TRUE(save_as(ui, job("unit5")));
+  EXPECT_TRUE(recent_list_fault().empty());
+  EXPECT_EQ(listed(), std::vector<std::string>{job("unit5.VES")});
+}
+
+// A new job refused by a damaged envelope defaults file leaves the job in
+// memory and the work file as they were: the new job is made and checked
+// before the work file takes it.
+TEST_F(JobCommands, ANewJobRefusedLeavesTheJobAndTheWorkFile) {
+  const std::string before = work();
+  const JobImage job_before = JobImage::current();
+  std::string damaged = dir.read("envelopes_highway.def");
+  const std::size_t second = damaged.find('\n', damaged.find('\n') + 1) + 1;
+  damaged.replace(second, 2, " X");
+  dir.write("envelopes_highway.def", damaged);
+  begin_command();
+  test::ScriptedUi ui;
+  ui.panel(7, {});  // highway, as the panel shows
+  EXPECT_FALSE(resetveskaroraw());
+  EXPECT_EQ(work(), before);
+  EXPECT_TRUE(JobImage::current() == job_before);
+  ASSERT_EQ(ui.errors().size(), 1u);
+  EXPECT_NE(ui.errors()[0].find("line 3 (envelope 1): \"X\" is not a number"), std::string::npos) << ui.errors()[0];
+  // The job read is still the file's: a save writes it.
+  EXPECT_TRUE(baslodsave());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -883,6 +884,108 @@ TEST(WorkFile, OlderVersionFilesReadToTheRecordsTheyAlwaysGave) {
     ASSERT_TRUE(baslod(0, 0));
     expect_same_job(Job::current(), once);
   }
+}
+
+// In a file of this version a value left empty (nothing between two
+// commas, a leading comma, a repeat of nothing, a slash before the last
+// value) is refused, never read as 0 or kept from the job before; a line
+// whose label is not the one its place holds (two lines swapped, a heading
+// or a label changed) is refused naming the label expected.  Each refusal
+// names the line the fault stands on, a value of a record of several lines
+// included, and quotes at most 80 characters of it.
+TEST(WorkFile, EmptyValuesAndMisplacedLabelsAreRefusedOnTheirLine) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    const char* line;  // a line of the file as the sample job saves it
+    int offset;        // lines after it
+    // The change, made on the lines; the line refused is `line` + `reported`.
+    std::function<void(Lines&, std::size_t)> change;
+    int reported;
+    std::string message;  // after "line N"
+  };
+  const auto set_to = [](std::string text) {
+    return [text](Lines& l, std::size_t k) { l[k] = text; };
+  };
+  const auto swap_next = [](Lines& l, std::size_t k) { std::swap(l[k], l[k + 1]); };
+  const Case cases[] = {
+      {"an empty value in an envelope selection", " Envelope set for bending&shear design", 1,
+       [](Lines& l, std::size_t k) {
+         std::size_t comma = 0;
+         for (int n = 0; n < 5; ++n) comma = l[k].find(',', comma) + 1;
+         l[k].erase(comma, 1);  // the sixth value
+       },
+       0, " (Envelope set for bending&shear design): value 6 of its 70 is empty"},
+      {"a leading comma", " \"  Depth of fill (m)          \", 0.65", 0,
+       set_to(" \"  Depth of fill (m)          \",, 0.65"), 0, " (Depth of fill (m)): its value is empty"},
+      {"a repeat of nothing", " Concrete Grade", 1, set_to(" 1*"), 0, " (Concrete Grade): its value is empty"},
+      {"a slash before the last values", " Critical locations", 1, set_to(" 0.25 /"), 0,
+       " (Critical locations): value 2 of its 4 is empty"},
+      {"two labelled lines swapped", " \"  Design standard  (1=AUSTROADS  2=SAA)   \", 2", 0, swap_next, 0,
+       " (Design standard  (1=AUSTROADS  2=SAA)): the label \"Design standard  (1=AUSTROADS  2=SAA)\" belongs on "
+       "this line, which holds \"Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)\" instead"},
+      {"two label lines swapped", " Concrete Grade", 0,
+       [](Lines& l, std::size_t k) { std::swap(l[k], l[k + 2]); }, 0,
+       " (Concrete Grade): the label \"Concrete Grade\" belongs on this line, which holds \"Cover to reinforcement\""},
+      {"a heading changed", " \"GEOMETRY DATA\"", 0, set_to(" \"GEOMETRIE\""), 0,
+       " (GEOMETRY DATA): the label \"GEOMETRY DATA\" belongs on this line, which holds \"GEOMETRIE\" instead"},
+      {"the basic cases' heading changed", " \"  Basic load cases & factors \"", 0, set_to(" \"Basic cases\""), 0,
+       " (Basic load cases & factors): the label \"Basic load cases & factors\" belongs on this line"},
+      {"a file name's label changed", " \"  Name of constrn load file  \",\"CONSTR.LOD\"", 0,
+       set_to(" \"  Name of HLP/USER load file \",\"CONSTR.LOD\""), 0,
+       " (Name of constrn load file): the label \"Name of constrn load file\" belongs on this line"},
+      {"a flag of two digits on an envelope's second line", " Stored envelopes (x100)", 3,
+       set_to(" 0 0 12 0 0 0 0 0 0 0 0 0 0"), 0,
+       " (stored envelope 1): stored envelope 1 has a flag that is not a single digit (load case 16: 12)"},
+      {"a value of 50,000 characters", " Bar Cutoff", 1, set_to(" x" + std::string(50000, '9')), 0,
+       " (Bar Cutoff): \"x" + std::string(79, '9') + "...\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JobDir d;
+    sample_job().install();
+    ASSERT_TRUE(baslodsave());
+    Lines lines = lines_of(d.work());
+    const int k = find_line(lines, c.line) + c.offset;
+    ASSERT_GE(k, 0);
+    c.change(lines, static_cast<std::size_t>(k));
+    const std::string bad = join(lines);
+    d.write_work(bad);
+    d.ui.messages.clear();
+    EXPECT_FALSE(baslod(0, 0));
+    EXPECT_EQ(d.work(), bad);
+    ASSERT_EQ(d.ui.errors().size(), 1u);
+    const std::string msg = d.ui.errors()[0];
+    EXPECT_NE(msg.find("veskaro.dat: line " + std::to_string(k + 1 + c.reported) + c.message), std::string::npos)
+        << msg;
+    EXPECT_NE(msg.find("Nothing was read from it."), std::string::npos) << msg;
+    EXPECT_LT(msg.size(), 600u);
+  }
+}
+
+// The comma the program writes after a list's last value is legal; a file
+// of an older version is read by position, its labels never compared, as
+// it always was (two labelled lines swapped give each other's values).
+TEST(WorkFile, TheLastCommaIsLegalAndOlderVersionsAreReadByPosition) {
+  using Lines = std::vector<std::string>;
+  JobDir d;
+  sample_job().install();
+  ASSERT_TRUE(baslodsave());
+  Lines lines = lines_of(d.work());
+  ASSERT_EQ(lines[static_cast<std::size_t>(find_line(lines, " Most recent serv envelope")) + 1].back(), ',');
+  EXPECT_TRUE(baslod(0, 0));
+
+  lines = lines_of(fixture("version_2_00.dat"));
+  const int k = find_line(lines, " \"  Design standard  (1=AUSTROADS  2=SAA)   \", 2");
+  ASSERT_GT(k, 0);
+  ASSERT_EQ(lines[static_cast<std::size_t>(k) + 1], " \"  Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)\", 1");
+  std::swap(lines[static_cast<std::size_t>(k)], lines[static_cast<std::size_t>(k) + 1]);
+  d.write_work(join(lines));
+  d.ui.messages.clear();
+  ASSERT_TRUE(baslod(0, 0));
+  EXPECT_TRUE(d.ui.errors().empty());
+  EXPECT_EQ(vesint.design_standard, 1);
+  EXPECT_EQ(vesint.unit_type, 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 
@@ -38,6 +39,37 @@ namespace fs = std::filesystem;
 // lock none is touched (another save may be writing one); the first save
 // under the lock removes them all, the link itself and not the file it
 // names, and then writes.  Held again later, a new one is removed too.
+// The lock is taken or said not to be: a directory that cannot be opened
+// for it (an injected EACCES; one that does not exist) is neither held nor
+// refused as held by another, and says why; a directory this process holds
+// already shares the hold whatever an open would meet.
+TEST(DirectoryLock, ADirectoryThatCannotBeOpenedIsNotLockedAndSaysWhy) {
+  test::TempDir dir;
+  {
+    const DirectoryLock free(dir.path().string());
+    EXPECT_TRUE(free.held());
+    EXPECT_TRUE(free.failure().empty());
+  }
+  fail_directory_lock_opens(EACCES);
+  {
+    const DirectoryLock denied(dir.path().string());
+    EXPECT_FALSE(denied.held());
+    EXPECT_FALSE(denied.refused());
+    EXPECT_EQ(denied.failure(),
+              "the directory " + dir.path().string() + " cannot be opened for its lock (Permission denied)");
+  }
+  fail_directory_lock_opens(0);
+  const DirectoryLock missing((dir.path() / "missing").string());
+  EXPECT_FALSE(missing.held());
+  EXPECT_NE(missing.failure().find("(No such file or directory)"), std::string::npos) << missing.failure();
+  const DirectoryLock outer(dir.path().string());
+  ASSERT_TRUE(outer.held());
+  fail_directory_lock_opens(EIO);
+  const DirectoryLock inner(dir.path().string());
+  fail_directory_lock_opens(0);
+  EXPECT_TRUE(inner.held());
+}
+
 TEST(DirectoryLock, SideFilesLeftByStoppedSavesAreRemovedUnderIt) {
   test::TempDir dir;
   dir.write("work/veskaro.dat", "the job\n");

@@ -7,6 +7,7 @@
 // named pipe: the program opens it once it holds the directory, and goes
 // on only when the test writes the settings into it.
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,6 +140,36 @@ TEST_F(OneProgramPerJob, KilledWindowLeavesNoLock) {
   script("next.txt", {"click_item 1029", "menu 16385"});
   const Ran next = run_process({VK_VESKARO_BIN}, dir.path(), env("next.txt"));
   EXPECT_EQ(next.status, 0) << next.err;
+}
+
+// A working directory the window cannot lock (mode 0333: its user may
+// enter it and write there, but not read it) is not opened: an error box
+// says why and the program ends, the job as it was.  Root reads any
+// directory, so the window runs as another user.
+TEST_F(OneProgramPerJob, AWorkingDirectoryThatCannotBeLockedIsNotOpened) {
+  std::vector<std::string> argv;
+  if (::geteuid() == 0) {
+    if (!fs::exists("/usr/bin/setpriv") || ::getpwnam("nobody") == nullptr)
+      GTEST_SKIP() << "running as root without setpriv or the user nobody: a directory of mode 0333 cannot be shown "
+                      "unreadable";
+    argv = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=" + std::to_string(::getpwnam("nobody")->pw_gid),
+            "--clear-groups"};
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir.path()))
+      fs::permissions(e.path(), fs::perms::all, fs::perm_options::add);
+  }
+  argv.push_back(VK_VESKARO_BIN);
+  script("refused.txt", {"controls shown.txt", "button OK"});
+  const std::string work = dir.read("veskaro.dat");
+  fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                                  fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
+  const Ran r = run_process(argv, dir.path(), env("refused.txt"));
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  EXPECT_EQ(r.status, 1) << r.err;
+  const std::string shown = dir.read("shown.txt");
+  EXPECT_NE(shown.find("window \"Job not opened\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("cannot be opened for its lock (Permission denied)"), std::string::npos) << shown;
+  EXPECT_EQ(dir.read("veskaro.dat"), work);
+  EXPECT_FALSE(fs::exists(dir.path() / "c.trb"));
 }
 
 }  // namespace

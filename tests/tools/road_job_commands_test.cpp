@@ -4,6 +4,9 @@
 // work file untouched.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -157,8 +160,14 @@ TEST_F(RoadJobCommands, InstallationFaultsFailTheJobCommands) {
   const std::size_t second = damaged.find('\n', damaged.find('\n') + 1) + 1;  // envelope 1's first flags
   damaged.replace(second, 2, " X");
   dir.write("envelopes_highway.def", damaged);
+  // The job there, with a change not saved to its job file: a refused new
+  // job leaves it byte for byte.
+  ASSERT_EQ(job({"--case", "16", "--envelope", "1"}).status, 0);  // the analysis type kept: serviceability
+  const std::string changed = dir.read("veskaro.dat");
+  ASSERT_NE(changed, saved);
   Ran r = job({"--new", "highway"});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(dir.read("veskaro.dat"), changed);
   EXPECT_NE(r.err.find("--new: a damaged installation file was met: envelopes_highway.def: "), std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find((dir.path() / "envelopes_highway.def").string() + ", line 3 (envelope 1): \"X\" is not a number"),
@@ -173,6 +182,7 @@ TEST_F(RoadJobCommands, InstallationFaultsFailTheJobCommands) {
   dir.write("envelope_preselect_service_highway.def", broken);
   r = job({"--open", "unitA.ves"});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(dir.read("veskaro.dat"), changed);
   EXPECT_NE(r.err.find("--open: a damaged installation file was met: envelope_preselect_service_highway.def: "),
             std::string::npos)
       << r.err;
@@ -374,6 +384,165 @@ TEST_F(RoadJobCommands, Version) {
   EXPECT_EQ(r.out,
             "Version Number      : 2.101\n\nExecutable Date     : 05/05/2017\n\nClient Name Pty Ltd\nSite licence 17\n");
   EXPECT_EQ(road({"--version"}).out, r.out);
+}
+
+// A command that is refused or fails leaves the work file byte for byte
+// as it found it, whatever its steps wrote on the way: a job of height 0
+// (each check saved the date, the critical locations and the analysis
+// type before the job was refused), a user vehicle file that is missing,
+// an envelope road of such a job.
+TEST_F(RoadJobCommands, ARefusedCommandLeavesTheWorkFileByteIdentical) {
+  const std::string good = dir.read("veskaro.dat");
+  const auto with = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    const std::size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) t.replace(at, from.size(), to);
+    return t;
+  };
+  const std::string height0 = with("\"  Veskaro height (base-u/s) m\", 1.5", "\"  Veskaro height (base-u/s) m\", 0.0");
+  const std::string no_vehicle = with("\"T44N1.LOD\"", "\"NOSUCH.LOD\"");
+  struct Case {
+    const char* what;
+    const std::string* work;
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"height 0", &height0, {"--design"}, "Nothing was analysed"},
+      {"height 0", &height0, {"--design", "--report"}, "Nothing was analysed"},
+      {"height 0", &height0, {"--auto-bars", "bending"}, "Nothing was analysed"},
+      {"height 0", &height0, {"--case", "15", "--envelope", "1"}, "Nothing was analysed"},
+      {"height 0", &height0, {"--case", "16", "--envelope", "3"}, "Nothing was analysed"},
+      {"height 0", &height0, {"--case", "16", "--envelope", "3", "--report"}, "Nothing was analysed"},
+      {"a missing user vehicle", &no_vehicle, {"--design"}, "NOSUCH.LOD: the vehicle file does not exist"},
+      {"a missing user vehicle", &no_vehicle, {"--auto-bars", "crack-control"}, "NOSUCH.LOD"},
+      {"a missing user vehicle", &no_vehicle, {"--case", "15", "--envelope", "1"}, "NOSUCH.LOD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ": " + c.args[0]);
+    dir.write("veskaro.dat", *c.work);
+    const Ran r = job(c.args);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("this command changed the work file"), std::string::npos) << r.out;
+    EXPECT_EQ(dir.read("veskaro.dat"), *c.work);
+  }
+}
+
+// A work file with an empty value in an envelope selection line is
+// refused by its line and field, by the road and the design alike, and
+// stays as it was (the design saved 0 over the user's 1 and left that
+// envelope out of the check).
+TEST_F(RoadJobCommands, AnEmptyValueRefusesTheWorkFile) {
+  std::string work = dir.read("veskaro.dat");
+  const std::size_t label = work.find(" Envelope set for bending&shear design\n");
+  ASSERT_NE(label, std::string::npos);
+  const std::size_t at = label + std::string(" Envelope set for bending&shear design\n").size();
+  ASSERT_EQ(work.substr(at, 12), "1,1,1,1,1,1,");
+  work.erase(at + 10, 1);  // "1,1,1,1,1,,1,..."
+  const int line = static_cast<int>(std::count(work.begin(), work.begin() + static_cast<long>(at), '\n')) + 1;
+  dir.write("veskaro.dat", work);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--case", "2"}, {"--design"}}) {
+    SCOPED_TRACE(args[0]);
+    const Ran r = job(args);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("veskaro.dat: line " + std::to_string(line) +
+                         " (Envelope set for bending&shear design): value 6 of its 70 is empty"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("Nothing was read from it."), std::string::npos) << r.err;
+    EXPECT_EQ(dir.read("veskaro.dat"), work);
+  }
+}
+
+// A start-in directory that cannot be opened for its lock (mode 0333: its
+// user may enter it and write there, but not read it) refuses every
+// command before it writes anything: run without the lock, two commands
+// would overwrite each other's files unseen.  Root reads any directory, so
+// the commands run as another user.
+TEST_F(RoadJobCommands, ADirectoryThatCannotBeLockedRefusesTheCommand) {
+  std::vector<std::string> as_user;
+  if (::geteuid() == 0) {
+    if (!fs::exists("/usr/bin/setpriv") || ::getpwnam("nobody") == nullptr)
+      GTEST_SKIP() << "running as root without setpriv or the user nobody: a directory of mode 0333 cannot be shown "
+                      "unreadable";
+    as_user = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=" + std::to_string(::getpwnam("nobody")->pw_gid),
+               "--clear-groups"};
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir.path()))
+      fs::permissions(e.path(), fs::perms::all, fs::perm_options::add);
+  }
+  const auto before = tree(dir.path());
+  fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                                  fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--design"}, {"--case", "2"}, {"--save-as", "unitB"}, {"--new", "highway"},
+        {"--envelope-descriptions"}, {"--auto-bars", "bending"}}) {
+    SCOPED_TRACE(args[0]);
+    std::vector<std::string> argv = as_user;
+    argv.push_back(VK_ROAD_BIN);
+    argv.push_back(dir.path().string());
+    argv.insert(argv.end(), args.begin(), args.end());
+    const Ran r = vk::test::run_process(argv, dir.path());
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("cannot be opened for its lock (Permission denied)"), std::string::npos) << r.err;
+  }
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(tree(dir.path()), before);
+}
+
+// The recent-job list never lost or claimed: a directory where the list
+// should be cannot be read, so it is left as it is; the job is saved, the
+// command says so and that the list was not, and exits 1.
+TEST_F(RoadJobCommands, ARecentJobListThatCannotBeReadIsLeftAsItIs) {
+  fs::create_directories(dir.path() / "jobs" / "lastfiles.txt" / "inside");
+  const Ran r = job({"--save-as", "unitC"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("--save-as: job " + jobs("unitC.ves") + ", shown as \"unitC\""), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("--save-as: the job was saved as " + jobs("unitC.ves") + ", but the recent-job list was not: " +
+                       jobs("lastfiles.txt") + " could not be read (Is a directory)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(fs::is_directory(dir.path() / "jobs" / "lastfiles.txt" / "inside"));
+  // The job saved stands: the work file names it.
+  EXPECT_EQ(dir.read("jobs/unitC.ves"), dir.read("veskaro.dat"));
+}
+
+// A job name that names no file is refused naming it, and nothing is
+// written (the dialog's extension made ".ves" of nothing, a hidden file
+// shown as "", and "/" saved "/.ves").
+TEST_F(RoadJobCommands, ANameThatNamesNoFileIsRefused) {
+  const auto before = tree(dir.path());
+  for (const std::string name : {"", ".", "..", "/", "jobs/", "x/..", ".ves"}) {
+    SCOPED_TRACE(name);
+    const Ran r = job({"--save-as", name});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("--save-as: \"" + name + "\" names no job file: "), std::string::npos) << r.err;
+    EXPECT_EQ(tree(dir.path()), before);
+  }
+  EXPECT_FALSE(fs::exists("/.ves"));
+}
+
+// --setup of a long path: one the program can keep is laid out (the
+// directory beside it, where it is laid out first, is never the one
+// refused); one it cannot is refused naming the path given.
+TEST_F(RoadJobCommands, SetupOfALongPathNamesThePathGiven) {
+  fs::path base = dir.path() / std::string(100, 'a') / std::string(100, 'b');
+  const fs::path fits = base / std::string(250 - base.string().size() - 1, 'c');
+  ASSERT_EQ(fits.string().size(), 250u);
+  Ran r = road({"--setup", fits.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(fits / "veskaro.dat"));
+  const fs::path too_long = base / std::string(256 - base.string().size() - 1, 'd');
+  r = road({"--setup", too_long.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(too_long.string() + " was not laid out: it cannot be a start-in directory: the path is 256 "
+                                           "characters long"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find(".setup-"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(too_long));
 }
 
 }  // namespace
