@@ -4,6 +4,7 @@
 // the shear report's by every road that writes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +111,46 @@ double code3_vuc(double d, double p, double Mu, double Vu, double Nu, double phi
   const double x = Nu / (6.0 * Vu);
   const double fn = std::sqrt(x * x + 0.25) + 0.5 - x;
   return fd * smvb / fn;
+}
+
+// The highway crown 3.0 x 1.8 m under 1.0 m at f'c 40 (AS1597.2 (2013)):
+// the midspan section 12 takes V* 28.3 kN with the 92.9 kN axial force of
+// the 1.5 HEP envelopes, while the least side pressure envelope 8 (0.8
+// HEP with W80) carries about the same shear with about half the axial
+// force.  The capacity adopted is the one envelope 8's own actions give,
+// worked by hand from those the report names, at most what envelope 8
+// formed alone gives in the export, and below what the mixed actions give.
+TEST(ConcurrentShearTool, TheLeastSidePressureEnvelopeGovernsOnItsOwnActions) {
+  const Job j("highway");
+  std::string job = j.work();
+  job = with_value(job, "Veskaro height (base-u/s) m", "1.8");
+  job = with_value(job, "Width  (inside of legs)   m", "3.0");
+  job = with_record(job, "Concrete Grade", " 40.0");
+  j.write(job);
+  ASSERT_NE(job.find("ULS 1.2DL+1.25FILL+0.8HEP+1.8W80 (least side pressure)"), std::string::npos);
+  Ran r = road({j.dir.string(), "--design"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  const std::string mid = section_block(slurp(j.dir / "Shear-Report.txt"), 12);
+  const std::string named = "\n Adopted vuc (envelope 8) = ";
+  const std::size_t at = mid.find(named);
+  ASSERT_NE(at, std::string::npos) << mid;
+  const std::string line = mid.substr(at, mid.find('\n', at + 1) - at);
+  const double Mu = after(line, "(Mu "), Vu = after(line, ", Vu "), Nu = after(line, ", Nu ");
+  EXPECT_LT(Nu, 0.6 * after(mid, "\n Nu = "));
+  const double d = after(mid, "Little d = "), p = after(mid, "Steel % = ");
+  const double dv = std::max(after(mid, " 0.8 * Section thickness = "), 1000.0 * d);
+  const double hand = 0.7 * code3_vuc(d, p, Mu, Vu, Nu, 0.7) * 1.2 * dv;
+  const double capacity = after(mid, " Capacity = phi*vuc*w*d (kN) = ");
+  EXPECT_NEAR(capacity, hand, 1e-4 * hand);
+  const double mixed =
+      0.7 * code3_vuc(d, p, after(mid, "\n Mu = "), after(mid, "\n Vu = "), after(mid, "\n Nu = "), 0.7) * 1.2 * dv;
+  EXPECT_GT(mixed, 1.1 * capacity);
+  // Envelope 8 formed alone, as the Results command forms it.
+  r = road({j.dir.string(), "--case", "15", "--envelope", "8", "--csv"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::map<int, std::vector<std::string>> rows = export_rows(slurp(j.dir / "jobs" / "tovra.csv"));
+  ASSERT_TRUE(rows.count(12));
+  EXPECT_LE(capacity, std::atof(rows.at(12)[13].c_str()) + 0.05);
 }
 
 // The railway box 3.0 x 2.4 m over fill depths 0.5 to 3.0 m: the left
