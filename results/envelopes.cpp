@@ -483,19 +483,20 @@ void ultimates(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& 
   // The parts of this formation: each envelope alone at each fill depth,
   // on the results as analysed and on each pass of a combined design.
   ConcurrentActions parts;
-  g_parts = {&parts, 0, 0};
+  struct Recording {
+    explicit Recording(ConcurrentActions* into) { g_parts = {into, 0, 0}; }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+    ~Recording() { g_parts = {}; }
+  } recording(&parts);
   if (veslop.multifill_flag != 0)
     ultimatesn(ok, flags, factors, layer, vehicle_flag, title_kind, title, envelope, choice, result_case, selection);
   else
     ultimateso(ok, flags, factors, layer, vehicle_flag, title_kind, title, envelope, choice, result_case, selection);
   // A refused formation leaves case 15, and what was formed with it, as
   // they were.
-  if (ok != 1) {
-    g_parts = {};
-    return;
-  }
+  if (ok != 1) return;
   form_pass_envelopes(layer, title_kind, range_of(envelope, choice), choice, selection);
-  g_parts = {};
   parts.formed = true;
   qvdatas.concurrent = std::move(parts);
 }
