@@ -100,6 +100,31 @@ DesignOutcome attended(DesignCheck check, Attendance how, const RoadSteps& steps
 
 }  // namespace
 
+bool form_check_envelope(DesignCheck check, const RoadSteps& steps, CaseFlags& flags, CaseFactors& factors,
+                         int& vehicle_flag, Ftext<180>& caption) {
+  const bool service = service_check(check);
+  // The road re-reads the job from the work file: the type must be there.
+  if (!setanalysisflag(service ? 1 : 0)) return false;
+  const int first = service ? first_service_envelope : 1;
+  const int kind = check_kind(check);
+  if (!analysis_road(titled(steps)) || !design_sections_fit_model()) return false;
+  int n = 0, ok = 0;
+  Array1<int, 70> chosen;
+  envelope_sel_all_dia(n, ok, chosen, kind);
+  if (ok == 0) return false;
+  ultimates(ok, flags, factors, in_service_layer, vehicle_flag, title_design, caption, first, choice_all, envelope_case,
+            selection_of(chosen, n));
+  return ok != 0;
+}
+
+bool form_check_envelope(DesignCheck check) {
+  CaseFlags flags;
+  CaseFactors factors;
+  int vehicle_flag = 0;
+  Ftext<180> caption;
+  return form_check_envelope(check, program_road_steps(), flags, factors, vehicle_flag, caption);
+}
+
 DesignOutcome design(int check, int silent) { return design(check, silent, program_road_steps()); }
 DesignOutcome design(DesignCheck check, int silent) { return design(static_cast<int>(check), silent); }
 
@@ -111,24 +136,11 @@ DesignOutcome design(int number, int silent, const RoadSteps& steps) {
     return outcome;
   const DesignCheck check = static_cast<DesignCheck>(number);
   if (silent != 1) return attended(check, Attendance::person, steps);
-  const bool service = service_check(check);
-  // The road re-reads the job from the work file: the type must be there.
-  if (!setanalysisflag(service ? 1 : 0)) return outcome;
-  const int first = service ? first_service_envelope : 1;
-  const int kind = check_kind(check);
-  if (!analysis_road(titled(steps)) || !design_sections_fit_model()) return outcome;
-
-  int n = 0, ok = 0;
-  Array1<int, 70> chosen;
-  envelope_sel_all_dia(n, ok, chosen, kind);
-  if (ok == 0) return outcome;
   CaseFlags flags;
   CaseFactors factors;
   int vehicle_flag = 0;
   Ftext<180> caption;
-  ultimates(ok, flags, factors, in_service_layer, vehicle_flag, title_design, caption, first, choice_all, envelope_case,
-            selection_of(chosen, n));
-  if (ok == 0) return outcome;
+  if (!form_check_envelope(check, steps, flags, factors, vehicle_flag, caption)) return outcome;
 
   startdrawing();
   outcome.sections = draw_sheet(check, 0);

@@ -3,6 +3,8 @@
 // with its report file and combination line.
 #pragma once
 
+#include "base/ftext.hpp"
+#include "results/envelopes.hpp"
 #include "results/road.hpp"
 
 namespace vk {
@@ -38,6 +40,16 @@ DesignOutcome design(int check, int silent);
 DesignOutcome design(DesignCheck check, int silent);
 // The same over the given road steps (tests).
 DesignOutcome design(int check, int silent, const RoadSteps& steps);
+
+// What design(check, 1) does before its sheet: the analysis type set, the
+// road, and the envelope of the check's remembered selection formed into
+// local case 15 (its flags, factors and caption given back); false when a
+// step failed or was refused.
+bool form_check_envelope(DesignCheck check, const RoadSteps& steps, CaseFlags& flags, CaseFactors& factors,
+                         int& vehicle_flag, Ftext<180>& caption);
+// The same over the program's road (the road's export after the design
+// checks, which holds the bending and shear checks' envelope).
+bool form_check_envelope(DesignCheck check);
 
 // The bending check of the stored selection, its automatic choice of bars,
 // the sheet again and the work file written, as the menu's Exit does (the

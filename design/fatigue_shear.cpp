@@ -86,6 +86,8 @@ float workingfatioo(const ShearFaceInput& in, Workings* w) {
 
 namespace {
 
+enum class FaceChoice { outside, inside, lesser };
+
 float shear_face(const SectionFaces& s, const FaceBars& bars, float moment, float shear, bool inside, int code,
                  int option, float dv, float vuc, Workings* w) {
   const float l = s.unit_length;
@@ -123,11 +125,31 @@ float shear_face(const SectionFaces& s, const FaceBars& bars, float moment, floa
 
 FatigueShearSection fatistressoo(const SectionFaces& s, SectionMoments m, SectionShears v, int shear_code,
                                  int depth_option, float shear_depth, float vuc, Workings* w) {
-  FatigueShearSection r;
-  r.permitted_outside =
+  const float outside =
       shear_face(s, s.outside, m.outside, v.outside, false, shear_code, depth_option, shear_depth, vuc, w);
-  r.permitted_inside =
+  const float inside =
       shear_face(s, s.inside, m.inside, v.inside, true, shear_code, depth_option, shear_depth, vuc, w);
+  // The permitted shear rests on the bars of the face in tension, which
+  // the moment that occurs with the shear decides, not the shear's sign
+  // (a mirrored section carries the same shear with the other sign).
+  // Where the envelope's moment is of one sign, that sign occurs with
+  // every shear; where it takes both (or none), the lesser face's value.
+  const FaceChoice tension = m.outside == 0.0f && m.inside > 0.0f   ? FaceChoice::inside
+                             : m.inside == 0.0f && m.outside < 0.0f ? FaceChoice::outside
+                                                                    : FaceChoice::lesser;
+  const float adopted = tension == FaceChoice::inside    ? inside
+                        : tension == FaceChoice::outside ? outside
+                                                         : std::min(outside, inside);
+  FatigueShearSection r;
+  r.permitted_outside = adopted;
+  r.permitted_inside = adopted;
+  if (w && (adopted != outside || adopted != inside)) {
+    const char* why = tension == FaceChoice::inside    ? "(inside face in tension: the moment sags)"
+                      : tension == FaceChoice::outside ? "(outside face in tension: the moment hogs)"
+                                                       : "(the lesser face: the moment takes either sign)";
+    w->blank();
+    w->real("Permitted for V- and V+ = ", adopted, why);
+  }
   return r;
 }
 

@@ -51,13 +51,19 @@ struct ShearFaceInput {
 // length; 0 for a face whose shear depth is not positive.
 float workingfatioo(const ShearFaceInput& in, Workings* w);
 
+// The permitted fatigue shear set against V- (the outside columns) and V+
+// (the inside columns), kN over the unit length.
 struct FatigueShearSection {
-  float permitted_outside = 0;  // kN over the unit length
+  float permitted_outside = 0;
   float permitted_inside = 0;
 };
-// fatistressoo: both faces, the outside face first (moment M-, shear V-),
-// with the section's shear depth dv (mm) and vuc of the node; workings to w
-// when it is not null.
+// fatistressoo: both faces' permitted values, the outside face first
+// (moment M-, shear V-), with the section's shear depth dv (mm) and vuc of
+// the node; workings to w when it is not null.  Each shear is set against
+// the value of the face in tension under the moment that occurs with it:
+// the inside face's where the moment only sags, the outside face's where
+// it only hogs, else the lesser of the two (one value for both shears, so
+// that mirrored sections with the same bars rate alike).
 FatigueShearSection fatistressoo(const SectionFaces& s, SectionMoments m, SectionShears v, int shear_code,
                                  int depth_option, float shear_depth, float vuc, Workings* w);
 

@@ -1,14 +1,16 @@
 #include "design/shear.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/fortran.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
 
 namespace vk {
 
@@ -227,33 +229,140 @@ bool takes_actions(int code, int beta_option) {
   return code != 2;
 }
 
-// A combined design: vuc from the combined envelope's actions (each the
-// extreme over the passes, possibly of different passes) may exceed what a
-// pass's own actions give, so each pass's is worked too and the least
-// kept.  A pass that fails alone then fails the combined design.
-void least_over_passes(int node, int code, int beta_option, float& vuc, ReportFile& out) {
-  static const char* const pass_names[3] = {"single unit", "external unit", "internal unit"};
-  out.text("Combined design: vuc from each pass's own actions, the least adopted");
-  int governing = -1;
-  for (int s = 0; s < 3; ++s) {
-    const Actions a = actions(qvdatas.pass_envelopes.pass[s], node, 1);
+// Actions of the parts that make one candidate: each the largest over the
+// parts, as case 15 takes them over its envelopes, passes and depths.
+struct Candidate {
+  int pass = 0;
+  int fill = -1;      // -1 every depth of the pass
+  int envelope = -1;  // -1 every envelope of the set
+  Actions a{0, 0, 0};
+};
+
+Actions part_actions(const PointActions& p) {
+  return {std::max(std::fabs(p.moment_min), std::fabs(p.moment_max)),
+          std::max(std::fabs(p.shear_min), std::fabs(p.shear_max)), p.axial};
+}
+
+Actions larger(const Actions& x, const Actions& y) {
+  return {std::max(x.Mu, y.Mu), std::max(x.Vu, y.Vu), std::max(x.Nu, y.Nu)};
+}
+
+// Every grouping of the parts of case 15 at the node that a narrower run
+// would form on its own: per pass (the results as analysed, or one pass of
+// a combined design), every depth together or each depth alone, every
+// envelope of the set together or each alone.  The grouping of every part
+// of the results as analysed is case 15 itself and is left out.
+std::vector<Candidate> candidates(int node) {
+  std::vector<Candidate> out;
+  const auto& parts = qvdatas.concurrent.parts;
+  const std::size_t at = static_cast<std::size_t>(node - 1);
+  std::vector<int> passes;
+  for (const ConcurrentPart& p : parts)
+    if (std::find(passes.begin(), passes.end(), p.pass) == passes.end()) passes.push_back(p.pass);
+  std::sort(passes.begin(), passes.end());
+  for (int pass : passes) {
+    std::vector<int> fills, envelopes;
+    for (const ConcurrentPart& p : parts) {
+      if (p.pass != pass || p.at.size() <= at) continue;
+      if (std::find(fills.begin(), fills.end(), p.fill) == fills.end()) fills.push_back(p.fill);
+      if (std::find(envelopes.begin(), envelopes.end(), p.envelope) == envelopes.end())
+        envelopes.push_back(p.envelope);
+    }
+    if (fills.empty()) continue;
+    std::sort(fills.begin(), fills.end());
+    std::sort(envelopes.begin(), envelopes.end());
+    const std::size_t nf = fills.size(), ne = envelopes.size();
+    // One part per depth and envelope; the groupings from their table.
+    std::vector<Actions> table(nf * ne, Actions{0, 0, 0});
+    std::vector<bool> held(nf * ne, false);
+    for (const ConcurrentPart& p : parts) {
+      if (p.pass != pass || p.at.size() <= at) continue;
+      const auto f = static_cast<std::size_t>(std::find(fills.begin(), fills.end(), p.fill) - fills.begin());
+      const auto e =
+          static_cast<std::size_t>(std::find(envelopes.begin(), envelopes.end(), p.envelope) - envelopes.begin());
+      const Actions a = part_actions(p.at[at]);
+      table[f * ne + e] = held[f * ne + e] ? larger(table[f * ne + e], a) : a;
+      held[f * ne + e] = true;
+    }
+    const auto grouped = [&](int f_only, int e_only) {
+      Candidate c;
+      c.pass = pass;
+      c.fill = f_only < 0 ? -1 : fills[static_cast<std::size_t>(f_only)];
+      c.envelope = e_only < 0 ? -1 : envelopes[static_cast<std::size_t>(e_only)];
+      bool first = true;
+      for (std::size_t f = 0; f < nf; ++f) {
+        if (f_only >= 0 && f != static_cast<std::size_t>(f_only)) continue;
+        for (std::size_t e = 0; e < ne; ++e) {
+          if (e_only >= 0 && e != static_cast<std::size_t>(e_only)) continue;
+          if (!held[f * ne + e]) continue;
+          c.a = first ? table[f * ne + e] : larger(c.a, table[f * ne + e]);
+          first = false;
+        }
+      }
+      if (!first) out.push_back(c);
+    };
+    const int fill_choices = nf > 1 ? static_cast<int>(nf) : 0;
+    const int envelope_choices = ne > 1 ? static_cast<int>(ne) : 0;
+    for (int f = -1; f < fill_choices; ++f)
+      for (int e = -1; e < envelope_choices; ++e)
+        if (!(pass == 0 && f < 0 && e < 0)) grouped(f, e);
+  }
+  return out;
+}
+
+std::string candidate_name(const Candidate& c) {
+  static const char* const pass_names[pass_slots] = {"single unit pass", "external unit pass",
+                                                     "internal unit pass", "external unit pass mirrored"};
+  std::string name;
+  const auto add = [&](const std::string& piece) { name += (name.empty() ? "" : ", ") + piece; };
+  if (c.envelope > 0) add("envelope " + std::to_string(c.envelope));
+  if (c.pass >= 1 && c.pass <= pass_slots) add(pass_names[c.pass - 1]);
+  if (c.fill >= 1 && c.fill <= fill_slots)
+    add("fill depth " + fio::shortest(veslop_stores.fill_depth[c.fill - 1]) + " m");
+  return name.empty() ? "the combined actions" : name;
+}
+
+// Case 15 takes each action's extreme over the envelopes of its set, the
+// passes of a combined design and the fill depths of a multiple-fill job:
+// vuc from its actions may pair a shear with a moment or an axial force
+// that never occur with it, and exceed what each envelope, pass or depth
+// gives on its own.  Each of those is worked too and the least kept, so
+// that the capacity is never above one from actions that occur together
+// and a narrower run (one pass, one depth, one envelope) is never more
+// severe.
+void least_over_parts(int node, int code, int beta_option, float& vuc, ReportFile& out) {
+  const std::vector<Candidate> all = candidates(node);
+  if (all.empty()) return;
+  bool passes = false, fills = false, envelopes = false;
+  for (const Candidate& c : all) {
+    passes = passes || c.pass > 0;
+    fills = fills || c.fill > 0;
+    envelopes = envelopes || c.envelope > 0;
+  }
+  std::string whose;
+  for (const auto& [taken, name] : {std::pair{envelopes, "envelope's"}, std::pair{passes, "pass's"},
+                                    std::pair{fills, "fill depth's"}})
+    if (taken) whose += std::string(whose.empty() ? "" : " and ") + "each " + name;
+  out.text("Concurrent actions: vuc from " + whose + " own actions too, the least adopted");
+  const Candidate* governing = nullptr;
+  for (const Candidate& c : all) {
     ReportFile silent = ReportFile::none();
-    const float v = allowed(node, code, a, beta_option, silent);
-    const std::string taken = code == 1 ? "(Axial force " + fio::shortest(a.Nu) + ")"
-                                        : "(Mu " + fio::shortest(a.Mu) + ", Vu " + fio::shortest(a.Vu) + ", Nu " +
-                                              fio::shortest(a.Nu) + ")";
-    std::string label = std::string(pass_names[s]) + " pass vuc = ";
-    label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
-    out.value(label, v, taken);
-    // A pass whose vuc is not a number is not shown to hold.
+    const float v = allowed(node, code, c.a, beta_option, silent);
+    // A grouping whose vuc is not a number is not shown to hold.
     if (!(v >= vuc)) {
       vuc = v;
-      governing = s;
+      governing = &c;
     }
   }
-  out.value(governing < 0 ? std::string("Adopted vuc (the combined actions) = ")
-                          : "Adopted vuc (" + std::string(pass_names[governing]) + " pass) = ",
-            vuc);
+  if (governing == nullptr) {
+    out.value("Adopted vuc (the combined actions) = ", vuc);
+    return;
+  }
+  const Actions& a = governing->a;
+  const std::string taken = code == 1 ? "(Axial force " + fio::shortest(a.Nu) + ")"
+                                      : "(Mu " + fio::shortest(a.Mu) + ", Vu " + fio::shortest(a.Vu) + ", Nu " +
+                                            fio::shortest(a.Nu) + ")";
+  out.value("Adopted vuc (" + candidate_name(*governing) + ") = ", vuc, taken);
 }
 
 }  // namespace
@@ -263,8 +372,8 @@ float design_shear(float vmin, float vmax) { return std::max({0.0f, std::fabs(vm
 void getallowshear(int node, int code, float& vuc, int k, float& phi, int beta_option, ReportFile& out) {
   vuc = allowed(node, code, actions(qvdatas.cases, node, k), beta_option, out);
   phi = vesrel.phi_shear(code >= 1 && code <= 3 ? code : 4);
-  if (k == envelope_case && qvdatas.pass_envelopes.formed && takes_actions(code, beta_option))
-    least_over_passes(node, code, beta_option, vuc, out);
+  if (k == envelope_case && qvdatas.concurrent.formed && takes_actions(code, beta_option))
+    least_over_parts(node, code, beta_option, vuc, out);
 }
 
 void getallowshearnowrite(int node, float& vuc, int k, float& phi) {

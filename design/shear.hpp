@@ -19,11 +19,13 @@ namespace vk {
 float design_shear(float vmin, float vmax);
 
 // vuc and phi of design section `node` for result case k, writing every
-// step to `out`.  For case 15 formed on a combined design's results
-// (qvdatas.pass_envelopes), a code whose vuc takes the section's actions
-// adopts the least of the vuc from the combined envelope's actions and
-// those from each pass's own, each said in the workings: the combined
-// capacity is then never above a pass's own.
+// step to `out`.  For case 15 formed from several envelopes, passes of a
+// combined design or fill depths (qvdatas.concurrent), a code whose vuc
+// takes the section's actions adopts the least of the vuc from case 15's
+// actions and those from each envelope's, pass's and depth's own (and each
+// grouping of them a narrower run would form), the governing one said in
+// the workings: the capacity is then never above one from actions that
+// occur together, nor above a narrower run's.
 void getallowshear(int node, int code, float& vuc, int k, float& phi, int beta_option, ReportFile& out);
 // The same with vesint.shear_code and vesint.beta_option, writing nothing.
 void getallowshearnowrite(int node, float& vuc, int k, float& phi);

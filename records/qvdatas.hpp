@@ -14,6 +14,8 @@
 // vertical deflection (mm), axial force, shear, moment.
 #pragma once
 
+#include <vector>
+
 #include "base/arrayn.hpp"
 
 namespace vk {
@@ -77,24 +79,50 @@ struct MultiEnv {
   ArrayN<float, 2, 5> maxima;  // (layer, CaseMax)
 };
 
-// Per-pass copies of a combined design (passes 1 to 3).
+// The passes a combined design keeps: the single, external and internal
+// unit (passes 1 to 3, slots 0 to 2) and, in slot 3, the external unit's
+// results mirrored about the unit's centre line: a precast unit may stand
+// at either end of a row, so the external unit's loads act at either end.
+inline constexpr int pass_slots = 4;
+inline constexpr int mirrored_external_slot = 3;
+
+// Per-pass copies of a combined design.
 struct PassStore {
-  CaseGroup<case_slots> cases[3];
-  MultiEnv multi_env[3];
-  CaseGroup<earth_slots> earth[3];
-  CaseGroup<traffic_slots> traffic[3];
+  CaseGroup<case_slots> cases[pass_slots];
+  MultiEnv multi_env[pass_slots];
+  CaseGroup<earth_slots> earth[pass_slots];
+  CaseGroup<traffic_slots> traffic[pass_slots];
 };
 
-// The envelope formed last into local case 15 as each pass of a combined
-// design gives it alone (slot 1 of pass[0] single, [1] external, [2]
-// internal unit).  The combined envelope takes each action's extreme over
-// the passes, so a capacity worked from its actions may mix passes; a
-// capacity that depends on the actions is worked per pass from these too.
-// `formed` holds only while case 15 is a design envelope formed from
-// combined results.
-struct PassEnvelopes {
+// The actions of one point of a part (program sign, kN and kNm).
+struct PointActions {
+  float moment_min = 0, moment_max = 0;
+  float shear_min = 0, shear_max = 0;
+  float axial = 0;
+};
+
+// One part of the envelope formed last into local case 15: one stored
+// envelope formed alone, on the results of one pass of a combined design
+// (or on the results as analysed: the passes combined, or the job's one
+// pass) at one fill depth (or the job's single depth).
+struct ConcurrentPart {
+  int pass = 0;      // 0 the results as analysed, else pass store slot + 1
+  int fill = 0;      // 0 a single depth, else the fill slot (1-10)
+  int envelope = 0;  // the stored envelope, 1-100
+  std::vector<PointActions> at;  // points 1 to NN at [0] to [NN - 1]
+};
+
+// Case 15 takes each action's extreme over the envelopes of a set, the
+// passes of a combined design and the fill depths of a multiple-fill job,
+// so a capacity worked from its actions may pair a shear with an axial
+// force or a moment that never occur with it.  The parts keep what each
+// envelope, pass and depth gives alone, so that a capacity that depends
+// on the actions can be worked from actions that occur together too.
+// `formed` holds only while case 15 is the envelope the parts were taken
+// from.
+struct ConcurrentActions {
   bool formed = false;
-  CaseGroup<1> pass[3];
+  std::vector<ConcurrentPart> parts;
 };
 
 struct Qvdatas {
@@ -118,10 +146,10 @@ struct Qvdatas {
   MultiEnv multi_env;
   int result_node_count = 0;
   PassStore pass_store;
-  // The current results are the envelope of a combined design's three
+  // The current results are the envelope of a combined design's
   // passes (set when they are combined, cleared when an analysis starts).
   bool passes_combined = false;
-  PassEnvelopes pass_envelopes;
+  ConcurrentActions concurrent;
 
   // Group A (the stored cases) under the flat names the result routines
   // use: case_moment for cases.moment, case_hdefl(k) for cases.hdefl(k) ...

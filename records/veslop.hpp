@@ -20,6 +20,8 @@ struct VeslopStores {
   // Depths analysed so far in the current run (1 to 10); the only bound
   // that the fill-depth envelopes use.
   int fill_count = 0;
+  // The depth of each fill slot analysed (m), as the run took it.
+  float fill_depth[fill_slots] = {};
 
   // Group A per fill depth.
   CaseGroup<case_slots> fill_store[fill_slots];

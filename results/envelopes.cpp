@@ -96,6 +96,36 @@ void collapse_traffic_case() {
   collapse_to_magnitude(6);
 }
 
+// The parts of the formation under way are kept here, with the pass and
+// fill depth being formed; taken into qvdatas.concurrent once the whole
+// formation was made.
+struct PartsRecorder {
+  ConcurrentActions* into = nullptr;
+  int pass = 0;
+  int fill = 0;
+};
+PartsRecorder g_parts;
+
+// Case 15 as envelope e just formed it, kept as a part.
+void record_part(int e) {
+  if (g_parts.into == nullptr) return;
+  const auto& c = qvdatas.cases;
+  ConcurrentPart part;
+  part.pass = g_parts.pass;
+  part.fill = g_parts.fill;
+  part.envelope = e;
+  part.at.resize(static_cast<std::size_t>(std::max(points(), 0)));
+  for (int i = 1; i <= points(); ++i) {
+    PointActions& a = part.at[static_cast<std::size_t>(i - 1)];
+    a.moment_min = c.moment(1, i, envelope_case);
+    a.moment_max = c.moment(2, i, envelope_case);
+    a.shear_min = c.shear(1, i, envelope_case);
+    a.shear_max = c.shear(2, i, envelope_case);
+    a.axial = c.axial(i, envelope_case);
+  }
+  g_parts.into->parts.push_back(std::move(part));
+}
+
 // The profile copies a substitution takes: the current ones, or those kept
 // for fill depth f.
 struct Profiles {
@@ -311,6 +341,7 @@ void form_range(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int&
       flags(k) = f(k);
       factors(k) = u(k);
     }
+    if (choice != choice_all || selection(e) == 1) record_part(e);
     if (choice == choice_all && selection(e) == 1) postmultienv(e);
   }
 }
@@ -328,17 +359,16 @@ void extreme_over_fills(FormAt form_at) {
 }
 
 // The formation just made into case 15, made again on each pass's own
-// results of a combined design as that pass alone would make it, into
-// qvdatas.pass_envelopes: the capacities that depend on the actions are
-// worked per pass from them, so that a combined design is never less
-// severe than one of its passes.  Everything the repetitions overwrite
-// (the local cases, the envelope-of-envelopes stores) is put back.  Not
-// formed when the results are not a combined design's.
+// results of a combined design as that pass alone would make it (the
+// parts kept as they are formed): the capacities that depend on the
+// actions are worked per pass from them too, so that a combined design is
+// never less severe than one of its passes.  Everything the repetitions
+// overwrite (the local cases, the envelope-of-envelopes stores) is put
+// back.  Nothing when the results are not a combined design's.
 void form_pass_envelopes(int layer, int title_kind, Range r, int choice, const EnvelopeSelection& selection) {
   auto& q = qvdatas;
   auto& stores = veslop_stores;
   const bool multifill = veslop.multifill_flag != 0;
-  q.pass_envelopes.formed = false;
   if (!q.passes_combined) return;
   if (multifill && static_cast<int>(stores.fill_passes.size()) < stores.fill_count) return;
   struct Held {
@@ -360,19 +390,22 @@ void form_pass_envelopes(int layer, int title_kind, Range r, int choice, const E
                Profiles{p.earth[s], p.traffic[s]});
     if (choice == choice_all) transfermultienv();
   };
-  for (int s = 0; s < 3; ++s) {
+  for (int s = 0; s < pass_slots; ++s) {
+    g_parts.pass = s + 1;
     if (multifill) {
-      extreme_over_fills([&](int f) { form_pass(stores.fill_passes[static_cast<std::size_t>(f - 1)], s); });
+      for (int f = 1; f <= stores.fill_count; ++f) {
+        g_parts.fill = f;
+        form_pass(stores.fill_passes[static_cast<std::size_t>(f - 1)], s);
+      }
     } else {
+      g_parts.fill = 0;
       form_pass(q.pass_store, s);
     }
-    copy_slot(q.cases, envelope_case, q.pass_envelopes.pass[s], 1);
   }
   g_one_pass = false;
   q.cases = held->cases;
   q.multi_env = held->multi_env;
   stores.fill_multienv = held->fill_multienv;
-  q.pass_envelopes.formed = true;
 }
 
 void list_title(Ftext<180>& title, Range r, const EnvelopeSelection& selection) {
@@ -452,6 +485,15 @@ Ftext<180> envelopes_title(const EnvelopeSelection& selection, int first, int la
 
 void ultimates(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& vehicle_flag, int title_kind,
                Ftext<180>& title, int envelope, int choice, int result_case, const EnvelopeSelection& selection) {
+  // The parts of this formation: each envelope alone at each fill depth,
+  // on the results as analysed and on each pass of a combined design.
+  ConcurrentActions parts;
+  struct Recording {
+    explicit Recording(ConcurrentActions* into) { g_parts = {into, 0, 0}; }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+    ~Recording() { g_parts = {}; }
+  } recording(&parts);
   if (veslop.multifill_flag != 0)
     ultimatesn(ok, flags, factors, layer, vehicle_flag, title_kind, title, envelope, choice, result_case, selection);
   else
@@ -459,8 +501,9 @@ void ultimates(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& 
   // A refused formation leaves case 15, and what was formed with it, as
   // they were.
   if (ok != 1) return;
-  qvdatas.pass_envelopes.formed = false;
-  if (title_kind == title_design) form_pass_envelopes(layer, title_kind, range_of(envelope, choice), choice, selection);
+  form_pass_envelopes(layer, title_kind, range_of(envelope, choice), choice, selection);
+  parts.formed = true;
+  qvdatas.concurrent = std::move(parts);
 }
 
 void ultimateso(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& vehicle_flag, int title_kind,
@@ -486,6 +529,7 @@ void ultimatesn(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int&
   if (refused(r, choice, selection)) return;
   extreme_over_fills([&](int f) {
     getfromfill(f);
+    g_parts.fill = f;
     form_range(ok, flags, factors, layer, vehicle_flag, title_kind, title, r, choice, selection, fill_profiles(f));
     if (choice == choice_all) transfermultienv();
   });
@@ -543,7 +587,7 @@ void stage_envelope(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& 
   else
     form_stage(flags, factors, stage, current_profiles());
   ok = 1;
-  qvdatas.pass_envelopes.formed = false;
+  qvdatas.concurrent.formed = false;
 }
 
 int design_check_set(int kind) {

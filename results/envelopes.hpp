@@ -77,9 +77,10 @@ inline constexpr int choice_save_defaults = 6;
 //       choice 3, "ENVELOPES-[72,75]"; vesstr.envelope_title then holds the
 //       list part from the "[" on;
 //   result_case: not used (envelope_case is where it is formed).
-// With title_design, on the results of a combined design, the same
-// formation is made on each pass's own results too, into
-// qvdatas.pass_envelopes (see PassEnvelopes); any other formation of case
+// Each envelope formed alone at each fill depth is kept as a part of the
+// formation in qvdatas.concurrent (see ConcurrentActions), and on the
+// results of a combined design the same formation is made on each pass's
+// own results too, its parts kept likewise; any other formation of case
 // 15 leaves those not formed.
 void ultimates(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int& vehicle_flag, int title_kind,
                Ftext<180>& title, int envelope, int choice, int result_case, const EnvelopeSelection& selection);

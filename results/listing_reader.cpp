@@ -654,13 +654,20 @@ void mir2(ArrayN<float, 2, max_points>& a, int i, int k) {
 // A vehicle runs either way over a symmetric unit: each point takes the
 // worse of its own value and its mirror point's.  Shear is part of that as
 // much as moment: in the mirror image it changes sign (mirval), so the
-// larger magnitude of either sign belongs at both points of a pair.
+// larger magnitude of either sign belongs at both points of a pair; and so
+// is the axial force, which keeps its sign in the mirror, so that mirrored
+// sections carry the same actions.
 void mirror(const Frame& f, int kind) {
   auto& c = qvdatas.cur_case;
   const std::vector<std::pair<int, Source>> off = off_partner(f, kind);
   // The case as read, kept only where some pairs are not mirror images.
   const std::unique_ptr<const CurCase> kept(off.empty() ? nullptr : new CurCase(c));
   const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
+  const auto axial = [&](int i, int k) {
+    const float v = std::max(std::fabs(c.axial(i)), std::fabs(c.axial(k)));
+    c.axial(i) = v;
+    c.axial(k) = v;
+  };
   const auto all3 = [&](int i, int k) {
     for (int j = 1; j <= 2; ++j) {
       mir1(c.dx, j, i, k);
@@ -668,6 +675,7 @@ void mirror(const Frame& f, int kind) {
       mir1(c.moment, j, i, k);
     }
     mir2(c.shear, i, k);
+    axial(i, k);
   };
   for (int i = 1; i <= se2; ++i) {
     const int k = se4 + 1 - i;
@@ -677,6 +685,7 @@ void mirror(const Frame& f, int kind) {
       mir1(c.moment, j, i, k);
     }
     mir2(c.shear, i, k);
+    axial(i, k);
   }
   for (int i = se2; i <= (se2 + se3) / 2; ++i) all3(i, se3 - (i - se2));
   if (unit_type_of(kind) == UnitType::u || unit_type_of(kind) == UnitType::box) {
@@ -721,6 +730,30 @@ void mirror(const Frame& f, int kind) {
     same(c.moment, v[5], v[6]);
     same(c.shear, -v[8], -v[7]);
   }
+}
+
+std::vector<int> mirror_sources(const Frame& f, int kind) {
+  if (f.n < 1 || f.nn < 1 || f.nn + 1 >= max_points) return {};
+  std::vector<int> from(static_cast<std::size_t>(f.nn) + 2, 0);
+  const auto put = [&](int to, int source) {
+    if (to >= 1 && to <= f.nn + 1 && source >= 1 && source <= f.nn) from[static_cast<std::size_t>(to)] = source;
+  };
+  if (unit_type_of(kind) == UnitType::crown) {
+    for (int i = 1; i <= f.n; ++i) put(f.n + 1 - i, i);
+    return from;
+  }
+  const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
+  if (!(se2 >= 1 && se2 < se3 && se3 <= se4 && se4 < se5)) return {};
+  for (int i = 1; i <= se2; ++i) {
+    put(se4 + 1 - i, i);
+    put(i, se4 + 1 - i);
+  }
+  for (int i = se2; i <= se3; ++i) put(se2 + se3 - i, i);
+  for (int i = se4 + 1; i < se5; ++i) put(se4 + se5 - i, i);
+  // The repeats of node 1 take node 1's image.
+  put(se5, se4);
+  put(se5 + 1, se4);
+  return from;
 }
 
 }  // namespace vk

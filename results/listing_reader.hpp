@@ -167,11 +167,16 @@ void zerarr(UnitCase& u, int count);
 // images of the other side's, as when the slab's critical locations are
 // not).
 void mirval(const Frame& f, const UnitCase& u_in, UnitCase& u_out, int kind);
-// Make qvdatas.cur_case symmetric about the centre line: displacements and
-// moments, and shears with their sign reversed in the mirror (axial forces
-// are left as read); each point against the values where its mirror image
-// stands, as mirval finds them.
+// Make qvdatas.cur_case symmetric about the centre line: displacements,
+// moments and axial forces (the larger magnitude at both points of a
+// pair), and shears with their sign reversed in the mirror; where the
+// nodes are not mirror images, each point against the values where its
+// mirror image stands, as mirval finds them.
 void mirror(const Frame& f, int kind);
+// The point whose mirror image lands on each point 1 to NN + 1 of the
+// stores (index 0 unused; 0 where no point maps there).  Empty when the
+// frame holds no model.
+std::vector<int> mirror_sources(const Frame& f, int kind);
 void mir1(ArrayN<float, 2, max_points>& a, int j, int i, int k);
 void mir2(ArrayN<float, 2, max_points>& a, int i, int k);
 

@@ -128,7 +128,7 @@ bool analysis_road(const RoadSteps& steps) {
   // Combined until this run's passes are (a run of another type of design
   // leaves no pass of an earlier run to be taken for its own).
   qvdatas.passes_combined = false;
-  qvdatas.pass_envelopes.formed = false;
+  qvdatas.concurrent.formed = false;
   const int multifill = veslop.multifill_flag == 1 ? 1 : 0;
   if (multifill) {
     veslop_stores.fill_count = 0;
@@ -154,7 +154,10 @@ bool analysis_road(const RoadSteps& steps) {
         }
       }
       const float run_depth = multifill ? depth : vesrel.fill_depth;
-      if (multifill) veslop_stores.fill_count += 1;
+      if (multifill) {
+        veslop_stores.fill_count += 1;
+        veslop_stores.fill_depth[veslop_stores.fill_count - 1] = run_depth;
+      }
       if (!steps.build_model()) return give_up();
       if (!steps.dynamicprofile(run_depth)) return give_up();
       if (!steps.setzelk(run_depth)) return give_up();

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "records/veslop.hpp"
+#include "results/listing_reader.hpp"
 
 namespace vk {
 
@@ -77,6 +80,46 @@ void take_multi(ArrayN<float, 2, max_points, 2>& dst, const ArrayN<float, 2, max
   }
 }
 
+// dst := the mirror image of src about the unit's centre line: each
+// point takes its mirror point's values, moments and axial forces as they
+// are, shears reversed (the minimum from the maximum negated).  A point no
+// image lands on keeps src's own.
+template <int K>
+void mirror_group(CaseGroup<K>& dst, const CaseGroup<K>& src, const std::vector<int>& from) {
+  copy_group(dst, src);
+  const int last = std::min(last_point(), static_cast<int>(from.size()) - 1);
+  for (int k = 1; k <= K; ++k) {
+    for (int i = 1; i <= last; ++i) {
+      const int p = from[static_cast<std::size_t>(i)];
+      if (p == 0) continue;
+      dst.moment(1, i, k) = src.moment(1, p, k);
+      dst.moment(2, i, k) = src.moment(2, p, k);
+      dst.shear(1, i, k) = -src.shear(2, p, k);
+      dst.shear(2, i, k) = -src.shear(1, p, k);
+      dst.axial(i, k) = src.axial(p, k);
+    }
+  }
+}
+
+void mirror_multi(MultiEnv& dst, const MultiEnv& src, const std::vector<int>& from) {
+  copy_multi(dst, src);
+  const int last = std::min(last_point(), static_cast<int>(from.size()) - 1);
+  for (int i = 1; i <= last; ++i) {
+    const int p = from[static_cast<std::size_t>(i)];
+    if (p == 0) continue;
+    for (int l = 1; l <= 2; ++l) {
+      dst.axial(i, l) = src.axial(p, l);
+      dst.moment(1, i, l) = src.moment(1, p, l);
+      dst.moment(2, i, l) = src.moment(2, p, l);
+    }
+    // Values reversed, the governing envelopes with them.
+    dst.shear(1, i, 1) = -src.shear(2, p, 1);
+    dst.shear(2, i, 1) = -src.shear(1, p, 1);
+    dst.shear(1, i, 2) = src.shear(2, p, 2);
+    dst.shear(2, i, 2) = src.shear(1, p, 2);
+  }
+}
+
 }  // namespace
 
 void multimax(float src, float& dst) {
@@ -95,6 +138,17 @@ void posttogax(int pass) {
   copy_multi(p.multi_env[s], q.multi_env);
   copy_group(p.earth[s], q.earth_cases);
   copy_group(p.traffic[s], q.traffic_cases);
+  // The external unit stands at either end of a row: its mirror image is
+  // kept as a pass of its own.  Without a model to mirror it is kept as
+  // it is.
+  if (pass == 2) {
+    const std::vector<int> from = mirror_sources(current_frame(), vesint.unit_type == 4 ? 1 : vesint.unit_type);
+    const int m = mirrored_external_slot;
+    mirror_group(p.cases[m], p.cases[s], from);
+    mirror_multi(p.multi_env[m], p.multi_env[s], from);
+    mirror_group(p.earth[m], p.earth[s], from);
+    mirror_group(p.traffic[m], p.traffic[s], from);
+  }
 }
 
 void getfromgax() {
@@ -105,7 +159,7 @@ void getfromgax() {
   copy_group(q.traffic_cases, p.traffic[0]);
   copy_multi(q.multi_env, p.multi_env[0]);
   const int last = last_point();
-  for (int s = 1; s < 3; ++s) {
+  for (int s = 1; s < pass_slots; ++s) {
     merge_pass(q.cases, p.cases[s]);
     merge_pass(q.earth_cases, p.earth[s]);
     merge_pass(q.traffic_cases, p.traffic[s]);

@@ -1,9 +1,10 @@
 // Pass and fill-depth result stores.
 //
 // A combined design analyses the unit three times (single, external and
-// internal unit); posttogax keeps each pass and getfromgax rebuilds the
-// current results as the envelope over the passes (and marks them
-// combined: qvdatas.passes_combined).  A multiple-fill run analyses up to
+// internal unit); posttogax keeps each pass (the external unit's with its
+// mirror image as a pass of its own: the unit may stand at either end of a
+// row) and getfromgax rebuilds the current results as the envelope over
+// the passes (and marks them combined: qvdatas.passes_combined).  A multiple-fill run analyses up to
 // ten fill depths; posttofills keeps each depth (and a combined design's
 // passes at that depth, veslop_stores.fill_passes) and maxilodfills
 // rebuilds the current results as the envelope over the depths.  Copies

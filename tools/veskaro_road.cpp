@@ -78,8 +78,8 @@
 //       added to any of the runs above (--setup and
 //       --envelope-descriptions apart), as their last step: the export to
 //       Excel after its panel and file dialog, "tovra.csv" in the user's
-//       job directory from result case 15 as it stands (after --design or
-//       --report the envelope formed last, crack control's; after an
+//       job directory from result case 15 (after --design or --report
+//       the bending and shear checks' envelope, formed again; after an
 //       --envelope road that envelope; otherwise zero as at start-up);
 //   veskaro-road DIR JOB-COMMAND... [analysis options]
 //       the File menu's job commands on the installation in DIR, without
@@ -209,7 +209,7 @@ constexpr const char* usage_text =
     "usage: veskaro-road --setup DIR [highway|railway] [--data DATA] [--replace]\n"
     "       veskaro-road DIR [--case K] [--report]   (K = 1-13 or 17-25; default 1)\n"
     "       veskaro-road DIR --design [--report] [--csv]\n"
-    "       (--csv after any of these writes tovra.csv from case 15 as it stands)\n"
+    "       (--csv after any of these writes tovra.csv of case 15; after the checks, of their bending and shear envelope)\n"
     "       veskaro-road DIR --case 15|16 --envelope N|all [--report]   (N = 1-70 for 15, 1-30 for 16)\n"
     "       veskaro-road DIR --case 8 --stage U [--stage-factors F1,...,F6]   (U = 1-6)\n"
     "       veskaro-road DIR --case 14 --pressure R   (R a row of the pressure chooser)\n"
@@ -776,6 +776,13 @@ int after_steps(bool report, bool csv, const std::string* written = nullptr) {
       status = fail("the summary report lacks values it was asked for (see the message)");
   }
   if (csv) {
+    // After the design checks case 15 holds the last check's envelope
+    // (crack control's, a serviceability one): the export's table sets
+    // moments and shears beside the bending and shear capacities, so it
+    // takes the envelope of the bending and shear checks, whose reports
+    // show the same values.
+    if ((report || written != nullptr) && !vk::form_check_envelope(vk::DesignCheck::shear))
+      return fail("tovra.csv was not written: the bending and shear checks' envelope could not be formed");
     const std::string path = vk::kind_path(std::string(vk::kCsvDefaultName), vk::kind_jobs);
     if (path.empty() || !vk::write_csv_file(path)) return fail("tovra.csv was not written");
     std::printf("veskaro-road: case 15 exported to %s\n", vk::absolute_path(path).c_str());

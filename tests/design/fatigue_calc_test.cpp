@@ -315,17 +315,68 @@ TEST(FatigueShear, EachFaceHasItsOwnShearAndPermittedValue) {
   vk::Workings w;
   const vk::FatigueShearSection r =
       vk::fatistressoo(s, vk::section_moments(-30, 18), vk::section_shears(-40, 25), 1, 3, 152.0f, 0.8f, &w);
-  EXPECT_EQ(r.permitted_outside, 0.0f);
-  EXPECT_GT(r.permitted_inside, 0.0f);
   EXPECT_EQ(w.lines()[0].label, "Outside face ");
   EXPECT_EQ(w.lines()[1].real, 40.0f);  // V- with the outside face
   bool inside_seen = false;
-  for (std::size_t i = 0; i + 1 < w.lines().size(); ++i)
+  float inside_face = 0;
+  for (std::size_t i = 0; i + 1 < w.lines().size(); ++i) {
     if (w.lines()[i].label == "Inside face ") {
       inside_seen = true;
       EXPECT_EQ(w.lines()[i + 1].real, 25.0f);  // V+ with the inside face
     }
+    if (inside_seen && w.lines()[i].label == "                   fatv = ") inside_face = w.lines()[i].real;
+  }
   EXPECT_TRUE(inside_seen);
+  EXPECT_GT(inside_face, 0.0f);
+  // The moment takes both signs: which face a shear finds in tension is
+  // not known, so both shears take the lesser face's value.
+  EXPECT_EQ(r.permitted_outside, 0.0f);
+  EXPECT_EQ(r.permitted_inside, 0.0f);
+  EXPECT_EQ(w.lines().back().label, "Permitted for V- and V+ = ");
+  EXPECT_EQ(w.lines().back().tail, "(the lesser face: the moment takes either sign)");
+}
+
+// The face in tension is the one the moment puts in tension, whatever the
+// shear's sign: a sagging moment puts the inside face's bars to both
+// shears, a hogging one the outside face's; a mirrored section (the same
+// moment, the shears' signs swapped) rates alike.
+TEST(FatigueShear, TheMomentDecidesTheFaceInTension) {
+  vk::SectionFaces s = fatigue_fixture();
+  s.outside = {4, 12};
+  s.inside = {8, 16};
+  const auto permitted = [&](float mmin, float mmax, float vmin, float vmax) {
+    return vk::fatistressoo(s, vk::section_moments(mmin, mmax), vk::section_shears(vmin, vmax), 3, 3, 152.0f,
+                            0.8f, nullptr);
+  };
+  // Each face alone: sagging only, hogging only.
+  const vk::FatigueShearSection sag = permitted(5, 18, -40, 25);
+  const vk::FatigueShearSection hog = permitted(-30, -5, -40, 25);
+  EXPECT_EQ(sag.permitted_outside, sag.permitted_inside);
+  EXPECT_EQ(hog.permitted_outside, hog.permitted_inside);
+  EXPECT_GT(sag.permitted_inside, hog.permitted_inside);  // 8 N16 inside, 4 N12 outside
+  // The inside face's value by hand: c1 = (100 x 8 x 201.06 / (152 x
+  // 1000 L))^(1/3), at most 1, fatv = 0.54 vuc c1 dv L.
+  const float L = s.unit_length;
+  const double c1 = std::min(1.0, std::cbrt(100.0 * 8 * 16 * 16 * 3.14159 / 4 / (152.0 * 1000 * L)));
+  EXPECT_NEAR(sag.permitted_inside, 0.54 * 0.8 * c1 * 152.0 * L, 1e-3);
+  // Both signs: the lesser, for both shears.
+  const vk::FatigueShearSection both = permitted(-30, 18, -40, 25);
+  EXPECT_EQ(both.permitted_outside, hog.permitted_outside);
+  EXPECT_EQ(both.permitted_inside, hog.permitted_outside);
+  // The mirrored section: the same moments, the shears reversed.
+  for (const auto& [mmin, mmax] : {std::pair{5.0f, 18.0f}, std::pair{-30.0f, -5.0f}, std::pair{-30.0f, 18.0f}}) {
+    const vk::FatigueShearSection a = permitted(mmin, mmax, -40, 25);
+    const vk::FatigueShearSection b = permitted(mmin, mmax, -25, 40);
+    EXPECT_EQ(a.permitted_outside, b.permitted_inside);
+    EXPECT_EQ(a.permitted_inside, b.permitted_outside);
+  }
+  // Equal bars on both faces: nothing to choose, no line added.
+  s.outside = s.inside;
+  vk::Workings w;
+  const vk::FatigueShearSection same =
+      vk::fatistressoo(s, vk::section_moments(5, 18), vk::section_shears(-40, 25), 3, 3, 152.0f, 0.8f, &w);
+  EXPECT_EQ(same.permitted_outside, same.permitted_inside);
+  EXPECT_NE(w.lines().back().label, "Permitted for V- and V+ = ");
 }
 
 TEST(FatigueShear, CodeNames) {

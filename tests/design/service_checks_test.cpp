@@ -229,10 +229,11 @@ TEST_F(ServiceChecks, FatigueSheetAgainstTheGoverningLimit) {
   EXPECT_FLOAT_EQ(second[2].x, 6.0f);
 }
 
-TEST_F(ServiceChecks, ConcreteShearFacesAreComparedWithTheirOwnPermittedShear) {
-  // Node 3: no inside bars, so the inside face permits nothing; the inside
-  // columns show V+ (25) against it, both highlighted; the outside columns
-  // show V- (40) against the outside face's own permitted shear.
+TEST_F(ServiceChecks, ConcreteShearFacesAreComparedWithTheFaceInTension) {
+  // Node 3: no inside bars, so the inside face permits nothing.  Its
+  // moment takes both signs (-20, +12): which face a shear finds in
+  // tension is not known, so both V+ (25) and V- (40) are set against the
+  // lesser face's value, nothing, and both are highlighted.
   vk::vesint.bar_count(2, 3) = 0;
   vk::vesint.fatigue_shear_option = 0;
   EXPECT_EQ(vk::fatiguecheckultimate(1), vk::CheckEnd::reported);
@@ -243,17 +244,30 @@ TEST_F(ServiceChecks, ConcreteShearFacesAreComparedWithTheirOwnPermittedShear) {
   ASSERT_EQ(reports[0].extra_header.size(), 1u);  // code 3: no AS3600 factors line
   EXPECT_EQ(reports[0].extra_header[0].first, " Code for Shear : ");
   EXPECT_EQ(reports[0].extra_header[0].second, "AS1597.2 (2013) Appendix H");
-  const std::vector<Placed> first = row(6.6f);
+  std::vector<Placed> first = row(6.6f);
   ASSERT_EQ(first.size(), 5u);
   EXPECT_EQ(first[1].text, "  25.0");
   EXPECT_TRUE(first[1].highlight);
   EXPECT_EQ(first[2].text, "   0.0");
   EXPECT_TRUE(first[2].highlight);
   EXPECT_EQ(first[3].text, "  40.0");
+  EXPECT_TRUE(first[3].highlight);
+  EXPECT_EQ(first[4].text, "   0.0");
+  // A moment that only hogs puts the outside face in tension with every
+  // shear: both are set against its value, by hand in float 0.54 x 0.8 x
+  // c1 x dv with dv = max(0.8 x 180, 142) = 144, c1 = (100 x 1206.37 /
+  // 144000)^(1/3) = 0.94270.
+  section(3, -20, -5, -40, 25);
+  vk::vesint.bar_count(2, 3) = 0;
+  page.clear();
+  EXPECT_EQ(vk::fatiguecheckultimate(1), vk::CheckEnd::reported);
+  first = row(6.6f);
+  ASSERT_EQ(first.size(), 5u);
+  EXPECT_EQ(first[1].text, "  25.0");
+  EXPECT_FALSE(first[1].highlight);
+  EXPECT_EQ(first[2].text, "  58.6");
+  EXPECT_EQ(first[3].text, "  40.0");
   EXPECT_FALSE(first[3].highlight);
-  EXPECT_FALSE(first[4].highlight);
-  // Outside, by hand in float: 0.54 x 0.8 x c1 x dv with dv = max(0.8 x
-  // 180, 142) = 144, c1 = (100 x 1206.37 / 144000)^(1/3) = 0.94270.
   EXPECT_EQ(first[4].text, "  58.6");
 }
 
@@ -470,17 +484,19 @@ TEST_F(ServiceChecksPosting, FatigueRowsAndParameters) {
   EXPECT_EQ(vk::getigsp("NoAcycls"), 0.0f);
 }
 
-TEST_F(ServiceChecksPosting, ConcreteShearRowsPairEachFaceWithItsOwnPermittedShear) {
-  // Node 3 has no inside bars: the inside face permits nothing, so
-  // "Vpfin"01 is 0 and V+ is red; the outside face permits 58.6 (the hand
-  // value of the sheet) against V- = 40.
+TEST_F(ServiceChecksPosting, ConcreteShearRowsPairEachShearWithThePermittedShear) {
+  // Node 3 has no inside bars and a moment that only hogs: the outside
+  // face is in tension with both shears, so both "Vpfin"01 and "Vpfou"01
+  // hold its 58.6 (the hand value of the sheet), against V+ = 25 and V- =
+  // 40.
+  section(3, -20, -5, -40, 25);
   vk::vesint.bar_count(2, 3) = 0;
   EXPECT_EQ(vk::fatiguecheckultimate(1), vk::CheckEnd::reported);
   EXPECT_EQ(value("Vpfou", 1), 0.0f);
   EXPECT_EQ(html(vk::fatiguecheckultimate), vk::CheckEnd::reported);
   EXPECT_FLOAT_EQ(value("Vfatin", 1), 25.0f);
-  EXPECT_EQ(value("Vpfin", 1), 0.0f);
-  EXPECT_TRUE(red("Vfatin", 1));
+  EXPECT_NEAR(value("Vpfin", 1), 58.6f, 0.05f);
+  EXPECT_FALSE(red("Vfatin", 1));
   EXPECT_FLOAT_EQ(value("Vfatou", 1), 40.0f);
   EXPECT_NEAR(value("Vpfou", 1), 58.6f, 0.05f);
   EXPECT_FALSE(red("Vfatou", 1));

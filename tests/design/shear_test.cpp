@@ -11,6 +11,8 @@
 
 #include "design/report_file.hpp"
 #include "design/shear.hpp"
+#include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
 #include "tests/design/design_fixture.hpp"
 
 namespace vk {
@@ -105,6 +107,36 @@ TEST_F(Shear, EveryCodeAndOptionAgainstHandValues) {
   }
 }
 
+// A part of case 15 at node 2: one envelope alone, on one pass's results
+// (0 the results as analysed) at one fill depth (0 a single depth).
+void add_part(int pass, int fill, int envelope, float mmin, float mmax, float vmin, float vmax, float axial) {
+  ConcurrentPart p;
+  p.pass = pass;
+  p.fill = fill;
+  p.envelope = envelope;
+  p.at.resize(3);
+  p.at[1] = {mmin, mmax, vmin, vmax, axial};
+  qvdatas.concurrent.parts.push_back(p);
+  qvdatas.concurrent.formed = true;
+}
+
+void clear_parts() {
+  qvdatas.concurrent.parts.clear();
+  qvdatas.concurrent.formed = false;
+}
+
+struct ShearRun {
+  float vuc = 0, phi = 0;
+  std::string text;
+};
+ShearRun run_shear(int code, int beta, int kase) {
+  ShearRun r;
+  ReportFile rep;
+  getallowshear(2, code, r.vuc, kase, r.phi, beta, rep);
+  r.text = rep.contents();
+  return r;
+}
+
 // A combined design: the least vuc of the combined envelope's actions and
 // of each pass's own.  Code 3 with M* 5, V* 80 and N* 50 gives 2.7315662
 // (the hand value above); the external pass alone carries no axial force,
@@ -117,39 +149,24 @@ TEST_F(Shear, CombinedDesignAdoptsTheLeastVucOfItsPasses) {
   vesint.bar_diameter(2, 2) = 12.0f;
   qvdatas.node_xy(1, 2) = 0.275f;
   test::set_actions(2, k, -2.5f, 5, -80, 40, 50);
-  const float axial[3] = {50, 0, 50};
-  for (int s = 0; s < 3; ++s) {
-    CaseGroup<1>& g = qvdatas.pass_envelopes.pass[s];
-    g.moment(1, 2, 1) = -2.5f;
-    g.moment(2, 2, 1) = 5;
-    g.shear(1, 2, 1) = -80;
-    g.shear(2, 2, 1) = 40;
-    g.axial(2, 1) = axial[s];
-  }
+  clear_parts();
+  add_part(0, 0, 3, -2.5f, 5, -80, 40, 50);
+  const float axial[pass_slots] = {50, 0, 50, 0};
+  for (int s = 0; s < pass_slots; ++s) add_part(s + 1, 0, 3, -2.5f, 5, -80, 40, axial[s]);
+  qvdatas.concurrent.formed = false;
   const double x = 50.0 / (6.0 * 80.0);
   const double fn50 = std::sqrt(x * x + 0.25) + 0.5 - x;
   const double external = 2.7315662 * fn50 / 1.0;
-  struct Run {
-    float vuc = 0, phi = 0;
-    std::string text;
-  };
-  const auto run = [](int code, int beta, int kase) {
-    Run r;
-    ReportFile rep;
-    getallowshear(2, code, r.vuc, kase, r.phi, beta, rep);
-    r.text = rep.contents();
-    return r;
-  };
   // Not formed: the combined actions alone, as for a single pass.
-  Run r = run(3, 0, k);
+  ShearRun r = run_shear(3, 0, k);
   EXPECT_NEAR(r.vuc, 2.7315662, 1e-5 * 2.73);
-  EXPECT_EQ(r.text.find("pass vuc"), std::string::npos);
-  qvdatas.pass_envelopes.formed = true;
-  r = run(3, 0, k);
+  EXPECT_EQ(r.text.find("Adopted vuc"), std::string::npos);
+  qvdatas.concurrent.formed = true;
+  r = run_shear(3, 0, k);
   EXPECT_NEAR(r.vuc, external, 1e-5 * external);
   EXPECT_NEAR(number_after(r.text, "vuc = (vb*Sm*Fd/Fn) = ").value(), 2.7315662, 1e-5 * 2.73);
-  EXPECT_NEAR(number_after(r.text, "Single unit pass vuc = ").value(), 2.7315662, 1e-5 * 2.73);
-  EXPECT_NE(r.text.find(" External unit pass vuc = "), std::string::npos);
+  EXPECT_TRUE(has_text(r.text, "Concurrent actions: vuc from each pass's own actions too, the least adopted"));
+  // The first pass of the least governs: the external unit.
   EXPECT_NEAR(number_after(r.text, "Adopted vuc (external unit pass) = ").value(), external, 1e-5 * external);
   float vuc = 0, phi = 0;
   vesint.shear_code = 3;
@@ -160,13 +177,83 @@ TEST_F(Shear, CombinedDesignAdoptsTheLeastVucOfItsPasses) {
   // worked as before.
   // (The table's hand values with and without the axial force.)
   test::set_actions(2, 6, -2.5f, 5, -80, 40, 50);
-  EXPECT_NEAR(run(1, 0, 6).vuc, 2.0597184, 1e-5 * 2.06);
-  EXPECT_NEAR(run(1, 0, k).vuc, 2.0295174, 1e-5 * 2.03);
-  EXPECT_NE(run(1, 2, k).text.find("Adopted vuc (external unit pass)"), std::string::npos);
+  EXPECT_NEAR(run_shear(1, 0, 6).vuc, 2.0597184, 1e-5 * 2.06);
+  EXPECT_NEAR(run_shear(1, 0, k).vuc, 2.0295174, 1e-5 * 2.03);
+  EXPECT_NE(run_shear(1, 2, k).text.find("Adopted vuc (external unit pass) = "), std::string::npos);
   for (const auto& [code, beta] : {std::pair{2, 0}, std::pair{1, 1}, std::pair{1, 3}})
-    EXPECT_EQ(run(code, beta, k).text.find("pass vuc"), std::string::npos) << code << " " << beta;
-  EXPECT_NEAR(run(3, 0, 6).vuc, 2.7315662, 1e-5 * 2.73);
-  qvdatas.pass_envelopes.formed = false;
+    EXPECT_EQ(run_shear(code, beta, k).text.find("Adopted vuc"), std::string::npos) << code << " " << beta;
+  EXPECT_NEAR(run_shear(3, 0, 6).vuc, 2.7315662, 1e-5 * 2.73);
+  clear_parts();
+}
+
+// An envelope set: V* 80 comes with N* 50 in the 1.5 HEP envelope (1) but
+// with no axial force in the 0.8 HEP one (9), which case 15 pairs with the
+// set's N* 50.  The section adopts the capacity of envelope 9 alone (the
+// hand value of the last test: 2.7315662 x Fn(50)); an envelope whose
+// actions give more is not taken.  Codes 3 and 4 and code 1 with B2
+// calculated alike.
+TEST_F(Shear, EnvelopeSetAdoptsTheLeastOverItsEnvelopesAlone) {
+  vesint.bar_count(1, 2) = 12;
+  vesint.bar_diameter(1, 2) = 16.0f;
+  vesint.bar_count(2, 2) = 10;
+  vesint.bar_diameter(2, 2) = 12.0f;
+  qvdatas.node_xy(1, 2) = 0.275f;
+  test::set_actions(2, k, -2.5f, 5, -80, 40, 50);
+  clear_parts();
+  add_part(0, 0, 1, -2.5f, 5, -60, 30, 50);
+  add_part(0, 0, 9, -2.5f, 5, -80, 40, 0);
+  const double x = 50.0 / (6.0 * 80.0);
+  const double alone9 = 2.7315662 * (std::sqrt(x * x + 0.25) + 0.5 - x);
+  ShearRun r = run_shear(3, 0, k);
+  EXPECT_NEAR(r.vuc, alone9, 1e-5 * alone9);
+  EXPECT_TRUE(has_text(r.text, "Concurrent actions: vuc from each envelope's own actions too, the least adopted"));
+  EXPECT_NEAR(number_after(r.text, "Adopted vuc (envelope 9) = ").value(), alone9, 1e-5 * alone9);
+  EXPECT_NE(r.text.find("(Mu 5, Vu 80, Nu 0)"), std::string::npos) << r.text;
+  // Code 4 and code 1 (B2) take the least as well: the envelope without
+  // axial force gives the code's value with no axial force.
+  test::set_actions(2, 6, -2.5f, 5, -80, 40, 0);
+  EXPECT_EQ(run_shear(4, 0, k).vuc, run_shear(4, 0, 6).vuc);
+  EXPECT_EQ(run_shear(1, 0, k).vuc, run_shear(1, 0, 6).vuc);
+  EXPECT_NEAR(run_shear(1, 0, k).vuc, 2.0295174, 1e-5 * 2.03);
+  // Where the combined actions give the least (envelope 9 the same
+  // actions, envelope 1 a smaller moment), they are adopted.
+  clear_parts();
+  add_part(0, 0, 1, -0.5f, 1, -60, 80, 50);
+  add_part(0, 0, 9, -2.5f, 5, -80, 40, 50);
+  r = run_shear(3, 0, k);
+  EXPECT_NEAR(r.vuc, 2.7315662, 1e-5 * 2.73);
+  EXPECT_NEAR(number_after(r.text, "Adopted vuc (the combined actions) = ").value(), 2.7315662, 1e-5 * 2.73);
+  clear_parts();
+}
+
+// A multiple-fill job: the axial force of case 15 from the shallowest
+// fill, none at the deepest; each depth alone, and each envelope at each
+// depth, is worked and the least named with its depth.
+TEST_F(Shear, FillDepthsAdoptTheLeastOverEachDepthAlone) {
+  vesint.bar_count(1, 2) = 12;
+  vesint.bar_diameter(1, 2) = 16.0f;
+  vesint.bar_count(2, 2) = 10;
+  vesint.bar_diameter(2, 2) = 12.0f;
+  qvdatas.node_xy(1, 2) = 0.275f;
+  veslop_stores.fill_depth[0] = 0.5f;
+  veslop_stores.fill_depth[1] = 3.0f;
+  test::set_actions(2, k, -2.5f, 5, -80, 40, 50);
+  clear_parts();
+  add_part(0, 1, 1, -2.5f, 5, -80, 40, 50);
+  add_part(0, 1, 2, -0.5f, 0.5f, -80, 10, 40);
+  add_part(0, 2, 1, -2.5f, 5, -80, 40, 0);
+  add_part(0, 2, 2, -1, 2, -80, 40, 0);
+  const double x = 50.0 / (6.0 * 80.0);
+  const double deep = 2.7315662 * (std::sqrt(x * x + 0.25) + 0.5 - x);
+  const ShearRun r = run_shear(3, 0, k);
+  // The deepest fill's envelopes together and envelope 1 there give the
+  // same least (M 5, V 80, N 0): the first met, the depth together.
+  EXPECT_NEAR(r.vuc, deep, 1e-5 * deep);
+  EXPECT_TRUE(has_text(r.text,
+                       "Concurrent actions: vuc from each envelope's and each fill depth's own actions too, the "
+                       "least adopted"));
+  EXPECT_NEAR(number_after(r.text, "Adopted vuc (fill depth 3 m) = ").value(), deep, 1e-5 * deep) << r.text;
+  clear_parts();
 }
 
 TEST_F(Shear, Code1RecordsFollowTheBetaOption) {

@@ -4,6 +4,8 @@
 // a negative load factor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -324,6 +326,67 @@ TEST_F(Envelopes, ThreeFillDepthsGiveTheExtremeOverTheDepthsFromZero) {
   veslop.multifill_flag = 0;
 }
 
+// Each envelope of a set formed alone at each fill depth is kept as a part
+// of case 15: its actions are those a single-depth run forms of that
+// envelope alone, and case 15's at every point are the largest over the
+// parts (Mu, Vu and Nu as the shear capacity takes them).
+TEST_F(Envelopes, EachEnvelopeAtEachDepthIsKeptAsAPart) {
+  veslop.multifill_flag = 1;
+  envelope(1, {{1, 1.2f}, {3, 1.0f}});
+  envelope(2, {{1, 0.8f}, {4, 1.5f}});
+  envelope(3, {{2, 1.0f}});  // not selected
+  const float dl[3][2] = {{-1, 4}, {-2, 9}, {-8, 3}};
+  veslop_stores.fill_count = 3;
+  for (int f = 1; f <= 3; ++f) {
+    analysed();
+    q.case_moment()(1, 1, 1) = dl[f - 1][0];
+    q.case_moment()(2, 1, 1) = dl[f - 1][1];
+    q.case_axial()(2, 1) = 3.0f * static_cast<float>(f);
+    posttofills(f);
+  }
+  EnvelopeSelection sel;
+  sel(1) = 1;
+  sel(2) = 1;
+  ASSERT_EQ(form(1, choice_all, sel).ok, 1);
+  ASSERT_TRUE(q.concurrent.formed);
+  const ConcurrentActions parts = q.concurrent;
+  const CaseGroup<case_slots> all = q.cases;
+  ASSERT_EQ(parts.parts.size(), 6u);
+  veslop.multifill_flag = 0;
+  for (const ConcurrentPart& p : parts.parts) {
+    SCOPED_TRACE(std::to_string(p.envelope) + " at " + std::to_string(p.fill));
+    EXPECT_EQ(p.pass, 0);
+    ASSERT_TRUE(p.envelope == 1 || p.envelope == 2);
+    ASSERT_TRUE(p.fill >= 1 && p.fill <= 3);
+    getfromfill(p.fill);
+    ASSERT_EQ(form(p.envelope).ok, 1);
+    for (int i = 1; i <= NN; ++i) {
+      const PointActions& a = p.at[static_cast<std::size_t>(i - 1)];
+      EXPECT_EQ(a.moment_min, q.case_moment()(1, i, 15));
+      EXPECT_EQ(a.moment_max, q.case_moment()(2, i, 15));
+      EXPECT_EQ(a.shear_min, q.case_shear()(1, i, 15));
+      EXPECT_EQ(a.shear_max, q.case_shear()(2, i, 15));
+      EXPECT_EQ(a.axial, q.case_axial()(i, 15));
+    }
+  }
+  for (int i = 1; i <= NN; ++i) {
+    float mu = 0, vu = 0, nu = 0;
+    for (const ConcurrentPart& p : parts.parts) {
+      const PointActions& a = p.at[static_cast<std::size_t>(i - 1)];
+      mu = std::max({mu, std::fabs(a.moment_min), std::fabs(a.moment_max)});
+      vu = std::max({vu, std::fabs(a.shear_min), std::fabs(a.shear_max)});
+      nu = std::max(nu, a.axial);
+    }
+    EXPECT_EQ(mu, std::max(std::fabs(all.moment(1, i, 15)), std::fabs(all.moment(2, i, 15)))) << i;
+    EXPECT_EQ(vu, std::max(std::fabs(all.shear(1, i, 15)), std::fabs(all.shear(2, i, 15)))) << i;
+    EXPECT_EQ(nu, all.axial(i, 15)) << i;
+  }
+  // A refused formation leaves the parts as they were.
+  envelope(2, {{1, -0.8f}});
+  EXPECT_EQ(form(1, choice_all, sel).ok, 0);
+  EXPECT_EQ(q.concurrent.parts.size(), 1u);  // the single-depth run's, formed last
+}
+
 // A design envelope formed on a combined design's results is formed on
 // each pass's own results too, as that pass alone forms it (its traffic
 // case made one-valued), and what the repetitions overwrite is put back.
@@ -343,25 +406,34 @@ TEST_F(Envelopes, CombinedDesignFormsEachPassAsThatPassAlone) {
   envelope(1, {{1, 1.2f}, {4, 1.5f}, {6, 1.0f}});
   const CaseGroup<case_slots> local = q.cases;
   ASSERT_EQ(form(1, choice_select, {}, title_design).ok, 1);
-  ASSERT_TRUE(q.pass_envelopes.formed);
+  ASSERT_TRUE(q.concurrent.formed);
   // Combined: 1.5 T44 (-18, 9; -1.5, 9; 22.5) + 1.2 DL (-1.2, 2.4; -0.6,
   // 0.6; 3.6) + the profiles' extremes kept both (-6, 5; -1, 4; 4).
   expect_point({-25.2f, 16.4f, -3.1f, 13.6f, 30.1f});
   // Each pass: its T44 times 1.5 + DL + its profile one-valued (pass 1:
   // moment -2, shear 3; pass 2: 5 and, on a tie, 1; pass 3: -6 and 4).
-  const V alone[3] = {{-9.2f, 9.4f, 0.9f, 6.6f, 13.1f},
+  // The mirrored external pass, without a model to mirror, as the
+  // external one.
+  const V alone[4] = {{-9.2f, 9.4f, 0.9f, 6.6f, 13.1f},
                       {-8.2f, 16.4f, -1.1f, 7.6f, 22.6f},
-                      {-25.2f, 5.4f, 1.9f, 13.6f, 27.1f}};
-  for (int s = 0; s < 3; ++s) {
-    SCOPED_TRACE(s + 1);
-    const CaseGroup<1>& g = q.pass_envelopes.pass[s];
+                      {-25.2f, 5.4f, 1.9f, 13.6f, 27.1f},
+                      {-8.2f, 16.4f, -1.1f, 7.6f, 22.6f}};
+  // One part of the results as analysed (case 15 itself), one per pass.
+  ASSERT_EQ(q.concurrent.parts.size(), 1u + pass_slots);
+  for (const ConcurrentPart& part : q.concurrent.parts) {
+    SCOPED_TRACE(part.pass);
+    EXPECT_EQ(part.envelope, 1);
+    EXPECT_EQ(part.fill, 0);
+    ASSERT_EQ(part.at.size(), static_cast<std::size_t>(NN));
     for (int i : {1, 3}) {
-      const float p = static_cast<float>(i);
-      EXPECT_FLOAT_EQ(g.moment(1, i, 1), alone[s].mmin * p);
-      EXPECT_FLOAT_EQ(g.moment(2, i, 1), alone[s].mmax * p);
-      EXPECT_FLOAT_EQ(g.shear(1, i, 1), alone[s].smin * p);
-      EXPECT_FLOAT_EQ(g.shear(2, i, 1), alone[s].smax * p);
-      EXPECT_FLOAT_EQ(g.axial(i, 1), alone[s].axial * p);
+      const PointActions& a = part.at[static_cast<std::size_t>(i - 1)];
+      const V want = part.pass == 0 ? at(i) : alone[part.pass - 1];
+      const float p = part.pass == 0 ? 1.0f : static_cast<float>(i);
+      EXPECT_FLOAT_EQ(a.moment_min, want.mmin * p);
+      EXPECT_FLOAT_EQ(a.moment_max, want.mmax * p);
+      EXPECT_FLOAT_EQ(a.shear_min, want.smin * p);
+      EXPECT_FLOAT_EQ(a.shear_max, want.smax * p);
+      EXPECT_FLOAT_EQ(a.axial, want.axial * p);
     }
   }
   // The local cases as they were; case 15 the combined envelope.
@@ -370,23 +442,26 @@ TEST_F(Envelopes, CombinedDesignFormsEachPassAsThatPassAlone) {
       EXPECT_EQ(q.case_moment()(1, i, k), local.moment(1, i, k));
       EXPECT_EQ(q.case_shear()(2, i, k), local.shear(2, i, k));
     }
-  // A results envelope or a stage's leaves no pass envelopes standing.
+  // A results envelope keeps its parts as a design envelope does (the
+  // export shows the capacity the check adopts); a stage's leaves none
+  // standing.
   ASSERT_EQ(form(1).ok, 1);
-  EXPECT_FALSE(q.pass_envelopes.formed);
-  ASSERT_EQ(form(1, choice_select, {}, title_design).ok, 1);
-  EXPECT_TRUE(q.pass_envelopes.formed);
+  EXPECT_TRUE(q.concurrent.formed);
+  EXPECT_EQ(q.concurrent.parts.size(), 1u + pass_slots);
   EnvelopeFlags f;
   EnvelopeFactors u;
   f(1) = 1;
   u(1) = 1.0f;
   int ok = 0;
   stage_envelope(ok, f, u, 1);
-  EXPECT_FALSE(q.pass_envelopes.formed);
-  // Results of a single pass: none formed.
+  EXPECT_FALSE(q.concurrent.formed);
+  // Results of a single pass: the one part of the results as analysed.
   q.passes_combined = false;
   vesint.design_type = 1;
   ASSERT_EQ(form(1, choice_select, {}, title_design).ok, 1);
-  EXPECT_FALSE(q.pass_envelopes.formed);
+  EXPECT_TRUE(q.concurrent.formed);
+  ASSERT_EQ(q.concurrent.parts.size(), 1u);
+  EXPECT_EQ(q.concurrent.parts[0].pass, 0);
   vesint.design_type = 0;
 }
 

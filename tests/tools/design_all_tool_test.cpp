@@ -829,14 +829,15 @@ TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
 
 // A combined design's shear capacity is never above a pass's own.  The
 // railway crown under AS3600 (B2 from the axial force): the external
-// unit's pass alone fails section 10 (V* 257.4 kN over its 255.0), where
-// the combined envelope's actions, the external unit's shear with the
-// single unit's larger axial force, gave 257.8 kN and passed it.  B2 grows
-// with the axial force, so the least capacity at a section is the pass
-// with the least: at section 10 the internal unit's 62.0 kN against the
-// external unit's 100.5 kN, B2 1 + 1000 N / (14 x 1000 L x 1000 D) with L
-// 1.2 m and D 0.2 m, 252.2 = 255.0 x 1.01847 / 1.02992.  The fatigue
-// shear's permitted shear takes the same least vuc.
+// unit's pass alone fails section 10 (V* 257.4 kN over its capacity),
+// where the combined envelope's actions, the external unit's shear with
+// the single unit's larger axial force, gave 257.8 kN and passed it.  B2
+// grows with the axial force, so the least capacity at a section is the
+// envelope and pass with the least: at section 10 envelope 2 of the
+// internal unit (53.6 kN) against envelope 4 of the external unit alone
+// (60.7 kN), B2 1 + 1000 N / (14 x 1000 L x 1000 D) with L 1.2 m and D
+// 0.2 m, each as its report names it.  The fatigue shear's permitted
+// shear takes the same least vuc.
 TEST(DesignFindingsTool, CombinedShearCapacityAtMostEachPass) {
   const Job j("railway");
   std::string job = j.work();
@@ -849,6 +850,8 @@ TEST(DesignFindingsTool, CombinedShearCapacityAtMostEachPass) {
   const std::string fails10 = "veskaro-road: shear: section 10 fails: V* ";
   std::array<std::map<int, double>, 4> capacity;
   std::array<std::map<int, std::vector<double>>, 4> fatigue_vuc;
+  // The axial force that governs section 10's vuc, as the report names it.
+  std::array<double, 4> axial10{};
   for (int type = 1; type <= 4; ++type) {
     SCOPED_TRACE(type);
     j.write(with_value(job, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", std::to_string(type)));
@@ -866,6 +869,12 @@ TEST(DesignFindingsTool, CombinedShearCapacityAtMostEachPass) {
     if (type == 2) {
       EXPECT_LT(said(r.out, fails10, "its capacity "), said(r.out, fails10, "V* "));
     }
+    const std::size_t s10 = shear.find("\n Section 10\n");
+    const std::size_t adopted = shear.find("\n Adopted vuc (", s10);
+    ASSERT_LT(adopted, shear.find("\n Section ", s10 + 1));
+    const std::string force = "(Axial force ";
+    axial10[static_cast<std::size_t>(type - 1)] =
+        std::stod(shear.substr(shear.find(force, adopted) + force.size()));
   }
   ASSERT_EQ(capacity[3].size(), 9u);
   for (const auto& [section, combined] : capacity[3]) {
@@ -882,8 +891,10 @@ TEST(DesignFindingsTool, CombinedShearCapacityAtMostEachPass) {
     // The axial force raises the capacity: the least is a pass's own.
     EXPECT_NEAR(combined, least, 1e-4);
   }
-  EXPECT_NEAR(capacity[3][10], capacity[1][10] * (1 + 62.04664 / (14 * 1.2 * 0.2 * 1000)) /
-                                   (1 + 100.5311 / (14 * 1.2 * 0.2 * 1000)),
+  EXPECT_NEAR(axial10[3], 53.772537, 1e-4);  // loads to the members' ends: +0.27 %
+  EXPECT_NEAR(axial10[1], 60.816536, 1e-4);
+  EXPECT_NEAR(capacity[3][10], capacity[1][10] * (1 + axial10[3] / (14 * 1.2 * 0.2 * 1000)) /
+                                   (1 + axial10[1] / (14 * 1.2 * 0.2 * 1000)),
               0.01);
   EXPECT_NEAR(capacity[3][10], capacity[2][10], 1e-4);
 }

@@ -1,0 +1,245 @@
+// The shear capacity of actions that occur together, through veskaro-road:
+// a multiple-fill job's capacity against its own depths' (worked by hand
+// from the actions the report names), and the export's capacity against
+// the shear report's by every road that writes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/tools/road_run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vk::test::road;
+using vk::test::Ran;
+using vk::test::slurp;
+
+struct Job {
+  vk::test::TempDir tmp;
+  fs::path dir = tmp.path() / "job";
+  explicit Job(const char* type) { EXPECT_EQ(road({"--setup", dir.string(), type}).status, 0); }
+  std::string work() const { return slurp(dir / "veskaro.dat"); }
+  void write(const std::string& text) const { std::ofstream(dir / "veskaro.dat", std::ios::binary) << text; }
+};
+
+// The job with the value of a label-and-value line replaced.
+std::string with_value(std::string job, const std::string& label, const std::string& value) {
+  const std::size_t at = job.find(label);
+  EXPECT_NE(at, std::string::npos) << label;
+  if (at == std::string::npos) return job;
+  const std::size_t comma = job.find("\", ", at) + 3, eol = job.find('\n', at);
+  return job.replace(comma, eol - comma, value);
+}
+
+// The job with the line after a heading line replaced.
+std::string with_record(std::string job, const std::string& heading, const std::string& value) {
+  const std::string head = "\n " + heading + "\n";
+  const std::size_t at = job.find(head);
+  EXPECT_NE(at, std::string::npos) << heading;
+  if (at == std::string::npos) return job;
+  const std::size_t b = at + head.size();
+  return job.replace(b, job.find('\n', b) - b, value);
+}
+
+// The text of section n's block of a report.
+std::string section_block(const std::string& report, int section) {
+  const std::string head = "\n Section " + std::to_string(section) + "\n";
+  const std::size_t b = report.find(head);
+  EXPECT_NE(b, std::string::npos) << head;
+  if (b == std::string::npos) return {};
+  const std::size_t e = report.find("\n Section ", b + head.size());
+  return report.substr(b + head.size(), e == std::string::npos ? std::string::npos : e - b - head.size());
+}
+
+// The number after `label` in a block (NaN where there is none).
+double after(const std::string& block, const std::string& label) {
+  const std::size_t at = block.find(label);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(block.c_str() + at + label.size(), nullptr);
+}
+
+// Each section's capacity in the shear report.
+std::map<int, double> report_capacities(const std::string& report) {
+  std::map<int, double> out;
+  for (std::size_t p = report.find("\n Section "); p != std::string::npos; p = report.find("\n Section ", p + 1)) {
+    const int section = std::atoi(report.c_str() + p + 10);
+    out[section] = after(section_block(report, section), " Capacity = phi*vuc*w*d (kN) = ");
+  }
+  return out;
+}
+
+// The export's node table: node -> its cells.
+std::map<int, std::vector<std::string>> export_rows(const std::string& csv) {
+  std::map<int, std::vector<std::string>> out;
+  const std::size_t table = csv.find("TABLE OF DATA FOR EACH NODE");
+  EXPECT_NE(table, std::string::npos);
+  if (table == std::string::npos) return out;
+  std::istringstream in(csv.substr(table));
+  std::string line;
+  std::getline(in, line);
+  std::getline(in, line);  // the heading
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::istringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    if (cells.size() == 14) out[std::atoi(cells[0].c_str())] = cells;
+  }
+  return out;
+}
+
+// AS1597.2 (2013) Appendix H by hand, in double: vuc (MPa) of effective
+// depth d (m), steel ratio p and the actions Mu (kNm), Vu and Nu (kN),
+// f'c 40 MPa, phi1 the AS3600 factor.
+double code3_vuc(double d, double p, double Mu, double Vu, double Nu, double phi1) {
+  const double s = std::sqrt(40.0);
+  const double ratio = std::min(3.0, Mu / (phi1 * Vu * d));
+  const double vb = std::min(0.191 * s, (0.018334 + p) * 4.98 * s);
+  double smvb = 4.0 / (ratio + 1.0) * vb;
+  if (ratio < 3.0) smvb = std::min(smvb, 0.374 * s);
+  const double fd = std::min(1.25, 40.0 / (1000.0 * d) + 0.8);
+  const double x = Nu / (6.0 * Vu);
+  const double fn = std::sqrt(x * x + 0.25) + 0.5 - x;
+  return fd * smvb / fn;
+}
+
+// The highway crown 3.0 x 1.8 m under 1.0 m at f'c 40 (AS1597.2 (2013)):
+// the midspan section 12 takes V* 28.3 kN with the 92.9 kN axial force of
+// the 1.5 HEP envelopes, while the least side pressure envelope 8 (0.8
+// HEP with W80) carries about the same shear with about half the axial
+// force.  The capacity adopted is the one envelope 8's own actions give,
+// worked by hand from those the report names, at most what envelope 8
+// formed alone gives in the export, and below what the mixed actions give.
+TEST(ConcurrentShearTool, TheLeastSidePressureEnvelopeGovernsOnItsOwnActions) {
+  const Job j("highway");
+  std::string job = j.work();
+  job = with_value(job, "Veskaro height (base-u/s) m", "1.8");
+  job = with_value(job, "Width  (inside of legs)   m", "3.0");
+  job = with_record(job, "Concrete Grade", " 40.0");
+  j.write(job);
+  ASSERT_NE(job.find("ULS 1.2DL+1.25FILL+0.8HEP+1.8W80 (least side pressure)"), std::string::npos);
+  Ran r = road({j.dir.string(), "--design"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  const std::string mid = section_block(slurp(j.dir / "Shear-Report.txt"), 12);
+  const std::string named = "\n Adopted vuc (envelope 8) = ";
+  const std::size_t at = mid.find(named);
+  ASSERT_NE(at, std::string::npos) << mid;
+  const std::string line = mid.substr(at, mid.find('\n', at + 1) - at);
+  const double Mu = after(line, "(Mu "), Vu = after(line, ", Vu "), Nu = after(line, ", Nu ");
+  EXPECT_LT(Nu, 0.6 * after(mid, "\n Nu = "));
+  const double d = after(mid, "Little d = "), p = after(mid, "Steel % = ");
+  const double dv = std::max(after(mid, " 0.8 * Section thickness = "), 1000.0 * d);
+  const double hand = 0.7 * code3_vuc(d, p, Mu, Vu, Nu, 0.7) * 1.2 * dv;
+  const double capacity = after(mid, " Capacity = phi*vuc*w*d (kN) = ");
+  EXPECT_NEAR(capacity, hand, 1e-4 * hand);
+  const double mixed =
+      0.7 * code3_vuc(d, p, after(mid, "\n Mu = "), after(mid, "\n Vu = "), after(mid, "\n Nu = "), 0.7) * 1.2 * dv;
+  EXPECT_GT(mixed, 1.1 * capacity);
+  // Envelope 8 formed alone, as the Results command forms it.
+  r = road({j.dir.string(), "--case", "15", "--envelope", "8", "--csv"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::map<int, std::vector<std::string>> rows = export_rows(slurp(j.dir / "jobs" / "tovra.csv"));
+  ASSERT_TRUE(rows.count(12));
+  EXPECT_LE(capacity, std::atof(rows.at(12)[13].c_str()) + 0.05);
+}
+
+// The railway box 3.0 x 2.4 m over fill depths 0.5 to 3.0 m: the left
+// leg's section 4 takes its V* (86.3 kN) at 3.0 m, where the axial force
+// is 279 kN; the largest axial force (639 kN, which raises the capacity)
+// comes from the shallowest fills.  The capacity is at most the one the
+// 3.0 m depth's own actions give, worked by hand from those the report
+// names, and what a run at 3.0 m alone adopts; the fatigue shear takes the
+// same vuc.
+TEST(ConcurrentShearTool, MultipleFillsTakeEachDepthsOwnActions) {
+  const Job j("railway");
+  std::string job = j.work();
+  job = with_value(job, "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "3");
+  job = with_value(job, "Veskaro height (base-u/s) m", "2.4");
+  job = with_value(job, "Width  (inside of legs)   m", "3.0");
+  const std::string single = job;
+  j.write(with_record(job, "Multiple fill flags (TOVRA only)", " 1 0.5 3.0 0.5"));
+  Ran r = road({j.dir.string(), "--design"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  const std::string multi = section_block(slurp(j.dir / "Shear-Report.txt"), 4);
+  const std::string multi_fatigue = section_block(slurp(j.dir / "Fatigue-Report-Shear.txt"), 4);
+  j.write(with_value(single, "Depth of fill (m)          ", "3.0"));
+  r = road({j.dir.string(), "--design"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  const std::string deep = section_block(slurp(j.dir / "Shear-Report.txt"), 4);
+  const std::string deep_fatigue = section_block(slurp(j.dir / "Fatigue-Report-Shear.txt"), 4);
+
+  // V* from the deepest fill; the combined axial force from another depth.
+  const double v_star = after(multi, " Design Shear = ");
+  EXPECT_EQ(v_star, after(deep, " Design Shear = "));
+  EXPECT_GT(after(multi, "\n Nu = "), 1.5 * after(deep, "\n Nu = "));
+  // The governing actions named, at 3.0 m.
+  const std::string named = "\n Adopted vuc (envelope 1, fill depth 3 m) = ";
+  ASSERT_NE(multi.find(named), std::string::npos) << multi;
+  const std::size_t at = multi.find(named);
+  const std::string line = multi.substr(at, multi.find('\n', at + 1) - at);
+  const double Mu = after(line, "(Mu "), Vu = after(line, ", Vu "), Nu = after(line, ", Nu ");
+  EXPECT_EQ(Vu, v_star);
+  const double d = after(multi, "Little d = "), p = after(multi, "Steel % = ");
+  const double hand = 0.7 * code3_vuc(d, p, Mu, Vu, Nu, 0.7) * 1.2 * 140.0;  // phi vuc L dv, dv = 0.8 D
+  const double capacity = after(multi, " Capacity = phi*vuc*w*d (kN) = ");
+  EXPECT_NEAR(capacity, hand, 1e-4 * hand);
+  EXPECT_LE(capacity, after(deep, " Capacity = phi*vuc*w*d (kN) = ") + 1e-4);
+  // What the combined actions alone would give: the depths mixed, 14 %
+  // more.
+  const double mixed = 0.7 * code3_vuc(d, p, after(multi, "\n Mu = "), after(multi, "\n Vu = "),
+                                       after(multi, "\n Nu = "), 0.7) * 1.2 * 140.0;
+  EXPECT_GT(mixed, 1.1 * capacity);
+  // The fatigue shear's vuc is never above the deepest run's alone.
+  const double f_multi = after(multi_fatigue, "vuc                     = ");
+  const double f_deep = after(deep_fatigue, "vuc                     = ");
+  ASSERT_FALSE(std::isnan(f_multi));
+  EXPECT_LE(f_multi, f_deep + 1e-6);
+}
+
+// The railway crown 2.7 x 2.1 m under 2.0 m, a combined design under
+// AS1597.2 (2013): the export's shear capacity at every section is the
+// shear report's, after the design checks and after the envelope of the
+// same set formed by the Results road; mirrored sections alike.
+TEST(ConcurrentShearTool, ExportShowsTheCapacityTheCheckAdopts) {
+  const Job j("railway");
+  std::string job = j.work();
+  job = with_value(job, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", "4");
+  job = with_value(job, "Veskaro height (base-u/s) m", "2.1");
+  job = with_value(job, "Width  (inside of legs)   m", "2.7");
+  job = with_value(job, "Depth of fill (m)          ", "2.0");
+  j.write(job);
+  Ran r = road({j.dir.string(), "--design", "--csv"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  const std::map<int, double> capacity = report_capacities(slurp(j.dir / "Shear-Report.txt"));
+  ASSERT_GE(capacity.size(), 9u);
+  const auto same = [&](const std::string& route) {
+    SCOPED_TRACE(route);
+    const std::map<int, std::vector<std::string>> rows = export_rows(slurp(j.dir / "jobs" / "tovra.csv"));
+    EXPECT_EQ(rows.size(), capacity.size());
+    for (const auto& [section, c] : capacity) {
+      SCOPED_TRACE(section);
+      ASSERT_TRUE(rows.count(section));
+      char want[32];
+      std::snprintf(want, sizeof want, "%.1f", c);
+      EXPECT_EQ(rows.at(section)[13], want);
+    }
+  };
+  same("--design --csv");
+  r = road({j.dir.string(), "--case", "15", "--envelope", "all", "--csv"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  same("--case 15 --envelope all --csv");
+  // The crown's top-slab critical sections mirror each other.
+  EXPECT_NEAR(capacity.at(10), capacity.at(14), 1e-3 * capacity.at(10));
+}
+
+}  // namespace
