@@ -112,8 +112,10 @@ TEST_F(RoadLoads, HighwayEnvelopeOfEnvelopesHoldsTheLeastSidePressureWithA160) {
 // mirrored pair of nodes the same shear, its sign reversed (slab 10 and 14,
 // legs 2 and 22, corners 5 and 19), and so does the envelope of envelopes,
 // to the few hundredths of a kN by which the model's fill case is not
-// symmetric: 188.1 kN at sections 10 and 14 alike, where section 14 had
-// 153.7 kN while the M1600 case kept its shears as read.
+// symmetric: 198.4 kN at sections 10 and 14 alike (with each vehicle also
+// placed for the slab's sections; 188.1 kN with its three positions
+// alone), where section 14 had 153.7 kN while the M1600 case kept its
+// shears as read.
 TEST_F(RoadLoads, MirroredSectionsOfASymmetricCrownCarryTheSameShear) {
   setup("highway");
   set_line(" \"  Design standard  (1=AUSTROADS  2=SAA)   \", ", "1");
@@ -136,8 +138,8 @@ TEST_F(RoadLoads, MirroredSectionsOfASymmetricCrownCarryTheSameShear) {
     EXPECT_NEAR(at(all, i).s2, -at(all, k).s1, 0.05f);
   }
   const auto design_shear = [&](int node) { return std::max(std::fabs(at(all, node).s1), std::fabs(at(all, node).s2)); };
-  EXPECT_NEAR(design_shear(10), 188.1f, 0.05f);
-  EXPECT_NEAR(design_shear(14), 188.1f, 0.05f);
+  EXPECT_NEAR(design_shear(10), 198.4f, 0.05f);
+  EXPECT_NEAR(design_shear(14), 198.4f, 0.05f);
 }
 
 }  // namespace
