@@ -358,19 +358,19 @@ class SectionBests {
     if (count_ == 0 || !(inc > 0.0f && std::isfinite(inc))) return;
     constexpr float grid = 0.01f;
     const long long reach = static_cast<long long>(std::ceil(inc / grid - 1.0e-3f));
-    std::vector<long long> tried;
-    std::vector<float> starts;
-    for (int k = 0; k < count_; ++k)
-      if (found_[static_cast<std::size_t>(k)]) starts.push_back(lead_[static_cast<std::size_t>(k)]);
-    for (const float start : starts) {
-      const long long centre = std::llround(static_cast<double>(start) / grid);
-      for (long long d = -reach; d <= reach; ++d) {
-        const long long i = centre + d;
-        if (std::find(tried.begin(), tried.end(), i) != tried.end()) continue;
-        tried.push_back(i);
-        const float x = static_cast<float>(i) * grid;
-        if (x >= first && x <= last) offer(x);
-      }
+    // The grid points within reach of any criterion's best, each once, in
+    // order.
+    std::vector<long long> points;
+    for (int k = 0; k < count_; ++k) {
+      if (!found_[static_cast<std::size_t>(k)]) continue;
+      const long long centre = std::llround(static_cast<double>(lead_[static_cast<std::size_t>(k)]) / grid);
+      for (long long d = -reach; d <= reach; ++d) points.push_back(centre + d);
+    }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    for (const long long i : points) {
+      const float x = static_cast<float>(i) * grid;
+      if (x >= first && x <= last) offer(x);
     }
   }
 

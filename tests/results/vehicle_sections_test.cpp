@@ -2,7 +2,9 @@
 // swept across the slab in 1 cm steps through the engine: the positions the
 // deck writes (the three of the span and those found for the sections)
 // must give at every section the largest moment of either sign and the
-// largest shear the sweep gives, within 1 %.
+// largest shear the sweep gives, within 1 % (a little more where the case
+// finds a peak between the sweep's points).  The comparison is printed,
+// with the three positions' case beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -222,8 +224,13 @@ class SlabSections : public testing::Test {
                     vesnum.side_dist(i), what, three_v[n], case_v[n], sweep_v[n],
                     sweep_v[n] != 0.0f ? 100.0 * (three_v[n] - sweep_v[n]) / std::fabs(sweep_v[n]) : 0.0,
                     sweep_v[n] != 0.0f ? 100.0 * (case_v[n] - sweep_v[n]) / std::fabs(sweep_v[n]) : 0.0);
-        EXPECT_NEAR(case_v[n], sweep_v[n], 0.01f * std::fabs(sweep_v[n]) + 0.002f * scale)
-            << what << " at node " << i;
+        // Short of the sweep by at most 1 %; beyond it by at most 1.5 %,
+        // where the peak lies between the sweep's points (an axle on the
+        // section).  Both within 0.2 % of the action's largest at the
+        // sections, for the actions of a sign that hardly arises there.
+        const float adverse = std::string(what) == "M-" ? sweep_v[n] - case_v[n] : case_v[n] - sweep_v[n];
+        EXPECT_GE(adverse, -(0.01f * std::fabs(sweep_v[n]) + 0.002f * scale)) << what << " at node " << i;
+        EXPECT_LE(adverse, 0.015f * std::fabs(sweep_v[n]) + 0.002f * scale) << what << " at node " << i;
       }
     };
     check("M+", three.m_hi, all.m_hi, swept.m_hi);
