@@ -79,8 +79,8 @@ void set_slab_sections(int ut) {
   auto& g = getpre;
   const auto& se = vesnum.side_end;
   g.section_count = 0;
-  const std::array<double, 4> restraint = slab_end_restraint(ut);
-  for (int k = 1; k <= 4; ++k) g.end_restraint(k) = static_cast<float>(restraint[static_cast<std::size_t>(k - 1)]);
+  const std::array<double, 8> restraint = slab_end_restraint(ut);
+  for (int k = 1; k <= 8; ++k) g.end_restraint(k) = static_cast<float>(restraint[static_cast<std::size_t>(k - 1)]);
   const float L = g.slab_span;
   std::vector<float> at;
   for (int i = se(2) + 1; i <= se(3) - 1 && i <= 200; ++i) {

@@ -112,8 +112,8 @@ bool solve(std::vector<double>& A, std::vector<double>& B, int n, int m) {
 
 }  // namespace
 
-std::array<double, 4> slab_end_restraint(int unit_type) {
-  const std::array<double, 4> fixed = {1.0, 0.0, 0.0, 1.0}, pinned = {0.0, 0.0, 0.0, 0.0};
+std::array<double, 8> slab_end_restraint(int unit_type) {
+  const std::array<double, 8> fixed = {0, 1, 0, 0, 0, 0, 0, 1}, pinned = {};
   const int ut = std::abs(unit_type);
   const UnitType unit = unit_type_of(ut);
   const auto& se = vesnum.side_end;
@@ -173,39 +173,46 @@ std::array<double, 4> slab_end_restraint(int unit_type) {
     if (!any) held[static_cast<std::size_t>(d)] = true;
   }
 
-  // Condensed onto the slab's end rotations.
-  const int ta = 3 * (A - 1) + 2, tb = 3 * (B - 1) + 2;
-  if (held[static_cast<std::size_t>(ta)] || held[static_cast<std::size_t>(tb)]) return fixed;
+  // Condensed onto the slab's end freedoms: v and rotation at each end.
+  const int t[4] = {3 * (A - 1) + 1, 3 * (A - 1) + 2, 3 * (B - 1) + 1, 3 * (B - 1) + 2};
+  for (const int d : t)
+    if (held[static_cast<std::size_t>(d)]) return fixed;
   std::vector<int> other;
   for (int d = 0; d < 3 * n; ++d)
-    if (!held[static_cast<std::size_t>(d)] && d != ta && d != tb) other.push_back(d);
+    if (!held[static_cast<std::size_t>(d)] && std::find(std::begin(t), std::end(t), d) == std::end(t)) other.push_back(d);
   const int no = static_cast<int>(other.size());
-  std::vector<double> koo(static_cast<std::size_t>(no) * static_cast<std::size_t>(no)), kot(static_cast<std::size_t>(no) * 2);
+  const auto oi = [&](int r) { return other[static_cast<std::size_t>(r)]; };
+  std::vector<double> koo(static_cast<std::size_t>(no) * static_cast<std::size_t>(no)), x(static_cast<std::size_t>(no) * 4);
   for (int r = 0; r < no; ++r) {
-    for (int c = 0; c < no; ++c) koo[static_cast<std::size_t>(r * no + c)] = K.at(other[static_cast<std::size_t>(r)], other[static_cast<std::size_t>(c)]);
-    kot[static_cast<std::size_t>(2 * r)] = K.at(other[static_cast<std::size_t>(r)], ta);
-    kot[static_cast<std::size_t>(2 * r + 1)] = K.at(other[static_cast<std::size_t>(r)], tb);
+    for (int c = 0; c < no; ++c) koo[static_cast<std::size_t>(r * no + c)] = K.at(oi(r), oi(c));
+    for (int j = 0; j < 4; ++j) x[static_cast<std::size_t>(4 * r + j)] = K.at(oi(r), t[j]);
   }
-  std::vector<double> x = kot;
-  if (no > 0 && !solve(koo, x, no, 2)) return fixed;
-  const int t[2] = {ta, tb};
-  double S[2][2];
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) {
+  if (no > 0 && !solve(koo, x, no, 4)) return fixed;
+  std::vector<double> S(16), kS(16);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
       double v = K.at(t[i], t[j]);
-      for (int r = 0; r < no; ++r) v -= K.at(t[i], other[static_cast<std::size_t>(r)]) * x[static_cast<std::size_t>(2 * r + j)];
-      S[i][j] = v;
+      for (int r = 0; r < no; ++r) v -= K.at(t[i], oi(r)) * x[static_cast<std::size_t>(4 * r + j)];
+      S[static_cast<std::size_t>(4 * i + j)] = v;
     }
-  // The slab's own end stiffness, and G = S (k + S)^-1.
-  const double ei = kModulus * mean(3, middle) / L;
-  const double k[2][2] = {{4.0 * ei, 2.0 * ei}, {2.0 * ei, 4.0 * ei}};
-  const double m[2][2] = {{k[0][0] + S[0][0], k[0][1] + S[0][1]}, {k[1][0] + S[1][0], k[1][1] + S[1][1]}};
-  const double det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
-  if (!(std::fabs(det) > 0.0) || !std::isfinite(det)) return fixed;
-  const double inv[2][2] = {{m[1][1] / det, -m[0][1] / det}, {-m[1][0] / det, m[0][0] / det}};
-  std::array<double, 4> g{};
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) g[static_cast<std::size_t>(2 * i + j)] = S[i][0] * inv[0][j] + S[i][1] * inv[1][j];
+  // The slab's own stiffness on (v, rotation) at its ends, y up and
+  // rotations counterclockwise.
+  const double ei = kModulus * mean(3, middle);
+  const double kb[4][4] = {{12.0, 6.0 * L, -12.0, 6.0 * L},
+                           {6.0 * L, 4.0 * L * L, -6.0 * L, 2.0 * L * L},
+                           {-12.0, -6.0 * L, 12.0, -6.0 * L},
+                           {6.0 * L, 2.0 * L * L, -6.0 * L, 4.0 * L * L}};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      kS[static_cast<std::size_t>(4 * i + j)] = ei / (L * L * L) * kb[i][j] + S[static_cast<std::size_t>(4 * i + j)];
+  // G = S (k + S)^-1; both symmetric, so G^T = (k + S)^-1 S.
+  std::vector<double> y = S;
+  if (!solve(kS, y, 4, 4)) return fixed;
+  std::array<double, 8> g{};
+  for (int j = 0; j < 4; ++j) {
+    g[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(4 * j + 1)];      // row of the moment at A
+    g[static_cast<std::size_t>(4 + j)] = y[static_cast<std::size_t>(4 * j + 3)];  // row of the moment at B
+  }
   for (const double v : g)
     if (!std::isfinite(v)) return fixed;
   return g;

@@ -7,18 +7,20 @@
 
 namespace vk {
 
-// G (row-major, 2 x 2): the hogging end moments (m_A, m_B) of the slab of
-// the model built by setnum, setcam and setpro, under a load whose fixed-end
-// moments are (F_A, F_B), are m_A = G0 F_A - G1 F_B, -m_B = G2 F_A - G3 F_B
-// (the moments counterclockwise, the fixed-end ones of the span held at
-// both ends).  The slab is taken as a prismatic span of its middle
-// section's stiffness between its end nodes; the legs, the base and the
-// supports as the deck models them (springs under a closed unit, pins under
-// an open one, the releases and the sway restraint), each member prismatic
-// at the mean of its end sections, condensed onto the slab's end
-// rotations.  Zero where the slab rests on pins (the U's drop-on slab, the
-// pin-jointed box), the identity where the rest of the frame cannot be
-// solved.
-std::array<double, 4> slab_end_restraint(int unit_type);
+// The slab's end moments (counterclockwise) under a load on it are G F, F
+// the actions of the span held fixed at both ends, in the order: the
+// upward force and the counterclockwise moment at the left end (A), the
+// same at the right end (B).  Returned are the two rows of G that give the
+// end moments: entries 0-3 the moment at A, 4-7 the moment at B.  G = S (k
+// + S)^-1 on the slab's end freedoms (vertical displacement and rotation at
+// each end), k the slab's own stiffness as a prismatic span of its middle
+// section between its end nodes, S the rest of the frame as the deck models
+// it (springs under a closed unit, pins under an open one, the releases and
+// the sway restraint; each member prismatic at the mean of its end
+// sections; the slab's axial stiffness holding its ends together) condensed
+// onto those freedoms.  Zero where the slab rests on pins (the U's drop-on
+// slab, the pin-jointed box), the fixed span's where the rest of the frame
+// cannot be solved.
+std::array<double, 8> slab_end_restraint(int unit_type);
 
 }  // namespace vk

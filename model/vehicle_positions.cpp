@@ -258,7 +258,9 @@ SectionPoints section_points() {
 // not depend on that.
 struct SpanActions {
   std::array<double, 2 * max_slab_sections> moment{}, shear{}, shear_right{};
-  double end_a = 0.0, end_b = 0.0;
+  // The span held fixed: its end moments as hogging magnitudes, its end
+  // reactions upward.
+  double end_a = 0.0, end_b = 0.0, reaction_a = 0.0, reaction_b = 0.0;
 
   void point(const SectionPoints& p, double P, double a) {
     const double L = p.L, b = L - a, ra = P * b / L;
@@ -271,6 +273,8 @@ struct SpanActions {
     }
     end_a += P * a * b * b / (L * L);
     end_b += P * a * a * b / (L * L);
+    reaction_a += P * b * b * (L + 2.0 * a) / (L * L * L);
+    reaction_b += P * a * a * (L + 2.0 * b) / (L * L * L);
   }
 
   // Intensity w from s to e (0 <= s < e <= L).
@@ -293,14 +297,23 @@ struct SpanActions {
     const auto fb = [L](double a) { return L * a * a * a / 3.0 - a * a * a * a / 4.0; };
     end_a += w * (fa(e) - fa(s)) / (L * L);
     end_b += w * (fb(e) - fb(s)) / (L * L);
+    const auto ra_of = [L](double a) { return L * L * L * a - L * a * a * a + a * a * a * a / 2.0; };
+    const double held_a = w * (ra_of(e) - ra_of(s)) / (L * L * L);
+    reaction_a += held_a;
+    reaction_b += w * (e - s) - held_a;
   }
 
   void criteria(const SectionPoints& p, float* values) const {
     const double L = p.L;
     const auto& G = getpre.end_restraint;
-    // The end moments counterclockwise, then as hogging moments.
-    const double fa = end_a, fb = -end_b;
-    const double ma = G(1) * fa + G(2) * fb, mb = -(G(3) * fa + G(4) * fb);
+    // The fixed span's end actions, moments counterclockwise; the frame's
+    // end moments from them, then as hogging moments.
+    const double f[4] = {reaction_a, end_a, reaction_b, -end_b};
+    double ma = 0.0, mb = 0.0;
+    for (int j = 0; j < 4; ++j) {
+      ma += G(j + 1) * f[j];
+      mb -= G(j + 5) * f[j];
+    }
     for (int k = 0; k < p.sections; ++k) {
       double v[section_criteria] = {0, 0, 0};
       for (const int i : {k, p.sections + k}) {

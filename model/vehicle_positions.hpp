@@ -73,7 +73,7 @@ float cumulate_axle_offsets();
 // The actions of a vehicle position at the slab sections of
 // getpre.section_at (each with its mirror L - x) on the single span whose
 // ends the rest of the frame holds as getpre.end_restraint says: the end
-// moments are those multiples of the fixed-end moments, the section's
+// moments are those combinations of the fixed span's end actions, the section's
 // moment the simple span's less the end moments' line between the ends, the
 // shear the simple span's plus their difference over the span.  Value k of
 // section s (from 0) is at 3 s + k: the shear (a magnitude), the sagging

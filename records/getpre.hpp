@@ -56,9 +56,9 @@ struct Getpre {
   // positions only.
   int section_count = 0;
   Array1<float, max_slab_sections> section_at;
-  // How the rest of the frame holds the slab's ends: its end moments as
-  // multiples of the fixed-end moments (slab_end_restraint, row-major).
-  Array1<float, 4> end_restraint;
+  // How the rest of the frame holds the slab's ends: the end moments of a
+  // load from the actions of the span held fixed (slab_end_restraint).
+  Array1<float, 8> end_restraint;
   float fill_depth = 0.0f;             // m, the fill depth H the vehicle was read for
   float fill_square = 0.0f;            // m2, H^2 of the Boussinesq search
   Array2<float, 20, 50> wheel_offset;  // m, wheel spacing w of axle j; lateral positions after the search
