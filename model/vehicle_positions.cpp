@@ -696,8 +696,16 @@ void lodcon(float start) {
   for (int p = 1; p <= 3; ++p) bscput(p, best.lead[p - 1]);
   g.position_count = 3;
   if (searching && count >= 1) {
-    sections.refine(0.0f, static_cast<float>(count - 1) * g.increment, g.increment);
-    sections.edges(0.0f, static_cast<float>(count - 1) * g.increment);
+    // A patch loads the span from the lead position at which its front
+    // edge enters to that at which its back edge leaves: the steps stop
+    // with the lead axle at the far support, the sections' positions run
+    // on by half the longest patch at either end.
+    float reach = 0.0f;
+    for (int j = 1; j <= g.axle_count; ++j)
+      if (std::isfinite(g.spread_length(j))) reach = std::max(reach, g.spread_length(j) / 2.0f);
+    const float first = -reach, last = static_cast<float>(count - 1) * g.increment + reach;
+    sections.refine(first, last, g.increment);
+    sections.edges(first, last);
     sections.store(best.lead, false);
   }
 }

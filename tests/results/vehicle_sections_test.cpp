@@ -293,3 +293,21 @@ TEST_F(SlabSections, CrownUnderT44AxlesOfTwoLanes) {
 
 }  // namespace
 }  // namespace vk
+namespace vk {
+namespace {
+
+// Closed units on the ground hold their slab in both modes and let its ends
+// settle: a box and a crown on a base slab, 1.8 x 1.2 under 0.5 m, W80.
+TEST_F(SlabSections, ClosedUnitsOnTheGroundUnderW80) {
+  test::box_job();
+  vesrel.fill_depth = 0.5f;
+  prepare();
+  compare("box 1.8 x 1.2, 0.5 m", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
+  test::u_job(1);
+  vesrel.fill_depth = 0.5f;
+  prepare();
+  compare("crown on a base 1.8 x 1.2, 0.5 m", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
+}
+
+}  // namespace
+}  // namespace vk
