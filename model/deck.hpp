@@ -44,6 +44,8 @@ class Deck {
   // F8.4 coordinate lies within -9.9999 to 99.9999).
   static std::string f_parted(double v, int w, int d, std::string_view what, long long number);
 
+  // Replaces line `index` (from 0) already written.
+  void set_line(std::size_t index, std::string s) { lines_.at(index) = std::move(s); }
   const std::vector<std::string>& lines() const { return lines_; }
   std::string joined() const;
   // Number of LOADING title lines written so far.

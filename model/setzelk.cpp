@@ -1,5 +1,8 @@
 #include "model/setzelk.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "model/leg_profiles.hpp"
 #include "model/loading_order.hpp"
 #include "model/profiles.hpp"
+#include "model/slab_restraint.hpp"
 #include "model/top_slab_loads.hpp"
 #include "model/vehicle_reader.hpp"
 #include "platform/host.hpp"
@@ -31,11 +35,71 @@ namespace {
 constexpr std::string_view position_text[4] = {"", "Positioned for Max F.E.M", "Positioned for Max S.S.M",
                                                 "Positioned for Max SHEAR"};
 
+// What a position was found for: the three span criteria, or the action at
+// a slab section (its distance along the span).  At most 30 characters.
+std::string position_title(int p) {
+  if (p <= 3) return std::string(position_text[p]);
+  const int c = getpre.position_criterion(p);
+  const char* what = c == 1 ? "SHEAR" : c == 2 ? "SAGGING" : "HOGGING";
+  std::string at = fio::f(getpre.position_section(p), 7, 3);
+  at.erase(0, at.find_first_not_of(' '));
+  return std::string("Max ") + what + " at " + at + " m";
+}
+
 // The base title with the position text from the given column.
 std::string with_position(std::string base, int column, int p) {
   base.resize(static_cast<std::size_t>(column - 1), ' ');
-  return base + std::string(position_text[p]);
+  return base + position_title(p);
 }
+
+// The loadings that place a vehicle: its three positions and any further
+// ones its search found.
+bool places_vehicle(LoadingBlock b) {
+  switch (b) {
+    case LoadingBlock::t44:
+    case LoadingBlock::w80:
+    case LoadingBlock::hlp:
+    case LoadingBlock::construction:
+    case LoadingBlock::m1600:
+    case LoadingBlock::s1600:
+    case LoadingBlock::user2:
+    case LoadingBlock::user3:
+    case LoadingBlock::a160: return true;
+    default: return false;
+  }
+}
+
+// The sections of the top slab the searches place each vehicle for: the
+// fillet and haunch ends (key nodes within the slab), the critical shear
+// sections and the design sections, each taken at its distance from the
+// nearer end (the vehicle cases are made symmetric, so a section stands for
+// its mirror too); with the restraint of the slab's ends by the rest of
+// the frame.
+void set_slab_sections(int ut) {
+  auto& g = getpre;
+  const auto& se = vesnum.side_end;
+  g.section_count = 0;
+  const std::array<double, 8> restraint = slab_end_restraint(ut);
+  for (int k = 1; k <= 8; ++k) g.end_restraint(k) = static_cast<float>(restraint[static_cast<std::size_t>(k - 1)]);
+  const float L = g.slab_span;
+  std::vector<float> at;
+  for (int i = se(2) + 1; i <= se(3) - 1 && i <= 200; ++i) {
+    bool key = false;
+    for (int k = 1; k <= 19; ++k) key = key || vesnum.key_node(k) == i;
+    if (!(key || vesint.design_section(i) == 1 || vesint.critical_section(i) == 1)) continue;
+    const float x = side_position(2, i, ut);
+    const float nearer = std::min(x, L - x);
+    if (nearer > 0.0f && std::isfinite(nearer)) at.push_back(nearer);
+  }
+  std::sort(at.begin(), at.end());
+  for (const float x : at) {
+    if (g.section_count > 0 && x - g.section_at(g.section_count) < 0.0005f) continue;
+    if (g.section_count == max_slab_sections) break;
+    g.section_at(++g.section_count) = x;
+  }
+}
+
+std::vector<LoadingSlot> g_deck_order;
 
 float impact_factor(int kind, float depth) {
   float factor = 1.0f;
@@ -62,12 +126,14 @@ class Writer {
   Writer(Deck& deck, int unit_type, float fill_depth)
       : deck_(deck), ut_(unit_type), fill_(fill_depth), plan_(construction_plan()) {
     postdepths(levels_);
+    set_slab_sections(ut_);
   }
 
   void structure();
   // Every loading in the one order the listing reader shares, then the end
-  // of the deck.
+  // of the deck; the count line then says how many were written.
   void loadings();
+  const std::vector<LoadingSlot>& written() const { return written_; }
 
  private:
   void loading(const LoadingSlot& s);
@@ -98,7 +164,9 @@ class Writer {
   float stage_depth(const LoadingSlot& s) const { return plan_.stage_depth(s.fill_layers, fill_); }
   std::string labelled(std::string_view rest) {
     ++label_;
-    return "LOADING " + Deck::i(label_, 2, "loading label") + " " + std::string(rest);
+    // Two columns, three once a vehicle's further positions take the count
+    // past 99.
+    return "LOADING " + Deck::i(label_, label_ < 100 ? 2 : 3, "loading label") + " " + std::string(rest);
   }
   static std::string fill_text(float fill) {
     // Two decimals in four columns and a blank; a fill of 10 m or more
@@ -128,6 +196,8 @@ class Writer {
   Vehicle veh_;
   float fill_;  // the depth of the run; a construction stage takes its share
   ConstructionPlan plan_;
+  std::size_t count_line_ = 0;
+  std::vector<LoadingSlot> written_;
 };
 
 void Writer::structure() {
@@ -140,6 +210,7 @@ void Writer::structure() {
   deck_.line(" NUMBER OF MEMBERS  " + Deck::i(qvdatas.member_count, 5, "number of members"));
   deck_.text("PRINTER PAGE EJECT SUPPRESSED");
   deck_.text("PRINTER PLOT SUPPRESSED");
+  count_line_ = deck_.lines().size();
   deck_.line(" NUMBER OF LOADINGS  " + Deck::i(qvdatas.loading_count, 5, "number of loadings") + " TOTAL CASES  " +
              Deck::i(qvdatas.total_cases, 5, "total cases"));
   deck_.text("NODE COORDINATES");
@@ -283,7 +354,23 @@ void Writer::start_vehicle(Vehicle v, bool reset_multiplier, float depth) {
 }
 
 void Writer::loadings() {
-  for (const LoadingSlot& s : engine_listing_order(plan_)) loading(s);
+  written_.clear();
+  for (const LoadingSlot& s : engine_listing_order(plan_)) {
+    loading(s);
+    written_.push_back(s);
+    // After a vehicle's three positions, those its search found for the
+    // slab's sections, in the same vehicle case.
+    if (places_vehicle(s.block) && s.index == 3 && veh_.read())
+      for (int p = 4; p <= std::min(getpre.position_count, max_vehicle_positions); ++p) {
+        LoadingSlot further = s;
+        further.index = p;
+        loading(further);
+        written_.push_back(further);
+      }
+  }
+  qvdatas.loading_count = static_cast<int>(written_.size());
+  deck_.set_line(count_line_, " NUMBER OF LOADINGS  " + Deck::i(qvdatas.loading_count, 5, "number of loadings") +
+                                  " TOTAL CASES  " + Deck::i(qvdatas.total_cases, 5, "total cases"));
   deck_.text("SOLVE");
   deck_.text("FINISH");
   deck_.line("");
@@ -530,8 +617,11 @@ Deck write_deck(int unit_type, float fill_depth) {
   if (deck.loading_lines() != qvdatas.loading_count)
     throw DeckValueError("The engine deck holds " + std::to_string(deck.loading_lines()) +
                          " loadings but announces " + std::to_string(qvdatas.loading_count) + ".");
+  g_deck_order = w.written();
   return deck;
 }
+
+const std::vector<LoadingSlot>& deck_loading_order() { return g_deck_order; }
 
 bool setzelk(int& unit_type, float fill_depth) {
   Deck deck;

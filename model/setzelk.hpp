@@ -5,8 +5,10 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/deck.hpp"
+#include "model/loading_order.hpp"
 
 namespace vk {
 
@@ -22,6 +24,12 @@ bool setzelk(int& unit_type, float fill_depth);
 // throws DeckValueError on a value that cannot be written, VehicleUnreadable
 // on a vehicle file that cannot be read.
 Deck write_deck(int unit_type, float fill_depth);
+
+// The loadings of the deck written last, in its order: the loading order of
+// the construction plan with, after each vehicle's three positions, the
+// further positions its search found for the slab's sections (index 4 on).
+// The listing of that deck is read in this order.
+const std::vector<LoadingSlot>& deck_loading_order();
 
 // A vehicle whose loadings carry wheels could not be read: the deck would
 // hold a silent zero live load, so none is written.  what() names the

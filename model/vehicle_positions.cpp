@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "records/getpre.hpp"
 
@@ -63,6 +64,7 @@ float cumulate_axle_offsets() {
 
 void zerres() {
   for (auto& row : getpre.critical_position) row.fill(0.0f);
+  getpre.position_count = 3;
 }
 
 void zertmp() { getpre.span_moment.fill(0.0f); }
@@ -225,6 +227,260 @@ void add_cell_moments(float w, float c, float s, float L, const std::array<float
 
 void sinmov(float w, float c, float s, float L) { add_cell_moments(w, c, s, L, span_stations(L)); }
 
+namespace {
+
+// The points of the slab sections: the sections, then their mirrors.
+struct SectionPoints {
+  int sections = 0;
+  double L = 0.0;
+  std::array<double, 2 * max_slab_sections> x{};
+};
+
+SectionPoints section_points() {
+  const auto& g = getpre;
+  SectionPoints p;
+  p.sections = std::clamp(g.section_count, 0, max_slab_sections);
+  p.L = g.slab_span;
+  for (int k = 0; k < p.sections; ++k) {
+    p.x[static_cast<std::size_t>(k)] = g.section_at(k + 1);
+    p.x[static_cast<std::size_t>(p.sections + k)] = p.L - static_cast<double>(g.section_at(k + 1));
+  }
+  return p;
+}
+
+// The simple-span moment and shear at each point, and the fixed-end
+// moments of the span, as hogging magnitudes, over the loads added.  A
+// point load at a section (within half a millimetre) lies at the end of one
+// member and the start of the next, and which of them the section's shear
+// is read from depends on the unit: the shear is kept both ways (`shear`
+// with the load left of the section, `shear_right` with it right) and the
+// smaller taken, so that the searches prefer a position whose shear does
+// not depend on that.
+struct SpanActions {
+  std::array<double, 2 * max_slab_sections> moment{}, shear{}, shear_right{};
+  // The span held fixed: its end moments as hogging magnitudes, its end
+  // reactions upward.
+  double end_a = 0.0, end_b = 0.0, reaction_a = 0.0, reaction_b = 0.0;
+
+  void point(const SectionPoints& p, double P, double a) {
+    const double L = p.L, b = L - a, ra = P * b / L;
+    for (int i = 0; i < 2 * p.sections; ++i) {
+      const double x = p.x[static_cast<std::size_t>(i)];
+      const bool left = a < x - 0.0005, at = !left && a <= x + 0.0005;
+      moment[static_cast<std::size_t>(i)] += ra * x - (left || at ? P * (x - a) : 0.0);
+      shear[static_cast<std::size_t>(i)] += ra - (left || at ? P : 0.0);
+      shear_right[static_cast<std::size_t>(i)] += ra - (left ? P : 0.0);
+    }
+    end_a += P * a * b * b / (L * L);
+    end_b += P * a * a * b / (L * L);
+    reaction_a += P * b * b * (L + 2.0 * a) / (L * L * L);
+    reaction_b += P * a * a * (L + 2.0 * b) / (L * L * L);
+  }
+
+  // Intensity w from s to e (0 <= s < e <= L).
+  void patch(const SectionPoints& p, double w, double s, double e) {
+    const double L = p.L, ra = w * (e - s) * (L - 0.5 * (s + e)) / L;
+    for (int i = 0; i < 2 * p.sections; ++i) {
+      const double x = p.x[static_cast<std::size_t>(i)];
+      double carried = 0.0, turning = 0.0;
+      if (x > s) {
+        const double t = std::min(e, x);
+        carried = w * (t - s);
+        turning = carried * (x - 0.5 * (s + t));
+      }
+      moment[static_cast<std::size_t>(i)] += ra * x - turning;
+      shear[static_cast<std::size_t>(i)] += ra - carried;
+      shear_right[static_cast<std::size_t>(i)] += ra - carried;
+    }
+    // The point-load formulas integrated over the patch.
+    const auto fa = [L](double a) { return L * L * a * a / 2.0 - 2.0 * L * a * a * a / 3.0 + a * a * a * a / 4.0; };
+    const auto fb = [L](double a) { return L * a * a * a / 3.0 - a * a * a * a / 4.0; };
+    end_a += w * (fa(e) - fa(s)) / (L * L);
+    end_b += w * (fb(e) - fb(s)) / (L * L);
+    const auto ra_of = [L](double a) { return L * L * L * a - L * a * a * a + a * a * a * a / 2.0; };
+    const double held_a = w * (ra_of(e) - ra_of(s)) / (L * L * L);
+    reaction_a += held_a;
+    reaction_b += w * (e - s) - held_a;
+  }
+
+  void criteria(const SectionPoints& p, float* values) const {
+    const double L = p.L;
+    const auto& G = getpre.end_restraint;
+    // The fixed span's end actions, moments counterclockwise; the frame's
+    // end moments from them, then as hogging moments.
+    const double f[4] = {reaction_a, end_a, reaction_b, -end_b};
+    double ma = 0.0, mb = 0.0;
+    for (int j = 0; j < 4; ++j) {
+      ma += G(j + 1) * f[j];
+      mb -= G(j + 5) * f[j];
+    }
+    for (int k = 0; k < p.sections; ++k) {
+      double v[section_criteria] = {0, 0, 0};
+      for (const int i : {k, p.sections + k}) {
+        const std::size_t u = static_cast<std::size_t>(i);
+        const double x = p.x[u];
+        const double m = moment[u] - ma * (1.0 - x / L) - mb * x / L;
+        const double q = std::min(std::fabs(shear[u] + (ma - mb) / L), std::fabs(shear_right[u] + (ma - mb) / L));
+        v[0] = std::max(v[0], q);
+        v[1] = std::max(v[1], m);
+        v[2] = std::max(v[2], -m);
+      }
+      for (int c = 0; c < section_criteria; ++c) values[section_criteria * k + c] = static_cast<float>(v[c]);
+    }
+  }
+};
+
+// A section's action within this share of its largest is taken as reached:
+// the span model's actions agree with the frame's to a few tenths of a per
+// cent, so a position that falls this little short would change the
+// vehicle case by less than the model can tell.
+constexpr float kCovered = 0.998f;
+
+// Each section criterion's best value and the lead position that gave it:
+// only a value above 0 counts, and a later position only when strictly
+// larger (ties keep the earlier).
+class SectionBests {
+ public:
+  explicit SectionBests(bool patches)
+      : patches_(patches), count_(std::clamp(getpre.section_count, 0, max_slab_sections) * section_criteria) {
+    if (!(getpre.slab_span > 0.0f && std::isfinite(getpre.slab_span))) count_ = 0;
+  }
+
+  void offer(float x) {
+    if (count_ == 0) return;
+    std::array<float, section_criteria * max_slab_sections> v{};
+    if (patches_)
+      section_actions_patches(x, v.data());
+    else
+      section_actions_point(x, v.data());
+    for (int k = 0; k < count_; ++k) {
+      const std::size_t u = static_cast<std::size_t>(k);
+      if (v[u] > 0.0f && std::isfinite(v[u]) && (!found_[u] || v[u] > value_[u])) {
+        value_[u] = v[u];
+        lead_[u] = x;
+        found_[u] = true;
+      }
+    }
+  }
+
+  // The steps miss the positions at which a section's action peaks between
+  // two of them (an axle or a patch's edge at the section): each
+  // criterion's best step is refined on a 1 cm grid within a step either
+  // side, from `first` to `last`.
+  void refine(float first, float last, float inc) {
+    if (count_ == 0 || !(inc > 0.0f && std::isfinite(inc))) return;
+    constexpr float grid = 0.01f;
+    const long long reach = static_cast<long long>(std::ceil(inc / grid - 1.0e-3f));
+    // The grid points within reach of any criterion's best, each once, in
+    // order.
+    std::vector<long long> points;
+    for (int k = 0; k < count_; ++k) {
+      if (!found_[static_cast<std::size_t>(k)]) continue;
+      const long long centre = std::llround(static_cast<double>(lead_[static_cast<std::size_t>(k)]) / grid);
+      for (long long d = -reach; d <= reach; ++d) points.push_back(centre + d);
+    }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    for (const long long i : points) {
+      const float x = static_cast<float>(i) * grid;
+      if (x >= first && x <= last) offer(x);
+    }
+  }
+
+  // The positions at which a section's shear peaks between the steps and
+  // between the grid's points too: an axle, or a patch's either edge, at a
+  // section or its mirror (and an axle a millimetre either side).
+  void edges(float first, float last) {
+    if (count_ == 0) return;
+    const auto& g = getpre;
+    const SectionPoints pts = section_points();
+    for (int i = 0; i < 2 * pts.sections; ++i) {
+      const float x = static_cast<float>(pts.x[static_cast<std::size_t>(i)]);
+      for (int j = 1; j <= g.axle_count; ++j) {
+        const float at = x + g.axle_spacing(j);
+        if (patches_) {
+          const float h = g.spread_length(j) / 2.0f;
+          for (const float lead : {at - h, at + h})
+            if (lead >= first && lead <= last) offer(lead);
+        } else {
+          for (const float lead : {at - 0.001f, at, at + 0.001f})
+            if (lead >= first && lead <= last) offer(lead);
+        }
+      }
+    }
+  }
+
+  // Positions 4 on: for each criterion in turn (sections in order, then
+  // shear, sagging, hogging), its best lead, unless a position already
+  // written (the three of the span, or an earlier one here) gives the
+  // section within kCovered of that best: a position is written only where
+  // it governs.
+  void store(const float (&span_leads)[3], bool point_loads) const {
+    auto& g = getpre;
+    g.position_count = 3;
+    using Values = std::array<float, section_criteria * max_slab_sections>;
+    std::vector<Values> written;
+    const auto values_at = [&](float x) {
+      Values v{};
+      if (patches_)
+        section_actions_patches(x, v.data());
+      else
+        section_actions_point(x, v.data());
+      return v;
+    };
+    if (count_ > 0)
+      for (const float x : span_leads) written.push_back(values_at(x));
+    for (int k = 0; k < count_ && g.position_count < max_vehicle_positions; ++k) {
+      const std::size_t u = static_cast<std::size_t>(k);
+      if (!found_[u]) continue;
+      float covered = 0.0f;
+      for (const Values& v : written) covered = std::max(covered, v[u]);
+      if (covered >= kCovered * value_[u]) continue;
+      const float x = lead_[u];
+      written.push_back(values_at(x));
+      const int p = ++g.position_count;
+      if (point_loads)
+        poiput(p, x);
+      else
+        bscput(p, x);
+      g.position_criterion(p) = section_criterion_number(k % section_criteria);
+      g.position_section(p) = g.section_at(k / section_criteria + 1);
+    }
+  }
+
+ private:
+  bool patches_;
+  int count_;
+  std::array<float, section_criteria * max_slab_sections> value_{}, lead_{};
+  std::array<bool, section_criteria * max_slab_sections> found_{};
+};
+
+}  // namespace
+
+void section_actions_point(float lead, float* values) {
+  const auto& g = getpre;
+  const SectionPoints p = section_points();
+  SpanActions acts;
+  for (int j = 1; j <= g.axle_count; ++j) {
+    const float a = lead - g.axle_spacing(j);
+    if (a > 0.0f && a < g.slab_span) acts.point(p, g.axle_load(j), a);
+  }
+  acts.criteria(p, values);
+}
+
+void section_actions_patches(float lead, float* values) {
+  const auto& g = getpre;
+  const SectionPoints p = section_points();
+  SpanActions acts;
+  for (int j = 1; j <= g.axle_count; ++j) {
+    const float h = g.spread_length(j) / 2.0f;
+    const double s = std::max(0.0, static_cast<double>(lead - g.axle_spacing(j) - h));
+    const double e = std::min(p.L, static_cast<double>(lead - g.axle_spacing(j) + h));
+    if (e > s) acts.patch(p, g.axle_load(j), s, e);
+  }
+  acts.criteria(p, values);
+}
+
 void lodpoi(float start) {
   auto& g = getpre;
   const float L = g.slab_span;
@@ -233,7 +489,10 @@ void lodpoi(float start) {
   const bool skip = start == 0.0f && !g_full_sweep && g.increment > 0.0f && std::isfinite(g.increment);
   bool in_empty_run = false;
   CriterionBests best;
+  SectionBests sections(false);
+  const bool searching = start == 0.0f;
   const auto evaluate = [&](float x) {
+    if (searching) sections.offer(x);
     float fl = 0, fr = 0, vl = 0, vr = 0;
     zertmp();
     for (int j = 1; j <= g.axle_count; ++j) {
@@ -295,6 +554,12 @@ void lodpoi(float start) {
   }
   zerres();
   for (int p = 1; p <= 3; ++p) poiput(p, best.lead[p - 1]);
+  g.position_count = 3;
+  if (searching && count >= 1) {
+    sections.refine(0.0f, static_cast<float>(count) * g.increment, g.increment);
+    sections.edges(0.0f, static_cast<float>(count) * g.increment);
+    sections.store(best.lead, true);
+  }
 }
 
 void getcel(float lead, float c) {
@@ -371,6 +636,8 @@ void lodcon(float start) {
   const float cells_end = static_cast<float>(49) * c + c;
   bool in_empty_run = false;
   CriterionBests best;
+  SectionBests sections(true);
+  const bool searching = start == 0.0f;
   for (int i = 1; i <= count; ++i) {
     const float x = start == 0.0f ? static_cast<float>(i - 1) * g.increment : start;
     if (skip) {
@@ -405,6 +672,7 @@ void lodcon(float start) {
     float fem = 0, ssm = 0, shear = 0;
     cheres(fem, ssm, shear);
     best.offer(fem, ssm, shear, x);
+    if (searching) sections.offer(x);
   }
   // The steps miss the positions at which a criterion peaks between two
   // of them: the end shear with a patch's edge at a support, the span
@@ -426,6 +694,20 @@ void lodcon(float start) {
     }
   }
   for (int p = 1; p <= 3; ++p) bscput(p, best.lead[p - 1]);
+  g.position_count = 3;
+  if (searching && count >= 1) {
+    // A patch loads the span from the lead position at which its front
+    // edge enters to that at which its back edge leaves: the steps stop
+    // with the lead axle at the far support, the sections' positions run
+    // on by half the longest patch at either end.
+    float reach = 0.0f;
+    for (int j = 1; j <= g.axle_count; ++j)
+      if (std::isfinite(g.spread_length(j))) reach = std::max(reach, g.spread_length(j) / 2.0f);
+    const float first = -reach, last = static_cast<float>(count - 1) * g.increment + reach;
+    sections.refine(first, last, g.increment);
+    sections.edges(first, last);
+    sections.store(best.lead, false);
+  }
 }
 
 }  // namespace vk

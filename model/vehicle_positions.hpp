@@ -22,7 +22,7 @@ void lodcon(float start);
 void set_full_position_sweep(bool full);
 bool full_position_sweep();
 
-void zerres();  // clears critical_position
+void zerres();  // clears critical_position: the three positions only
 void zertmp();  // clears span_moment
 // The largest of span_moment 1..49 (signed).
 void singet(float& result);
@@ -69,5 +69,23 @@ struct CriterionBests {
 // Turns the axle spacings into cumulative offsets behind the lead axle and
 // returns the last one.
 float cumulate_axle_offsets();
+
+// The actions of a vehicle position at the slab sections of
+// getpre.section_at (each with its mirror L - x) on the single span whose
+// ends the rest of the frame holds as getpre.end_restraint says: the end
+// moments are those combinations of the fixed span's end actions, the section's
+// moment the simple span's less the end moments' line between the ends, the
+// shear the simple span's plus their difference over the span.  Value k of
+// section s (from 0) is at 3 s + k: the shear (a magnitude), the sagging
+// and the hogging moment (each positive), each the larger of the section
+// and its mirror.
+inline constexpr int section_criteria = 3;
+// Point loads P_j at a_j strictly inside the span.
+void section_actions_point(float lead, float* values);
+// Uniform patches of the spread loads, each axle's patch whole (as the deck
+// writes them), cut to the span.
+void section_actions_patches(float lead, float* values);
+// The criterion number stored in getpre.position_criterion for value k.
+inline int section_criterion_number(int k) { return k + 1; }
 
 }  // namespace vk

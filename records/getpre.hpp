@@ -9,6 +9,12 @@
 
 namespace vk {
 
+// The slab sections (each with its mirror across midspan) a search also
+// places the vehicle for, and the positions it may write: the three of the
+// span criteria, then up to three per section (shear, sagging, hogging).
+inline constexpr int max_slab_sections = 12;
+inline constexpr int max_vehicle_positions = 3 + 3 * max_slab_sections;
+
 struct Getpre {
   // Spacing of axle j behind axle j - 1 (m); the searches make it the
   // cumulative offset of axle j behind the lead axle.
@@ -34,7 +40,25 @@ struct Getpre {
   // 3 largest end shear: position of axle j from the left end of the span
   // (point loads), the lead-axle position in element 1 (spread patches), or
   // the cell pressure times the unit length of cell j (Boussinesq).
-  Array1<Array1<float, 50>, 3> critical_position;
+  // Positions 4 to position_count are those found for the slab sections
+  // (point loads and spread patches), stored the same way.
+  Array1<Array1<float, 50>, max_vehicle_positions> critical_position;
+  // The positions the search found: 3, plus one for each section criterion
+  // a position governs that no earlier position already takes.
+  int position_count = 3;
+  // Of each position from 4: the criterion (1 shear, 2 sagging, 3
+  // hogging) and the section's distance along the span (m).
+  Array1<int, max_vehicle_positions> position_criterion;
+  Array1<float, max_vehicle_positions> position_section;
+  // The sections of the top slab, at most half the span along it (m); each
+  // stands for itself and its mirror L - x, as the vehicle cases are made
+  // symmetric.  Set by the deck writer from the model; none: the three
+  // positions only.
+  int section_count = 0;
+  Array1<float, max_slab_sections> section_at;
+  // How the rest of the frame holds the slab's ends: the end moments of a
+  // load from the actions of the span held fixed (slab_end_restraint).
+  Array1<float, 8> end_restraint;
   float fill_depth = 0.0f;             // m, the fill depth H the vehicle was read for
   float fill_square = 0.0f;            // m2, H^2 of the Boussinesq search
   Array2<float, 20, 50> wheel_offset;  // m, wheel spacing w of axle j; lateral positions after the search

@@ -11,8 +11,6 @@
 
 namespace vk {
 
-namespace {
-
 // Read an enveloped case (vehicle positions, test loads, transportation,
 // construction vehicles, profiles): R loadings merged into the cleared
 // current case.  Case 10 (transportation) is taken with both signs.
@@ -55,6 +53,8 @@ bool read_enveloped(Listing& lst, const Frame& f, int kind, int r, bool both_sig
   }
   return true;
 }
+
+namespace {
 
 // A local case k is made symmetric unless it is a superposed one-sided
 // case or the test loads.

@@ -69,6 +69,10 @@ void llstoloc6();
 
 // Clear the current case.
 void clear_cur_case();
+// Read R loadings of the listing, each widening the envelope of the
+// current case (with both signs of every shear and moment when
+// `both_signs`).  False on a read failure.
+bool read_enveloped(Listing& lst, const Frame& f, int kind, int r, bool both_signs);
 // Store the current case into slot s of a group (mirror and profile rules
 // as for local cases, sub-cases and profiles).
 template <int K>

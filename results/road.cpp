@@ -83,9 +83,10 @@ bool vesset(const RoadSteps& steps, int pass, int multifill, float depth) {
     return false;
   }
   const Frame f = current_frame();
-  const std::vector<LoadingSlot> order = engine_listing_order(construction_plan());
+  const std::vector<LoadingSlot> order =
+      steps.loading_order ? steps.loading_order() : engine_listing_order(construction_plan());
   const int loadings = static_cast<int>(order.size());
-  if (qvdatas.loading_count != loadings) {
+  if (!steps.loading_order && qvdatas.loading_count != loadings) {
     read_failure(steps.read_caption, "the deck announced " + std::to_string(qvdatas.loading_count) + " loadings, the reader expects " +
                  std::to_string(loadings));
     return false;

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "results/listing_reader.hpp"
 #include "results/local_cases.hpp"
@@ -41,6 +42,10 @@ struct RoadSteps {
   // Write the deck VESKTEMP.ZEL under the run's fill depth; false when it
   // could not be written.
   std::function<bool(float depth)> setzelk;
+  // The loadings of the deck just written, in its order (the deck writer's
+  // record of them).  Optional: without it the loading order of the job's
+  // construction plan, which the deck must then announce.
+  std::function<std::vector<LoadingSlot>()> loading_order;
   // Run the engine once on the deck.
   std::function<EngineOutcome()> zelk;
   // Impact factor of the standard vehicles at a fill depth.

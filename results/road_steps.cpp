@@ -36,6 +36,7 @@ RoadSteps program_road_steps() {
     return cancel == 0;
   };
   s.setzelk = [](float depth) { return setzelk(vesint.unit_type, depth); };
+  s.loading_order = [] { return deck_loading_order(); };
   s.zelk = [] {
     EngineOutcome e;
     // Without PARAMS the engine would make an empty one and stop on a

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -63,6 +66,40 @@ std::vector<std::string> titles(const std::vector<std::string>& lines) {
   return out;
 }
 
+// A vehicle's further position, found for a slab section.
+bool further_position(const std::string& title) {
+  for (const char* what : {"Max SHEAR at ", "Max SAGGING at ", "Max HOGGING at "})
+    if (title.find(what) != std::string::npos) return true;
+  return false;
+}
+
+// A title's base (before its position text), without its running label.
+std::string vehicle_base(const std::string& title, std::size_t position) {
+  std::string base(rtrim(title.substr(0, position)));
+  if (base.size() > 9 && std::isdigit(static_cast<unsigned char>(base[9]))) base.erase(9, base.find(' ', 9) - 9 + 1);
+  return base;
+}
+
+// The titles without the vehicles' further positions; each further position
+// must follow its vehicle's positions, under the vehicle's own title.
+std::vector<std::string> three_positions(const std::vector<std::string>& t) {
+  std::vector<std::string> out;
+  std::string vehicle;
+  for (const auto& title : t) {
+    if (!further_position(title)) {
+      out.push_back(title);
+      const auto at = title.find("Positioned for Max");
+      vehicle = at == std::string::npos ? "" : vehicle_base(title, at);
+      continue;
+    }
+    EXPECT_FALSE(vehicle.empty()) << title;
+    EXPECT_EQ(vehicle_base(title, title.find("Max ")), vehicle) << title;
+  }
+  return out;
+}
+
+int label_of(const std::string& title) { return std::atoi(title.c_str() + 9); }
+
 TEST_F(DeckCards, CrownOfTheWorkedExample) {
   test::ScriptedUi ui;
   test::crown_job();
@@ -70,7 +107,13 @@ TEST_F(DeckCards, CrownOfTheWorkedExample) {
   EXPECT_TRUE(has(d, " NUMBER OF NODES     23"));
   EXPECT_TRUE(has(d, " NUMBER OF MEMBERS     22"));
   // 3M + 46s + 116a + 234 with M = 22, s = 10, a = 6.
-  EXPECT_TRUE(has(d, " NUMBER OF LOADINGS     59 TOTAL CASES   1456"));
+  // The 59 loadings and the vehicles' further positions.
+  const int loadings = static_cast<int>(deck_loading_order().size());
+  EXPECT_GT(loadings, 59);
+  EXPECT_EQ(static_cast<int>(titles(d).size()), loadings);
+  char count[64];
+  std::snprintf(count, sizeof count, " NUMBER OF LOADINGS  %5d TOTAL CASES   1456", loadings);
+  EXPECT_TRUE(has(d, count));
   // Node 10, moved onto the slab critical section at 0.454 - 0.1.
   EXPECT_TRUE(has(d, "  10  0.3540  1.3000"));
   EXPECT_TRUE(has(d, "    1 XS YS"));
@@ -115,7 +158,9 @@ TEST_F(DeckCards, CrownOfTheWorkedExample) {
 
 TEST_F(DeckCards, LoadingOrderWithoutConstruction) {
   test::crown_job();
-  const auto t = titles(build_deck());
+  const auto all = titles(build_deck());
+  EXPECT_EQ(all.size(), deck_loading_order().size());
+  const auto t = three_positions(all);
   ASSERT_EQ(t.size(), 59u);
   std::vector<std::string> expected = {" LOADING 1 Dead Load", " LOADING 2 Unit Load on Top Factored by (wc+tleg)/wc",
                                        " LOADING 3 Unit Triangle Load on Left Side",
@@ -166,12 +211,19 @@ TEST_F(DeckCards, ConstructionStepsAndLabels) {
     vesint.construction_layers = c.layers;
     const auto d = build_deck();
     const auto t = titles(d);
-    EXPECT_EQ(static_cast<int>(t.size()), c.loadings);
+    // Each further construction position takes a label of its own.
+    const auto further = std::count_if(t.begin(), t.end(), further_position);
+    const auto further_construction = std::count_if(t.begin(), t.end(), [](const std::string& l) {
+      return further_position(l) && l.find("Construction Load") != l.npos;
+    });
+    EXPECT_EQ(static_cast<int>(t.size()), c.loadings + further);
+    EXPECT_EQ(static_cast<int>(three_positions(t).size()), c.loadings);
     auto first = std::find_if(t.begin(), t.end(), [](const std::string& l) { return l.find("Construction") != l.npos; });
     ASSERT_NE(first, t.end());
     EXPECT_EQ(first->substr(0, 40), c.first_construction);
     EXPECT_EQ(first->substr(41), "Positioned for Max F.E.M");
-    EXPECT_EQ(t.back(), c.last_label_title);
+    EXPECT_EQ(t.back().substr(t.back().find(' ', 9)), c.last_label_title.substr(c.last_label_title.find(' ', 9)));
+    EXPECT_EQ(label_of(t.back()), label_of(c.last_label_title) + further_construction);
     // Earth and traffic pressures at every fill step, the zero fill included.
     const int steps = (c.layers < 0 ? -c.layers : c.layers) + 1;
     EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& l) { return l.find("earth load Fill") != l.npos; }),
@@ -192,7 +244,7 @@ TEST_F(DeckCards, EveryTitleOfAStageNamesTheStageDepth) {
   vesrel.fill_depth = 0.105f;
   vesrel.construction_layer_thickness() = 1.0f;
   vesint.construction_layers = 3;
-  const auto t = titles(build_deck());
+  const auto t = three_positions(titles(build_deck()));
   const auto named = [&](const std::string& what, const std::string& fill) {
     return std::count_if(t.begin(), t.end(), [&](const std::string& l) {
       return l.find(what + " Fill " + fill) != l.npos;
@@ -291,7 +343,7 @@ TEST_F(DeckCards, UnitsOnABaseReleaseTheirLooseSlab) {
     const int b = alternate == 1 ? vesnum.side_end(4) : vesnum.side_end(3);
     EXPECT_EQ(*(rel + 1), " " + fio::i(a, 4) + " START MOMENT Z");
     EXPECT_EQ(*(rel + 2), " " + fio::i(b, 4) + " START MOMENT Z");
-    EXPECT_EQ(titles(d).size(), 59u);
+    EXPECT_EQ(three_positions(titles(d)).size(), 59u);
   }
 }
 

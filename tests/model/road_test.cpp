@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/fortran.hpp"
 #include "jobs.hpp"
 #include "job/workfile.hpp"
 #include "model/profiles.hpp"
@@ -52,7 +53,10 @@ TEST(Road, EveryUnitTypeFromItsWorkFile) {
     ASSERT_TRUE(build_model_and_deck());
     EXPECT_EQ(qvdatas.node_count, c.nodes);
     const std::string deck = dir.read("VESKTEMP.ZEL");
-    EXPECT_NE(deck.find(" NUMBER OF LOADINGS     59 TOTAL CASES"), std::string::npos);
+    // The 59 loadings and the vehicles' further positions.
+    const int loadings = static_cast<int>(deck_loading_order().size());
+    EXPECT_GE(loadings, 59);
+    EXPECT_NE(deck.find(" NUMBER OF LOADINGS  " + fio::i(loadings, 5) + " TOTAL CASES"), std::string::npos);
     EXPECT_NE(deck.find("\n SOLVE\n FINISH\n"), std::string::npos);
     for (const auto& e : ui.errors()) ADD_FAILURE() << e;
   }

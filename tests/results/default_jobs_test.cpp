@@ -28,6 +28,7 @@
 #include "base/fortran.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
+#include "model/setzelk.hpp"
 #include "platform/host.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -548,10 +549,25 @@ TEST(DefaultJobs, VehicleLoadingsCarryTheirWheelsAndTheSupportsCarryThem) {
     const Deck d = read_deck(deck_path);
     const auto vehicles = vehicle_loadings(deck_path, d);
     const auto sums = reaction_sums(vk::listing_path());
-    ASSERT_EQ(static_cast<int>(sums.size()), q.loading_count);
+    const auto& order = vk::deck_loading_order();
+    ASSERT_EQ(sums.size(), order.size());
     // T44, W80, HLP, M1600, S1600, the two extra vehicles and the A160,
-    // three positions each.
-    ASSERT_EQ(vehicles.size(), 24u);
+    // three positions each, and the further positions of those that carry
+    // wheels (none of the zero-load extra vehicles).
+    std::size_t three = 0, further = 0;
+    for (const vk::LoadingSlot& s : order) {
+      if (s.block == vk::LoadingBlock::transportation || s.block == vk::LoadingBlock::test_group ||
+          s.block == vk::LoadingBlock::table_g4 || s.block == vk::LoadingBlock::unit_segment)
+        continue;
+      if (s.index > 3) ++further;
+      else if (s.block == vk::LoadingBlock::t44 || s.block == vk::LoadingBlock::w80 || s.block == vk::LoadingBlock::hlp ||
+               s.block == vk::LoadingBlock::m1600 || s.block == vk::LoadingBlock::s1600 ||
+               s.block == vk::LoadingBlock::user2 || s.block == vk::LoadingBlock::user3 || s.block == vk::LoadingBlock::a160)
+        ++three;
+    }
+    ASSERT_EQ(three, 24u);
+    EXPECT_GT(further, 0u);
+    ASSERT_EQ(vehicles.size(), three + further);
     for (const VehicleLoading& v : vehicles) {
       SCOPED_TRACE(v.title);
       const bool null_vehicle = v.title.find("Extra vehicle") != std::string::npos;

@@ -20,6 +20,7 @@
 #include "base/replace_file.hpp"
 #include "job/workfile.hpp"
 #include "model/loading_order.hpp"
+#include "model/setzelk.hpp"
 #include "records/anal.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -192,7 +193,7 @@ class ListingOnce : public ::testing::Test {
     reread.baslod = [](int, int) { return true; };
     reread.build_model = [] { return true; };
     frame = vk::current_frame();
-    order = vk::engine_listing_order(vk::construction_plan());
+    order = vk::deck_loading_order();
     job = vk::analyse_job(reread, depth);
     kind = vk::vesint.unit_type == 4 ? 1 : vk::vesint.unit_type;
     lines = lines_of(listing);

@@ -438,7 +438,8 @@ std::map<std::pair<long, long>, double> moments_by_place(const Job& j) {
 // starts with 17 nodes along the base, on which the corner, the leg's lower
 // fillet end and critical section and the base's fillet end and midspan
 // moments lie within 2 % of a base of 33 nodes.  On the old default of 5
-// the base fillet end is more than a quarter low and the corner 8 %, and
+// the corner is 7 % low and the base fillet end more than 3 % out (a
+// quarter low with each vehicle at its three positions alone), and
 // the design checks, whatever they find, do not say that all sections
 // pass: they name the base's count, the count needed and where to set it.
 TEST(BaseSlabTool, RailwayBoxBaseFineEnoughFromTheStart) {
@@ -481,7 +482,7 @@ TEST(BaseSlabTool, RailwayBoxBaseFineEnoughFromTheStart) {
   }
   const auto corner = std::make_pair(0L, 0L), fillet_end = std::make_pair(2625L, 0L);
   EXPECT_LT(std::fabs(coarse.at(corner)), 0.93 * std::fabs(fine.at(corner)));
-  EXPECT_LT(std::fabs(coarse.at(fillet_end)), 0.75 * std::fabs(fine.at(fillet_end)));
+  EXPECT_GT(std::fabs(coarse.at(fillet_end) - fine.at(fillet_end)), 0.03 * std::fabs(fine.at(fillet_end)));
 
   const std::string coarse_said =
       "the base slab is modelled too coarsely (5 nodes along the base, 17 needed; set them in the Section dialog, "

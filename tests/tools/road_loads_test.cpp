@@ -112,9 +112,11 @@ TEST_F(RoadLoads, HighwayEnvelopeOfEnvelopesHoldsTheLeastSidePressureWithA160) {
 // mirrored pair of nodes the same shear, its sign reversed (slab 10 and 14,
 // legs 2 and 22, corners 5 and 19), and so does the envelope of envelopes,
 // to the few hundredths of a kN by which the model's fill case is not
-// symmetric: 188.15 kN at sections 10 and 14 alike (188.10 while every
-// member load stopped 1 mm short of its member's end), where section 14
-// had 153.7 kN while the M1600 case kept its shears as read.
+// symmetric: the same shear at sections 10 and 14 (198.4 kN with each
+// vehicle also placed for the slab's sections, 188.1 kN with its three
+// positions alone, both while every member load stopped 1 mm short of its
+// member's end), where section 14 had 153.7 kN while the M1600 case kept
+// its shears as read.
 TEST_F(RoadLoads, MirroredSectionsOfASymmetricCrownCarryTheSameShear) {
   setup("highway");
   set_line(" \"  Design standard  (1=AUSTROADS  2=SAA)   \", ", "1");
@@ -137,8 +139,8 @@ TEST_F(RoadLoads, MirroredSectionsOfASymmetricCrownCarryTheSameShear) {
     EXPECT_NEAR(at(all, i).s2, -at(all, k).s1, 0.05f);
   }
   const auto design_shear = [&](int node) { return std::max(std::fabs(at(all, node).s1), std::fabs(at(all, node).s2)); };
-  EXPECT_NEAR(design_shear(10), 188.15f, 0.02f);
-  EXPECT_NEAR(design_shear(14), 188.15f, 0.02f);
+  EXPECT_NEAR(design_shear(10), 198.4f, 0.1f);
+  EXPECT_NEAR(design_shear(14), 198.4f, 0.1f);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// How the rest of the frame holds the ends of the top slab: the slab's end
+// moments as multiples of the fixed-end moments of a load on it, for the
+// single-span model of the vehicle searches.
+#pragma once
+
+#include <array>
+
+namespace vk {
+
+// The slab's end moments (counterclockwise) under a load on it are G F, F
+// the actions of the span held fixed at both ends, in the order: the
+// upward force and the counterclockwise moment at the left end (A), the
+// same at the right end (B).  Returned are the two rows of G that give the
+// end moments: entries 0-3 the moment at A, 4-7 the moment at B.  G = S (k
+// + S)^-1 on the slab's end freedoms (vertical displacement and rotation at
+// each end), k the slab's own stiffness as a prismatic span of its middle
+// section between its end nodes, S the rest of the frame as the deck models
+// it (springs under a closed unit, pins under an open one, the releases and
+// the sway restraint; each member prismatic at the mean of its end
+// sections; the slab's axial stiffness holding its ends together) condensed
+// onto those freedoms.  Zero where the slab rests on pins (the U's drop-on
+// slab, the pin-jointed box), the fixed span's where the rest of the frame
+// cannot be solved.
+std::array<double, 8> slab_end_restraint(int unit_type);
+
+}  // namespace vk

@@ -1,0 +1,115 @@
+// The top slab's end restraint against the slope-deflection closed forms,
+// and the section search on a simple span against hand calculations.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "jobs.hpp"
+#include "model/setcam.hpp"
+#include "model/setnum.hpp"
+#include "model/setpro.hpp"
+#include "model/slab_restraint.hpp"
+#include "model/vehicle_positions.hpp"
+#include "records/getpre.hpp"
+#include "tests/support/scripted_ui.hpp"
+
+namespace vk {
+namespace {
+
+std::array<double, 8> restraint_of_built_job() {
+  EXPECT_TRUE(setnum(vesint.unit_type));
+  EXPECT_TRUE(setcam(vesint.unit_type));
+  EXPECT_TRUE(setpro(vesint.unit_type));
+  return slab_end_restraint(vesint.unit_type);
+}
+
+// A crown on pins with 200 mm legs and slab and fillets as good as none:
+// swayed, the legs turn about their feet and hold nothing, so a load's
+// fixed-end moments (F_A, F_B) leave the ends r (F_A + F_B) / 2 each, r the
+// share of the symmetric mode the legs keep: 3 EI / h of each leg against
+// the slab's 2 EI / L, h = 1.2 + 0.1 m to the slab's centre line, L = 1.8 +
+// 0.2 m between the legs' centre lines: r = 2.3077 / 3.3077 = 0.6977.  The
+// legs hold the ends up: the fixed span's end forces move no moment.
+TEST(SlabRestraint, ACrownOnPinsKeepsTheSymmetricModeAlone) {
+  test::ScriptedUi ui;
+  test::crown_job();
+  vesrel.fillet_height = 10.0f;
+  vesrel.fillet_width = 10.0f;
+  const auto g = restraint_of_built_job();
+  const double r = (3.0 / 1.3) / (2.0 / 2.0 + 3.0 / 1.3);
+  // Moments counterclockwise: F_A at A, -F_B at B.
+  EXPECT_NEAR(g[1], r / 2.0, 0.01 * r);
+  EXPECT_NEAR(g[3], -r / 2.0, 0.01 * r);
+  EXPECT_NEAR(g[5], -r / 2.0, 0.01 * r);
+  EXPECT_NEAR(g[7], r / 2.0, 0.01 * r);
+  for (const int force : {0, 2, 4, 6}) EXPECT_NEAR(g[static_cast<std::size_t>(force)], 0.0, 0.001) << force;
+}
+
+// A drop-on slab and a pin-jointed box's slab rest on pins; a box's slab is
+// held in both modes, less than fully, and as it sits on springs its ends
+// settle under the end forces too.
+TEST(SlabRestraint, PinnedSlabsAreFreeAndABoxHoldsBothModes) {
+  test::ScriptedUi ui;
+  test::u_job(0);
+  EXPECT_EQ(restraint_of_built_job(), (std::array<double, 8>{}));
+  test::pin_job();
+  EXPECT_EQ(restraint_of_built_job(), (std::array<double, 8>{}));
+  test::box_job();
+  const auto g = restraint_of_built_job();
+  // Symmetric moments (F, -F) and antisymmetric ones (F, F) at the ends.
+  const double symmetric = g[1] - g[3], antisymmetric = g[1] + g[3];
+  EXPECT_GT(symmetric, 0.05);
+  EXPECT_LT(symmetric, 1.0);
+  EXPECT_GT(antisymmetric, 0.05);
+  EXPECT_LT(antisymmetric, symmetric);
+  // The mirror: the moment at B is the one at A with the ends swapped and
+  // the signs of the moments turned.
+  EXPECT_NEAR(g[4], -g[2], 1e-6);
+  EXPECT_NEAR(g[5], g[3], 1e-6);
+  EXPECT_NEAR(g[6], -g[0], 1e-6);
+  EXPECT_NEAR(g[7], g[1], 1e-6);
+  EXPECT_GT(std::fabs(g[0]), 0.001);
+}
+
+// One axle of 100 kN on a simply supported span of 2 m, sections at 0.5 m
+// (and its mirror 1.5 m), steps of 0.2 m: the shear peaks with the axle
+// just past the section, 100 x 1.499 / 2 = 74.95 kN at 0.501 m; the
+// sagging moment with the axle on it, 100 x 0.5 x 1.5 / 2 = 37.5 kNm.  The
+// span's three positions (the axle at the first step 0.2 m, at midspan, at
+// the third point) give 66.7 kN there at most, so the shear's position is
+// written; it gives the section 37.475 kNm, within 0.1 % of the largest
+// sagging moment, so no position is written for that.
+TEST(SectionSearch, OneAxleOnASimpleSpanByHand) {
+  getpre = Getpre{};
+  getpre.slab_span = 2.0f;
+  getpre.increment = 0.2f;
+  getpre.axle_count = 1;
+  getpre.axle_load(1) = 100.0f;
+  getpre.section_count = 1;
+  getpre.section_at(1) = 0.5f;
+  lodpoi(0.0f);
+  ASSERT_EQ(getpre.position_count, 4);
+  EXPECT_EQ(getpre.position_criterion(4), 1);
+  EXPECT_FLOAT_EQ(getpre.position_section(4), 0.5f);
+  EXPECT_NEAR(getpre.critical_position(4)(1), 0.501f, 1e-5f);
+  float v[section_criteria];
+  section_actions_point(0.501f, v);
+  EXPECT_NEAR(v[0], 74.95f, 1e-3f);
+  EXPECT_NEAR(v[1], 37.475f, 1e-3f);
+  section_actions_point(0.5f, v);
+  EXPECT_NEAR(v[1], 37.5f, 1e-3f);
+  EXPECT_EQ(v[2], 0.0f);  // no hogging on a simple span
+  // Held at both ends, the axle at 0.5 m: end moments P a b^2 / L^2 =
+  // 28.125 and P a^2 b / L^2 = 9.375 kNm, so 37.5 - 28.125 x 0.75 - 9.375 x
+  // 0.25 = 14.0625 kNm sagging; at the mirror 1.5 m, 12.5 - 28.125 x 0.25
+  // - 9.375 x 0.75 = -1.5625 kNm, hogging.
+  getpre.end_restraint(2) = 1.0f;
+  getpre.end_restraint(8) = 1.0f;
+  section_actions_point(0.5f, v);
+  EXPECT_NEAR(v[1], 14.0625f, 1e-3f);
+  EXPECT_NEAR(v[2], 1.5625f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace vk
