@@ -937,6 +937,28 @@ TEST_P(Desktop, EscapeClosesSaveAsAfterNoToReplace) {
   ::kill(pid, SIGTERM);
 }
 
+// Loadings > Loading Options > View compacted fill horizontal pressures:
+// the picture over the screen and its panel in front of it with the
+// keyboard focus, so that Escape closes both.
+TEST_P(Desktop, ThePressureViewersPanelStandsInFrontWithTheFocus) {
+  // The button pressed once the display has shown the dialog (at once, the
+  // windows open before the display has taken the dialog up).
+  start("click_item 1029\nmenu 15\nwait 1000\nbutton View compacted fill horizontal pressures\n");
+  const ::Window panel = find_window("View compacted fill horizontal press");
+  ASSERT_NE(panel, 0u) << vk::test::slurp(logs.string() + ".err");
+  const ::Window picture = find_window("Select Parametric Option");
+  ASSERT_NE(picture, 0u);
+  EXPECT_TRUE(wait_focus(panel)) << "the panel has not the keyboard focus";
+  // Settled: a window manager may still hand the focus about.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(wait_focus(panel)) << "the panel lost the keyboard focus";
+  EXPECT_TRUE(stacked_above(panel, picture));
+  xdotool({"key", "Escape"});
+  EXPECT_TRUE(gone_within(panel, std::chrono::seconds(2)));
+  EXPECT_TRUE(gone_within(picture, std::chrono::seconds(2)));
+  ::kill(pid, SIGTERM);
+}
+
 const auto kServerName = [](const ::testing::TestParamInfo<Manager>& info) {
   return std::string(info.param == Manager::openbox ? "UnderOpenbox" : info.param == Manager::twm ? "UnderTwm" : "Bare");
 };
