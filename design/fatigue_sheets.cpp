@@ -41,7 +41,7 @@ void placefatigueheading(float x0, float y0, float fc_max, float range_a160, flo
   } else {
     report.text("Fatigue check for a Railway veskaro");
     const std::string rail = steel_limit_text("Rail", range_rail);
-    sheet_text(x0 + 1.0f, y0 + 0.35f, rail);
+    sheet_text(x0 + 2.0f, y0 + 0.35f, rail);
     report.text(rail);
   }
   sheet_text(x0 + 0.4f, y0 - 0.1f, "Section");

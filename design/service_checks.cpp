@@ -1,5 +1,6 @@
 #include "design/service_checks.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -140,8 +141,12 @@ CheckEnd run(const Skeleton& k, int mode) {
 }
 
 // The fatigue notice of a fill deeper than 1.0 m, before a person's check.
+// A multiple-fill run is judged by its shallowest depth: the notice would
+// mislead where the run's shallow depths need the check.
 void fatigue_notice(int mode) {
-  if (mode == 0 && vesrel.fill_depth > 1.0f) nofatigueneeded();
+  const float shallowest =
+      veslop.multifill_flag == 1 ? std::min(veslop.fill_lowest, veslop.fill_highest) : vesrel.fill_depth;
+  if (mode == 0 && shallowest > 1.0f) nofatigueneeded();
 }
 
 }  // namespace

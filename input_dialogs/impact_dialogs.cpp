@@ -87,6 +87,12 @@ void getmiscdyn3() {
         r.real(8, "Other impact factor \"d\"", vesrel.user_impact_d);
         formula_note(r, "If the impact option is set to \"variable\"", "the impact for HLP/User is calculated as:",
                      "I = Ihmax - c*(H-d)  but >= Ihmin");
+        // A locomotive's factor comes from the railway formula whatever is
+        // set here: the dialog says so rather than keep a factor that
+        // would look applied.
+        r.text(15, "Both options apply to road vehicles only:", row_type::note);
+        r.text(16, "a locomotive (300LA ...) takes the railway", row_type::note);
+        r.text(17, "impact formula, whatever is set here.", row_type::note);
         user_option(r, 20, 2, vesrel.user_impact_indicator2);
         user_option(r, 23, 3, vesrel.user_impact_indicator3);
       },

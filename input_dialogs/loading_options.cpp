@@ -1,5 +1,6 @@
 #include "input_dialogs/loading_options.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "job/session.hpp"
 #include "job/workfile.hpp"
 #include "model/loading_order.hpp"
+#include "platform/host.hpp"
+#include "platform/file_kind.hpp"
 #include "records/job.hpp"
 #include "shell/messages.hpp"
 #include "pictures/data_sheet.hpp"
@@ -60,6 +63,23 @@ void construction_row(DialogRows& r, std::string_view prompt) {
 // job file cannot hold (a quotation mark or a line end would end its line,
 // more than 255 characters would be cut and name another file) is refused
 // and the vehicle stays as it was.
+// A vehicle chosen in the installation's vehicle folder is kept under that
+// folder's name from the system file (".\vehicles\T44N1.LOD", as the
+// shipped jobs keep theirs), so a job moved with its installation to
+// another folder or machine still finds it; one chosen elsewhere keeps the
+// path the file dialog gave.
+std::string stored_vehicle_name(const std::string& chosen) {
+  namespace fs = std::filesystem;
+  const std::string folder(zelkgenstr.kind_dir(kind_vehicles).rtrim());
+  if (folder.empty()) return chosen;
+  std::error_code ec;
+  const fs::path path(chosen);
+  if (!fs::equivalent(path.parent_path().empty() ? fs::path(".") : path.parent_path(), host_path(folder), ec) || ec)
+    return chosen;
+  const std::string stored = folder + path.filename().string();
+  return stored.size() <= 255 ? stored : chosen;
+}
+
 void choose_vehicle(Ftext<255>& field) {
   std::string name(field.view());
   int ok = 0;
@@ -71,7 +91,7 @@ void choose_vehicle(Ftext<255>& field) {
     return;
   }
   mustanal();
-  field = name;
+  field = stored_vehicle_name(name);
 }
 
 // The buttons both variants share; true when the option ended the dialog.

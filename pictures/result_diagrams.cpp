@@ -168,6 +168,7 @@ std::vector<PlacedLabel> place_labels(LabelBoard& board, const std::vector<Profi
   struct Want {
     float value, x, y, angle, nx, ny;
     int tag, node, curve;
+    float reach;
   };
   std::vector<Want> want;
   for (int side = 1; side <= 4; ++side) {
@@ -176,6 +177,22 @@ std::vector<PlacedLabel> place_labels(LabelBoard& board, const std::vector<Profi
     if (n < 2) continue;
     int first = 1, last = n;
     drawn_range(n, diagram, side, first, last);
+    // Where each labelled point stands along the member: a label is moved
+    // along it at most halfway to the next labelled point, so that it
+    // stands no nearer another labelled point than its own (a fillet end's
+    // value beside the corner would read as the corner's).
+    auto along = [&](const ProfilePoint& p) { return side == 2 || side == 4 ? p.x[0] : p.y[0]; };
+    std::vector<std::pair<float, int>> marks;
+    for (int i = first; i <= last; ++i) {
+      const ProfilePoint& p = points[static_cast<std::size_t>(i - 1)];
+      if (p.label == 1) marks.push_back({along(p), p.node});
+    }
+    auto reach_of = [&](const ProfilePoint& p) {
+      float r = LabelBoard::kMaxAlong;
+      for (const auto& [u, node] : marks)
+        if (node != p.node) r = std::min(r, 0.5f * std::fabs(u - along(p)));
+      return r;
+    };
     // The direction towards the inside of the unit, in which a positive
     // value's curve lies.
     const float ix = side == 1 ? 1.0f : side == 3 ? -1.0f : 0.0f;
@@ -187,7 +204,7 @@ std::vector<PlacedLabel> place_labels(LabelBoard& board, const std::vector<Profi
       for (int c = 0; c < 2; ++c) {
         if (p.value[c] == 0.0f || !std::isfinite(p.value[c])) continue;
         const float s = p.value[c] > 0.0f ? 1.0f : -1.0f;
-        want.push_back({p.value[c], p.x[c], p.y[c], angle, s * ix, s * iy, p.tag[c], p.node, c});
+        want.push_back({p.value[c], p.x[c], p.y[c], angle, s * ix, s * iy, p.tag[c], p.node, c, reach_of(p)});
       }
     }
   }
@@ -213,7 +230,7 @@ std::vector<PlacedLabel> place_labels(LabelBoard& board, const std::vector<Profi
     std::optional<LabelPlace> at;
     for (const Try& t : tries) {
       angle = t.angle;
-      at = board.place(text, kLabelPoints, angle, w.x, w.y, t.side * w.nx, t.side * w.ny);
+      at = board.place(text, kLabelPoints, angle, w.x, w.y, t.side * w.nx, t.side * w.ny, w.reach);
       if (at) break;
     }
     if (!at) continue;
@@ -289,6 +306,10 @@ void drawresultbase(int k, const Ftext<30>& title, std::string_view, std::string
       std::vector<ProfilePoint> sides[4];
     };
     std::vector<Shown> shown;
+    // The right leg's foot ends the base's list: a corner only where a
+    // base slab runs on from it.
+    bool has_base = false;
+    for (int i = 1; i <= n; ++i) has_base = has_base || qvdatas.node_side(i) == 4;
     for (int diagram = 0; diagram < 4; ++diagram) {
       const Diagram& d = diagrams[diagram];
       if (d.show == 0 || d.largest == 0.0f || !std::isfinite(d.largest)) continue;
@@ -301,7 +322,11 @@ void drawresultbase(int k, const Ftext<30>& title, std::string_view, std::string
         int e[2];
         values_of(diagram, i, k, extremes == 1, a, e);
         const int code = qvdatas.node_side(i);
-        const int label = design_flag(i);
+        // The moment at a corner is labelled too: it is the largest hogging
+        // of the members meeting there, and a design section's label beside
+        // it (the fillet's end) would otherwise read as the corner's.
+        const bool corner = code == -1 || code == -2 || (code == -3 && has_base);
+        const int label = diagram == 0 && corner ? 1 : design_flag(i);
         const PagePoint& p = page[static_cast<std::size_t>(i)];
         if (code >= 1 && code <= 4) s.sides[code - 1].push_back(on_side(code, p, a, e, f, label, i));
         if (code <= -1 && code >= -3) {

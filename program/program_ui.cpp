@@ -332,11 +332,15 @@ std::uint32_t ProgramUi::drawing_window(int placement) {
   const Place p = placement == 0 ? Place{0.01f, 0.01f, 0.99f, 0.99f}
                   : placement == 2 ? Place{0.44f, 0.2f, 0.55f, 0.55f}
                                    : Place{0.01f, 0.2f, 0.2f, 0.6f};
-  return parametric_window(p.x, p.y, p.width, p.height, template_module.background_brush(2));
+  const std::uint32_t window = parametric_window(p.x, p.y, p.width, p.height, template_module.background_brush(2));
+  keep_behind_panels(window);
+  return window;
 }
 
 std::uint32_t ProgramUi::stored_drawing_window(float width) {
-  return parametric_window((1.03f - width) / 2.0f, 0.01f, width, 0.99f, solid_brush(0));
+  const std::uint32_t window = parametric_window((1.03f - width) / 2.0f, 0.01f, width, 0.99f, solid_brush(0));
+  keep_behind_panels(window);
+  return window;
 }
 
 namespace {

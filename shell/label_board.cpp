@@ -123,7 +123,7 @@ bool LabelBoard::clear(const PageBox& box) const {
 }
 
 std::optional<LabelPlace> LabelBoard::place(std::string_view text, int points, float angle, float px, float py,
-                                            float nx, float ny) {
+                                            float nx, float ny, float reach) {
   if (!std::isfinite(px) || !std::isfinite(py)) return std::nullopt;
   const PageBox at0 = label_box(text, points, angle, 0.0f, 0.0f);
   const float w = at0.x1 - at0.x0, h = at0.y1 - at0.y0;
@@ -133,6 +133,7 @@ std::optional<LabelPlace> LabelBoard::place(std::string_view text, int points, f
   for (const Offset& o : offsets()) {
     const float a = 2.0f * kGap + half_across + kStep * static_cast<float>(o.across);
     const float t = kStep * static_cast<float>(o.along);
+    if (std::fabs(t) > reach + 1e-6f) continue;
     const float cx = px + nx * a + tx * t, cy = py + ny * a + ty * t;
     const PageBox b{cx - 0.5f * w, cy - 0.5f * h, cx + 0.5f * w, cy + 0.5f * h};
     if (!clear(b)) continue;

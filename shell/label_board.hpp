@@ -64,8 +64,10 @@ class LabelBoard {
   // centred on the point along the member; moved further along (nx, ny)
   // and along the member until clear, and its box then taken.  Nothing
   // when no place within reach is clear.
+  // `reach` bounds the move along the member (a label moved halfway to
+  // the next labelled point would read as that point's).
   std::optional<LabelPlace> place(std::string_view text, int points, float angle, float px, float py, float nx,
-                                  float ny);
+                                  float ny, float reach = kMaxAlong);
 
   // The gap kept between a label and anything else, and the steps of the
   // search: across (up to max_across) and along the member (up to

@@ -127,6 +127,11 @@ std::uint32_t ToolkitUi::text_window(const TextWindowCall& call) {
 void ToolkitUi::close_window(std::uint32_t window) {
   const vk::win::HWND w{window};
   if (ts::window_exists(w)) ts::destroy_window(w);
+  std::erase(pictures_, window);
+}
+
+void ToolkitUi::keep_behind_panels(std::uint32_t window) {
+  if (window != 0) pictures_.push_back(window);
 }
 
 bool ToolkitUi::pump() { return ts::process_messages(); }
@@ -212,7 +217,18 @@ int ToolkitUi::item_dialog(ItemDialogCall& call) {
   d.width = call.width;
   d.height = call.height;
   d.background_brush = brush;
+  // The pictures beside the panel take no input while it runs (as its
+  // owner takes none): the focus stays with the panel, above them.
+  std::erase_if(pictures_, [](std::uint32_t w) { return !ts::window_exists(vk::win::HWND{w}); });
+  std::vector<vk::win::HWND> held;
+  for (const std::uint32_t w : pictures_)
+    if (vk::win::IsWindowEnabled(vk::win::HWND{w})) {
+      vk::win::EnableWindow(vk::win::HWND{w}, false);
+      held.push_back(vk::win::HWND{w});
+    }
   const int answer = static_cast<int>(dialog_box(items, d));
+  for (const vk::win::HWND w : held)
+    if (ts::window_exists(w)) vk::win::EnableWindow(w, true);
   if (own_brush != 0) ts::delete_object(own_brush);
   for (std::size_t k = 0; k < items.size(); ++k) {
     call.items[k].state = items[k].state;

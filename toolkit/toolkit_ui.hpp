@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/ui_port.hpp"
 
@@ -57,8 +58,16 @@ class ToolkitUi : public HeadlessUi {
   void close_window(std::uint32_t window) override;
   bool pump() override;
 
+ protected:
+  // A picture window that a panel may stand beside (the pressure viewers):
+  // while a panel runs, the picture takes no input, so a window manager
+  // that hands it the focus (it was mapped last) has the focus handed back
+  // to the panel, which it raises above the picture.
+  void keep_behind_panels(std::uint32_t window);
+
  private:
   PanelRunner runner_;
+  std::vector<std::uint32_t> pictures_;
   std::array<std::uint32_t, 4> arial_fonts_{};  // ARIAL 10, 8, 10 bold, 12 bold
 };
 

@@ -83,6 +83,8 @@ class X11Backend final : public Backend {
   void read_events();
   void handle(XEvent& ev);
   void on_key(XKeyEvent& ev);
+  void let_go_modifiers(unsigned state, int vk, HWND target);
+  void refresh_modifiers();
   void on_pointer(HWND h, unsigned button, bool press, bool motion, int x, int y, unsigned state, Time time);
   void on_configure(HWND h, const XConfigureEvent& ev);
   void on_focus(HWND h);
@@ -625,6 +627,7 @@ void X11Backend::handle(XEvent& ev) {
       }
       break;
     case FocusIn:
+      if (h) refresh_modifiers();
       // A focus change the server made before our latest request for the
       // focus is history: answering it would ask for the focus again and
       // two windows would hand it to and fro for ever.
@@ -686,6 +689,40 @@ void X11Backend::read_locks(unsigned state, int pressed_vk) {
   }
 }
 
+// A modifier the program holds down that the server says is up (its
+// release went to a window manager's grab, or to another window) is let go
+// here, in the queue's order: a key up message to the window that takes
+// the keys, or, with none, the key state cleared at once.
+void X11Backend::let_go_modifiers(unsigned state, int vk, HWND target) {
+  Platform& p = P();
+  bool held[3];
+  for (int i = 0; i < 3; ++i) {
+    const int m = x11::kModifierKeys[i];
+    held[i] = held_[static_cast<std::size_t>(m)] || (p.keys[m] & 0x80) != 0;
+  }
+  for (const int m : x11::modifiers_let_go(state, vk, held)) {
+    held_[static_cast<std::size_t>(m)] = false;
+    if (target) PostMessageA(target, m == VK_MENU ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(m), static_cast<LPARAM>(0xC0000001u));
+    else p.keys[m] &= 1;
+  }
+}
+
+// The modifiers as the keyboard holds them now, read when the focus comes
+// back (a window manager's grab ended, another window had the keys).
+void X11Backend::refresh_modifiers() {
+  char map[32];
+  XQueryKeymap(d_, map);
+  auto down = [&](KeySym sym) {
+    const KeyCode code = XKeysymToKeycode(d_, sym);
+    return code != 0 && (map[code / 8] & (1 << (code % 8))) != 0;
+  };
+  unsigned state = 0;
+  if (down(XK_Shift_L) || down(XK_Shift_R)) state |= ShiftMask;
+  if (down(XK_Control_L) || down(XK_Control_R)) state |= ControlMask;
+  if (down(XK_Alt_L) || down(XK_Alt_R) || down(XK_Meta_L) || down(XK_Meta_R)) state |= Mod1Mask;
+  let_go_modifiers(state, 0, key_target());
+}
+
 void X11Backend::on_key(XKeyEvent& ev) {
   char text[32];
   KeySym looked = NoSymbol;
@@ -695,8 +732,9 @@ void X11Backend::on_key(XKeyEvent& ev) {
   const bool press = ev.type == KeyPress;
   read_locks(ev.state, press ? vk : 0);
   const bool repeat = press && vk != 0 && held_[static_cast<std::size_t>(vk)];
-  if (vk != 0) held_[static_cast<std::size_t>(vk)] = press;
   const HWND target = key_target();
+  let_go_modifiers(ev.state, vk, target);
+  if (vk != 0) held_[static_cast<std::size_t>(vk)] = press;
   if (!target) return;
   for (const x11::KeyMessage& m :
        x11::key_messages(vk, press, repeat, (ev.state & ControlMask) != 0, (ev.state & Mod1Mask) != 0,

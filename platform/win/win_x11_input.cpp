@@ -80,6 +80,14 @@ std::vector<KeyMessage> key_messages(int vk, bool press, bool repeat, bool ctrl,
   return out;
 }
 
+std::vector<int> modifiers_let_go(unsigned state, int vk, const bool (&held)[3]) {
+  constexpr unsigned masks[3] = {kShiftMask, kControlMask, kMod1Mask};
+  std::vector<int> out;
+  for (int i = 0; i < 3; ++i)
+    if (held[i] && !(state & masks[i]) && vk != kModifierKeys[i]) out.push_back(kModifierKeys[i]);
+  return out;
+}
+
 UINT button_message(unsigned button, bool press, bool double_click) {
   switch (button) {
     case 1: return press ? (double_click ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;

@@ -14,8 +14,8 @@
 namespace vk::win::x11 {
 
 // The X modifier bits this translation reads (ShiftMask ... Button3Mask).
-constexpr unsigned kShiftMask = 1u << 0, kControlMask = 1u << 2, kButton1Mask = 1u << 8, kButton2Mask = 1u << 9,
-                   kButton3Mask = 1u << 10;
+constexpr unsigned kShiftMask = 1u << 0, kControlMask = 1u << 2, kMod1Mask = 1u << 3, kButton1Mask = 1u << 8,
+                   kButton2Mask = 1u << 9, kButton3Mask = 1u << 10;
 
 // Whether a top-level window of this class is one the window manager
 // leaves alone (override-redirect): a pop-up menu, a combo box's drop list
@@ -42,6 +42,17 @@ struct KeyMessage {
 // and F10 are system keys (WM_SYSKEYDOWN, WM_SYSCHAR); a repeat carries
 // bit 30 of lParam.
 std::vector<KeyMessage> key_messages(int vk, bool press, bool repeat, bool ctrl, bool alt, std::string_view chars);
+
+// The modifier keys (VK_SHIFT, VK_CONTROL, VK_MENU) that the state word of
+// a key event says are up although the program last saw them go down
+// (`held` says which it holds down), leaving out the event's own key.  A
+// window manager that takes a chord (Alt+F4, Alt+Tab) takes the modifier's
+// release with it; the next key's own state word is the truth, so the
+// program lets the modifier go before that key, and letters typed after
+// Alt+F4 are letters, not Alt+letter.
+std::vector<int> modifiers_let_go(unsigned state, int vk, const bool (&held)[3]);
+// The virtual keys of the three modifiers, in the order `held` takes them.
+constexpr int kModifierKeys[3] = {VK_SHIFT, VK_CONTROL, VK_MENU};
 
 // The mouse messages of a pointer button: 1 left, 2 middle, 3 right, 0 for
 // the others (the wheel).

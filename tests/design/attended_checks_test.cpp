@@ -45,15 +45,24 @@ int base_slab_notices(const test::ScriptedUi& ui) {
 }
 
 // The notice comes before a person's check under more than 1.0 m of fill,
-// and the check then runs; Cancel in the envelope dialog ends it there.
+// and the check then runs; Cancel in the envelope dialog ends it there.  A
+// multiple-fill run is judged by its shallowest depth, whatever the job's
+// single fill depth says.
 TEST_F(AttendedChecks, FatigueNoticeAboveOneMetreOfFill) {
   struct Case {
     float fill;
+    int multifill;
+    float lowest, highest;
     bool notice;
   };
-  for (const Case c : {Case{1.0f, false}, Case{1.01f, true}}) {
-    SCOPED_TRACE(c.fill);
+  for (const Case c : {Case{1.0f, 0, 0, 0, false}, Case{1.01f, 0, 0, 0, true}, Case{1.5f, 1, 0.6f, 1.8f, false},
+                       Case{0.6f, 1, 1.2f, 1.8f, true}}) {
+    SCOPED_TRACE(std::to_string(c.fill) + " multiple " + std::to_string(c.multifill));
     vesrel.fill_depth = c.fill;
+    veslop.multifill_flag = c.multifill;
+    veslop.fill_lowest = c.lowest;
+    veslop.fill_highest = c.highest;
+    veslop.fill_increment = 0.6f;
     ASSERT_TRUE(baslodsave());
     test::ScriptedUi ui;
     if (c.notice) ui.panel(6);  // the notice's OK

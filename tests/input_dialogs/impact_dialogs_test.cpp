@@ -90,6 +90,11 @@ TEST_F(DialogJob, UserImpactRowsKeptInPanels) {
                                       "I = Ihmax - c*(H-d)  but >= Ihmin", "Impact Option for User Vehicle #2", "Fixed",
                                       "Variable", "Impact Option for User Vehicle #3", "Variable"}));
   EXPECT_EQ(shown(p.values, {2, 3, 21, 22, 24, 25}), (std::vector<std::string>{"", "1", "1", "", "", ""}));
+  // The fixed factor is not applied to a locomotive, and the dialog says so.
+  EXPECT_EQ(shown(p.prompts, {15, 16, 17}),
+            (std::vector<std::string>{"Both options apply to road vehicles only:",
+                                      "a locomotive (300LA ...) takes the railway",
+                                      "impact formula, whatever is set here."}));
   EXPECT_EQ(vesrel.user_impact_fixed, 1.25f);
   // Vehicle 3 had neither button on: OK stores the fixed option.
   EXPECT_EQ(vesrel.user_impact_indicator, 2);

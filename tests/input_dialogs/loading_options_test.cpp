@@ -127,12 +127,14 @@ TEST_F(DialogJob, VehicleFilesChosen) {
   ASSERT_EQ(ui.file_dialogs.size(), 2u);
   EXPECT_EQ(ui.file_dialogs[0].pattern, "*.lod");
   EXPECT_NE(ui.file_dialogs[0].directory.find("vehicles"), std::string::npos);
-  EXPECT_EQ(vesstr.construction_vehicle_file, m16);
+  // Chosen in the installation's vehicle folder: kept under the folder's
+  // name, as the shipped jobs keep theirs, so the job can move.
+  EXPECT_EQ(vesstr.construction_vehicle_file, ".\\vehicles\\M16N1.LOD");
   EXPECT_EQ(vesstr.user_vehicle2_file, ".\\vehicles\\Null_vehicle.lod");
   EXPECT_TRUE(marked());
   EXPECT_NE(work(), before);
   reread();
-  EXPECT_EQ(vesstr.construction_vehicle_file, m16);
+  EXPECT_EQ(vesstr.construction_vehicle_file, ".\\vehicles\\M16N1.LOD");
 
   // AUSTROADS 1992 shows the same file name on its button.
   vesint.design_standard = 1;
@@ -140,6 +142,15 @@ TEST_F(DialogJob, VehicleFilesChosen) {
   getloading();
   EXPECT_EQ(row(ui.panels.back(), 16), "Construction Veh.");
   EXPECT_EQ(value(ui.panels.back(), 16), "M16N1.LOD");
+
+  // Chosen outside it: the path as the file dialog gave it.
+  const std::string own = (dir.path() / "own" / "M16N1.LOD").string();
+  dir.write("own/M16N1.LOD", dir.read("vehicles/M16N1.LOD"));
+  ui.panel(16);
+  ui.file(own);
+  ui.panel(kOk);
+  getloading();
+  EXPECT_EQ(vesstr.construction_vehicle_file, own);
 }
 
 // A chosen path that the job file cannot hold is refused with its box and

@@ -121,8 +121,13 @@ class ReadableLabels : public ::testing::TestWithParam<bool> {
   std::vector<float> values(int pen, int k) const {
     std::vector<float> out;
     Qvdatas& q = qvdatas;
+    bool base = false;
+    for (int i = 1; i <= q.result_node_count; ++i) base = base || q.node_side(i) == 4;
     for (int i = 1; i <= q.result_node_count; ++i) {
-      if (vesint.design_section(i) != 1) continue;
+      // The moment is labelled at the unit's corners too.
+      const int side = q.node_side(i);
+      const bool corner = side == -1 || side == -2 || (side == -3 && base);
+      if (vesint.design_section(i) != 1 && !(pen == kMoment && corner)) continue;
       for (int j = 1; j <= 2; ++j) {
         if (pen == kMoment) out.push_back(q.case_moment()(j, i, k));
         if (pen == kShear) out.push_back(q.case_shear()(j, i, k));

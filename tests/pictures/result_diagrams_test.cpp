@@ -112,7 +112,13 @@ TEST_F(Results, MomentSidesWithTheirCornersAndLabels) {
     EXPECT_EQ(t->points, 9);
     EXPECT_EQ(t->pen, kMoment);
   }
-  EXPECT_EQ(p.text("10.0"), nullptr);  // node 1 is no design section
+  EXPECT_EQ(p.text("10.0"), nullptr);  // node 1 is no design section, nor a corner
+  // The corners (nodes 2 and 4) carry their own moments, once each; the
+  // right leg's foot (node 5, which ends the base's list) is no corner.
+  int corner_labels = 0;
+  for (const test::PageText& t : p.texts)
+    if (t.points == 9 && (t.trimmed() == "-2.0" || t.trimmed() == "4.0")) ++corner_labels;
+  EXPECT_EQ(corner_labels, 4);
   // The chain over the five points and the legend.
   expect_lines(lines_in(kNode), {{3, 1, 3, 5.5f}, {3, 5.5f, 5.25f, 5.5f}, {5.25f, 5.5f, 7.5f, 5.5f}, {7.5f, 5.5f, 7.5f, 1}});
   EXPECT_EQ(p.circles.size(), 5u);

@@ -884,6 +884,81 @@ TEST_P(Desktop, TheEnvelopeChooserLiesWithinTheScreen) {
   EXPECT_TRUE(display_answers());
 }
 
+// Alt+F4 on a changed job (a window manager takes the chord, and with it
+// Alt's release): "Save changes to model?" answered with Return (Yes),
+// then a name typed into Save As holding n and s (the field's and Save's
+// shortcuts) is taken whole, as typed letters, not as Alt+letter.
+TEST_P(Desktop, AfterAltF4ANameIsTypedWhole) {
+  start("click_item 1029\nmenu 253\nclick_item 1025\nkey end\nkey shift+home\ntype 3\nbutton OK\n");
+  const ::Window main = find_window("VESKARO Version 2.101 : Untitled");
+  ASSERT_NE(main, 0u) << vk::test::slurp(logs.string() + ".err");
+  ASSERT_TRUE(wait_focus(main));
+  xdotool({"key", "alt+F4"});
+  const ::Window question = find_window("Veskaro WARNING");
+  ASSERT_NE(question, 0u) << vk::test::slurp(logs.string() + ".err");
+  xdotool({"key", "Return"});
+  const ::Window save_as = find_window("Save As");
+  ASSERT_NE(save_as, 0u) << vk::test::slurp(logs.string() + ".err");
+  xdotool({"type", "--delay", "30", "crownbase27x18"});
+  xdotool({"key", "Return"});
+  EXPECT_EQ(wait_exit(pid), 0) << vk::test::slurp(logs.string() + ".err");
+  pid = -1;
+  EXPECT_TRUE(fs::exists(dir.path() / "jobs" / "crownbase27x18.ves"));
+  std::vector<std::string> saved;
+  for (const auto& e : fs::directory_iterator(dir.path() / "jobs"))
+    if (e.path().extension() == ".ves") saved.push_back(e.path().filename().string());
+  EXPECT_EQ(saved.size(), 1u) << ::testing::PrintToString(saved);
+}
+
+// Alt+F4, Yes, a name that exists typed into Save As, No to the replace
+// question: Escape then closes Save As (an Alt the program still thought
+// held made Escape a mnemonic key), and the program stays.
+TEST_P(Desktop, EscapeClosesSaveAsAfterNoToReplace) {
+  dir.write("jobs/taken.ves", "kept\n");
+  start("click_item 1029\nmenu 253\nclick_item 1025\nkey end\nkey shift+home\ntype 3\nbutton OK\n");
+  const ::Window main = find_window("VESKARO Version 2.101 : Untitled");
+  ASSERT_NE(main, 0u) << vk::test::slurp(logs.string() + ".err");
+  ASSERT_TRUE(wait_focus(main));
+  xdotool({"key", "alt+F4"});
+  ASSERT_NE(find_window("Veskaro WARNING"), 0u) << vk::test::slurp(logs.string() + ".err");
+  xdotool({"key", "Return"});
+  const ::Window save_as = find_window("Save As");
+  ASSERT_NE(save_as, 0u) << vk::test::slurp(logs.string() + ".err");
+  xdotool({"type", "--delay", "30", "taken"});
+  xdotool({"key", "Return"});
+  const ::Window replace = find_window("Save As", [] {});
+  ASSERT_NE(replace, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  xdotool({"key", "Return"});  // No, the question's default
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  xdotool({"key", "Escape"});
+  EXPECT_TRUE(gone_within(save_as, std::chrono::seconds(3))) << "Escape did not close Save As";
+  EXPECT_EQ(dir.read("jobs/taken.ves"), "kept\n");
+  ::kill(pid, SIGTERM);
+}
+
+// Loadings > Loading Options > View compacted fill horizontal pressures:
+// the picture over the screen and its panel in front of it with the
+// keyboard focus, so that Escape closes both.
+TEST_P(Desktop, ThePressureViewersPanelStandsInFrontWithTheFocus) {
+  // The button pressed once the display has shown the dialog (at once, the
+  // windows open before the display has taken the dialog up).
+  start("click_item 1029\nmenu 15\nwait 1000\nbutton View compacted fill horizontal pressures\n");
+  const ::Window panel = find_window("View compacted fill horizontal press");
+  ASSERT_NE(panel, 0u) << vk::test::slurp(logs.string() + ".err");
+  const ::Window picture = find_window("Select Parametric Option");
+  ASSERT_NE(picture, 0u);
+  EXPECT_TRUE(wait_focus(panel)) << "the panel has not the keyboard focus";
+  // Settled: a window manager may still hand the focus about.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(wait_focus(panel)) << "the panel lost the keyboard focus";
+  EXPECT_TRUE(stacked_above(panel, picture));
+  xdotool({"key", "Escape"});
+  EXPECT_TRUE(gone_within(panel, std::chrono::seconds(2)));
+  EXPECT_TRUE(gone_within(picture, std::chrono::seconds(2)));
+  ::kill(pid, SIGTERM);
+}
+
 const auto kServerName = [](const ::testing::TestParamInfo<Manager>& info) {
   return std::string(info.param == Manager::openbox ? "UnderOpenbox" : info.param == Manager::twm ? "UnderTwm" : "Bare");
 };

@@ -68,6 +68,27 @@ TEST(X11Input, AKeyEventMakesTheMessagesTheScriptPosts) {
   for (const auto& c : cases) EXPECT_EQ(key_messages(c.vk, c.press, c.repeat, c.ctrl, c.alt, c.chars), c.messages) << c.what;
 }
 
+// A modifier whose release a window manager took (Alt+F4, Alt+Tab) is let
+// go at the next key whose state word says it is up; the modifier's own
+// event and a modifier the state still holds are left alone.
+TEST(X11Input, AModifierTheStateSaysIsUpIsLetGo) {
+  struct Case {
+    const char* what;
+    unsigned state;
+    int vk;
+    bool held[3];
+    std::vector<int> let_go;
+  };
+  const Case cases[] = {
+      {"n after Alt+F4: Alt let go", 0, 'N', {false, false, true}, {VK_MENU}},
+      {"Alt still held: Alt+N", kMod1Mask, 'N', {false, false, true}, {}},
+      {"Alt pressed again: its own event", 0, VK_MENU, {false, false, true}, {}},
+      {"Shift and Control lost too", kMod1Mask, 'S', {true, true, true}, {VK_SHIFT, VK_CONTROL}},
+      {"nothing held", 0, 'A', {false, false, false}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(modifiers_let_go(c.state, c.vk, c.held), c.let_go) << c.what;
+}
+
 TEST(X11Input, PointerButtonsAndTheirFlags) {
   EXPECT_EQ(button_message(1, true, false), WM_LBUTTONDOWN);
   EXPECT_EQ(button_message(1, true, true), WM_LBUTTONDBLCLK);
