@@ -111,6 +111,21 @@ void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments, bool sta
   infomessage(kUncheckedCaption, text);
 }
 
+namespace {
+// Every design check run at once on the bars the automatic design chose,
+// as --auto-bars ends: its failing lines and closing line in one box, so
+// the window's verdict is the command line's.
+void tell_whole_design_verdict() {
+  const DesignVerdict v = whole_design_verdict();
+  std::string text;
+  for (const std::string& line : v.lines) text += (text.empty() ? "" : "\n") + line;
+  if (text.empty()) return;
+  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  infomessage(v.passes ? "Design after Auto-select: all sections pass" : "Design after Auto-select: not shown to pass",
+              text + ".");
+}
+}  // namespace
+
 CheckEnd run_check_session(const CheckSession& s, Attendance how) {
   const bool person = how == Attendance::person;
   int kept = 1;
@@ -126,6 +141,9 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
   bool auto_select = false;
   int rows = 0;
   bool told = false;
+  // An automatic design ran in this session: the whole design's verdict is
+  // said when it ends, as the command line says it after --auto-bars.
+  bool chose_any = false;
   // Every session starts on its first sheet.
   shown_sheet() = 0;
   bool chose_bars = false;
@@ -142,13 +160,15 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
       text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
       infomessage("Bars not found", text + ".");
     }
-    chose_bars = false;
     // A part of the unit without a design section is checked nowhere on
-    // the sheet: said once, after the sheet is first shown.
-    if (person && !told) {
+    // the sheet, and a moment at no design section may exceed what the
+    // bars give: said after the sheet is first shown, and again whenever
+    // new bars or a new envelope change what the sheet found.
+    if (person && (!told || chose_bars)) {
       told = true;
       tell_unchecked_groups(sheet_findings().moments);
     }
+    chose_bars = false;
     bool redraw = false;
     while (!redraw) {
       int option = 0;
@@ -181,6 +201,7 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
         redraw = true;
       } else if (option == 2) {
         if (!form_envelope(session, person, formed, choice)) return CheckEnd::ended;
+        told = false;
         redraw = true;
       } else if (option == 3 && s.shear_options) {
         int ok = 0;
@@ -196,6 +217,7 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
       } else if (option == 4 && (s.auto_by_sheet || s.auto_design)) {
         start_bar_shortfalls();
         chose_bars = true;
+        chose_any = true;
         if (s.auto_design) s.auto_design();
         auto_select = s.auto_by_sheet;
         redraw = true;
@@ -205,6 +227,7 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
         // Exit, or the menu closed: the bar counts the automatic design
         // chose reach the work file here.
         baslodsave();
+        if (person && chose_any) tell_whole_design_verdict();
         startveskaro();
         return ended_by(rows);
       }

@@ -170,7 +170,8 @@ TEST_P(BothJobs, EnvelopeOfEnvelopesAsTheRoadFormsIt) {
 
 // The bending check through Envelope ALL writes the report design-all
 // writes; its automatic choice of bars, with more steel asked for than any
-// face holds, gives the counts of --auto-bars.
+// face holds, gives the counts of --auto-bars, and on Exit the window says
+// the whole design's verdict as --auto-bars closes.
 TEST_P(BothJobs, BendingThroughEnvelopeAllAndItsAutoSelectAsTheRoad) {
   use_job(GetParam());
   Ran r = windowed({"menu 255", "button Envelope ALL", "button OK", "button Exit"});
@@ -183,13 +184,24 @@ TEST_P(BothJobs, BendingThroughEnvelopeAllAndItsAutoSelectAsTheRoad) {
   use_job(GetParam());
   set_work(" Minimum steel area permitted", " 1000.0", true);
   const std::string job = dir.read("veskaro.dat");
-  r = windowed({"menu 255", "button Envelope ALL", "button OK", "button Auto-select number of bars", "button Exit"});
+  r = windowed({"menu 255", "button Envelope ALL", "button OK", "button Auto-select number of bars", "button Exit",
+                "controls verdict.txt", "key return"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string window_job = dir.read("veskaro.dat");
   const std::string window_report = dir.read("Bending-Report.txt");
+  const std::string verdict = dir.read("verdict.txt");
   dir.write("veskaro.dat", job);
   r = road({"--auto-bars", "bending"});
   ASSERT_NE(r.status, 1) << r.err;
+  // The box: passing or not as the road's exit status, and the road's
+  // closing line in it.
+  EXPECT_NE(verdict.find(r.status == 0 ? "Design after Auto-select: all sections pass"
+                                       : "Design after Auto-select: not shown to pass"),
+            std::string::npos)
+      << verdict;
+  std::string closing = r.out.substr(0, r.out.size() - 1);
+  closing = closing.substr(closing.rfind('\n') + 1 + std::string("veskaro-road: ").size());
+  EXPECT_NE(verdict.find(closing.substr(1)), std::string::npos) << closing << "\n" << verdict;
   EXPECT_NE(window_job, job);
   // The save date aside, the work files alike.
   EXPECT_EQ(undated_job(window_job), undated_job(dir.read("veskaro.dat")));
