@@ -31,49 +31,13 @@ using vk::test::Ran;
 using vk::test::slurp;
 using vk::test::road;
 using vk::test::count;
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using vk::test::lines_of;
 
 // A job laid out from a default job, its values set by label: a quoted
 // label-and-value line takes the value after its comma, a bare label line
 // the line after it.
-struct Job {
-  vk::test::TempDir tmp;
-  fs::path dir = tmp.path() / "job";
-  Job(const char* type, const std::map<std::string, std::string>& values) {
-    EXPECT_EQ(road({"--setup", dir.string(), type}).status, 0);
-    set(values);
-  }
-  void set(const std::map<std::string, std::string>& values) const {
-    std::vector<std::string> lines = lines_of(work());
-    for (const auto& [label, value] : values) {
-      bool found = false;
-      for (std::size_t i = 0; i < lines.size() && !found; ++i) {
-        const std::size_t at = lines[i].find(label);
-        if (at == std::string::npos) continue;
-        const std::size_t comma = lines[i].find("\", ", at);
-        if (comma != std::string::npos) lines[i] = lines[i].substr(0, comma + 3) + value;
-        else lines[i + 1] = " " + value;
-        found = true;
-      }
-      EXPECT_TRUE(found) << label;
-    }
-    write(lines);
-  }
-  std::string work() const { return slurp(dir / "veskaro.dat"); }
-  void write(const std::vector<std::string>& lines) const {
-    std::ofstream out(dir / "veskaro.dat", std::ios::binary);
-    for (const std::string& line : lines) out << line << "\n";
-  }
-  Ran run(std::vector<std::string> args) const {
-    args.insert(args.begin(), dir.string());
-    return road(args);
-  }
+struct Job : vk::test::LabelledJob {
+  using LabelledJob::LabelledJob;
   // The value after the comma of a label-and-value line, or the numbers
   // of the line after a bare label line.
   double number(const std::string& label) const { return numbers(label).at(0); }

@@ -25,48 +25,12 @@ namespace {
 using vk::test::Ran;
 using vk::test::road;
 using vk::test::slurp;
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using vk::test::lines_of;
 
 // A job laid out from a default job, its values set by label (the value
 // after a label line's comma, or the line after a bare label line).
-struct Job {
-  vk::test::TempDir tmp;
-  fs::path dir = tmp.path() / "job";
-  Job(const char* type, const std::map<std::string, std::string>& values) {
-    EXPECT_EQ(road({"--setup", dir.string(), type}).status, 0);
-    set(values);
-  }
-  void set(const std::map<std::string, std::string>& values) const {
-    std::vector<std::string> lines = lines_of(work());
-    for (const auto& [label, value] : values) {
-      bool done = false;
-      for (std::size_t i = 0; i + 1 < lines.size() && !done; ++i) {
-        const std::size_t at = lines[i].find(label);
-        if (at == std::string::npos) continue;
-        const std::size_t comma = lines[i].find("\", ", at);
-        if (comma != std::string::npos) lines[i] = lines[i].substr(0, comma + 3) + value;
-        else lines[i + 1] = " " + value;
-        done = true;
-      }
-      EXPECT_TRUE(done) << label;
-    }
-    write(lines);
-  }
-  std::string work() const { return slurp(dir / "veskaro.dat"); }
-  void write(const std::vector<std::string>& lines) const {
-    std::ofstream out(dir / "veskaro.dat", std::ios::binary);
-    for (const std::string& line : lines) out << line << "\n";
-  }
-  Ran run(std::vector<std::string> args) const {
-    args.insert(args.begin(), dir.string());
-    return road(args);
-  }
+struct Job : vk::test::LabelledJob {
+  using LabelledJob::LabelledJob;
   std::string critical_locations() const {
     const std::vector<std::string> lines = lines_of(work());
     for (std::size_t i = 0; i + 2 < lines.size(); ++i)

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/process.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vk::test {
 
@@ -26,6 +27,50 @@ inline Ran road(const std::vector<std::string>& args) {
   argv.insert(argv.end(), args.begin(), args.end());
   return run_process(argv);
 }
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// A job laid out from a default job in a directory of its own, its values
+// set by label: a quoted label-and-value line takes the value after its
+// comma, a bare label line the line after it.
+struct LabelledJob {
+  TempDir tmp;
+  std::filesystem::path dir = tmp.path() / "job";
+  LabelledJob(const char* type, const std::map<std::string, std::string>& values) {
+    EXPECT_EQ(road({"--setup", dir.string(), type}).status, 0);
+    set(values);
+  }
+  void set(const std::map<std::string, std::string>& values) const {
+    std::vector<std::string> lines = lines_of(work());
+    for (const auto& [label, value] : values) {
+      bool found = false;
+      for (std::size_t i = 0; i + 1 < lines.size() && !found; ++i) {
+        const std::size_t at = lines[i].find(label);
+        if (at == std::string::npos) continue;
+        const std::size_t comma = lines[i].find("\", ", at);
+        if (comma != std::string::npos) lines[i] = lines[i].substr(0, comma + 3) + value;
+        else lines[i + 1] = " " + value;
+        found = true;
+      }
+      EXPECT_TRUE(found) << label;
+    }
+    write(lines);
+  }
+  std::string work() const { return slurp(dir / "veskaro.dat"); }
+  void write(const std::vector<std::string>& lines) const {
+    std::ofstream out(dir / "veskaro.dat", std::ios::binary);
+    for (const std::string& line : lines) out << line << "\n";
+  }
+  Ran run(std::vector<std::string> args) const {
+    args.insert(args.begin(), dir.string());
+    return road(args);
+  }
+};
 
 inline int count(const std::string& text, const std::string& what) {
   int n = 0;
