@@ -107,11 +107,12 @@ TEST_F(Lanes, MoreDesignLanesNeverLoadTheSlabLess) {
       fewer = q;
     }
   }
-  // The shipped crown's M1600 at 0.5 m with its impact: 89.09 kN/m.
+  // The shipped crown's M1600 at 0.5 m with its impact 1 + 0.4 - 0.15 x 0.5
+  // = 1.325: 60 / 0.825 x 1.325 = 96.36 kN/m.
   highway_crown(0.5f);
   float I = 0;
   impacts(I, 1, 0.5f);
-  EXPECT_NEAR(line_load("M16N5.LOD", 0.5f) * I, 89.09f, 0.01f);
+  EXPECT_NEAR(line_load("M16N5.LOD", 0.5f) * I, 96.36f, 0.01f);
 }
 
 // A file outside the library's lane families takes its own first lanes:
