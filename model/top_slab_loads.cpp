@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -353,24 +355,221 @@ void lodbsq(CriterionBests& best) {
   getpre.cell_load = cells;
 }
 
+namespace {
+
+// What a profile search reads, bit for bit: the vehicle as read and
+// factored, the fill, the grid and the kernel in use.
+std::vector<std::uint32_t> profile_search_inputs() {
+  const auto& g = getpre;
+  std::vector<std::uint32_t> key;
+  const auto put = [&](float v) { key.push_back(std::bit_cast<std::uint32_t>(v)); };
+  key.push_back(static_cast<std::uint32_t>(g.axle_count));
+  key.push_back(static_cast<std::uint32_t>(g.wheel_count));
+  key.push_back(vesint.serviceability == 1 || vesint.design_standard == 1 ? 1u : 0u);
+  key.push_back(full_position_sweep() ? 1u : 0u);
+  for (const float v : {g.fill_depth, g.wheel_factor, g.increment, g.wheel_set_width, g.slab_span, vesrel.unit_length})
+    put(v);
+  for (int j = 1; j <= std::clamp(g.axle_count, 0, 50); ++j) {
+    put(g.axle_spacing(j));
+    for (int w = 1; w <= std::clamp(g.wheel_count, 0, 20); ++w) {
+      put(g.wheel_offset(w, j));
+      put(g.wheel_load(w, j));
+    }
+  }
+  return key;
+}
+
+// A profile search's outcome: the largest pressure and the cell loads it
+// leaves.
+struct ProfileSearchResult {
+  float largest = 0.0f;
+  Array1<float, 50> cells;
+};
+
+// The searches already made.  The traffic profiles search the same vehicle
+// at the same levels more than once in a road (a file that is also a
+// sibling of another, the profiles formed again for the deck), and a
+// search with inputs equal bit for bit gives the same result.
+std::vector<std::pair<std::vector<std::uint32_t>, ProfileSearchResult>>& profile_searches() {
+  static std::vector<std::pair<std::vector<std::uint32_t>, ProfileSearchResult>> made;
+  return made;
+}
+
+void profile_search(float& largest);
+
+}  // namespace
+
 void profilelodbsq(float& largest) {
+  auto key = profile_search_inputs();
+  auto& made = profile_searches();
+  const auto hit = std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == key; });
+  if (hit != made.end()) {
+    // The searched state as the search leaves it: axle and wheel offsets
+    // cumulative, the fill squared, the cell loads of its last position.
+    auto& g = getpre;
+    g.vehicle_length = cumulate_axle_offsets();
+    for (int j = 1; j <= g.axle_count; ++j)
+      for (int w = 2; w <= g.wheel_count; ++w) g.wheel_offset(w, j) += g.wheel_offset(w - 1, j);
+    g.fill_square = g.fill_depth * g.fill_depth;
+    g.cell_load = hit->second.cells;
+    largest = hit->second.largest;
+    return;
+  }
+  profile_search(largest);
+  constexpr std::size_t kKept = 1024;
+  if (made.size() >= kKept) made.erase(made.begin());
+  made.push_back({std::move(key), {largest, getpre.cell_load}});
+}
+
+namespace {
+
+// The largest of the cell pressures getceb leaves.
+float most_cell() {
+  float m = 0.0f;
+  for (int i = 1; i <= 50; ++i) m = std::max(m, getpre.cell_load(i));
+  return m;
+}
+
+// The profile search's steps (lead x = (i - 1) inc, lateral step m as
+// boussinesq_positions takes them), evaluated only where a bound on the
+// largest cell pressure reaches what has been found.  A wheel of load P
+// puts on any cell at most P times the kernel at the least distance from
+// it to the grid (the nearest cell centre along the span, the nearest of
+// the five lateral points across), so a step whose wheels together give
+// less than the largest pressure found cannot give it; the bounds are
+// taken 1 % high, far beyond the rounding of the floats that compute the
+// cells.  Whole rows of steps (one lead position) are passed over first,
+// with every wheel at its least lateral distance.  The steps evaluated
+// are those the plain search must see to find the same largest pressure,
+// and on a tie the first step in the plain search's order is kept, so the
+// result is the plain search's bit for bit.  Leaves the cell loads of the
+// last step, as the plain search does.  False, with getpre untouched,
+// when the vehicle gives no finite bound.
+bool bounded_largest(float& largest, float& at_x, float& at_y) {
+  auto& g = getpre;
+  const float H = g.fill_depth, inc = g.increment, wset = g.wheel_set_width;
+  const int na = g.axle_count, nt = g.wheel_count;
+  if (full_position_sweep() || !(std::isfinite(H) && H > 0.0f) || !(std::isfinite(inc) && inc > 0.0f) ||
+      !std::isfinite(wset) || !(std::isfinite(g.wheel_factor) && g.wheel_factor >= 0.0f) || na < 1 || na > 50 ||
+      nt < 1 || nt > 20 || !(std::isfinite(g.slab_span) && g.slab_span > 0.0f) || !std::isfinite(vesrel.unit_length))
+    return false;
+  for (int j = 1; j <= na; ++j) {
+    if (!std::isfinite(g.axle_spacing(j))) return false;
+    for (int w = 1; w <= nt; ++w)
+      if (!(std::isfinite(g.wheel_load(w, j)) && g.wheel_load(w, j) >= 0.0f && std::isfinite(g.wheel_offset(w, j))))
+        return false;
+  }
+  // The vehicle's length as cumulate_axle_offsets sums it, and the steps.
+  float length = g.axle_spacing(1);
+  for (int j = 2; j <= na; ++j) length += g.axle_spacing(j);
+  const double nx_real = (static_cast<double>(g.slab_span) + length) / inc + 1.0;
+  const double ny_real = (static_cast<double>(vesrel.unit_length) + wset) / (2.0 * inc) + 1.0;
+  if (!(nx_real >= 1.0 && ny_real >= 1.0 && nx_real * ny_real < 5.0e7)) return false;
+  // As boussinesq_positions makes them.
+  g.vehicle_length = cumulate_axle_offsets();
+  for (int j = 1; j <= na; ++j)
+    for (int w = 2; w <= nt; ++w) g.wheel_offset(w, j) += g.wheel_offset(w - 1, j);
+  g.fill_square = H * H;
+  const CellGrid grid = cell_grid();
+  const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f);
+  const int ny = static_cast<int>((vesrel.unit_length + wset) / (2.0f * inc) + 1.0f);
+  const auto lead = [&](int i) { return static_cast<float>(i - 1) * inc; };
+  const auto lateral = [&](int m) { return -wset + static_cast<float>(m - 1) * 2.0f * inc; };
   largest = 0.0f;
-  const auto most = [] {
-    float m = 0.0f;
-    for (int i = 1; i <= 50; ++i) m = std::max(m, getpre.cell_load(i));
-    return m;
+  if (nx < 1 || ny < 1) return true;
+  const bool boussinesq = vesint.serviceability == 1 || vesint.design_standard == 1;
+  const double h = H, h2 = h * h;
+  const double numerator = boussinesq ? 3.0 * h * h * h / 6.28318 : 4.671 * std::pow(h, 4.671) / 6.28318;
+  const auto kernel = [&](double r2) { return numerator / std::pow(r2, boussinesq ? 2.5 : 3.3355); };
+  std::vector<double> P(static_cast<std::size_t>(na * nt)), axle_sum(static_cast<std::size_t>(na), 0.0);
+  for (int j = 1; j <= na; ++j)
+    for (int w = 1; w <= nt; ++w) {
+      const double p = static_cast<double>(g.wheel_load(w, j)) * g.wheel_factor;
+      P[static_cast<std::size_t>((j - 1) * nt + w - 1)] = p;
+      axle_sum[static_cast<std::size_t>(j - 1)] += p;
+    }
+  double first_cell = grid.x0, last_cell = grid.x0;
+  for (int i = 1; i <= 50; ++i) last_cell = std::max(last_cell, static_cast<double>(grid.x0 + static_cast<float>(i - 1) * grid.c));
+  const double across_lo = grid.y0, across_hi = grid.y0 + 4.0f * grid.dy;
+  // Each axle's least squared distance along the span to a cell centre.
+  const auto along2 = [&](int i, std::vector<double>& a) {
+    const double X = lead(i);
+    for (int j = 1; j <= na; ++j) {
+      const double p = X - g.axle_spacing(j);
+      const double d = p < first_cell ? first_cell - p : p > last_cell ? p - last_cell : std::fmod(p - first_cell, grid.c);
+      const double e = std::min(d, p < first_cell || p > last_cell ? d : grid.c - d);
+      a[static_cast<std::size_t>(j - 1)] = e * e;
+    }
   };
-  float at_x = 0.0f, at_y = 0.0f;
-  boussinesq_positions(
-      [&](float x, float y) {
-        const float m = most();
-        if (m > largest) {
-          largest = m;
-          at_x = x;
-          at_y = y;
+  std::vector<std::pair<double, int>> rows;
+  rows.reserve(static_cast<std::size_t>(nx));
+  std::vector<double> a(static_cast<std::size_t>(na));
+  for (int i = 1; i <= nx; ++i) {
+    along2(i, a);
+    double ub = 0.0;
+    for (int j = 0; j < na; ++j) ub += axle_sum[static_cast<std::size_t>(j)] * kernel(h2 + a[static_cast<std::size_t>(j)]);
+    rows.emplace_back(1.01 * ub, i);
+  }
+  if (!std::all_of(rows.begin(), rows.end(), [](const auto& r) { return std::isfinite(r.first); })) {
+    // No bound: every step, in order (the cells are the plain search's).
+    rows.clear();
+    for (int i = 1; i <= nx; ++i) rows.emplace_back(std::numeric_limits<double>::infinity(), i);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
+  long best = -1;  // the best step's index in the plain search's order
+  std::vector<std::pair<double, int>> steps;
+  for (const auto& [row_bound, i] : rows) {
+    if (row_bound < largest) break;
+    along2(i, a);
+    steps.clear();
+    for (int m = 1; m <= ny; ++m) {
+      const double Y = lateral(m);
+      double ub = 0.0;
+      for (int j = 0; j < na; ++j)
+        for (int w = 0; w < nt; ++w) {
+          const double p = P[static_cast<std::size_t>(j * nt + w)];
+          if (p == 0.0) continue;
+          const double q = Y + g.wheel_offset(w + 1, j + 1);
+          const double d = q < across_lo ? across_lo - q : q > across_hi ? q - across_hi : 0.0;
+          ub += p * kernel(h2 + a[static_cast<std::size_t>(j)] + d * d);
         }
-      },
-      [&] { return static_cast<double>(largest); });
+      steps.emplace_back(std::isfinite(ub) ? 1.01 * ub : std::numeric_limits<double>::infinity(), m);
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
+    for (const auto& [bound, m] : steps) {
+      if (bound < largest) break;
+      const float x = lead(i), y = lateral(m);
+      getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
+      const float v = most_cell();
+      const long index = static_cast<long>(i - 1) * ny + (m - 1);
+      if (v > largest || (v == largest && best >= 0 && index < best)) {
+        largest = v;
+        best = index;
+        at_x = x;
+        at_y = y;
+      }
+    }
+  }
+  getceb(lateral(ny), lead(nx), grid.c, grid.x0, grid.dy, grid.y0);
+  return true;
+}
+
+void profile_search(float& largest) {
+  largest = 0.0f;
+  const auto most = [] { return most_cell(); };
+  float at_x = 0.0f, at_y = 0.0f;
+  if (!bounded_largest(largest, at_x, at_y)) {
+    boussinesq_positions(
+        [&](float x, float y) {
+          const float m = most();
+          if (m > largest) {
+            largest = m;
+            at_x = x;
+            at_y = y;
+          }
+        },
+        [&] { return static_cast<double>(largest); });
+  }
   // The largest pressure peaks between the steps too (under a wheel under
   // shallow fill): refined as the deck's criteria are.
   const float inc = getpre.increment;
@@ -383,6 +582,8 @@ void profilelodbsq(float& largest) {
   });
   getpre.cell_load = cells;
 }
+
+}  // namespace
 
 void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, float impact) {
   const int ut = std::abs(unit_type);
