@@ -423,6 +423,35 @@ void profilelodbsq(float& largest) {
 
 namespace {
 
+// t^-e bounded from above for t >= 1 by its value at a node at or below t:
+// 256 nodes an octave (a node within 0.4 % of t), up to 2^48.
+class PowerTable {
+ public:
+  explicit PowerTable(double e) : e_(e), nodes_(kOctaves * 256) {
+    for (int E = 1; E <= kOctaves; ++E)
+      for (int s = 0; s < 256; ++s)
+        nodes_[static_cast<std::size_t>((E - 1) * 256 + s)] = std::pow(std::ldexp(0.5 + s / 512.0, E), -e);
+  }
+  double at_most(double t) const {
+    if (!(t >= 1.0)) return std::pow(t, -e_);
+    int E = 0;
+    const double mantissa = std::frexp(t, &E);
+    if (E > kOctaves) return nodes_.back();
+    const int s = std::min(static_cast<int>((mantissa - 0.5) * 512.0), 255);
+    return nodes_[static_cast<std::size_t>((E - 1) * 256 + s)];
+  }
+
+ private:
+  static constexpr int kOctaves = 48;
+  double e_;
+  std::vector<double> nodes_;
+};
+
+const PowerTable& power_table(double e) {
+  static const PowerTable boussinesq(2.5), power_law(3.3355);
+  return e == 2.5 ? boussinesq : power_law;
+}
+
 // The largest of the cell pressures getceb leaves.
 float most_cell() {
   float m = 0.0f;
@@ -490,7 +519,6 @@ bool bounded_largest(float& largest, float& at_x, float& at_y) {
     }
   double first_cell = grid.x0, last_cell = grid.x0;
   for (int i = 1; i <= 50; ++i) last_cell = std::max(last_cell, static_cast<double>(grid.x0 + static_cast<float>(i - 1) * grid.c));
-  const double across_lo = grid.y0, across_hi = grid.y0 + 4.0f * grid.dy;
   // Each axle's least squared distance along the span to a cell centre.
   const auto along2 = [&](int i, std::vector<double>& a) {
     const double X = lead(i);
@@ -518,22 +546,46 @@ bool bounded_largest(float& largest, float& at_x, float& at_y) {
   std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
   long best = -1;  // the best step's index in the plain search's order
   std::vector<std::pair<double, int>> steps;
+  constexpr int kBlocks = 10;
+  double centre[50], across[5];
+  for (int i = 0; i < 50; ++i) centre[i] = grid.x0 + static_cast<float>(i) * grid.c;
+  for (int k = 0; k < 5; ++k) across[k] = grid.y0 + static_cast<float>(k) * grid.dy;
+  const PowerTable& table = power_table(boussinesq ? 2.5 : 3.3355);
+  const double scale = numerator / std::pow(h2, boussinesq ? 2.5 : 3.3355);
+  std::vector<double> block2(static_cast<std::size_t>(na * kBlocks));
   for (const auto& [row_bound, i] : rows) {
     if (row_bound < largest) break;
-    along2(i, a);
+    // Per block of five cells along the span, each axle's least squared
+    // distance to its cell centres; a step's bound is its largest block's
+    // sum over the wheels of the kernel's mean over the five lateral points
+    // (each kernel taken at a table node at or below its distance).
+    const double X = lead(i);
+    for (int j = 0; j < na; ++j)
+      for (int b = 0; b < kBlocks; ++b) {
+        const double p = X - g.axle_spacing(j + 1), lo = centre[b * 5], hi = centre[b * 5 + 4];
+        const double d = p < lo ? lo - p : p > hi ? p - hi : 0.0;
+        block2[static_cast<std::size_t>(j * kBlocks + b)] = d * d / h2;
+      }
     steps.clear();
     for (int m = 1; m <= ny; ++m) {
       const double Y = lateral(m);
-      double ub = 0.0;
+      std::array<double, kBlocks> sum{};
       for (int j = 0; j < na; ++j)
         for (int w = 0; w < nt; ++w) {
           const double p = P[static_cast<std::size_t>(j * nt + w)];
           if (p == 0.0) continue;
           const double q = Y + g.wheel_offset(w + 1, j + 1);
-          const double d = q < across_lo ? across_lo - q : q > across_hi ? q - across_hi : 0.0;
-          ub += p * kernel(h2 + a[static_cast<std::size_t>(j)] + d * d);
+          double l2[5];
+          for (int k = 0; k < 5; ++k) l2[k] = (across[k] - q) * (across[k] - q) / h2;
+          for (int b = 0; b < kBlocks; ++b) {
+            const double t = 1.0 + block2[static_cast<std::size_t>(j * kBlocks + b)];
+            double k5 = 0.0;
+            for (int k = 0; k < 5; ++k) k5 += table.at_most(t + l2[k]);
+            sum[static_cast<std::size_t>(b)] += p * k5;
+          }
         }
-      steps.emplace_back(std::isfinite(ub) ? 1.01 * ub : std::numeric_limits<double>::infinity(), m);
+      const double ub = 1.01 * 0.2 * scale * *std::max_element(sum.begin(), sum.end());
+      steps.emplace_back(std::isfinite(ub) ? ub : std::numeric_limits<double>::infinity(), m);
     }
     std::stable_sort(steps.begin(), steps.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
     for (const auto& [bound, m] : steps) {
