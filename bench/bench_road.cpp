@@ -26,6 +26,7 @@
 #include "engine/zelk.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
+#include "model/top_slab_loads.hpp"
 #include "platform/ui_port.hpp"
 #include "records/job.hpp"
 #include "records/veslop.hpp"
@@ -137,6 +138,7 @@ bool four_lane_job(int spread) {
 
 double road_cpu_seconds(int spread, bool& ok) {
   ok = four_lane_job(spread);
+  vk::forget_profile_searches();  // each road from nothing
   const std::clock_t start = std::clock();
   ok = ok && road();
   return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;

@@ -399,6 +399,8 @@ void profile_search(float& largest);
 
 }  // namespace
 
+void forget_profile_searches() { profile_searches().clear(); }
+
 void profilelodbsq(float& largest) {
   auto key = profile_search_inputs();
   auto& made = profile_searches();
