@@ -144,6 +144,124 @@ class FarBound {
   double numerator_ = 0.0;
 };
 
+// t^-e bounded from above for t >= 1 by its value at a node at or below t:
+// 256 nodes an octave (a node within 0.4 % of t), up to 2^48.
+class PowerTable {
+ public:
+  explicit PowerTable(double e) : e_(e), nodes_(kOctaves * 256) {
+    for (int E = 1; E <= kOctaves; ++E)
+      for (int s = 0; s < 256; ++s)
+        nodes_[static_cast<std::size_t>((E - 1) * 256 + s)] = std::pow(std::ldexp(0.5 + s / 512.0, E), -e);
+  }
+  double at_most(double t) const {
+    if (!(t >= 1.0)) return std::pow(t, -e_);
+    int E = 0;
+    const double mantissa = std::frexp(t, &E);
+    if (E > kOctaves) return nodes_.back();
+    const int s = std::min(static_cast<int>((mantissa - 0.5) * 512.0), 255);
+    return nodes_[static_cast<std::size_t>((E - 1) * 256 + s)];
+  }
+
+ private:
+  static constexpr int kOctaves = 48;
+  double e_;
+  std::vector<double> nodes_;
+};
+
+const PowerTable& power_table(double e) {
+  static const PowerTable boussinesq(2.5), power_law(3.3355);
+  return e == 2.5 ? boussinesq : power_law;
+}
+
+// Upper bounds of the cell pressures getceb gives, by blocks of five cells
+// along the span.  A wheel of load P puts on a cell of a block at most P
+// times the kernel at the least distance from the block's cell centres
+// along the span and from each lateral point across, averaged over the
+// five lateral points as the cells are; the kernel is taken from a table
+// at or above it and the bound 1 % high, far beyond the rounding of the
+// floats that compute the cells.  Formed once the search has made the
+// offsets cumulative.
+class BlockBound {
+ public:
+  static constexpr int kBlocks = 10;
+
+  explicit BlockBound(const CellGrid& grid)
+      : boussinesq_(vesint.serviceability == 1 || vesint.design_standard == 1),
+        table_(power_table(boussinesq_ ? 2.5 : 3.3355)) {
+    const auto& g = getpre;
+    const double H = g.fill_depth;
+    na_ = g.axle_count;
+    nt_ = g.wheel_count;
+    usable_ = std::isfinite(H) && H > 0.0 && std::isfinite(g.wheel_factor) && g.wheel_factor >= 0.0f && na_ >= 1 &&
+              na_ <= 50 && nt_ >= 1 && nt_ <= 20;
+    if (!usable_) return;
+    h2_ = H * H;
+    const double numerator = boussinesq_ ? 3.0 * H * H * H / 6.28318 : 4.671 * std::pow(H, 4.671) / 6.28318;
+    scale_ = 1.01 * 0.2 * numerator / std::pow(h2_, boussinesq_ ? 2.5 : 3.3355);
+    for (int i = 0; i < 50; ++i) centre_[static_cast<std::size_t>(i)] = grid.x0 + static_cast<float>(i) * grid.c;
+    for (int k = 0; k < 5; ++k) across_[static_cast<std::size_t>(k)] = grid.y0 + static_cast<float>(k) * grid.dy;
+    load_.resize(static_cast<std::size_t>(na_ * nt_));
+    for (int j = 1; j <= na_; ++j) {
+      usable_ = usable_ && std::isfinite(g.axle_spacing(j));
+      for (int w = 1; w <= nt_; ++w) {
+        const double p = static_cast<double>(g.wheel_load(w, j)) * g.wheel_factor;
+        usable_ = usable_ && std::isfinite(p) && p >= 0.0 && std::isfinite(g.wheel_offset(w, j));
+        load_[static_cast<std::size_t>((j - 1) * nt_ + w - 1)] = p;
+      }
+    }
+    usable_ = usable_ && std::isfinite(scale_) && scale_ > 0.0;
+    block2_.resize(static_cast<std::size_t>(na_ * kBlocks));
+  }
+  bool usable() const { return usable_; }
+
+  // The lead position X the blocks are bounded for.
+  void lead(float X) {
+    const auto& g = getpre;
+    for (int j = 0; j < na_; ++j)
+      for (int b = 0; b < kBlocks; ++b) {
+        const double p = static_cast<double>(X) - g.axle_spacing(j + 1);
+        const double lo = centre_[static_cast<std::size_t>(b * 5)], hi = centre_[static_cast<std::size_t>(b * 5 + 4)];
+        const double d = p < lo ? lo - p : p > hi ? p - hi : 0.0;
+        block2_[static_cast<std::size_t>(j * kBlocks + b)] = d * d / h2_;
+      }
+  }
+
+  // Per block, at least the largest cell pressure of its cells with the
+  // first wheel at lateral position Y (infinite when no bound is known).
+  void blocks(float Y, std::array<double, kBlocks>& out) const {
+    const auto& g = getpre;
+    out.fill(0.0);
+    for (int j = 0; j < na_; ++j)
+      for (int w = 0; w < nt_; ++w) {
+        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
+        if (p == 0.0) continue;
+        const double q = static_cast<double>(Y) + g.wheel_offset(w + 1, j + 1);
+        double l2[5];
+        for (int k = 0; k < 5; ++k) {
+          const double d = across_[static_cast<std::size_t>(k)] - q;
+          l2[k] = d * d / h2_;
+        }
+        for (int b = 0; b < kBlocks; ++b) {
+          const double t = 1.0 + block2_[static_cast<std::size_t>(j * kBlocks + b)];
+          double k5 = 0.0;
+          for (int k = 0; k < 5; ++k) k5 += table_.at_most(t + l2[k]);
+          out[static_cast<std::size_t>(b)] += p * k5;
+        }
+      }
+    for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
+  }
+
+ private:
+  bool boussinesq_;
+  const PowerTable& table_;
+  bool usable_ = false;
+  int na_ = 0, nt_ = 0;
+  double h2_ = 1.0, scale_ = 0.0;
+  std::array<double, 50> centre_{};
+  std::array<double, 5> across_{};
+  std::vector<double> load_, block2_;
+};
+
 // Makes the axle offsets and the wheels' lateral positions cumulative and
 // runs every (lead, lateral) position of the search; `matters()` gives the
 // cell load below which no cell can change what the search has found (0
@@ -425,35 +543,6 @@ void profilelodbsq(float& largest) {
 
 namespace {
 
-// t^-e bounded from above for t >= 1 by its value at a node at or below t:
-// 256 nodes an octave (a node within 0.4 % of t), up to 2^48.
-class PowerTable {
- public:
-  explicit PowerTable(double e) : e_(e), nodes_(kOctaves * 256) {
-    for (int E = 1; E <= kOctaves; ++E)
-      for (int s = 0; s < 256; ++s)
-        nodes_[static_cast<std::size_t>((E - 1) * 256 + s)] = std::pow(std::ldexp(0.5 + s / 512.0, E), -e);
-  }
-  double at_most(double t) const {
-    if (!(t >= 1.0)) return std::pow(t, -e_);
-    int E = 0;
-    const double mantissa = std::frexp(t, &E);
-    if (E > kOctaves) return nodes_.back();
-    const int s = std::min(static_cast<int>((mantissa - 0.5) * 512.0), 255);
-    return nodes_[static_cast<std::size_t>((E - 1) * 256 + s)];
-  }
-
- private:
-  static constexpr int kOctaves = 48;
-  double e_;
-  std::vector<double> nodes_;
-};
-
-const PowerTable& power_table(double e) {
-  static const PowerTable boussinesq(2.5), power_law(3.3355);
-  return e == 2.5 ? boussinesq : power_law;
-}
-
 // The largest of the cell pressures getceb leaves.
 float most_cell() {
   float m = 0.0f;
@@ -512,13 +601,9 @@ bool bounded_largest(float& largest, float& at_x, float& at_y) {
   const double h = H, h2 = h * h;
   const double numerator = boussinesq ? 3.0 * h * h * h / 6.28318 : 4.671 * std::pow(h, 4.671) / 6.28318;
   const auto kernel = [&](double r2) { return numerator / std::pow(r2, boussinesq ? 2.5 : 3.3355); };
-  std::vector<double> P(static_cast<std::size_t>(na * nt)), axle_sum(static_cast<std::size_t>(na), 0.0);
+  std::vector<double> axle_sum(static_cast<std::size_t>(na), 0.0);
   for (int j = 1; j <= na; ++j)
-    for (int w = 1; w <= nt; ++w) {
-      const double p = static_cast<double>(g.wheel_load(w, j)) * g.wheel_factor;
-      P[static_cast<std::size_t>((j - 1) * nt + w - 1)] = p;
-      axle_sum[static_cast<std::size_t>(j - 1)] += p;
-    }
+    for (int w = 1; w <= nt; ++w) axle_sum[static_cast<std::size_t>(j - 1)] += static_cast<double>(g.wheel_load(w, j)) * g.wheel_factor;
   double first_cell = grid.x0, last_cell = grid.x0;
   for (int i = 1; i <= 50; ++i) last_cell = std::max(last_cell, static_cast<double>(grid.x0 + static_cast<float>(i - 1) * grid.c));
   // Each axle's least squared distance along the span to a cell centre.
@@ -548,46 +633,20 @@ bool bounded_largest(float& largest, float& at_x, float& at_y) {
   std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
   long best = -1;  // the best step's index in the plain search's order
   std::vector<std::pair<double, int>> steps;
-  constexpr int kBlocks = 10;
-  double centre[50], across[5];
-  for (int i = 0; i < 50; ++i) centre[i] = grid.x0 + static_cast<float>(i) * grid.c;
-  for (int k = 0; k < 5; ++k) across[k] = grid.y0 + static_cast<float>(k) * grid.dy;
-  const PowerTable& table = power_table(boussinesq ? 2.5 : 3.3355);
-  const double scale = numerator / std::pow(h2, boussinesq ? 2.5 : 3.3355);
-  std::vector<double> block2(static_cast<std::size_t>(na * kBlocks));
+  BlockBound bound(grid);
+  std::array<double, BlockBound::kBlocks> blocks{};
   for (const auto& [row_bound, i] : rows) {
     if (row_bound < largest) break;
-    // Per block of five cells along the span, each axle's least squared
-    // distance to its cell centres; a step's bound is its largest block's
-    // sum over the wheels of the kernel's mean over the five lateral points
-    // (each kernel taken at a table node at or below its distance).
-    const double X = lead(i);
-    for (int j = 0; j < na; ++j)
-      for (int b = 0; b < kBlocks; ++b) {
-        const double p = X - g.axle_spacing(j + 1), lo = centre[b * 5], hi = centre[b * 5 + 4];
-        const double d = p < lo ? lo - p : p > hi ? p - hi : 0.0;
-        block2[static_cast<std::size_t>(j * kBlocks + b)] = d * d / h2;
-      }
+    // A step's bound: its largest block's.
+    bound.lead(lead(i));
     steps.clear();
     for (int m = 1; m <= ny; ++m) {
-      const double Y = lateral(m);
-      std::array<double, kBlocks> sum{};
-      for (int j = 0; j < na; ++j)
-        for (int w = 0; w < nt; ++w) {
-          const double p = P[static_cast<std::size_t>(j * nt + w)];
-          if (p == 0.0) continue;
-          const double q = Y + g.wheel_offset(w + 1, j + 1);
-          double l2[5];
-          for (int k = 0; k < 5; ++k) l2[k] = (across[k] - q) * (across[k] - q) / h2;
-          for (int b = 0; b < kBlocks; ++b) {
-            const double t = 1.0 + block2[static_cast<std::size_t>(j * kBlocks + b)];
-            double k5 = 0.0;
-            for (int k = 0; k < 5; ++k) k5 += table.at_most(t + l2[k]);
-            sum[static_cast<std::size_t>(b)] += p * k5;
-          }
-        }
-      const double ub = 1.01 * 0.2 * scale * *std::max_element(sum.begin(), sum.end());
-      steps.emplace_back(std::isfinite(ub) ? ub : std::numeric_limits<double>::infinity(), m);
+      double ub = std::numeric_limits<double>::infinity();
+      if (bound.usable()) {
+        bound.blocks(lateral(m), blocks);
+        ub = *std::max_element(blocks.begin(), blocks.end());
+      }
+      steps.emplace_back(ub, m);
     }
     std::stable_sort(steps.begin(), steps.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
     for (const auto& [bound, m] : steps) {
