@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -268,8 +269,8 @@ class BlockBound {
 // while any can), and the positions at which every wheel is too far to
 // load a cell that much are passed over (the last position is always run,
 // so that the cell loads it leaves are those of a full search).
-template <typename Visit, typename Matters>
-void boussinesq_positions(Visit visit, Matters matters) {
+template <typename Visit, typename Matters, typename Skip>
+void boussinesq_positions(Visit visit, Matters matters, Skip skip) {
   auto& g = getpre;
   g.vehicle_length = cumulate_axle_offsets();
   for (int j = 1; j <= g.axle_count; ++j)
@@ -280,9 +281,14 @@ void boussinesq_positions(Visit visit, Matters matters) {
   const float inc = g.increment, wset = g.wheel_set_width;
   const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f);
   const int ny = static_cast<int>((vesrel.unit_length + wset) / (2.0f * inc) + 1.0f);
-  const auto run = [&](float x, int m) {
-    const float y = -wset + static_cast<float>(m - 1) * 2.0f * inc;
+  // Whether the cell loads getceb left are the last position's.
+  bool at_last = false;
+  // A position `skip` passes over is one whose visit would change nothing.
+  const auto run = [&](int i, int m) {
+    const float x = static_cast<float>(i - 1) * inc, y = -wset + static_cast<float>(m - 1) * 2.0f * inc;
+    if (skip(x, y)) return;
     getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
+    at_last = i == nx && m == ny;
     visit(x, y);
   };
   for (int i = 1; i <= nx; ++i) {
@@ -290,15 +296,18 @@ void boussinesq_positions(Visit visit, Matters matters) {
     // Step by step while nothing is known to be out of reach, then the
     // steps within reach of what the search has found.
     int m = 1;
-    while (m <= ny && !std::isfinite(bound.radius(matters()))) run(x, m++);
+    while (m <= ny && !std::isfinite(bound.radius(matters()))) run(i, m++);
     if (m > ny) continue;
     for (const auto& [from, to] : bound.near_steps(x, bound.radius(matters()), wset, inc, ny))
-      for (int k = std::max(from, m); k <= to; ++k) run(x, k);
+      for (int k = std::max(from, m); k <= to; ++k) run(i, k);
   }
   // The last position leaves the cell loads of a full search.
   if (nx >= 1 && ny >= 1) {
     const auto steps = bound.near_steps(static_cast<float>(nx - 1) * inc, bound.radius(matters()), wset, inc, ny);
-    if (steps.empty() || steps.back().second != ny) run(static_cast<float>(nx - 1) * inc, ny);
+    if (steps.empty() || steps.back().second != ny) run(nx, ny);
+    if (!at_last)
+      getceb(-wset + static_cast<float>(ny - 1) * 2.0f * inc, static_cast<float>(nx - 1) * inc, grid.c, grid.x0,
+             grid.dy, grid.y0);
   }
 }
 
@@ -448,6 +457,67 @@ void lodbsq(CriterionBests& best) {
       }
     }
   };
+  // A step changes nothing the search keeps when no criterion there can
+  // exceed the least of its kept peaks (nor so its best) and the step is
+  // no kept peak's: every list of peaks full, the step far from each kept
+  // one, and each criterion's bound at most its least kept value.  The
+  // criteria are sums over the cells of each cell's load times its unit
+  // parts (cheres), so the cells' block bounds times the blocks' summed
+  // parts bound them.  Such a step is passed over: the search keeps
+  // exactly what it keeps when it visits the step.
+  std::optional<BlockBound> bound;
+  struct BlockParts {
+    double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+    std::array<double, 49> moment{};
+  };
+  std::array<BlockParts, BlockBound::kBlocks> parts{};
+  float bound_x = std::numeric_limits<float>::quiet_NaN();
+  std::array<double, BlockBound::kBlocks> blocks{};
+  const auto skip = [&](float x, float y) {
+    if (best.first) return false;
+    for (const auto& kept : peaks) {
+      if (kept.size() < kPeaks) return false;
+      for (const Peak& k : kept)
+        if (std::fabs(k.x - x) < 1.5f * inc && std::fabs(k.y - y) < 3.0f * inc) return false;
+    }
+    if (!bound) {
+      bound.emplace(cell_grid());
+      for (int i = 1; i <= 50; ++i) {
+        float m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+        std::array<float, 49> moment{};
+        cell_unit_parts(i, getpre.slab_span, m1, m2, q1, q2, moment);
+        BlockParts& b = parts[static_cast<std::size_t>((i - 1) / 5)];
+        b.m1 += std::fabs(m1);
+        b.m2 += std::fabs(m2);
+        b.q1 += std::fabs(q1);
+        b.q2 += std::fabs(q2);
+        for (std::size_t k = 0; k < 49; ++k) b.moment[k] += std::fabs(moment[k]);
+      }
+    }
+    if (!bound->usable()) return false;
+    if (!(x == bound_x)) {
+      bound->lead(x);
+      bound_x = x;
+    }
+    bound->blocks(y, blocks);
+    double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+    std::array<double, 49> moment{};
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+      m1 += blocks[b] * parts[b].m1;
+      m2 += blocks[b] * parts[b].m2;
+      q1 += blocks[b] * parts[b].q1;
+      q2 += blocks[b] * parts[b].q2;
+      for (std::size_t k = 0; k < 49; ++k) moment[k] += blocks[b] * parts[b].moment[k];
+    }
+    const double ub[3] = {1.01 * std::max(m1, m2), 1.01 * *std::max_element(moment.begin(), moment.end()),
+                          1.01 * std::max(q1, q2)};
+    for (std::size_t p = 0; p < 3; ++p) {
+      const auto least = std::min_element(peaks[p].begin(), peaks[p].end(),
+                                          [](const Peak& l, const Peak& r) { return l.value < r.value; });
+      if (!(ub[p] <= static_cast<double>(least->value) && least->value <= best.value[p])) return false;
+    }
+    return true;
+  };
   boussinesq_positions(
       [&](float x, float y) {
         keep(x, y, offer(x));
@@ -457,7 +527,8 @@ void lodbsq(CriterionBests& best) {
         if (best.first) return 0.0;
         const double least = std::min({best.value[0], best.value[1], best.value[2]});
         return static_cast<double>(least) / FarBound::criteria_factor(getpre.slab_span);
-      });
+      },
+      skip);
   // The steps, 0.2 m along the span and twice that across the unit in the
   // shipped files, miss the peaks between them: under shallow fill a
   // wheel's pressure falls off within a step, and a criterion's best step
@@ -681,7 +752,7 @@ void profile_search(float& largest) {
             at_y = y;
           }
         },
-        [&] { return static_cast<double>(largest); });
+        [&] { return static_cast<double>(largest); }, [](float, float) { return false; });
   }
   // The largest pressure peaks between the steps too (under a wheel under
   // shallow fill): refined as the deck's criteria are.
