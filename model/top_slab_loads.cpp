@@ -146,25 +146,25 @@ class FarBound {
 };
 
 // t^-e bounded from above for t >= 1 by its value at a node at or below t:
-// 256 nodes an octave (a node within 0.4 % of t), up to 2^48.
+// the nodes (1 + s / 256) 2^E, s = 0 to 255 (a node within 0.4 % of t),
+// read off t's exponent and first eight mantissa bits, up to 2^64.
 class PowerTable {
  public:
   explicit PowerTable(double e) : e_(e), nodes_(kOctaves * 256) {
-    for (int E = 1; E <= kOctaves; ++E)
+    for (std::uint64_t E = 0; E < kOctaves; ++E)
       for (int s = 0; s < 256; ++s)
-        nodes_[static_cast<std::size_t>((E - 1) * 256 + s)] = std::pow(std::ldexp(0.5 + s / 512.0, E), -e);
+        nodes_[static_cast<std::size_t>(E * 256 + s)] = std::pow(std::ldexp(1.0 + s / 256.0, static_cast<int>(E)), -e);
   }
   double at_most(double t) const {
     if (!(t >= 1.0)) return std::pow(t, -e_);
-    int E = 0;
-    const double mantissa = std::frexp(t, &E);
-    if (E > kOctaves) return nodes_.back();
-    const int s = std::min(static_cast<int>((mantissa - 0.5) * 512.0), 255);
-    return nodes_[static_cast<std::size_t>((E - 1) * 256 + s)];
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
+    const std::uint64_t E = (bits >> 52) - 1023;
+    if (E >= kOctaves) return nodes_.back();
+    return nodes_[static_cast<std::size_t>(E * 256 + ((bits >> 44) & 0xff))];
   }
 
  private:
-  static constexpr int kOctaves = 48;
+  static constexpr std::uint64_t kOctaves = 64;
   double e_;
   std::vector<double> nodes_;
 };
@@ -202,12 +202,14 @@ class BlockBound {
     for (int i = 0; i < 50; ++i) centre_[static_cast<std::size_t>(i)] = grid.x0 + static_cast<float>(i) * grid.c;
     for (int k = 0; k < 5; ++k) across_[static_cast<std::size_t>(k)] = grid.y0 + static_cast<float>(k) * grid.dy;
     load_.resize(static_cast<std::size_t>(na_ * nt_));
+    axle_load_.assign(static_cast<std::size_t>(na_), 0.0);
     for (int j = 1; j <= na_; ++j) {
       usable_ = usable_ && std::isfinite(g.axle_spacing(j));
       for (int w = 1; w <= nt_; ++w) {
         const double p = static_cast<double>(g.wheel_load(w, j)) * g.wheel_factor;
         usable_ = usable_ && std::isfinite(p) && p >= 0.0 && std::isfinite(g.wheel_offset(w, j));
         load_[static_cast<std::size_t>((j - 1) * nt_ + w - 1)] = p;
+        axle_load_[static_cast<std::size_t>(j - 1)] += p;
       }
     }
     usable_ = usable_ && std::isfinite(scale_) && scale_ > 0.0;
@@ -225,6 +227,20 @@ class BlockBound {
         const double d = p < lo ? lo - p : p > hi ? p - hi : 0.0;
         block2_[static_cast<std::size_t>(j * kBlocks + b)] = d * d / h2_;
       }
+  }
+
+  // At least the largest cell pressure at the lead position, the first
+  // wheel anywhere across (infinite when no bound is known).
+  double lead_bound() const {
+    double most = 0.0;
+    for (int b = 0; b < kBlocks; ++b) {
+      double sum = 0.0;
+      for (int j = 0; j < na_; ++j)
+        sum += axle_load_[static_cast<std::size_t>(j)] * table_.at_most(1.0 + block2_[static_cast<std::size_t>(j * kBlocks + b)]);
+      most = std::max(most, sum);
+    }
+    const double v = 5.0 * most * scale_;
+    return std::isfinite(v) ? v : std::numeric_limits<double>::infinity();
   }
 
   // Per block, at least the largest cell pressure of its cells with the
@@ -260,7 +276,7 @@ class BlockBound {
   double h2_ = 1.0, scale_ = 0.0;
   std::array<double, 50> centre_{};
   std::array<double, 5> across_{};
-  std::vector<double> load_, block2_;
+  std::vector<double> load_, axle_load_, block2_;
 };
 
 // Makes the axle offsets and the wheels' lateral positions cumulative and
@@ -668,43 +684,22 @@ bool bounded_largest(float& largest, float& at_x, float& at_y) {
   const auto lateral = [&](int m) { return -wset + static_cast<float>(m - 1) * 2.0f * inc; };
   largest = 0.0f;
   if (nx < 1 || ny < 1) return true;
-  const bool boussinesq = vesint.serviceability == 1 || vesint.design_standard == 1;
-  const double h = H, h2 = h * h;
-  const double numerator = boussinesq ? 3.0 * h * h * h / 6.28318 : 4.671 * std::pow(h, 4.671) / 6.28318;
-  const auto kernel = [&](double r2) { return numerator / std::pow(r2, boussinesq ? 2.5 : 3.3355); };
-  std::vector<double> axle_sum(static_cast<std::size_t>(na), 0.0);
-  for (int j = 1; j <= na; ++j)
-    for (int w = 1; w <= nt; ++w) axle_sum[static_cast<std::size_t>(j - 1)] += static_cast<double>(g.wheel_load(w, j)) * g.wheel_factor;
-  double first_cell = grid.x0, last_cell = grid.x0;
-  for (int i = 1; i <= 50; ++i) last_cell = std::max(last_cell, static_cast<double>(grid.x0 + static_cast<float>(i - 1) * grid.c));
-  // Each axle's least squared distance along the span to a cell centre.
-  const auto along2 = [&](int i, std::vector<double>& a) {
-    const double X = lead(i);
-    for (int j = 1; j <= na; ++j) {
-      const double p = X - g.axle_spacing(j);
-      const double d = p < first_cell ? first_cell - p : p > last_cell ? p - last_cell : std::fmod(p - first_cell, grid.c);
-      const double e = std::min(d, p < first_cell || p > last_cell ? d : grid.c - d);
-      a[static_cast<std::size_t>(j - 1)] = e * e;
-    }
-  };
+  // A row's bound: every wheel at no lateral distance, each axle at the
+  // least distance from the block's cells, the largest block's.
+  BlockBound bound(grid);
   std::vector<std::pair<double, int>> rows;
   rows.reserve(static_cast<std::size_t>(nx));
-  std::vector<double> a(static_cast<std::size_t>(na));
   for (int i = 1; i <= nx; ++i) {
-    along2(i, a);
-    double ub = 0.0;
-    for (int j = 0; j < na; ++j) ub += axle_sum[static_cast<std::size_t>(j)] * kernel(h2 + a[static_cast<std::size_t>(j)]);
-    rows.emplace_back(1.01 * ub, i);
-  }
-  if (!std::all_of(rows.begin(), rows.end(), [](const auto& r) { return std::isfinite(r.first); })) {
-    // No bound: every step, in order (the cells are the plain search's).
-    rows.clear();
-    for (int i = 1; i <= nx; ++i) rows.emplace_back(std::numeric_limits<double>::infinity(), i);
+    double ub = std::numeric_limits<double>::infinity();
+    if (bound.usable()) {
+      bound.lead(lead(i));
+      ub = bound.lead_bound();
+    }
+    rows.emplace_back(ub, i);
   }
   std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
   long best = -1;  // the best step's index in the plain search's order
   std::vector<std::pair<double, int>> steps;
-  BlockBound bound(grid);
   std::array<double, BlockBound::kBlocks> blocks{};
   for (const auto& [row_bound, i] : rows) {
     if (row_bound < largest) break;
