@@ -5,10 +5,14 @@
 // engine runs); what `veskaro-road DIR --design --report --csv` does (every
 // design check, the summary report, the export); and the engine run alone
 // on the deck the road left, for comparison.  Each is timed in CPU time
-// and reported as the median of five repetitions.
+// and reported as the median of five repetitions.  A four-lane crown's
+// road with Boussinesq (power-law) cells against the same job's road with
+// pyramid patches: same input, one thread, CPU time of each road, their
+// ratio the counter "ratio".
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -22,6 +26,7 @@
 #include "engine/zelk.hpp"
 #include "job/files.hpp"
 #include "job/workfile.hpp"
+#include "model/top_slab_loads.hpp"
 #include "platform/ui_port.hpp"
 #include "records/job.hpp"
 #include "records/veslop.hpp"
@@ -115,6 +120,47 @@ BENCHMARK(BM_RoadTenFillDepths)->Apply(medians);
 
 void BM_CombinedDesignTenFillDepths(benchmark::State& state) { road_benchmark(state, 10, true); }
 BENCHMARK(BM_CombinedDesignTenFillDepths)->Apply(medians);
+
+// A crown 3.0 m wide under 1.6 m of fill with four design lanes, its road
+// with the wheels spread by the pyramid rule and by Boussinesq cells: the
+// same job, one thread, CPU time (std::clock) of each road, and their
+// ratio as the counter "ratio" (the Boussinesq road over the pyramid
+// road), from the same iteration.
+bool four_lane_job(int spread) {
+  const std::string from = vk::kind_path("Default_Design_Data_Highway.def", vk::kind_work);
+  if (!vk::copyfile(from, vk::kind_path("veskaro.dat", vk::kind_work)) || !vk::baslod(0, 0)) return false;
+  vk::vesrel.width = 3.0f;
+  vk::vesrel.fill_depth = 1.6f;
+  vk::vesint.design_lanes = 4;
+  vk::vesint.ll_distribution = spread;
+  return vk::baslodsave();
+}
+
+double road_cpu_seconds(int spread, bool& ok) {
+  ok = four_lane_job(spread);
+  vk::forget_profile_searches();  // each road from nothing
+  const std::clock_t start = std::clock();
+  ok = ok && road();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+void BM_FourLaneBoussinesqOverPyramidRoad(benchmark::State& state) {
+  Installation inst;
+  double pyramid = 0.0, boussinesq = 0.0;
+  for (auto _ : state) {
+    bool ok_p = false, ok_b = false;
+    pyramid += road_cpu_seconds(1, ok_p);
+    boussinesq += road_cpu_seconds(2, ok_b);
+    if (!ok_p || !ok_b) {
+      state.SkipWithError("the four-lane job could not be run");
+      return;
+    }
+  }
+  state.counters["pyramid_s"] = pyramid / static_cast<double>(state.iterations());
+  state.counters["boussinesq_s"] = boussinesq / static_cast<double>(state.iterations());
+  state.counters["ratio"] = pyramid > 0.0 ? boussinesq / pyramid : 0.0;
+}
+BENCHMARK(BM_FourLaneBoussinesqOverPyramidRoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Every design check, the summary report and the export, as the command
 // line's --design --report --csv runs them.

@@ -57,7 +57,7 @@ void getmiscdyn1() {
         // The analysis takes the formula from the design standard: the
         // option is kept in the job and shown, and the dialog says so.
         r.text(15, "The option is not applied: AS1597.2 jobs", row_type::note);
-        r.text(16, "take I = 1 + max(0.1, 0.15*(2-H)), other", row_type::note);
+        r.text(16, "take I = 1 + max(0.1, 0.4-0.15*H), other", row_type::note);
         r.text(17, "standards the formula above.", row_type::note);
       },
       [](ReadBack& b, int) {

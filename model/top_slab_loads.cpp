@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -145,14 +148,148 @@ class FarBound {
   double numerator_ = 0.0;
 };
 
+// t^-e bounded from above for t >= 1 by its value at a node at or below t:
+// the nodes (1 + s / 256) 2^E, s = 0 to 255 (a node within 0.4 % of t),
+// read off t's exponent and first eight mantissa bits, up to 2^64.
+class PowerTable {
+ public:
+  explicit PowerTable(double e) : e_(e), nodes_(kOctaves * 256) {
+    for (std::uint64_t E = 0; E < kOctaves; ++E)
+      for (int s = 0; s < 256; ++s)
+        nodes_[static_cast<std::size_t>(E * 256 + s)] = std::pow(std::ldexp(1.0 + s / 256.0, static_cast<int>(E)), -e);
+  }
+  double at_most(double t) const {
+    if (!(t >= 1.0)) return std::pow(t, -e_);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
+    const std::uint64_t E = (bits >> 52) - 1023;
+    if (E >= kOctaves) return nodes_.back();
+    return nodes_[static_cast<std::size_t>(E * 256 + ((bits >> 44) & 0xff))];
+  }
+
+ private:
+  static constexpr std::uint64_t kOctaves = 64;
+  double e_;
+  std::vector<double> nodes_;
+};
+
+const PowerTable& power_table(double e) {
+  static const PowerTable boussinesq(2.5), power_law(3.3355);
+  return e == 2.5 ? boussinesq : power_law;
+}
+
+// Upper bounds of the cell pressures getceb gives, by blocks of five cells
+// along the span.  A wheel of load P puts on a cell of a block at most P
+// times the kernel at the least distance from the block's cell centres
+// along the span and from each lateral point across, averaged over the
+// five lateral points as the cells are; the kernel is taken from a table
+// at or above it and the bound 1 % high, far beyond the rounding of the
+// floats that compute the cells.  Formed once the search has made the
+// offsets cumulative.
+class BlockBound {
+ public:
+  static constexpr int kBlocks = 10;
+
+  explicit BlockBound(const CellGrid& grid)
+      : boussinesq_(vesint.serviceability == 1 || vesint.design_standard == 1),
+        table_(power_table(boussinesq_ ? 2.5 : 3.3355)) {
+    const auto& g = getpre;
+    const double H = g.fill_depth;
+    na_ = g.axle_count;
+    nt_ = g.wheel_count;
+    usable_ = std::isfinite(H) && H > 0.0 && std::isfinite(g.wheel_factor) && g.wheel_factor >= 0.0f && na_ >= 1 &&
+              na_ <= 50 && nt_ >= 1 && nt_ <= 20;
+    if (!usable_) return;
+    h2_ = H * H;
+    const double numerator = boussinesq_ ? 3.0 * H * H * H / 6.28318 : 4.671 * std::pow(H, 4.671) / 6.28318;
+    scale_ = 1.01 * 0.2 * numerator / std::pow(h2_, boussinesq_ ? 2.5 : 3.3355);
+    for (int i = 0; i < 50; ++i) centre_[static_cast<std::size_t>(i)] = grid.x0 + static_cast<float>(i) * grid.c;
+    for (int k = 0; k < 5; ++k) across_[static_cast<std::size_t>(k)] = grid.y0 + static_cast<float>(k) * grid.dy;
+    load_.resize(static_cast<std::size_t>(na_ * nt_));
+    axle_load_.assign(static_cast<std::size_t>(na_), 0.0);
+    for (int j = 1; j <= na_; ++j) {
+      usable_ = usable_ && std::isfinite(g.axle_spacing(j));
+      for (int w = 1; w <= nt_; ++w) {
+        const double p = static_cast<double>(g.wheel_load(w, j)) * g.wheel_factor;
+        usable_ = usable_ && std::isfinite(p) && p >= 0.0 && std::isfinite(g.wheel_offset(w, j));
+        load_[static_cast<std::size_t>((j - 1) * nt_ + w - 1)] = p;
+        axle_load_[static_cast<std::size_t>(j - 1)] += p;
+      }
+    }
+    usable_ = usable_ && std::isfinite(scale_) && scale_ > 0.0;
+    block2_.resize(static_cast<std::size_t>(na_ * kBlocks));
+  }
+  bool usable() const { return usable_; }
+
+  // The lead position X the blocks are bounded for.
+  void lead(float X) {
+    const auto& g = getpre;
+    for (int j = 0; j < na_; ++j)
+      for (int b = 0; b < kBlocks; ++b) {
+        const double p = static_cast<double>(X) - g.axle_spacing(j + 1);
+        const double lo = centre_[static_cast<std::size_t>(b * 5)], hi = centre_[static_cast<std::size_t>(b * 5 + 4)];
+        const double d = p < lo ? lo - p : p > hi ? p - hi : 0.0;
+        block2_[static_cast<std::size_t>(j * kBlocks + b)] = d * d / h2_;
+      }
+  }
+
+  // At least the largest cell pressure at the lead position, the first
+  // wheel anywhere across (infinite when no bound is known).
+  double lead_bound() const {
+    double most = 0.0;
+    for (int b = 0; b < kBlocks; ++b) {
+      double sum = 0.0;
+      for (int j = 0; j < na_; ++j)
+        sum += axle_load_[static_cast<std::size_t>(j)] * table_.at_most(1.0 + block2_[static_cast<std::size_t>(j * kBlocks + b)]);
+      most = std::max(most, sum);
+    }
+    const double v = 5.0 * most * scale_;
+    return std::isfinite(v) ? v : std::numeric_limits<double>::infinity();
+  }
+
+  // Per block, at least the largest cell pressure of its cells with the
+  // first wheel at lateral position Y (infinite when no bound is known).
+  void blocks(float Y, std::array<double, kBlocks>& out) const {
+    const auto& g = getpre;
+    out.fill(0.0);
+    for (int j = 0; j < na_; ++j)
+      for (int w = 0; w < nt_; ++w) {
+        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
+        if (p == 0.0) continue;
+        const double q = static_cast<double>(Y) + g.wheel_offset(w + 1, j + 1);
+        double l2[5];
+        for (int k = 0; k < 5; ++k) {
+          const double d = across_[static_cast<std::size_t>(k)] - q;
+          l2[k] = d * d / h2_;
+        }
+        for (int b = 0; b < kBlocks; ++b) {
+          const double t = 1.0 + block2_[static_cast<std::size_t>(j * kBlocks + b)];
+          double k5 = 0.0;
+          for (int k = 0; k < 5; ++k) k5 += table_.at_most(t + l2[k]);
+          out[static_cast<std::size_t>(b)] += p * k5;
+        }
+      }
+    for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
+  }
+
+ private:
+  bool boussinesq_;
+  const PowerTable& table_;
+  bool usable_ = false;
+  int na_ = 0, nt_ = 0;
+  double h2_ = 1.0, scale_ = 0.0;
+  std::array<double, 50> centre_{};
+  std::array<double, 5> across_{};
+  std::vector<double> load_, axle_load_, block2_;
+};
+
 // Makes the axle offsets and the wheels' lateral positions cumulative and
 // runs every (lead, lateral) position of the search; `matters()` gives the
 // cell load below which no cell can change what the search has found (0
 // while any can), and the positions at which every wheel is too far to
 // load a cell that much are passed over (the last position is always run,
 // so that the cell loads it leaves are those of a full search).
-template <typename Visit, typename Matters>
-void boussinesq_positions(Visit visit, Matters matters) {
+template <typename Visit, typename Matters, typename Skip>
+void boussinesq_positions(Visit visit, Matters matters, Skip skip) {
   auto& g = getpre;
   g.vehicle_length = cumulate_axle_offsets();
   for (int j = 1; j <= g.axle_count; ++j)
@@ -163,9 +300,14 @@ void boussinesq_positions(Visit visit, Matters matters) {
   const float inc = g.increment, wset = g.wheel_set_width;
   const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f);
   const int ny = static_cast<int>((vesrel.unit_length + wset) / (2.0f * inc) + 1.0f);
-  const auto run = [&](float x, int m) {
-    const float y = -wset + static_cast<float>(m - 1) * 2.0f * inc;
+  // Whether the cell loads getceb left are the last position's.
+  bool at_last = false;
+  // A position `skip` passes over is one whose visit would change nothing.
+  const auto run = [&](int i, int m) {
+    const float x = static_cast<float>(i - 1) * inc, y = -wset + static_cast<float>(m - 1) * 2.0f * inc;
+    if (skip(x, y)) return;
     getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
+    at_last = i == nx && m == ny;
     visit(x, y);
   };
   for (int i = 1; i <= nx; ++i) {
@@ -173,15 +315,18 @@ void boussinesq_positions(Visit visit, Matters matters) {
     // Step by step while nothing is known to be out of reach, then the
     // steps within reach of what the search has found.
     int m = 1;
-    while (m <= ny && !std::isfinite(bound.radius(matters()))) run(x, m++);
+    while (m <= ny && !std::isfinite(bound.radius(matters()))) run(i, m++);
     if (m > ny) continue;
     for (const auto& [from, to] : bound.near_steps(x, bound.radius(matters()), wset, inc, ny))
-      for (int k = std::max(from, m); k <= to; ++k) run(x, k);
+      for (int k = std::max(from, m); k <= to; ++k) run(i, k);
   }
   // The last position leaves the cell loads of a full search.
   if (nx >= 1 && ny >= 1) {
     const auto steps = bound.near_steps(static_cast<float>(nx - 1) * inc, bound.radius(matters()), wset, inc, ny);
-    if (steps.empty() || steps.back().second != ny) run(static_cast<float>(nx - 1) * inc, ny);
+    if (steps.empty() || steps.back().second != ny) run(nx, ny);
+    if (!at_last)
+      getceb(-wset + static_cast<float>(ny - 1) * 2.0f * inc, static_cast<float>(nx - 1) * inc, grid.c, grid.x0,
+             grid.dy, grid.y0);
   }
 }
 
@@ -331,6 +476,67 @@ void lodbsq(CriterionBests& best) {
       }
     }
   };
+  // A step changes nothing the search keeps when no criterion there can
+  // exceed the least of its kept peaks (nor so its best) and the step is
+  // no kept peak's: every list of peaks full, the step far from each kept
+  // one, and each criterion's bound at most its least kept value.  The
+  // criteria are sums over the cells of each cell's load times its unit
+  // parts (cheres), so the cells' block bounds times the blocks' summed
+  // parts bound them.  Such a step is passed over: the search keeps
+  // exactly what it keeps when it visits the step.
+  std::optional<BlockBound> bound;
+  struct BlockParts {
+    double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+    std::array<double, 49> moment{};
+  };
+  std::array<BlockParts, BlockBound::kBlocks> parts{};
+  float bound_x = std::numeric_limits<float>::quiet_NaN();
+  std::array<double, BlockBound::kBlocks> blocks{};
+  const auto skip = [&](float x, float y) {
+    if (best.first) return false;
+    for (const auto& kept : peaks) {
+      if (kept.size() < kPeaks) return false;
+      for (const Peak& k : kept)
+        if (std::fabs(k.x - x) < 1.5f * inc && std::fabs(k.y - y) < 3.0f * inc) return false;
+    }
+    if (!bound) {
+      bound.emplace(cell_grid());
+      for (int i = 1; i <= 50; ++i) {
+        float m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+        std::array<float, 49> moment{};
+        cell_unit_parts(i, getpre.slab_span, m1, m2, q1, q2, moment);
+        BlockParts& b = parts[static_cast<std::size_t>((i - 1) / 5)];
+        b.m1 += std::fabs(m1);
+        b.m2 += std::fabs(m2);
+        b.q1 += std::fabs(q1);
+        b.q2 += std::fabs(q2);
+        for (std::size_t k = 0; k < 49; ++k) b.moment[k] += std::fabs(moment[k]);
+      }
+    }
+    if (!bound->usable()) return false;
+    if (!(x == bound_x)) {
+      bound->lead(x);
+      bound_x = x;
+    }
+    bound->blocks(y, blocks);
+    double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+    std::array<double, 49> moment{};
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+      m1 += blocks[b] * parts[b].m1;
+      m2 += blocks[b] * parts[b].m2;
+      q1 += blocks[b] * parts[b].q1;
+      q2 += blocks[b] * parts[b].q2;
+      for (std::size_t k = 0; k < 49; ++k) moment[k] += blocks[b] * parts[b].moment[k];
+    }
+    const double ub[3] = {1.01 * std::max(m1, m2), 1.01 * *std::max_element(moment.begin(), moment.end()),
+                          1.01 * std::max(q1, q2)};
+    for (std::size_t p = 0; p < 3; ++p) {
+      const auto least = std::min_element(peaks[p].begin(), peaks[p].end(),
+                                          [](const Peak& l, const Peak& r) { return l.value < r.value; });
+      if (!(ub[p] <= static_cast<double>(least->value) && least->value <= best.value[p])) return false;
+    }
+    return true;
+  };
   boussinesq_positions(
       [&](float x, float y) {
         keep(x, y, offer(x));
@@ -340,7 +546,8 @@ void lodbsq(CriterionBests& best) {
         if (best.first) return 0.0;
         const double least = std::min({best.value[0], best.value[1], best.value[2]});
         return static_cast<double>(least) / FarBound::criteria_factor(getpre.slab_span);
-      });
+      },
+      skip);
   // The steps, 0.2 m along the span and twice that across the unit in the
   // shipped files, miss the peaks between them: under shallow fill a
   // wheel's pressure falls off within a step, and a criterion's best step
@@ -356,24 +563,195 @@ void lodbsq(CriterionBests& best) {
   getpre.cell_load = cells;
 }
 
+namespace {
+
+// What a profile search reads, bit for bit: the vehicle as read and
+// factored, the fill, the grid and the kernel in use.
+std::vector<std::uint32_t> profile_search_inputs() {
+  const auto& g = getpre;
+  std::vector<std::uint32_t> key;
+  const auto put = [&](float v) { key.push_back(std::bit_cast<std::uint32_t>(v)); };
+  key.push_back(static_cast<std::uint32_t>(g.axle_count));
+  key.push_back(static_cast<std::uint32_t>(g.wheel_count));
+  key.push_back(vesint.serviceability == 1 || vesint.design_standard == 1 ? 1u : 0u);
+  key.push_back(full_position_sweep() ? 1u : 0u);
+  for (const float v : {g.fill_depth, g.wheel_factor, g.increment, g.wheel_set_width, g.slab_span, vesrel.unit_length})
+    put(v);
+  for (int j = 1; j <= std::clamp(g.axle_count, 0, 50); ++j) {
+    put(g.axle_spacing(j));
+    for (int w = 1; w <= std::clamp(g.wheel_count, 0, 20); ++w) {
+      put(g.wheel_offset(w, j));
+      put(g.wheel_load(w, j));
+    }
+  }
+  return key;
+}
+
+// A profile search's outcome: the largest pressure and the cell loads it
+// leaves.
+struct ProfileSearchResult {
+  float largest = 0.0f;
+  Array1<float, 50> cells;
+};
+
+// The searches already made.  The traffic profiles search the same vehicle
+// at the same levels more than once in a road (a file that is also a
+// sibling of another, the profiles formed again for the deck), and a
+// search with inputs equal bit for bit gives the same result.
+std::vector<std::pair<std::vector<std::uint32_t>, ProfileSearchResult>>& profile_searches() {
+  static std::vector<std::pair<std::vector<std::uint32_t>, ProfileSearchResult>> made;
+  return made;
+}
+
+void profile_search(float& largest);
+
+}  // namespace
+
+void forget_profile_searches() { profile_searches().clear(); }
+
 void profilelodbsq(float& largest) {
+  auto key = profile_search_inputs();
+  auto& made = profile_searches();
+  const auto hit = std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == key; });
+  if (hit != made.end()) {
+    // The searched state as the search leaves it: axle and wheel offsets
+    // cumulative, the fill squared, the cell loads of its last position.
+    auto& g = getpre;
+    g.vehicle_length = cumulate_axle_offsets();
+    for (int j = 1; j <= g.axle_count; ++j)
+      for (int w = 2; w <= g.wheel_count; ++w) g.wheel_offset(w, j) += g.wheel_offset(w - 1, j);
+    g.fill_square = g.fill_depth * g.fill_depth;
+    g.cell_load = hit->second.cells;
+    largest = hit->second.largest;
+    return;
+  }
+  profile_search(largest);
+  constexpr std::size_t kKept = 1024;
+  if (made.size() >= kKept) made.erase(made.begin());
+  made.push_back({std::move(key), {largest, getpre.cell_load}});
+}
+
+namespace {
+
+// The largest of the cell pressures getceb leaves.
+float most_cell() {
+  float m = 0.0f;
+  for (int i = 1; i <= 50; ++i) m = std::max(m, getpre.cell_load(i));
+  return m;
+}
+
+// The profile search's steps (lead x = (i - 1) inc, lateral step m as
+// boussinesq_positions takes them), evaluated only where a bound on the
+// largest cell pressure reaches what has been found.  A wheel of load P
+// puts on any cell at most P times the kernel at the least distance from
+// it to the grid (the nearest cell centre along the span, the nearest of
+// the five lateral points across), so a step whose wheels together give
+// less than the largest pressure found cannot give it; the bounds are
+// taken 1 % high, far beyond the rounding of the floats that compute the
+// cells.  Whole rows of steps (one lead position) are passed over first,
+// with every wheel at its least lateral distance.  The steps evaluated
+// are those the plain search must see to find the same largest pressure,
+// and on a tie the first step in the plain search's order is kept, so the
+// result is the plain search's bit for bit.  Leaves the cell loads of the
+// last step, as the plain search does.  False, with getpre untouched,
+// when the vehicle gives no finite bound.
+bool bounded_largest(float& largest, float& at_x, float& at_y) {
+  auto& g = getpre;
+  const float H = g.fill_depth, inc = g.increment, wset = g.wheel_set_width;
+  const int na = g.axle_count, nt = g.wheel_count;
+  if (full_position_sweep() || !(std::isfinite(H) && H > 0.0f) || !(std::isfinite(inc) && inc > 0.0f) ||
+      !std::isfinite(wset) || !(std::isfinite(g.wheel_factor) && g.wheel_factor >= 0.0f) || na < 1 || na > 50 ||
+      nt < 1 || nt > 20 || !(std::isfinite(g.slab_span) && g.slab_span > 0.0f) || !std::isfinite(vesrel.unit_length))
+    return false;
+  for (int j = 1; j <= na; ++j) {
+    if (!std::isfinite(g.axle_spacing(j))) return false;
+    for (int w = 1; w <= nt; ++w)
+      if (!(std::isfinite(g.wheel_load(w, j)) && g.wheel_load(w, j) >= 0.0f && std::isfinite(g.wheel_offset(w, j))))
+        return false;
+  }
+  // The vehicle's length as cumulate_axle_offsets sums it, and the steps.
+  float length = g.axle_spacing(1);
+  for (int j = 2; j <= na; ++j) length += g.axle_spacing(j);
+  const double nx_real = (static_cast<double>(g.slab_span) + length) / inc + 1.0;
+  const double ny_real = (static_cast<double>(vesrel.unit_length) + wset) / (2.0 * inc) + 1.0;
+  if (!(nx_real >= 1.0 && ny_real >= 1.0 && nx_real * ny_real < 5.0e7)) return false;
+  // As boussinesq_positions makes them.
+  g.vehicle_length = cumulate_axle_offsets();
+  for (int j = 1; j <= na; ++j)
+    for (int w = 2; w <= nt; ++w) g.wheel_offset(w, j) += g.wheel_offset(w - 1, j);
+  g.fill_square = H * H;
+  const CellGrid grid = cell_grid();
+  const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f);
+  const int ny = static_cast<int>((vesrel.unit_length + wset) / (2.0f * inc) + 1.0f);
+  const auto lead = [&](int i) { return static_cast<float>(i - 1) * inc; };
+  const auto lateral = [&](int m) { return -wset + static_cast<float>(m - 1) * 2.0f * inc; };
   largest = 0.0f;
-  const auto most = [] {
-    float m = 0.0f;
-    for (int i = 1; i <= 50; ++i) m = std::max(m, getpre.cell_load(i));
-    return m;
-  };
+  if (nx < 1 || ny < 1) return true;
+  // A row's bound: every wheel at no lateral distance, each axle at the
+  // least distance from the block's cells, the largest block's.
+  BlockBound bound(grid);
+  std::vector<std::pair<double, int>> rows;
+  rows.reserve(static_cast<std::size_t>(nx));
+  for (int i = 1; i <= nx; ++i) {
+    double ub = std::numeric_limits<double>::infinity();
+    if (bound.usable()) {
+      bound.lead(lead(i));
+      ub = bound.lead_bound();
+    }
+    rows.emplace_back(ub, i);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
+  long best = -1;  // the best step's index in the plain search's order
+  std::vector<std::pair<double, int>> steps;
+  std::array<double, BlockBound::kBlocks> blocks{};
+  for (const auto& [row_bound, i] : rows) {
+    if (row_bound < largest) break;
+    // A step's bound: its largest block's.
+    bound.lead(lead(i));
+    steps.clear();
+    for (int m = 1; m <= ny; ++m) {
+      double ub = std::numeric_limits<double>::infinity();
+      if (bound.usable()) {
+        bound.blocks(lateral(m), blocks);
+        ub = *std::max_element(blocks.begin(), blocks.end());
+      }
+      steps.emplace_back(ub, m);
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
+    for (const auto& [bound, m] : steps) {
+      if (bound < largest) break;
+      const float x = lead(i), y = lateral(m);
+      getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
+      const float v = most_cell();
+      const long index = static_cast<long>(i - 1) * ny + (m - 1);
+      if (v > largest || (v == largest && best >= 0 && index < best)) {
+        largest = v;
+        best = index;
+        at_x = x;
+        at_y = y;
+      }
+    }
+  }
+  getceb(lateral(ny), lead(nx), grid.c, grid.x0, grid.dy, grid.y0);
+  return true;
+}
+
+void profile_search(float& largest) {
+  largest = 0.0f;
+  const auto most = [] { return most_cell(); };
   float at_x = 0.0f, at_y = 0.0f;
-  boussinesq_positions(
-      [&](float x, float y) {
-        const float m = most();
-        if (m > largest) {
-          largest = m;
-          at_x = x;
-          at_y = y;
-        }
-      },
-      [&] { return static_cast<double>(largest); });
+  if (!bounded_largest(largest, at_x, at_y)) {
+    boussinesq_positions(
+        [&](float x, float y) {
+          const float m = most();
+          if (m > largest) {
+            largest = m;
+            at_x = x;
+            at_y = y;
+          }
+        },
+        [&] { return static_cast<double>(largest); }, [](float, float) { return false; });
+  }
   // The largest pressure peaks between the steps too (under a wheel under
   // shallow fill): refined as the deck's criteria are.
   const float inc = getpre.increment;
@@ -386,6 +764,8 @@ void profilelodbsq(float& largest) {
   });
   getpre.cell_load = cells;
 }
+
+}  // namespace
 
 void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, float impact) {
   const int ut = std::abs(unit_type);

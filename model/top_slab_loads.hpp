@@ -42,7 +42,10 @@ void lodbsq(CriterionBests& best);
 void getceb(float Y, float X, float c, float x0, float dy, float y0);
 // critical_position(p)(i) := cell_load(i) x unit length.
 void bsqput(int p);
-// The largest cell pressure (kPa) over every position of the search.
+// The largest cell pressure (kPa) over every position of the search; a
+// search whose inputs equal an earlier one's bit for bit takes its result.
 void profilelodbsq(float& largest);
+// Forgets the searches made (a benchmark timing a road from nothing).
+void forget_profile_searches();
 
 }  // namespace vk

@@ -216,6 +216,20 @@ CellMemo& cell_memo(float L) {
   return memo;
 }
 
+}  // namespace
+
+void cell_unit_parts(int i, float L, float& m1, float& m2, float& q1, float& q2, std::array<float, 49>& moments) {
+  const float c = 0.02f * L, s = static_cast<float>(i - 1) * c;
+  float largest = 0;
+  getfmom(1.0f, c, s, L, largest, m2, m1);
+  getshea(1.0f, c, s, L, largest, q1, q2);
+  std::array<float, kPadded> v;
+  cell_station_moments(1.0f, c, s, L, span_stations(L), v.data());
+  std::copy_n(v.begin(), 49, moments.begin());
+}
+
+namespace {
+
 void add_cell_moments(float w, float c, float s, float L, const std::array<float, kPadded>& x) {
   std::array<float, kPadded> v;
   cell_station_moments(w, c, s, L, x, v.data());

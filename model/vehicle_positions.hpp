@@ -5,6 +5,8 @@
 // works on getpre (the slab span L is getpre.slab_span).
 #pragma once
 
+#include <array>
+
 namespace vk {
 
 // Point-load search: start 0 searches, else evaluates the one lead
@@ -37,6 +39,10 @@ void psinmov(float P, float a, float L);
 // Uniform load w over the length c from s on a span L.
 void getfmom(float w, float c, float s, float L, float& largest, float& m2, float& m1);
 void getshea(float w, float c, float s, float L, float& largest, float& q1, float& q2);
+// The parts of a unit load on cell i (from 1) of the span L in the
+// criteria cheres forms: the fixed-end moments at either end, the end
+// shears and the simple-span moments at the 49 stations.
+void cell_unit_parts(int i, float L, float& m1, float& m2, float& q1, float& q2, std::array<float, 49>& moments);
 void sinmov(float w, float c, float s, float L);
 
 // Cell loads of the spread patches for one lead position (cell length c).

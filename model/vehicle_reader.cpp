@@ -222,9 +222,15 @@ bool read_vehicle(const NamedVehicle& vehicle, const LaneLoading& loading, float
   }
   g.special_impact = d.special_read ? d.special_impact : 0.4f;
 
+  // The effective width multiplier loads the wheels whichever way they
+  // reach the slab: the axle loads of point loads and spread patches, the
+  // wheel loads of the Boussinesq (or power-law) cells.
   effectivemulti(widest, fill_depth);
   if (vesrel.effective_length_factor > 1.0f)
-    for (int j = 1; j <= na; ++j) g.axle_load(j) *= vesrel.effective_length_factor;
+    for (int j = 1; j <= na; ++j) {
+      g.axle_load(j) *= vesrel.effective_length_factor;
+      for (int w = 1; w <= nt; ++w) g.wheel_load(w, j) *= vesrel.effective_length_factor;
+    }
   return true;
 }
 

@@ -61,6 +61,55 @@ void padzgroup(const Array1<float, 50>& pad_start, const Array1<float, 50>& pad_
   }
 }
 
+namespace {
+
+// The most of an axle's load that a stretch of length L across the unit
+// takes from its spread patches, as a fraction of the axle's load.  The
+// wheels (offsets 2 to nt from the one before, patches s wide) make groups
+// of touching patches, each spreading its share uniformly over its width;
+// a group takes its share times the part of its width on the stretch.  The
+// sum over the groups is linear between the stretch positions at which an
+// end of the stretch meets an end of a group, so the largest is at one of
+// them.  `shares`: each wheel's share of the axle (null: 1/nt each).
+float groups_on_unit(int nt, const Array2<float, 20, 50>& offsets, int j, float s, float L, const float* shares) {
+  struct Group {
+    float start, end, share;
+  };
+  Group groups[20];
+  int n = 0;
+  float centre = 0.0f;
+  for (int w = 1; w <= nt; ++w) {
+    const float share = shares != nullptr ? shares[w - 1] : 1.0f / static_cast<float>(nt);
+    if (w > 1) centre += offsets(w, j);
+    if (w > 1 && offsets(w, j) <= s) {
+      groups[n - 1].end = centre + s / 2.0f;
+      groups[n - 1].share += share;
+    } else {
+      groups[n++] = {centre - s / 2.0f, centre + s / 2.0f, share};
+    }
+  }
+  const auto on = [&](float a) {
+    float sum = 0.0f;
+    for (int g = 0; g < n; ++g) {
+      const float part = std::min(a + L, groups[g].end) - std::max(a, groups[g].start);
+      if (part > 0.0f) sum += groups[g].share * part / (groups[g].end - groups[g].start);
+    }
+    return sum;
+  };
+  float best = 0.0f;
+  for (int g = 0; g < n; ++g)
+    for (const float a : {groups[g].start, groups[g].end - L, groups[g].start - L, groups[g].end})
+      best = std::max(best, on(a));
+  return best;
+}
+
+// Above this, the stretch's own sum replaces the largest group's rule: the
+// two agree wherever no other group reaches the stretch, and are then kept
+// as the rule gives them.
+constexpr float kMoreOnUnit = 1.0f + 1.0e-5f;
+
+}  // namespace
+
 void reconwr(int& na, int nt, Array1<float, 50>& load, Array1<float, 50>& spacing,
              const Array2<float, 20, 50>& offsets, float H, Array1<float, 50>& spread, float L, float k,
              const Array1<float, 50>& pad_width, const Array1<float, 50>& pad_length, const float* shares) {
@@ -97,7 +146,8 @@ void reconwr(int& na, int nt, Array1<float, 50>& load, Array1<float, 50>& spacin
       best = std::max(best, share * g * std::min(L, b) / b);
       w += n;
     }
-    load(j) *= best;
+    const float stretch = groups_on_unit(nt, offsets, j, sj, L, shares);
+    load(j) *= stretch > best * kMoreOnUnit ? stretch : best;
   }
   // Across the unit: the largest group of touching patches of each axle.
   for (int j = 1; shares == nullptr && j <= na; ++j) {
@@ -124,7 +174,14 @@ void reconwr(int& na, int nt, Array1<float, 50>& load, Array1<float, 50>& spacin
     const float e = std::min(L, best_b);
     float gj = 1.0f;
     if (best_n == 1 && nt > 1 && smallest < L) gj = std::min((L - smallest + sj) / sj, static_cast<float>(nt));
-    load(j) = static_cast<float>(best_n) * load(j) * gj * e / (static_cast<float>(nt) * best_b);
+    // Every other group within the unit length adds its part: the stretch
+    // of the unit length across the wheels that takes the most.
+    const float rule = static_cast<float>(best_n) * gj * e / (static_cast<float>(nt) * best_b);
+    const float stretch = nt > 1 ? groups_on_unit(nt, offsets, j, sj, L, nullptr) : 0.0f;
+    if (stretch > rule * kMoreOnUnit)
+      load(j) *= stretch;
+    else
+      load(j) = static_cast<float>(best_n) * load(j) * gj * e / (static_cast<float>(nt) * best_b);
   }
   // Along the span.
   if (na == 1) {

@@ -14,8 +14,11 @@ namespace vk {
 void getwon(float& n);
 
 // Rebuilds the loads for pyramid spreading with d = k H: across the unit
-// each axle keeps the share of its largest group of touching patches that
-// lies on the unit length; along the span the pads become groups of
+// each axle keeps what its patches put on the unit length where it takes
+// the most: every group of touching patches (its share spread uniformly
+// over its width) its part within that length, never less than the
+// largest group's share on the unit (with a lone wheel's neighbours
+// counted as the existing rule counts them); along the span the pads become groups of
 // overlapping pads, which replace the axles (na, loads, spacings and spread
 // lengths are updated).  The loads become kN per metre along the span over
 // the unit length.  `shares` (nt values, summing to 1) is what each wheel

@@ -40,7 +40,7 @@ TEST_F(DialogJob, StandardImpactRows) {
   // the notes say.
   EXPECT_EQ(shown(p.prompts, {15, 16, 17, 20}),
             (std::vector<std::string>{"The option is not applied: AS1597.2 jobs",
-                                      "take I = 1 + max(0.1, 0.15*(2-H)), other", "standards the formula above.", ""}));
+                                      "take I = 1 + max(0.1, 0.4-0.15*H), other", "standards the formula above.", ""}));
   EXPECT_EQ(shown(p.types, {15, 16, 17}), (std::vector<std::string>{"7", "7", "7"}));
   EXPECT_EQ(work(), saved);  // Cancel
 }
@@ -131,7 +131,7 @@ TEST_F(DialogJob, UserImpactCompareCount) {
 }
 
 // The note carries the standard factor at the job's fill depth (AS1597.2
-// at no fill: 1 + 0.15 x 2), F5.3 over "x.xxx".
+// at no fill: 1 + 0.4), F5.3 over "x.xxx".
 TEST_F(DialogJob, LaneImpactNote) {
   vesint.design_standard = 2;
   vesrel.fill_depth = 0.0f;
@@ -140,7 +140,7 @@ TEST_F(DialogJob, LaneImpactNote) {
   const PanelCall& p = ui.panels.at(0);
   EXPECT_EQ(p.title, "Impact factors for distributed (lane) loads");
   EXPECT_EQ(p.n, 11);
-  EXPECT_EQ(p.prompts.at(5), "to the vehicle (currently = 1.300)");
+  EXPECT_EQ(p.prompts.at(5), "to the vehicle (currently = 1.400)");
   EXPECT_EQ(shown(p.types, {1, 2, 3, 10, 11}), (std::vector<std::string>{"1", "1", "7", "12", "7"}));
   EXPECT_EQ(p.prompts.at(7), "An impact of 40% is entered as 1.4");
 }

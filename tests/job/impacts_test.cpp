@@ -41,11 +41,15 @@ TEST(Impacts, FactorsByStandardAndVehicle) {
       {1, 1, 0, 0, 0, 1.3f, 1.2f},
       {1, 1, 0, 0, 0, 5.0f, 1.1f},
       {7, 2, 0, 0, 0, 1.3f, 1.2f},  // an own code takes the same formula
-      // AS1597.2: 1 + max(0.1, 0.15 (2 - H)).
-      {2, 1, 0, 0, 0, 0.0f, 1.3f},
-      {2, 1, 0, 0, 0, 1.0f, 1.15f},
-      {2, 1, 0, 0, 0, 1.5f, 1.1f},
+      // AS1597.2 road vehicles: 1 + max(0.1, 0.4 - 0.15 H), 0.4 at no
+      // cover falling to 0.1 at 2 m.
+      {2, 1, 0, 0, 0, 0.0f, 1.4f},
+      {2, 1, 0, 0, 0, 0.4f, 1.34f},
+      {2, 1, 0, 0, 0, 1.0f, 1.25f},
+      {2, 1, 0, 0, 0, 1.5f, 1.175f},
+      {2, 1, 0, 0, 0, 2.0f, 1.1f},
       {2, 1, 0, 0, 0, 3.0f, 1.1f},
+      {2, 2, 0, 0, 0, 0.4f, 1.34f},
       // Railway locomotive: 1.6 - 2H below 0.3 m, then (2 - H)/1.7, none beyond 2 m.
       {2, 3, 1, 0, 0, 0.1f, 2.4f},
       {2, 3, 1, 1, 0, 0.1f, 1.7f},
@@ -83,7 +87,7 @@ TEST(Impacts, AUserVehicleWithoutSettingsTakesTheStandardFactor) {
     float expected;
   };
   const Case cases[] = {
-      {"fixed factor 0, AS1597.2: 1 + 0.15 (2 - 1)", 2, 1, 0.0f, 1.644f, 1.4f, 1.0f, false, 1.15f},
+      {"fixed factor 0, AS1597.2: 1 + 0.4 - 0.15 x 1", 2, 1, 0.0f, 1.644f, 1.4f, 1.0f, false, 1.25f},
       {"fixed factor 0, AS1597.2 deep: 1.1", 2, 1, 0.0f, 1.644f, 1.4f, 3.0f, false, 1.1f},
       {"formula with Ihmax 0, AUSTROADS: 1.4 - 0.2 (1.3 - 0.3)", 1, 2, 1.1f, 0.0f, 1.4f, 1.3f, false, 1.2f},
       {"nothing set anywhere: the static load", 1, 1, 0.0f, 0.0f, 0.0f, 1.0f, false, 1.0f},

@@ -2,7 +2,10 @@
 // Boussinesq cells, and the cell pressures against the formulas.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +196,58 @@ TEST_F(NullVehicle, GivesNoCardAndZeroPressuresNeverNaN) {
       ASSERT_EQ(status, 0);
       for (int i = 1; i <= 11; ++i) EXPECT_EQ(q(i), 0.0f) << "level " << i;
       EXPECT_FLOAT_EQ(vesrel.fill_depth, H);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// A profile search made again with the same inputs, remembered or made
+// afresh, gives the same largest pressure and leaves the vehicle record as
+// the search leaves it, bit for bit: M1600 in two lanes under 1.0 to 2.0 m
+// of fill, Boussinesq and power law.
+TEST(ProfileSearches, ARepeatedSearchGivesTheSameBitForBit) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.install_data();
+  for (int service : {1, 0}) {
+    test::crown_job();
+    getpre = Getpre{};
+    getpre.slab_span = 2.4f;
+    vesint.ll_distribution = 2;
+    vesint.serviceability = service;
+    Array1<float, 11> depths, first, again, afresh;
+    for (int i = 1; i <= 11; ++i) depths(i) = 1.0f + 0.1f * static_cast<float>(i - 1);
+    const auto run = [&](Array1<float, 11>& q) {
+      int status = -1, point = 0;
+      profilereadlo(Ftext<255>("M16N2.LOD"), status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, 0);
+      EXPECT_EQ(status, 0) << last_vehicle_error();
+      return getpre;
+    };
+    forget_profile_searches();
+    const Getpre made = run(first);
+    const Getpre remembered = run(again);
+    forget_profile_searches();
+    const Getpre fresh = run(afresh);
+    for (int i = 1; i <= 11; ++i) {
+      EXPECT_GT(first(i), 0.0f);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(again(i)), std::bit_cast<std::uint32_t>(first(i))) << i;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(afresh(i)), std::bit_cast<std::uint32_t>(first(i))) << i;
+    }
+    for (const Getpre* g : {&remembered, &fresh}) {
+      EXPECT_EQ(std::memcmp(g->cell_load.data(), made.cell_load.data(), sizeof made.cell_load), 0);
+      for (int j = 1; j <= made.axle_count; ++j) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(g->axle_spacing(j)), std::bit_cast<std::uint32_t>(made.axle_spacing(j)));
+        for (int w = 1; w <= made.wheel_count; ++w)
+          EXPECT_EQ(std::bit_cast<std::uint32_t>(g->wheel_offset(w, j)),
+                    std::bit_cast<std::uint32_t>(made.wheel_offset(w, j)));
+      }
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(g->vehicle_length), std::bit_cast<std::uint32_t>(made.vehicle_length));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(g->fill_square), std::bit_cast<std::uint32_t>(made.fill_square));
     }
   }
 }

@@ -211,7 +211,7 @@ TEST_F(TestVehicleDeck, As1597PyramidPatchesAtTheCriticalPositions) {
 
 // A user vehicle whose impact is not set (fixed factor 0) is not loaded
 // with nothing: it takes the standard vehicles' factor at its depth, 1 +
-// 0.15 (2 - 0.3) = 1.255 under AS1597.2, and the deck says so.
+// 0.4 - 0.15 x 0.3 = 1.355 under AS1597.2, and the deck says so.
 TEST_F(TestVehicleDeck, WithoutAnImpactOfItsOwnTheStandardFactorAndTheDeckSaysSo) {
   vesrel.fill_depth = 0.3f;
   vesrel.user_impact_fixed = 0.0f;
@@ -219,10 +219,10 @@ TEST_F(TestVehicleDeck, WithoutAnImpactOfItsOwnTheStandardFactorAndTheDeckSaysSo
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       " * No impact factor set for this vehicle: the standard vehicles' factor is used"),
             lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "* Impact Factor 1.255"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "* Impact Factor 1.355"), lines.end());
   const auto c = cards(lines);
   ASSERT_EQ(c.size(), 6u);
-  EXPECT_EQ(c[0], trape(12, 1.255f * 40.0f / 0.56f, 0.07f, 0.266667f));
+  EXPECT_EQ(c[0], trape(12, 1.355f * 40.0f / 0.56f, 0.07f, 0.266667f));
 }
 
 // AS1597.2 serviceability, Boussinesq cells under the job's 1.0 m of fill:

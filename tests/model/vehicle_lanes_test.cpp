@@ -107,11 +107,36 @@ TEST_F(Lanes, MoreDesignLanesNeverLoadTheSlabLess) {
       fewer = q;
     }
   }
-  // The shipped crown's M1600 at 0.5 m with its impact: 89.09 kN/m.
+  // The shipped crown's M1600 at 0.5 m with its impact 1 + 0.4 - 0.15 x 0.5
+  // = 1.325: 60 / 0.825 x 1.325 = 96.36 kN/m.
   highway_crown(0.5f);
   float I = 0;
   impacts(I, 1, 0.5f);
-  EXPECT_NEAR(line_load("M16N5.LOD", 0.5f) * I, 89.09f, 0.01f);
+  EXPECT_NEAR(line_load("M16N5.LOD", 0.5f) * I, 96.36f, 0.01f);
+}
+
+// A crown 3.0 m wide and 4.0 m long under 0.8 m (k = 1.15, patches 1.42 m
+// across, 1.12 m along the span): every group of T44 patches within the
+// unit length adds its part.  Per axle of 96 kN a lane, by hand: one lane
+// both wheels, 96 kN; two lanes (0.9) the middle group whole and 1.0 m of
+// the fourth wheel's 1.42 m patch, 86.4 + 43.2 / 1.42 = 116.82 kN; three
+// lanes (0.8) the middle group of the first two lanes whole and 1.0 m of
+// the next 2.62 m group, 76.8 + 76.8 / 2.62 = 106.11 kN.  The unit takes
+// the most adverse, two lanes, from the two- and three-lane files alike.
+TEST_F(Lanes, ALongUnitCarriesEveryWheelWithinItsLength) {
+  for (const char* file : {"T44N2.LOD", "T44N3.LOD"}) {
+    highway_crown(0.8f);
+    getpre.slab_span = 3.0f;
+    vesrel.unit_length = 4.0f;
+    int status = -1, point = 0;
+    float impact = 0;
+    readlo(Ftext<255>(file), status, 1.0f, 0.0f, 0.0f, point, 1, 0.8f, impact);
+    ASSERT_EQ(status, 0) << file << ": " << last_vehicle_error();
+    ASSERT_EQ(getpre.spread_mode, 2);
+    float q = 0;
+    for (int j = 1; j <= getpre.axle_count; ++j) q = std::max(q, getpre.axle_load(j));
+    EXPECT_NEAR(q / impact * 1.12f, 86.4f + 43.2f / 1.42f, 2e-3f) << file;
+  }
 }
 
 // A file outside the library's lane families takes its own first lanes:

@@ -2,6 +2,7 @@
 // unit and the pyramid rule, against hand calculations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "base/replace_file.hpp"
 #include "job/impacts.hpp"
 #include "model/vehicle_file.hpp"
+#include "model/top_slab_loads.hpp"
 #include "model/vehicle_reader.hpp"
 #include "model/wheel_spread.hpp"
 #include "records/getpre.hpp"
@@ -322,6 +324,48 @@ TEST_F(VehicleReader, BoussinesqCellsCarryTheImpactAndTheLoadFactor) {
   EXPECT_GT(once(2)(25), 0.0f);
 }
 
+// A serviceability analysis loads the Boussinesq cells with the effective
+// width multiplier, as it loads the spread patches.  The W80 wheel (80 kN,
+// pad 0.4 m) on a crown 1.5 m wide and 2.4 m long under 0.5 m: the
+// multiplier is 2.4 / (1.45 x 0.5 + 0.4 + 0.3 x 1.5) = 2.4 / 1.575 =
+// 1.5238.  With the wheel over the centre of cell 25 and at 1.0 m across
+// the unit, the five lateral points (0.2 to 1.8 m, 0.4 m apart) lie 0,
+// 0.4 and 0.8 m from it: 3 H^3 / (2 pi R^5) = 1.909859, 0.554483 and
+// 0.079869 per kN (R^2 = 0.25, 0.41, 0.89), their mean 0.635713 per kN, so
+// the cell carries 0.635713 x 80 x 1.5238 x impact kPa.
+TEST_F(VehicleReader, ServiceBoussinesqCellsCarryTheEffectiveWidthMultiplier) {
+  auto w80 = std::make_unique<VehicleRecord>();
+  w80->description = "W80";
+  w80->vehicles = w80->axles = w80->wheels = 1;
+  w80->axle_loads(1) = 80.0f;
+  w80->increment = 0.2f;
+  w80->pad_width = w80->pad_widths(1) = w80->ult_pad_widths(1) = 0.4f;
+  w80->pad_length = w80->pad_lengths(1) = w80->ult_pad_lengths(1) = 0.25f;
+  w80->lane_factors(1) = 1.0f;
+  w80->wheel_loads(1, 1) = 80.0f;
+  const auto f = save("w80.lod", vehicle_file_text(*w80));
+  vesint.ll_distribution = 2;
+  vesint.serviceability = 1;
+  vesrel.fill_depth = 0.5f;
+  vesrel.width = 1.5f;
+  vesrel.unit_length = 2.4f;
+  getpre.slab_span = 1.5f;
+  int point = 0;
+  float impact = 0;
+  ASSERT_EQ(read(f, 1.0f, point, impact), 0) << last_vehicle_error();
+  ASSERT_EQ(getpre.spread_mode, 3);
+  const float multiplier = 2.4f / 1.575f;
+  EXPECT_NEAR(vesrel.effective_length_factor, multiplier, 1e-6f);
+  const float c = 0.02f * 1.5f;
+  getceb(1.0f, c / 2.0f + 24.0f * c, c, c / 2.0f, 0.4f, 0.2f);
+  EXPECT_NEAR(getpre.cell_load(25), 0.635713f * 80.0f * multiplier * impact, 1e-4f * getpre.cell_load(25));
+  // The search's cells carry it too: the largest cell of the span-moment
+  // position is at least that of the wheel over cell 25 (kN/m over 2.4 m).
+  float largest = 0.0f;
+  for (int i = 1; i <= 50; ++i) largest = std::max(largest, getpre.critical_position(2)(i));
+  EXPECT_GE(largest, 0.99f * 2.4f * 0.635713f * 80.0f * multiplier * impact);
+}
+
 // The W80 wheel (80 kN, pad 0.4 m) under H = 1 m with k = 1.2 spreads over
 // 1.6 x 1.6 m: the pyramid profile is the mean pressure over the unit
 // length, 80 / 2.56 = 31.25 kPa times the impact, as the spread patch of
@@ -442,6 +486,58 @@ TEST(PyramidRule, TwoSeparateWheelsOnOneAxle) {
   reconwr(p.na, p.nt, p.load, p.spacing, p.offsets, 0.5f, p.spread, 2.4f, 1.0f, p.pw, p.pl);
   EXPECT_NEAR(p.load(1), 80.0f / 0.7f, 1e-3f);
   EXPECT_NEAR(p.spread(1), 0.7f, 1e-6f);
+}
+
+// T44 lanes side by side on a crown under 0.8 m with k = 1.15: wheels 1.8
+// m apart in a lane, 1.2 m between lanes, patches s = 0.5 + 0.92 = 1.42 m
+// wide; the 1.2 m gap is bridged (1.2 <= 1.42), the 1.8 m not.  Two lanes
+// (axle 172.8 kN, wheels at 0, 1.8, 3.0, 4.8): groups {1} [-0.71, 0.71],
+// {2, 3} [1.09, 3.71] (86.4 kN over 2.62 m), {4} [4.09, 5.51].  A unit 4.0
+// m long from 1.09 m takes the group {2, 3} whole and 1.0 m of the fourth
+// wheel's patch: 86.4 + 43.2 x 1.0 / 1.42 = 116.82 kN, where the largest
+// group alone gave 86.4.  Three lanes (axle 230.4 kN, 38.4 a wheel, groups
+// {1}, {2, 3}, {4, 5}, {6}): the groups {2, 3} whole and 1.0 m of {4, 5}'s
+// 2.62 m: 76.8 + 76.8 x 1.0 / 2.62 = 106.11 kN.  At 3.0 and 2.4 m no other
+// group reaches the unit's stretch beside {2, 3}: 86.4 and 86.4 x 2.4 / 2.62
+// = 79.14 for two lanes, 76.8 and 76.8 x 2.4 / 2.62 for three, as the
+// largest group alone gave.  Along the span each axle spreads over 0.2 +
+// 0.92 = 1.12 m.
+TEST(PyramidRule, EveryGroupWithinALongUnitAddsItsPart) {
+  struct Case {
+    int lanes;
+    float L, on_unit;
+  };
+  const Case cases[] = {
+      {2, 4.0f, 86.4f + 43.2f * 1.0f / 1.42f}, {3, 4.0f, 76.8f + 76.8f * 1.0f / 2.62f},
+      {2, 3.0f, 86.4f},                        {3, 3.0f, 76.8f},
+      {2, 2.4f, 86.4f * 2.4f / 2.62f},         {3, 2.4f, 76.8f * 2.4f / 2.62f},
+  };
+  for (const Case& c : cases) {
+    Pyramid p;
+    p.nt = 2 * c.lanes;
+    p.load(1) = 96.0f * static_cast<float>(c.lanes) * (c.lanes == 2 ? 0.9f : 0.8f);
+    for (int w = 2; w <= p.nt; ++w) p.offsets(w, 1) = w % 2 == 0 ? 1.8f : 1.2f;
+    p.pw(1) = 0.5f;
+    p.pl(1) = 0.2f;
+    reconwr(p.na, p.nt, p.load, p.spacing, p.offsets, 0.8f, p.spread, c.L, 1.15f, p.pw, p.pl);
+    EXPECT_NEAR(p.spread(1), 1.12f, 1e-5f);
+    EXPECT_NEAR(p.load(1) * p.spread(1), c.on_unit, 1e-3f) << c.lanes << " lanes on " << c.L << " m";
+  }
+  // With the lanes' factors unequal (the shares path): two lanes at 1.0
+  // and 0.8 of 96 kN (172.8 kN), wheels 48, 48, 38.4, 38.4 kN.  The
+  // stretch from -0.71 m takes the lead lane's first wheel whole and 2.2 m
+  // of the group {2, 3} (86.4 kN over 2.62 m): 48 + 86.4 x 2.2 / 2.62 =
+  // 120.55 kN, more than the group {2, 3} whole with 1.0 m of the fourth
+  // wheel (86.4 + 38.4 / 1.42 = 113.44).
+  Pyramid p;
+  p.nt = 4;
+  p.load(1) = 172.8f;
+  for (int w = 2; w <= 4; ++w) p.offsets(w, 1) = w % 2 == 0 ? 1.8f : 1.2f;
+  p.pw(1) = 0.5f;
+  p.pl(1) = 0.2f;
+  const float shares[] = {48.0f / 172.8f, 48.0f / 172.8f, 38.4f / 172.8f, 38.4f / 172.8f};
+  reconwr(p.na, p.nt, p.load, p.spacing, p.offsets, 0.8f, p.spread, 4.0f, 1.15f, p.pw, p.pl, shares);
+  EXPECT_NEAR(p.load(1) * p.spread(1), 48.0f + 86.4f * 2.2f / 2.62f, 1e-3f);
 }
 
 TEST(PyramidRule, ATwoAxleTwoWheelVehicleByHand) {

@@ -367,7 +367,7 @@ void run_default_job(const Project& p, std::vector<float>& values) {
   const double p_top = c0 * (H + hs);                                 // at the top of the leg model
   const double p_tri = c0 * (H + 2 * hs + h) - p_top;                 // the rest, at its foot
   const double f = R.earth_pressure_factor(1);                        // share of the left leg
-  const double impact = 1.0 + std::max(0.1, 0.15 * (2.0 - H));        // standard vehicles, AS 1597.2
+  const double impact = 1.0 + std::max(0.1, 0.4 - 0.15 * H);          // standard vehicles, AS 1597.2
   const double p_lls = c0 * R.basic_case_factor(3) * impact;          // live-load surcharge
   const Loads &dead = d.loading.at(1), &top = d.loading.at(2), &tri = d.loading.at(3), &rect = d.loading.at(4);
   const Loads left_ep = scaled(tri, p_tri) + scaled(rect, p_top);

@@ -554,7 +554,7 @@ TEST(DesignFindingsTool, LegCoverMovesTheLegsCriticalLocationsAndLowersTheirCapa
   for (double& v : loc) in >> v;
   const double expected[6] = {1.611, 0.439, 0.489, 2.261, 0, 0};
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(loc[k], expected[k], 1e-5) << k + 1;
-  EXPECT_NE(r.out.find("veskaro-road: the left leg's largest sagging moment, +6.5 kNm at node 3, lies at no design "
+  EXPECT_NE(r.out.find("veskaro-road: the left leg's largest sagging moment, +6.7 kNm at node 3, lies at no design "
                        "section (largest checked +2.4 at section 2) and is covered by the 29.4 kNm its sections' "
                        "bars give there"),
             std::string::npos)
