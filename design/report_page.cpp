@@ -48,16 +48,28 @@ void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
   twotext("Designer : ", g.designer().view(), 8.0f, 1);
   putultser();
   placesummary(title, kk, 7.9f, caption, 1);
-  placeheading(6.2f, 7.2f);
-  float y = 7.2f;
+  placeheading(6.2f, kReportTableTop);
+  float y = kReportTableTop;
   int rows = 0;
   for (int i = 1; i <= qvdatas.result_node_count && rows < 20; ++i) {
     if (!is_design_section(i)) continue;
     ++rows;
-    y -= 0.25f;
+    y -= kReportRowStep;
     place5val(i, qvdatas.case_moment()(1, i, kk), qvdatas.case_moment()(2, i, kk), qvdatas.case_shear()(1, i, kk),
               qvdatas.case_shear()(2, i, kk), 6.2f, y);
   }
+}
+
+ReportPanelPlace report_panel_place() {
+  int rows = 0;
+  for (int i = 1; i <= qvdatas.result_node_count && rows < 20; ++i)
+    if (is_design_section(i)) ++rows;
+  // The page is 8.5 units high; a text stands about 0.2 above its line.
+  const float below_table = kReportTableTop - kReportRowStep * static_cast<float>(rows) - 0.15f;
+  if (below_table >= kReportPanelDepth) return {true, (8.5f - below_table) / 8.5f};
+  // Below the caption (7.3), where the unit, drawn from the foot, leaves
+  // the left half empty.
+  return {false, (8.5f - 7.15f) / 8.5f};
 }
 
 std::string graph_case_name(int i, int vehicle_flag) {

@@ -197,7 +197,11 @@ void results(int k) {
       selectdisplay(d.moment, d.shear, d.ratio, d.axial, ok, s.choice, d.critical);
       if (ok == 0) return end(Step::leave);
       startdrawing();
-      draw_graph(s);
+      {
+        // No value under the option panel that follows.
+        const pictures::GraphPanelArea panel;
+        draw_graph(s);
+      }
       enddrawing();
       bool redisplay = false;
       while (!redisplay && !choose_again) {
@@ -230,7 +234,8 @@ void reports(int k) {
     draw_page(s);
     enddrawing();
     int option = 0;
-    resrepoption(k, option, 0);
+    const ReportPanelPlace place = report_panel_place();
+    resrepoption(k, option, 0, place.right, place.top);
     switch (option) {
       case 1: print(s, draw_page); break;
       case 3: break;

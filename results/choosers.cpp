@@ -197,7 +197,7 @@ void selecthoris(int& ok, Ftext<40>& extra) {
   ok = take_pressure_row(r, extra) ? 1 : 0;
 }
 
-void resrepoption(int k, int& option, int mode) {
+void resrepoption(int k, int& option, int mode, bool right, float top) {
   clear_rows(7, " ");
   prompt(1) = "Print current diagram";
   if (mode == 1) prompt(2) = "New set of results";
@@ -207,7 +207,7 @@ void resrepoption(int k, int& option, int mode) {
   prompt(6) = "Exit";
   type(6) = row_type::small_button;
   const std::string title = std::string("Select an option for this ") + (mode == 1 ? "graph " : "report");
-  option = qvpgetinpr(&prompt(1), &value(1), 7, &type(1), 140, title, 32, true);
+  option = qvpgetinpr(&prompt(1), &value(1), 7, &type(1), 140, title, 32, right, top);
 }
 
 void designoption(int check, int& option) {

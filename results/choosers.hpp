@@ -45,7 +45,8 @@ Ftext<45> pressure_chooser_row(int r);
 // mode) of case k: the row pressed, 7 when closed.  Rows: 1 print, 2 new
 // set of results (graphs), 3 select new envelope (k 8, 15, 16), 4 and 5
 // save at section nodes and at all nodes, 6 exit.
-void resrepoption(int k, int& option, int mode);
+// mode 1 the graphs' panel; 0 the report's, put where `place` says.
+void resrepoption(int k, int& option, int mode, bool right = true, float top = 0.0f);
 
 // The follow-up menu under a design sheet of check 1 bending, 2 shear,
 // 3 crack width, 4 reinforcement stress, 5 service fatigue, 6 crack
