@@ -65,7 +65,7 @@ ReportPanelPlace report_panel_place() {
   for (int i = 1; i <= qvdatas.result_node_count && rows < 20; ++i)
     if (is_design_section(i)) ++rows;
   // The page is 8.5 units high; a text stands about 0.2 above its line.
-  const float below_table = kReportTableTop - kReportRowStep * static_cast<float>(rows) - 0.35f;
+  const float below_table = kReportTableTop - kReportRowStep * static_cast<float>(rows) - 0.5f;
   if (below_table >= kReportPanelDepth) return {true, (8.5f - below_table) / 8.5f};
   // Below the caption (7.3), where the unit, drawn from the foot, leaves
   // the left half empty.

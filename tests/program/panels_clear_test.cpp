@@ -67,17 +67,26 @@ std::vector<DrawnText> page_texts(const std::string& calls, int screen_w, int sc
   for (std::size_t k = start; k < lines.size(); ++k) {
     int x = 0, y = 0, cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
     const std::string& l = lines[k];
-    if (std::sscanf(l.c_str(), "ExtTextOut %d %d [%d %d %d %d]", &x, &y, &cx0, &cy0, &cx1, &cy1) != 6) continue;
+    if (std::sscanf(l.c_str(), "ExtTextOut %d %d", &x, &y) != 2) continue;
     const std::size_t q = l.find('"');
     if (q == std::string::npos || l.size() < q + 2) continue;
     const std::string text = l.substr(q + 1, l.size() - q - 2);
     const std::size_t last = text.find_last_not_of(' ');
     if (last == std::string::npos) continue;
-    const int width = static_cast<int>((cx1 - x) * static_cast<long>(last + 1) / static_cast<long>(text.size()));
-    out.push_back({text.substr(0, last + 1), {x, top + y, x + width, top + y + line}});
+    const int n = static_cast<int>(last + 1);
+    if (std::sscanf(l.c_str(), "ExtTextOut %d %d [%d %d %d %d]", &x, &y, &cx0, &cy0, &cx1, &cy1) == 6) {
+      const int width = static_cast<int>((cx1 - x) * static_cast<long>(n) / static_cast<long>(text.size()));
+      out.push_back({text.substr(0, n), {x, top + y, x + width, top + y + line}});
+    } else {
+      // A label turned to read upwards (drawn without a clip): from its
+      // point up, a character some 0.6 of a line wide, a line either side.
+      out.push_back({text.substr(0, n), {x - line, top + y - n * line * 6 / 10, x + line, top + y + line}});
+    }
   }
   return out;
 }
+
+constexpr int kMargin = 24;
 
 struct Screen {
   const char* size;
@@ -100,6 +109,9 @@ class PanelsClearOfTheirPage : public WindowedProgram, public ::testing::WithPar
     calls = dir.read("calls.log");
     Box panel{};
     ASSERT_TRUE(window_box(dir.read("w.txt"), title, panel)) << dir.read("w.txt") << r.err;
+    // A window manager frames the panel and moves it down by its title bar
+    // (openbox: some 20 pixels): a margin that wide is kept all round.
+    panel = {panel.x0 - kMargin, panel.y0 - kMargin, panel.x1 + kMargin, panel.y1 + kMargin};
     const std::vector<DrawnText> texts = page_texts(calls, s.w, s.h, 16);
     ASSERT_GT(texts.size(), 20u);
     for (const DrawnText& t : texts)
