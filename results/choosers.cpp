@@ -230,7 +230,10 @@ void designoption(int check, int& option) {
     case 7: title = "Select option for ultimate fatigue check"; break;
     default: break;
   }
-  option = qvpgetinpr(&prompt(1), &value(1), 8, &type(1), 150, padded(title, 40), 40);
+  // At the left edge below the sheet's head, its code line and note (down
+  // to 6.5 of the page's 8.5 units), above the unit, on every screen.
+  constexpr float kBelowTheNotes = (8.5f - 6.35f) / 8.5f;
+  option = qvpgetinpr(&prompt(1), &value(1), 8, &type(1), 150, padded(title, 40), 40, false, kBelowTheNotes);
 }
 
 void selectshearcode(int& ok) {

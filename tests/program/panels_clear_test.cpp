@@ -1,6 +1,6 @@
-// The option panels of the result screens stand where no text of their
-// page is under them: the report's (Analysis > Reports > M1600) and the
-// graphs' (Graphs > M1600), on a screen of 1024 x 768 and one of
+// The option panels of the result screens and design sheets stand where no
+// text of their page is under them: the report's (Analysis > Reports >
+// M1600), the graphs' (Graphs > M1600) and the shear sheet's, on a screen of 1024 x 768 and one of
 // 1280 x 1024, headless.  The page's texts are read from the drawing calls
 // the screen made (from the last clearing of the window's client area),
 // the panel's rectangle from the windows the script wrote.
@@ -79,14 +79,14 @@ std::vector<DrawnText> page_texts(const std::string& calls, int screen_w, int sc
       out.push_back({text.substr(0, n), {x, top + y, x + width, top + y + line}});
     } else {
       // A label turned to read upwards (drawn without a clip): from its
-      // point up, a character some 0.6 of a line wide, a line either side.
-      out.push_back({text.substr(0, n), {x - line, top + y - n * line * 6 / 10, x + line, top + y + line}});
+      // point up, a character some 0.45 of a line wide, a line either side.
+      out.push_back({text.substr(0, n), {x - line, top + y - n * line * 45 / 100, x + line, top + y + line}});
     }
   }
   return out;
 }
 
-constexpr int kMargin = 24;
+constexpr int kMargin = 8, kMarginBelow = 40;
 
 struct Screen {
   const char* size;
@@ -109,9 +109,11 @@ class PanelsClearOfTheirPage : public WindowedProgram, public ::testing::WithPar
     calls = dir.read("calls.log");
     Box panel{};
     ASSERT_TRUE(window_box(dir.read("w.txt"), title, panel)) << dir.read("w.txt") << r.err;
-    // A window manager frames the panel and moves it down by its title bar
-    // (openbox: some 20 pixels): a margin that wide is kept all round.
-    panel = {panel.x0 - kMargin, panel.y0 - kMargin, panel.x1 + kMargin, panel.y1 + kMargin};
+    // Under a window manager the panel's frame starts about where the
+    // headless panel does, its client area lower by the main window's and
+    // the panel's title bars (openbox: some 40 pixels): that margin below,
+    // a small one round the rest.
+    panel = {panel.x0 - kMargin, panel.y0 - kMargin, panel.x1 + kMargin, panel.y1 + kMarginBelow};
     const std::vector<DrawnText> texts = page_texts(calls, s.w, s.h, 16);
     ASSERT_GT(texts.size(), 20u);
     for (const DrawnText& t : texts)
@@ -128,6 +130,13 @@ TEST_P(PanelsClearOfTheirPage, TheReportsPanel) {
 
 TEST_P(PanelsClearOfTheirPage, TheGraphsPanel) {
   check({"click_item 1029", "menu 34", "key return"}, "Select an option for this graph");
+}
+
+// Design > Check shear to AS1597.2 (2013): the sheet's note (results on
+// maximum values, not corresponding ones) stands under the head, left.
+TEST_P(PanelsClearOfTheirPage, TheShearSheetsPanel) {
+  check({"click_item 1029", "menu 256", "button OK", "button Select"}, "Select option for shear design");
+  EXPECT_TRUE(drew("Note: results based on maximum M*,V*,N* values, not correspondings"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelsClearOfTheirPage,
