@@ -1,6 +1,7 @@
 // The option panels of the result screens and design sheets stand where no
 // text of their page is under them: the report's (Analysis > Reports >
-// M1600), the graphs' (Graphs > M1600) and the shear sheet's, on a screen of 1024 x 768 and one of
+// M1600), the graphs' (Graphs > M1600), the shear sheet's and the
+// drafting sheet's, on a screen of 1024 x 768 and one of
 // 1280 x 1024, headless.  The page's texts are read from the drawing calls
 // the screen made (from the last clearing of the window's client area),
 // the panel's rectangle from the windows the script wrote.
@@ -137,6 +138,12 @@ TEST_P(PanelsClearOfTheirPage, TheGraphsPanel) {
 TEST_P(PanelsClearOfTheirPage, TheShearSheetsPanel) {
   check({"click_item 1029", "menu 256", "button OK", "button Select"}, "Select option for shear design");
   EXPECT_TRUE(drew("Note: results based on maximum M*,V*,N* values, not correspondings"));
+}
+
+// Drafting: the sheet's head holds "Concrete (MPa) = 40" beside its middle.
+TEST_P(PanelsClearOfTheirPage, TheDraftingPanel) {
+  check({"click_item 1029", "menu 260"}, "Select an option for the drafting module");
+  EXPECT_TRUE(drew("Concrete (MPa) = "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelsClearOfTheirPage,
