@@ -146,6 +146,20 @@ TEST_P(PanelsClearOfTheirPage, TheDraftingPanel) {
   EXPECT_TRUE(drew("Concrete (MPa) = "));
 }
 
+// Design > Crack control: the sheet's rules, its column heads and its
+// cells of a value and its limit drawn apart from one another (at 1024x768
+// the rules ran into each other and a cell over the one before).
+TEST_P(PanelsClearOfTheirPage, TheCrackControlSheetsTextsApart) {
+  check({"click_item 1029", "menu 47", "button Select"}, "Select option for crack control");
+  const Screen s = GetParam();
+  const std::vector<DrawnText> texts = page_texts(calls, s.w, s.h, 14);
+  ASSERT_GT(texts.size(), 50u);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j)
+      EXPECT_FALSE(texts[i].box.overlaps(texts[j].box)) << "\"" << texts[i].text << "\" and \"" << texts[j].text
+                                                        << "\" drawn over each other";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PanelsClearOfTheirPage,
                          ::testing::Values(Screen{"1024x768", 1024, 768}, Screen{"1280x1024", 1280, 1024}),
                          [](const ::testing::TestParamInfo<Screen>& i) { return std::string("s") + i.param.size; });
