@@ -18,7 +18,11 @@ namespace {
 
 // Every row the summary report can name.
 constexpr int kMaxRows = kMaxPostedRow;
-constexpr float kX0 = 4.2f;
+// The table starts left of the other sheets' (4.2): six cells of a
+// stress and its limit, 0.95 apart, fit the page's right edge on a
+// 1024x768 screen, where 0.8 apart one cell was drawn over the last
+// digits of the one before.
+constexpr float kX0 = 3.8f;
 constexpr float kY0 = 6.9f;
 
 void placecrackheading(float x0, float y0, Workings& report) {
@@ -26,23 +30,26 @@ void placecrackheading(float x0, float y0, Workings& report) {
   const std::string area = "Minimum reo area = .12*D*D/d/fsy*width*sqrt(f`c)";
   const std::string spacing = "Minimum bar spacing = (2D or 300)";
   const std::string stress = "Maximum allowed stress calculated to c9.4.1 AS3600";
-  sheet_text(x0 + 1.4f, y0 + 0.35f, area);
-  sheet_text(x0 + 4.2f, y0 + 0.35f, spacing);
-  sheet_text(x0 + 1.4f, y0 + 0.15f, stress);
-  sheet_text(x0 + 4.2f, y0 + 0.15f, "The second value is the limit");
+  // Two columns wide apart: the long rules at the left (the left half of
+  // the page is empty at their height past the envelope's line), the short
+  // ones at the right, clear of them on a 1024x768 screen.
+  sheet_text(x0 - 0.5f, y0 + 0.35f, area);
+  sheet_text(x0 + 3.35f, y0 + 0.35f, spacing);
+  sheet_text(x0 - 0.5f, y0 + 0.15f, stress);
+  sheet_text(x0 + 3.35f, y0 + 0.15f, "The second value is the limit");
   report.text(area);
   report.text(spacing);
   report.text(stress);
   const float yc = y0 - 0.4f;
   sheet_text(x0 + 0.4f, yc, "Section");
-  sheet_text(x0 + 1.8f, yc + 0.22f, "Inside Face");
+  sheet_text(x0 + 1.85f, yc + 0.22f, "Inside Face");
   sheet_text(x0 + 1.0f, yc, "Bar area");
-  sheet_text(x0 + 1.9f, yc, "Spacing");
-  sheet_text(x0 + 2.6f, yc, "Tens. Strs.");
-  sheet_text(x0 + 4.3f, yc + 0.22f, "Outside Face");
-  sheet_text(x0 + 3.5f, yc, "Bar area");
-  sheet_text(x0 + 4.2f, yc, "Spacing");
-  sheet_text(x0 + 5.1f, yc, "Tens. Strs.");
+  sheet_text(x0 + 1.95f, yc, "Spacing");
+  sheet_text(x0 + 2.8f, yc, "Tens. Strs.");
+  sheet_text(x0 + 4.7f, yc + 0.22f, "Outside Face");
+  sheet_text(x0 + 3.85f, yc, "Bar area");
+  sheet_text(x0 + 4.8f, yc, "Spacing");
+  sheet_text(x0 + 5.65f, yc, "Tens. Strs.");
 }
 
 // Areas and spacings are shown as whole numbers, stresses with one decimal.
@@ -53,8 +60,8 @@ void placecrkig(int node, const CrackControlSection& r, float x0, float y) {
     sheet_cell(xs, y, crkigoni_cell(f.spacing, r.max_spacing, PairKind::spacing_or_stress));
     sheet_cell(xf, y, crkigon_cell(std::fabs(f.steel_stress), f.stress_limit, PairKind::spacing_or_stress));
   };
-  face(r.inside, x0 + 0.9f, x0 + 1.8f, x0 + 2.6f);
-  face(r.outside, x0 + 3.4f, x0 + 4.3f, x0 + 5.1f);
+  face(r.inside, x0 + 0.9f, x0 + 1.85f, x0 + 2.8f);
+  face(r.outside, x0 + 3.75f, x0 + 4.7f, x0 + 5.65f);
 }
 
 // The rows as the summary report takes them: per face the area against

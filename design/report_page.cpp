@@ -50,26 +50,40 @@ void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
   twotext("Designer : ", g.designer().view(), 8.0f, 1);
   putultser();
   placesummary(title, kk, 7.9f, caption, 1);
-  placeheading(6.2f, 7.2f);
+  placeheading(6.2f, kReportTableTop);
   int rows = 0;
   for (int i = 1; i <= qvdatas.result_node_count; ++i) {
     if (!is_design_section(i)) continue;
     // The rows of the sheet shown; further sections continue on the next.
     if (row_on_shown_sheet(rows)) {
-      const float y = 7.2f - 0.25f * static_cast<float>(row_on_sheet(rows) + 1);
+      const float y = kReportTableTop - kReportRowStep * static_cast<float>(row_on_sheet(rows) + 1);
       place5val(i, qvdatas.case_moment()(1, i, kk), qvdatas.case_moment()(2, i, kk), qvdatas.case_shear()(1, i, kk),
                 qvdatas.case_shear()(2, i, kk), 6.2f, y);
     }
     ++rows;
   }
   const std::string sheets = sheet_count_text(rows);
-  if (!sheets.empty()) placetexty(sheets, 6.6f, 7.2f - 0.25f * static_cast<float>(check_sheet_rows + 1));
+  if (!sheets.empty())
+    placetexty(sheets, 6.6f, kReportTableTop - kReportRowStep * static_cast<float>(check_sheet_rows + 1));
 }
 
 int report_page_sections() {
   int n = 0;
   for (int i = 1; i <= qvdatas.result_node_count; ++i) n += is_design_section(i) ? 1 : 0;
   return n;
+}
+
+ReportPanelPlace report_panel_place() {
+  // The rows of a sheet, and the line under them that counts the sheets
+  // where the sections take more than one.
+  const int sections = report_page_sections();
+  const int rows = std::min(sections, check_sheet_rows) + (sections > check_sheet_rows ? 1 : 0);
+  // The page is 8.5 units high; a text stands about 0.2 above its line.
+  const float below_table = kReportTableTop - kReportRowStep * static_cast<float>(rows) - 0.5f;
+  if (below_table >= kReportPanelDepth) return {true, (8.5f - below_table) / 8.5f};
+  // Below the caption (7.3), where the unit, drawn from the foot, leaves
+  // the left half empty.
+  return {false, (8.5f - 7.15f) / 8.5f};
 }
 
 std::string graph_case_name(int i, int vehicle_flag) {

@@ -21,6 +21,20 @@ void place5val(int node, float Mmin, float Mmax, float Vmin, float Vmax, float x
 // "xxxxxxx  : xxxxxxx" of two F7.1 values.
 std::string pair_cell(float a, float b);
 
+// Where the report screen's option panel stands clear of every text of
+// the page: at the right edge below the table when the table leaves room
+// there (kReportPanelDepth), else at the left edge below the caption,
+// above the unit.  top is a portion of the page's height from its top.
+struct ReportPanelPlace {
+  bool right = true;
+  float top = 0.0f;
+};
+// The page height a panel takes on the smallest screen (1024x768).
+inline constexpr float kReportPanelDepth = 2.4f;
+ReportPanelPlace report_panel_place();
+// The page's table: its first row's y and the step down a row.
+inline constexpr float kReportTableTop = 7.2f, kReportRowStep = 0.25f;
+
 // The 6-character names of the basic load cases in the result graphs.
 std::string graph_case_name(int i, int vehicle_flag);
 // One line "factor* name" per included case, the factor with its own

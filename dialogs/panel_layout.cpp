@@ -576,7 +576,7 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
 
 int cad_getinp(std::string_view title, std::span<const std::string> prompt, std::span<std::string> value,
                std::span<const std::string> type, int rows2, int nitems, int charw, int width, int left,
-               UiPort& port) {
+               UiPort& port, float top) {
   const int rows = std::max(0, std::min({rows2 / 2, static_cast<int>(prompt.size()), static_cast<int>(value.size()),
                                          static_cast<int>(type.size())}));
   const PanelLayout lay = row_panel_layout(prompt, std::span<const std::string>(value.data(), value.size()), type,
@@ -595,6 +595,9 @@ int cad_getinp(std::string_view title, std::span<const std::string> prompt, std:
   ItemDialogCall call = left == 0   ? dialog_frame(title, dialogoffset(W), 15, W)
                         : left == 1 ? dialog_frame(title, 0.0f, 105, W)
                                     : dialog_frame(title, 1.0f, 76, W);
+  // A caller that knows where its page is empty puts the top there (the
+  // report screen, below its table or its caption).
+  if (left != 0 && top > 0.0f) call.y_portion = top;
   call.item_gap = 4;
   call.default_item_height = 12;
   call.items = lay.items;

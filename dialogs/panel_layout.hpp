@@ -104,7 +104,7 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
 // the rows make; the engine sizes its tables by what they do make.
 int cad_getinp(std::string_view title, std::span<const std::string> prompt, std::span<std::string> value,
                std::span<const std::string> type, int rows2, int nitems, int charw, int width, int left,
-               UiPort& port = ui());
+               UiPort& port = ui(), float top = 0.0f);
 
 // The position panel's items for the first `count` items.
 PanelLayout position_panel_layout(std::span<const std::string> label, std::span<const std::string> value,

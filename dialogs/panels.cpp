@@ -44,8 +44,9 @@ int answered(PanelCall& call, Ftext<W>* value) {
 template <int W>
 int row_panel(PanelCall::Kind kind, Ftext<W>* prompt, Ftext<W>* value, int n, Ftext<W>* type, int width,
               std::string_view title, int title_length, PanelCall::Title rule, bool tilde, bool left,
-              bool right = false) {
+              bool right = false, float top = 0.0f) {
   PanelCall call = row_call(kind, prompt, value, n, type, width, title);
+  call.top = top;
   if (title_length >= 0) call.title_length = title_length;
   call.title_rule = rule;
   call.tilde = tilde;
@@ -77,9 +78,9 @@ int qvpgetinp(Ftext<45>* prompt, Ftext<45>* value, int n, Ftext<45>* type, int w
 }
 
 int qvpgetinpr(Ftext<45>* prompt, Ftext<45>* value, int n, Ftext<45>* type, int width, std::string_view title,
-               int title_length, bool right) {
+               int title_length, bool right, float top) {
   return row_panel(PanelCall::Kind::row_left, prompt, value, n, type, width, title, title_length,
-                   PanelCall::Title::length, true, true, right);
+                   PanelCall::Title::length, true, true, right, top);
 }
 
 int qvpgetinpw(Ftext<85>* prompt, Ftext<85>* value, int n, Ftext<85>* type, int width, std::string_view title,
@@ -238,7 +239,7 @@ int run_panel(PanelCall& call, UiPort& port) {
     }
     const int count = row_panel_item_count(type, w);
     result = cad_getinp(title, prompt, value, type, 2 * shown, count, w, call.width,
-                        call.right ? 2 : call.left ? 1 : 0, port);
+                        call.right ? 2 : call.left ? 1 : 0, port, call.top);
   }
 
   for (int j = 0; j < shown; ++j)

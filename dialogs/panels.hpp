@@ -30,9 +30,10 @@ int qvpgetinp(Ftext<45>* prompt, Ftext<45>* value, int n, Ftext<45>* type, int w
               int title_length = -1);
 // The same put aside, where it hides no title of the screen behind it: at
 // the left edge of the main window below a design sheet's head, or with
-// `right` at its right edge beside a result screen's head.
+// `right` at its right edge beside a result screen's head; `top` above 0
+// puts its top there instead, a portion of the page's height from its top.
 int qvpgetinpr(Ftext<45>* prompt, Ftext<45>* value, int n, Ftext<45>* type, int width, std::string_view title,
-               int title_length = -1, bool right = false);
+               int title_length = -1, bool right = false, float top = 0.0f);
 // The wide panel of 85-character rows.
 int qvpgetinpw(Ftext<85>* prompt, Ftext<85>* value, int n, Ftext<85>* type, int width, std::string_view title,
                int title_length = -1);

@@ -152,6 +152,14 @@ bool begins_relative(const Ftext<255>& dir) {
   return dir.sub(1, 2) == ".\\" || dir.sub(3, 4) == ".\\";
 }
 
+void file_not_opened(const std::string& file, const std::string& browser, int status) {
+  errormessage("File not opened", absolute_path(file) + " could not be opened: " + browser +
+                                      " ended with status " + std::to_string(status) +
+                                      " (no program to show this kind of file?).  Open the file with a program "
+                                      "that shows it, or name such a program on the browser line (line 12) of "
+                                      "VESKARO.SYS.");
+}
+
 // Check the browser and start it on the stored path; false when nothing
 // should or could be started.
 void start_browser(const std::string& stored_path) {
@@ -172,12 +180,7 @@ void start_browser(const std::string& stored_path) {
     errormessage("Program start failed", "Could not start " + browser + ": " + why);
     return;
   }
-  if (ended && status != 0)
-    errormessage("File not opened", absolute_path(file) + " could not be opened: " + browser +
-                                        " ended with status " + std::to_string(status) +
-                                        " (no program to show this kind of file?).  Open the file with a program "
-                                        "that shows it, or name such a program on the browser line (line 12) of "
-                                        "VESKARO.SYS.");
+  if (ended && status != 0) file_not_opened(file, browser, status);
 }
 
 bool browser_ready() {
@@ -220,6 +223,11 @@ void browsehtmfile(std::string_view name, int kind) {
     dir = std::string(kd.rtrim());
   }
   start_browser(with_backslash(dir) + std::string(name));
+}
+
+void report_late_viewers() {
+  for (const LateFailure& f : take_late_failures())
+    if (f.argv.size() >= 2) file_not_opened(f.argv[1], f.argv[0], f.exit_code);
 }
 
 void helpoptions(int choice) {

@@ -55,6 +55,10 @@ std::string kind_path(std::string_view bare_name, int kind);
 void browsehelpfiles(std::string_view name);
 void browsehtmfile(std::string_view name, int kind);
 void helpoptions(int choice);
+// A viewer started by the two above that failed after the start's watch
+// (2 s): the same "File not opened" box for each, once.  The windowed
+// program asks at every command and on a timer of its loop.
+void report_late_viewers();
 void nofindbrowser();
 
 // The About box lives with the version display; helpoptions(3) calls it.

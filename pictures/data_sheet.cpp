@@ -87,7 +87,9 @@ void full_sheet() {
   twotext("File : ", first80(g.job_path), 0.1f, 2);
   twotexth("Analysis type :", I.serviceability != 0 ? "Serviceability" : "Ultimate      ", 8.0f, 2,
            lstpos.highlight_pen());
-  twotexty("Save Date : ", vesstr.save_date.view(), 9.0f, 8.35f);
+  // On the head's third line between the file and the analysis type: half
+  // a line under the run date it stood over it and over the designer.
+  twotext("Save Date : ", vesstr.save_date.view(), 6.0f, 2);
   twotext("Design Standard : ", text_of(standards, I.design_standard), 0.1f, 3);
   twotext("Design Type : ", text_of(designs, I.design_type), 0.1f, 4);
   twotext("Project Type : ",
@@ -102,7 +104,8 @@ void full_sheet() {
     twotexth("Sway permitted ", "[Yes] ", 0.1f, 6, lstpos.text_off_pen());
   }
   twotexth("Nodes at sections for design are numbered", "", 0.1f, 8, lstpos.moment_pen());
-  twotexth("Nodes at critical locations are numbered in this colour", "", 2.5f, 8, lstpos.highlight_pen());
+  // A line of its own: beside the other it ran over its end.
+  twotexth("Nodes at critical locations are numbered in this colour", "", 0.1f, 9, lstpos.highlight_pen());
   const float f1 = r.earth_pressure_factor(1), f2 = r.earth_pressure_factor(2);
   if (std::fabs(f1 - f2) > 0.01f) {
     const std::string share = std::isfinite(f1) && std::fabs(f1) < 1.0e7f ? fio::i(std::lround(100.0f * f1), 3) : "***";

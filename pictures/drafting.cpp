@@ -145,7 +145,11 @@ void draftingmodule() {
   Ftext<45> prompt[3] = {Ftext<45>("Print current diagram"), Ftext<45>("Close"), Ftext<45>()};
   Ftext<45> value[3];
   Ftext<45> kind[3] = {Ftext<45>(), Ftext<45>(row_type::small_button), Ftext<45>()};
-  if (qvpgetinp(prompt, value, 3, kind, 140, "Select an option for the drafting module") == 1) displaydrafting(1);
+  // At the right edge below the sheet's head (its four lines reach 7.3 of
+  // the page's 8.5 units), where the unit's drawing leaves the page empty.
+  constexpr float kBelowTheHead = (8.5f - 7.0f) / 8.5f;
+  if (qvpgetinpr(prompt, value, 3, kind, 140, "Select an option for the drafting module", -1, true, kBelowTheHead) == 1)
+    displaydrafting(1);
   drawveskaro();
 }
 

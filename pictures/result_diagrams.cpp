@@ -112,6 +112,11 @@ constexpr float kNodeBoxX = 0.035f, kNodeBoxY = 0.07f;
 
 // The part of the page the diagrams' labels may take: above the legend,
 // below the summary's and the caption's lines, inside the page's edges.
+bool& graph_panel_held() {
+  static bool held = false;
+  return held;
+}
+
 PageBox label_page() { return {0.05f, 0.5f, 10.45f, 7.0f}; }
 // The column of the combination's factors at the left (from y 6.0 down,
 // a line of 0.3 a case).
@@ -338,6 +343,7 @@ void drawresultbase(int k, const Ftext<30>& title, std::string_view, std::string
     }
     LabelBoard board(label_page());
     board.add_box(factor_column());
+    if (graph_panel_held()) board.add_box({kGraphPanelLeft, kGraphPanelBottom, 10.5f, 8.5f});
     for (const Shown& s : shown)
       for (int side = 1; side <= 4; ++side)
         for (const Segment& l : profile_segments(s.sides[side - 1], s.diagram, side)) board.add_line(l.x1, l.y1, l.x2, l.y2);
@@ -385,5 +391,8 @@ void drawprofile(const std::vector<ProfilePoint>& points, int diagram, int side,
     draw_plot(p.x[1], p.y[1], 2);
   }
 }
+
+GraphPanelArea::GraphPanelArea() { graph_panel_held() = true; }
+GraphPanelArea::~GraphPanelArea() { graph_panel_held() = false; }
 
 }  // namespace vk::pictures

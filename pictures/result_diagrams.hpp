@@ -22,6 +22,19 @@ void drawresultbase(int k, const Ftext<30>& title, std::string_view caption_a, s
                     const Ftext<40>& summary_caption, int show_moment, int show_shear, int show_ratio,
                     int show_axial, int extremes);
 
+// The part of the page the graphs' option panel covers on the screen (at
+// the main window's right edge below the head, on a 1024x768 screen, the
+// smallest): while held, drawresultbase places no value label there.
+// Held by the screen's drawing only: a printed page has no panel.
+struct GraphPanelArea {
+  GraphPanelArea();
+  ~GraphPanelArea();
+  GraphPanelArea(const GraphPanelArea&) = delete;
+  GraphPanelArea& operator=(const GraphPanelArea&) = delete;
+};
+// Page units: x from 7.2 to the page's right edge, y from 4.5 up.
+inline constexpr float kGraphPanelLeft = 7.2f, kGraphPanelBottom = 4.5f;
+
 // A case whose two values are one (dead load, fill, earth pressure,
 // surcharge, compaction, transportation, test loads, one-sided pressures):
 // a2 := 0 where the two lie within 0.1, so one curve shows the value and

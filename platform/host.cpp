@@ -16,6 +16,8 @@
 #include <fstream>
 #include <chrono>
 #include <map>
+#include <mutex>
+#include <utility>
 #include <strings.h>
 #include <thread>
 
@@ -138,6 +140,22 @@ bool spawn_detached(const std::vector<std::string>& argv, std::string* why) {
   return true;
 }
 
+namespace {
+
+// The watched children that ended after their grace with a status other
+// than 0, written by their reapers, taken by the program.
+struct LateFailures {
+  std::mutex lock;
+  std::vector<LateFailure> ended;
+};
+
+LateFailures& late_failures() {
+  static LateFailures l;
+  return l;
+}
+
+}  // namespace
+
 bool spawn_watched(const std::vector<std::string>& argv, int grace_ms, bool* ended, int* exit_code,
                    std::string* why) {
   pid_t pid = 0;
@@ -155,12 +173,28 @@ bool spawn_watched(const std::vector<std::string>& argv, int grace_ms, bool* end
     if (got < 0 && errno != EINTR) return true;  // not ours to wait for any more
     if (k < grace_ms / 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  std::thread([pid] {
+  // Past the grace the child is still reaped by a thread of its own, and
+  // an end with a status other than 0 is kept until the program asks
+  // (take_late_failures): a viewer that fails late is still reported.
+  std::thread([pid, argv] {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t got = 0;
+    while ((got = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (got != pid) return;
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (code == 0) return;
+    LateFailures& l = late_failures();
+    const std::lock_guard<std::mutex> hold(l.lock);
+    l.ended.push_back(LateFailure{argv, code});
   }).detach();
   return true;
+}
+
+std::vector<LateFailure> take_late_failures() {
+  LateFailures& l = late_failures();
+  const std::lock_guard<std::mutex> hold(l.lock);
+  return std::exchange(l.ended, {});
 }
 
 bool spawn_and_wait(const std::vector<std::string>& argv, int* exit_code, std::string* why) {

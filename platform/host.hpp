@@ -36,9 +36,19 @@ bool spawn_detached(const std::vector<std::string>& argv, std::string* why);
 // The same start, then the child watched for up to grace_ms milliseconds:
 // *ended is true, with its exit code in *exit_code, when it ended within
 // that time (a viewer that finds no program for a file ends at once, with
-// a status other than 0); otherwise it runs on and is reaped when it ends.
+// a status other than 0); otherwise it runs on and is reaped when it ends,
+// an end then with a status other than 0 kept for take_late_failures.
 bool spawn_watched(const std::vector<std::string>& argv, int grace_ms, bool* ended, int* exit_code,
                    std::string* why);
+// A watched child that ended after its grace with a status other than 0:
+// its argument vector and exit code (128 + the signal for one killed).
+struct LateFailure {
+  std::vector<std::string> argv;
+  int exit_code = 0;
+};
+// The late failures of watched children since the last call, oldest first;
+// each is given once.  Safe to call from any thread.
+std::vector<LateFailure> take_late_failures();
 // The same start, waiting for the program's end: its exit code (128 + the
 // signal for one killed) in *exit_code.
 bool spawn_and_wait(const std::vector<std::string>& argv, int* exit_code, std::string* why);

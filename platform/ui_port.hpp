@@ -45,6 +45,10 @@ struct PanelCall {
   bool tilde = true;       // a prompt of exactly "~" shows as a blank one
   bool left = false;       // at the main window's left edge, not centred
   bool right = false;      // at its right edge (beside a result screen's head)
+  // Put aside (left or right): its top as a portion of the page's height
+  // from the top (a page of 8.5 units has y = 8.5 * (1 - top)); 0 keeps
+  // the edge's own place below the head.
+  float top = 0.0f;
   int width = 0;           // W, dialog units
   int height = 0;          // H of a position panel
   int n = 0;
@@ -83,6 +87,7 @@ struct ItemDialogCall {
   std::string title;
   float x = 0.0f;  // left edge, a portion of the main window's width
   int y = 0;       // top, dialog units
+  float y_portion = 0.0f;  // above 0: the top, a portion of the main window's client height (y unused)
   int width = 0;
   std::optional<int> height;
   std::optional<int> item_gap, default_item_height;  // the toolkit's, set first when given

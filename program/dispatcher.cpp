@@ -136,6 +136,10 @@ bool dispatch(Dispatcher& d, int code, vk::win::HWND, std::uintptr_t wparam, std
     template_module.last_key = static_cast<int>(wparam);
     return true;
   }
+  if (code == kViewerTimer) {
+    if (!running) report_late_viewers();
+    return true;
+  }
   const bool command = code < kFirstToolkitCode || code == kExitCommand;
   if (!command) return false;
   // Handlers are not re-entrant (one drawing context, one panel): a
@@ -156,6 +160,7 @@ bool dispatch(Dispatcher& d, int code, vk::win::HWND, std::uintptr_t wparam, std
   } guard;
   // A fault said once per command may be said again by the next one.
   begin_command();
+  report_late_viewers();
   c->handler(c->first == c->last ? c->argument : c->argument + code);
   if (c->mustanal && d.mustanal) d.mustanal();
   if (c->redraw && d.redraw) d.redraw();

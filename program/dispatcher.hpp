@@ -39,6 +39,9 @@ Dispatcher& program_dispatcher();
 
 // The toolkit's codes of its own and the key codes.
 constexpr int kKeyDown = 0x4100, kExitCommand = 0x4001, kFirstToolkitCode = 0x2000;
+// The repeating timer of the main window on which a help viewer's late
+// failure is reported (report_late_viewers) when no command runs.
+constexpr int kViewerTimer = 0x6001;
 
 // code, the window, wparam and lparam of the message; true when handled.
 //  - 0x4100 (a key going down): template_module.last_key := wparam.
@@ -47,6 +50,8 @@ constexpr int kKeyDown = 0x4100, kExitCommand = 0x4001, kFirstToolkitCode = 0x20
 //    row says.
 //  - any other code below 0x2000: the box "Command not yet implemented"
 //    titled "default" (its button in template_module.message_result).
+//  - kViewerTimer: the late viewers' failures reported, unless a handler
+//    runs (its panel stays alone); before each command too.
 //  - the toolkit's other codes (help, the tool command, key up,
 //    characters, timers): false, so that the toolkit's defaults run.
 // While a handler runs (it may let messages through), every command is

@@ -217,7 +217,11 @@ void results(int k) {
       selectdisplay(d.moment, d.shear, d.ratio, d.axial, ok, s.choice, d.critical);
       if (ok == 0) return end(Step::leave);
       startdrawing();
-      draw_graph(s);
+      {
+        // No value under the option panel that follows.
+        const pictures::GraphPanelArea panel;
+        draw_graph(s);
+      }
       enddrawing();
       bool redisplay = false;
       while (!redisplay && !choose_again) {
@@ -250,11 +254,12 @@ void reports(int k) {
     shown_sheet() = 0;
     const int sheets = sheets_for(report_page_sections());
     int option = 0;
+    const ReportPanelPlace place = report_panel_place();
     for (;;) {
       startdrawing();
       draw_page(s);
       enddrawing();
-      resrepoption(k, option, 0, sheets);
+      resrepoption(k, option, 0, sheets, place.right, place.top);
       if (option != 2 || sheets <= 1) break;
       shown_sheet() = (shown_sheet() + 1) % sheets;
     }

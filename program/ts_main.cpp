@@ -27,6 +27,7 @@
 #include "shell/trace.hpp"
 #include "toolkit/tessel.hpp"
 #include "toolkit/windows/autopaint.hpp"
+#include "toolkit/windows/dialog.hpp"
 #include "toolkit/windows/window_record.hpp"
 #include "toolkit/windows/window_procedure.hpp"
 
@@ -142,6 +143,9 @@ win::HWND open_main_window() {
   template_module.dialog_factor = s.factor;
   template_module.sample_scale = s.sample_scale;
   template_module.dialog_scale = s.scale;
+  // A help viewer that fails after its start's watch is reported on this
+  // timer (and at the next command).
+  ts::set_timer(1.0f, kViewerTimer);
   return main;
 }
 

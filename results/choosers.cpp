@@ -197,7 +197,7 @@ void selecthoris(int& ok, Ftext<40>& extra) {
   ok = take_pressure_row(r, extra) ? 1 : 0;
 }
 
-void resrepoption(int k, int& option, int mode, int sheets) {
+void resrepoption(int k, int& option, int mode, int sheets, bool right, float top) {
   clear_rows(7, " ");
   prompt(1) = "Print current diagram";
   if (mode == 1) prompt(2) = "New set of results";
@@ -208,7 +208,7 @@ void resrepoption(int k, int& option, int mode, int sheets) {
   prompt(6) = "Exit";
   type(6) = row_type::small_button;
   const std::string title = std::string("Select an option for this ") + (mode == 1 ? "graph " : "report");
-  option = qvpgetinpr(&prompt(1), &value(1), 7, &type(1), 140, title, 32, true);
+  option = qvpgetinpr(&prompt(1), &value(1), 7, &type(1), 140, title, 32, right, top);
 }
 
 void designoption(int check, int& option, int sheets) {
@@ -232,7 +232,10 @@ void designoption(int check, int& option, int sheets) {
     case 7: title = "Select option for ultimate fatigue check"; break;
     default: break;
   }
-  option = qvpgetinpr(&prompt(1), &value(1), 8, &type(1), 150, padded(title, 40), 40);
+  // At the left edge below the sheet's head, its code line and note (down
+  // to 6.5 of the page's 8.5 units), above the unit, on every screen.
+  constexpr float kBelowTheNotes = (8.5f - 6.35f) / 8.5f;
+  option = qvpgetinpr(&prompt(1), &value(1), 8, &type(1), 150, padded(title, 40), 40, false, kBelowTheNotes);
 }
 
 void selectshearcode(int& ok) {

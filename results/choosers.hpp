@@ -46,7 +46,9 @@ Ftext<45> pressure_chooser_row(int r);
 // set of results (graphs), 3 select new envelope (k 8, 15, 16), 4 and 5
 // save at section nodes and at all nodes, 6 exit.  A report page whose
 // sections take more than one sheet (`sheets`) offers row 2, "Next sheet".
-void resrepoption(int k, int& option, int mode, int sheets = 1);
+// mode 1 the graphs' panel; 0 the report's, put where `right` and `top`
+// say.
+void resrepoption(int k, int& option, int mode, int sheets = 1, bool right = true, float top = 0.0f);
 
 // The follow-up menu under a design sheet of check 1 bending, 2 shear,
 // 3 crack width, 4 reinforcement stress, 5 service fatigue, 6 crack

@@ -214,6 +214,7 @@ int ToolkitUi::item_dialog(ItemDialogCall& call) {
   d.title = call.title;
   d.x = call.x;
   d.y_du = call.y;
+  if (call.y_portion > 0.0f) d.y = call.y_portion;
   d.width = call.width;
   d.height = call.height;
   d.background_brush = brush;

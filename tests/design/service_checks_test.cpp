@@ -180,9 +180,9 @@ TEST_F(ServiceChecks, CrackControlSheetAndReport) {
   const std::vector<Placed> first = row(6.3f);
   ASSERT_EQ(first.size(), 7u);
   EXPECT_EQ(first[0].text, "     3 ");
-  EXPECT_FLOAT_EQ(first[0].x, 4.6f);
+  EXPECT_FLOAT_EQ(first[0].x, 4.2f);
   EXPECT_EQ(first[1].text, "   565 / 342   ");  // inside As / minimum
-  EXPECT_FLOAT_EQ(first[1].x, 5.1f);
+  EXPECT_FLOAT_EQ(first[1].x, 4.7f);
   EXPECT_EQ(first[2].text, "   232 / 300   ");  // inside spacing
   EXPECT_EQ(first[3].text, " 157.8 / 296.7 ");  // inside |fs| / limit
   EXPECT_EQ(first[4].text, "  1206 / 346   ");

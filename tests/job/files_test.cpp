@@ -180,6 +180,35 @@ TEST(Browser, AViewerThatFailsIsSaidNamingTheFile) {
                                      "(line 12) of VESKARO.SYS.");
 }
 
+// A viewer that fails after the start's watch (2 s): nothing is said while
+// it runs; once it has ended the same box is given once, when the program
+// asks (at its next command or on its timer).
+TEST(Browser, AViewerThatFailsLateIsSaidWhenItEnds) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  const std::string viewer = (dir.path() / "bin" / "viewer").string();
+  const std::string gate = (dir.path() / "gate").string();
+  dir.write("bin/viewer", "#!/bin/sh\nwhile [ ! -e \"" + gate + "\" ]; do sleep 0.05; done\nexit 4\n");
+  fs::permissions(viewer, fs::perms::owner_all);
+  dir.write("VESKARO.SYS", sys_file("Data, .\\data\\", "b", "c", "d", "e", "Browser, " + viewer));
+  helpoptions(2);
+  report_late_viewers();
+  EXPECT_TRUE(ui.messages.empty());
+  dir.write("gate", "");
+  for (int k = 0; k < 500 && ui.messages.empty(); ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    report_late_viewers();
+  }
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "File not opened");
+  EXPECT_EQ(ui.messages[0].text, dir.path().string() + "/helpfiles/Veskaro-Tutorial.pdf could not be opened: " +
+                                     viewer + " ended with status 4 (no program to show this kind of file?).  Open "
+                                     "the file with a program that shows it, or name such a program on the browser "
+                                     "line (line 12) of VESKARO.SYS.");
+  report_late_viewers();
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 TEST(Browser, RelativeKindDirectoryIsTakenFromTheStartInDirectory) {
   test::TempDir dir;
   test::ScriptedUi ui;

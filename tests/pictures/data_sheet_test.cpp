@@ -162,14 +162,14 @@ TEST_F(FullSheet, EveryTextInItsPlace) {
   expect("Designer : JS", 8.0f, 1);
   expect("File : C:\\JOBS\\UNIT12.VES", 0.1f, 2);
   expect("Analysis type :Ultimate", 8.0f, 2, kHighlight);
-  expect("Save Date : 06 Mar   26", 9.0f, 8.35f, kText, true);
+  expect("Save Date : 06 Mar   26", 6.0f, 2);
   expect("Design Standard : AS1597.2", 0.1f, 3);
   expect("Design Type : SINGLE", 0.1f, 4);
   expect("Project Type : Highway", 0.1f, 5);
   expect("Installation Type : Embankment", 3.0f, 5);
   expect("Sway permitted [No]", 0.1f, 6);
   expect("Nodes at sections for design are numbered", 0.1f, 8, kMoment);
-  expect("Nodes at critical locations are numbered in this colour", 2.5f, 8, kHighlight);
+  expect("Nodes at critical locations are numbered in this colour", 0.1f, 9, kHighlight);
   expect("Left leg horizontal earth pressure [ 60%]", 0.1f, 7);
   expect("Distribution : PYRAMID 2", 3.0f, 3);
   expect("Design lanes = 2", 3.0f, 4);

@@ -519,6 +519,25 @@ TEST_F(RunWindows, APrintedDiagramKeepsItsHeadLinesApartOnThePage) {
   }
 }
 
+// File > Print all data on screen, printed: no word of the sheet drawn over
+// another (the save date stood half a line under the run date, over it
+// and the designer; the critical nodes' note ran over the end of the
+// design sections' one).
+TEST_F(RunWindows, PrintAllDataDrawsNoWordOverAnother) {
+  const Ran r = windowed({"menu 18", "key return", "key return"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Word> words = pdf_words(dir.path() / "Printing input.pdf");
+  ASSERT_GT(words.size(), 100u);
+  for (const char* text : {"Save", "critical", "sections", "Designer", "Run"})
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const Word& w) { return w.text == text; })) << text;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    for (std::size_t j = i + 1; j < words.size(); ++j) {
+      const Word &a = words[i], &b = words[j];
+      if (a.page == b.page && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+        ADD_FAILURE() << "\"" << a.text << "\" and \"" << b.text << "\" drawn over each other";
+    }
+}
+
 // The refusals before any run: the boxes, and nothing analysed.
 TEST_F(RunWindows, CasesTheJobWasNotAnalysedForAreRefused) {
   Ran r = windowed({"menu 25", "controls box1.txt", "button OK", "menu 30", "controls box2.txt", "button OK"});
