@@ -170,6 +170,7 @@
 #include "job/workfile.hpp"
 #include "job/workfile_changes.hpp"
 #include "model/design_groups.hpp"
+#include "model/setzelk.hpp"
 #include "platform/host.hpp"
 #include "platform/ui_port.hpp"
 #include "records/job.hpp"
@@ -814,9 +815,13 @@ int road_in(CommandDirectory& held, int k, const EnvelopeAsk& ask, bool report, 
                   ") cannot be shown for this job: " + excluding_setting(k));
   if (const std::string why = not_offered(k, ask); !why.empty()) return failed(why + "; nothing was written");
   if (!vk::analysis_road(vk::program_road_steps())) return failed("the analysis stopped; nothing was written");
+  // The loadings the last deck held (each vehicle's further positions
+  // included); the model built again after the run counts its fixed ones.
+  const int loadings = vk::deck_loading_order().empty() ? vk::qvdatas.loading_count
+                                                        : static_cast<int>(vk::deck_loading_order().size());
   std::printf("veskaro-road: analysed %s: %d nodes, %d members, %d loadings per run",
               vk::absolute_path(vk::listing_path()).c_str(), vk::qvdatas.node_count, vk::qvdatas.member_count,
-              vk::qvdatas.loading_count);
+              loadings);
   if (vk::veslop.multifill_flag == 1) std::printf(", %d fill depths", vk::veslop_stores.fill_count);
   if (std::abs(vk::vesint.design_type) == 4) std::printf(", 3 passes each");
   std::printf(", %s limit state\n", vk::vesint.serviceability == 1 ? "serviceability" : "ultimate");
