@@ -732,27 +732,32 @@ void mirror(const Frame& f, int kind) {
   }
 }
 
-std::vector<int> mirror_sources(const Frame& f, int kind) {
+std::vector<MirrorSource> mirror_sources(const Frame& f, int kind) {
   if (f.n < 1 || f.nn < 1 || f.nn + 1 >= max_points) return {};
-  std::vector<int> from(static_cast<std::size_t>(f.nn) + 2, 0);
+  std::vector<MirrorSource> from(static_cast<std::size_t>(f.nn) + 2);
   const auto put = [&](int to, int source) {
-    if (to >= 1 && to <= f.nn + 1 && source >= 1 && source <= f.nn) from[static_cast<std::size_t>(to)] = source;
+    if (to >= 1 && to <= f.nn + 1 && source >= 1 && source <= f.nn)
+      from[static_cast<std::size_t>(to)] = MirrorSource{source, source, 0.0f, 0};
   };
   if (unit_type_of(kind) == UnitType::crown) {
     for (int i = 1; i <= f.n; ++i) put(f.n + 1 - i, i);
-    return from;
+  } else {
+    const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
+    if (!(se2 >= 1 && se2 < se3 && se3 <= se4 && se4 < se5)) return {};
+    for (int i = 1; i <= se2; ++i) {
+      put(se4 + 1 - i, i);
+      put(i, se4 + 1 - i);
+    }
+    for (int i = se2; i <= se3; ++i) put(se2 + se3 - i, i);
+    for (int i = se4 + 1; i < se5; ++i) put(se4 + se5 - i, i);
+    // The repeats of node 1 take node 1's image.
+    put(se5, se4);
+    put(se5 + 1, se4);
   }
-  const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
-  if (!(se2 >= 1 && se2 < se3 && se3 <= se4 && se4 < se5)) return {};
-  for (int i = 1; i <= se2; ++i) {
-    put(se4 + 1 - i, i);
-    put(i, se4 + 1 - i);
-  }
-  for (int i = se2; i <= se3; ++i) put(se2 + se3 - i, i);
-  for (int i = se4 + 1; i < se5; ++i) put(se4 + se5 - i, i);
-  // The repeats of node 1 take node 1's image.
-  put(se5, se4);
-  put(se5 + 1, se4);
+  // A point whose numbering partner does not stand at its mirror image
+  // takes the values where the image stands.
+  for (const auto& [k, s] : off_partner(f, kind))
+    if (k >= 1 && k <= f.nn + 1) from[static_cast<std::size_t>(k)] = MirrorSource{s.a, s.b, s.w, s.shear_from};
   return from;
 }
 

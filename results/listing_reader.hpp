@@ -173,10 +173,19 @@ void mirval(const Frame& f, const UnitCase& u_in, UnitCase& u_out, int kind);
 // nodes are not mirror images, each point against the values where its
 // mirror image stands, as mirval finds them.
 void mirror(const Frame& f, int kind);
-// The point whose mirror image lands on each point 1 to NN + 1 of the
-// stores (index 0 unused; 0 where no point maps there).  Empty when the
-// frame holds no model.
-std::vector<int> mirror_sources(const Frame& f, int kind);
+// Where each point 1 to NN + 1 of the stores finds the values of its
+// mirror image (index 0 unused; a 0 where no point maps there): the point
+// the numbering pairs it with (b = a, w = 0), or, where the nodes are not
+// mirror images of one another, the two points of the mirrored side either
+// side of the image and its weight between them, the shear and axial force
+// from `shear_from` alone next to a side's end.  Empty when the frame
+// holds no model.
+struct MirrorSource {
+  int a = 0, b = 0;
+  float w = 0.0f;
+  int shear_from = 0;
+};
+std::vector<MirrorSource> mirror_sources(const Frame& f, int kind);
 void mir1(ArrayN<float, 2, max_points>& a, int j, int i, int k);
 void mir2(ArrayN<float, 2, max_points>& a, int i, int k);
 

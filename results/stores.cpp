@@ -81,42 +81,60 @@ void take_multi(ArrayN<float, 2, max_points, 2>& dst, const ArrayN<float, 2, max
 }
 
 // dst := the mirror image of src about the unit's centre line: each
-// point takes its mirror point's values, moments and axial forces as they
-// are, shears reversed (the minimum from the maximum negated).  A point no
-// image lands on keeps src's own.
+// point takes the values where its mirror image stands (its mirror point's,
+// or between two points where the nodes are not mirror images of one
+// another), moments and axial forces as they are, shears reversed (the
+// minimum from the maximum negated).  A point no image lands on keeps
+// src's own.
 template <int K>
-void mirror_group(CaseGroup<K>& dst, const CaseGroup<K>& src, const std::vector<int>& from) {
+void mirror_group(CaseGroup<K>& dst, const CaseGroup<K>& src, const std::vector<MirrorSource>& from) {
   copy_group(dst, src);
   const int last = std::min(last_point(), static_cast<int>(from.size()) - 1);
   for (int k = 1; k <= K; ++k) {
     for (int i = 1; i <= last; ++i) {
-      const int p = from[static_cast<std::size_t>(i)];
-      if (p == 0) continue;
-      dst.moment(1, i, k) = src.moment(1, p, k);
-      dst.moment(2, i, k) = src.moment(2, p, k);
-      dst.shear(1, i, k) = -src.shear(2, p, k);
-      dst.shear(2, i, k) = -src.shear(1, p, k);
-      dst.axial(i, k) = src.axial(p, k);
+      const MirrorSource& p = from[static_cast<std::size_t>(i)];
+      if (p.a == 0) continue;
+      const auto at = [&](auto& a, int row) {
+        return (1.0f - p.w) * a(row, p.a, k) + p.w * a(row, p.b, k);
+      };
+      const auto shear = [&](int row) { return p.shear_from != 0 ? src.shear(row, p.shear_from, k) : at(src.shear, row); };
+      dst.moment(1, i, k) = at(src.moment, 1);
+      dst.moment(2, i, k) = at(src.moment, 2);
+      dst.shear(1, i, k) = -shear(2);
+      dst.shear(2, i, k) = -shear(1);
+      const int axial_from = p.shear_from;
+      dst.axial(i, k) = axial_from != 0 ? src.axial(axial_from, k)
+                                        : (1.0f - p.w) * src.axial(p.a, k) + p.w * src.axial(p.b, k);
     }
   }
 }
 
-void mirror_multi(MultiEnv& dst, const MultiEnv& src, const std::vector<int>& from) {
+void mirror_multi(MultiEnv& dst, const MultiEnv& src, const std::vector<MirrorSource>& from) {
   copy_multi(dst, src);
   const int last = std::min(last_point(), static_cast<int>(from.size()) - 1);
   for (int i = 1; i <= last; ++i) {
-    const int p = from[static_cast<std::size_t>(i)];
-    if (p == 0) continue;
-    for (int l = 1; l <= 2; ++l) {
-      dst.axial(i, l) = src.axial(p, l);
-      dst.moment(1, i, l) = src.moment(1, p, l);
-      dst.moment(2, i, l) = src.moment(2, p, l);
-    }
+    const MirrorSource& p = from[static_cast<std::size_t>(i)];
+    if (p.a == 0) continue;
+    // Values where the image stands; the governing envelope that of the
+    // nearer point.
+    const int near = p.w <= 0.5f ? p.a : p.b;
+    const int shear_at = p.shear_from != 0 ? p.shear_from : near;
+    const auto value = [&](const auto& a, int row) { return (1.0f - p.w) * a(row, p.a, 1) + p.w * a(row, p.b, 1); };
+    const auto shear_value = [&](int row) {
+      return p.shear_from != 0 ? src.shear(row, p.shear_from, 1) : value(src.shear, row);
+    };
+    dst.axial(i, 1) = p.shear_from != 0 ? src.axial(p.shear_from, 1)
+                                        : (1.0f - p.w) * src.axial(p.a, 1) + p.w * src.axial(p.b, 1);
+    dst.axial(i, 2) = src.axial(shear_at, 2);
+    dst.moment(1, i, 1) = value(src.moment, 1);
+    dst.moment(2, i, 1) = value(src.moment, 2);
+    dst.moment(1, i, 2) = src.moment(1, near, 2);
+    dst.moment(2, i, 2) = src.moment(2, near, 2);
     // Values reversed, the governing envelopes with them.
-    dst.shear(1, i, 1) = -src.shear(2, p, 1);
-    dst.shear(2, i, 1) = -src.shear(1, p, 1);
-    dst.shear(1, i, 2) = src.shear(2, p, 2);
-    dst.shear(2, i, 2) = src.shear(1, p, 2);
+    dst.shear(1, i, 1) = -shear_value(2);
+    dst.shear(2, i, 1) = -shear_value(1);
+    dst.shear(1, i, 2) = src.shear(2, shear_at, 2);
+    dst.shear(2, i, 2) = src.shear(1, shear_at, 2);
   }
 }
 
@@ -142,7 +160,8 @@ void posttogax(int pass) {
   // kept as a pass of its own.  Without a model to mirror it is kept as
   // it is.
   if (pass == 2) {
-    const std::vector<int> from = mirror_sources(current_frame(), vesint.unit_type == 4 ? 1 : vesint.unit_type);
+    const std::vector<MirrorSource> from =
+        mirror_sources(current_frame(), vesint.unit_type == 4 ? 1 : vesint.unit_type);
     const int m = mirrored_external_slot;
     mirror_group(p.cases[m], p.cases[s], from);
     mirror_multi(p.multi_env[m], p.multi_env[s], from);

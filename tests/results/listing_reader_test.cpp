@@ -249,6 +249,29 @@ TEST(Mirror, ANodeAgainstTheValuesWhereItsMirrorImageStands) {
   EXPECT_EQ(c.shear(2, 14), -4.0f);
 }
 
+// The mirror image of a stored pass (a combined design's external unit at
+// the other end of its row): each point reads its values where its mirror
+// image stands: its partner where a node stands there, else between the
+// two slab nodes either side (node 10 at 0.354 m: its image at 1.646 m,
+// between node 14 at 1.5333 and node 15 at 1.8 m).
+TEST(Mirror, SourcesOfAPassMirroredWhereTheNodesAreNotMirrorImages) {
+  const vk::Frame f = laid_out_crown();
+  const std::vector<vk::MirrorSource> from = vk::mirror_sources(f, 1);
+  ASSERT_EQ(from.size(), static_cast<std::size_t>(f.nn) + 2);
+  EXPECT_EQ(from[9].a, 15);
+  EXPECT_EQ(from[9].b, 15);
+  EXPECT_EQ(from[10].a, 14);
+  EXPECT_EQ(from[10].b, 15);
+  EXPECT_NEAR(from[10].w, (1.646f - 1.53333f) / (1.8f - 1.53333f), 1e-4);
+  // Node 14's image at 0.4667 m, between node 10 and node 11.
+  EXPECT_EQ(from[14].a, 10);
+  EXPECT_EQ(from[14].b, 11);
+  EXPECT_NEAR(from[14].w, (0.46667f - 0.354f) / (0.73333f - 0.354f), 1e-4);
+  // The legs stand as mirror images: partners by the numbering.
+  EXPECT_EQ(from[3].a, 21);
+  EXPECT_EQ(from[3].w, 0.0f);
+}
+
 }  // namespace
 
 namespace {
