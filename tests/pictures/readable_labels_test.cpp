@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "records/lstpos.hpp"
 #include "records/qvdatas.hpp"
 #include "results/envelopes.hpp"
+#include "results/report_csv.hpp"
 #include "results/result_titles.hpp"
 #include "results/road.hpp"
 #include "tests/support/page_calls.hpp"
@@ -231,6 +233,52 @@ TEST_P(ReadableLabels, UltimateEnvelopeWithItsFactors) {
     // Both extremes of every moment drawn, beside each other.
     EXPECT_EQ(moments_left_out(15), 0);
   }
+}
+
+// The rail vehicle's moment diagram labels each corner of the unit (the
+// top slab's two, and the base's where a base runs on from the right leg)
+// with the moments report.csv gives at that node.
+TEST_P(ReadableLabels, VehicleDiagramLabelsItsCornersWithTheirOwnMoments) {
+  ui.drawing.clear();
+  drawresultbase(7, result_title(7), "", "", Ftext<40>(), 1, 0, 0, 0, 0);
+  const test::PagePicture p = test::page_picture(ui.drawing);
+  std::ostringstream csv;
+  ASSERT_TRUE(savereportdata(csv, 7, result_title(7), Ftext<40>(), "report.csv", 1));
+  std::map<int, std::vector<double>> rows;
+  std::istringstream in(csv.str());
+  bool on = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("Section,") != std::string::npos) {
+      on = true;
+      continue;
+    }
+    if (!on) continue;
+    std::istringstream row(line);
+    std::vector<double> v;
+    for (std::string cell; std::getline(row, cell, ',');) v.push_back(std::stod(cell));
+    rows[static_cast<int>(v.at(0))] = v;
+  }
+  const Qvdatas& q = qvdatas;
+  bool base = false;
+  for (int i = 1; i <= q.result_node_count; ++i) base = base || q.node_side(i) == 4;
+  int corners = 0;
+  for (int i = 1; i <= q.result_node_count; ++i) {
+    const int side = q.node_side(i);
+    if (!(side == -1 || side == -2 || (side == -3 && base))) continue;
+    ++corners;
+    SCOPED_TRACE("corner node " + std::to_string(i));
+    ASSERT_EQ(rows.count(i), 1u);
+    for (int c = 1; c <= 2; ++c) {
+      const double m = rows[i][static_cast<std::size_t>(c)];
+      if (std::fabs(m) < 0.05) continue;
+      const std::string f = fio::f(static_cast<float>(m), 10, 1);
+      const std::string text = f.substr(f.find_first_not_of(' '));
+      bool drawn = false;
+      for (const test::PageText& t : p.texts) drawn = drawn || (t.points == 9 && t.pen == kMoment && t.trimmed() == text);
+      EXPECT_TRUE(drawn) << text;
+    }
+  }
+  EXPECT_EQ(corners, GetParam() ? 3 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(RailwayJob, ReadableLabels, ::testing::Values(false, true),
