@@ -739,21 +739,12 @@ std::vector<MirrorSource> mirror_sources(const Frame& f, int kind) {
     if (to >= 1 && to <= f.nn + 1 && source >= 1 && source <= f.nn)
       from[static_cast<std::size_t>(to)] = MirrorSource{source, source, 0.0f, 0};
   };
-  if (unit_type_of(kind) == UnitType::crown) {
-    for (int i = 1; i <= f.n; ++i) put(f.n + 1 - i, i);
-  } else {
-    const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
-    if (!(se2 >= 1 && se2 < se3 && se3 <= se4 && se4 < se5)) return {};
-    for (int i = 1; i <= se2; ++i) {
-      put(se4 + 1 - i, i);
-      put(i, se4 + 1 - i);
-    }
-    for (int i = se2; i <= se3; ++i) put(se2 + se3 - i, i);
-    for (int i = se4 + 1; i < se5; ++i) put(se4 + se5 - i, i);
-    // The repeats of node 1 take node 1's image.
-    put(se5, se4);
-    put(se5 + 1, se4);
-  }
+  const bool crown = unit_type_of(kind) == UnitType::crown;
+  const int se2 = f.se[2], se3 = f.se[3], se4 = f.se[4], se5 = f.se[5];
+  if (!crown && !(se2 >= 1 && se2 < se3 && se3 <= se4 && se4 < se5)) return {};
+  for (int k = 1; k <= (crown ? f.n : se5); ++k) put(k, partner(f, kind, k));
+  // The second repeat of node 1 takes node 1's image too.
+  if (!crown) put(se5 + 1, se4);
   // A point whose numbering partner does not stand at its mirror image
   // takes the values where the image stands.
   for (const auto& [k, s] : off_partner(f, kind))
