@@ -56,6 +56,12 @@ std::string quoted_part(std::string_view text, std::size_t most = 80);
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The letter upper-cased when it is one of a-z; any other character as it is.
 constexpr char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// The text with its first letter upper-cased, as a line that begins a
+// message box or a report's line (the run's closing lines begin lower).
+inline std::string as_sentence(std::string text) {
+  if (!text.empty()) text[0] = upper_case(text[0]);
+  return text;
+}
 
 // ---- blank-padded buffers --------------------------------------------------
 

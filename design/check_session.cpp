@@ -1,8 +1,8 @@
 #include "design/check_session.hpp"
 
-#include <cctype>
 #include <string>
 
+#include "base/text.hpp"
 #include "design/bar_choice.hpp"
 #include "design/check_sheet.hpp"
 #include "design/design_all.hpp"
@@ -93,9 +93,8 @@ CheckEnd ended_by(int rows) { return rows > 0 ? CheckEnd::reported : CheckEnd::n
 }  // namespace
 
 void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments, bool stages_checked) {
-  std::string unchecked = groups_without_design_section_text();
+  const std::string unchecked = as_sentence(groups_without_design_section_text());
   if (!unchecked.empty()) {
-    unchecked[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(unchecked[0])));
     infomessage(kUncheckedCaption, unchecked + ": that part of the unit is not checked, and the design is not shown "
                                                "to pass. Add a design section there with \"Select sections for "
                                                "design\" in the Section dialog.");
@@ -107,8 +106,7 @@ void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments, bool sta
   for (const UncoveredMoment& u : moments)
     if (u.exceeds()) text += (text.empty() ? "" : "\n") + uncovered_moment_line(u) + ".";
   if (text.empty()) return;
-  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  infomessage(kUncheckedCaption, text);
+  infomessage(kUncheckedCaption, as_sentence(text));
 }
 
 namespace {
@@ -120,9 +118,8 @@ void tell_whole_design_verdict() {
   std::string text;
   for (const std::string& line : v.lines) text += (text.empty() ? "" : "\n") + line;
   if (text.empty()) return;
-  text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   infomessage(v.passes ? "Design after Auto-select: all sections pass" : "Design after Auto-select: not shown to pass",
-              text + ".");
+              as_sentence(text) + ".");
 }
 }  // namespace
 
@@ -157,8 +154,7 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
     if (person && chose_bars && !bar_shortfalls().empty()) {
       std::string text;
       for (const std::string& line : bar_shortfalls()) text += (text.empty() ? "" : "\n") + line;
-      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-      infomessage("Bars not found", text + ".");
+      infomessage("Bars not found", as_sentence(text) + ".");
     }
     // A part of the unit without a design section is checked nowhere on
     // the sheet, and a moment at no design section may exceed what the

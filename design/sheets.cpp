@@ -1,7 +1,6 @@
 #include "design/sheets.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "base/fortran.hpp"
@@ -371,11 +370,7 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
   sheet_findings().moments = uncovered_moments(k);
   if (!sheet_findings().moments.empty()) {
     rep.blank();
-    for (const UncoveredMoment& u : sheet_findings().moments) {
-      std::string line = uncovered_moment_line(u);
-      line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
-      rep.text(line);
-    }
+    for (const UncoveredMoment& u : sheet_findings().moments) rep.text(as_sentence(uncovered_moment_line(u)));
   }
   sheet_findings().report_written = rep.write(bending_report_name);
   return rows;

@@ -1,7 +1,6 @@
 #include "design/stage_checks.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "base/text.hpp"
@@ -71,10 +70,7 @@ std::vector<StageFindings> check_construction_stages() {
   // What fails, as the design run's closing lines say it.
   const std::vector<std::string> failing = stage_failure_lines(out);
   if (!failing.empty()) rep.blank();
-  for (std::string line : failing) {
-    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
-    rep.text(line);
-  }
+  for (const std::string& line : failing) rep.text(as_sentence(line));
   const bool written = rep.write(construction_report_name);
   for (StageFindings& s : out) s.findings.report_written = written;
   return out;
