@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -348,7 +349,11 @@ void refine_peak(float x, float y, float best, float inc, Value value) {
         const float xt = x + dx, yt = y + dy;
         if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
         getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
-        const float v = value(xt);
+        float v = 0.0f;
+        if constexpr (std::is_invocable_v<Value, float, float>)
+          v = value(xt, yt);
+        else
+          v = value(xt);
         if (v > best) {
           x = xt;
           y = yt;
@@ -361,7 +366,171 @@ void refine_peak(float x, float y, float best, float inc, Value value) {
   }
 }
 
+// The sections' criteria bounded by the block bounds of the cell
+// pressures: per block of five cells and per point of the sections (the
+// sections, then their mirrors), the sums of the magnitudes of the moment
+// and the shear a unit intensity on each of its cells gives.  A criterion
+// is at most the larger over its two points of the sum over the blocks of
+// the block's bound times these sums, times the unit length (cell pressure
+// to intensity).
+struct SectionParts {
+  int points = 0;
+  std::array<std::array<double, 2 * max_slab_sections>, BlockBound::kBlocks> moment{}, shear{};
+  // Over every cell: what a pressure of 1 on every cell can give.
+  std::array<double, 2 * max_slab_sections> moment_total{}, shear_total{};
+
+  SectionParts() {
+    const float c = 0.02f * getpre.slab_span;
+    for (int i = 1; i <= 50; ++i) {
+      std::array<double, 2 * max_slab_sections> m{}, q{};
+      points = section_cell_unit_actions(i, c, m.data(), q.data());
+      const std::size_t b = static_cast<std::size_t>((i - 1) / 5);
+      for (std::size_t u = 0; u < static_cast<std::size_t>(points); ++u) {
+        moment[b][u] += std::fabs(m[u]);
+        shear[b][u] += std::fabs(q[u]);
+        moment_total[u] += std::fabs(m[u]);
+        shear_total[u] += std::fabs(q[u]);
+      }
+    }
+  }
+
+  // Criterion k's points.
+  std::array<std::size_t, 2> of(int k) const {
+    const int s = k / section_criteria;
+    return {static_cast<std::size_t>(s), static_cast<std::size_t>(points / 2 + s)};
+  }
+  bool is_shear(int k) const { return k % section_criteria == 0; }
+
+  // The least cell pressure that can change criterion k: below it on every
+  // cell the criterion is under its threshold (1 % short, beyond the
+  // rounding of the sums).
+  double cell_threshold(int k, float threshold, float unit_length) const {
+    double most = 0.0;
+    for (const std::size_t u : of(k)) most = std::max(most, is_shear(k) ? shear_total[u] : moment_total[u]);
+    const double per = most * std::fabs(static_cast<double>(unit_length));
+    return per > 0.0 ? 0.99 * static_cast<double>(threshold) / per : std::numeric_limits<double>::infinity();
+  }
+
+  // At least criterion k under the block bounds.
+  double bound(int k, const std::array<double, BlockBound::kBlocks>& blocks, float unit_length) const {
+    double most = 0.0;
+    for (const std::size_t u : of(k)) {
+      double sum = 0.0;
+      for (std::size_t b = 0; b < blocks.size(); ++b) sum += blocks[b] * (is_shear(k) ? shear[b][u] : moment[b][u]);
+      most = std::max(most, sum);
+    }
+    return 1.01 * most * std::fabs(static_cast<double>(unit_length));
+  }
+};
+
+// A compass search for the sections' criteria, as refine_peak for one:
+// from every position at which a criterion changed in this loading, the
+// four positions a half step along and a step across, every criterion
+// taking any at which it is larger, the steps halved until under 1 cm.
+void refine_sections(SectionCells& sections, float inc) {
+  const auto& g = getpre;
+  const CellGrid grid = cell_grid();
+  const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
+  const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
+  for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
+    for (int pass = 0; pass < 2; ++pass) {
+      bool moved = false;
+      for (const auto& [x, y] : sections.positions())
+        for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
+          const float xt = x + dx, yt = y + dy;
+          if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
+          getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
+          moved = sections.offer(xt, yt) || moved;
+        }
+      if (!moved) break;
+    }
+  }
+}
+
 }  // namespace
+
+SectionCells::SectionCells() {
+  const auto& g = getpre;
+  count_ = std::clamp(g.section_count, 0, max_slab_sections) * section_criteria;
+  intensity_scale_ = vesrel.unit_length;
+  if (!(g.slab_span > 0.0f && std::isfinite(g.slab_span) && std::isfinite(intensity_scale_) && intensity_scale_ > 0.0f))
+    count_ = 0;
+}
+
+namespace {
+std::size_t kind_of(int k) { return k % section_criteria == 0 ? 0 : 1; }
+}  // namespace
+
+float SectionCells::threshold(int k) const {
+  const std::size_t u = static_cast<std::size_t>(k);
+  const float floor = kFloor * largest_[kind_of(k)];
+  return found_[u] ? std::max(value_[u], floor) : floor;
+}
+
+bool SectionCells::offer(float x, float y) {
+  if (count_ == 0) return false;
+  std::array<float, 50> w{};
+  for (int i = 1; i <= 50; ++i) w[static_cast<std::size_t>(i - 1)] = getpre.cell_load(i) * intensity_scale_;
+  std::array<float, kMost> v{};
+  section_actions_cells(w.data(), 0.02f * getpre.slab_span, v.data());
+  for (int k = 0; k < count_; ++k)
+    if (std::isfinite(v[static_cast<std::size_t>(k)]))
+      largest_[kind_of(k)] = std::max(largest_[kind_of(k)], v[static_cast<std::size_t>(k)]);
+  bool changed = false;
+  for (int k = 0; k < count_; ++k) {
+    const std::size_t u = static_cast<std::size_t>(k);
+    if (!(v[u] > 0.0f && std::isfinite(v[u]) && v[u] > threshold(k))) continue;
+    value_[u] = v[u];
+    x_[u] = x;
+    y_[u] = y;
+    found_[u] = true;
+    changed_[u] = true;
+    for (int i = 1; i <= 50; ++i) cells_[u][static_cast<std::size_t>(i - 1)] = getpre.cell_load(i);
+    changed = true;
+  }
+  return changed;
+}
+
+void SectionCells::begin_loading() { changed_.fill(false); }
+
+std::vector<std::array<float, 2>> SectionCells::positions() const {
+  std::vector<std::array<float, 2>> out;
+  for (int k = 0; k < count_; ++k) {
+    const std::size_t u = static_cast<std::size_t>(k);
+    if (!changed_[u] || value_[u] < kFloor * largest_[kind_of(k)]) continue;
+    const std::array<float, 2> at{x_[u], y_[u]};
+    if (std::find(out.begin(), out.end(), at) == out.end()) out.push_back(at);
+  }
+  return out;
+}
+
+void SectionCells::store() const {
+  auto& g = getpre;
+  g.position_count = 3;
+  if (count_ == 0) return;
+  using Values = std::array<float, kMost>;
+  const float c = 0.02f * g.slab_span;
+  const auto values_of = [&](const float* w) {
+    Values v{};
+    section_actions_cells(w, c, v.data());
+    return v;
+  };
+  std::vector<Values> written;
+  for (int p = 1; p <= 3; ++p) written.push_back(values_of(g.critical_position(p).data()));
+  for (int k = 0; k < count_ && g.position_count < max_vehicle_positions; ++k) {
+    const std::size_t u = static_cast<std::size_t>(k);
+    if (!found_[u] || value_[u] < kFloor * largest_[kind_of(k)]) continue;
+    float covered = 0.0f;
+    for (const Values& v : written) covered = std::max(covered, v[u]);
+    if (covered >= section_covered * value_[u]) continue;
+    const int p = ++g.position_count;
+    // As bsqput stores the cells of positions 1 to 3.
+    for (int i = 1; i <= 50; ++i) g.critical_position(p)(i) = cells_[u][static_cast<std::size_t>(i - 1)] * intensity_scale_;
+    written.push_back(values_of(g.critical_position(p).data()));
+    g.position_criterion(p) = section_criterion_number(k % section_criteria);
+    g.position_section(p) = g.section_at(k / section_criteria + 1);
+  }
+}
 
 void complod(Deck& deck, int member, float intensity, float start, float end, CardBuffer& buffer, bool flush) {
   if (flush) {
@@ -439,10 +608,13 @@ void bsqput(int p) {
 
 void lodbsq() {
   CriterionBests best;
-  lodbsq(best);
+  SectionCells sections;
+  lodbsq(best, sections);
+  sections.store();
 }
 
-void lodbsq(CriterionBests& best) {
+void lodbsq(CriterionBests& best, SectionCells& sections) {
+  sections.begin_loading();
   // Per criterion the best steps of this loading at distinct peaks: a step
   // within a step and a half (along and across) of a kept one is the same
   // peak and replaces it when larger.
@@ -485,6 +657,8 @@ void lodbsq(CriterionBests& best) {
   // parts bound them.  Such a step is passed over: the search keeps
   // exactly what it keeps when it visits the step.
   std::optional<BlockBound> bound;
+  std::optional<SectionParts> section_parts;
+  if (sections.count() > 0) section_parts.emplace();
   struct BlockParts {
     double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
     std::array<double, 49> moment{};
@@ -535,17 +709,26 @@ void lodbsq(CriterionBests& best) {
                                           [](const Peak& l, const Peak& r) { return l.value < r.value; });
       if (!(ub[p] <= static_cast<double>(least->value) && least->value <= best.value[p])) return false;
     }
+    // Nor can any section's criterion pass its threshold.
+    for (int k = 0; k < sections.count(); ++k)
+      if (!(section_parts->bound(k, blocks, vesrel.unit_length) <= static_cast<double>(sections.threshold(k))))
+        return false;
     return true;
   };
   boussinesq_positions(
       [&](float x, float y) {
         keep(x, y, offer(x));
+        sections.offer(x, y);
       },
-      // A criterion changes only on a value strictly larger than its best.
+      // A criterion changes only on a value strictly larger than its best
+      // (a section's, than its threshold).
       [&] {
         if (best.first) return 0.0;
         const double least = std::min({best.value[0], best.value[1], best.value[2]});
-        return static_cast<double>(least) / FarBound::criteria_factor(getpre.slab_span);
+        double cells = static_cast<double>(least) / FarBound::criteria_factor(getpre.slab_span);
+        for (int k = 0; k < sections.count(); ++k)
+          cells = std::min(cells, section_parts->cell_threshold(k, sections.threshold(k), vesrel.unit_length));
+        return std::max(cells, 0.0);
       },
       skip);
   // The steps, 0.2 m along the span and twice that across the unit in the
@@ -559,7 +742,11 @@ void lodbsq(CriterionBests& best) {
   for (std::size_t p = 0; p < 3; ++p)
     for (const Peak& start : peaks[p])
       if (start.value >= 0.95f * best.value[p])
-        refine_peak(start.x, start.y, start.value, inc, [&](float x) { return offer(x)[p]; });
+        refine_peak(start.x, start.y, start.value, inc, [&](float x, float y) {
+          sections.offer(x, y);
+          return offer(x)[p];
+        });
+  refine_sections(sections, inc);
   getpre.cell_load = cells;
 }
 

@@ -3,7 +3,12 @@
 // pressures found at 50 cells along the span for every vehicle position.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "model/deck.hpp"
+#include "model/vehicle_positions.hpp"
+#include "records/getpre.hpp"
 
 namespace vk {
 
@@ -28,14 +33,58 @@ void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, fl
 // was spread by the pyramid rule and is written as its patches.
 void lodqvb(Deck& deck, int p, float factor, int unit_type, float impact);
 
+// What the Boussinesq search finds for the top slab's sections
+// (getpre.section_at, each with its mirror) over the loadings of one
+// vehicle: per criterion (shear, sagging, hogging of each section) the
+// largest value, its position and its cell pressures.  A value counts when
+// it exceeds the criterion's best and the floor, a hundredth of the
+// largest value of its kind (shear, moment) found: a section's action
+// smaller than that is of no weight beside the vehicle's actions elsewhere
+// on the slab, and the floor lets the search pass over the positions far
+// from the unit as it does for the span's criteria.
+class SectionCells {
+ public:
+  static constexpr int kMost = section_criteria * max_slab_sections;
+  static constexpr float kFloor = 0.01f;
+  SectionCells();
+  int count() const { return count_; }
+  // The cell loads getceb left, for the vehicle at lateral position y and
+  // lead x; true when a criterion changed.
+  bool offer(float x, float y);
+  // Marks the start of a loading: positions() gives the criteria changed
+  // from here on.
+  void begin_loading();
+  // The value criterion k (from 0) must exceed to change.
+  float threshold(int k) const;
+  // The positions of the criteria changed in this loading and not under
+  // the floor, each once.
+  std::vector<std::array<float, 2>> positions() const;
+  // Positions 4 on, into getpre: for each criterion in turn (sections in
+  // order, then shear, sagging, hogging) its cells, unless a position
+  // already written (positions 1 to 3, or an earlier one here) gives the
+  // section within section_covered of its best, or its best is under the
+  // floor.
+  void store() const;
+
+ private:
+  int count_ = 0;
+  float intensity_scale_ = 0.0f;  // cell pressure to kN/m: the unit length
+  float largest_[2] = {0, 0};     // the largest shear, moment found
+  std::array<float, kMost> value_{}, x_{}, y_{};
+  std::array<bool, kMost> found_{}, changed_{};
+  std::array<std::array<float, 50>, kMost> cells_{};
+};
+
 // Boussinesq search over every lead and lateral position; the worst cell
-// pressures per criterion go to getpre.critical_position (kN/m).
+// pressures per criterion go to getpre.critical_position (kN/m), those of
+// the slab's sections to positions 4 on.
 void lodbsq();
 // The same search continued from the bests of an earlier one (another
 // loading of the same vehicle): a criterion's cells change only where this
-// loading gives a strictly larger value.
+// loading gives a strictly larger value.  The sections' positions are
+// stored by sections.store() once every loading is searched.
 struct CriterionBests;
-void lodbsq(CriterionBests& best);
+void lodbsq(CriterionBests& best, SectionCells& sections);
 // Cell pressures (kPa) of the vehicle at lateral position Y, lead X, into
 // getpre.cell_load: Boussinesq for serviceability analyses and AUSTROADS
 // jobs, the power law otherwise; each wheel load times getpre.wheel_factor.

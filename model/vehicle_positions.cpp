@@ -317,17 +317,37 @@ struct SpanActions {
     reaction_b += w * (e - s) - held_a;
   }
 
-  void criteria(const SectionPoints& p, float* values) const {
-    const double L = p.L;
+  // The frame's end moments from the fixed span's end actions (moments
+  // counterclockwise), as hogging moments.
+  void end_moments(double& ma, double& mb) const {
     const auto& G = getpre.end_restraint;
-    // The fixed span's end actions, moments counterclockwise; the frame's
-    // end moments from them, then as hogging moments.
     const double f[4] = {reaction_a, end_a, reaction_b, -end_b};
-    double ma = 0.0, mb = 0.0;
+    ma = 0.0;
+    mb = 0.0;
     for (int j = 0; j < 4; ++j) {
       ma += G(j + 1) * f[j];
       mb -= G(j + 5) * f[j];
     }
+  }
+
+  // The moment and the shear at each point, as the criteria take them
+  // before their larger and magnitudes (a patch's shear is the same either
+  // side of a point).
+  void linear(const SectionPoints& p, double* m, double* q) const {
+    const double L = p.L;
+    double ma = 0.0, mb = 0.0;
+    end_moments(ma, mb);
+    for (int i = 0; i < 2 * p.sections; ++i) {
+      const std::size_t u = static_cast<std::size_t>(i);
+      m[i] = moment[u] - ma * (1.0 - p.x[u] / L) - mb * p.x[u] / L;
+      q[i] = shear[u] + (ma - mb) / L;
+    }
+  }
+
+  void criteria(const SectionPoints& p, float* values) const {
+    const double L = p.L;
+    double ma = 0.0, mb = 0.0;
+    end_moments(ma, mb);
     for (int k = 0; k < p.sections; ++k) {
       double v[section_criteria] = {0, 0, 0};
       for (const int i : {k, p.sections + k}) {
@@ -344,11 +364,7 @@ struct SpanActions {
   }
 };
 
-// A section's action within this share of its largest is taken as reached:
-// the span model's actions agree with the frame's to a few tenths of a per
-// cent, so a position that falls this little short would change the
-// vehicle case by less than the model can tell.
-constexpr float kCovered = 0.998f;
+constexpr float kCovered = section_covered;
 
 // Each section criterion's best value and the lead position that gave it:
 // only a value above 0 counts, and a later position only when strictly
@@ -493,6 +509,26 @@ void section_actions_patches(float lead, float* values) {
     if (e > s) acts.patch(p, g.axle_load(j), s, e);
   }
   acts.criteria(p, values);
+}
+
+void section_actions_cells(const float* w, float c, float* values) {
+  const SectionPoints p = section_points();
+  SpanActions acts;
+  for (int i = 0; i < 50; ++i) {
+    if (w[i] == 0.0f) continue;
+    const double s = static_cast<double>(i) * c, e = std::min(p.L, static_cast<double>(i + 1) * c);
+    if (e > s) acts.patch(p, w[i], s, e);
+  }
+  acts.criteria(p, values);
+}
+
+int section_cell_unit_actions(int i, float c, double* moment, double* shear) {
+  const SectionPoints p = section_points();
+  SpanActions acts;
+  const double s = static_cast<double>(i - 1) * c, e = std::min(p.L, static_cast<double>(i) * c);
+  if (e > s) acts.patch(p, 1.0, s, e);
+  acts.linear(p, moment, shear);
+  return 2 * p.sections;
 }
 
 void lodpoi(float start) {

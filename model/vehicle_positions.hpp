@@ -91,6 +91,20 @@ void section_actions_point(float lead, float* values);
 // Uniform patches of the spread loads, each axle's patch whole (as the deck
 // writes them), cut to the span.
 void section_actions_patches(float lead, float* values);
+// Cells of a Boussinesq loading: intensity w[i] (kN/m) over cell i + 1,
+// each of length c from the span's start, cut to the span.
+void section_actions_cells(const float* w, float c, float* values);
+// What a unit intensity over cell i (from 1, length c) gives at each point
+// of the sections (the sections, then their mirrors): the moment and the
+// shear before the criteria take their larger and magnitudes, so that a
+// criterion is at most the larger over its two points of the sum over the
+// cells of intensity times magnitude.  Returns the number of points.
+int section_cell_unit_actions(int i, float c, double* moment, double* shear);
+// A section's action within this share of its largest is taken as reached:
+// the span model's actions agree with the frame's to a few tenths of a per
+// cent, so a position that falls this little short would change the
+// vehicle case by less than the model can tell.
+inline constexpr float section_covered = 0.998f;
 // The criterion number stored in getpre.position_criterion for value k.
 inline int section_criterion_number(int k) { return k + 1; }
 

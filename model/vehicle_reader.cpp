@@ -359,11 +359,13 @@ void readlo(const Ftext<255>& file, int& status, float load_factor, float, float
   } else {
     // Each criterion's worst cells over every lane count and position.
     CriterionBests best;
+    SectionCells sections;
     for (const LaneLoading& l : loadings) {
       float I = 1.0f;
       if (read_and_factor(vehicle, l, load_factor, vehicle_kind, 0, false, fill_depth, I) != 3) continue;
-      lodbsq(best);
+      lodbsq(best, sections);
     }
+    sections.store();
   }
   status = 0;
 }

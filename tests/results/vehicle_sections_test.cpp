@@ -164,10 +164,30 @@ class SlabSections : public testing::Test {
     readlo(standard_vehicle_file(file_with_blank), status, 1.0f, 0.0f, 0.0f, point_loads, kind, vesrel.fill_depth,
            impact);
     EXPECT_EQ(status, 0);
+    std::vector<Lines> out;
+    if (getpre.spread_mode == 3) {
+      // Boussinesq cells: the lead in 1 cm steps over the search's range,
+      // the first wheel across the unit in 5 cm steps, the state as the
+      // search leaves it (offsets cumulative).
+      const float c = 0.02f * getpre.slab_span, dy = vesrel.unit_length / 6.0f;
+      const float reach = getpre.slab_span + getpre.vehicle_length;
+      for (int m = 0; -getpre.wheel_set_width + static_cast<float>(m) * 0.05f <= vesrel.unit_length; ++m)
+        for (int k = 0; static_cast<float>(k) * 0.01f <= reach; ++k) {
+          getceb(-getpre.wheel_set_width + static_cast<float>(m) * 0.05f, static_cast<float>(k) * 0.01f, c, c / 2.0f, dy,
+                 dy / 2.0f);
+          bsqput(1);
+          Deck d;
+          d.title("LOADING sweep");
+          d.text("MEMBER LOADS GLOBAL");
+          for (const auto& l : also) d.line(l);
+          lodqvb(d, 1, 1.0f, vesint.unit_type, impact);
+          out.push_back(d.lines());
+        }
+      return out;
+    }
     float reach = getpre.slab_span;
     for (int j = 1; j <= getpre.axle_count; ++j)
       reach = std::max(reach, getpre.slab_span + getpre.axle_spacing(j) + getpre.spread_length(j));
-    std::vector<Lines> out;
     for (int k = 0; static_cast<float>(k) * 0.01f <= reach; ++k) {
       const float x = static_cast<float>(k) * 0.01f;
       Deck d;
@@ -307,6 +327,35 @@ TEST_F(SlabSections, ClosedUnitsOnTheGroundUnderW80) {
   vesrel.fill_depth = 0.5f;
   prepare();
   compare("crown on a base 1.8 x 1.2, 0.5 m", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
+}
+
+}  // namespace
+}  // namespace vk
+namespace vk {
+namespace {
+
+// Boussinesq and power-law cells: the vehicle placed across the unit as
+// well as along the span.  A U with a drop-on slab under W80 in a service
+// run (Boussinesq), and a crown with deep fillets under W80 and T44 in an
+// ultimate one (the power law).
+TEST_F(SlabSections, BoussinesqCellsAtEverySection) {
+  test::u_job(0);
+  vesrel.fill_depth = 0.6f;
+  vesint.ll_distribution = 2;
+  vesint.serviceability = 1;
+  prepare();
+  compare("U 1.8 x 1.2, drop-on slab, 0.6 m, Boussinesq", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
+  test::crown_job();
+  vesrel.width = 3.6f;
+  vesrel.height = 2.4f;
+  vesrel.top_slab_thickness = 300.0f;
+  vesrel.fillet_height = 200.0f;
+  vesrel.fillet_width = 200.0f;
+  vesrel.fill_depth = 0.4f;
+  vesint.ll_distribution = 2;
+  prepare();
+  compare("crown 3.6 x 2.4, deep fillets, 0.4 m, power law", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
+  compare("crown 3.6 x 2.4, deep fillets, 0.4 m, power law", "T44", LoadingBlock::t44, "T44N .LOD", 1, false);
 }
 
 }  // namespace
