@@ -166,6 +166,14 @@ class PowerTable {
     if (E >= kOctaves) return nodes_.back();
     return nodes_[static_cast<std::size_t>(E * 256 + ((bits >> 44) & 0xff))];
   }
+  // t^-e bounded from below for t >= 1: its value at the next node above t
+  // (0 beyond the table).
+  double at_least(double t) const {
+    if (!(t >= 1.0)) return std::pow(t, -e_);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
+    const std::uint64_t n = ((bits >> 52) - 1023) * 256 + ((bits >> 44) & 0xff) + 1;
+    return n < nodes_.size() ? nodes_[static_cast<std::size_t>(n)] : 0.0;
+  }
 
  private:
   static constexpr std::uint64_t kOctaves = 64;
@@ -272,6 +280,45 @@ class BlockBound {
     for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
   }
 
+  // Per cell, at least its pressure with the lead at X and the first wheel
+  // at Y: the kernel at the cell's centre along the span, not the block's
+  // nearest (infinite when no bound is known).
+  void cells(float X, float Y, std::array<double, 50>& out, std::array<double, 50>& least) const {
+    const auto& g = getpre;
+    out.fill(0.0);
+    least.fill(0.0);
+    std::array<double, 50> along{};
+    for (int j = 0; j < na_; ++j) {
+      const double p0 = static_cast<double>(X) - g.axle_spacing(j + 1);
+      for (std::size_t i = 0; i < 50; ++i) {
+        const double d = centre_[i] - p0;
+        along[i] = 1.0 + d * d / h2_;
+      }
+      for (int w = 0; w < nt_; ++w) {
+        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
+        if (p == 0.0) continue;
+        const double q = static_cast<double>(Y) + g.wheel_offset(w + 1, j + 1);
+        double l2[5];
+        for (int k = 0; k < 5; ++k) {
+          const double d = across_[static_cast<std::size_t>(k)] - q;
+          l2[k] = d * d / h2_;
+        }
+        for (std::size_t i = 0; i < 50; ++i) {
+          double k5 = 0.0, l5 = 0.0;
+          for (int k = 0; k < 5; ++k) {
+            k5 += table_.at_most(along[i] + l2[k]);
+            l5 += table_.at_least(along[i] + l2[k]);
+          }
+          out[i] += p * k5;
+          least[i] += p * l5;
+        }
+      }
+    }
+    for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
+    // scale_ is 1 % high: the least 2 % low of the pressure.
+    for (double& v : least) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
+  }
+
  private:
   bool boussinesq_;
   const PowerTable& table_;
@@ -366,60 +413,115 @@ void refine_peak(float x, float y, float best, float inc, Value value) {
   }
 }
 
-// The sections' criteria bounded by the block bounds of the cell
-// pressures: per block of five cells and per point of the sections (the
-// sections, then their mirrors), the sums of the magnitudes of the moment
-// and the shear a unit intensity on each of its cells gives.  A criterion
-// is at most the larger over its two points of the sum over the blocks of
-// the block's bound times these sums, times the unit length (cell pressure
-// to intensity).
+// The sections' criteria bounded by bounds of the cell pressures.  A
+// criterion is a sum over the cells of the cell's pressure (never
+// negative: every wheel's kernel is positive) times the action a unit
+// intensity on the cell gives at a point, taken at the larger of its two
+// points (the section and its mirror), as a sagging moment, a hogging one
+// or a shear of either sign.  So a sagging moment is at most the sum over
+// the cells of the pressure's bound times the positive part of the unit
+// moment, a hogging one the negative part, a shear the larger of the two
+// sums of its parts; per block of five cells, the block's bound times the
+// sum of its cells' parts.  Times the unit length (pressure to intensity).
 struct SectionParts {
+  using Points = std::array<double, 2 * max_slab_sections>;
+  // The sums of the positive and negative parts of the moment and the
+  // shear at each point.
+  struct Parts {
+    Points m_pos{}, m_neg{}, q_pos{}, q_neg{};
+    void add(const Points& m, const Points& q, int points) {
+      for (std::size_t u = 0; u < static_cast<std::size_t>(points); ++u) {
+        m_pos[u] += std::max(m[u], 0.0);
+        m_neg[u] += std::max(-m[u], 0.0);
+        q_pos[u] += std::max(q[u], 0.0);
+        q_neg[u] += std::max(-q[u], 0.0);
+      }
+    }
+  };
   int points = 0;
-  std::array<std::array<double, 2 * max_slab_sections>, BlockBound::kBlocks> moment{}, shear{};
-  // Over every cell: what a pressure of 1 on every cell can give.
-  std::array<double, 2 * max_slab_sections> moment_total{}, shear_total{};
+  std::array<Parts, 50> cell{};
+  std::array<Parts, BlockBound::kBlocks> block{};
+  Parts total;
 
   SectionParts() {
     const float c = 0.02f * getpre.slab_span;
     for (int i = 1; i <= 50; ++i) {
-      std::array<double, 2 * max_slab_sections> m{}, q{};
+      Points m{}, q{};
       points = section_cell_unit_actions(i, c, m.data(), q.data());
-      const std::size_t b = static_cast<std::size_t>((i - 1) / 5);
-      for (std::size_t u = 0; u < static_cast<std::size_t>(points); ++u) {
-        moment[b][u] += std::fabs(m[u]);
-        shear[b][u] += std::fabs(q[u]);
-        moment_total[u] += std::fabs(m[u]);
-        shear_total[u] += std::fabs(q[u]);
-      }
+      cell[static_cast<std::size_t>(i - 1)].add(m, q, points);
+      block[static_cast<std::size_t>((i - 1) / 5)].add(m, q, points);
+      total.add(m, q, points);
     }
   }
 
-  // Criterion k's points.
-  std::array<std::size_t, 2> of(int k) const {
-    const int s = k / section_criteria;
-    return {static_cast<std::size_t>(s), static_cast<std::size_t>(points / 2 + s)};
+  // At most criterion k under pressures of at most weight[n] on the cells
+  // of parts[n].
+  template <std::size_t N>
+  double most(int k, const std::array<double, N>& weight, const std::array<Parts, N>& parts) const {
+    const int s = k / section_criteria, c = k % section_criteria;
+    double most = 0.0;
+    for (const int pt : {s, points / 2 + s}) {
+      const std::size_t u = static_cast<std::size_t>(pt);
+      double a = 0.0, b = 0.0;
+      for (std::size_t n = 0; n < N; ++n) {
+        const Parts& p = parts[n];
+        a += weight[n] * (c == 0 ? p.q_pos[u] : c == 1 ? p.m_pos[u] : p.m_neg[u]);
+        if (c == 0) b += weight[n] * p.q_neg[u];
+      }
+      most = std::max({most, a, b});
+    }
+    return most;
   }
-  bool is_shear(int k) const { return k % section_criteria == 0; }
 
   // The least cell pressure that can change criterion k: below it on every
   // cell the criterion is under its threshold (1 % short, beyond the
   // rounding of the sums).
   double cell_threshold(int k, float threshold, float unit_length) const {
-    double most = 0.0;
-    for (const std::size_t u : of(k)) most = std::max(most, is_shear(k) ? shear_total[u] : moment_total[u]);
-    const double per = most * std::fabs(static_cast<double>(unit_length));
+    const double per = most<1>(k, {1.0}, {total}) * std::fabs(static_cast<double>(unit_length));
     return per > 0.0 ? 0.99 * static_cast<double>(threshold) / per : std::numeric_limits<double>::infinity();
   }
 
-  // At least criterion k under the block bounds.
-  double bound(int k, const std::array<double, BlockBound::kBlocks>& blocks, float unit_length) const {
-    double most = 0.0;
-    for (const std::size_t u : of(k)) {
-      double sum = 0.0;
-      for (std::size_t b = 0; b < blocks.size(); ++b) sum += blocks[b] * (is_shear(k) ? shear[b][u] : moment[b][u]);
-      most = std::max(most, sum);
+  // At least criterion k with each cell's pressure between least[i] and
+  // most[i]: the positive parts at the most, the negative at the least
+  // (1 % high, and the least's share of the negative parts 1 % short).
+  double bound(int k, const std::array<double, 50>& most_p, const std::array<double, 50>& least_p, float unit_length) const {
+    const int s = k / section_criteria, c = k % section_criteria;
+    double v = 0.0;
+    for (const int pt : {s, points / 2 + s}) {
+      const std::size_t u = static_cast<std::size_t>(pt);
+      double a = 0.0, b = 0.0;
+      for (std::size_t i = 0; i < 50; ++i) {
+        const Parts& p = cell[i];
+        if (c == 0) {
+          a += most_p[i] * p.q_pos[u] - 0.99 * least_p[i] * p.q_neg[u];
+          b += most_p[i] * p.q_neg[u] - 0.99 * least_p[i] * p.q_pos[u];
+        } else if (c == 1) {
+          a += most_p[i] * p.m_pos[u] - 0.99 * least_p[i] * p.m_neg[u];
+        } else {
+          a += most_p[i] * p.m_neg[u] - 0.99 * least_p[i] * p.m_pos[u];
+        }
+      }
+      v = std::max({v, a, b});
     }
-    return 1.01 * most * std::fabs(static_cast<double>(unit_length));
+    return 1.01 * v * std::fabs(static_cast<double>(unit_length));
+  }
+
+  // At least criterion k under the block or cell bounds (1 % high).
+  template <std::size_t N>
+  double bound(int k, const std::array<double, N>& bounds, float unit_length) const {
+    const double v = N == 50 ? most(k, bounds, reinterpret_parts<N>(cell)) : most(k, bounds, reinterpret_parts<N>(block));
+    return 1.01 * v * std::fabs(static_cast<double>(unit_length));
+  }
+
+ private:
+  template <std::size_t N, std::size_t M>
+  static const std::array<Parts, N>& reinterpret_parts(const std::array<Parts, M>& p) {
+    static_assert(N == M || N == 50 || N == BlockBound::kBlocks);
+    if constexpr (N == M) return p;
+    else {
+      static const std::array<Parts, N> none{};
+      return none;
+    }
   }
 };
 
@@ -709,9 +811,19 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
                                           [](const Peak& l, const Peak& r) { return l.value < r.value; });
       if (!(ub[p] <= static_cast<double>(least->value) && least->value <= best.value[p])) return false;
     }
-    // Nor can any section's criterion pass its threshold.
+    // Nor can any section's criterion pass its threshold: under the
+    // blocks' bounds, or failing that the cells' (nearer, dearer).
+    const auto sections_within = [&](const auto& bounds) {
+      for (int k = 0; k < sections.count(); ++k)
+        if (!(section_parts->bound(k, bounds, vesrel.unit_length) <= static_cast<double>(sections.threshold(k))))
+          return false;
+      return true;
+    };
+    if (sections_within(blocks)) return true;
+    std::array<double, 50> most{}, least{};
+    bound->cells(x, y, most, least);
     for (int k = 0; k < sections.count(); ++k)
-      if (!(section_parts->bound(k, blocks, vesrel.unit_length) <= static_cast<double>(sections.threshold(k))))
+      if (!(section_parts->bound(k, most, least, vesrel.unit_length) <= static_cast<double>(sections.threshold(k))))
         return false;
     return true;
   };
