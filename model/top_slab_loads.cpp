@@ -506,22 +506,9 @@ struct SectionParts {
     return 1.01 * v * std::fabs(static_cast<double>(unit_length));
   }
 
-  // At least criterion k under the block or cell bounds (1 % high).
-  template <std::size_t N>
-  double bound(int k, const std::array<double, N>& bounds, float unit_length) const {
-    const double v = N == 50 ? most(k, bounds, reinterpret_parts<N>(cell)) : most(k, bounds, reinterpret_parts<N>(block));
-    return 1.01 * v * std::fabs(static_cast<double>(unit_length));
-  }
-
- private:
-  template <std::size_t N, std::size_t M>
-  static const std::array<Parts, N>& reinterpret_parts(const std::array<Parts, M>& p) {
-    static_assert(N == M || N == 50 || N == BlockBound::kBlocks);
-    if constexpr (N == M) return p;
-    else {
-      static const std::array<Parts, N> none{};
-      return none;
-    }
+  // At least criterion k under the blocks' bounds (1 % high).
+  double bound(int k, const std::array<double, BlockBound::kBlocks>& blocks, float unit_length) const {
+    return 1.01 * most(k, blocks, block) * std::fabs(static_cast<double>(unit_length));
   }
 };
 
@@ -812,14 +799,12 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
       if (!(ub[p] <= static_cast<double>(least->value) && least->value <= best.value[p])) return false;
     }
     // Nor can any section's criterion pass its threshold: under the
-    // blocks' bounds, or failing that the cells' (nearer, dearer).
-    const auto sections_within = [&](const auto& bounds) {
-      for (int k = 0; k < sections.count(); ++k)
-        if (!(section_parts->bound(k, bounds, vesrel.unit_length) <= static_cast<double>(sections.threshold(k))))
-          return false;
-      return true;
-    };
-    if (sections_within(blocks)) return true;
+    // blocks' bounds, or failing that the cells' from both sides (nearer,
+    // dearer).
+    bool within = true;
+    for (int k = 0; k < sections.count() && within; ++k)
+      within = section_parts->bound(k, blocks, vesrel.unit_length) <= static_cast<double>(sections.threshold(k));
+    if (within) return true;
     std::array<double, 50> most{}, least{};
     bound->cells(x, y, most, least);
     for (int k = 0; k < sections.count(); ++k)
