@@ -148,6 +148,76 @@ class FarBound {
   double numerator_ = 0.0;
 };
 
+// getceb's sums cell by cell: what does not change along the span laid
+// out once for lateral position Y (the factored wheel loads and, per
+// lateral point, each wheel's squared lateral distance), and any cell's
+// pressure at lead X from it.  getceb is every cell of it, so a cell
+// worked alone is getceb's own, bit for bit.
+class CellSums {
+ public:
+  CellSums(float Y, float c, float x0, float dy, float y0) : c_(c), x0_(x0) {
+    const auto& g = getpre;
+    na_ = g.axle_count;
+    nt_ = g.wheel_count;
+    const float H = g.fill_depth;
+    h2_ = g.fill_square;
+    boussinesq_ = vesint.serviceability == 1 || vesint.design_standard == 1;
+    h3_ = H * H * H;
+    h4671_ = std::pow(H, 4.671f);
+    int n = 0;
+    for (int j = 1; j <= na_; ++j)
+      for (int w = 1; w <= nt_; ++w) load_[static_cast<std::size_t>(n++)] = g.wheel_load(w, j) * g.wheel_factor;
+    n_ = n;
+    for (int k = 0; k < 5; ++k) {
+      const float yk = y0 + static_cast<float>(k) * dy;
+      std::size_t m = static_cast<std::size_t>(k * n);
+      for (int j = 1; j <= na_; ++j)
+        for (int w = 1; w <= nt_; ++w) {
+          const float d = yk - Y - g.wheel_offset(w, j);
+          lateral2_[m++] = d * d;
+        }
+    }
+    for (int j = 1; j <= na_; ++j) spacing_[static_cast<std::size_t>(j - 1)] = g.axle_spacing(j);
+  }
+
+  // Cell i's pressure with the lead at X.
+  float cell(int i, float X) const {
+    std::array<float, 50> along;
+    const float xi = x0_ + static_cast<float>(i - 1) * c_;
+    for (int j = 1; j <= na_; ++j) {
+      const float dx = xi - X + spacing_[static_cast<std::size_t>(j - 1)];
+      along[static_cast<std::size_t>(j - 1)] = dx * dx + h2_;
+    }
+    float sum = 0.0f;
+    for (int k = 0; k < 5; ++k) {
+      const float* l2 = &lateral2_[static_cast<std::size_t>(k * n_)];
+      for (int j = 0; j < na_; ++j) {
+        const float a = along[static_cast<std::size_t>(j)];
+        const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+        const float* d2 = l2 + j * nt_;
+        for (int w = 0; w < nt_; ++w) {
+          if (P[w] == 0.0f) continue;
+          const float r2 = a + d2[w];
+          if (boussinesq_)
+            sum += 3.0f * P[w] * h3_ / (6.28318f * (r2 * r2 * std::sqrt(r2)));
+          else
+            sum += 4.671f * P[w] * h4671_ / (6.28318f * std::pow(r2, 3.3355f));
+        }
+      }
+    }
+    return 0.2f * sum;
+  }
+
+ private:
+  float c_, x0_;
+  int na_ = 0, nt_ = 0, n_ = 0;
+  float h2_ = 0.0f, h3_ = 0.0f, h4671_ = 0.0f;
+  bool boussinesq_ = true;
+  std::array<float, 50 * 20> load_;
+  std::array<float, 5 * 50 * 20> lateral2_;
+  std::array<float, 50> spacing_;
+};
+
 // t^-e bounded from above for t >= 1 by its value at a node at or below t:
 // the nodes (1 + s / 256) 2^E, s = 0 to 255 (a node within 0.4 % of t),
 // read off t's exponent and first eight mantissa bits, up to 2^64.
@@ -384,53 +454,8 @@ void complod(Deck& deck, int member, float intensity, float start, float end, Ca
 }
 
 void getceb(float Y, float X, float c, float x0, float dy, float y0) {
-  auto& g = getpre;
-  const int na = g.axle_count, nt = g.wheel_count;
-  const float H = g.fill_depth, h2 = g.fill_square;
-  const bool boussinesq = vesint.serviceability == 1 || vesint.design_standard == 1;
-  const float h3 = H * H * H, h4671 = std::pow(H, 4.671f);
-  // What does not change along the span, laid out flat: the factored wheel
-  // loads and, per lateral point, each wheel's squared lateral distance.
-  std::array<float, 50 * 20> load{};
-  std::array<float, 5 * 50 * 20> lateral2{};
-  std::array<float, 50> along{};
-  int n = 0;
-  for (int j = 1; j <= na; ++j)
-    for (int w = 1; w <= nt; ++w) load[static_cast<std::size_t>(n++)] = g.wheel_load(w, j) * g.wheel_factor;
-  for (int k = 0; k < 5; ++k) {
-    const float yk = y0 + static_cast<float>(k) * dy;
-    std::size_t m = static_cast<std::size_t>(k * n);
-    for (int j = 1; j <= na; ++j)
-      for (int w = 1; w <= nt; ++w) {
-        const float d = yk - Y - g.wheel_offset(w, j);
-        lateral2[m++] = d * d;
-      }
-  }
-  for (int i = 1; i <= 50; ++i) {
-    const float xi = x0 + static_cast<float>(i - 1) * c;
-    for (int j = 1; j <= na; ++j) {
-      const float dx = xi - X + g.axle_spacing(j);
-      along[static_cast<std::size_t>(j - 1)] = dx * dx + h2;
-    }
-    float sum = 0.0f;
-    for (int k = 0; k < 5; ++k) {
-      const float* l2 = &lateral2[static_cast<std::size_t>(k * n)];
-      for (int j = 0; j < na; ++j) {
-        const float a = along[static_cast<std::size_t>(j)];
-        const float* P = &load[static_cast<std::size_t>(j * nt)];
-        const float* d2 = l2 + j * nt;
-        for (int w = 0; w < nt; ++w) {
-          if (P[w] == 0.0f) continue;
-          const float r2 = a + d2[w];
-          if (boussinesq)
-            sum += 3.0f * P[w] * h3 / (6.28318f * (r2 * r2 * std::sqrt(r2)));
-          else
-            sum += 4.671f * P[w] * h4671 / (6.28318f * std::pow(r2, 3.3355f));
-        }
-      }
-    }
-    g.cell_load(i) = 0.2f * sum;
-  }
+  const CellSums sums(Y, c, x0, dy, y0);
+  for (int i = 1; i <= 50; ++i) getpre.cell_load(i) = sums.cell(i, X);
 }
 
 void bsqput(int p) {
