@@ -223,7 +223,7 @@ class CellSums {
 // read off t's exponent and first eight mantissa bits, up to 2^64.
 class PowerTable {
  public:
-  explicit PowerTable(double e) : e_(e), nodes_(kOctaves * 256) {
+  explicit PowerTable(double e) : e_(e), nodes_(kOctaves * 256), last_(std::pow(std::ldexp(1.0, kOctaves), -e)) {
     for (std::uint64_t E = 0; E < kOctaves; ++E)
       for (int s = 0; s < 256; ++s)
         nodes_[static_cast<std::size_t>(E * 256 + s)] = std::pow(std::ldexp(1.0 + s / 256.0, static_cast<int>(E)), -e);
@@ -235,16 +235,40 @@ class PowerTable {
     if (E >= kOctaves) return nodes_.back();
     return nodes_[static_cast<std::size_t>(E * 256 + ((bits >> 44) & 0xff))];
   }
+  // t^-e from above, far closer: the chord between the nodes at or below
+  // and above t.  t^-e is convex, so its chord lies on or above it; the
+  // chord over a node's 0.4 % stands at most e (e + 1) / 8 (1/256)^2
+  // (under 3e-5 for e up to 3.4) above the curve.  t is the lower node
+  // plus `frac` of the nodes' spacing, exactly: its mantissa's bits below
+  // the eight that name the node.  The node past the last is 2^64, a
+  // further node of the table.
+  double chord_above(double t) const {
+    if (!(t >= 1.0)) return std::pow(t, -e_);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
+    const std::uint64_t E = (bits >> 52) - 1023;
+    if (E >= kOctaves) return nodes_.back();
+    const std::size_t at = static_cast<std::size_t>(E * 256 + ((bits >> 44) & 0xff));
+    const double frac = static_cast<double>(bits & ((std::uint64_t{1} << 44) - 1)) * 0x1p-44;
+    const double below = nodes_[at], above = at + 1 < nodes_.size() ? nodes_[at + 1] : last_;
+    return below + (above - below) * frac;
+  }
 
  private:
   static constexpr std::uint64_t kOctaves = 64;
   double e_;
   std::vector<double> nodes_;
+  double last_;
 };
 
 const PowerTable& power_table(double e) {
   static const PowerTable boussinesq(2.5), power_law(3.3355);
   return e == 2.5 ? boussinesq : power_law;
+}
+
+// The power law's exponent exactly as getceb raises r^2 to it.
+const PowerTable& power_law_table() {
+  static const PowerTable table(static_cast<double>(3.3355f));
+  return table;
 }
 
 // Upper bounds of the cell pressures getceb gives, by blocks of five cells
@@ -665,22 +689,268 @@ float most_cell() {
   return m;
 }
 
-// The profile search's steps (lead x = (i - 1) inc, lateral step m as
-// boussinesq_positions takes them), evaluated only where a bound on the
-// largest cell pressure reaches what has been found.  A wheel of load P
-// puts on any cell at most P times the kernel at the least distance from
-// it to the grid (the nearest cell centre along the span, the nearest of
-// the five lateral points across), so a step whose wheels together give
-// less than the largest pressure found cannot give it; the bounds are
-// taken 1 % high, far beyond the rounding of the floats that compute the
-// cells.  Whole rows of steps (one lead position) are passed over first,
-// with every wheel at its least lateral distance.  The steps evaluated
-// are those the plain search must see to find the same largest pressure,
-// and on a tie the first step in the plain search's order is kept, so the
-// result is the plain search's bit for bit.  Leaves the cell loads of the
-// last step, as the plain search does.  False, with getpre untouched,
-// when the vehicle gives no finite bound.
-bool bounded_largest(float& largest, float& at_x, float& at_y) {
+// Upper bounds of the cell pressures getceb gives, from a whole lead row
+// down to one cell, for the profile search (the vehicle's offsets made
+// cumulative).  A cell's pressure is 0.2 times the sum over the five
+// lateral points, the axles and the wheels of P C t^-e, t = r^2 / H^2 =
+// 1 + (along^2 + across^2) / H^2 (C the kernel's constant over H^2e); a
+// bound takes each wheel at its least t over what it covers (the cells
+// of a block, the lateral points) and t^-e from the table's chord above
+// it, worked in double from the very floats getceb starts from.
+//
+// What getceb's floats can add to that real value is bounded by
+// `factor_`, from the search's own magnitudes (u = 2^-24): the along
+// distance xi - X + s is formed with an error of at most 2.01 u A (A the
+// sum of the three's largest magnitudes over the search), the across one
+// likewise with B, and as 2 |d| / (d^2 + H^2) <= 1 / H, r^2 comes out
+// within rho = 2.01 u (A + B) / H + that squared + 5.01 u of its real
+// value (five roundings: the two squares, the fill squared, two sums);
+// the kernel, r^-2e in r^2 within rho, is then at most (1 - rho)^-e high;
+// the constants, powers, products and the quotient of a term round at
+// most 20 times (pow taken at two units in the last place); the n terms
+// summed in float at most n - 1 times and the 0.2 once.  Terms are
+// non-negative, so every rounding is relative to the true partial sums.
+// factor_ = (1 - rho)^-e (1 + u)^(n + 21) (1 + n 2^-40), the last for
+// the bound's own double arithmetic (some units of 2^-53 a term); 1e-30
+// added for floats under the normal range.  Unusable (every bound
+// infinite) where rho or the factor would not be small, or a float of
+// getceb could overflow.
+class CellBound {
+ public:
+  static constexpr int kBlocks = 10;
+
+  CellBound(const CellGrid& grid, float x_reach, float y_reach)
+      : boussinesq_(vesint.serviceability == 1 || vesint.design_standard == 1),
+        table_(boussinesq_ ? power_table(2.5) : power_law_table()) {
+    const auto& g = getpre;
+    na_ = g.axle_count;
+    nt_ = g.wheel_count;
+    const float Hf = g.fill_depth;
+    const double H = Hf;
+    usable_ = std::isfinite(H) && H > 0.0 && na_ >= 1 && na_ <= 50 && nt_ >= 1 && nt_ <= 20 &&
+              std::isfinite(x_reach) && std::isfinite(y_reach);
+    if (!usable_) return;
+    e_ = boussinesq_ ? 2.5 : static_cast<double>(3.3355f);
+    inv_h2_ = 1.0 / (H * H);
+    // P C t^-e = P (numerator) / (6.28318f r^2e), r^2 = H^2 t.
+    const double numerator = boussinesq_ ? 3.0 * H * H * H : static_cast<double>(4.671f) * std::pow(H, static_cast<double>(4.671f));
+    coef_ = static_cast<double>(0.2f) * numerator / (static_cast<double>(6.28318f) * std::pow(H * H, e_));
+    double largest_x = 0.0, largest_y = 0.0, largest_s = 0.0, largest_o = 0.0, largest_p = 0.0;
+    for (int i = 0; i < 50; ++i) {
+      x_[static_cast<std::size_t>(i)] = grid.x0 + static_cast<float>(i) * grid.c;
+      largest_x = std::max(largest_x, std::fabs(static_cast<double>(x_[static_cast<std::size_t>(i)])));
+    }
+    for (int k = 0; k < 5; ++k) {
+      y_[static_cast<std::size_t>(k)] = grid.y0 + static_cast<float>(k) * grid.dy;
+      largest_y = std::max(largest_y, std::fabs(static_cast<double>(y_[static_cast<std::size_t>(k)])));
+    }
+    load_.resize(static_cast<std::size_t>(na_ * nt_));
+    offset_.resize(load_.size());
+    axle_load_.assign(static_cast<std::size_t>(na_), 0.0);
+    spacing_.resize(static_cast<std::size_t>(na_));
+    for (int j = 1; j <= na_; ++j) {
+      spacing_[static_cast<std::size_t>(j - 1)] = g.axle_spacing(j);
+      largest_s = std::max(largest_s, std::fabs(static_cast<double>(g.axle_spacing(j))));
+      for (int w = 1; w <= nt_; ++w) {
+        // The factored load as getceb rounds it.
+        const float P = g.wheel_load(w, j) * g.wheel_factor;
+        const std::size_t at = static_cast<std::size_t>((j - 1) * nt_ + w - 1);
+        load_[at] = P;
+        offset_[at] = g.wheel_offset(w, j);
+        axle_load_[static_cast<std::size_t>(j - 1)] += P;
+        largest_o = std::max(largest_o, std::fabs(static_cast<double>(g.wheel_offset(w, j))));
+        largest_p = std::max(largest_p, static_cast<double>(P));
+        usable_ = usable_ && std::isfinite(P) && P >= 0.0f && std::isfinite(g.wheel_offset(w, j));
+      }
+      usable_ = usable_ && std::isfinite(g.axle_spacing(j));
+    }
+    const double u = 0x1p-24;
+    const double A = largest_x + std::fabs(static_cast<double>(x_reach)) + largest_s;
+    const double B = largest_y + std::fabs(static_cast<double>(y_reach)) + largest_o;
+    const double q = 2.01 * u * (A + B) / H;
+    const double rho = q + q * q + 5.01 * u;
+    const double n = 5.0 * na_ * nt_;
+    factor_ = std::pow(1.0 - rho, -e_) * std::pow(1.0 + u, n + 21.0) * (1.0 + n * 0x1p-40);
+    // getceb's numerator and its powers of H stay well inside the floats.
+    const double h = std::max(H, 1.0);
+    usable_ = usable_ && rho < 1.0e-3 && std::isfinite(factor_) && factor_ < 1.01 && std::isfinite(coef_) &&
+              coef_ > 0.0 && largest_p * 5.0 * h * h * h * h * h < 1.0e30 && H >= 1.0e-3;
+    block_.resize(static_cast<std::size_t>(na_ * kBlocks));
+    along_.resize(static_cast<std::size_t>(na_ * 50));
+    across_.resize(static_cast<std::size_t>(5 * na_ * nt_));
+    nearest_.resize(static_cast<std::size_t>(na_ * nt_));
+  }
+  bool usable() const { return usable_; }
+
+  // The lead position X the bounds are for: each axle's t - 1 along the
+  // span to each cell and its least over each block of five cells.
+  void lead(float X) {
+    if (!usable_) return;
+    for (int j = 0; j < na_; ++j) {
+      const double p = static_cast<double>(X) - spacing_[static_cast<std::size_t>(j)];
+      for (int i = 0; i < 50; ++i) {
+        const double d = x_[static_cast<std::size_t>(i)] - p;
+        along_[static_cast<std::size_t>(j * 50 + i)] = d * d * inv_h2_;
+      }
+      for (int b = 0; b < kBlocks; ++b) {
+        const double* a = &along_[static_cast<std::size_t>(j * 50 + b * 5)];
+        block_[static_cast<std::size_t>(j * kBlocks + b)] = std::min({a[0], a[1], a[2], a[3], a[4]});
+      }
+    }
+  }
+
+  // At least every cell pressure at the lead position, wherever the
+  // vehicle stands across (each wheel at no lateral distance).
+  double row() const {
+    if (!usable_) return kInfinite;
+    double most = 0.0;
+    for (int b = 0; b < kBlocks; ++b) {
+      double sum = 0.0;
+      for (int j = 0; j < na_; ++j)
+        sum += axle_load_[static_cast<std::size_t>(j)] * table_.chord_above(1.0 + block_[static_cast<std::size_t>(j * kBlocks + b)]);
+      most = std::max(most, sum);
+    }
+    return scaled(5.0 * most);
+  }
+
+  // The lateral position Y (the first wheel's): each wheel's t - 1 across
+  // to each lateral point and its least over the five.
+  void lateral(float Y) {
+    if (!usable_) return;
+    const std::size_t n = load_.size();
+    for (std::size_t m = 0; m < n; ++m) {
+      const double q = static_cast<double>(Y) + offset_[m];
+      double least = kInfinite;
+      for (int k = 0; k < 5; ++k) {
+        const double d = y_[static_cast<std::size_t>(k)] - q;
+        const double l = d * d * inv_h2_;
+        across_[static_cast<std::size_t>(k) * n + m] = l;
+        least = std::min(least, l);
+      }
+      nearest_[m] = least;
+    }
+  }
+
+  // Per block, at least its cells' pressures with every wheel at its
+  // nearest lateral point; the largest of them returned.
+  double coarse(std::array<double, kBlocks>& out) const {
+    if (!usable_) {
+      out.fill(kInfinite);
+      return kInfinite;
+    }
+    double most = 0.0;
+    for (int b = 0; b < kBlocks; ++b) {
+      double sum = 0.0;
+      for (int j = 0; j < na_; ++j) {
+        const double base = 1.0 + block_[static_cast<std::size_t>(j * kBlocks + b)];
+        const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+        const double* l = &nearest_[static_cast<std::size_t>(j * nt_)];
+        for (int w = 0; w < nt_; ++w)
+          if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * table_.chord_above(base + l[w]);
+      }
+      out[static_cast<std::size_t>(b)] = scaled(5.0 * sum);
+      most = std::max(most, out[static_cast<std::size_t>(b)]);
+    }
+    return most;
+  }
+
+  // At least the pressure of each cell of block b (its cells' least along
+  // distances, the five lateral points each).
+  double block(int b) const { return sum_over(&block_[0] + b, kBlocks); }
+
+  // At least cell i's pressure (1 to 50).
+  double cell(int i) const { return sum_over(&along_[0] + (i - 1), 50); }
+
+ private:
+  // The bound with axle j's t - 1 along the span at along[j * stride].
+  double sum_over(const double* along, int stride) const {
+    if (!usable_) return kInfinite;
+    const std::size_t n = load_.size();
+    double sum = 0.0;
+    for (int j = 0; j < na_; ++j) {
+      const double base = 1.0 + along[j * stride];
+      const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+      for (int k = 0; k < 5; ++k) {
+        const double* l = &across_[static_cast<std::size_t>(k) * n + static_cast<std::size_t>(j * nt_)];
+        for (int w = 0; w < nt_; ++w)
+          if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * table_.chord_above(base + l[w]);
+      }
+    }
+    return scaled(sum);
+  }
+  double scaled(double sum) const {
+    const double v = factor_ * coef_ * sum + 1.0e-30;
+    return std::isfinite(v) ? v : kInfinite;
+  }
+  static constexpr double kInfinite = std::numeric_limits<double>::infinity();
+
+  bool boussinesq_;
+  const PowerTable& table_;
+  bool usable_ = false;
+  int na_ = 0, nt_ = 0;
+  double e_ = 2.5, inv_h2_ = 1.0, coef_ = 0.0, factor_ = 1.0;
+  std::array<float, 50> x_{};
+  std::array<float, 5> y_{};
+  std::vector<float> load_, offset_, spacing_;
+  std::vector<double> axle_load_, block_, along_, across_, nearest_;
+};
+
+// The profile search's positions and what is known of them: the grid of
+// steps (lead x = (i - 1) inc, lateral step m as boussinesq_positions
+// takes them) and the largest cell pressure at any position, worked only
+// for the cells whose bound reaches what matters.
+class ProfileSteps {
+ public:
+  ProfileSteps(const CellGrid& grid, float x_reach, float y_reach) : grid_(grid), bound_(grid, x_reach, y_reach) {}
+
+  CellBound& bound() { return bound_; }
+
+  // The largest cell pressure (at least 0, as most_cell gives it) at lead
+  // X, lateral Y where it reaches `floor`; where it cannot, some value
+  // under `floor`.  bound_.lead(X) and bound_.lateral(Y) already made.
+  float most_from(float X, float Y, float floor) {
+    std::array<double, CellBound::kBlocks> coarse{};
+    if (bound_.coarse(coarse) < floor) return 0.0f;
+    std::optional<CellSums> sums;
+    float most = 0.0f;
+    // A cell under the larger of `floor` and the largest found cannot
+    // change the largest that matters.
+    const auto matters = [&](double ub) { return !(ub < std::max(floor, most)); };
+    for (int b = 0; b < CellBound::kBlocks; ++b) {
+      if (!matters(coarse[static_cast<std::size_t>(b)]) || !matters(bound_.block(b))) continue;
+      for (int i = b * 5 + 1; i <= b * 5 + 5; ++i) {
+        if (!matters(bound_.cell(i))) continue;
+        if (!sums) sums.emplace(Y, grid_.c, grid_.x0, grid_.dy, grid_.y0);
+        most = std::max(most, sums->cell(i, X));
+      }
+    }
+    return most;
+  }
+  float most_at(float X, float Y, float floor) {
+    bound_.lead(X);
+    bound_.lateral(Y);
+    return most_from(X, Y, floor);
+  }
+
+ private:
+  CellGrid grid_;
+  CellBound bound_;
+};
+
+// The profile search's steps, worked only where a bound on the largest
+// cell pressure reaches what has been found: rows of steps (one lead
+// position) first, with every wheel at no lateral distance; then a row's
+// steps, each wheel at its nearest lateral point, block by block; then a
+// step's blocks, then their cells with the five lateral points each, and
+// getceb's own sums for the cells left (CellBound gives the bounds and
+// why they hold).  A cell whose bound is under the largest found cannot
+// be, nor tie, the largest, so the largest of the cells worked is the
+// plain search's at every step that reaches it, and on a tie the first
+// step in the plain search's order is kept: the result is the plain
+// search's bit for bit.  Leaves the cell loads of the last step, as the
+// plain search does.  False, with getpre untouched, when the vehicle
+// gives no finite bound.
+bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<ProfileSteps>& search) {
   auto& g = getpre;
   const float H = g.fill_depth, inc = g.increment, wset = g.wheel_set_width;
   const int na = g.axle_count, nt = g.wheel_count;
@@ -712,42 +982,37 @@ bool bounded_largest(float& largest, float& at_x, float& at_y) {
   const auto lateral = [&](int m) { return -wset + static_cast<float>(m - 1) * 2.0f * inc; };
   largest = 0.0f;
   if (nx < 1 || ny < 1) return true;
-  // A row's bound: every wheel at no lateral distance, each axle at the
-  // least distance from the block's cells, the largest block's.
-  BlockBound bound(grid);
+  // Every position the search and its refinement take: leads 0 to the
+  // last step and a step beyond, lateral positions from -wset to the unit
+  // length and two lateral steps beyond.
+  const float x_reach = std::fabs(lead(nx)) + 2.0f * inc, y_reach = std::max(std::fabs(wset), std::fabs(vesrel.unit_length)) +
+                                                                      std::fabs(lateral(ny)) + 4.0f * inc;
+  search.emplace(grid, x_reach, y_reach);
+  CellBound& bound = search->bound();
   std::vector<std::pair<double, int>> rows;
   rows.reserve(static_cast<std::size_t>(nx));
   for (int i = 1; i <= nx; ++i) {
-    double ub = std::numeric_limits<double>::infinity();
-    if (bound.usable()) {
-      bound.lead(lead(i));
-      ub = bound.lead_bound();
-    }
-    rows.emplace_back(ub, i);
+    bound.lead(lead(i));
+    rows.emplace_back(bound.row(), i);
   }
   std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
   long best = -1;  // the best step's index in the plain search's order
   std::vector<std::pair<double, int>> steps;
-  std::array<double, BlockBound::kBlocks> blocks{};
+  std::array<double, CellBound::kBlocks> coarse{};
   for (const auto& [row_bound, i] : rows) {
     if (row_bound < largest) break;
-    // A step's bound: its largest block's.
     bound.lead(lead(i));
     steps.clear();
     for (int m = 1; m <= ny; ++m) {
-      double ub = std::numeric_limits<double>::infinity();
-      if (bound.usable()) {
-        bound.blocks(lateral(m), blocks);
-        ub = *std::max_element(blocks.begin(), blocks.end());
-      }
-      steps.emplace_back(ub, m);
+      bound.lateral(lateral(m));
+      steps.emplace_back(bound.coarse(coarse), m);
     }
     std::stable_sort(steps.begin(), steps.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
-    for (const auto& [bound, m] : steps) {
-      if (bound < largest) break;
+    for (const auto& [step_bound, m] : steps) {
+      if (step_bound < largest) break;
       const float x = lead(i), y = lateral(m);
-      getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
-      const float v = most_cell();
+      bound.lateral(y);
+      const float v = search->most_from(x, y, largest);
       const long index = static_cast<long>(i - 1) * ny + (m - 1);
       if (v > largest || (v == largest && best >= 0 && index < best)) {
         largest = v;
@@ -761,11 +1026,40 @@ bool bounded_largest(float& largest, float& at_x, float& at_y) {
   return true;
 }
 
+// refine_peak's compass search, its moves and their order step for step,
+// with the largest cell pressure worked only where it may exceed the best
+// (ProfileSteps::most_at): a position moves the search only when larger
+// than the best, so the cells under the best need no value.
+void refine_largest(ProfileSteps& search, float x, float y, float& best, float inc) {
+  const auto& g = getpre;
+  const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
+  const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
+  for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
+    for (int pass = 0; pass < 2; ++pass) {
+      bool moved = false;
+      for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
+        const float xt = x + dx, yt = y + dy;
+        if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
+        const float v = search.most_at(xt, yt, best);
+        if (v > best) {
+          x = xt;
+          y = yt;
+          best = v;
+          moved = true;
+        }
+      }
+      if (!moved) break;
+    }
+  }
+}
+
 void profile_search(float& largest) {
   largest = 0.0f;
   const auto most = [] { return most_cell(); };
   float at_x = 0.0f, at_y = 0.0f;
-  if (!bounded_largest(largest, at_x, at_y)) {
+  std::optional<ProfileSteps> search;
+  const bool bounded = bounded_largest(largest, at_x, at_y, search);
+  if (!bounded) {
     boussinesq_positions(
         [&](float x, float y) {
           const float m = most();
@@ -781,6 +1075,10 @@ void profile_search(float& largest) {
   // shallow fill): refined as the deck's criteria are.
   const float inc = getpre.increment;
   if (!(largest > 0.0f && inc > 0.0f && std::isfinite(inc))) return;
+  if (search) {
+    refine_largest(*search, at_x, at_y, largest, inc);
+    return;
+  }
   const auto cells = getpre.cell_load;
   refine_peak(at_x, at_y, largest, inc, [&](float) {
     const float m = most();
