@@ -718,6 +718,7 @@ float most_cell() {
 class CellBound {
  public:
   static constexpr int kBlocks = 10;
+  static constexpr int kLevels = 64;
 
   CellBound(const CellGrid& grid, float x_reach, float y_reach)
       : boussinesq_(vesint.serviceability == 1 || vesint.design_standard == 1),
@@ -797,6 +798,95 @@ class CellBound {
         block_[static_cast<std::size_t>(j * kBlocks + b)] = std::min({a[0], a[1], a[2], a[3], a[4]});
       }
     }
+    if (steps_ == 0) return;
+    for (std::size_t at = 0; at < block_.size(); ++at) {
+      const double s = 1.0 + block_[at];
+      block_factor_[at] = table_.chord_above(s);
+      // The first level at or above s (kLevels past the last).
+      int r = static_cast<int>(std::upper_bound(level_.begin(), level_.end(), s, std::less_equal<double>()) - level_.begin());
+      block_level_[at] = r;
+    }
+  }
+
+  // Per lateral step m (0 to the count less 1, at lateral position Y[m]),
+  // each axle's wheels summed over the five lateral points with the
+  // across t - 1 shrunk by each level s_r: sum P (t_r)^-e, t_r = 1 + l /
+  // s_r, and the largest over the steps.  With an axle's least along
+  // t - 1 over a block, a, at most s_r - 1, (1 + a) (1 + l / s_r) = 1 + a
+  // + l (1 + a) / s_r is at most 1 + a + l, so that t^-e at any cell of
+  // the block is at most (1 + a)^-e times (t_r)^-e: the block's bound is
+  // the sum over the axles of the two factors' product.  The last level
+  // past the table takes no lateral distance (t_r = 1).  Not made (the
+  // steps bounded by nearest lateral points instead) where the table
+  // would cost more than it saves.
+  void steps_lateral(const std::vector<float>& Y) {
+    if (!usable_) return;
+    const std::size_t n = load_.size();
+    const double cost = static_cast<double>(Y.size()) * static_cast<double>(n) * 5.0 * kLevels;
+    if (Y.empty() || cost > 4.0e6) return;
+    steps_ = static_cast<int>(Y.size());
+    for (int r = 0; r < kLevels; ++r) level_[static_cast<std::size_t>(r)] = std::pow(1.05, r);
+    spread_.assign(Y.size() * static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
+    spread_most_.assign(static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
+    block_factor_.assign(block_.size(), 0.0);
+    block_level_.assign(block_.size(), 0);
+    for (std::size_t m = 0; m < Y.size(); ++m) {
+      lateral(Y[m]);
+      for (int j = 0; j < na_; ++j) {
+        double* out = &spread_[(m * static_cast<std::size_t>(na_) + static_cast<std::size_t>(j)) * (kLevels + 1)];
+        const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+        for (int r = 0; r < kLevels; ++r) {
+          const double inv = 1.0 / level_[static_cast<std::size_t>(r)];
+          double sum = 0.0;
+          for (int k = 0; k < 5; ++k) {
+            const double* l = &across_[static_cast<std::size_t>(k) * n + static_cast<std::size_t>(j * nt_)];
+            for (int w = 0; w < nt_; ++w)
+              if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * table_.chord_above(1.0 + l[w] * inv);
+          }
+          out[r] = sum;
+        }
+        out[kLevels] = 5.0 * axle_load_[static_cast<std::size_t>(j)];
+        double* most = &spread_most_[static_cast<std::size_t>(j) * (kLevels + 1)];
+        for (int r = 0; r <= kLevels; ++r) most[r] = std::max(most[r], out[r]);
+      }
+    }
+  }
+  bool has_steps_lateral() const { return steps_ > 0; }
+
+  // Each axle's along factor and level by cell at the current lead, for
+  // coarse_cell.
+  void lead_cells() {
+    if (steps_ == 0) return;
+    cell_factor_.resize(along_.size());
+    cell_level_.resize(along_.size());
+    for (std::size_t at = 0; at < along_.size(); ++at) {
+      const double s = 1.0 + along_[at];
+      cell_factor_[at] = table_.chord_above(s);
+      cell_level_[at] =
+          static_cast<int>(std::upper_bound(level_.begin(), level_.end(), s, std::less_equal<double>()) - level_.begin());
+    }
+  }
+  // At least cell i's pressure (1 to 50) at lateral step m and the current
+  // lead (lead_cells made), as coarse_step bounds a block's.
+  double coarse_cell(int m, int i) const {
+    const double* spread = &spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)];
+    double sum = 0.0;
+    for (int j = 0; j < na_; ++j) {
+      const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
+      sum += cell_factor_[at] * spread[static_cast<std::size_t>(j) * (kLevels + 1) + static_cast<std::size_t>(cell_level_[at])];
+    }
+    return scaled(sum);
+  }
+
+  // Per block, at least its cells' pressures at lateral step m (of
+  // steps_lateral) and the current lead; the largest of them returned.
+  double coarse_step(int m, std::array<double, kBlocks>& out) const {
+    return by_spread(&spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)], out);
+  }
+  // The same at any lateral step: the current lead's row.
+  double row_steps() const {
+    std::array<double, kBlocks> out{};
+    return by_spread(spread_most_.data(), out);
   }
 
   // At least every cell pressure at the lead position, wherever the
@@ -862,6 +952,24 @@ class CellBound {
   double cell(int i) const { return sum_over(&along_[0] + (i - 1), 50); }
 
  private:
+  double by_spread(const double* spread, std::array<double, kBlocks>& out) const {
+    if (!usable_) {
+      out.fill(kInfinite);
+      return kInfinite;
+    }
+    double most = 0.0;
+    for (int b = 0; b < kBlocks; ++b) {
+      double sum = 0.0;
+      for (int j = 0; j < na_; ++j) {
+        const std::size_t at = static_cast<std::size_t>(j * kBlocks + b);
+        sum += block_factor_[at] * spread[static_cast<std::size_t>(j) * (kLevels + 1) + static_cast<std::size_t>(block_level_[at])];
+      }
+      out[static_cast<std::size_t>(b)] = scaled(sum);
+      most = std::max(most, out[static_cast<std::size_t>(b)]);
+    }
+    return most;
+  }
+
   // The bound with axle j's t - 1 along the span at along[j * stride].
   double sum_over(const double* along, int stride) const {
     if (!usable_) return kInfinite;
@@ -893,6 +1001,12 @@ class CellBound {
   std::array<float, 5> y_{};
   std::vector<float> load_, offset_, spacing_;
   std::vector<double> axle_load_, block_, along_, across_, nearest_;
+  // The steps' lateral table (steps_lateral) and, per lead, each axle's
+  // along factor and level by block.
+  std::array<double, kLevels> level_{};
+  int steps_ = 0;
+  std::vector<double> spread_, spread_most_, block_factor_, cell_factor_;
+  std::vector<int> block_level_, cell_level_;
 };
 
 // The profile search's positions and what is known of them: the grid of
@@ -908,18 +1022,18 @@ class ProfileSteps {
   // The largest cell pressure (at least 0, as most_cell gives it) at lead
   // X, lateral Y where it reaches `floor`; where it cannot, some value
   // under `floor`.  bound_.lead(X) and bound_.lateral(Y) already made.
-  float most_from(float X, float Y, float floor) {
-    std::array<double, CellBound::kBlocks> coarse{};
-    if (bound_.coarse(coarse) < floor) return 0.0f;
+  // `step` is the lateral step of Y (from 0) when the bound has its
+  // steps' lateral table and lead_cells made, else -1.
+  float most_from(float X, float Y, float floor, const std::array<double, CellBound::kBlocks>& coarse, int step = -1) {
     std::optional<CellSums> sums;
     float most = 0.0f;
     // A cell under the larger of `floor` and the largest found cannot
     // change the largest that matters.
     const auto matters = [&](double ub) { return !(ub < std::max(floor, most)); };
     for (int b = 0; b < CellBound::kBlocks; ++b) {
-      if (!matters(coarse[static_cast<std::size_t>(b)]) || !matters(bound_.block(b))) continue;
+      if (!matters(coarse[static_cast<std::size_t>(b)]) || (step < 0 && !matters(bound_.block(b)))) continue;
       for (int i = b * 5 + 1; i <= b * 5 + 5; ++i) {
-        if (!matters(bound_.cell(i))) continue;
+        if ((step >= 0 && !matters(bound_.coarse_cell(step, i))) || !matters(bound_.cell(i))) continue;
         if (!sums) sums.emplace(Y, grid_.c, grid_.x0, grid_.dy, grid_.y0);
         most = std::max(most, sums->cell(i, X));
       }
@@ -929,7 +1043,9 @@ class ProfileSteps {
   float most_at(float X, float Y, float floor) {
     bound_.lead(X);
     bound_.lateral(Y);
-    return most_from(X, Y, floor);
+    std::array<double, CellBound::kBlocks> coarse{};
+    if (bound_.coarse(coarse) < floor) return 0.0f;
+    return most_from(X, Y, floor, coarse);
   }
 
  private:
@@ -989,11 +1105,17 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
                                                                       std::fabs(lateral(ny)) + 4.0f * inc;
   search.emplace(grid, x_reach, y_reach);
   CellBound& bound = search->bound();
+  {
+    std::vector<float> across;
+    for (int m = 1; m <= ny; ++m) across.push_back(lateral(m));
+    bound.steps_lateral(across);
+  }
+  const bool by_steps = bound.has_steps_lateral();
   std::vector<std::pair<double, int>> rows;
   rows.reserve(static_cast<std::size_t>(nx));
   for (int i = 1; i <= nx; ++i) {
     bound.lead(lead(i));
-    rows.emplace_back(bound.row(), i);
+    rows.emplace_back(by_steps ? bound.row_steps() : bound.row(), i);
   }
   std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
   long best = -1;  // the best step's index in the plain search's order
@@ -1002,17 +1124,26 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
   for (const auto& [row_bound, i] : rows) {
     if (row_bound < largest) break;
     bound.lead(lead(i));
+    bound.lead_cells();
     steps.clear();
     for (int m = 1; m <= ny; ++m) {
-      bound.lateral(lateral(m));
-      steps.emplace_back(bound.coarse(coarse), m);
+      if (by_steps) {
+        steps.emplace_back(bound.coarse_step(m - 1, coarse), m);
+      } else {
+        bound.lateral(lateral(m));
+        steps.emplace_back(bound.coarse(coarse), m);
+      }
     }
     std::stable_sort(steps.begin(), steps.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
     for (const auto& [step_bound, m] : steps) {
       if (step_bound < largest) break;
       const float x = lead(i), y = lateral(m);
       bound.lateral(y);
-      const float v = search->most_from(x, y, largest);
+      if (by_steps)
+        bound.coarse_step(m - 1, coarse);
+      else
+        bound.coarse(coarse);
+      const float v = search->most_from(x, y, largest, coarse, by_steps ? m - 1 : -1);
       const long index = static_cast<long>(i - 1) * ny + (m - 1);
       if (v > largest || (v == largest && best >= 0 && index < best)) {
         largest = v;
