@@ -180,6 +180,50 @@ class CellSums {
     for (int j = 1; j <= na_; ++j) spacing_[static_cast<std::size_t>(j - 1)] = g.axle_spacing(j);
   }
 
+  // Every cell's pressure with the lead at X into out[0..49]: the cells'
+  // sums kept side by side, each taking its terms in cell's order, so
+  // each is cell's own bit for bit (the same operations on the same
+  // floats, in the same order per cell).
+  void all(float X, float* out) const {
+    std::array<float, 50 * 50> along;  // axle j's at cell i: [j * 50 + i]
+    for (int j = 0; j < na_; ++j) {
+      const float s = spacing_[static_cast<std::size_t>(j)];
+      for (int i = 0; i < 50; ++i) {
+        const float xi = x0_ + static_cast<float>(i) * c_;
+        const float dx = xi - X + s;
+        along[static_cast<std::size_t>(j * 50 + i)] = dx * dx + h2_;
+      }
+    }
+    std::array<float, 50> sum{}, kernel;
+    for (int k = 0; k < 5; ++k) {
+      const float* l2 = &lateral2_[static_cast<std::size_t>(k * n_)];
+      for (int j = 0; j < na_; ++j) {
+        const float* a = &along[static_cast<std::size_t>(j * 50)];
+        const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+        const float* d2 = l2 + j * nt_;
+        for (int w = 0; w < nt_; ++w) {
+          if (P[w] == 0.0f) continue;
+          const float d = d2[w];
+          if (boussinesq_) {
+            const float numerator = 3.0f * P[w] * h3_;
+            for (int i = 0; i < 50; ++i) {
+              const float r2 = a[i] + d;
+              kernel[static_cast<std::size_t>(i)] = r2 * r2 * std::sqrt(r2);
+            }
+            for (int i = 0; i < 50; ++i)
+              sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * kernel[static_cast<std::size_t>(i)]);
+          } else {
+            const float numerator = 4.671f * P[w] * h4671_;
+            for (int i = 0; i < 50; ++i) kernel[static_cast<std::size_t>(i)] = std::pow(a[i] + d, 3.3355f);
+            for (int i = 0; i < 50; ++i)
+              sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * kernel[static_cast<std::size_t>(i)]);
+          }
+        }
+      }
+    }
+    for (int i = 0; i < 50; ++i) out[i] = 0.2f * sum[static_cast<std::size_t>(i)];
+  }
+
   // Cell i's pressure with the lead at X.
   float cell(int i, float X) const {
     std::array<float, 50> along;
@@ -479,7 +523,9 @@ void complod(Deck& deck, int member, float intensity, float start, float end, Ca
 
 void getceb(float Y, float X, float c, float x0, float dy, float y0) {
   const CellSums sums(Y, c, x0, dy, y0);
-  for (int i = 1; i <= 50; ++i) getpre.cell_load(i) = sums.cell(i, X);
+  std::array<float, 50> cells;
+  sums.all(X, cells.data());
+  for (int i = 1; i <= 50; ++i) getpre.cell_load(i) = cells[static_cast<std::size_t>(i - 1)];
 }
 
 void bsqput(int p) {
