@@ -867,8 +867,22 @@ class CellBound {
   // would cost more than it saves.
   void steps_lateral(const std::vector<float>& Y) {
     if (!usable_) return;
-    const std::size_t n = load_.size();
-    const double cost = static_cast<double>(Y.size()) * static_cast<double>(n) * 5.0 * kLevels;
+    const std::size_t n = load_.size(), nt = static_cast<std::size_t>(nt_);
+    // Axles whose wheels stand alike across (the same offsets) share the
+    // wheels' sums over the lateral points.
+    std::vector<int> like(static_cast<std::size_t>(na_));
+    int kinds = 0;
+    for (int j = 0; j < na_; ++j) {
+      like[static_cast<std::size_t>(j)] = j;
+      for (int e = 0; e < j; ++e)
+        if (like[static_cast<std::size_t>(e)] == e &&
+            std::equal(offset_.begin() + e * nt_, offset_.begin() + (e + 1) * nt_, offset_.begin() + j * nt_)) {
+          like[static_cast<std::size_t>(j)] = e;
+          break;
+        }
+      if (like[static_cast<std::size_t>(j)] == j) ++kinds;
+    }
+    const double cost = static_cast<double>(Y.size()) * (static_cast<double>(kinds) * nt * 5.0 + static_cast<double>(n)) * kLevels;
     if (Y.empty() || cost > 4.0e6) return;
     steps_ = static_cast<int>(Y.size());
     for (int r = 0; r < kLevels; ++r) level_[static_cast<std::size_t>(r)] = std::pow(1.05, r);
@@ -876,19 +890,30 @@ class CellBound {
     spread_most_.assign(static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
     block_factor_.assign(block_.size(), 0.0);
     block_level_.assign(block_.size(), 0);
+    // Per wheel of each kind of axle and level: the sum over the lateral
+    // points of (t_r)^-e.
+    std::vector<double> wheel(static_cast<std::size_t>(na_) * nt * kLevels);
     for (std::size_t m = 0; m < Y.size(); ++m) {
       lateral(Y[m]);
       for (int j = 0; j < na_; ++j) {
+        if (like[static_cast<std::size_t>(j)] != j) continue;
+        for (std::size_t w = 0; w < nt; ++w)
+          for (int r = 0; r < kLevels; ++r) {
+            const double inv = 1.0 / level_[static_cast<std::size_t>(r)];
+            double sum = 0.0;
+            for (int k = 0; k < 5; ++k)
+              sum += table_.chord_above(1.0 + across_[static_cast<std::size_t>(k) * n + static_cast<std::size_t>(j) * nt + w] * inv);
+            wheel[(static_cast<std::size_t>(j) * nt + w) * kLevels + static_cast<std::size_t>(r)] = sum;
+          }
+      }
+      for (int j = 0; j < na_; ++j) {
         double* out = &spread_[(m * static_cast<std::size_t>(na_) + static_cast<std::size_t>(j)) * (kLevels + 1)];
         const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+        const double* f = &wheel[static_cast<std::size_t>(like[static_cast<std::size_t>(j)]) * nt * kLevels];
         for (int r = 0; r < kLevels; ++r) {
-          const double inv = 1.0 / level_[static_cast<std::size_t>(r)];
           double sum = 0.0;
-          for (int k = 0; k < 5; ++k) {
-            const double* l = &across_[static_cast<std::size_t>(k) * n + static_cast<std::size_t>(j * nt_)];
-            for (int w = 0; w < nt_; ++w)
-              if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * table_.chord_above(1.0 + l[w] * inv);
-          }
+          for (std::size_t w = 0; w < nt; ++w)
+            if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * f[w * kLevels + static_cast<std::size_t>(r)];
           out[r] = sum;
         }
         out[kLevels] = 5.0 * axle_load_[static_cast<std::size_t>(j)];
