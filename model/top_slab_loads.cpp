@@ -902,7 +902,7 @@ class CellBound {
             const double inv = 1.0 / level_[static_cast<std::size_t>(r)];
             double sum = 0.0;
             for (int k = 0; k < 5; ++k)
-              sum += table_.chord_above(1.0 + across_[static_cast<std::size_t>(k) * n + static_cast<std::size_t>(j) * nt + w] * inv);
+              sum += table_.chord_above(1.0 + across_[(static_cast<std::size_t>(j) * nt + w) * 5 + static_cast<std::size_t>(k)] * inv);
             wheel[(static_cast<std::size_t>(j) * nt + w) * kLevels + static_cast<std::size_t>(r)] = sum;
           }
       }
@@ -985,7 +985,7 @@ class CellBound {
       for (int k = 0; k < 5; ++k) {
         const double d = y_[static_cast<std::size_t>(k)] - q;
         const double l = d * d * inv_h2_;
-        across_[static_cast<std::size_t>(k) * n + m] = l;
+        across_[m * 5 + static_cast<std::size_t>(k)] = l;
         least = std::min(least, l);
       }
       nearest_[m] = least;
@@ -1044,15 +1044,17 @@ class CellBound {
   // The bound with axle j's t - 1 along the span at along[j * stride].
   double sum_over(const double* along, int stride) const {
     if (!usable_) return kInfinite;
-    const std::size_t n = load_.size();
     double sum = 0.0;
     for (int j = 0; j < na_; ++j) {
       const double base = 1.0 + along[j * stride];
-      const float* P = &load_[static_cast<std::size_t>(j * nt_)];
-      for (int k = 0; k < 5; ++k) {
-        const double* l = &across_[static_cast<std::size_t>(k) * n + static_cast<std::size_t>(j * nt_)];
-        for (int w = 0; w < nt_; ++w)
-          if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * table_.chord_above(base + l[w]);
+      const std::size_t first = static_cast<std::size_t>(j * nt_);
+      for (std::size_t m = first; m < first + static_cast<std::size_t>(nt_); ++m) {
+        if (load_[m] == 0.0f) continue;
+        const double* l = &across_[m * 5];
+        const double five = (table_.chord_above(base + l[0]) + table_.chord_above(base + l[1])) +
+                            (table_.chord_above(base + l[2]) + table_.chord_above(base + l[3])) +
+                            table_.chord_above(base + l[4]);
+        sum += static_cast<double>(load_[m]) * five;
       }
     }
     return scaled(sum);
