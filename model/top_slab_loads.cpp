@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <deque>
+#include <unordered_map>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -148,6 +150,58 @@ class FarBound {
   double numerator_ = 0.0;
 };
 
+// The power law's r^2 raised to its exponent for a row of cells: pow is
+// the costliest part of a cell's sum, and the searches meet the same
+// powers again and again (at one lead position the along distances stand
+// still while the vehicle steps across, and a lateral step that equals a
+// spacing of the lateral points gives a wheel the squared distance another
+// had the step before).  The powers of an axle's fifty r^2 = along^2 + h^2
+// + d^2 are kept by the axle and the bits of d^2 while what fixes the
+// along terms (the lead X, the cell grid, the fill, the axle offsets)
+// stays bit for bit the same, and forgotten when any of it changes: pow of
+// the same float is the same float, so a kept power is the one pow gives.
+class PowerMemo {
+ public:
+  // What fixes the along terms for the next powers.
+  void along_from(float X, float c, float x0, float h2, const float* spacing, int na) {
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    bool same = na == na_ && bits(X) == bits(X_) && bits(c) == bits(c_) && bits(x0) == bits(x0_) && bits(h2) == bits(h2_);
+    for (int j = 0; same && j < na; ++j) same = bits(spacing[j]) == bits(spacing_[static_cast<std::size_t>(j)]);
+    if (same && slots_.size() < kMostKept) return;
+    na_ = na;
+    X_ = X;
+    c_ = c;
+    x0_ = x0;
+    h2_ = h2;
+    std::copy(spacing, spacing + na, spacing_.begin());
+    index_.clear();
+    slots_.clear();
+  }
+  // pow(along[i] + d2, 3.3355f) for the fifty cells, axle j's along terms
+  // as along_from fixes them.
+  const std::array<float, 50>& powers(int j, float d2, const float* along) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(j)) << 32) | std::bit_cast<std::uint32_t>(d2);
+    const auto [at, made] = index_.try_emplace(key, slots_.size());
+    if (!made) return slots_[at->second];
+    auto& p = slots_.emplace_back();
+    for (int i = 0; i < 50; ++i) p[static_cast<std::size_t>(i)] = std::pow(along[i] + d2, 3.3355f);
+    return p;
+  }
+
+ private:
+  static constexpr std::size_t kMostKept = 4096;
+  int na_ = -1;
+  float X_ = 0.0f, c_ = 0.0f, x0_ = 0.0f, h2_ = 0.0f;
+  std::array<float, 50> spacing_{};
+  std::unordered_map<std::uint64_t, std::size_t> index_;
+  std::deque<std::array<float, 50>> slots_;
+};
+
+PowerMemo& power_memo() {
+  thread_local PowerMemo memo;
+  return memo;
+}
+
 // getceb's sums cell by cell: what does not change along the span laid
 // out once for lateral position Y (the factored wheel loads and, per
 // lateral point, each wheel's squared lateral distance), and any cell's
@@ -195,6 +249,8 @@ class CellSums {
       }
     }
     std::array<float, 50> sum{}, kernel;
+    PowerMemo& known = power_memo();
+    if (!boussinesq_) known.along_from(X, c_, x0_, h2_, spacing_.data(), na_);
     for (int k = 0; k < 5; ++k) {
       const float* l2 = &lateral2_[static_cast<std::size_t>(k * n_)];
       for (int j = 0; j < na_; ++j) {
@@ -214,9 +270,9 @@ class CellSums {
               sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * kernel[static_cast<std::size_t>(i)]);
           } else {
             const float numerator = 4.671f * P[w] * h4671_;
-            for (int i = 0; i < 50; ++i) kernel[static_cast<std::size_t>(i)] = std::pow(a[i] + d, 3.3355f);
+            const std::array<float, 50>& powers = known.powers(j, d, a);
             for (int i = 0; i < 50; ++i)
-              sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * kernel[static_cast<std::size_t>(i)]);
+              sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * powers[static_cast<std::size_t>(i)]);
           }
         }
       }
