@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <deque>
+#include <unordered_map>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -149,12 +151,180 @@ class FarBound {
   double numerator_ = 0.0;
 };
 
+// The power law's r^2 raised to its exponent for a row of cells: pow is
+// the costliest part of a cell's sum, and the searches meet the same
+// powers again and again (at one lead position the along distances stand
+// still while the vehicle steps across, and a lateral step that equals a
+// spacing of the lateral points gives a wheel the squared distance another
+// had the step before).  The powers of an axle's fifty r^2 = along^2 + h^2
+// + d^2 are kept by the axle and the bits of d^2 while what fixes the
+// along terms (the lead X, the cell grid, the fill, the axle offsets)
+// stays bit for bit the same, and forgotten when any of it changes: pow of
+// the same float is the same float, so a kept power is the one pow gives.
+class PowerMemo {
+ public:
+  // What fixes the along terms for the next powers.
+  void along_from(float X, float c, float x0, float h2, const float* spacing, int na) {
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    bool same = na == na_ && bits(X) == bits(X_) && bits(c) == bits(c_) && bits(x0) == bits(x0_) && bits(h2) == bits(h2_);
+    for (int j = 0; same && j < na; ++j) same = bits(spacing[j]) == bits(spacing_[static_cast<std::size_t>(j)]);
+    if (same && slots_.size() < kMostKept) return;
+    na_ = na;
+    X_ = X;
+    c_ = c;
+    x0_ = x0;
+    h2_ = h2;
+    std::copy(spacing, spacing + na, spacing_.begin());
+    index_.clear();
+    slots_.clear();
+  }
+  // pow(along[i] + d2, 3.3355f) for the fifty cells, axle j's along terms
+  // as along_from fixes them.
+  const std::array<float, 50>& powers(int j, float d2, const float* along) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(j)) << 32) | std::bit_cast<std::uint32_t>(d2);
+    const auto [at, made] = index_.try_emplace(key, slots_.size());
+    if (!made) return slots_[at->second];
+    auto& p = slots_.emplace_back();
+    for (int i = 0; i < 50; ++i) p[static_cast<std::size_t>(i)] = std::pow(along[i] + d2, 3.3355f);
+    return p;
+  }
+
+ private:
+  static constexpr std::size_t kMostKept = 4096;
+  int na_ = -1;
+  float X_ = 0.0f, c_ = 0.0f, x0_ = 0.0f, h2_ = 0.0f;
+  std::array<float, 50> spacing_{};
+  std::unordered_map<std::uint64_t, std::size_t> index_;
+  std::deque<std::array<float, 50>> slots_;
+};
+
+PowerMemo& power_memo() {
+  thread_local PowerMemo memo;
+  return memo;
+}
+
+// getceb's sums cell by cell: what does not change along the span laid
+// out once for lateral position Y (the factored wheel loads and, per
+// lateral point, each wheel's squared lateral distance), and any cell's
+// pressure at lead X from it.  getceb is every cell of it, so a cell
+// worked alone is getceb's own, bit for bit.
+class CellSums {
+ public:
+  CellSums(float Y, float c, float x0, float dy, float y0) : c_(c), x0_(x0) {
+    const auto& g = getpre;
+    na_ = g.axle_count;
+    nt_ = g.wheel_count;
+    const float H = g.fill_depth;
+    h2_ = g.fill_square;
+    boussinesq_ = vesint.serviceability == 1 || vesint.design_standard == 1;
+    h3_ = H * H * H;
+    h4671_ = std::pow(H, 4.671f);
+    int n = 0;
+    for (int j = 1; j <= na_; ++j)
+      for (int w = 1; w <= nt_; ++w) load_[static_cast<std::size_t>(n++)] = g.wheel_load(w, j) * g.wheel_factor;
+    n_ = n;
+    for (int k = 0; k < 5; ++k) {
+      const float yk = y0 + static_cast<float>(k) * dy;
+      std::size_t m = static_cast<std::size_t>(k * n);
+      for (int j = 1; j <= na_; ++j)
+        for (int w = 1; w <= nt_; ++w) {
+          const float d = yk - Y - g.wheel_offset(w, j);
+          lateral2_[m++] = d * d;
+        }
+    }
+    for (int j = 1; j <= na_; ++j) spacing_[static_cast<std::size_t>(j - 1)] = g.axle_spacing(j);
+  }
+
+  // Every cell's pressure with the lead at X into out[0..49]: the cells'
+  // sums kept side by side, each taking its terms in cell's order, so
+  // each is cell's own bit for bit (the same operations on the same
+  // floats, in the same order per cell).
+  void all(float X, float* out) const {
+    std::array<float, 50 * 50> along;  // axle j's at cell i: [j * 50 + i]
+    for (int j = 0; j < na_; ++j) {
+      const float s = spacing_[static_cast<std::size_t>(j)];
+      for (int i = 0; i < 50; ++i) {
+        const float xi = x0_ + static_cast<float>(i) * c_;
+        const float dx = xi - X + s;
+        along[static_cast<std::size_t>(j * 50 + i)] = dx * dx + h2_;
+      }
+    }
+    std::array<float, 50> sum{}, kernel;
+    PowerMemo& known = power_memo();
+    if (!boussinesq_) known.along_from(X, c_, x0_, h2_, spacing_.data(), na_);
+    for (int k = 0; k < 5; ++k) {
+      const float* l2 = &lateral2_[static_cast<std::size_t>(k * n_)];
+      for (int j = 0; j < na_; ++j) {
+        const float* a = &along[static_cast<std::size_t>(j * 50)];
+        const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+        const float* d2 = l2 + j * nt_;
+        for (int w = 0; w < nt_; ++w) {
+          if (P[w] == 0.0f) continue;
+          const float d = d2[w];
+          if (boussinesq_) {
+            const float numerator = 3.0f * P[w] * h3_;
+            for (int i = 0; i < 50; ++i) {
+              const float r2 = a[i] + d;
+              kernel[static_cast<std::size_t>(i)] = r2 * r2 * std::sqrt(r2);
+            }
+            for (int i = 0; i < 50; ++i)
+              sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * kernel[static_cast<std::size_t>(i)]);
+          } else {
+            const float numerator = 4.671f * P[w] * h4671_;
+            const std::array<float, 50>& powers = known.powers(j, d, a);
+            for (int i = 0; i < 50; ++i)
+              sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * powers[static_cast<std::size_t>(i)]);
+          }
+        }
+      }
+    }
+    for (int i = 0; i < 50; ++i) out[i] = 0.2f * sum[static_cast<std::size_t>(i)];
+  }
+
+  // Cell i's pressure with the lead at X.
+  float cell(int i, float X) const {
+    std::array<float, 50> along;
+    const float xi = x0_ + static_cast<float>(i - 1) * c_;
+    for (int j = 1; j <= na_; ++j) {
+      const float dx = xi - X + spacing_[static_cast<std::size_t>(j - 1)];
+      along[static_cast<std::size_t>(j - 1)] = dx * dx + h2_;
+    }
+    float sum = 0.0f;
+    for (int k = 0; k < 5; ++k) {
+      const float* l2 = &lateral2_[static_cast<std::size_t>(k * n_)];
+      for (int j = 0; j < na_; ++j) {
+        const float a = along[static_cast<std::size_t>(j)];
+        const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+        const float* d2 = l2 + j * nt_;
+        for (int w = 0; w < nt_; ++w) {
+          if (P[w] == 0.0f) continue;
+          const float r2 = a + d2[w];
+          if (boussinesq_)
+            sum += 3.0f * P[w] * h3_ / (6.28318f * (r2 * r2 * std::sqrt(r2)));
+          else
+            sum += 4.671f * P[w] * h4671_ / (6.28318f * std::pow(r2, 3.3355f));
+        }
+      }
+    }
+    return 0.2f * sum;
+  }
+
+ private:
+  float c_, x0_;
+  int na_ = 0, nt_ = 0, n_ = 0;
+  float h2_ = 0.0f, h3_ = 0.0f, h4671_ = 0.0f;
+  bool boussinesq_ = true;
+  std::array<float, 50 * 20> load_;
+  std::array<float, 5 * 50 * 20> lateral2_;
+  std::array<float, 50> spacing_;
+};
+
 // t^-e bounded from above for t >= 1 by its value at a node at or below t:
 // the nodes (1 + s / 256) 2^E, s = 0 to 255 (a node within 0.4 % of t),
 // read off t's exponent and first eight mantissa bits, up to 2^64.
 class PowerTable {
  public:
-  explicit PowerTable(double e) : e_(e), nodes_(kOctaves * 256) {
+  explicit PowerTable(double e) : e_(e), nodes_(kOctaves * 256), last_(std::pow(std::ldexp(1.0, kOctaves), -e)) {
     for (std::uint64_t E = 0; E < kOctaves; ++E)
       for (int s = 0; s < 256; ++s)
         nodes_[static_cast<std::size_t>(E * 256 + s)] = std::pow(std::ldexp(1.0 + s / 256.0, static_cast<int>(E)), -e);
@@ -167,23 +337,47 @@ class PowerTable {
     return nodes_[static_cast<std::size_t>(E * 256 + ((bits >> 44) & 0xff))];
   }
   // t^-e bounded from below for t >= 1: its value at the next node above t
-  // (0 beyond the table).
+  // (2^64 the node past the last, 0 beyond).
   double at_least(double t) const {
     if (!(t >= 1.0)) return std::pow(t, -e_);
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
     const std::uint64_t n = ((bits >> 52) - 1023) * 256 + ((bits >> 44) & 0xff) + 1;
-    return n < nodes_.size() ? nodes_[static_cast<std::size_t>(n)] : 0.0;
+    return n < nodes_.size() ? nodes_[static_cast<std::size_t>(n)] : n == nodes_.size() ? last_ : 0.0;
+  }
+  // t^-e from above, far closer: the chord between the nodes at or below
+  // and above t.  t^-e is convex, so its chord lies on or above it; the
+  // chord over a node's 0.4 % stands at most e (e + 1) / 8 (1/256)^2
+  // (under 3e-5 for e up to 3.4) above the curve.  t is the lower node
+  // plus `frac` of the nodes' spacing, exactly: its mantissa's bits below
+  // the eight that name the node.  The node past the last is 2^64, a
+  // further node of the table.
+  double chord_above(double t) const {
+    if (!(t >= 1.0)) return std::pow(t, -e_);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
+    const std::uint64_t E = (bits >> 52) - 1023;
+    if (E >= kOctaves) return nodes_.back();
+    const std::size_t at = static_cast<std::size_t>(E * 256 + ((bits >> 44) & 0xff));
+    const double frac = static_cast<double>(bits & ((std::uint64_t{1} << 44) - 1)) * 0x1p-44;
+    const double below = nodes_[at], above = at + 1 < nodes_.size() ? nodes_[at + 1] : last_;
+    return below + (above - below) * frac;
   }
 
  private:
   static constexpr std::uint64_t kOctaves = 64;
   double e_;
   std::vector<double> nodes_;
+  double last_;
 };
 
 const PowerTable& power_table(double e) {
   static const PowerTable boussinesq(2.5), power_law(3.3355);
   return e == 2.5 ? boussinesq : power_law;
+}
+
+// The power law's exponent exactly as getceb raises r^2 to it.
+const PowerTable& power_law_table() {
+  static const PowerTable table(static_cast<double>(3.3355f));
+  return table;
 }
 
 // Upper bounds of the cell pressures getceb gives, by blocks of five cells
@@ -642,53 +836,10 @@ void complod(Deck& deck, int member, float intensity, float start, float end, Ca
 }
 
 void getceb(float Y, float X, float c, float x0, float dy, float y0) {
-  auto& g = getpre;
-  const int na = g.axle_count, nt = g.wheel_count;
-  const float H = g.fill_depth, h2 = g.fill_square;
-  const bool boussinesq = vesint.serviceability == 1 || vesint.design_standard == 1;
-  const float h3 = H * H * H, h4671 = std::pow(H, 4.671f);
-  // What does not change along the span, laid out flat: the factored wheel
-  // loads and, per lateral point, each wheel's squared lateral distance.
-  std::array<float, 50 * 20> load{};
-  std::array<float, 5 * 50 * 20> lateral2{};
-  std::array<float, 50> along{};
-  int n = 0;
-  for (int j = 1; j <= na; ++j)
-    for (int w = 1; w <= nt; ++w) load[static_cast<std::size_t>(n++)] = g.wheel_load(w, j) * g.wheel_factor;
-  for (int k = 0; k < 5; ++k) {
-    const float yk = y0 + static_cast<float>(k) * dy;
-    std::size_t m = static_cast<std::size_t>(k * n);
-    for (int j = 1; j <= na; ++j)
-      for (int w = 1; w <= nt; ++w) {
-        const float d = yk - Y - g.wheel_offset(w, j);
-        lateral2[m++] = d * d;
-      }
-  }
-  for (int i = 1; i <= 50; ++i) {
-    const float xi = x0 + static_cast<float>(i - 1) * c;
-    for (int j = 1; j <= na; ++j) {
-      const float dx = xi - X + g.axle_spacing(j);
-      along[static_cast<std::size_t>(j - 1)] = dx * dx + h2;
-    }
-    float sum = 0.0f;
-    for (int k = 0; k < 5; ++k) {
-      const float* l2 = &lateral2[static_cast<std::size_t>(k * n)];
-      for (int j = 0; j < na; ++j) {
-        const float a = along[static_cast<std::size_t>(j)];
-        const float* P = &load[static_cast<std::size_t>(j * nt)];
-        const float* d2 = l2 + j * nt;
-        for (int w = 0; w < nt; ++w) {
-          if (P[w] == 0.0f) continue;
-          const float r2 = a + d2[w];
-          if (boussinesq)
-            sum += 3.0f * P[w] * h3 / (6.28318f * (r2 * r2 * std::sqrt(r2)));
-          else
-            sum += 4.671f * P[w] * h4671 / (6.28318f * std::pow(r2, 3.3355f));
-        }
-      }
-    }
-    g.cell_load(i) = 0.2f * sum;
-  }
+  const CellSums sums(Y, c, x0, dy, y0);
+  std::array<float, 50> cells;
+  sums.all(X, cells.data());
+  for (int i = 1; i <= 50; ++i) getpre.cell_load(i) = cells[static_cast<std::size_t>(i - 1)];
 }
 
 void bsqput(int p) {
@@ -924,22 +1075,411 @@ float most_cell() {
   return m;
 }
 
-// The profile search's steps (lead x = (i - 1) inc, lateral step m as
-// boussinesq_positions takes them), evaluated only where a bound on the
-// largest cell pressure reaches what has been found.  A wheel of load P
-// puts on any cell at most P times the kernel at the least distance from
-// it to the grid (the nearest cell centre along the span, the nearest of
-// the five lateral points across), so a step whose wheels together give
-// less than the largest pressure found cannot give it; the bounds are
-// taken 1 % high, far beyond the rounding of the floats that compute the
-// cells.  Whole rows of steps (one lead position) are passed over first,
-// with every wheel at its least lateral distance.  The steps evaluated
-// are those the plain search must see to find the same largest pressure,
-// and on a tie the first step in the plain search's order is kept, so the
-// result is the plain search's bit for bit.  Leaves the cell loads of the
-// last step, as the plain search does.  False, with getpre untouched,
-// when the vehicle gives no finite bound.
-bool bounded_largest(float& largest, float& at_x, float& at_y) {
+// Upper bounds of the cell pressures getceb gives, from a whole lead row
+// down to one cell, for the profile search (the vehicle's offsets made
+// cumulative).  A cell's pressure is 0.2 times the sum over the five
+// lateral points, the axles and the wheels of P C t^-e, t = r^2 / H^2 =
+// 1 + (along^2 + across^2) / H^2 (C the kernel's constant over H^2e); a
+// bound takes each wheel at its least t over what it covers (the cells
+// of a block, the lateral points) and t^-e from the table's chord above
+// it, worked in double from the very floats getceb starts from.
+//
+// What getceb's floats can add to that real value is bounded by
+// `factor_`, from the search's own magnitudes (u = 2^-24): the along
+// distance xi - X + s is formed with an error of at most 2.01 u A (A the
+// sum of the three's largest magnitudes over the search), the across one
+// likewise with B, and as 2 |d| / (d^2 + H^2) <= 1 / H, r^2 comes out
+// within rho = 2.01 u (A + B) / H + that squared + 5.01 u of its real
+// value (five roundings: the two squares, the fill squared, two sums);
+// the kernel, r^-2e in r^2 within rho, is then at most (1 - rho)^-e high;
+// the constants, powers, products and the quotient of a term round at
+// most 20 times (pow taken at two units in the last place); the n terms
+// summed in float at most n - 1 times and the 0.2 once.  Terms are
+// non-negative, so every rounding is relative to the true partial sums.
+// factor_ = (1 - rho)^-e (1 + u)^(n + 21) (1 + n 2^-40), the last for
+// the bound's own double arithmetic (some units of 2^-53 a term); 1e-30
+// added for floats under the normal range.  Unusable (every bound
+// infinite) where rho or the factor would not be small, or a float of
+// getceb could overflow.
+class CellBound {
+ public:
+  static constexpr int kBlocks = 10;
+  static constexpr int kLevels = 64;
+
+  CellBound(const CellGrid& grid, float x_reach, float y_reach)
+      : boussinesq_(vesint.serviceability == 1 || vesint.design_standard == 1),
+        table_(boussinesq_ ? power_table(2.5) : power_law_table()) {
+    const auto& g = getpre;
+    na_ = g.axle_count;
+    nt_ = g.wheel_count;
+    const float Hf = g.fill_depth;
+    const double H = Hf;
+    usable_ = std::isfinite(H) && H > 0.0 && na_ >= 1 && na_ <= 50 && nt_ >= 1 && nt_ <= 20 &&
+              std::isfinite(x_reach) && std::isfinite(y_reach);
+    if (!usable_) return;
+    e_ = boussinesq_ ? 2.5 : static_cast<double>(3.3355f);
+    inv_h2_ = 1.0 / (H * H);
+    // P C t^-e = P (numerator) / (6.28318f r^2e), r^2 = H^2 t.
+    const double numerator = boussinesq_ ? 3.0 * H * H * H : static_cast<double>(4.671f) * std::pow(H, static_cast<double>(4.671f));
+    coef_ = static_cast<double>(0.2f) * numerator / (static_cast<double>(6.28318f) * std::pow(H * H, e_));
+    double largest_x = 0.0, largest_y = 0.0, largest_s = 0.0, largest_o = 0.0, largest_p = 0.0;
+    for (int i = 0; i < 50; ++i) {
+      x_[static_cast<std::size_t>(i)] = grid.x0 + static_cast<float>(i) * grid.c;
+      largest_x = std::max(largest_x, std::fabs(static_cast<double>(x_[static_cast<std::size_t>(i)])));
+    }
+    for (int k = 0; k < 5; ++k) {
+      y_[static_cast<std::size_t>(k)] = grid.y0 + static_cast<float>(k) * grid.dy;
+      largest_y = std::max(largest_y, std::fabs(static_cast<double>(y_[static_cast<std::size_t>(k)])));
+    }
+    load_.resize(static_cast<std::size_t>(na_ * nt_));
+    offset_.resize(load_.size());
+    axle_load_.assign(static_cast<std::size_t>(na_), 0.0);
+    spacing_.resize(static_cast<std::size_t>(na_));
+    for (int j = 1; j <= na_; ++j) {
+      spacing_[static_cast<std::size_t>(j - 1)] = g.axle_spacing(j);
+      largest_s = std::max(largest_s, std::fabs(static_cast<double>(g.axle_spacing(j))));
+      for (int w = 1; w <= nt_; ++w) {
+        // The factored load as getceb rounds it.
+        const float P = g.wheel_load(w, j) * g.wheel_factor;
+        const std::size_t at = static_cast<std::size_t>((j - 1) * nt_ + w - 1);
+        load_[at] = P;
+        offset_[at] = g.wheel_offset(w, j);
+        axle_load_[static_cast<std::size_t>(j - 1)] += P;
+        largest_o = std::max(largest_o, std::fabs(static_cast<double>(g.wheel_offset(w, j))));
+        largest_p = std::max(largest_p, static_cast<double>(P));
+        usable_ = usable_ && std::isfinite(P) && P >= 0.0f && std::isfinite(g.wheel_offset(w, j));
+      }
+      usable_ = usable_ && std::isfinite(g.axle_spacing(j));
+    }
+    const double u = 0x1p-24;
+    const double A = largest_x + std::fabs(static_cast<double>(x_reach)) + largest_s;
+    const double B = largest_y + std::fabs(static_cast<double>(y_reach)) + largest_o;
+    const double q = 2.01 * u * (A + B) / H;
+    const double rho = q + q * q + 5.01 * u;
+    const double n = 5.0 * na_ * nt_;
+    factor_ = std::pow(1.0 - rho, -e_) * std::pow(1.0 + u, n + 21.0) * (1.0 + n * 0x1p-40);
+    // getceb's numerator and its powers of H stay well inside the floats.
+    const double h = std::max(H, 1.0);
+    usable_ = usable_ && rho < 1.0e-3 && std::isfinite(factor_) && factor_ < 1.01 && std::isfinite(coef_) &&
+              coef_ > 0.0 && largest_p * 5.0 * h * h * h * h * h < 1.0e30 && H >= 1.0e-3;
+    block_.resize(static_cast<std::size_t>(na_ * kBlocks));
+    along_.resize(static_cast<std::size_t>(na_ * 50));
+    across_.resize(static_cast<std::size_t>(5 * na_ * nt_));
+    nearest_.resize(static_cast<std::size_t>(na_ * nt_));
+  }
+  bool usable() const { return usable_; }
+
+  // The lead position X the bounds are for: each axle's t - 1 along the
+  // span to each cell and its least over each block of five cells.
+  void lead(float X) {
+    if (!usable_) return;
+    for (int j = 0; j < na_; ++j) {
+      const double p = static_cast<double>(X) - spacing_[static_cast<std::size_t>(j)];
+      for (int i = 0; i < 50; ++i) {
+        const double d = x_[static_cast<std::size_t>(i)] - p;
+        along_[static_cast<std::size_t>(j * 50 + i)] = d * d * inv_h2_;
+      }
+      for (int b = 0; b < kBlocks; ++b) {
+        const double* a = &along_[static_cast<std::size_t>(j * 50 + b * 5)];
+        block_[static_cast<std::size_t>(j * kBlocks + b)] = std::min({a[0], a[1], a[2], a[3], a[4]});
+      }
+    }
+    if (steps_ == 0) return;
+    for (std::size_t at = 0; at < block_.size(); ++at) {
+      const double s = 1.0 + block_[at];
+      block_factor_[at] = table_.chord_above(s);
+      // The first level at or above s (kLevels past the last).
+      int r = static_cast<int>(std::upper_bound(level_.begin(), level_.end(), s, std::less_equal<double>()) - level_.begin());
+      block_level_[at] = r;
+    }
+  }
+
+  // Per lateral step m (0 to the count less 1, at lateral position Y[m]),
+  // each axle's wheels summed over the five lateral points with the
+  // across t - 1 shrunk by each level s_r: sum P (t_r)^-e, t_r = 1 + l /
+  // s_r, and the largest over the steps.  With an axle's least along
+  // t - 1 over a block, a, at most s_r - 1, (1 + a) (1 + l / s_r) = 1 + a
+  // + l (1 + a) / s_r is at most 1 + a + l, so that t^-e at any cell of
+  // the block is at most (1 + a)^-e times (t_r)^-e: the block's bound is
+  // the sum over the axles of the two factors' product.  The last level
+  // past the table takes no lateral distance (t_r = 1).  Not made (the
+  // steps bounded by nearest lateral points instead) where the table
+  // would cost more than it saves.
+  void steps_lateral(const std::vector<float>& Y) {
+    if (!usable_) return;
+    const std::size_t n = load_.size(), nt = static_cast<std::size_t>(nt_);
+    // Axles whose wheels stand alike across (the same offsets) share the
+    // wheels' sums over the lateral points.
+    std::vector<int> like(static_cast<std::size_t>(na_));
+    int kinds = 0;
+    for (int j = 0; j < na_; ++j) {
+      like[static_cast<std::size_t>(j)] = j;
+      for (int e = 0; e < j; ++e)
+        if (like[static_cast<std::size_t>(e)] == e &&
+            std::equal(offset_.begin() + e * nt_, offset_.begin() + (e + 1) * nt_, offset_.begin() + j * nt_)) {
+          like[static_cast<std::size_t>(j)] = e;
+          break;
+        }
+      if (like[static_cast<std::size_t>(j)] == j) ++kinds;
+    }
+    const double cost = static_cast<double>(Y.size()) * (static_cast<double>(kinds) * nt * 5.0 + static_cast<double>(n)) * kLevels;
+    if (Y.empty() || cost > 4.0e6) return;
+    steps_ = static_cast<int>(Y.size());
+    for (int r = 0; r < kLevels; ++r) level_[static_cast<std::size_t>(r)] = std::pow(1.05, r);
+    spread_.assign(Y.size() * static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
+    spread_most_.assign(static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
+    block_factor_.assign(block_.size(), 0.0);
+    block_level_.assign(block_.size(), 0);
+    // Per wheel of each kind of axle and level: the sum over the lateral
+    // points of (t_r)^-e.
+    std::vector<double> wheel(static_cast<std::size_t>(na_) * nt * kLevels);
+    for (std::size_t m = 0; m < Y.size(); ++m) {
+      lateral(Y[m]);
+      for (int j = 0; j < na_; ++j) {
+        if (like[static_cast<std::size_t>(j)] != j) continue;
+        for (std::size_t w = 0; w < nt; ++w)
+          for (int r = 0; r < kLevels; ++r) {
+            const double inv = 1.0 / level_[static_cast<std::size_t>(r)];
+            double sum = 0.0;
+            for (int k = 0; k < 5; ++k)
+              sum += table_.chord_above(1.0 + across_[(static_cast<std::size_t>(j) * nt + w) * 5 + static_cast<std::size_t>(k)] * inv);
+            wheel[(static_cast<std::size_t>(j) * nt + w) * kLevels + static_cast<std::size_t>(r)] = sum;
+          }
+      }
+      for (int j = 0; j < na_; ++j) {
+        double* out = &spread_[(m * static_cast<std::size_t>(na_) + static_cast<std::size_t>(j)) * (kLevels + 1)];
+        const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+        const double* f = &wheel[static_cast<std::size_t>(like[static_cast<std::size_t>(j)]) * nt * kLevels];
+        for (int r = 0; r < kLevels; ++r) {
+          double sum = 0.0;
+          for (std::size_t w = 0; w < nt; ++w)
+            if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * f[w * kLevels + static_cast<std::size_t>(r)];
+          out[r] = sum;
+        }
+        out[kLevels] = 5.0 * axle_load_[static_cast<std::size_t>(j)];
+        double* most = &spread_most_[static_cast<std::size_t>(j) * (kLevels + 1)];
+        for (int r = 0; r <= kLevels; ++r) most[r] = std::max(most[r], out[r]);
+      }
+    }
+  }
+  bool has_steps_lateral() const { return steps_ > 0; }
+
+  // Each axle's along factor and level by cell at the current lead, for
+  // coarse_cell.
+  void lead_cells() {
+    if (steps_ == 0) return;
+    cell_factor_.resize(along_.size());
+    cell_level_.resize(along_.size());
+    for (std::size_t at = 0; at < along_.size(); ++at) {
+      const double s = 1.0 + along_[at];
+      cell_factor_[at] = table_.chord_above(s);
+      cell_level_[at] =
+          static_cast<int>(std::upper_bound(level_.begin(), level_.end(), s, std::less_equal<double>()) - level_.begin());
+    }
+  }
+  // At least cell i's pressure (1 to 50) at lateral step m and the current
+  // lead (lead_cells made), as coarse_step bounds a block's.
+  double coarse_cell(int m, int i) const {
+    const double* spread = &spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)];
+    double sum = 0.0;
+    for (int j = 0; j < na_; ++j) {
+      const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
+      sum += cell_factor_[at] * spread[static_cast<std::size_t>(j) * (kLevels + 1) + static_cast<std::size_t>(cell_level_[at])];
+    }
+    return scaled(sum);
+  }
+
+  // Per block, at least its cells' pressures at lateral step m (of
+  // steps_lateral) and the current lead; the largest of them returned.
+  double coarse_step(int m, std::array<double, kBlocks>& out) const {
+    return by_spread(&spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)], out);
+  }
+  // The same at any lateral step: the current lead's row.
+  double row_steps() const {
+    std::array<double, kBlocks> out{};
+    return by_spread(spread_most_.data(), out);
+  }
+
+  // At least every cell pressure at the lead position, wherever the
+  // vehicle stands across (each wheel at no lateral distance).
+  double row() const {
+    if (!usable_) return kInfinite;
+    double most = 0.0;
+    for (int b = 0; b < kBlocks; ++b) {
+      double sum = 0.0;
+      for (int j = 0; j < na_; ++j)
+        sum += axle_load_[static_cast<std::size_t>(j)] * table_.chord_above(1.0 + block_[static_cast<std::size_t>(j * kBlocks + b)]);
+      most = std::max(most, sum);
+    }
+    return scaled(5.0 * most);
+  }
+
+  // The lateral position Y (the first wheel's): each wheel's t - 1 across
+  // to each lateral point and its least over the five.
+  void lateral(float Y) {
+    if (!usable_) return;
+    const std::size_t n = load_.size();
+    for (std::size_t m = 0; m < n; ++m) {
+      const double q = static_cast<double>(Y) + offset_[m];
+      double least = kInfinite;
+      for (int k = 0; k < 5; ++k) {
+        const double d = y_[static_cast<std::size_t>(k)] - q;
+        const double l = d * d * inv_h2_;
+        across_[m * 5 + static_cast<std::size_t>(k)] = l;
+        least = std::min(least, l);
+      }
+      nearest_[m] = least;
+    }
+  }
+
+  // Per block, at least its cells' pressures with every wheel at its
+  // nearest lateral point; the largest of them returned.
+  double coarse(std::array<double, kBlocks>& out) const {
+    if (!usable_) {
+      out.fill(kInfinite);
+      return kInfinite;
+    }
+    double most = 0.0;
+    for (int b = 0; b < kBlocks; ++b) {
+      double sum = 0.0;
+      for (int j = 0; j < na_; ++j) {
+        const double base = 1.0 + block_[static_cast<std::size_t>(j * kBlocks + b)];
+        const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+        const double* l = &nearest_[static_cast<std::size_t>(j * nt_)];
+        for (int w = 0; w < nt_; ++w)
+          if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * table_.chord_above(base + l[w]);
+      }
+      out[static_cast<std::size_t>(b)] = scaled(5.0 * sum);
+      most = std::max(most, out[static_cast<std::size_t>(b)]);
+    }
+    return most;
+  }
+
+  // At least the pressure of each cell of block b (its cells' least along
+  // distances, the five lateral points each).
+  double block(int b) const { return sum_over(&block_[0] + b, kBlocks); }
+
+  // At least cell i's pressure (1 to 50).
+  double cell(int i) const { return sum_over(&along_[0] + (i - 1), 50); }
+
+ private:
+  double by_spread(const double* spread, std::array<double, kBlocks>& out) const {
+    if (!usable_) {
+      out.fill(kInfinite);
+      return kInfinite;
+    }
+    double most = 0.0;
+    for (int b = 0; b < kBlocks; ++b) {
+      double sum = 0.0;
+      for (int j = 0; j < na_; ++j) {
+        const std::size_t at = static_cast<std::size_t>(j * kBlocks + b);
+        sum += block_factor_[at] * spread[static_cast<std::size_t>(j) * (kLevels + 1) + static_cast<std::size_t>(block_level_[at])];
+      }
+      out[static_cast<std::size_t>(b)] = scaled(sum);
+      most = std::max(most, out[static_cast<std::size_t>(b)]);
+    }
+    return most;
+  }
+
+  // The bound with axle j's t - 1 along the span at along[j * stride].
+  double sum_over(const double* along, int stride) const {
+    if (!usable_) return kInfinite;
+    double sum = 0.0;
+    for (int j = 0; j < na_; ++j) {
+      const double base = 1.0 + along[j * stride];
+      const std::size_t first = static_cast<std::size_t>(j * nt_);
+      for (std::size_t m = first; m < first + static_cast<std::size_t>(nt_); ++m) {
+        if (load_[m] == 0.0f) continue;
+        const double* l = &across_[m * 5];
+        const double five = (table_.chord_above(base + l[0]) + table_.chord_above(base + l[1])) +
+                            (table_.chord_above(base + l[2]) + table_.chord_above(base + l[3])) +
+                            table_.chord_above(base + l[4]);
+        sum += static_cast<double>(load_[m]) * five;
+      }
+    }
+    return scaled(sum);
+  }
+  double scaled(double sum) const {
+    const double v = factor_ * coef_ * sum + 1.0e-30;
+    return std::isfinite(v) ? v : kInfinite;
+  }
+  static constexpr double kInfinite = std::numeric_limits<double>::infinity();
+
+  bool boussinesq_;
+  const PowerTable& table_;
+  bool usable_ = false;
+  int na_ = 0, nt_ = 0;
+  double e_ = 2.5, inv_h2_ = 1.0, coef_ = 0.0, factor_ = 1.0;
+  std::array<float, 50> x_{};
+  std::array<float, 5> y_{};
+  std::vector<float> load_, offset_, spacing_;
+  std::vector<double> axle_load_, block_, along_, across_, nearest_;
+  // The steps' lateral table (steps_lateral) and, per lead, each axle's
+  // along factor and level by block.
+  std::array<double, kLevels> level_{};
+  int steps_ = 0;
+  std::vector<double> spread_, spread_most_, block_factor_, cell_factor_;
+  std::vector<int> block_level_, cell_level_;
+};
+
+// The profile search's positions and what is known of them: the grid of
+// steps (lead x = (i - 1) inc, lateral step m as boussinesq_positions
+// takes them) and the largest cell pressure at any position, worked only
+// for the cells whose bound reaches what matters.
+class ProfileSteps {
+ public:
+  ProfileSteps(const CellGrid& grid, float x_reach, float y_reach) : grid_(grid), bound_(grid, x_reach, y_reach) {}
+
+  CellBound& bound() { return bound_; }
+
+  // The largest cell pressure (at least 0, as most_cell gives it) at lead
+  // X, lateral Y where it reaches `floor`; where it cannot, some value
+  // under `floor`.  bound_.lead(X) and bound_.lateral(Y) already made.
+  // `step` is the lateral step of Y (from 0) when the bound has its
+  // steps' lateral table and lead_cells made, else -1.
+  float most_from(float X, float Y, float floor, const std::array<double, CellBound::kBlocks>& coarse, int step = -1) {
+    std::optional<CellSums> sums;
+    float most = 0.0f;
+    // A cell under the larger of `floor` and the largest found cannot
+    // change the largest that matters.
+    const auto matters = [&](double ub) { return !(ub < std::max(floor, most)); };
+    for (int b = 0; b < CellBound::kBlocks; ++b) {
+      if (!matters(coarse[static_cast<std::size_t>(b)]) || (step < 0 && !matters(bound_.block(b)))) continue;
+      for (int i = b * 5 + 1; i <= b * 5 + 5; ++i) {
+        if ((step >= 0 && !matters(bound_.coarse_cell(step, i))) || !matters(bound_.cell(i))) continue;
+        if (!sums) sums.emplace(Y, grid_.c, grid_.x0, grid_.dy, grid_.y0);
+        most = std::max(most, sums->cell(i, X));
+      }
+    }
+    return most;
+  }
+  float most_at(float X, float Y, float floor) {
+    bound_.lead(X);
+    bound_.lateral(Y);
+    std::array<double, CellBound::kBlocks> coarse{};
+    if (bound_.coarse(coarse) < floor) return 0.0f;
+    return most_from(X, Y, floor, coarse);
+  }
+
+ private:
+  CellGrid grid_;
+  CellBound bound_;
+};
+
+// The profile search's steps, worked only where a bound on the largest
+// cell pressure reaches what has been found: rows of steps (one lead
+// position) first, with every wheel at no lateral distance; then a row's
+// steps, each wheel at its nearest lateral point, block by block; then a
+// step's blocks, then their cells with the five lateral points each, and
+// getceb's own sums for the cells left (CellBound gives the bounds and
+// why they hold).  A cell whose bound is under the largest found cannot
+// be, nor tie, the largest, so the largest of the cells worked is the
+// plain search's at every step that reaches it, and on a tie the first
+// step in the plain search's order is kept: the result is the plain
+// search's bit for bit.  Leaves the cell loads of the last step, as the
+// plain search does.  False, with getpre untouched, when the vehicle
+// gives no finite bound.
+bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<ProfileSteps>& search) {
   auto& g = getpre;
   const float H = g.fill_depth, inc = g.increment, wset = g.wheel_set_width;
   const int na = g.axle_count, nt = g.wheel_count;
@@ -971,42 +1511,52 @@ bool bounded_largest(float& largest, float& at_x, float& at_y) {
   const auto lateral = [&](int m) { return -wset + static_cast<float>(m - 1) * 2.0f * inc; };
   largest = 0.0f;
   if (nx < 1 || ny < 1) return true;
-  // A row's bound: every wheel at no lateral distance, each axle at the
-  // least distance from the block's cells, the largest block's.
-  BlockBound bound(grid);
+  // Every position the search and its refinement take: leads 0 to the
+  // last step and a step beyond, lateral positions from -wset to the unit
+  // length and two lateral steps beyond.
+  const float x_reach = std::fabs(lead(nx)) + 2.0f * inc, y_reach = std::max(std::fabs(wset), std::fabs(vesrel.unit_length)) +
+                                                                      std::fabs(lateral(ny)) + 4.0f * inc;
+  search.emplace(grid, x_reach, y_reach);
+  CellBound& bound = search->bound();
+  {
+    std::vector<float> across;
+    for (int m = 1; m <= ny; ++m) across.push_back(lateral(m));
+    bound.steps_lateral(across);
+  }
+  const bool by_steps = bound.has_steps_lateral();
   std::vector<std::pair<double, int>> rows;
   rows.reserve(static_cast<std::size_t>(nx));
   for (int i = 1; i <= nx; ++i) {
-    double ub = std::numeric_limits<double>::infinity();
-    if (bound.usable()) {
-      bound.lead(lead(i));
-      ub = bound.lead_bound();
-    }
-    rows.emplace_back(ub, i);
+    bound.lead(lead(i));
+    rows.emplace_back(by_steps ? bound.row_steps() : bound.row(), i);
   }
   std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
   long best = -1;  // the best step's index in the plain search's order
   std::vector<std::pair<double, int>> steps;
-  std::array<double, BlockBound::kBlocks> blocks{};
+  std::array<double, CellBound::kBlocks> coarse{};
   for (const auto& [row_bound, i] : rows) {
     if (row_bound < largest) break;
-    // A step's bound: its largest block's.
     bound.lead(lead(i));
+    bound.lead_cells();
     steps.clear();
     for (int m = 1; m <= ny; ++m) {
-      double ub = std::numeric_limits<double>::infinity();
-      if (bound.usable()) {
-        bound.blocks(lateral(m), blocks);
-        ub = *std::max_element(blocks.begin(), blocks.end());
+      if (by_steps) {
+        steps.emplace_back(bound.coarse_step(m - 1, coarse), m);
+      } else {
+        bound.lateral(lateral(m));
+        steps.emplace_back(bound.coarse(coarse), m);
       }
-      steps.emplace_back(ub, m);
     }
     std::stable_sort(steps.begin(), steps.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
-    for (const auto& [bound, m] : steps) {
-      if (bound < largest) break;
+    for (const auto& [step_bound, m] : steps) {
+      if (step_bound < largest) break;
       const float x = lead(i), y = lateral(m);
-      getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
-      const float v = most_cell();
+      bound.lateral(y);
+      if (by_steps)
+        bound.coarse_step(m - 1, coarse);
+      else
+        bound.coarse(coarse);
+      const float v = search->most_from(x, y, largest, coarse, by_steps ? m - 1 : -1);
       const long index = static_cast<long>(i - 1) * ny + (m - 1);
       if (v > largest || (v == largest && best >= 0 && index < best)) {
         largest = v;
@@ -1020,11 +1570,40 @@ bool bounded_largest(float& largest, float& at_x, float& at_y) {
   return true;
 }
 
+// refine_peak's compass search, its moves and their order step for step,
+// with the largest cell pressure worked only where it may exceed the best
+// (ProfileSteps::most_at): a position moves the search only when larger
+// than the best, so the cells under the best need no value.
+void refine_largest(ProfileSteps& search, float x, float y, float& best, float inc) {
+  const auto& g = getpre;
+  const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
+  const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
+  for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
+    for (int pass = 0; pass < 2; ++pass) {
+      bool moved = false;
+      for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
+        const float xt = x + dx, yt = y + dy;
+        if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
+        const float v = search.most_at(xt, yt, best);
+        if (v > best) {
+          x = xt;
+          y = yt;
+          best = v;
+          moved = true;
+        }
+      }
+      if (!moved) break;
+    }
+  }
+}
+
 void profile_search(float& largest) {
   largest = 0.0f;
   const auto most = [] { return most_cell(); };
   float at_x = 0.0f, at_y = 0.0f;
-  if (!bounded_largest(largest, at_x, at_y)) {
+  std::optional<ProfileSteps> search;
+  const bool bounded = bounded_largest(largest, at_x, at_y, search);
+  if (!bounded) {
     boussinesq_positions(
         [&](float x, float y) {
           const float m = most();
@@ -1040,6 +1619,10 @@ void profile_search(float& largest) {
   // shallow fill): refined as the deck's criteria are.
   const float inc = getpre.increment;
   if (!(largest > 0.0f && inc > 0.0f && std::isfinite(inc))) return;
+  if (search) {
+    refine_largest(*search, at_x, at_y, largest, inc);
+    return;
+  }
   const auto cells = getpre.cell_load;
   refine_peak(at_x, at_y, largest, inc, [&](float) {
     const float m = most();

@@ -149,6 +149,79 @@ TEST(CellPressures, OneWheelByTheFormulas) {
   }
 }
 
+// getceb against the plain sum, cell by cell, bit for bit: every cell's
+// terms over the lateral points, axles and wheels in that order, in
+// float.  A run of positions as the searches make them: the vehicle
+// stepping across at one lead and back, the lead moving, an axle offset,
+// the fill and the kernel changed in between (what getceb may keep from
+// one call to the next must follow each of them).
+TEST(CellPressures, EveryCellIsThePlainSumBitForBit) {
+  const auto plain = [](float Y, float X, float c, float x0, float dy, float y0, int i) {
+    const auto& g = getpre;
+    const bool boussinesq = vesint.serviceability == 1 || vesint.design_standard == 1;
+    const float H = g.fill_depth, h3 = H * H * H, h4671 = std::pow(H, 4.671f);
+    const float xi = x0 + static_cast<float>(i - 1) * c;
+    float sum = 0.0f;
+    for (int k = 0; k < 5; ++k)
+      for (int j = 1; j <= g.axle_count; ++j) {
+        const float dx = xi - X + g.axle_spacing(j);
+        const float along = dx * dx + g.fill_square;
+        for (int w = 1; w <= g.wheel_count; ++w) {
+          const float P = g.wheel_load(w, j) * g.wheel_factor;
+          if (P == 0.0f) continue;
+          const float d = y0 + static_cast<float>(k) * dy - Y - g.wheel_offset(w, j);
+          const float r2 = along + d * d;
+          sum += boussinesq ? 3.0f * P * h3 / (6.28318f * (r2 * r2 * std::sqrt(r2)))
+                            : 4.671f * P * h4671 / (6.28318f * std::pow(r2, 3.3355f));
+        }
+      }
+    return 0.2f * sum;
+  };
+  slab();
+  // Three axles of four wheels (two lanes, one wheel carrying nothing),
+  // offsets cumulative as the searches make them.
+  auto& g = getpre;
+  g.axle_count = 3;
+  g.wheel_count = 4;
+  g.wheel_factor = 1.3f;
+  const float spacing[] = {0.0f, 1.2f, 2.5f}, offset[] = {0.0f, 1.8f, 3.0f, 4.8f};
+  for (int j = 1; j <= 3; ++j)
+    for (int w = 1; w <= 4; ++w) {
+      g.axle_spacing(j) = spacing[j - 1];
+      g.wheel_offset(w, j) = offset[w - 1];
+      g.wheel_load(w, j) = (j == 2 && w == 3) ? 0.0f : 60.0f + 7.0f * static_cast<float>(j + w);
+    }
+  const float c = 0.06f, x0 = 0.03f, dy = 0.4f, y0 = 0.2f;
+  struct Step {
+    const char* change;
+    float Y, X;
+  };
+  const Step steps[] = {{"", -4.8f, 1.2f},   {"", -4.4f, 1.2f},       {"", -4.0f, 1.2f},  {"", -4.4f, 1.2f},
+                        {"", -4.0f, 1.4f},   {"spacing", -4.0f, 1.4f}, {"", -3.6f, 1.4f}, {"fill", -3.6f, 1.4f},
+                        {"", -3.2f, 1.45f},  {"kernel", -3.2f, 1.45f}, {"", -2.8f, 1.45f}};
+  for (int service : {0, 1}) {
+    vesint.serviceability = service;
+    vesint.design_standard = 2;
+    g.fill_depth = 1.6f;
+    g.fill_square = g.fill_depth * g.fill_depth;
+    g.axle_spacing(3) = 2.5f;
+    for (const Step& s : steps) {
+      const std::string change = s.change;
+      if (change == "spacing") g.axle_spacing(3) = 2.6f;
+      if (change == "fill") {
+        g.fill_depth = 0.9f;
+        g.fill_square = g.fill_depth * g.fill_depth;
+      }
+      if (change == "kernel") vesint.serviceability = 1 - vesint.serviceability;
+      getceb(s.Y, s.X, c, x0, dy, y0);
+      for (int i = 1; i <= 50; ++i)
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(getpre.cell_load(i)),
+                  std::bit_cast<std::uint32_t>(plain(s.Y, s.X, c, x0, dy, y0, i)))
+            << "serviceability " << service << ", Y " << s.Y << ", X " << s.X << ", after " << change << ", cell " << i;
+    }
+  }
+}
+
 class NullVehicle : public ::testing::Test {
  protected:
   test::TempDir dir;
