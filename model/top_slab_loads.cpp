@@ -420,6 +420,7 @@ class BlockBound {
     }
     usable_ = usable_ && std::isfinite(scale_) && scale_ > 0.0;
     block2_.resize(static_cast<std::size_t>(na_ * kBlocks));
+    far2_.resize(block2_.size());
   }
   bool usable() const { return usable_; }
 
@@ -432,6 +433,8 @@ class BlockBound {
         const double lo = centre_[static_cast<std::size_t>(b * 5)], hi = centre_[static_cast<std::size_t>(b * 5 + 4)];
         const double d = p < lo ? lo - p : p > hi ? p - hi : 0.0;
         block2_[static_cast<std::size_t>(j * kBlocks + b)] = d * d / h2_;
+        const double far = std::max(std::fabs(lo - p), std::fabs(hi - p));
+        far2_[static_cast<std::size_t>(j * kBlocks + b)] = far * far / h2_;
       }
   }
 
@@ -472,6 +475,34 @@ class BlockBound {
         }
       }
     for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
+  }
+
+  // Per block, at most the least cell pressure of its cells with the first
+  // wheel at lateral position Y: each wheel's kernel at the farthest of
+  // the block's cell centres along the span, from the table at or below
+  // it, 2 % low (0 when no bound is known).
+  void blocks_least(float Y, std::array<double, kBlocks>& out) const {
+    const auto& g = getpre;
+    out.fill(0.0);
+    for (int j = 0; j < na_; ++j)
+      for (int w = 0; w < nt_; ++w) {
+        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
+        if (p == 0.0) continue;
+        const double q = static_cast<double>(Y) + g.wheel_offset(w + 1, j + 1);
+        double l2[5];
+        for (int k = 0; k < 5; ++k) {
+          const double d = across_[static_cast<std::size_t>(k)] - q;
+          l2[k] = d * d / h2_;
+        }
+        for (int b = 0; b < kBlocks; ++b) {
+          const double t = 1.0 + far2_[static_cast<std::size_t>(j * kBlocks + b)];
+          double k5 = 0.0;
+          for (int k = 0; k < 5; ++k) k5 += table_.at_least(t + l2[k]);
+          out[static_cast<std::size_t>(b)] += p * k5;
+        }
+      }
+    // scale_ is 1 % high.
+    for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
   }
 
   // Per cell, at least its pressure with the lead at X and the first wheel
@@ -521,7 +552,7 @@ class BlockBound {
   double h2_ = 1.0, scale_ = 0.0;
   std::array<double, 50> centre_{};
   std::array<double, 5> across_{};
-  std::vector<double> load_, axle_load_, block2_;
+  std::vector<double> load_, axle_load_, block2_, far2_;
 };
 
 // Makes the axle offsets and the wheels' lateral positions cumulative and
@@ -675,17 +706,20 @@ struct SectionParts {
     return per > 0.0 ? 0.99 * static_cast<double>(threshold) / per : std::numeric_limits<double>::infinity();
   }
 
-  // At least criterion k with each cell's pressure between least[i] and
-  // most[i]: the positive parts at the most, the negative at the least
-  // (1 % high, and the least's share of the negative parts 1 % short).
-  double bound(int k, const std::array<double, 50>& most_p, const std::array<double, 50>& least_p, float unit_length) const {
+  // At least criterion k with the pressure on the cells of parts[n]
+  // between least[n] and most[n]: the positive parts at the most, the
+  // negative at the least (1 % high, and the least's share of the negative
+  // parts 1 % short).
+  template <std::size_t N>
+  double bound(int k, const std::array<double, N>& most_p, const std::array<double, N>& least_p,
+               const std::array<Parts, N>& parts, float unit_length) const {
     const int s = k / section_criteria, c = k % section_criteria;
     double v = 0.0;
     for (const int pt : {s, points / 2 + s}) {
       const std::size_t u = static_cast<std::size_t>(pt);
       double a = 0.0, b = 0.0;
-      for (std::size_t i = 0; i < 50; ++i) {
-        const Parts& p = cell[i];
+      for (std::size_t i = 0; i < N; ++i) {
+        const Parts& p = parts[i];
         if (c == 0) {
           a += most_p[i] * p.q_pos[u] - 0.99 * least_p[i] * p.q_neg[u];
           b += most_p[i] * p.q_neg[u] - 0.99 * least_p[i] * p.q_pos[u];
@@ -950,18 +984,22 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
       if (!(ub[p] <= static_cast<double>(least->value) && least->value <= best.value[p])) return false;
     }
     // Nor can any section's criterion pass its threshold: under the
-    // blocks' bounds, or failing that the cells' from both sides (nearer,
-    // dearer).
-    bool within = true;
-    for (int k = 0; k < sections.count() && within; ++k)
-      within = section_parts->bound(k, blocks, vesrel.unit_length) <= static_cast<double>(sections.threshold(k));
-    if (within) return true;
+    // blocks' bounds from above, then from both sides, or failing those
+    // the cells' from both sides (nearer, dearer).
+    const auto within = [&](const auto& bound_of) {
+      for (int k = 0; k < sections.count(); ++k)
+        if (!(bound_of(k) <= static_cast<double>(sections.threshold(k)))) return false;
+      return true;
+    };
+    const float ul = vesrel.unit_length;
+    if (within([&](int k) { return section_parts->bound(k, blocks, ul); })) return true;
+    std::array<double, BlockBound::kBlocks> blocks_least{};
+    bound->blocks_least(y, blocks_least);
+    if (within([&](int k) { return section_parts->bound(k, blocks, blocks_least, section_parts->block, ul); }))
+      return true;
     std::array<double, 50> most{}, least{};
     bound->cells(x, y, most, least);
-    for (int k = 0; k < sections.count(); ++k)
-      if (!(section_parts->bound(k, most, least, vesrel.unit_length) <= static_cast<double>(sections.threshold(k))))
-        return false;
-    return true;
+    return within([&](int k) { return section_parts->bound(k, most, least, section_parts->cell, ul); });
   };
   boussinesq_positions(
       [&](float x, float y) {
