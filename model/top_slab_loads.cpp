@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -603,15 +604,39 @@ void boussinesq_positions(Visit visit, Matters matters, Skip skip) {
   }
 }
 
+// The cell loads of the positions a search's refinements try, kept: the
+// refinements of several criteria start from the same steps and try the
+// same positions, and getceb gives a position's loads bit for bit alike.
+class PlacedCells {
+ public:
+  // getpre.cell_load as getceb leaves it for the vehicle at lateral
+  // position y, lead x.
+  void place(float x, float y) {
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(x)) << 32) | std::bit_cast<std::uint32_t>(y);
+    const auto hit = kept_.find(key);
+    if (hit != kept_.end()) {
+      getpre.cell_load = hit->second;
+      return;
+    }
+    const CellGrid grid = cell_grid();
+    getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
+    kept_.emplace(key, getpre.cell_load);
+  }
+
+ private:
+  std::unordered_map<std::uint64_t, Array1<float, 50>> kept_;
+};
+
 // A compass search from (x, y) with the search's step `inc`: the four
 // positions a half step away along the span and a step across the unit
 // (half the lateral step), moving to any at which `value` of the cell
 // loads getceb leaves is larger, twice at most a step size, the steps
-// halved until under 1 cm.  `value(x)` sees each position tried.
-template <typename Value>
-void refine_peak(float x, float y, float best, float inc, Value value) {
+// halved until under 1 cm.  `value(x)` sees each position tried; `place`
+// sets the cell loads of a position (getceb, or a PlacedCells).
+template <typename Value, typename Place>
+void refine_peak(float x, float y, float best, float inc, Value value, Place place) {
   const auto& g = getpre;
-  const CellGrid grid = cell_grid();
   const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
   const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
   for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
@@ -620,7 +645,7 @@ void refine_peak(float x, float y, float best, float inc, Value value) {
       for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
         const float xt = x + dx, yt = y + dy;
         if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
-        getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
+        place(xt, yt);
         float v = 0.0f;
         if constexpr (std::is_invocable_v<Value, float, float>)
           v = value(xt, yt);
@@ -636,6 +661,14 @@ void refine_peak(float x, float y, float best, float inc, Value value) {
       if (!moved) break;
     }
   }
+}
+
+// With each position's cell loads from getceb.
+template <typename Value>
+void refine_peak(float x, float y, float best, float inc, Value value) {
+  const CellGrid grid = cell_grid();
+  refine_peak(x, y, best, inc, value,
+              [&](float xt, float yt) { getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0); });
 }
 
 // The sections' criteria bounded by bounds of the cell pressures.  A
@@ -744,9 +777,8 @@ struct SectionParts {
 // from every position at which a criterion changed in this loading, the
 // four positions a half step along and a step across, every criterion
 // taking any at which it is larger, the steps halved until under 1 cm.
-void refine_sections(SectionCells& sections, float inc) {
+void refine_sections(SectionCells& sections, float inc, PlacedCells& placed) {
   const auto& g = getpre;
-  const CellGrid grid = cell_grid();
   const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
   const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
   for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
@@ -756,7 +788,7 @@ void refine_sections(SectionCells& sections, float inc) {
         for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
           const float xt = x + dx, yt = y + dy;
           if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
-          getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
+          placed.place(xt, yt);
           moved = sections.offer(xt, yt) || moved;
         }
       if (!moved) break;
@@ -1025,14 +1057,18 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   // loads the search leaves are kept.
   if (!(inc > 0.0f && std::isfinite(inc))) return;
   const auto cells = getpre.cell_load;
+  PlacedCells placed;
   for (std::size_t p = 0; p < 3; ++p)
     for (const Peak& start : peaks[p])
       if (start.value >= 0.95f * best.value[p])
-        refine_peak(start.x, start.y, start.value, inc, [&](float x, float y) {
-          sections.offer(x, y);
-          return offer(x)[p];
-        });
-  refine_sections(sections, inc);
+        refine_peak(
+            start.x, start.y, start.value, inc,
+            [&](float x, float y) {
+              sections.offer(x, y);
+              return offer(x)[p];
+            },
+            [&](float x, float y) { placed.place(x, y); });
+  refine_sections(sections, inc, placed);
   getpre.cell_load = cells;
 }
 
