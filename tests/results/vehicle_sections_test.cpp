@@ -360,3 +360,22 @@ TEST_F(SlabSections, BoussinesqCellsAtEverySection) {
 
 }  // namespace
 }  // namespace vk
+namespace vk {
+namespace {
+// Closed units under cells: a box (power law) and a pin-jointed box
+// (Boussinesq, service), whose slab the frame holds otherwise.
+TEST_F(SlabSections, BoussinesqCellsOnABoxAndAPinJointedBox) {
+  test::box_job();
+  vesrel.fill_depth = 0.5f;
+  vesint.ll_distribution = 2;
+  prepare();
+  compare("box 1.8 x 1.2, 0.5 m, power law", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
+  test::pin_job();
+  vesrel.fill_depth = 0.5f;
+  vesint.ll_distribution = 2;
+  vesint.serviceability = 1;
+  prepare();
+  compare("pin-jointed box 1.8 x 1.2, 0.5 m, Boussinesq", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
+}
+}  // namespace
+}  // namespace vk
