@@ -456,25 +456,7 @@ class BlockBound {
   // Per block, at least the largest cell pressure of its cells with the
   // first wheel at lateral position Y (infinite when no bound is known).
   void blocks(float Y, std::array<double, kBlocks>& out) const {
-    const auto& g = getpre;
-    out.fill(0.0);
-    for (int j = 0; j < na_; ++j)
-      for (int w = 0; w < nt_; ++w) {
-        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
-        if (p == 0.0) continue;
-        const double q = static_cast<double>(Y) + g.wheel_offset(w + 1, j + 1);
-        double l2[5];
-        for (int k = 0; k < 5; ++k) {
-          const double d = across_[static_cast<std::size_t>(k)] - q;
-          l2[k] = d * d / h2_;
-        }
-        for (int b = 0; b < kBlocks; ++b) {
-          const double t = 1.0 + block2_[static_cast<std::size_t>(j * kBlocks + b)];
-          double k5 = 0.0;
-          for (int k = 0; k < 5; ++k) k5 += table_.at_most(t + l2[k]);
-          out[static_cast<std::size_t>(b)] += p * k5;
-        }
-      }
+    block_sums(Y, block2_, [this](double t) { return table_.at_most(t); }, out);
     for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
   }
 
@@ -483,25 +465,7 @@ class BlockBound {
   // the block's cell centres along the span, from the table at or below
   // it, 2 % low (0 when no bound is known).
   void blocks_least(float Y, std::array<double, kBlocks>& out) const {
-    const auto& g = getpre;
-    out.fill(0.0);
-    for (int j = 0; j < na_; ++j)
-      for (int w = 0; w < nt_; ++w) {
-        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
-        if (p == 0.0) continue;
-        const double q = static_cast<double>(Y) + g.wheel_offset(w + 1, j + 1);
-        double l2[5];
-        for (int k = 0; k < 5; ++k) {
-          const double d = across_[static_cast<std::size_t>(k)] - q;
-          l2[k] = d * d / h2_;
-        }
-        for (int b = 0; b < kBlocks; ++b) {
-          const double t = 1.0 + far2_[static_cast<std::size_t>(j * kBlocks + b)];
-          double k5 = 0.0;
-          for (int k = 0; k < 5; ++k) k5 += table_.at_least(t + l2[k]);
-          out[static_cast<std::size_t>(b)] += p * k5;
-        }
-      }
+    block_sums(Y, far2_, [this](double t) { return table_.at_least(t); }, out);
     // scale_ is 1 % high.
     for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
   }
@@ -546,6 +510,32 @@ class BlockBound {
   }
 
  private:
+  // Per block, the sum over the wheels of the load times `kernel` of 1 +
+  // the axle's squared distance along the span in `along` (over H^2) +
+  // each lateral point's across, over the five points.
+  template <typename Kernel>
+  void block_sums(float Y, const std::vector<double>& along, Kernel kernel, std::array<double, kBlocks>& out) const {
+    const auto& g = getpre;
+    out.fill(0.0);
+    for (int j = 0; j < na_; ++j)
+      for (int w = 0; w < nt_; ++w) {
+        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
+        if (p == 0.0) continue;
+        const double q = static_cast<double>(Y) + g.wheel_offset(w + 1, j + 1);
+        double l2[5];
+        for (int k = 0; k < 5; ++k) {
+          const double d = across_[static_cast<std::size_t>(k)] - q;
+          l2[k] = d * d / h2_;
+        }
+        for (int b = 0; b < kBlocks; ++b) {
+          const double t = 1.0 + along[static_cast<std::size_t>(j * kBlocks + b)];
+          double k5 = 0.0;
+          for (int k = 0; k < 5; ++k) k5 += kernel(t + l2[k]);
+          out[static_cast<std::size_t>(b)] += p * k5;
+        }
+      }
+  }
+
   bool boussinesq_;
   const PowerTable& table_;
   bool usable_ = false;
