@@ -13,6 +13,7 @@
 #include "model/deck.hpp"
 #include "model/top_slab_loads.hpp"
 #include "model/vehicle_file.hpp"
+#include "model/vehicle_positions.hpp"
 #include "model/vehicle_reader.hpp"
 #include "records/getpre.hpp"
 #include "records/job.hpp"
@@ -321,6 +322,49 @@ TEST(ProfileSearches, ARepeatedSearchGivesTheSameBitForBit) {
       }
       EXPECT_EQ(std::bit_cast<std::uint32_t>(g->vehicle_length), std::bit_cast<std::uint32_t>(made.vehicle_length));
       EXPECT_EQ(std::bit_cast<std::uint32_t>(g->fill_square), std::bit_cast<std::uint32_t>(made.fill_square));
+    }
+  }
+}
+
+// The profile search evaluates a step's cells only where bounds of them
+// reach the largest found: it must give the plain sweep's largest
+// pressure (every step, every cell, then refined) bit for bit, at levels
+// where the pressure is flat across many steps and where it peaks under a
+// wheel, for vehicles of one and several lanes, Boussinesq and power law.
+TEST(ProfileSearches, TheBoundedSearchIsThePlainSweepBitForBit) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.install_data();
+  struct Case {
+    const char* file;
+    float top, step;
+  };
+  const Case cases[] = {{"T44N3.LOD", 0.4f, 0.3f}, {"A16N2.LOD", 0.3f, 0.35f}, {"M16N2.LOD", 1.2f, 0.6f}};
+  for (int service : {1, 0}) {
+    for (const Case& c : cases) {
+      test::crown_job();
+      getpre = Getpre{};
+      getpre.slab_span = 2.4f;
+      vesint.ll_distribution = 2;
+      vesint.serviceability = service;
+      Array1<float, 11> depths, bounded, plain;
+      for (int i = 1; i <= 11; ++i) depths(i) = c.top + c.step * static_cast<float>(i - 1);
+      const auto run = [&](Array1<float, 11>& q, bool full) {
+        set_full_position_sweep(full);
+        forget_profile_searches();
+        int status = -1, point = 0;
+        profilereadlo(Ftext<255>(c.file), status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, 0);
+        set_full_position_sweep(false);
+        EXPECT_EQ(status, 0) << last_vehicle_error();
+      };
+      run(plain, true);
+      run(bounded, false);
+      for (int i = 1; i <= 11; ++i) {
+        EXPECT_GT(plain(i), 0.0f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(bounded(i)), std::bit_cast<std::uint32_t>(plain(i)))
+            << c.file << ", serviceability " << service << ", level " << i << ": " << bounded(i) << " against "
+            << plain(i);
+      }
     }
   }
 }
