@@ -821,6 +821,7 @@ class CellBound {
  public:
   static constexpr int kBlocks = 10;
   static constexpr int kLevels = 64;
+  static constexpr double kFar = 3.0;
 
   CellBound(const CellGrid& grid, float x_reach, float y_reach)
       : boussinesq_(vesint.serviceability == 1 || vesint.design_standard == 1),
@@ -1078,6 +1079,34 @@ class CellBound {
   // At least cell i's pressure (1 to 50).
   double cell(int i) const { return sum_over(&along_[0] + (i - 1), 50); }
 
+  // The same at lateral step m (of steps_lateral, lead_cells made), the
+  // axles far from the cell (t - 1 along over kFar) taken as coarse_cell
+  // takes them.
+  double cell_step(int m, int i) const {
+    if (!usable_) return kInfinite;
+    const double* spread = &spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)];
+    double sum = 0.0;
+    for (int j = 0; j < na_; ++j) {
+      const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
+      const double a = along_[at];
+      if (a > kFar) {
+        sum += cell_factor_[at] * spread[static_cast<std::size_t>(j) * (kLevels + 1) + static_cast<std::size_t>(cell_level_[at])];
+        continue;
+      }
+      const double base = 1.0 + a;
+      const std::size_t first = static_cast<std::size_t>(j * nt_);
+      for (std::size_t w = first; w < first + static_cast<std::size_t>(nt_); ++w) {
+        if (load_[w] == 0.0f) continue;
+        const double* l = &across_[w * 5];
+        const double five = (table_.chord_above(base + l[0]) + table_.chord_above(base + l[1])) +
+                            (table_.chord_above(base + l[2]) + table_.chord_above(base + l[3])) +
+                            table_.chord_above(base + l[4]);
+        sum += static_cast<double>(load_[w]) * five;
+      }
+    }
+    return scaled(sum);
+  }
+
  private:
   double by_spread(const double* spread, std::array<double, kBlocks>& out) const {
     if (!usable_) {
@@ -1162,7 +1191,8 @@ class ProfileSteps {
     for (int b = 0; b < CellBound::kBlocks; ++b) {
       if (!matters(coarse[static_cast<std::size_t>(b)]) || (step < 0 && !matters(bound_.block(b)))) continue;
       for (int i = b * 5 + 1; i <= b * 5 + 5; ++i) {
-        if ((step >= 0 && !matters(bound_.coarse_cell(step, i))) || !matters(bound_.cell(i))) continue;
+        if (step >= 0 ? !matters(bound_.coarse_cell(step, i)) || !matters(bound_.cell_step(step, i)) : !matters(bound_.cell(i)))
+          continue;
         if (!sums) sums.emplace(Y, grid_.c, grid_.x0, grid_.dy, grid_.y0);
         most = std::max(most, sums->cell(i, X));
       }
