@@ -177,6 +177,11 @@ class PowerMemo {
     index_.clear();
     slots_.clear();
   }
+  void forget() {
+    na_ = -1;
+    index_.clear();
+    slots_.clear();
+  }
   // pow(along[i] + d2, 3.3355f) for the fifty cells, axle j's along terms
   // as along_from fixes them.
   const std::array<float, 50>& powers(int j, float d2, const float* along) {
@@ -199,6 +204,81 @@ class PowerMemo {
 
 PowerMemo& power_memo() {
   thread_local PowerMemo memo;
+  return memo;
+}
+
+// The cells of the positions getceb has worked, by every input it reads
+// bit for bit (its arguments, the kernel in use, the fill, the vehicle as
+// factored, offsets and all): the searches come back to positions they
+// have worked (a loading searched again for another pass of the deck or
+// another run of the road, criteria refined from the same step), and the
+// same inputs give the same cells.  The vehicle's part of the inputs is
+// kept once, by a number.  Past kMostKept positions the positions are
+// forgotten at once, past kMostVehicles vehicles everything.
+class CellMemo {
+ public:
+  using Position = std::array<std::uint32_t, 7>;
+
+  // The inputs of getceb at (Y, X, c, x0, dy, y0) as the memo knows them;
+  // the vehicle's part numbered (a new number for a vehicle not yet
+  // kept, kept with it).
+  Position inputs(float Y, float X, float c, float x0, float dy, float y0) {
+    const auto& g = getpre;
+    vehicle_.clear();
+    const int na = std::clamp(g.axle_count, 0, 50), nt = std::clamp(g.wheel_count, 0, 20);
+    const auto put = [&](float v) { vehicle_.push_back(std::bit_cast<std::uint32_t>(v)); };
+    vehicle_.push_back(static_cast<std::uint32_t>(g.axle_count));
+    vehicle_.push_back(static_cast<std::uint32_t>(g.wheel_count));
+    vehicle_.push_back(vesint.serviceability == 1 || vesint.design_standard == 1 ? 1u : 0u);
+    for (const float v : {g.fill_depth, g.fill_square, g.wheel_factor}) put(v);
+    for (int j = 1; j <= na; ++j) {
+      put(g.axle_spacing(j));
+      for (int w = 1; w <= nt; ++w) {
+        put(g.wheel_offset(w, j));
+        put(g.wheel_load(w, j));
+      }
+    }
+    if (vehicles_.size() >= kMostVehicles || next_ == std::numeric_limits<std::uint32_t>::max()) {
+      forget();
+      next_ = 0;
+    }
+    const auto [at, made] = vehicles_.try_emplace(vehicle_, next_);
+    if (made) ++next_;
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    return {at->second, bits(Y), bits(X), bits(c), bits(x0), bits(dy), bits(y0)};
+  }
+  const std::array<float, 50>* find(const Position& key) const {
+    const auto at = kept_.find(key);
+    return at == kept_.end() ? nullptr : &at->second;
+  }
+  void keep(const Position& key, const std::array<float, 50>& cells) {
+    if (kept_.size() >= kMostKept) kept_.clear();
+    kept_.emplace(key, cells);
+  }
+  void forget() {
+    vehicles_.clear();
+    kept_.clear();
+  }
+
+ private:
+  struct Hash {
+    template <typename Key>
+    std::size_t operator()(const Key& key) const {
+      std::uint64_t h = 0x9e3779b97f4a7c15ull;
+      for (const std::uint32_t v : key) h = (h ^ v) * 0x100000001b3ull;
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+  static constexpr std::size_t kMostKept = 32768, kMostVehicles = 1024;
+  std::vector<std::uint32_t> vehicle_;
+  // Numbers are never given twice while any position kept may hold one.
+  std::uint32_t next_ = 0;
+  std::unordered_map<std::vector<std::uint32_t>, std::uint32_t, Hash> vehicles_;
+  std::unordered_map<Position, std::array<float, 50>, Hash> kept_;
+};
+
+CellMemo& cell_memo() {
+  thread_local CellMemo memo;
   return memo;
 }
 
@@ -578,9 +658,16 @@ void complod(Deck& deck, int member, float intensity, float start, float end, Ca
 }
 
 void getceb(float Y, float X, float c, float x0, float dy, float y0) {
-  const CellSums sums(Y, c, x0, dy, y0);
+  CellMemo& memo = cell_memo();
+  const CellMemo::Position key = memo.inputs(Y, X, c, x0, dy, y0);
   std::array<float, 50> cells;
-  sums.all(X, cells.data());
+  if (const auto* known = memo.find(key)) {
+    cells = *known;
+  } else {
+    const CellSums sums(Y, c, x0, dy, y0);
+    sums.all(X, cells.data());
+    memo.keep(key, cells);
+  }
   for (int i = 1; i <= 50; ++i) getpre.cell_load(i) = cells[static_cast<std::size_t>(i - 1)];
 }
 
@@ -758,7 +845,11 @@ void profile_search(float& largest);
 
 }  // namespace
 
-void forget_profile_searches() { profile_searches().clear(); }
+void forget_profile_searches() {
+  profile_searches().clear();
+  cell_memo().forget();
+  power_memo().forget();
+}
 
 void profilelodbsq(float& largest) {
   auto key = profile_search_inputs();

@@ -155,7 +155,8 @@ TEST(CellPressures, OneWheelByTheFormulas) {
 // float.  A run of positions as the searches make them: the vehicle
 // stepping across at one lead and back, the lead moving, an axle offset,
 // the fill and the kernel changed in between (what getceb may keep from
-// one call to the next must follow each of them).
+// one call to the next must follow each of them: each change is made at
+// a position worked just before).
 TEST(CellPressures, EveryCellIsThePlainSumBitForBit) {
   const auto plain = [](float Y, float X, float c, float x0, float dy, float y0, int i) {
     const auto& g = getpre;
@@ -197,15 +198,21 @@ TEST(CellPressures, EveryCellIsThePlainSumBitForBit) {
     const char* change;
     float Y, X;
   };
-  const Step steps[] = {{"", -4.8f, 1.2f},   {"", -4.4f, 1.2f},       {"", -4.0f, 1.2f},  {"", -4.4f, 1.2f},
-                        {"", -4.0f, 1.4f},   {"spacing", -4.0f, 1.4f}, {"", -3.6f, 1.4f}, {"fill", -3.6f, 1.4f},
-                        {"", -3.2f, 1.45f},  {"kernel", -3.2f, 1.45f}, {"", -2.8f, 1.45f}};
+  // Each change at a position worked just before it.
+  const Step steps[] = {{"", -4.8f, 1.2f},        {"", -4.4f, 1.2f},       {"", -4.0f, 1.2f},
+                        {"", -4.4f, 1.2f},        {"", -4.0f, 1.4f},       {"spacing", -4.0f, 1.4f},
+                        {"", -3.6f, 1.4f},        {"fill", -3.6f, 1.4f},   {"load", -3.6f, 1.4f},
+                        {"factor", -3.6f, 1.4f},  {"offset", -3.6f, 1.4f}, {"", -3.2f, 1.45f},
+                        {"kernel", -3.2f, 1.45f}, {"", -2.8f, 1.45f}};
   for (int service : {0, 1}) {
     vesint.serviceability = service;
     vesint.design_standard = 2;
     g.fill_depth = 1.6f;
     g.fill_square = g.fill_depth * g.fill_depth;
     g.axle_spacing(3) = 2.5f;
+    g.wheel_factor = 1.3f;
+    g.wheel_load(2, 3) = 60.0f + 7.0f * 5.0f;
+    g.wheel_offset(4, 2) = offset[3];
     for (const Step& s : steps) {
       const std::string change = s.change;
       if (change == "spacing") g.axle_spacing(3) = 2.6f;
@@ -213,6 +220,9 @@ TEST(CellPressures, EveryCellIsThePlainSumBitForBit) {
         g.fill_depth = 0.9f;
         g.fill_square = g.fill_depth * g.fill_depth;
       }
+      if (change == "load") g.wheel_load(2, 3) += 10.0f;
+      if (change == "factor") g.wheel_factor = 1.25f;
+      if (change == "offset") g.wheel_offset(4, 2) += 0.1f;
       if (change == "kernel") vesint.serviceability = 1 - vesint.serviceability;
       getceb(s.Y, s.X, c, x0, dy, y0);
       for (int i = 1; i <= 50; ++i)
