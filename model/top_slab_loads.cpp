@@ -403,17 +403,19 @@ class CellSums {
 // read off t's exponent and first eight mantissa bits, up to 2^64.
 class PowerTable {
  public:
-  explicit PowerTable(double e) : e_(e), nodes_(kOctaves * 256), last_(std::pow(std::ldexp(1.0, kOctaves), -e)) {
+  explicit PowerTable(double e) : e_(e), nodes_(kNodes + 1) {
     for (std::uint64_t E = 0; E < kOctaves; ++E)
       for (int s = 0; s < 256; ++s)
         nodes_[static_cast<std::size_t>(E * 256 + s)] = std::pow(std::ldexp(1.0 + s / 256.0, static_cast<int>(E)), -e);
+    // The node past the last, 2^64, for the last chord.
+    nodes_[kNodes] = std::pow(std::ldexp(1.0, kOctaves), -e);
   }
+  // (For t >= 1 the bits above the mantissa's first eight, less 1023
+  // octaves, are the node's number E 256 + s.)
   double at_most(double t) const {
     if (!(t >= 1.0)) return std::pow(t, -e_);
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
-    const std::uint64_t E = (bits >> 52) - 1023;
-    if (E >= kOctaves) return nodes_.back();
-    return nodes_[static_cast<std::size_t>(E * 256 + ((bits >> 44) & 0xff))];
+    const std::uint64_t at = (std::bit_cast<std::uint64_t>(t) >> 44) - (std::uint64_t{1023} << 8);
+    return nodes_[static_cast<std::size_t>(std::min(at, kNodes - 1))];
   }
   // t^-e from above, far closer: the chord between the nodes at or below
   // and above t.  t^-e is convex, so its chord lies on or above it; the
@@ -425,19 +427,17 @@ class PowerTable {
   double chord_above(double t) const {
     if (!(t >= 1.0)) return std::pow(t, -e_);
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
-    const std::uint64_t E = (bits >> 52) - 1023;
-    if (E >= kOctaves) return nodes_.back();
-    const std::size_t at = static_cast<std::size_t>(E * 256 + ((bits >> 44) & 0xff));
+    const std::uint64_t at = (bits >> 44) - (std::uint64_t{1023} << 8);
+    if (at >= kNodes) return nodes_[kNodes - 1];
     const double frac = static_cast<double>(bits & ((std::uint64_t{1} << 44) - 1)) * 0x1p-44;
-    const double below = nodes_[at], above = at + 1 < nodes_.size() ? nodes_[at + 1] : last_;
+    const double below = nodes_[static_cast<std::size_t>(at)], above = nodes_[static_cast<std::size_t>(at) + 1];
     return below + (above - below) * frac;
   }
 
  private:
-  static constexpr std::uint64_t kOctaves = 64;
+  static constexpr std::uint64_t kOctaves = 64, kNodes = kOctaves * 256;
   double e_;
   std::vector<double> nodes_;
-  double last_;
 };
 
 const PowerTable& power_table(double e) {
