@@ -911,7 +911,9 @@ float most_cell() {
 class CellBound {
  public:
   static constexpr int kBlocks = 10;
-  static constexpr int kLevels = 64;
+  // Levels s_r = 2^(r / 16), each octave's the first's scaled: 2^(1/16)
+  // apart (4.4 %), up to 2^6 (past it, K(1 + a) is under 1e-6).
+  static constexpr int kLevels = 96;
   static constexpr double kFar = 3.0;
 
   CellBound(const CellGrid& grid, float x_reach, float y_reach)
@@ -996,9 +998,7 @@ class CellBound {
     for (std::size_t at = 0; at < block_.size(); ++at) {
       const double s = 1.0 + block_[at];
       block_factor_[at] = table_.chord_above(s);
-      // The first level at or above s (kLevels past the last).
-      int r = static_cast<int>(std::upper_bound(level_.begin(), level_.end(), s, std::less_equal<double>()) - level_.begin());
-      block_level_[at] = r;
+      block_level_[at] = level_of(s);
     }
   }
 
@@ -1033,7 +1033,14 @@ class CellBound {
     const double cost = static_cast<double>(Y.size()) * (static_cast<double>(kinds) * nt * 5.0 + static_cast<double>(n)) * kLevels;
     if (Y.empty() || cost > 4.0e6) return;
     steps_ = static_cast<int>(Y.size());
-    for (int r = 0; r < kLevels; ++r) level_[static_cast<std::size_t>(r)] = std::pow(1.05, r);
+    for (int q = 0; q < 16; ++q) octave_[static_cast<std::size_t>(q)] = std::exp2(q / 16.0);
+    octave_[16] = 2.0;
+    for (int r = 0; r < kLevels; ++r) level_[static_cast<std::size_t>(r)] = std::ldexp(octave_[static_cast<std::size_t>(r % 16)], r / 16);
+    for (int t = 0; t < 256; ++t) {
+      int q = 0;
+      while (octave_[static_cast<std::size_t>(q)] < 1.0 + t / 256.0) ++q;
+      first_[static_cast<std::size_t>(t)] = q;
+    }
     spread_.assign(Y.size() * static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
     spread_most_.assign(static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
     block_factor_.assign(block_.size(), 0.0);
@@ -1072,6 +1079,20 @@ class CellBound {
   }
   bool has_steps_lateral() const { return steps_ > 0; }
 
+  // The first level at or above s >= 1 (kLevels past the last): s = 2^E
+  // m, level 16 E + q the first with 2^(q / 16) >= m; q at least the first
+  // at or above m's first eight bits' value, and at most two further.
+  int level_of(double s) const {
+    if (!(s >= 1.0)) return 0;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(s);
+    const std::uint64_t E = (bits >> 52) - 1023;
+    if (E >= kLevels / 16) return kLevels;
+    const double m = std::bit_cast<double>((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1023} << 52));
+    int q = first_[static_cast<std::size_t>((bits >> 44) & 0xff)];
+    while (octave_[static_cast<std::size_t>(q)] < m) ++q;
+    return std::min(static_cast<int>(E) * 16 + q, kLevels);
+  }
+
   // Each axle's along factor and level by cell at the current lead, for
   // coarse_cell.
   void lead_cells() {
@@ -1081,8 +1102,7 @@ class CellBound {
     for (std::size_t at = 0; at < along_.size(); ++at) {
       const double s = 1.0 + along_[at];
       cell_factor_[at] = table_.chord_above(s);
-      cell_level_[at] =
-          static_cast<int>(std::upper_bound(level_.begin(), level_.end(), s, std::less_equal<double>()) - level_.begin());
+      cell_level_[at] = level_of(s);
     }
   }
   // At least cell i's pressure (1 to 50) at lateral step m and the current
@@ -1253,6 +1273,8 @@ class CellBound {
   // The steps' lateral table (steps_lateral) and, per lead, each axle's
   // along factor and level by block.
   std::array<double, kLevels> level_{};
+  std::array<double, 17> octave_{};
+  std::array<int, 256> first_{};
   int steps_ = 0;
   std::vector<double> spread_, spread_most_, block_factor_, cell_factor_;
   std::vector<int> block_level_, cell_level_;
