@@ -188,9 +188,9 @@ class PowerMemo {
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(j)) << 32) | std::bit_cast<std::uint32_t>(d2);
     const auto [at, made] = index_.try_emplace(key, slots_.size());
     if (!made) return slots_[at->second];
-    auto& p = slots_.emplace_back();
+    std::array<float, 50> p;
     for (int i = 0; i < 50; ++i) p[static_cast<std::size_t>(i)] = std::pow(along[i] + d2, 3.3355f);
-    return p;
+    return slots_.emplace_back(p);
   }
 
  private:
