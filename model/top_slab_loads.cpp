@@ -1045,37 +1045,60 @@ class CellBound {
     spread_most_.assign(static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
     block_factor_.assign(block_.size(), 0.0);
     block_level_.assign(block_.size(), 0);
+    like_ = std::move(like);
+    wheel_.assign(static_cast<std::size_t>(na_) * nt * kLevels, 0.0);
+    for (std::size_t m = 0; m < Y.size(); ++m) {
+      double* out = &spread_[m * static_cast<std::size_t>(na_) * (kLevels + 1)];
+      spread_row(Y[m], out);
+      for (std::size_t at = 0; at < spread_most_.size(); ++at) spread_most_[at] = std::max(spread_most_[at], out[at]);
+    }
+  }
+
+  // One lateral position's row of the table (na (kLevels + 1) values into
+  // out); leaves lateral(Y) made.
+  void spread_row(float Y, double* out) {
+    const std::size_t nt = static_cast<std::size_t>(nt_);
+    lateral(Y);
     // Per wheel of each kind of axle and level: the sum over the lateral
     // points of (t_r)^-e.
-    std::vector<double> wheel(static_cast<std::size_t>(na_) * nt * kLevels);
-    for (std::size_t m = 0; m < Y.size(); ++m) {
-      lateral(Y[m]);
-      for (int j = 0; j < na_; ++j) {
-        if (like[static_cast<std::size_t>(j)] != j) continue;
-        for (std::size_t w = 0; w < nt; ++w)
-          for (int r = 0; r < kLevels; ++r) {
-            const double inv = 1.0 / level_[static_cast<std::size_t>(r)];
-            double sum = 0.0;
-            for (int k = 0; k < 5; ++k)
-              sum += table_.chord_above(1.0 + across_[(static_cast<std::size_t>(j) * nt + w) * 5 + static_cast<std::size_t>(k)] * inv);
-            wheel[(static_cast<std::size_t>(j) * nt + w) * kLevels + static_cast<std::size_t>(r)] = sum;
-          }
-      }
-      for (int j = 0; j < na_; ++j) {
-        double* out = &spread_[(m * static_cast<std::size_t>(na_) + static_cast<std::size_t>(j)) * (kLevels + 1)];
-        const float* P = &load_[static_cast<std::size_t>(j * nt_)];
-        const double* f = &wheel[static_cast<std::size_t>(like[static_cast<std::size_t>(j)]) * nt * kLevels];
+    for (int j = 0; j < na_; ++j) {
+      if (like_[static_cast<std::size_t>(j)] != j) continue;
+      for (std::size_t w = 0; w < nt; ++w)
         for (int r = 0; r < kLevels; ++r) {
+          const double inv = 1.0 / level_[static_cast<std::size_t>(r)];
+          const double* l = &across_[(static_cast<std::size_t>(j) * nt + w) * 5];
           double sum = 0.0;
-          for (std::size_t w = 0; w < nt; ++w)
-            if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * f[w * kLevels + static_cast<std::size_t>(r)];
-          out[r] = sum;
+          for (int k = 0; k < 5; ++k) sum += table_.chord_above(1.0 + l[k] * inv);
+          wheel_[(static_cast<std::size_t>(j) * nt + w) * kLevels + static_cast<std::size_t>(r)] = sum;
         }
-        out[kLevels] = 5.0 * axle_load_[static_cast<std::size_t>(j)];
-        double* most = &spread_most_[static_cast<std::size_t>(j) * (kLevels + 1)];
-        for (int r = 0; r <= kLevels; ++r) most[r] = std::max(most[r], out[r]);
-      }
     }
+    for (int j = 0; j < na_; ++j) {
+      double* row = out + static_cast<std::size_t>(j) * (kLevels + 1);
+      const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+      const double* f = &wheel_[static_cast<std::size_t>(like_[static_cast<std::size_t>(j)]) * nt * kLevels];
+      for (int r = 0; r < kLevels; ++r) {
+        double sum = 0.0;
+        for (std::size_t w = 0; w < nt; ++w)
+          if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * f[w * kLevels + static_cast<std::size_t>(r)];
+        row[r] = sum;
+      }
+      row[kLevels] = 5.0 * axle_load_[static_cast<std::size_t>(j)];
+    }
+  }
+  // The row of lateral step m (from 0) of steps_lateral.
+  const double* step_row(int m) const { return &spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)]; }
+  // A row for any lateral position Y, made once for the last Y asked
+  // (lateral(Y) made each time).
+  const double* row_at(float Y) {
+    if (!(std::bit_cast<std::uint32_t>(Y) == std::bit_cast<std::uint32_t>(row_y_) && row_made_)) {
+      row_.resize(static_cast<std::size_t>(na_) * (kLevels + 1));
+      spread_row(Y, row_.data());
+      row_y_ = Y;
+      row_made_ = true;
+    } else {
+      lateral(Y);
+    }
+    return row_.data();
   }
   bool has_steps_lateral() const { return steps_ > 0; }
 
@@ -1107,8 +1130,7 @@ class CellBound {
   }
   // At least cell i's pressure (1 to 50) at lateral step m and the current
   // lead (lead_cells made), as coarse_step bounds a block's.
-  double coarse_cell(int m, int i) const {
-    const double* spread = &spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)];
+  double coarse_cell(const double* spread, int i) const {
     double sum = 0.0;
     for (int j = 0; j < na_; ++j) {
       const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
@@ -1119,9 +1141,7 @@ class CellBound {
 
   // Per block, at least its cells' pressures at lateral step m (of
   // steps_lateral) and the current lead; the largest of them returned.
-  double coarse_step(int m, std::array<double, kBlocks>& out) const {
-    return by_spread(&spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)], out);
-  }
+  double coarse_step(const double* spread, std::array<double, kBlocks>& out) const { return by_spread(spread, out); }
   // The same at any lateral step: the current lead's row.
   double row_steps() const {
     std::array<double, kBlocks> out{};
@@ -1193,9 +1213,8 @@ class CellBound {
   // The same at lateral step m (of steps_lateral, lead_cells made), the
   // axles far from the cell (t - 1 along over kFar) taken as coarse_cell
   // takes them.
-  double cell_step(int m, int i) const {
+  double cell_step(const double* spread, int i) const {
     if (!usable_) return kInfinite;
-    const double* spread = &spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)];
     double sum = 0.0;
     for (int j = 0; j < na_; ++j) {
       const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
@@ -1276,7 +1295,10 @@ class CellBound {
   std::array<double, 17> octave_{};
   std::array<int, 256> first_{};
   int steps_ = 0;
-  std::vector<double> spread_, spread_most_, block_factor_, cell_factor_;
+  std::vector<double> spread_, spread_most_, block_factor_, cell_factor_, wheel_, row_;
+  std::vector<int> like_;
+  float row_y_ = 0.0f;
+  bool row_made_ = false;
   std::vector<int> block_level_, cell_level_;
 };
 
@@ -1293,18 +1315,19 @@ class ProfileSteps {
   // The largest cell pressure (at least 0, as most_cell gives it) at lead
   // X, lateral Y where it reaches `floor`; where it cannot, some value
   // under `floor`.  bound_.lead(X) and bound_.lateral(Y) already made.
-  // `step` is the lateral step of Y (from 0) when the bound has its
-  // steps' lateral table and lead_cells made, else -1.
-  float most_from(float X, float Y, float floor, const std::array<double, CellBound::kBlocks>& coarse, int step = -1) {
+  // `row` is Y's row of the lateral table when the bound has one and
+  // lead_cells made, else null.
+  float most_from(float X, float Y, float floor, const std::array<double, CellBound::kBlocks>& coarse,
+                  const double* row = nullptr) {
     std::optional<CellSums> sums;
     float most = 0.0f;
     // A cell under the larger of `floor` and the largest found cannot
     // change the largest that matters.
     const auto matters = [&](double ub) { return !(ub < std::max(floor, most)); };
     for (int b = 0; b < CellBound::kBlocks; ++b) {
-      if (!matters(coarse[static_cast<std::size_t>(b)]) || (step < 0 && !matters(bound_.block(b)))) continue;
+      if (!matters(coarse[static_cast<std::size_t>(b)]) || (row == nullptr && !matters(bound_.block(b)))) continue;
       for (int i = b * 5 + 1; i <= b * 5 + 5; ++i) {
-        if (step >= 0 ? !matters(bound_.coarse_cell(step, i)) || !matters(bound_.cell_step(step, i)) : !matters(bound_.cell(i)))
+        if (row != nullptr ? !matters(bound_.coarse_cell(row, i)) || !matters(bound_.cell_step(row, i)) : !matters(bound_.cell(i)))
           continue;
         if (!sums) sums.emplace(Y, grid_.c, grid_.x0, grid_.dy, grid_.y0);
         most = std::max(most, sums->cell(i, X));
@@ -1314,8 +1337,14 @@ class ProfileSteps {
   }
   float most_at(float X, float Y, float floor) {
     bound_.lead(X);
-    bound_.lateral(Y);
     std::array<double, CellBound::kBlocks> coarse{};
+    if (bound_.has_steps_lateral()) {
+      const double* row = bound_.row_at(Y);
+      if (bound_.coarse_step(row, coarse) < floor) return 0.0f;
+      bound_.lead_cells();
+      return most_from(X, Y, floor, coarse, row);
+    }
+    bound_.lateral(Y);
     if (bound_.coarse(coarse) < floor) return 0.0f;
     return most_from(X, Y, floor, coarse);
   }
@@ -1400,7 +1429,7 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
     steps.clear();
     for (int m = 1; m <= ny; ++m) {
       if (by_steps) {
-        steps.emplace_back(bound.coarse_step(m - 1, coarse), m);
+        steps.emplace_back(bound.coarse_step(bound.step_row(m - 1), coarse), m);
       } else {
         bound.lateral(lateral(m));
         steps.emplace_back(bound.coarse(coarse), m);
@@ -1412,10 +1441,10 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
       const float x = lead(i), y = lateral(m);
       bound.lateral(y);
       if (by_steps)
-        bound.coarse_step(m - 1, coarse);
+        bound.coarse_step(bound.step_row(m - 1), coarse);
       else
         bound.coarse(coarse);
-      const float v = search->most_from(x, y, largest, coarse, by_steps ? m - 1 : -1);
+      const float v = search->most_from(x, y, largest, coarse, by_steps ? bound.step_row(m - 1) : nullptr);
       const long index = static_cast<long>(i - 1) * ny + (m - 1);
       if (v > largest || (v == largest && best >= 0 && index < best)) {
         largest = v;
