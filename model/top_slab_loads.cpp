@@ -896,18 +896,21 @@ float most_cell() {
 // distance xi - X + s is formed with an error of at most 2.01 u A (A the
 // sum of the three's largest magnitudes over the search), the across one
 // likewise with B, and as 2 |d| / (d^2 + H^2) <= 1 / H, r^2 comes out
-// within rho = 2.01 u (A + B) / H + that squared + 5.01 u of its real
-// value (five roundings: the two squares, the fill squared, two sums);
-// the kernel, r^-2e in r^2 within rho, is then at most (1 - rho)^-e high;
-// the constants, powers, products and the quotient of a term round at
-// most 20 times (pow taken at two units in the last place); the n terms
-// summed in float at most n - 1 times and the 0.2 once.  Terms are
-// non-negative, so every rounding is relative to the true partial sums.
-// factor_ = (1 - rho)^-e (1 + u)^(n + 21) (1 + n 2^-40), the last for
-// the bound's own double arithmetic (some units of 2^-53 a term); 1e-30
-// added for floats under the normal range.  Unusable (every bound
-// infinite) where rho or the factor would not be small, or a float of
-// getceb could overflow.
+// within rho = 2.01 u (A + B) / H + that squared + 6 u of its real
+// value (five roundings, the two squares, the fill squared and two sums,
+// taken as six with their products with the distances' errors, rho being
+// kept under 1e-3); the kernel, r^-2e in r^2 within rho, is then at most
+// (1 - rho)^-e high; the constants, powers, products and the quotient of
+// a term round at most 20 times (pow taken at two units in the last
+// place); the n terms summed in float at most n - 1 times and the 0.2
+// once; one more for the roundings in divisors (1 / (1 - u) over 1 + u).
+// Terms are non-negative, so every rounding is relative to the true
+// partial sums.  factor_ = (1 - rho)^-e (1 + u)^(n + 21) (1 + n 2^-40),
+// the last for the bound's own double arithmetic (some units of 2^-53 a
+// term); 1e-30 added for floats under the normal range (each operation
+// there off by at most 2^-150).  M1600 in four lanes under 1.6 m of fill:
+// factor_ 1.00005.  Unusable (every bound infinite) where rho or the factor
+// would not be small, or a float of getceb could overflow.
 class CellBound {
  public:
   static constexpr int kBlocks = 10;
@@ -965,7 +968,7 @@ class CellBound {
     const double A = largest_x + std::fabs(static_cast<double>(x_reach)) + largest_s;
     const double B = largest_y + std::fabs(static_cast<double>(y_reach)) + largest_o;
     const double q = 2.01 * u * (A + B) / H;
-    const double rho = q + q * q + 5.01 * u;
+    const double rho = q + q * q + 6.0 * u;
     const double n = 5.0 * na_ * nt_;
     factor_ = std::pow(1.0 - rho, -e_) * std::pow(1.0 + u, n + 21.0) * (1.0 + n * 0x1p-40);
     // getceb's numerator and its powers of H stay well inside the floats.
