@@ -1120,20 +1120,28 @@ class CellBound {
   }
 
   // Each axle's along factor and level by cell at the current lead, for
-  // coarse_cell.
+  // coarse_cell and cell_step: made for a cell when first asked.
   void lead_cells() {
     if (steps_ == 0) return;
     cell_factor_.resize(along_.size());
     cell_level_.resize(along_.size());
-    for (std::size_t at = 0; at < along_.size(); ++at) {
+    cell_made_.fill(false);
+  }
+  void make_cell(int i) {
+    if (cell_made_[static_cast<std::size_t>(i - 1)]) return;
+    for (int j = 0; j < na_; ++j) {
+      const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
       const double s = 1.0 + along_[at];
       cell_factor_[at] = table_.chord_above(s);
       cell_level_[at] = level_of(s);
     }
+    cell_made_[static_cast<std::size_t>(i - 1)] = true;
   }
-  // At least cell i's pressure (1 to 50) at lateral step m and the current
-  // lead (lead_cells made), as coarse_step bounds a block's.
-  double coarse_cell(const double* spread, int i) const {
+  // At least cell i's pressure (1 to 50) at the lateral position of
+  // `spread` (a row of the table) and the current lead (lead_cells made),
+  // as coarse_step bounds a block's.
+  double coarse_cell(const double* spread, int i) {
+    make_cell(i);
     double sum = 0.0;
     for (int j = 0; j < na_; ++j) {
       const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
@@ -1216,8 +1224,9 @@ class CellBound {
   // The same at lateral step m (of steps_lateral, lead_cells made), the
   // axles far from the cell (t - 1 along over kFar) taken as coarse_cell
   // takes them.
-  double cell_step(const double* spread, int i) const {
+  double cell_step(const double* spread, int i) {
     if (!usable_) return kInfinite;
+    make_cell(i);
     double sum = 0.0;
     for (int j = 0; j < na_; ++j) {
       const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
@@ -1303,6 +1312,7 @@ class CellBound {
   float row_y_ = 0.0f;
   bool row_made_ = false;
   std::vector<int> block_level_, cell_level_;
+  std::array<bool, 50> cell_made_{};
 };
 
 // The profile search's positions and what is known of them: the grid of
