@@ -403,12 +403,10 @@ class CellSums {
 // read off t's exponent and first eight mantissa bits, up to 2^64.
 class PowerTable {
  public:
-  explicit PowerTable(double e) : e_(e), nodes_(kNodes + 1) {
+  explicit PowerTable(double e) : e_(e), nodes_(kOctaves * 256), last_(std::pow(std::ldexp(1.0, kOctaves), -e)) {
     for (std::uint64_t E = 0; E < kOctaves; ++E)
       for (int s = 0; s < 256; ++s)
         nodes_[static_cast<std::size_t>(E * 256 + s)] = std::pow(std::ldexp(1.0 + s / 256.0, static_cast<int>(E)), -e);
-    // The node past the last, 2^64, for the last chord.
-    nodes_[kNodes] = std::pow(std::ldexp(1.0, kOctaves), -e);
   }
   // (For t >= 1 the bits above the mantissa's first eight, less 1023
   // octaves, are the node's number E 256 + s.)
@@ -430,7 +428,7 @@ class PowerTable {
     const std::uint64_t at = (bits >> 44) - (std::uint64_t{1023} << 8);
     if (at >= kNodes) return nodes_[kNodes - 1];
     const double frac = static_cast<double>(bits & ((std::uint64_t{1} << 44) - 1)) * 0x1p-44;
-    const double below = nodes_[static_cast<std::size_t>(at)], above = nodes_[static_cast<std::size_t>(at) + 1];
+    const double below = nodes_[static_cast<std::size_t>(at)], above = at + 1 < kNodes ? nodes_[static_cast<std::size_t>(at) + 1] : last_;
     return below + (above - below) * frac;
   }
 
@@ -438,6 +436,7 @@ class PowerTable {
   static constexpr std::uint64_t kOctaves = 64, kNodes = kOctaves * 256;
   double e_;
   std::vector<double> nodes_;
+  double last_;
 };
 
 const PowerTable& power_table(double e) {
