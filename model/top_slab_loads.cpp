@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <deque>
 #include <unordered_map>
 #include <cmath>
 #include <limits>
@@ -162,44 +161,66 @@ class FarBound {
 // the same float is the same float, so a kept power is the one pow gives.
 class PowerMemo {
  public:
+  PowerMemo() : keys_(kSlots), generation_of_(kSlots), row_of_(kSlots) { rows_.reserve(kMostKept); }
+
   // What fixes the along terms for the next powers.
   void along_from(float X, float c, float x0, float h2, const float* spacing, int na) {
     const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
     bool same = na == na_ && bits(X) == bits(X_) && bits(c) == bits(c_) && bits(x0) == bits(x0_) && bits(h2) == bits(h2_);
     for (int j = 0; same && j < na; ++j) same = bits(spacing[j]) == bits(spacing_[static_cast<std::size_t>(j)]);
-    if (same && slots_.size() < kMostKept) return;
+    if (same && rows_.size() < kMostKept) return;
     na_ = na;
     X_ = X;
     c_ = c;
     x0_ = x0;
     h2_ = h2;
     std::copy(spacing, spacing + na, spacing_.begin());
-    index_.clear();
-    slots_.clear();
+    clear();
   }
   void forget() {
     na_ = -1;
-    index_.clear();
-    slots_.clear();
+    clear();
   }
   // pow(along[i] + d2, 3.3355f) for the fifty cells, axle j's along terms
-  // as along_from fixes them.
+  // as along_from fixes them (valid until the next call).
   const std::array<float, 50>& powers(int j, float d2, const float* along) {
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(j)) << 32) | std::bit_cast<std::uint32_t>(d2);
-    const auto [at, made] = index_.try_emplace(key, slots_.size());
-    if (!made) return slots_[at->second];
+    // Open addressing, slots of another generation empty; at most half
+    // the slots taken, so that a search for an empty one ends.
+    std::size_t at = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 50) & (kSlots - 1);
+    while (generation_of_[at] == generation_) {
+      if (keys_[at] == key) return rows_[row_of_[at]];
+      at = (at + 1) & (kSlots - 1);
+    }
     std::array<float, 50> p;
     for (int i = 0; i < 50; ++i) p[static_cast<std::size_t>(i)] = std::pow(along[i] + d2, 3.3355f);
-    return slots_.emplace_back(p);
+    if (rows_.size() >= kSlots / 2) {
+      scratch_ = p;
+      return scratch_;
+    }
+    generation_of_[at] = generation_;
+    keys_[at] = key;
+    row_of_[at] = static_cast<std::uint32_t>(rows_.size());
+    return rows_.emplace_back(p);
   }
 
  private:
-  static constexpr std::size_t kMostKept = 4096;
+  void clear() {
+    rows_.clear();
+    if (++generation_ == 0) {
+      std::fill(generation_of_.begin(), generation_of_.end(), 0u);
+      generation_ = 1;
+    }
+  }
+  static constexpr std::size_t kMostKept = 4096, kSlots = 16384;
   int na_ = -1;
   float X_ = 0.0f, c_ = 0.0f, x0_ = 0.0f, h2_ = 0.0f;
   std::array<float, 50> spacing_{};
-  std::unordered_map<std::uint64_t, std::size_t> index_;
-  std::deque<std::array<float, 50>> slots_;
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> generation_of_, row_of_;
+  std::uint32_t generation_ = 1;
+  std::vector<std::array<float, 50>> rows_;
+  std::array<float, 50> scratch_{};
 };
 
 PowerMemo& power_memo() {
