@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "job/impacts.hpp"
 #include "model/deck_loads.hpp"
 #include "model/vehicle_positions.hpp"
@@ -363,7 +367,17 @@ class CellSums {
           const float d = d2[w];
           if (boussinesq_) {
             const float numerator = 3.0f * P[w] * h3_;
-            for (int i = 0; i < 50; ++i) {
+            int i = 0;
+#if defined(__SSE__)
+            // Four cells at a time: each lane's sum, products and square
+            // root round as the single float operations do.
+            const __m128 across = _mm_set1_ps(d);
+            for (; i + 4 <= 50; i += 4) {
+              const __m128 r2 = _mm_add_ps(_mm_loadu_ps(a + i), across);
+              _mm_storeu_ps(&kernel[static_cast<std::size_t>(i)], _mm_mul_ps(_mm_mul_ps(r2, r2), _mm_sqrt_ps(r2)));
+            }
+#endif
+            for (; i < 50; ++i) {
               const float r2 = a[i] + d;
               kernel[static_cast<std::size_t>(i)] = r2 * r2 * std::sqrt(r2);
             }
