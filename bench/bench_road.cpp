@@ -8,7 +8,8 @@
 // and reported as the median of five repetitions.  A four-lane crown's
 // road with Boussinesq (power-law) cells against the same job's road with
 // pyramid patches: same input, one thread, CPU time of each road, their
-// ratio the counter "ratio".
+// ratio the counter "ratio"; the same analysed for serviceability, whose
+// cells take the Boussinesq kernel proper.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -126,18 +127,19 @@ BENCHMARK(BM_CombinedDesignTenFillDepths)->Apply(medians);
 // same job, one thread, CPU time (std::clock) of each road, and their
 // ratio as the counter "ratio" (the Boussinesq road over the pyramid
 // road), from the same iteration.
-bool four_lane_job(int spread) {
+bool four_lane_job(int spread, int serviceability) {
   const std::string from = vk::kind_path("Default_Design_Data_Highway.def", vk::kind_work);
   if (!vk::copyfile(from, vk::kind_path("veskaro.dat", vk::kind_work)) || !vk::baslod(0, 0)) return false;
   vk::vesrel.width = 3.0f;
   vk::vesrel.fill_depth = 1.6f;
   vk::vesint.design_lanes = 4;
   vk::vesint.ll_distribution = spread;
+  if (serviceability != 0) vk::vesint.serviceability = serviceability;
   return vk::baslodsave();
 }
 
-double road_cpu_seconds(int spread, bool& ok) {
-  ok = four_lane_job(spread);
+double road_cpu_seconds(int spread, bool& ok, int serviceability = 0) {
+  ok = four_lane_job(spread, serviceability);
   vk::forget_profile_searches();  // each road from nothing
   const std::clock_t start = std::clock();
   ok = ok && road();
@@ -161,6 +163,26 @@ void BM_FourLaneBoussinesqOverPyramidRoad(benchmark::State& state) {
   state.counters["ratio"] = pyramid > 0.0 ? boussinesq / pyramid : 0.0;
 }
 BENCHMARK(BM_FourLaneBoussinesqOverPyramidRoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The same crown analysed for serviceability, whose cells take the
+// Boussinesq kernel proper (the job above takes the power law).
+void BM_FourLaneBoussinesqKernelOverPyramidRoad(benchmark::State& state) {
+  Installation inst;
+  double pyramid = 0.0, boussinesq = 0.0;
+  for (auto _ : state) {
+    bool ok_p = false, ok_b = false;
+    pyramid += road_cpu_seconds(1, ok_p, 1);
+    boussinesq += road_cpu_seconds(2, ok_b, 1);
+    if (!ok_p || !ok_b) {
+      state.SkipWithError("the four-lane job could not be run");
+      return;
+    }
+  }
+  state.counters["pyramid_s"] = pyramid / static_cast<double>(state.iterations());
+  state.counters["boussinesq_s"] = boussinesq / static_cast<double>(state.iterations());
+  state.counters["ratio"] = pyramid > 0.0 ? boussinesq / pyramid : 0.0;
+}
+BENCHMARK(BM_FourLaneBoussinesqKernelOverPyramidRoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Every design check, the summary report and the export, as the command
 // line's --design --report --csv runs them.

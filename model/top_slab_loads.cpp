@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
-#include <deque>
-#include <unordered_map>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "job/impacts.hpp"
 #include "model/deck_loads.hpp"
@@ -164,43 +166,145 @@ class FarBound {
 // the same float is the same float, so a kept power is the one pow gives.
 class PowerMemo {
  public:
+  PowerMemo() : keys_(kSlots), generation_of_(kSlots), row_of_(kSlots) { rows_.reserve(kMostKept); }
+
   // What fixes the along terms for the next powers.
   void along_from(float X, float c, float x0, float h2, const float* spacing, int na) {
     const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
     bool same = na == na_ && bits(X) == bits(X_) && bits(c) == bits(c_) && bits(x0) == bits(x0_) && bits(h2) == bits(h2_);
     for (int j = 0; same && j < na; ++j) same = bits(spacing[j]) == bits(spacing_[static_cast<std::size_t>(j)]);
-    if (same && slots_.size() < kMostKept) return;
+    if (same && rows_.size() < kMostKept) return;
     na_ = na;
     X_ = X;
     c_ = c;
     x0_ = x0;
     h2_ = h2;
     std::copy(spacing, spacing + na, spacing_.begin());
-    index_.clear();
-    slots_.clear();
+    clear();
+  }
+  void forget() {
+    na_ = -1;
+    clear();
   }
   // pow(along[i] + d2, 3.3355f) for the fifty cells, axle j's along terms
-  // as along_from fixes them.
+  // as along_from fixes them (valid until the next call).
   const std::array<float, 50>& powers(int j, float d2, const float* along) {
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(j)) << 32) | std::bit_cast<std::uint32_t>(d2);
-    const auto [at, made] = index_.try_emplace(key, slots_.size());
-    if (!made) return slots_[at->second];
-    auto& p = slots_.emplace_back();
+    // Open addressing, slots of another generation empty; at most half
+    // the slots taken, so that a search for an empty one ends.
+    std::size_t at = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 50) & (kSlots - 1);
+    while (generation_of_[at] == generation_) {
+      if (keys_[at] == key) return rows_[row_of_[at]];
+      at = (at + 1) & (kSlots - 1);
+    }
+    std::array<float, 50> p;
     for (int i = 0; i < 50; ++i) p[static_cast<std::size_t>(i)] = std::pow(along[i] + d2, 3.3355f);
-    return p;
+    if (rows_.size() >= kSlots / 2) {
+      scratch_ = p;
+      return scratch_;
+    }
+    generation_of_[at] = generation_;
+    keys_[at] = key;
+    row_of_[at] = static_cast<std::uint32_t>(rows_.size());
+    return rows_.emplace_back(p);
   }
 
  private:
-  static constexpr std::size_t kMostKept = 4096;
+  void clear() {
+    rows_.clear();
+    if (++generation_ == 0) {
+      std::fill(generation_of_.begin(), generation_of_.end(), 0u);
+      generation_ = 1;
+    }
+  }
+  static constexpr std::size_t kMostKept = 4096, kSlots = 16384;
   int na_ = -1;
   float X_ = 0.0f, c_ = 0.0f, x0_ = 0.0f, h2_ = 0.0f;
   std::array<float, 50> spacing_{};
-  std::unordered_map<std::uint64_t, std::size_t> index_;
-  std::deque<std::array<float, 50>> slots_;
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> generation_of_, row_of_;
+  std::uint32_t generation_ = 1;
+  std::vector<std::array<float, 50>> rows_;
+  std::array<float, 50> scratch_{};
 };
 
 PowerMemo& power_memo() {
   thread_local PowerMemo memo;
+  return memo;
+}
+
+// The cells of the positions getceb has worked, by every input it reads
+// bit for bit (its arguments, the kernel in use, the fill, the vehicle as
+// factored, offsets and all): the searches come back to positions they
+// have worked (a loading searched again for another pass of the deck or
+// another run of the road, criteria refined from the same step), and the
+// same inputs give the same cells.  The vehicle's part of the inputs is
+// kept once, by a number.  Past kMostKept positions the positions are
+// forgotten at once, past kMostVehicles vehicles everything.
+class CellMemo {
+ public:
+  using Position = std::array<std::uint32_t, 7>;
+
+  // The inputs of getceb at (Y, X, c, x0, dy, y0) as the memo knows them;
+  // the vehicle's part numbered (a new number for a vehicle not yet
+  // kept, kept with it).
+  Position inputs(float Y, float X, float c, float x0, float dy, float y0) {
+    const auto& g = getpre;
+    vehicle_.clear();
+    const int na = std::clamp(g.axle_count, 0, 50), nt = std::clamp(g.wheel_count, 0, 20);
+    const auto put = [&](float v) { vehicle_.push_back(std::bit_cast<std::uint32_t>(v)); };
+    vehicle_.push_back(static_cast<std::uint32_t>(g.axle_count));
+    vehicle_.push_back(static_cast<std::uint32_t>(g.wheel_count));
+    vehicle_.push_back(vesint.serviceability == 1 || vesint.design_standard == 1 ? 1u : 0u);
+    for (const float v : {g.fill_depth, g.fill_square, g.wheel_factor}) put(v);
+    for (int j = 1; j <= na; ++j) {
+      put(g.axle_spacing(j));
+      for (int w = 1; w <= nt; ++w) {
+        put(g.wheel_offset(w, j));
+        put(g.wheel_load(w, j));
+      }
+    }
+    if (vehicles_.size() >= kMostVehicles || next_ == std::numeric_limits<std::uint32_t>::max()) {
+      forget();
+      next_ = 0;
+    }
+    const auto [at, made] = vehicles_.try_emplace(vehicle_, next_);
+    if (made) ++next_;
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    return {at->second, bits(Y), bits(X), bits(c), bits(x0), bits(dy), bits(y0)};
+  }
+  const std::array<float, 50>* find(const Position& key) const {
+    const auto at = kept_.find(key);
+    return at == kept_.end() ? nullptr : &at->second;
+  }
+  void keep(const Position& key, const std::array<float, 50>& cells) {
+    if (kept_.size() >= kMostKept) kept_.clear();
+    kept_.emplace(key, cells);
+  }
+  void forget() {
+    vehicles_.clear();
+    kept_.clear();
+  }
+
+ private:
+  struct Hash {
+    template <typename Key>
+    std::size_t operator()(const Key& key) const {
+      std::uint64_t h = 0x9e3779b97f4a7c15ull;
+      for (const std::uint32_t v : key) h = (h ^ v) * 0x100000001b3ull;
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+  static constexpr std::size_t kMostKept = 32768, kMostVehicles = 1024;
+  std::vector<std::uint32_t> vehicle_;
+  // Numbers are never given twice while any position kept may hold one.
+  std::uint32_t next_ = 0;
+  std::unordered_map<std::vector<std::uint32_t>, std::uint32_t, Hash> vehicles_;
+  std::unordered_map<Position, std::array<float, 50>, Hash> kept_;
+};
+
+CellMemo& cell_memo() {
+  thread_local CellMemo memo;
   return memo;
 }
 
@@ -264,7 +368,17 @@ class CellSums {
           const float d = d2[w];
           if (boussinesq_) {
             const float numerator = 3.0f * P[w] * h3_;
-            for (int i = 0; i < 50; ++i) {
+            int i = 0;
+#if defined(__SSE__)
+            // Four cells at a time: each lane's sum, products and square
+            // root round as the single float operations do.
+            const __m128 across = _mm_set1_ps(d);
+            for (; i + 4 <= 50; i += 4) {
+              const __m128 r2 = _mm_add_ps(_mm_loadu_ps(a + i), across);
+              _mm_storeu_ps(&kernel[static_cast<std::size_t>(i)], _mm_mul_ps(_mm_mul_ps(r2, r2), _mm_sqrt_ps(r2)));
+            }
+#endif
+            for (; i < 50; ++i) {
               const float r2 = a[i] + d;
               kernel[static_cast<std::size_t>(i)] = r2 * r2 * std::sqrt(r2);
             }
@@ -330,12 +444,12 @@ class PowerTable {
       for (int s = 0; s < 256; ++s)
         nodes_[static_cast<std::size_t>(E * 256 + s)] = std::pow(std::ldexp(1.0 + s / 256.0, static_cast<int>(E)), -e);
   }
+  // (For t >= 1 the bits above the mantissa's first eight, less 1023
+  // octaves, are the node's number E 256 + s.)
   double at_most(double t) const {
     if (!(t >= 1.0)) return std::pow(t, -e_);
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
-    const std::uint64_t E = (bits >> 52) - 1023;
-    if (E >= kOctaves) return nodes_.back();
-    return nodes_[static_cast<std::size_t>(E * 256 + ((bits >> 44) & 0xff))];
+    const std::uint64_t at = (std::bit_cast<std::uint64_t>(t) >> 44) - (std::uint64_t{1023} << 8);
+    return nodes_[static_cast<std::size_t>(std::min(at, kNodes - 1))];
   }
   // t^-e bounded from below for t >= 1: its value at the next node above t
   // (2^64 the node past the last, 0 beyond).
@@ -355,16 +469,15 @@ class PowerTable {
   double chord_above(double t) const {
     if (!(t >= 1.0)) return std::pow(t, -e_);
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(t);
-    const std::uint64_t E = (bits >> 52) - 1023;
-    if (E >= kOctaves) return nodes_.back();
-    const std::size_t at = static_cast<std::size_t>(E * 256 + ((bits >> 44) & 0xff));
+    const std::uint64_t at = (bits >> 44) - (std::uint64_t{1023} << 8);
+    if (at >= kNodes) return nodes_[kNodes - 1];
     const double frac = static_cast<double>(bits & ((std::uint64_t{1} << 44) - 1)) * 0x1p-44;
-    const double below = nodes_[at], above = at + 1 < nodes_.size() ? nodes_[at + 1] : last_;
+    const double below = nodes_[static_cast<std::size_t>(at)], above = at + 1 < kNodes ? nodes_[static_cast<std::size_t>(at) + 1] : last_;
     return below + (above - below) * frac;
   }
 
  private:
-  static constexpr std::uint64_t kOctaves = 64;
+  static constexpr std::uint64_t kOctaves = 64, kNodes = kOctaves * 256;
   double e_;
   std::vector<double> nodes_;
   double last_;
@@ -594,39 +707,16 @@ void boussinesq_positions(Visit visit, Matters matters, Skip skip) {
   }
 }
 
-// The cell loads of the positions a search's refinements try, kept: the
-// refinements of several criteria start from the same steps and try the
-// same positions, and getceb gives a position's loads bit for bit alike.
-class PlacedCells {
- public:
-  // getpre.cell_load as getceb leaves it for the vehicle at lateral
-  // position y, lead x.
-  void place(float x, float y) {
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(x)) << 32) | std::bit_cast<std::uint32_t>(y);
-    const auto hit = kept_.find(key);
-    if (hit != kept_.end()) {
-      getpre.cell_load = hit->second;
-      return;
-    }
-    const CellGrid grid = cell_grid();
-    getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
-    kept_.emplace(key, getpre.cell_load);
-  }
-
- private:
-  std::unordered_map<std::uint64_t, Array1<float, 50>> kept_;
-};
-
 // A compass search from (x, y) with the search's step `inc`: the four
 // positions a half step away along the span and a step across the unit
 // (half the lateral step), moving to any at which `value` of the cell
 // loads getceb leaves is larger, twice at most a step size, the steps
-// halved until under 1 cm.  `value(x)` sees each position tried; `place`
-// sets the cell loads of a position (getceb, or a PlacedCells).
-template <typename Value, typename Place>
-void refine_peak(float x, float y, float best, float inc, Value value, Place place) {
+// halved until under 1 cm.  `value(x)` (or `value(x, y)`) sees each
+// position tried.
+template <typename Value>
+void refine_peak(float x, float y, float best, float inc, Value value) {
   const auto& g = getpre;
+  const CellGrid grid = cell_grid();
   const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
   const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
   for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
@@ -635,7 +725,7 @@ void refine_peak(float x, float y, float best, float inc, Value value, Place pla
       for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
         const float xt = x + dx, yt = y + dy;
         if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
-        place(xt, yt);
+        getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
         float v = 0.0f;
         if constexpr (std::is_invocable_v<Value, float, float>)
           v = value(xt, yt);
@@ -651,14 +741,6 @@ void refine_peak(float x, float y, float best, float inc, Value value, Place pla
       if (!moved) break;
     }
   }
-}
-
-// With each position's cell loads from getceb.
-template <typename Value>
-void refine_peak(float x, float y, float best, float inc, Value value) {
-  const CellGrid grid = cell_grid();
-  refine_peak(x, y, best, inc, value,
-              [&](float xt, float yt) { getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0); });
 }
 
 // The sections' criteria bounded by bounds of the cell pressures.  A
@@ -767,8 +849,9 @@ struct SectionParts {
 // from every position at which a criterion changed in this loading, the
 // four positions a half step along and a step across, every criterion
 // taking any at which it is larger, the steps halved until under 1 cm.
-void refine_sections(SectionCells& sections, float inc, PlacedCells& placed) {
+void refine_sections(SectionCells& sections, float inc) {
   const auto& g = getpre;
+  const CellGrid grid = cell_grid();
   const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
   const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
   for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
@@ -778,7 +861,7 @@ void refine_sections(SectionCells& sections, float inc, PlacedCells& placed) {
         for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
           const float xt = x + dx, yt = y + dy;
           if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
-          placed.place(xt, yt);
+          getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
           moved = sections.offer(xt, yt) || moved;
         }
       if (!moved) break;
@@ -892,9 +975,16 @@ void complod(Deck& deck, int member, float intensity, float start, float end, Ca
 }
 
 void getceb(float Y, float X, float c, float x0, float dy, float y0) {
-  const CellSums sums(Y, c, x0, dy, y0);
+  CellMemo& memo = cell_memo();
+  const CellMemo::Position key = memo.inputs(Y, X, c, x0, dy, y0);
   std::array<float, 50> cells;
-  sums.all(X, cells.data());
+  if (const auto* known = memo.find(key)) {
+    cells = *known;
+  } else {
+    const CellSums sums(Y, c, x0, dy, y0);
+    sums.all(X, cells.data());
+    memo.keep(key, cells);
+  }
   for (int i = 1; i <= 50; ++i) getpre.cell_load(i) = cells[static_cast<std::size_t>(i - 1)];
 }
 
@@ -1047,18 +1137,14 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   // loads the search leaves are kept.
   if (!(inc > 0.0f && std::isfinite(inc))) return;
   const auto cells = getpre.cell_load;
-  PlacedCells placed;
   for (std::size_t p = 0; p < 3; ++p)
     for (const Peak& start : peaks[p])
       if (start.value >= 0.95f * best.value[p])
-        refine_peak(
-            start.x, start.y, start.value, inc,
-            [&](float x, float y) {
-              sections.offer(x, y);
-              return offer(x)[p];
-            },
-            [&](float x, float y) { placed.place(x, y); });
-  refine_sections(sections, inc, placed);
+        refine_peak(start.x, start.y, start.value, inc, [&](float x, float y) {
+          sections.offer(x, y);
+          return offer(x)[p];
+        });
+  refine_sections(sections, inc);
   getpre.cell_load = cells;
 }
 
@@ -1106,7 +1192,11 @@ void profile_search(float& largest);
 
 }  // namespace
 
-void forget_profile_searches() { profile_searches().clear(); }
+void forget_profile_searches() {
+  profile_searches().clear();
+  cell_memo().forget();
+  power_memo().forget();
+}
 
 void profilelodbsq(float& largest) {
   auto key = profile_search_inputs();
@@ -1153,22 +1243,28 @@ float most_cell() {
 // distance xi - X + s is formed with an error of at most 2.01 u A (A the
 // sum of the three's largest magnitudes over the search), the across one
 // likewise with B, and as 2 |d| / (d^2 + H^2) <= 1 / H, r^2 comes out
-// within rho = 2.01 u (A + B) / H + that squared + 5.01 u of its real
-// value (five roundings: the two squares, the fill squared, two sums);
-// the kernel, r^-2e in r^2 within rho, is then at most (1 - rho)^-e high;
-// the constants, powers, products and the quotient of a term round at
-// most 20 times (pow taken at two units in the last place); the n terms
-// summed in float at most n - 1 times and the 0.2 once.  Terms are
-// non-negative, so every rounding is relative to the true partial sums.
-// factor_ = (1 - rho)^-e (1 + u)^(n + 21) (1 + n 2^-40), the last for
-// the bound's own double arithmetic (some units of 2^-53 a term); 1e-30
-// added for floats under the normal range.  Unusable (every bound
-// infinite) where rho or the factor would not be small, or a float of
-// getceb could overflow.
+// within rho = 2.01 u (A + B) / H + that squared + 6 u of its real
+// value (five roundings, the two squares, the fill squared and two sums,
+// taken as six with their products with the distances' errors, rho being
+// kept under 1e-3); the kernel, r^-2e in r^2 within rho, is then at most
+// (1 - rho)^-e high; the constants, powers, products and the quotient of
+// a term round at most 20 times (pow taken at two units in the last
+// place); the n terms summed in float at most n - 1 times and the 0.2
+// once; one more for the roundings in divisors (1 / (1 - u) over 1 + u).
+// Terms are non-negative, so every rounding is relative to the true
+// partial sums.  factor_ = (1 - rho)^-e (1 + u)^(n + 21) (1 + n 2^-40),
+// the last for the bound's own double arithmetic (some units of 2^-53 a
+// term); 1e-30 added for floats under the normal range (each operation
+// there off by at most 2^-150).  M1600 in four lanes under 1.6 m of fill:
+// factor_ 1.00005.  Unusable (every bound infinite) where rho or the factor
+// would not be small, or a float of getceb could overflow.
 class CellBound {
  public:
   static constexpr int kBlocks = 10;
-  static constexpr int kLevels = 64;
+  // Levels s_r = 2^(r / 16), each octave's the first's scaled: 2^(1/16)
+  // apart (4.4 %), up to 2^6 (past it, K(1 + a) is under 1e-6).
+  static constexpr int kLevels = 96;
+  static constexpr double kFar = 3.0;
 
   CellBound(const CellGrid& grid, float x_reach, float y_reach)
       : boussinesq_(vesint.serviceability == 1 || vesint.design_standard == 1),
@@ -1219,7 +1315,7 @@ class CellBound {
     const double A = largest_x + std::fabs(static_cast<double>(x_reach)) + largest_s;
     const double B = largest_y + std::fabs(static_cast<double>(y_reach)) + largest_o;
     const double q = 2.01 * u * (A + B) / H;
-    const double rho = q + q * q + 5.01 * u;
+    const double rho = q + q * q + 6.0 * u;
     const double n = 5.0 * na_ * nt_;
     factor_ = std::pow(1.0 - rho, -e_) * std::pow(1.0 + u, n + 21.0) * (1.0 + n * 0x1p-40);
     // getceb's numerator and its powers of H stay well inside the floats.
@@ -1252,9 +1348,7 @@ class CellBound {
     for (std::size_t at = 0; at < block_.size(); ++at) {
       const double s = 1.0 + block_[at];
       block_factor_[at] = table_.chord_above(s);
-      // The first level at or above s (kLevels past the last).
-      int r = static_cast<int>(std::upper_bound(level_.begin(), level_.end(), s, std::less_equal<double>()) - level_.begin());
-      block_level_[at] = r;
+      block_level_[at] = level_of(s);
     }
   }
 
@@ -1289,62 +1383,112 @@ class CellBound {
     const double cost = static_cast<double>(Y.size()) * (static_cast<double>(kinds) * nt * 5.0 + static_cast<double>(n)) * kLevels;
     if (Y.empty() || cost > 4.0e6) return;
     steps_ = static_cast<int>(Y.size());
-    for (int r = 0; r < kLevels; ++r) level_[static_cast<std::size_t>(r)] = std::pow(1.05, r);
+    for (int q = 0; q < 16; ++q) octave_[static_cast<std::size_t>(q)] = std::exp2(q / 16.0);
+    octave_[16] = 2.0;
+    for (int r = 0; r < kLevels; ++r) level_[static_cast<std::size_t>(r)] = std::ldexp(octave_[static_cast<std::size_t>(r % 16)], r / 16);
+    for (int t = 0; t < 256; ++t) {
+      int q = 0;
+      while (octave_[static_cast<std::size_t>(q)] < 1.0 + t / 256.0) ++q;
+      first_[static_cast<std::size_t>(t)] = q;
+    }
     spread_.assign(Y.size() * static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
     spread_most_.assign(static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
     block_factor_.assign(block_.size(), 0.0);
     block_level_.assign(block_.size(), 0);
+    like_ = std::move(like);
+    wheel_.assign(static_cast<std::size_t>(na_) * nt * kLevels, 0.0);
+    for (std::size_t m = 0; m < Y.size(); ++m) {
+      double* out = &spread_[m * static_cast<std::size_t>(na_) * (kLevels + 1)];
+      spread_row(Y[m], out);
+      for (std::size_t at = 0; at < spread_most_.size(); ++at) spread_most_[at] = std::max(spread_most_[at], out[at]);
+    }
+  }
+
+  // One lateral position's row of the table (na (kLevels + 1) values into
+  // out); leaves lateral(Y) made.
+  void spread_row(float Y, double* out) {
+    const std::size_t nt = static_cast<std::size_t>(nt_);
+    lateral(Y);
     // Per wheel of each kind of axle and level: the sum over the lateral
     // points of (t_r)^-e.
-    std::vector<double> wheel(static_cast<std::size_t>(na_) * nt * kLevels);
-    for (std::size_t m = 0; m < Y.size(); ++m) {
-      lateral(Y[m]);
-      for (int j = 0; j < na_; ++j) {
-        if (like[static_cast<std::size_t>(j)] != j) continue;
-        for (std::size_t w = 0; w < nt; ++w)
-          for (int r = 0; r < kLevels; ++r) {
-            const double inv = 1.0 / level_[static_cast<std::size_t>(r)];
-            double sum = 0.0;
-            for (int k = 0; k < 5; ++k)
-              sum += table_.chord_above(1.0 + across_[(static_cast<std::size_t>(j) * nt + w) * 5 + static_cast<std::size_t>(k)] * inv);
-            wheel[(static_cast<std::size_t>(j) * nt + w) * kLevels + static_cast<std::size_t>(r)] = sum;
-          }
-      }
-      for (int j = 0; j < na_; ++j) {
-        double* out = &spread_[(m * static_cast<std::size_t>(na_) + static_cast<std::size_t>(j)) * (kLevels + 1)];
-        const float* P = &load_[static_cast<std::size_t>(j * nt_)];
-        const double* f = &wheel[static_cast<std::size_t>(like[static_cast<std::size_t>(j)]) * nt * kLevels];
+    for (int j = 0; j < na_; ++j) {
+      if (like_[static_cast<std::size_t>(j)] != j) continue;
+      for (std::size_t w = 0; w < nt; ++w)
         for (int r = 0; r < kLevels; ++r) {
+          const double inv = 1.0 / level_[static_cast<std::size_t>(r)];
+          const double* l = &across_[(static_cast<std::size_t>(j) * nt + w) * 5];
           double sum = 0.0;
-          for (std::size_t w = 0; w < nt; ++w)
-            if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * f[w * kLevels + static_cast<std::size_t>(r)];
-          out[r] = sum;
+          for (int k = 0; k < 5; ++k) sum += table_.chord_above(1.0 + l[k] * inv);
+          wheel_[(static_cast<std::size_t>(j) * nt + w) * kLevels + static_cast<std::size_t>(r)] = sum;
         }
-        out[kLevels] = 5.0 * axle_load_[static_cast<std::size_t>(j)];
-        double* most = &spread_most_[static_cast<std::size_t>(j) * (kLevels + 1)];
-        for (int r = 0; r <= kLevels; ++r) most[r] = std::max(most[r], out[r]);
-      }
     }
+    for (int j = 0; j < na_; ++j) {
+      double* row = out + static_cast<std::size_t>(j) * (kLevels + 1);
+      const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+      const double* f = &wheel_[static_cast<std::size_t>(like_[static_cast<std::size_t>(j)]) * nt * kLevels];
+      for (int r = 0; r < kLevels; ++r) {
+        double sum = 0.0;
+        for (std::size_t w = 0; w < nt; ++w)
+          if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * f[w * kLevels + static_cast<std::size_t>(r)];
+        row[r] = sum;
+      }
+      row[kLevels] = 5.0 * axle_load_[static_cast<std::size_t>(j)];
+    }
+  }
+  // The row of lateral step m (from 0) of steps_lateral.
+  const double* step_row(int m) const { return &spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)]; }
+  // A row for any lateral position Y, made once for the last Y asked
+  // (lateral(Y) made each time).
+  const double* row_at(float Y) {
+    if (!(std::bit_cast<std::uint32_t>(Y) == std::bit_cast<std::uint32_t>(row_y_) && row_made_)) {
+      row_.resize(static_cast<std::size_t>(na_) * (kLevels + 1));
+      spread_row(Y, row_.data());
+      row_y_ = Y;
+      row_made_ = true;
+    } else {
+      lateral(Y);
+    }
+    return row_.data();
   }
   bool has_steps_lateral() const { return steps_ > 0; }
 
+  // The first level at or above s >= 1 (kLevels past the last): s = 2^E
+  // m, level 16 E + q the first with 2^(q / 16) >= m; q at least the first
+  // at or above m's first eight bits' value, and at most two further.
+  int level_of(double s) const {
+    if (!(s >= 1.0)) return 0;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(s);
+    const std::uint64_t E = (bits >> 52) - 1023;
+    if (E >= kLevels / 16) return kLevels;
+    const double m = std::bit_cast<double>((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1023} << 52));
+    int q = first_[static_cast<std::size_t>((bits >> 44) & 0xff)];
+    while (octave_[static_cast<std::size_t>(q)] < m) ++q;
+    return std::min(static_cast<int>(E) * 16 + q, kLevels);
+  }
+
   // Each axle's along factor and level by cell at the current lead, for
-  // coarse_cell.
+  // coarse_cell and cell_step: made for a cell when first asked.
   void lead_cells() {
     if (steps_ == 0) return;
     cell_factor_.resize(along_.size());
     cell_level_.resize(along_.size());
-    for (std::size_t at = 0; at < along_.size(); ++at) {
+    cell_made_.fill(false);
+  }
+  void make_cell(int i) {
+    if (cell_made_[static_cast<std::size_t>(i - 1)]) return;
+    for (int j = 0; j < na_; ++j) {
+      const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
       const double s = 1.0 + along_[at];
       cell_factor_[at] = table_.chord_above(s);
-      cell_level_[at] =
-          static_cast<int>(std::upper_bound(level_.begin(), level_.end(), s, std::less_equal<double>()) - level_.begin());
+      cell_level_[at] = level_of(s);
     }
+    cell_made_[static_cast<std::size_t>(i - 1)] = true;
   }
-  // At least cell i's pressure (1 to 50) at lateral step m and the current
-  // lead (lead_cells made), as coarse_step bounds a block's.
-  double coarse_cell(int m, int i) const {
-    const double* spread = &spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)];
+  // At least cell i's pressure (1 to 50) at the lateral position of
+  // `spread` (a row of the table) and the current lead (lead_cells made),
+  // as coarse_step bounds a block's.
+  double coarse_cell(const double* spread, int i) {
+    make_cell(i);
     double sum = 0.0;
     for (int j = 0; j < na_; ++j) {
       const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
@@ -1355,9 +1499,7 @@ class CellBound {
 
   // Per block, at least its cells' pressures at lateral step m (of
   // steps_lateral) and the current lead; the largest of them returned.
-  double coarse_step(int m, std::array<double, kBlocks>& out) const {
-    return by_spread(&spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)], out);
-  }
+  double coarse_step(const double* spread, std::array<double, kBlocks>& out) const { return by_spread(spread, out); }
   // The same at any lateral step: the current lead's row.
   double row_steps() const {
     std::array<double, kBlocks> out{};
@@ -1426,6 +1568,34 @@ class CellBound {
   // At least cell i's pressure (1 to 50).
   double cell(int i) const { return sum_over(&along_[0] + (i - 1), 50); }
 
+  // The same at lateral step m (of steps_lateral, lead_cells made), the
+  // axles far from the cell (t - 1 along over kFar) taken as coarse_cell
+  // takes them.
+  double cell_step(const double* spread, int i) {
+    if (!usable_) return kInfinite;
+    make_cell(i);
+    double sum = 0.0;
+    for (int j = 0; j < na_; ++j) {
+      const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
+      const double a = along_[at];
+      if (a > kFar) {
+        sum += cell_factor_[at] * spread[static_cast<std::size_t>(j) * (kLevels + 1) + static_cast<std::size_t>(cell_level_[at])];
+        continue;
+      }
+      const double base = 1.0 + a;
+      const std::size_t first = static_cast<std::size_t>(j * nt_);
+      for (std::size_t w = first; w < first + static_cast<std::size_t>(nt_); ++w) {
+        if (load_[w] == 0.0f) continue;
+        const double* l = &across_[w * 5];
+        const double five = (table_.chord_above(base + l[0]) + table_.chord_above(base + l[1])) +
+                            (table_.chord_above(base + l[2]) + table_.chord_above(base + l[3])) +
+                            table_.chord_above(base + l[4]);
+        sum += static_cast<double>(load_[w]) * five;
+      }
+    }
+    return scaled(sum);
+  }
+
  private:
   double by_spread(const double* spread, std::array<double, kBlocks>& out) const {
     if (!usable_) {
@@ -1481,9 +1651,15 @@ class CellBound {
   // The steps' lateral table (steps_lateral) and, per lead, each axle's
   // along factor and level by block.
   std::array<double, kLevels> level_{};
+  std::array<double, 17> octave_{};
+  std::array<int, 256> first_{};
   int steps_ = 0;
-  std::vector<double> spread_, spread_most_, block_factor_, cell_factor_;
+  std::vector<double> spread_, spread_most_, block_factor_, cell_factor_, wheel_, row_;
+  std::vector<int> like_;
+  float row_y_ = 0.0f;
+  bool row_made_ = false;
   std::vector<int> block_level_, cell_level_;
+  std::array<bool, 50> cell_made_{};
 };
 
 // The profile search's positions and what is known of them: the grid of
@@ -1499,18 +1675,20 @@ class ProfileSteps {
   // The largest cell pressure (at least 0, as most_cell gives it) at lead
   // X, lateral Y where it reaches `floor`; where it cannot, some value
   // under `floor`.  bound_.lead(X) and bound_.lateral(Y) already made.
-  // `step` is the lateral step of Y (from 0) when the bound has its
-  // steps' lateral table and lead_cells made, else -1.
-  float most_from(float X, float Y, float floor, const std::array<double, CellBound::kBlocks>& coarse, int step = -1) {
+  // `row` is Y's row of the lateral table when the bound has one and
+  // lead_cells made, else null.
+  float most_from(float X, float Y, float floor, const std::array<double, CellBound::kBlocks>& coarse,
+                  const double* row = nullptr) {
     std::optional<CellSums> sums;
     float most = 0.0f;
     // A cell under the larger of `floor` and the largest found cannot
     // change the largest that matters.
     const auto matters = [&](double ub) { return !(ub < std::max(floor, most)); };
     for (int b = 0; b < CellBound::kBlocks; ++b) {
-      if (!matters(coarse[static_cast<std::size_t>(b)]) || (step < 0 && !matters(bound_.block(b)))) continue;
+      if (!matters(coarse[static_cast<std::size_t>(b)]) || (row == nullptr && !matters(bound_.block(b)))) continue;
       for (int i = b * 5 + 1; i <= b * 5 + 5; ++i) {
-        if ((step >= 0 && !matters(bound_.coarse_cell(step, i))) || !matters(bound_.cell(i))) continue;
+        if (row != nullptr ? !matters(bound_.coarse_cell(row, i)) || !matters(bound_.cell_step(row, i)) : !matters(bound_.cell(i)))
+          continue;
         if (!sums) sums.emplace(Y, grid_.c, grid_.x0, grid_.dy, grid_.y0);
         most = std::max(most, sums->cell(i, X));
       }
@@ -1519,8 +1697,14 @@ class ProfileSteps {
   }
   float most_at(float X, float Y, float floor) {
     bound_.lead(X);
-    bound_.lateral(Y);
     std::array<double, CellBound::kBlocks> coarse{};
+    if (bound_.has_steps_lateral()) {
+      const double* row = bound_.row_at(Y);
+      if (bound_.coarse_step(row, coarse) < floor) return 0.0f;
+      bound_.lead_cells();
+      return most_from(X, Y, floor, coarse, row);
+    }
+    bound_.lateral(Y);
     if (bound_.coarse(coarse) < floor) return 0.0f;
     return most_from(X, Y, floor, coarse);
   }
@@ -1605,7 +1789,7 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
     steps.clear();
     for (int m = 1; m <= ny; ++m) {
       if (by_steps) {
-        steps.emplace_back(bound.coarse_step(m - 1, coarse), m);
+        steps.emplace_back(bound.coarse_step(bound.step_row(m - 1), coarse), m);
       } else {
         bound.lateral(lateral(m));
         steps.emplace_back(bound.coarse(coarse), m);
@@ -1617,10 +1801,10 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
       const float x = lead(i), y = lateral(m);
       bound.lateral(y);
       if (by_steps)
-        bound.coarse_step(m - 1, coarse);
+        bound.coarse_step(bound.step_row(m - 1), coarse);
       else
         bound.coarse(coarse);
-      const float v = search->most_from(x, y, largest, coarse, by_steps ? m - 1 : -1);
+      const float v = search->most_from(x, y, largest, coarse, by_steps ? bound.step_row(m - 1) : nullptr);
       const long index = static_cast<long>(i - 1) * ny + (m - 1);
       if (v > largest || (v == largest && best >= 0 && index < best)) {
         largest = v;

@@ -94,7 +94,8 @@ void bsqput(int p);
 // The largest cell pressure (kPa) over every position of the search; a
 // search whose inputs equal an earlier one's bit for bit takes its result.
 void profilelodbsq(float& largest);
-// Forgets the searches made (a benchmark timing a road from nothing).
+// Forgets the searches made and the cell pressures kept (a benchmark
+// timing a road from nothing).
 void forget_profile_searches();
 
 }  // namespace vk

@@ -13,6 +13,7 @@
 #include "model/deck.hpp"
 #include "model/top_slab_loads.hpp"
 #include "model/vehicle_file.hpp"
+#include "model/vehicle_positions.hpp"
 #include "model/vehicle_reader.hpp"
 #include "records/getpre.hpp"
 #include "records/job.hpp"
@@ -154,7 +155,8 @@ TEST(CellPressures, OneWheelByTheFormulas) {
 // float.  A run of positions as the searches make them: the vehicle
 // stepping across at one lead and back, the lead moving, an axle offset,
 // the fill and the kernel changed in between (what getceb may keep from
-// one call to the next must follow each of them).
+// one call to the next must follow each of them: each change is made at
+// a position worked just before).
 TEST(CellPressures, EveryCellIsThePlainSumBitForBit) {
   const auto plain = [](float Y, float X, float c, float x0, float dy, float y0, int i) {
     const auto& g = getpre;
@@ -196,15 +198,21 @@ TEST(CellPressures, EveryCellIsThePlainSumBitForBit) {
     const char* change;
     float Y, X;
   };
-  const Step steps[] = {{"", -4.8f, 1.2f},   {"", -4.4f, 1.2f},       {"", -4.0f, 1.2f},  {"", -4.4f, 1.2f},
-                        {"", -4.0f, 1.4f},   {"spacing", -4.0f, 1.4f}, {"", -3.6f, 1.4f}, {"fill", -3.6f, 1.4f},
-                        {"", -3.2f, 1.45f},  {"kernel", -3.2f, 1.45f}, {"", -2.8f, 1.45f}};
+  // Each change at a position worked just before it.
+  const Step steps[] = {{"", -4.8f, 1.2f},        {"", -4.4f, 1.2f},       {"", -4.0f, 1.2f},
+                        {"", -4.4f, 1.2f},        {"", -4.0f, 1.4f},       {"spacing", -4.0f, 1.4f},
+                        {"", -3.6f, 1.4f},        {"fill", -3.6f, 1.4f},   {"load", -3.6f, 1.4f},
+                        {"factor", -3.6f, 1.4f},  {"offset", -3.6f, 1.4f}, {"", -3.2f, 1.45f},
+                        {"kernel", -3.2f, 1.45f}, {"", -2.8f, 1.45f}};
   for (int service : {0, 1}) {
     vesint.serviceability = service;
     vesint.design_standard = 2;
     g.fill_depth = 1.6f;
     g.fill_square = g.fill_depth * g.fill_depth;
     g.axle_spacing(3) = 2.5f;
+    g.wheel_factor = 1.3f;
+    g.wheel_load(2, 3) = 60.0f + 7.0f * 5.0f;
+    g.wheel_offset(4, 2) = offset[3];
     for (const Step& s : steps) {
       const std::string change = s.change;
       if (change == "spacing") g.axle_spacing(3) = 2.6f;
@@ -212,6 +220,9 @@ TEST(CellPressures, EveryCellIsThePlainSumBitForBit) {
         g.fill_depth = 0.9f;
         g.fill_square = g.fill_depth * g.fill_depth;
       }
+      if (change == "load") g.wheel_load(2, 3) += 10.0f;
+      if (change == "factor") g.wheel_factor = 1.25f;
+      if (change == "offset") g.wheel_offset(4, 2) += 0.1f;
       if (change == "kernel") vesint.serviceability = 1 - vesint.serviceability;
       getceb(s.Y, s.X, c, x0, dy, y0);
       for (int i = 1; i <= 50; ++i)
@@ -321,6 +332,49 @@ TEST(ProfileSearches, ARepeatedSearchGivesTheSameBitForBit) {
       }
       EXPECT_EQ(std::bit_cast<std::uint32_t>(g->vehicle_length), std::bit_cast<std::uint32_t>(made.vehicle_length));
       EXPECT_EQ(std::bit_cast<std::uint32_t>(g->fill_square), std::bit_cast<std::uint32_t>(made.fill_square));
+    }
+  }
+}
+
+// The profile search evaluates a step's cells only where bounds of them
+// reach the largest found: it must give the plain sweep's largest
+// pressure (every step, every cell, then refined) bit for bit, at levels
+// where the pressure is flat across many steps and where it peaks under a
+// wheel, for vehicles of one and several lanes, Boussinesq and power law.
+TEST(ProfileSearches, TheBoundedSearchIsThePlainSweepBitForBit) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.install_data();
+  struct Case {
+    const char* file;
+    float top, step;
+  };
+  const Case cases[] = {{"T44N3.LOD", 0.4f, 0.3f}, {"A16N2.LOD", 0.3f, 0.35f}, {"M16N2.LOD", 1.2f, 0.6f}};
+  for (int service : {1, 0}) {
+    for (const Case& c : cases) {
+      test::crown_job();
+      getpre = Getpre{};
+      getpre.slab_span = 2.4f;
+      vesint.ll_distribution = 2;
+      vesint.serviceability = service;
+      Array1<float, 11> depths, bounded, plain;
+      for (int i = 1; i <= 11; ++i) depths(i) = c.top + c.step * static_cast<float>(i - 1);
+      const auto run = [&](Array1<float, 11>& q, bool full) {
+        set_full_position_sweep(full);
+        forget_profile_searches();
+        int status = -1, point = 0;
+        profilereadlo(Ftext<255>(c.file), status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, 0);
+        set_full_position_sweep(false);
+        EXPECT_EQ(status, 0) << last_vehicle_error();
+      };
+      run(plain, true);
+      run(bounded, false);
+      for (int i = 1; i <= 11; ++i) {
+        EXPECT_GT(plain(i), 0.0f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(bounded(i)), std::bit_cast<std::uint32_t>(plain(i)))
+            << c.file << ", serviceability " << service << ", level " << i << ": " << bounded(i) << " against "
+            << plain(i);
+      }
     }
   }
 }
