@@ -1053,7 +1053,7 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   float bound_x = std::numeric_limits<float>::quiet_NaN();
   std::array<double, BlockBound::kBlocks> blocks{};
   const auto skip = [&](float x, float y) {
-    if (best.first) return false;
+    if (best.first || full_position_sweep()) return false;
     for (const auto& kept : peaks) {
       if (kept.size() < kPeaks) return false;
       for (const Peak& k : kept)
