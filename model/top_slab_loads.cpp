@@ -583,6 +583,38 @@ class BlockBound {
     for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
   }
 
+  // Per block, from above and below, cheaply for every step: a wheel's
+  // kernel t^-e, t = 1 + a + l (a the squared distance along the span to a
+  // cell, l across to a lateral point, both over H^2), bounded by a
+  // product of an along factor and an across one.  For a level s >= 1 + a,
+  // (1 + a)(1 + l / s) <= 1 + a + l, so t^-e <= (1 + a)^-e (1 + l / s)^-e;
+  // for a level s <= 1 + a, 1 + a + l <= (1 + a)(1 + l / s), so t^-e >=
+  // (1 + a)^-e (1 + l / s)^-e.  A block takes its cells' least a from
+  // above and their greatest from below (lead()).  The across factors,
+  // summed over each axle's wheels and the five lateral points at every
+  // level, are tabled once for each lateral position Y; the levels are
+  // 2^(r/16) to 2^8, past which the across factor is taken as 1 from
+  // above and at the last level from below.  Each factor is taken from the
+  // table at or above (below) it, and the whole 1 % high (2 % low) as
+  // blocks() and blocks_least() are.
+  void level_blocks(float Y, std::array<double, kBlocks>& most, std::array<double, kBlocks>& least) {
+    const LateralRow& row = lateral_row(Y);
+    most.fill(0.0);
+    least.fill(0.0);
+    for (int j = 0; j < na_; ++j) {
+      const double* hi = &row.hi[static_cast<std::size_t>(j * (kLevels + 1))];
+      const double* lo = &row.lo[static_cast<std::size_t>(j * kLevels)];
+      for (int b = 0; b < kBlocks; ++b) {
+        const std::size_t at = static_cast<std::size_t>(j * kBlocks + b);
+        const double near = 1.0 + block2_[at], far = 1.0 + far2_[at];
+        most[static_cast<std::size_t>(b)] += table_.at_most(near) * hi[level_above(near)];
+        least[static_cast<std::size_t>(b)] += table_.at_least(far) * lo[level_below(far)];
+      }
+    }
+    for (double& v : most) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
+    for (double& v : least) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
+  }
+
   // Per cell, at least its pressure with the lead at X and the first wheel
   // at Y: the kernel at the cell's centre along the span, not the block's
   // nearest (infinite when no bound is known).
@@ -657,6 +689,69 @@ class BlockBound {
   std::array<double, 50> centre_{};
   std::array<double, 5> across_{};
   std::vector<double> load_, axle_load_, block2_, far2_;
+
+  // Levels of level_blocks.
+  static constexpr int kLevels = 128;
+  static const std::array<double, kLevels>& levels() {
+    static const std::array<double, kLevels> l = [] {
+      std::array<double, kLevels> v{};
+      for (int r = 0; r < kLevels; ++r) v[static_cast<std::size_t>(r)] = std::exp2(r / 16.0);
+      return v;
+    }();
+    return l;
+  }
+  // The first level at or above s (kLevels past the last).
+  static std::size_t level_above(double s) {
+    const auto& l = levels();
+    return static_cast<std::size_t>(std::lower_bound(l.begin(), l.end(), s) - l.begin());
+  }
+  // The last level at or below s >= 1.
+  static std::size_t level_below(double s) {
+    const auto& l = levels();
+    return static_cast<std::size_t>(std::upper_bound(l.begin(), l.end(), s) - l.begin()) - 1;
+  }
+  // Per axle and level, the sums over its wheels and the five lateral
+  // points of P (1 + l / s)^-e from above (the last, past the levels, 5 P)
+  // and from below, for one lateral position.
+  struct LateralRow {
+    std::vector<double> hi, lo;
+  };
+  const LateralRow& lateral_row(float Y) {
+    const std::uint32_t key = std::bit_cast<std::uint32_t>(Y);
+    const auto hit = rows_.find(key);
+    if (hit != rows_.end()) return hit->second;
+    const auto& g = getpre;
+    const auto& l = levels();
+    LateralRow row;
+    row.hi.assign(static_cast<std::size_t>(na_ * (kLevels + 1)), 0.0);
+    row.lo.assign(static_cast<std::size_t>(na_ * kLevels), 0.0);
+    for (int j = 0; j < na_; ++j)
+      for (int w = 0; w < nt_; ++w) {
+        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
+        if (p == 0.0) continue;
+        const double q = static_cast<double>(Y) + g.wheel_offset(w + 1, j + 1);
+        double l2[5];
+        for (int k = 0; k < 5; ++k) {
+          const double d = across_[static_cast<std::size_t>(k)] - q;
+          l2[k] = d * d / h2_;
+        }
+        double* hi = &row.hi[static_cast<std::size_t>(j * (kLevels + 1))];
+        double* lo = &row.lo[static_cast<std::size_t>(j * kLevels)];
+        for (std::size_t r = 0; r < static_cast<std::size_t>(kLevels); ++r) {
+          double up = 0.0, down = 0.0;
+          for (int k = 0; k < 5; ++k) {
+            const double t = 1.0 + l2[k] / l[r];
+            up += table_.at_most(t);
+            down += table_.at_least(t);
+          }
+          hi[r] += p * up;
+          lo[r] += p * down;
+        }
+        hi[kLevels] += 5.0 * p;
+      }
+    return rows_.emplace(key, std::move(row)).first->second;
+  }
+  std::unordered_map<std::uint32_t, LateralRow> rows_;
 };
 
 // Makes the axle offsets and the wheels' lateral positions cumulative and
@@ -1078,32 +1173,46 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
       bound->lead(x);
       bound_x = x;
     }
-    bound->blocks(y, blocks);
-    double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
-    std::array<double, 49> moment{};
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-      m1 += blocks[b] * parts[b].m1;
-      m2 += blocks[b] * parts[b].m2;
-      q1 += blocks[b] * parts[b].q1;
-      q2 += blocks[b] * parts[b].q2;
-      for (std::size_t k = 0; k < 49; ++k) moment[k] += blocks[b] * parts[b].moment[k];
-    }
-    const double ub[3] = {1.01 * std::max(m1, m2), 1.01 * *std::max_element(moment.begin(), moment.end()),
-                          1.01 * std::max(q1, q2)};
-    for (std::size_t p = 0; p < 3; ++p) {
-      const auto least = std::min_element(peaks[p].begin(), peaks[p].end(),
-                                          [](const Peak& l, const Peak& r) { return l.value < r.value; });
-      if (!(ub[p] <= static_cast<double>(least->value) && least->value <= best.value[p])) return false;
-    }
-    // Nor can any section's criterion pass its threshold: under the
-    // blocks' bounds from above, then from both sides, or failing those
-    // the cells' from both sides (nearer, dearer).
+    // Whether the span's criteria under block bounds from above stay at
+    // most their least kept peaks.
+    const auto span_within = [&](const std::array<double, BlockBound::kBlocks>& ub_blocks) {
+      double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+      std::array<double, 49> moment{};
+      for (std::size_t b = 0; b < ub_blocks.size(); ++b) {
+        m1 += ub_blocks[b] * parts[b].m1;
+        m2 += ub_blocks[b] * parts[b].m2;
+        q1 += ub_blocks[b] * parts[b].q1;
+        q2 += ub_blocks[b] * parts[b].q2;
+        for (std::size_t k = 0; k < 49; ++k) moment[k] += ub_blocks[b] * parts[b].moment[k];
+      }
+      const double ub[3] = {1.01 * std::max(m1, m2), 1.01 * *std::max_element(moment.begin(), moment.end()),
+                            1.01 * std::max(q1, q2)};
+      for (std::size_t p = 0; p < 3; ++p) {
+        const auto least = std::min_element(peaks[p].begin(), peaks[p].end(),
+                                            [](const Peak& l, const Peak& r) { return l.value < r.value; });
+        if (!(ub[p] <= static_cast<double>(least->value) && least->value <= best.value[p])) return false;
+      }
+      return true;
+    };
+    // Whether no section's criterion can pass its threshold.
     const auto within = [&](const auto& bound_of) {
       for (int k = 0; k < sections.count(); ++k)
         if (!(bound_of(k) <= static_cast<double>(sections.threshold(k)))) return false;
       return true;
     };
     const float ul = vesrel.unit_length;
+    // The levels' bounds first (cheapest), then the table's: the blocks'
+    // from above, from both sides, and the cells' from both sides (nearer,
+    // dearer).
+    {
+      std::array<double, BlockBound::kBlocks> most{}, least{};
+      bound->level_blocks(y, most, least);
+      if (span_within(most) &&
+          within([&](int k) { return section_parts->bound(k, most, least, section_parts->block, ul); }))
+        return true;
+    }
+    bound->blocks(y, blocks);
+    if (!span_within(blocks)) return false;
     if (within([&](int k) { return section_parts->bound(k, blocks, ul); })) return true;
     std::array<double, BlockBound::kBlocks> blocks_least{};
     bound->blocks_least(y, blocks_least);

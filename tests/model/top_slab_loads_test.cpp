@@ -379,5 +379,57 @@ TEST(ProfileSearches, TheBoundedSearchIsThePlainSweepBitForBit) {
   }
 }
 
+
+// The deck's search passes over the steps whose bounds show that neither
+// the span's criteria nor any section's can change: it must give the plain
+// sweep's positions (every step, then refined) bit for bit, the sections'
+// further positions with them, for vehicles of one and several lanes under
+// shallow and deep fill, Boussinesq and power law, on a slab whose ends are
+// held in part (so that a section's actions change sign along the span).
+TEST(DeckSearches, TheBoundedSearchIsThePlainSweepBitForBit) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.install_data();
+  for (int service : {1, 0})
+    for (const char* file : {"W80N1.LOD", "T44N3.LOD", "A16N2.LOD", "M16N2.LOD"})
+      for (const float fill : {0.4f, 1.0f, 1.6f}) {
+        SCOPED_TRACE(std::string(file) + ", serviceability " + std::to_string(service) + ", fill " + std::to_string(fill));
+        test::crown_job();
+        vesint.ll_distribution = 2;
+        vesint.serviceability = service;
+        const auto run = [&](bool full) {
+          getpre = Getpre{};
+          getpre.slab_span = 2.4f;
+          const float at[] = {0.05f, 0.1f, 0.2f, 0.3f, 0.45f, 0.55f, 0.8f, 1.2f};
+          getpre.section_count = 8;
+          for (int k = 1; k <= 8; ++k) getpre.section_at(k) = at[k - 1];
+          getpre.end_restraint(2) = 0.6f;
+          getpre.end_restraint(8) = 0.6f;
+          set_full_position_sweep(full);
+          forget_profile_searches();
+          int status = -1, point = 0;
+          float impact = 1.0f;
+          readlo(Ftext<255>(file), status, 1.0f, 0.0f, 0.0f, point, 1, fill, impact);
+          set_full_position_sweep(false);
+          EXPECT_EQ(status, 0) << last_vehicle_error();
+          return getpre;
+        };
+        const Getpre plain = run(true);
+        const Getpre bounded = run(false);
+        EXPECT_GT(plain.position_count, 3);
+        ASSERT_EQ(bounded.position_count, plain.position_count);
+        for (int p = 1; p <= plain.position_count; ++p) {
+          EXPECT_EQ(std::memcmp(bounded.critical_position(p).data(), plain.critical_position(p).data(),
+                                sizeof plain.critical_position(p)),
+                    0)
+              << "position " << p;
+          if (p > 3) {
+            EXPECT_EQ(bounded.position_criterion(p), plain.position_criterion(p)) << p;
+            EXPECT_EQ(bounded.position_section(p), plain.position_section(p)) << p;
+          }
+        }
+      }
+}
+
 }  // namespace
 }  // namespace vk
