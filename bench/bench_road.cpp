@@ -146,13 +146,15 @@ double road_cpu_seconds(int spread, bool& ok, int serviceability = 0) {
   return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
-void BM_FourLaneBoussinesqOverPyramidRoad(benchmark::State& state) {
+// Both roads of the four-lane job per iteration, the pyramid first, and
+// their CPU times and ratio as counters.
+void four_lane_ratio(benchmark::State& state, int serviceability) {
   Installation inst;
   double pyramid = 0.0, boussinesq = 0.0;
   for (auto _ : state) {
     bool ok_p = false, ok_b = false;
-    pyramid += road_cpu_seconds(1, ok_p);
-    boussinesq += road_cpu_seconds(2, ok_b);
+    pyramid += road_cpu_seconds(1, ok_p, serviceability);
+    boussinesq += road_cpu_seconds(2, ok_b, serviceability);
     if (!ok_p || !ok_b) {
       state.SkipWithError("the four-lane job could not be run");
       return;
@@ -162,26 +164,13 @@ void BM_FourLaneBoussinesqOverPyramidRoad(benchmark::State& state) {
   state.counters["boussinesq_s"] = boussinesq / static_cast<double>(state.iterations());
   state.counters["ratio"] = pyramid > 0.0 ? boussinesq / pyramid : 0.0;
 }
+
+void BM_FourLaneBoussinesqOverPyramidRoad(benchmark::State& state) { four_lane_ratio(state, 0); }
 BENCHMARK(BM_FourLaneBoussinesqOverPyramidRoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The same crown analysed for serviceability, whose cells take the
 // Boussinesq kernel proper (the job above takes the power law).
-void BM_FourLaneBoussinesqKernelOverPyramidRoad(benchmark::State& state) {
-  Installation inst;
-  double pyramid = 0.0, boussinesq = 0.0;
-  for (auto _ : state) {
-    bool ok_p = false, ok_b = false;
-    pyramid += road_cpu_seconds(1, ok_p, 1);
-    boussinesq += road_cpu_seconds(2, ok_b, 1);
-    if (!ok_p || !ok_b) {
-      state.SkipWithError("the four-lane job could not be run");
-      return;
-    }
-  }
-  state.counters["pyramid_s"] = pyramid / static_cast<double>(state.iterations());
-  state.counters["boussinesq_s"] = boussinesq / static_cast<double>(state.iterations());
-  state.counters["ratio"] = pyramid > 0.0 ? boussinesq / pyramid : 0.0;
-}
+void BM_FourLaneBoussinesqKernelOverPyramidRoad(benchmark::State& state) { four_lane_ratio(state, 1); }
 BENCHMARK(BM_FourLaneBoussinesqKernelOverPyramidRoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Every design check, the summary report and the export, as the command

@@ -1691,16 +1691,7 @@ class CellBound {
         sum += cell_factor_[at] * spread[static_cast<std::size_t>(j) * (kLevels + 1) + static_cast<std::size_t>(cell_level_[at])];
         continue;
       }
-      const double base = 1.0 + a;
-      const std::size_t first = static_cast<std::size_t>(j * nt_);
-      for (std::size_t w = first; w < first + static_cast<std::size_t>(nt_); ++w) {
-        if (load_[w] == 0.0f) continue;
-        const double* l = &across_[w * 5];
-        const double five = (table_.chord_above(base + l[0]) + table_.chord_above(base + l[1])) +
-                            (table_.chord_above(base + l[2]) + table_.chord_above(base + l[3])) +
-                            table_.chord_above(base + l[4]);
-        sum += static_cast<double>(load_[w]) * five;
-      }
+      sum += axle_sum(j, 1.0 + a);
     }
     return scaled(sum);
   }
@@ -1728,19 +1719,23 @@ class CellBound {
   double sum_over(const double* along, int stride) const {
     if (!usable_) return kInfinite;
     double sum = 0.0;
-    for (int j = 0; j < na_; ++j) {
-      const double base = 1.0 + along[j * stride];
-      const std::size_t first = static_cast<std::size_t>(j * nt_);
-      for (std::size_t m = first; m < first + static_cast<std::size_t>(nt_); ++m) {
-        if (load_[m] == 0.0f) continue;
-        const double* l = &across_[m * 5];
-        const double five = (table_.chord_above(base + l[0]) + table_.chord_above(base + l[1])) +
-                            (table_.chord_above(base + l[2]) + table_.chord_above(base + l[3])) +
-                            table_.chord_above(base + l[4]);
-        sum += static_cast<double>(load_[m]) * five;
-      }
-    }
+    for (int j = 0; j < na_; ++j) sum += axle_sum(j, 1.0 + along[j * stride]);
     return scaled(sum);
+  }
+  // Axle j's wheels with 1 + t - 1 along at `base`: the sum of each load
+  // times its kernels' chords at the five lateral points.
+  double axle_sum(int j, double base) const {
+    double sum = 0.0;
+    const std::size_t first = static_cast<std::size_t>(j * nt_);
+    for (std::size_t m = first; m < first + static_cast<std::size_t>(nt_); ++m) {
+      if (load_[m] == 0.0f) continue;
+      const double* l = &across_[m * 5];
+      const double five = (table_.chord_above(base + l[0]) + table_.chord_above(base + l[1])) +
+                          (table_.chord_above(base + l[2]) + table_.chord_above(base + l[3])) +
+                          table_.chord_above(base + l[4]);
+      sum += static_cast<double>(load_[m]) * five;
+    }
+    return sum;
   }
   double scaled(double sum) const {
     const double v = factor_ * coef_ * sum + 1.0e-30;
