@@ -632,12 +632,8 @@ class BlockBound {
       for (int w = 0; w < nt_; ++w) {
         const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
         if (p == 0.0) continue;
-        const double q = static_cast<double>(Y) + g.wheel_offset(w + 1, j + 1);
         double l2[5];
-        for (int k = 0; k < 5; ++k) {
-          const double d = across_[static_cast<std::size_t>(k)] - q;
-          l2[k] = d * d / h2_;
-        }
+        across_squares(Y, j, w, l2);
         for (std::size_t i = 0; i < 50; ++i) {
           double k5 = 0.0, l5 = 0.0;
           for (int k = 0; k < 5; ++k) {
@@ -655,23 +651,28 @@ class BlockBound {
   }
 
  private:
+  // Wheel w of axle j (from 0) with the first wheel at lateral position
+  // Y: its squared distances across to the five lateral points over H^2.
+  void across_squares(float Y, int j, int w, double (&l2)[5]) const {
+    const double q = static_cast<double>(Y) + getpre.wheel_offset(w + 1, j + 1);
+    for (int k = 0; k < 5; ++k) {
+      const double d = across_[static_cast<std::size_t>(k)] - q;
+      l2[k] = d * d / h2_;
+    }
+  }
+
   // Per block, the sum over the wheels of the load times `kernel` of 1 +
   // the axle's squared distance along the span in `along` (over H^2) +
   // each lateral point's across, over the five points.
   template <typename Kernel>
   void block_sums(float Y, const std::vector<double>& along, Kernel kernel, std::array<double, kBlocks>& out) const {
-    const auto& g = getpre;
     out.fill(0.0);
     for (int j = 0; j < na_; ++j)
       for (int w = 0; w < nt_; ++w) {
         const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
         if (p == 0.0) continue;
-        const double q = static_cast<double>(Y) + g.wheel_offset(w + 1, j + 1);
         double l2[5];
-        for (int k = 0; k < 5; ++k) {
-          const double d = across_[static_cast<std::size_t>(k)] - q;
-          l2[k] = d * d / h2_;
-        }
+        across_squares(Y, j, w, l2);
         for (int b = 0; b < kBlocks; ++b) {
           const double t = 1.0 + along[static_cast<std::size_t>(j * kBlocks + b)];
           double k5 = 0.0;
@@ -720,7 +721,6 @@ class BlockBound {
     const std::uint32_t key = std::bit_cast<std::uint32_t>(Y);
     const auto hit = rows_.find(key);
     if (hit != rows_.end()) return hit->second;
-    const auto& g = getpre;
     const auto& l = levels();
     LateralRow row;
     row.hi.assign(static_cast<std::size_t>(na_ * (kLevels + 1)), 0.0);
@@ -729,12 +729,8 @@ class BlockBound {
       for (int w = 0; w < nt_; ++w) {
         const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
         if (p == 0.0) continue;
-        const double q = static_cast<double>(Y) + g.wheel_offset(w + 1, j + 1);
         double l2[5];
-        for (int k = 0; k < 5; ++k) {
-          const double d = across_[static_cast<std::size_t>(k)] - q;
-          l2[k] = d * d / h2_;
-        }
+        across_squares(Y, j, w, l2);
         double* hi = &row.hi[static_cast<std::size_t>(j * (kLevels + 1))];
         double* lo = &row.lo[static_cast<std::size_t>(j * kLevels)];
         for (std::size_t r = 0; r < static_cast<std::size_t>(kLevels); ++r) {
