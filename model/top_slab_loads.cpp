@@ -800,14 +800,12 @@ void boussinesq_positions(Visit visit, Matters matters, Skip skip) {
 
 // A compass search from (x, y) with the search's step `inc`: the four
 // positions a half step away along the span and a step across the unit
-// (half the lateral step), moving to any at which `value` of the cell
-// loads getceb leaves is larger, twice at most a step size, the steps
-// halved until under 1 cm.  `value(x)` (or `value(x, y)`) sees each
-// position tried.
-template <typename Value>
-void refine_peak(float x, float y, float best, float inc, Value value) {
+// (half the lateral step), moving to any at which `value_at(x, y, best)`
+// is larger than the best, twice at most a step size, the steps halved
+// until under 1 cm; `best` is left the largest found.
+template <typename ValueAt>
+void compass(float x, float y, float& best, float inc, ValueAt value_at) {
   const auto& g = getpre;
-  const CellGrid grid = cell_grid();
   const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
   const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
   for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
@@ -816,12 +814,7 @@ void refine_peak(float x, float y, float best, float inc, Value value) {
       for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
         const float xt = x + dx, yt = y + dy;
         if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
-        getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
-        float v = 0.0f;
-        if constexpr (std::is_invocable_v<Value, float, float>)
-          v = value(xt, yt);
-        else
-          v = value(xt);
+        const float v = value_at(xt, yt, best);
         if (v > best) {
           x = xt;
           y = yt;
@@ -832,6 +825,20 @@ void refine_peak(float x, float y, float best, float inc, Value value) {
       if (!moved) break;
     }
   }
+}
+
+// The compass search with `value` of the cell loads getceb leaves at each
+// position; `value(x)` (or `value(x, y)`) sees each position tried.
+template <typename Value>
+void refine_peak(float x, float y, float best, float inc, Value value) {
+  const CellGrid grid = cell_grid();
+  compass(x, y, best, inc, [&](float xt, float yt, float) {
+    getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
+    if constexpr (std::is_invocable_v<Value, float, float>)
+      return value(xt, yt);
+    else
+      return value(xt);
+  });
 }
 
 // The sections' criteria bounded by bounds of the cell pressures.  A
@@ -879,19 +886,7 @@ struct SectionParts {
   // of parts[n].
   template <std::size_t N>
   double most(int k, const std::array<double, N>& weight, const std::array<Parts, N>& parts) const {
-    const int s = k / section_criteria, c = k % section_criteria;
-    double most = 0.0;
-    for (const int pt : {s, points / 2 + s}) {
-      const std::size_t u = static_cast<std::size_t>(pt);
-      double a = 0.0, b = 0.0;
-      for (std::size_t n = 0; n < N; ++n) {
-        const Parts& p = parts[n];
-        a += weight[n] * (c == 0 ? p.q_pos[u] : c == 1 ? p.m_pos[u] : p.m_neg[u]);
-        if (c == 0) b += weight[n] * p.q_neg[u];
-      }
-      most = std::max({most, a, b});
-    }
-    return most;
+    return within_parts(k, weight, std::array<double, N>{}, parts);
   }
 
   // The least cell pressure that can change criterion k: below it on every
@@ -909,6 +904,14 @@ struct SectionParts {
   template <std::size_t N>
   double bound(int k, const std::array<double, N>& most_p, const std::array<double, N>& least_p,
                const std::array<Parts, N>& parts, float unit_length) const {
+    return 1.01 * within_parts(k, most_p, least_p, parts) * std::fabs(static_cast<double>(unit_length));
+  }
+
+  // At least criterion k with the pressure on the cells of parts[n]
+  // between least[n] and most[n], before the margin and the unit length.
+  template <std::size_t N>
+  double within_parts(int k, const std::array<double, N>& most_p, const std::array<double, N>& least_p,
+                      const std::array<Parts, N>& parts) const {
     const int s = k / section_criteria, c = k % section_criteria;
     double v = 0.0;
     for (const int pt : {s, points / 2 + s}) {
@@ -927,7 +930,7 @@ struct SectionParts {
       }
       v = std::max({v, a, b});
     }
-    return 1.01 * v * std::fabs(static_cast<double>(unit_length));
+    return v;
   }
 
   // At least criterion k under the blocks' bounds (1 % high).
@@ -1646,12 +1649,7 @@ class CellBound {
   // Per block, at least its cells' pressures with every wheel at its
   // nearest lateral point; the largest of them returned.
   double coarse(std::array<double, kBlocks>& out) const {
-    if (!usable_) {
-      out.fill(kInfinite);
-      return kInfinite;
-    }
-    double most = 0.0;
-    for (int b = 0; b < kBlocks; ++b) {
+    return per_block(out, [&](int b) {
       double sum = 0.0;
       for (int j = 0; j < na_; ++j) {
         const double base = 1.0 + block_[static_cast<std::size_t>(j * kBlocks + b)];
@@ -1660,10 +1658,8 @@ class CellBound {
         for (int w = 0; w < nt_; ++w)
           if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * table_.chord_above(base + l[w]);
       }
-      out[static_cast<std::size_t>(b)] = scaled(5.0 * sum);
-      most = std::max(most, out[static_cast<std::size_t>(b)]);
-    }
-    return most;
+      return 5.0 * sum;
+    });
   }
 
   // At least the pressure of each cell of block b (its cells' least along
@@ -1694,18 +1690,26 @@ class CellBound {
 
  private:
   double by_spread(const double* spread, std::array<double, kBlocks>& out) const {
+    return per_block(out, [&](int b) {
+      double sum = 0.0;
+      for (int j = 0; j < na_; ++j) {
+        const std::size_t at = static_cast<std::size_t>(j * kBlocks + b);
+        sum += block_factor_[at] * spread[static_cast<std::size_t>(j) * (kLevels + 1) + static_cast<std::size_t>(block_level_[at])];
+      }
+      return sum;
+    });
+  }
+  // Each block's bound, scaled from `sum_of(b)`, and the largest of them
+  // (every one infinite when no bound is known).
+  template <typename Sum>
+  double per_block(std::array<double, kBlocks>& out, Sum sum_of) const {
     if (!usable_) {
       out.fill(kInfinite);
       return kInfinite;
     }
     double most = 0.0;
     for (int b = 0; b < kBlocks; ++b) {
-      double sum = 0.0;
-      for (int j = 0; j < na_; ++j) {
-        const std::size_t at = static_cast<std::size_t>(j * kBlocks + b);
-        sum += block_factor_[at] * spread[static_cast<std::size_t>(j) * (kLevels + 1) + static_cast<std::size_t>(block_level_[at])];
-      }
-      out[static_cast<std::size_t>(b)] = scaled(sum);
+      out[static_cast<std::size_t>(b)] = scaled(sum_of(b));
       most = std::max(most, out[static_cast<std::size_t>(b)]);
     }
     return most;
@@ -1918,31 +1922,12 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
   return true;
 }
 
-// refine_peak's compass search, its moves and their order step for step,
-// with the largest cell pressure worked only where it may exceed the best
-// (ProfileSteps::most_at): a position moves the search only when larger
-// than the best, so the cells under the best need no value.
+// refine_peak's compass search, with the largest cell pressure worked
+// only where it may exceed the best (ProfileSteps::most_at): a position
+// moves the search only when larger than the best, so the cells under the
+// best need no value.
 void refine_largest(ProfileSteps& search, float x, float y, float& best, float inc) {
-  const auto& g = getpre;
-  const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
-  const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
-  for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
-    for (int pass = 0; pass < 2; ++pass) {
-      bool moved = false;
-      for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
-        const float xt = x + dx, yt = y + dy;
-        if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
-        const float v = search.most_at(xt, yt, best);
-        if (v > best) {
-          x = xt;
-          y = yt;
-          best = v;
-          moved = true;
-        }
-      }
-      if (!moved) break;
-    }
-  }
+  compass(x, y, best, inc, [&](float xt, float yt, float now) { return search.most_at(xt, yt, now); });
 }
 
 void profile_search(float& largest) {
