@@ -106,7 +106,9 @@ class SlabSections : public testing::Test {
       if (i > from && (is_title(deck[i]) || deck[i] == " SOLVE")) break;
       out.push_back(deck[i]);
     }
-    out.resize(out.size() - 2);  // the next title's empty lines
+    // The next title's empty lines, where it has them (some titles follow
+    // the cards directly).
+    while (out.size() > 2 && out.back().empty()) out.pop_back();
     return out;
   }
 
@@ -377,5 +379,22 @@ TEST_F(SlabSections, BoussinesqCellsOnABoxAndAPinJointedBox) {
   prepare();
   compare("pin-jointed box 1.8 x 1.2, 0.5 m, Boussinesq", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
 }
+}  // namespace
+}  // namespace vk
+namespace vk {
+namespace {
+
+// A long span under the user vehicle (here a T44 file): its case at
+// midspan in shear takes a position of its own.
+TEST_F(SlabSections, LongCrownUnderTheUserVehicle) {
+  test::crown_job();
+  vesrel.width = 4.45f;
+  vesrel.height = 2.4f;
+  vesrel.top_slab_thickness = 300.0f;
+  vesrel.fill_depth = 0.5f;
+  prepare();
+  compare("crown 4.45 x 2.4, 0.5 m, user vehicle", "T44 as the user vehicle", LoadingBlock::hlp, "T44N .LOD", 3, false);
+}
+
 }  // namespace
 }  // namespace vk
