@@ -494,14 +494,15 @@ const PowerTable& power_law_table() {
   return table;
 }
 
-// Upper bounds of the cell pressures getceb gives, by blocks of five cells
-// along the span.  A wheel of load P puts on a cell of a block at most P
-// times the kernel at the least distance from the block's cell centres
-// along the span and from each lateral point across, averaged over the
-// five lateral points as the cells are; the kernel is taken from a table
-// at or above it and the bound 1 % high, far beyond the rounding of the
-// floats that compute the cells.  Formed once the search has made the
-// offsets cumulative.
+// Bounds of the cell pressures getceb gives, for the deck's search, by
+// blocks of five cells along the span and by cell.  A wheel of load P puts
+// on a cell of a block at most P times the kernel at the least distance
+// from the block's cell centres along the span and from each lateral point
+// across, averaged over the five lateral points as the cells are, and at
+// least P times the kernel at the greatest; the kernel is taken from a
+// table at or above (below) it and the bound 1 % high (2 % low), far
+// beyond the rounding of the floats that compute the cells.  Formed once
+// the search has made the offsets cumulative.
 class BlockBound {
  public:
   static constexpr int kBlocks = 10;
@@ -522,14 +523,12 @@ class BlockBound {
     for (int i = 0; i < 50; ++i) centre_[static_cast<std::size_t>(i)] = grid.x0 + static_cast<float>(i) * grid.c;
     for (int k = 0; k < 5; ++k) across_[static_cast<std::size_t>(k)] = grid.y0 + static_cast<float>(k) * grid.dy;
     load_.resize(static_cast<std::size_t>(na_ * nt_));
-    axle_load_.assign(static_cast<std::size_t>(na_), 0.0);
     for (int j = 1; j <= na_; ++j) {
       usable_ = usable_ && std::isfinite(g.axle_spacing(j));
       for (int w = 1; w <= nt_; ++w) {
         const double p = static_cast<double>(g.wheel_load(w, j)) * g.wheel_factor;
         usable_ = usable_ && std::isfinite(p) && p >= 0.0 && std::isfinite(g.wheel_offset(w, j));
         load_[static_cast<std::size_t>((j - 1) * nt_ + w - 1)] = p;
-        axle_load_[static_cast<std::size_t>(j - 1)] += p;
       }
     }
     usable_ = usable_ && std::isfinite(scale_) && scale_ > 0.0;
@@ -550,20 +549,6 @@ class BlockBound {
         const double far = std::max(std::fabs(lo - p), std::fabs(hi - p));
         far2_[static_cast<std::size_t>(j * kBlocks + b)] = far * far / h2_;
       }
-  }
-
-  // At least the largest cell pressure at the lead position, the first
-  // wheel anywhere across (infinite when no bound is known).
-  double lead_bound() const {
-    double most = 0.0;
-    for (int b = 0; b < kBlocks; ++b) {
-      double sum = 0.0;
-      for (int j = 0; j < na_; ++j)
-        sum += axle_load_[static_cast<std::size_t>(j)] * table_.at_most(1.0 + block2_[static_cast<std::size_t>(j * kBlocks + b)]);
-      most = std::max(most, sum);
-    }
-    const double v = 5.0 * most * scale_;
-    return std::isfinite(v) ? v : std::numeric_limits<double>::infinity();
   }
 
   // Per block, at least the largest cell pressure of its cells with the
@@ -689,7 +674,7 @@ class BlockBound {
   double h2_ = 1.0, scale_ = 0.0;
   std::array<double, 50> centre_{};
   std::array<double, 5> across_{};
-  std::vector<double> load_, axle_load_, block2_, far2_;
+  std::vector<double> load_, block2_, far2_;
 
   // Levels of level_blocks.
   static constexpr int kLevels = 128;
