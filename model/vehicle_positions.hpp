@@ -101,9 +101,10 @@ void section_actions_cells(const float* w, float c, float* values);
 // cells of intensity times magnitude.  Returns the number of points.
 int section_cell_unit_actions(int i, float c, double* moment, double* shear);
 // A section's action within this share of its largest is taken as reached:
-// the span model's actions agree with the frame's to a few tenths of a per
-// cent, so a position that falls this little short would change the
-// vehicle case by less than the model can tell.
+// where a section's action is of a size that matters, the span model's
+// agree with the frame's to a few tenths of a per cent, so a position that
+// falls this little short would change the vehicle case by less than the
+// model can tell.
 inline constexpr float section_covered = 0.998f;
 // The criterion number stored in getpre.position_criterion for value k.
 inline int section_criterion_number(int k) { return k + 1; }
