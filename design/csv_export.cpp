@@ -217,8 +217,8 @@ void csvassemtab(int node, Array1<float, 16>& values, Array1<int, 16>& decimals)
   // The capacity the shear sheet shows: the one shear depth of the job's code.
   float vuc = 0, phi = 0;
   getallowshearnowrite(node, vuc, envelope_case, phi);
-  const float dv = shear_depth(node, vesint.shear_code).dv;
-  const float shear_capacity = phi * vuc * vesrel.unit_length * dv;
+  const float shear_capacity =
+      concrete_shear_capacity(shear_depth(node, vesint.shear_code), phi, vuc, vesrel.unit_length);
   const float v[14] = {static_cast<float>(node),
                        qvdatas.node_xy(1, node),
                        qvdatas.node_xy(2, node),

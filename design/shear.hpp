@@ -47,5 +47,11 @@ struct ShearDepth {
   float dv = 0;
 };
 ShearDepth shear_depth(int node, int code);
+// The concrete's shear capacity phi vuc w dv (kN) of a section w (m) long
+// at depth sd; none where the effective depth is not positive (not
+// analysed).
+inline float concrete_shear_capacity(const ShearDepth& sd, float phi, float vuc, float w) {
+  return sd.d > 0.0f ? phi * vuc * w * sd.dv : 0.0f;
+}
 
 }  // namespace vk

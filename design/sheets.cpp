@@ -209,8 +209,7 @@ int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int
       if (code == 2) rep.text("Effective depth not positive");
       vuc = 0.0f;
     }
-    float capacity = phi * vuc * L * sd.dv;
-    if (!(sd.d > 0.0f)) capacity = 0.0f;
+    const float capacity = concrete_shear_capacity(sd, phi, vuc, L);
     rep.value("Shear reduction factor = ", phi);
     rep.value("Shear stress vuc = ", vuc);
     rep.value("Veskaro w = ", L);

@@ -51,7 +51,7 @@ std::vector<StageFindings> check_construction_stages() {
       VK_CHECK_SERVICE(getallowshearnowrite)(i, vuc, envelope_case, phi);
       const float V =
           design_shear(qvdatas.case_shear()(1, i, envelope_case), qvdatas.case_shear()(2, i, envelope_case));
-      const float shear_capacity = sd.d > 0.0f ? phi * vuc * L * sd.dv : 0.0f;
+      const float shear_capacity = concrete_shear_capacity(sd, phi, vuc, L);
       rep.value("Inside face    M* = ", m.inside);
       rep.value("Factored capac.= ", phi_in);
       rep.value("Outside face   M* = ", m.outside);
