@@ -1006,31 +1006,27 @@ std::vector<std::array<float, 2>> SectionCells::positions() const {
 }
 
 void SectionCells::store() const {
-  auto& g = getpre;
-  g.position_count = 3;
-  if (count_ == 0) return;
-  using Values = std::array<float, kMost>;
-  const float c = 0.02f * g.slab_span;
-  const auto values_of = [&](const float* w) {
-    Values v{};
-    section_actions_cells(w, c, v.data());
+  const float c = 0.02f * getpre.slab_span;
+  const auto values_of = [&](int p) {
+    SectionValues v{};
+    section_actions_cells(getpre.critical_position(p).data(), c, v.data());
     return v;
   };
-  std::vector<Values> written;
-  for (int p = 1; p <= 3; ++p) written.push_back(values_of(g.critical_position(p).data()));
-  for (int k = 0; k < count_ && g.position_count < max_vehicle_positions; ++k) {
-    const std::size_t u = static_cast<std::size_t>(k);
-    if (!found_[u] || value_[u] < kFloor * largest_[kind_of(k)]) continue;
-    float covered = 0.0f;
-    for (const Values& v : written) covered = std::max(covered, v[u]);
-    if (covered >= section_covered * value_[u]) continue;
-    const int p = ++g.position_count;
-    // As bsqput stores the cells of positions 1 to 3.
-    for (int i = 1; i <= 50; ++i) g.critical_position(p)(i) = cells_[u][static_cast<std::size_t>(i - 1)] * intensity_scale_;
-    written.push_back(values_of(g.critical_position(p).data()));
-    g.position_criterion(p) = section_criterion_number(k % section_criteria);
-    g.position_section(p) = g.section_at(k / section_criteria + 1);
-  }
+  std::vector<SectionValues> written;
+  if (count_ > 0)
+    for (int p = 1; p <= 3; ++p) written.push_back(values_of(p));
+  store_section_positions(
+      count_, std::move(written),
+      [&](int k) {
+        const std::size_t u = static_cast<std::size_t>(k);
+        return found_[u] && value_[u] >= kFloor * largest_[kind_of(k)] ? value_[u] : 0.0f;
+      },
+      // As bsqput stores the cells of positions 1 to 3.
+      [&](int p, int k) {
+        for (int i = 1; i <= 50; ++i)
+          getpre.critical_position(p)(i) = cells_[static_cast<std::size_t>(k)][static_cast<std::size_t>(i - 1)] * intensity_scale_;
+      },
+      [&](int p, int) { return values_of(p); });
 }
 
 void complod(Deck& deck, int member, float intensity, float start, float end, CardBuffer& buffer, bool flush) {

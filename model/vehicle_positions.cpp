@@ -364,8 +364,6 @@ struct SpanActions {
   }
 };
 
-constexpr float kCovered = section_covered;
-
 // Each section criterion's best value and the lead position that gave it:
 // only a value above 0 counts, and a later position only when strictly
 // larger (ties keep the earlier).
@@ -443,39 +441,30 @@ class SectionBests {
   // Positions 4 on: for each criterion in turn (sections in order, then
   // shear, sagging, hogging), its best lead, unless a position already
   // written (the three of the span, or an earlier one here) gives the
-  // section within kCovered of that best: a position is written only where
+  // section within section_covered of that best: a position is written only where
   // it governs.
   void store(const float (&span_leads)[3], bool point_loads) const {
-    auto& g = getpre;
-    g.position_count = 3;
-    using Values = std::array<float, section_criteria * max_slab_sections>;
-    std::vector<Values> written;
     const auto values_at = [&](float x) {
-      Values v{};
+      SectionValues v{};
       if (patches_)
         section_actions_patches(x, v.data());
       else
         section_actions_point(x, v.data());
       return v;
     };
+    std::vector<SectionValues> written;
     if (count_ > 0)
       for (const float x : span_leads) written.push_back(values_at(x));
-    for (int k = 0; k < count_ && g.position_count < max_vehicle_positions; ++k) {
-      const std::size_t u = static_cast<std::size_t>(k);
-      if (!found_[u]) continue;
-      float covered = 0.0f;
-      for (const Values& v : written) covered = std::max(covered, v[u]);
-      if (covered >= kCovered * value_[u]) continue;
-      const float x = lead_[u];
-      written.push_back(values_at(x));
-      const int p = ++g.position_count;
-      if (point_loads)
-        poiput(p, x);
-      else
-        bscput(p, x);
-      g.position_criterion(p) = section_criterion_number(k % section_criteria);
-      g.position_section(p) = g.section_at(k / section_criteria + 1);
-    }
+    store_section_positions(
+        count_, std::move(written),
+        [&](int k) { return found_[static_cast<std::size_t>(k)] ? value_[static_cast<std::size_t>(k)] : 0.0f; },
+        [&](int p, int k) {
+          if (point_loads)
+            poiput(p, lead_[static_cast<std::size_t>(k)]);
+          else
+            bscput(p, lead_[static_cast<std::size_t>(k)]);
+        },
+        [&](int, int k) { return values_at(lead_[static_cast<std::size_t>(k)]); });
   }
 
  private:
@@ -509,6 +498,25 @@ void section_actions_patches(float lead, float* values) {
     if (e > s) acts.patch(p, g.axle_load(j), s, e);
   }
   acts.criteria(p, values);
+}
+
+void store_section_positions(int count, std::vector<SectionValues> written, const std::function<float(int)>& best,
+                             const std::function<void(int, int)>& put,
+                             const std::function<SectionValues(int, int)>& values_of) {
+  auto& g = getpre;
+  g.position_count = 3;
+  for (int k = 0; k < count && g.position_count < max_vehicle_positions; ++k) {
+    const float v = best(k);
+    if (!(v > 0.0f)) continue;
+    float covered = 0.0f;
+    for (const SectionValues& w : written) covered = std::max(covered, w[static_cast<std::size_t>(k)]);
+    if (covered >= section_covered * v) continue;
+    const int p = ++g.position_count;
+    put(p, k);
+    written.push_back(values_of(p, k));
+    g.position_criterion(p) = section_criterion_number(k % section_criteria);
+    g.position_section(p) = g.section_at(k / section_criteria + 1);
+  }
 }
 
 void section_actions_cells(const float* w, float c, float* values) {

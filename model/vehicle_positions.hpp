@@ -6,6 +6,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <vector>
+
+#include "records/getpre.hpp"
 
 namespace vk {
 
@@ -108,5 +112,16 @@ int section_cell_unit_actions(int i, float c, double* moment, double* shear);
 inline constexpr float section_covered = 0.998f;
 // The criterion number stored in getpre.position_criterion for value k.
 inline int section_criterion_number(int k) { return k + 1; }
+// Positions 4 on, into getpre: for each section criterion k below `count`
+// in turn (sections in order, then shear, sagging, hogging) whose best
+// `best(k)` is above 0, unless a position already written (`written`, the
+// values of positions 1 to 3 to begin with, then those stored here) gives
+// the section within section_covered of it: `put(p, k)` stores it as
+// position p and `values_of(p, k)` gives the values it then counts as
+// written.
+using SectionValues = std::array<float, section_criteria * max_slab_sections>;
+void store_section_positions(int count, std::vector<SectionValues> written, const std::function<float(int)>& best,
+                             const std::function<void(int, int)>& put,
+                             const std::function<SectionValues(int, int)>& values_of);
 
 }  // namespace vk
