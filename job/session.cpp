@@ -85,4 +85,11 @@ void resetjobident() {
   zelkgenstr.comment2().blank();
 }
 
+namespace {
+long g_road_failures = 0;
+}  // namespace
+
+void note_road_failed() { ++g_road_failures; }
+long road_failures() { return g_road_failures; }
+
 }  // namespace vk

@@ -56,4 +56,11 @@ std::string job_file_base(std::string_view job_path);
 // True for an untitled job: its path begins with eight underscores.
 bool untitled_job(std::string_view job_path);
 
+// The analysis roads that gave up (a job refused by its checks, a model,
+// deck or engine run that failed) since the program started: a window
+// command during which the count grew did not do what it was asked, and
+// leaves the work file as it found it.
+void note_road_failed();
+long road_failures();
+
 }  // namespace vk

@@ -1,5 +1,6 @@
 #include "program/dispatcher.hpp"
 
+#include "base/kept_file.hpp"
 #include "design/csv_export.hpp"
 #include "design/design_all.hpp"
 #include "design/design_command.hpp"
@@ -24,7 +25,9 @@
 #include "job/settings.hpp"
 #include "job/workfile.hpp"
 #include "platform/ui_port.hpp"
+#include "platform/host.hpp"
 #include "shell/analysis_type.hpp"
+#include "shell/messages.hpp"
 #include "pictures/drafting.hpp"
 #include "program/command_codes.hpp"
 #include "program/line_styles_dialog.hpp"
@@ -161,7 +164,28 @@ bool dispatch(Dispatcher& d, int code, vk::win::HWND, std::uintptr_t wparam, std
   // A fault said once per command may be said again by the next one.
   begin_command();
   report_late_viewers();
-  c->handler(c->first == c->last ? c->argument : c->argument + code);
+  {
+    // A command whose analysis gave up leaves the work file as it found
+    // it, whatever its steps saved on the way (the analysis type a check
+    // or a results command sets, the date, the critical locations as the
+    // model placed them), and the job in memory as the file has it.
+    // (No installation read yet, no work file to keep: the file kinds are
+    // read by the program's start, not here.)
+    const long failures = road_failures();
+    const KeptFile work(file_kinds().system_file_read() ? kind_path("veskaro.dat", kind_work) : std::string());
+    c->handler(c->first == c->last ? c->argument : c->argument + code);
+    if (road_failures() != failures) {
+      const KeptFile::PutBack back = work.put_back();
+      if (back.back == KeptFile::Back::failed)
+        errormessage("Work file not put back", "The work file " + absolute_path(work.path()) +
+                                                   " could not be put back as it stood before this command: " +
+                                                   back.reason + ".");
+      if (back.back == KeptFile::Back::restored) {
+        baslod(0, 0);
+        set_analysis_status();
+      }
+    }
+  }
   if (c->mustanal && d.mustanal) d.mustanal();
   if (c->redraw && d.redraw) d.redraw();
   return true;

@@ -6,6 +6,7 @@
 
 #include "base/replace_file.hpp"
 #include "job/files.hpp"
+#include "job/session.hpp"
 #include "model/loading_order.hpp"
 #include "platform/host.hpp"
 #include "records/job.hpp"
@@ -139,6 +140,7 @@ bool analysis_road(const RoadSteps& steps) {
   // Leave the job as the work file has it: a pass number in the type of
   // design must not outlive the road.
   const auto give_up = [&](bool reread = true) {
+    note_road_failed();
     if (reread) steps.baslod(0, 0);
     return false;
   };

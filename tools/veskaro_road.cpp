@@ -152,6 +152,7 @@
 #include <system_error>
 
 #include "base/fortran.hpp"
+#include "base/kept_file.hpp"
 #include "base/replace_file.hpp"
 #include "design/bar_choice.hpp"
 #include "design/csv_export.hpp"
@@ -292,19 +293,9 @@ Installation installed_in(const fs::path& dir) {
 // file meanwhile.
 class WorkFileKept {
  public:
-  WorkFileKept() : path_(vk::kind_path("veskaro.dat", vk::kind_work)) {
-    if (path_.empty()) return;
-    // The command may change directory before it ends.
-    path_ = vk::absolute_path(path_);
-    std::error_code ec;
-    existed_ = fs::exists(fs::symlink_status(path_, ec));
-    known_ = !existed_ || vk::read_whole_file(path_, before_);
-  }
-  explicit WorkFileKept(std::string path) : path_(std::move(path)) {
-    std::error_code ec;
-    existed_ = fs::exists(fs::symlink_status(path_, ec));
-    known_ = !existed_ || vk::read_whole_file(path_, before_);
-  }
+  WorkFileKept() : WorkFileKept(vk::kind_path("veskaro.dat", vk::kind_work)) {}
+  // The command may change directory before it ends.
+  explicit WorkFileKept(const std::string& path) : file_(path.empty() ? path : vk::absolute_path(path)) {}
   WorkFileKept(const WorkFileKept&) = delete;
   WorkFileKept& operator=(const WorkFileKept&) = delete;
   // A command ended by a panel only a person could answer fails too.
@@ -319,35 +310,25 @@ class WorkFileKept {
     return status;
   }
   void put_back() {
-    if (path_.empty() || !known_) return;
-    std::error_code ec;
-    const bool exists = fs::exists(fs::symlink_status(path_, ec));
-    std::string now;
-    if (!existed_) {
-      if (!exists) return;
-      if (fs::remove(path_, ec))
-        std::printf("veskaro-road: the work file %s this command made was removed again\n",
-                    vk::absolute_path(path_).c_str());
-      else
-        std::printf("veskaro-road: the work file %s this command made could not be removed (%s)\n",
-                    vk::absolute_path(path_).c_str(), ec.message().c_str());
-      return;
+    const vk::KeptFile::PutBack back = file_.put_back();
+    const std::string path = vk::absolute_path(file_.path());
+    switch (back.back) {
+      case vk::KeptFile::Back::unchanged: break;
+      case vk::KeptFile::Back::removed:
+        std::printf("veskaro-road: the work file %s this command made was removed again\n", path.c_str());
+        break;
+      case vk::KeptFile::Back::restored:
+        std::printf("veskaro-road: the work file %s was put back as it stood before this command\n", path.c_str());
+        break;
+      case vk::KeptFile::Back::failed:
+        std::printf("veskaro-road: the work file %s could not be put back as it stood before this command (%s)\n",
+                    path.c_str(), back.reason.c_str());
+        break;
     }
-    if (exists && vk::read_whole_file(path_, now) && now == before_) return;
-    const vk::Replaced back = vk::replace_file(path_, before_);
-    if (back)
-      std::printf("veskaro-road: the work file %s was put back as it stood before this command\n",
-                  vk::absolute_path(path_).c_str());
-    else
-      std::printf("veskaro-road: the work file %s could not be put back as it stood before this command (%s)\n",
-                  vk::absolute_path(path_).c_str(), back.reason.c_str());
   }
 
  private:
-  std::string path_;
-  std::string before_;
-  bool existed_ = false;
-  bool known_ = false;  // before_ holds the file (or there was none)
+  vk::KeptFile file_;
   int unwinding_ = std::uncaught_exceptions();
 };
 
