@@ -132,6 +132,10 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
       u.group = g.name;
       u.sagging = sagging;
       for (int s : sections) {
+        // A section within a fillet or haunch stands on more depth than
+        // the member's own: its moment, however large, shows nothing of
+        // what the bars carry where the member is at its own thickness.
+        if (std::find(own.begin(), own.end(), s) == own.end()) continue;
         const float m = signed_moment(s, k, sagging);
         if (u.section == 0 || std::fabs(m) > std::fabs(u.checked)) {
           u.section = s;
@@ -158,8 +162,11 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
 std::string uncovered_moment_line(const UncoveredMoment& u) {
   const std::string node = std::to_string(u.node);
   std::string line = u.group + "'s largest " + (u.sagging ? "sagging" : "hogging") + " moment, " +
-                     kNm(u.moment, true) + " kNm at node " + node + ", lies at no design section (largest checked " +
-                     kNm(u.checked, true) + " at section " + std::to_string(u.section) + ") and ";
+                     kNm(u.moment, true) + " kNm at node " + node + ", lies at no design section (" +
+                     (u.section == 0 ? std::string("none of its sections is at the member's own thickness")
+                                     : "largest checked " + kNm(u.checked, true) + " at section " +
+                                           std::to_string(u.section)) +
+                     ") and ";
   const std::string not_shown =
       ": the design is not shown to pass; add a design section at node " + node + " (Section > Select sections for design)";
   // Sections placed afresh hold no bars until they are given some: no

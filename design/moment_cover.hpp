@@ -9,7 +9,9 @@
 // the largest moment over the group's nodes that stand at the member's own
 // thickness (outside its fillets and haunches, where the section is the one
 // the bars are designed on) is set against the largest moment of that sign
-// at the group's design sections.  When it is larger, it is set against
+// at the group's design sections that stand at that thickness too (a
+// section within a fillet or haunch carries more moment on more depth, and
+// shows nothing of the member beyond it).  When it is larger, it is set against
 // the factored capacity that the group's sections' bars for the face it
 // loads give on the depth at that node: the weakest of them, since which
 // section's bars run there is not known.  Over that capacity the design is
@@ -26,14 +28,15 @@ struct UncoveredMoment {
   int node = 0;           // where the moment stands
   bool sagging = true;    // inside face in tension (positive moment)
   float moment = 0;       // kNm, signed
-  int section = 0;        // the design section of the group with the largest moment of that sign
+  int section = 0;        // the group's design section at the member's own thickness with the largest
+                          // moment of that sign; 0 when none of its sections is at that thickness
   float checked = 0;      // its moment, kNm, signed
   float capacity = 0;     // factored capacity of that face at the node, kNm
   bool exceeds() const;   // |moment| over the capacity
 };
 
 // The moments of result case k (the envelope the bending check formed)
-// larger than every design section's of their group and sign, one per
+// larger than every own-thickness design section's of their group and sign, one per
 // group and sign at most, in the order of the groups; with the job's bars
 // as they stand.  Groups without a design section are left to the rule
 // that names them.

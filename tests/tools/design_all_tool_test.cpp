@@ -460,9 +460,13 @@ TEST(DesignFindingsTool, BoxWhoseLargestMomentIsAtNoDesignSection) {
   const int section = static_cast<int>(said(r.out, start, " at section "));
   const double capacity = said(r.out, start, ") and exceeds the ");
   EXPECT_NE(r.out.find("(Section > Select sections for design)"), std::string::npos) << r.out;
-  // Said before the sheet's window is left, and in the bending report.
-  EXPECT_NE(r.err.find("Part of the unit not checked: The base slab's largest sagging moment"), std::string::npos)
+  // Said before the sheet's window is left (after the legs' and the top
+  // slab's hogging moments at their fillets' ends, which the sections in
+  // the fillets do not check either), and in the bending report.
+  EXPECT_NE(r.err.find("Part of the unit not checked: The left leg's largest hogging moment, "), std::string::npos)
       << r.err;
+  EXPECT_NE(r.err.find("\nthe top slab's largest hogging moment, "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\nthe base slab's largest sagging moment, +"), std::string::npos) << r.err;
   EXPECT_NE(slurp(j.dir / "Bending-Report.txt").find(" The base slab's largest sagging moment, +"), std::string::npos);
 
   // The moment is the envelope's at that node, the base slab's largest
@@ -562,6 +566,91 @@ TEST(DesignFindingsTool, LegCoverMovesTheLegsCriticalLocationsAndLowersTheirCapa
   const std::vector<double> capacity = section_values(slurp(j.dir / "Bending-Report.txt"), 2, "Factored capac.=");
   ASSERT_EQ(capacity.size(), 2u);
   for (double c : capacity) EXPECT_NEAR(c, 29.39, 0.01);
+}
+
+// The work file with its design sections replaced by `nodes`, each with
+// 10 N12 on both faces.
+std::string with_sections(const std::string& job, const std::vector<int>& nodes) {
+  const std::string head = " Number 0f Design Sections\n";
+  const std::size_t at = job.find(head);
+  EXPECT_NE(at, std::string::npos);
+  std::size_t end = job.find('\n', at + head.size()) + 1;
+  for (std::size_t k = design_sections(job).size(); k > 0; --k) end = job.find('\n', end) + 1;
+  std::string block = head + " " + std::to_string(nodes.size()) + "\n";
+  for (int n : nodes) block += " " + std::to_string(n) + " 10 12.0 10 12.0\n";
+  return job.substr(0, at) + block + job.substr(end);
+}
+
+// A leg's largest hogging moment at its own thickness stands at the end of
+// the base fillet (node 3), where no design section is; the leg's sections
+// are one in the fillet (node 2, the base slab's face: more moment on more
+// depth) and one at the critical location and above.  The fillet section's
+// larger moment does not check the thinner leg beyond it: the run names
+// node 3 against the leg's own-thickness sections and the capacity their
+// 10 N12 give on the leg's own thickness, worked by hand,
+//   phi Mu = 0.8 x 1100 x 500 x d x (1 - 0.6 x 1100 x 500 / (1200 x d x 40)),
+// d = t - 30 - 6: 91.1 kNm on the U's 250 mm legs, 80.1 on the box's 225.
+TEST(DesignFindingsTool, LegMomentAtTheFilletEndIsCheckedOnTheLegsThickness) {
+  struct Case {
+    const char* unit;
+    std::vector<std::pair<const char*, const char*>> values;
+    std::vector<int> sections;
+    int own_section;  // the leg's own-thickness section with the largest hogging moment
+    double capacity;  // by hand, above
+  };
+  const Case cases[] = {
+      {"U 3.6 x 2.4 m with a drop-on slab under 3.0 m",
+       {{"Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "2"}, {"Type of Struct (1=MONOLITHIC  2=DROPIN)", "2"},
+        {"Veskaro height (base-u/s) m", "2.4"}, {"Width  (inside of legs)   m", "3.6"},
+        {"Width at bottom of leg (mm)", "250.0"}, {"Thickness of leg       (mm)", "250.0"},
+        {"Width at top of leg    (mm)", "250.0"}, {"Thickness of top slab  (mm)", "300.0"},
+        {"Thickns of dropin panel(mm)", "300.0"}, {"Number of nodes along base ", "29"},
+        {"Number of nodes along legs ", "11"}, {"Number of nodes along slab ", "11"},
+        {"Depth of fill (m)          ", "3.0"}, {"Number of design lanes                  ", "3"}},
+       {2, 4, 7, 10, 12, 14, 18, 22, 24, 26, 29, 32, 34, 37, 39, 51, 63, 65},
+       4,
+       91.1},
+      {"box 3.0 x 1.8 m under 0.6 m",
+       {{"Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "3"}, {"Veskaro height (base-u/s) m", "1.8"},
+        {"Width  (inside of legs)   m", "3.0"}, {"Width at bottom of leg (mm)", "225.0"},
+        {"Thickness of leg       (mm)", "225.0"}, {"Width at top of leg    (mm)", "225.0"},
+        {"Thickness of top slab  (mm)", "250.0"}, {"Number of nodes along base ", "25"},
+        {"Number of nodes along legs ", "9"}, {"Number of nodes along slab ", "11"},
+        {"Depth of fill (m)          ", "0.6"}, {"Number of design lanes                  ", "2"}},
+       {2, 4, 7, 10, 12, 15, 16, 20, 24, 25, 28, 30, 33, 36, 38, 41, 43, 53, 63, 65},
+       4,
+       80.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    const Job j("highway");
+    std::string job = j.work();
+    for (const auto& [label, value] : c.values) job = with_value(job, label, value);
+    j.write(with_sections(job, c.sections));
+    const Ran r = j.design();
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    const std::string start = "the left leg's largest hogging moment, ";
+    ASSERT_NE(r.out.find(start), std::string::npos) << r.out;
+    const double moment = said(r.out, start, start);
+    EXPECT_EQ(static_cast<int>(said(r.out, start, " kNm at node ")), 3);
+    EXPECT_EQ(static_cast<int>(said(r.out, start, " at section ")), c.own_section);
+    EXPECT_NEAR(said(r.out, start, ") and exceeds the "), c.capacity, 0.05);
+    EXPECT_GT(std::fabs(moment), c.capacity);
+
+    // The envelope's moments: node 3's is the one named, above the
+    // own-thickness section's and below the fillet section's.
+    const std::string after = j.work();
+    ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", "all"}).status, 0);
+    std::map<int, double> hogging;
+    for (const auto& row : report_moments(slurp(j.dir / "jobs" / "report.csv")))
+      hogging[static_cast<int>(row[0])] = row[1];
+    EXPECT_NEAR(moment, hogging.at(3), 0.05);
+    EXPECT_NEAR(said(r.out, start, "(largest checked "), hogging.at(c.own_section), 0.05);
+    EXPECT_LT(hogging.at(2), moment);
+    // The fillet section passes bending on its depth; the design does not.
+    EXPECT_EQ(r.out.find("veskaro-road: bending: section 2 fails"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+  }
 }
 
 // A U (2.4 x 1.8 m, the highway job's sections) with two construction
