@@ -165,11 +165,11 @@ TEST_F(Choosers, ConstructionStagesOfAMultipleFillRunNameTheirFillsOverTheRange)
   ui.panel(2);
   selectconstr(stage, extra);
   EXPECT_EQ(stage, 2);
-  EXPECT_EQ(extra.rtrim(), "Construction layer 2 (0.15 to 1.35m)");
+  EXPECT_EQ(extra.rtrim(), "Construction layer 2 (0.15-1.35m)");
   EXPECT_EQ(shown(ui.panels.at(0)),
             (std::vector<std::string>{"1: Construction layer 1 (  0.0m) [21]",
-                                      "2: Construction layer 2 (0.15 to 1.35m) [21]",
-                                      "3: Construction layer 3 (0.30 to 2.70m) [21]", "7: Cancel [12]"}));
+                                      "2: Construction layer 2 (0.15-1.35m) [21]",
+                                      "3: Construction layer 3 (0.30-2.70m) [21]", "7: Cancel [12]"}));
   veslop = {};
 }
 
