@@ -104,7 +104,9 @@ std::vector<std::string> design_findings_lines(const DesignAllResult& r) {
     for (std::string& line : failure_lines(kSteps[k - 1].name, r.findings[k - 1])) out.push_back(std::move(line));
   for (std::string& line : stage_failure_lines(r.stages)) out.push_back(std::move(line));
   for (std::string& line : covered_moment_lines(r.findings[0])) out.push_back(std::move(line));
-  const std::string uncovered = moments_not_covered_text(r.findings[0]);
+  std::string uncovered = moments_not_covered_text(r.findings[0]);
+  for (const std::string& stage : stage_moments_not_covered(r.stages))
+    uncovered += (uncovered.empty() ? "" : "; and ") + stage;
   if (!r.stages_checked)
     if (std::string stages = construction_stages_line(); !stages.empty()) out.push_back(std::move(stages));
   const std::size_t failing = r.failing_sections().size();

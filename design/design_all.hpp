@@ -38,9 +38,9 @@ struct DesignAllResult {
   // The design sections that fail in at least one step or construction
   // stage, in order.
   std::vector<int> failing_sections() const;
-  // The bending step found a moment at no design section over what the
-  // sections' bars give there.
-  bool moment_not_covered() const { return findings[0].moment_not_covered(); }
+  // The bending step, or a construction stage, found a moment at no design
+  // section over what the sections' bars give there.
+  bool moment_not_covered() const { return findings[0].moment_not_covered() || stage_moment_not_covered(stages); }
 };
 
 // The result of the design-all run made last (the report command's

@@ -6,6 +6,7 @@
 #include "base/text.hpp"
 #include "design/check_services.hpp"
 #include "design/moment.hpp"
+#include "design/moment_cover.hpp"
 #include "design/report_file.hpp"
 #include "design/section_faces.hpp"
 #include "design/sections.hpp"
@@ -63,12 +64,21 @@ std::vector<StageFindings> check_construction_stages() {
       found.compare(i, outside_face, "M*", m.outside, "capacity", phi_out, FindingRule::above, 1, "kNm");
       found.compare(i, 0, "V*", V, "capacity", shear_capacity, FindingRule::above, 1, "kN");
     }
+    // A stage loads the unit otherwise than the design envelopes (a
+    // vehicle on little fill): its largest moment of a member may stand at
+    // a node no design section checks, as the bending check's may.
+    found.moments = uncovered_moments(envelope_case);
+    for (const UncoveredMoment& u : found.moments) {
+      rep.blank();
+      rep.text(as_sentence(uncovered_moment_line(u)));
+    }
     s.findings = found;
     out.push_back(std::move(s));
   }
   start_sheet_findings();
   // What fails, as the design run's closing lines say it.
-  const std::vector<std::string> failing = stage_failure_lines(out);
+  std::vector<std::string> failing = stage_failure_lines(out);
+  for (std::string& line : stage_moments_not_covered(out)) failing.push_back(std::move(line));
   if (!failing.empty()) rep.blank();
   for (const std::string& line : failing) rep.text(as_sentence(line));
   const bool written = rep.write(construction_report_name);
@@ -76,11 +86,31 @@ std::vector<StageFindings> check_construction_stages() {
   return out;
 }
 
+namespace {
+
+std::string stage_named(const StageFindings& s) {
+  return "construction stage " + std::to_string(s.stage) + (s.name.empty() ? std::string() : " (" + s.name + ")");
+}
+
+}  // namespace
+
+std::vector<std::string> stage_moments_not_covered(const std::vector<StageFindings>& stages) {
+  std::vector<std::string> out;
+  for (const StageFindings& s : stages)
+    for (const UncoveredMoment& u : s.findings.moments)
+      if (u.exceeds()) out.push_back(stage_named(s) + ": " + uncovered_moment_line(u));
+  return out;
+}
+
+bool stage_moment_not_covered(const std::vector<StageFindings>& stages) {
+  return std::any_of(stages.begin(), stages.end(),
+                     [](const StageFindings& s) { return s.findings.moment_not_covered(); });
+}
+
 std::vector<std::string> stage_failure_lines(const std::vector<StageFindings>& stages) {
   std::vector<std::string> out;
   for (const StageFindings& s : stages) {
-    const std::string which = "construction stage " + std::to_string(s.stage) +
-                              (s.name.empty() ? std::string() : " (" + s.name + ")");
+    const std::string which = stage_named(s);
     if (!s.checked) {
       out.push_back(which + " was not checked: its envelope was not formed; the design is not shown to pass");
       continue;

@@ -34,4 +34,14 @@ std::vector<StageFindings> check_construction_stages();
 // 90.2 kNm"), and one per stage that was not formed.
 std::vector<std::string> stage_failure_lines(const std::vector<StageFindings>& stages);
 
+// A stage's moment at no design section over what its group's sections'
+// bars give there (design/moment_cover.hpp), one line per stage and
+// moment: "construction stage 1 (...): the top slab's largest hogging
+// moment, -46.8 kNm at node 9, lies at no design section (largest checked
+// -33.3 at section 10) and exceeds the 42.2 kNm its sections' bars give
+// there: the design is not shown to pass; add a design section at node 9
+// (...)"; such a moment leaves the design not shown to pass.
+std::vector<std::string> stage_moments_not_covered(const std::vector<StageFindings>& stages);
+bool stage_moment_not_covered(const std::vector<StageFindings>& stages);
+
 }  // namespace vk

@@ -7,6 +7,7 @@
 #include "dialogs/panels.hpp"
 #include "dialogs/paste.hpp"
 #include "dialogs/tables.hpp"
+#include "job/fill_depths.hpp"
 #include "job/session.hpp"
 #include "job/workfile.hpp"
 #include "records/job.hpp"
@@ -126,13 +127,9 @@ bool fill_depths_fit() {
                  "The highest fill depth is below the lowest: the range would analyse one depth only");
     return false;
   }
-  int count = 1;
-  float d = veslop.fill_lowest;
-  do {
-    d += veslop.fill_increment;
-    ++count;
-  } while (d < veslop.fill_highest && count <= kMaxFillDepths);
-  if (count <= kMaxFillDepths) return true;
+  // Counted as the road steps through them, a step within 0.01 m of the
+  // highest depth being the highest.
+  if (multifill_depth_count() <= kMaxFillDepths) return true;
   errormessage("ERROR - Multiple fill analysis will create more than 10 iterations",
                "Increase the depth increment so the number of iterations is 10 orless");
   return false;

@@ -10,6 +10,22 @@
 
 namespace vk {
 
+namespace {
+
+// A step within this of the highest depth is the highest depth.
+constexpr float kSameDepth = 0.01f;
+
+bool reaches_highest(float d) {
+  return std::fabs(d - veslop.fill_highest) < kSameDepth || !(d < veslop.fill_highest);
+}
+
+}  // namespace
+
+float next_fill_depth(float depth) {
+  const float d = depth + veslop.fill_increment;
+  return reaches_highest(d) ? veslop.fill_highest : d;
+}
+
 void fillowset(std::span<float> depths, int& count) {
   count = 0;
   const float step = veslop.fill_increment;
@@ -24,7 +40,7 @@ void fillowset(std::span<float> depths, int& count) {
   if (!append(d)) return;
   for (;;) {
     d += step;
-    if (std::fabs(d - highest) < 0.01f || !(d < highest)) {
+    if (reaches_highest(d)) {
       append(highest);
       return;
     }
@@ -40,7 +56,7 @@ int multifill_depth_count() {
   float depth = veslop.fill_lowest;
   int count = 1;
   while (!(veslop.fill_highest <= depth) && count <= 100000) {
-    const float next = std::min(depth + step, veslop.fill_highest);
+    const float next = next_fill_depth(depth);
     if (!(next > depth)) return 100000;
     depth = next;
     ++count;

@@ -17,10 +17,16 @@ namespace vk {
 // stops when it is full (the fill dialog keeps a job within 10 depths).
 void fillowset(std::span<float> depths, int& count);
 
+// The depth after `depth` in a multiple-fill run: one increment on, or the
+// highest depth where that step lands within 0.01 m of it or passes it, so
+// that the road, the counts and the lists above take the same depths (a
+// range of 0.3 to 3.0 m by 0.3 m is ten depths, though ten single-precision
+// steps fall a hair short of 3.0).
+float next_fill_depth(float depth);
+
 // The number of fill depths the analysis road makes of the job's multiple
-// fill range (from the lowest in steps of the increment, each step kept
-// within the highest, until the highest is reached); 0 when multiple fills
-// are off or the increment is not above 0.
+// fill range (from the lowest by next_fill_depth until the highest is
+// reached); 0 when multiple fills are off or the increment is not above 0.
 int multifill_depth_count();
 
 // Why the job's multiple fill range cannot be analysed whole, or empty: a

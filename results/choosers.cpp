@@ -44,10 +44,25 @@ const char* flag_text(int flag) { return flag == 1 ? "1" : ""; }
 // the five the fill dialog offers lists what fits).
 int stage_rows() { return std::clamp(vesint.construction_layers + 1, 0, 6); }
 
+// A stage's fill in metres to two decimals, without blanks.
+std::string stage_fill(float depth) {
+  const std::string t = fio::f(depth, 8, 2);
+  return t.substr(t.find_first_not_of(' '));
+}
+
 // "Construction layer 1 (xxx.xm)" of layer L: L in column 20, the depth of
-// its fill, (L - 1) x step, in columns 23-27.
+// its fill, (L - 1) x step, in columns 23-27.  A multiple-fill run shares
+// each of its depths among the layers, not the job's single fill depth:
+// the stage's fills over the range are named, "Construction layer 2
+// (0.15-1.35m)" for two layers over 0.3 to 2.7 m (a row of the chooser
+// holds about 36 characters, "(12.50-25.00m)" too).
 Ftext<45> stage_text(int L) {
-  const float step = vesrel.fill_depth / std::max(1.0f, static_cast<float>(vesint.construction_layers));
+  const float layers = std::max(1.0f, static_cast<float>(vesint.construction_layers));
+  const float share = static_cast<float>(L - 1) / layers;
+  if (veslop.multifill_flag == 1 && L > 1)
+    return Ftext<45>("Construction layer " + fio::i(L, 1) + " (" + stage_fill(share * veslop.fill_lowest) + "-" +
+                     stage_fill(share * veslop.fill_highest) + "m)");
+  const float step = vesrel.fill_depth / layers;
   const Ftext<45> t = with_field("Construction layer 1 (xxx.xm)", 20, fio::i(L, 1));
   return with_field(std::string(t.view()), 23, fio::f(static_cast<float>(L - 1) * step, 5, 1));
 }

@@ -6,6 +6,7 @@
 
 #include "base/replace_file.hpp"
 #include "job/files.hpp"
+#include "job/fill_depths.hpp"
 #include "job/session.hpp"
 #include "model/loading_order.hpp"
 #include "platform/host.hpp"
@@ -193,7 +194,7 @@ bool analysis_road(const RoadSteps& steps) {
       maxilodfills();
       break;
     }
-    depth = std::min(depth + veslop.fill_increment, veslop.fill_highest);
+    depth = next_fill_depth(depth);
     posttofills(veslop_stores.fill_count);
   }
   return true;

@@ -74,6 +74,18 @@ TEST_F(DialogJob, FillItemsAtTheirPlaces) {
   EXPECT_EQ(work(), saved);
 }
 
+// Multiple fills 0.3 to 3.0 by 0.3 are ten depths, counted as the road
+// steps (its tenth step lands on 3.0 though single-precision steps reach
+// 2.9999998): accepted without a box.
+TEST_F(DialogJob, TenFillDepthsOfAnInexactStepAccepted) {
+  ui.panel(kOk, {{13, "1"}, {14, "0.3"}, {15, "3.0"}, {16, "0.3"}});
+  getfill();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.panels.size(), 1u);
+  EXPECT_EQ(veslop.multifill_flag, 1);
+  EXPECT_EQ(veslop.fill_highest, 3.0f);
+}
+
 // Multiple fills 0 to 10 by 1 would make 11 depths: the box, the panel
 // again with the values as typed; by 2 (6 depths) it is accepted.  Off,
 // no count is made.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "job/fill_depths.hpp"
@@ -51,6 +52,38 @@ TEST(FillDepths, ListedFromTheLowestToTheHighest) {
     const std::vector<float> got = listed(c.flag, c.lowest, c.highest, c.step);
     ASSERT_EQ(got.size(), c.expected.size());
     for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], c.expected[k], 1e-6f) << k;
+  }
+}
+
+// The road's steps, its count and the listed depths agree, a step within
+// 0.01 m of the highest depth being the highest: ten single-precision
+// steps of 0.3 from 0.3 reach 2.9999998, four of 0.6 reach 2.6999998.
+TEST(FillDepths, TheRoadStepsAsTheListAndCounts) {
+  struct Case {
+    float lowest, highest, step;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      {0.3f, 3.0f, 0.3f, {0.3f, 0.6f, 0.9f, 1.2f, 1.5f, 1.8f, 2.1f, 2.4f, 2.7f, 3.0f}},
+      {0.3f, 2.7f, 0.6f, {0.3f, 0.9f, 1.5f, 2.1f, 2.7f}},
+      {0.5f, 1.25f, 0.35f, {0.5f, 0.85f, 1.2f, 1.25f}},
+      {0.4f, 3.0f, 0.65f, {0.4f, 1.05f, 1.7f, 2.35f, 3.0f}},
+      {1.0f, 1.0f, 0.5f, {1.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lowest) + " to " + std::to_string(c.highest) + " by " + std::to_string(c.step));
+    const std::vector<float> list = listed(1, c.lowest, c.highest, c.step);
+    // The road's steps: from the lowest until the highest is reached.
+    std::vector<float> road{c.lowest};
+    while (!(c.highest <= road.back()) && road.size() < 20) road.push_back(next_fill_depth(road.back()));
+    ASSERT_EQ(road.size(), c.expected.size());
+    for (std::size_t k = 0; k < road.size(); ++k) EXPECT_NEAR(road[k], c.expected[k], 1e-5f) << k;
+    EXPECT_EQ(road.back(), c.highest);
+    EXPECT_EQ(multifill_depth_count(), static_cast<int>(c.expected.size()));
+    EXPECT_EQ(multifill_range_fault(), "");
+    if (c.lowest < c.highest) {
+      EXPECT_EQ(list, road);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "records/veslop.hpp"
 #include "results/choosers.hpp"
 #include "tests/support/scripted_ui.hpp"
 
@@ -148,6 +149,28 @@ TEST_F(Choosers, ConstructionStagesByLayerCount) {
     EXPECT_EQ(p.title.substr(0, static_cast<std::size_t>(p.title_length)), "Select construction stage to display");
   }
   for (int k = 2; k <= 6; ++k) EXPECT_TRUE(untouched(k));
+}
+
+// A multiple-fill run shares each of its depths among the layers, so a
+// stage's row names its fill over the range (two layers over 0.3 to 2.7 m:
+// stage 2 under 0.15 m at the lowest depth and 1.35 m at the highest), not
+// a share of the job's single fill depth, which the run does not analyse.
+TEST_F(Choosers, ConstructionStagesOfAMultipleFillRunNameTheirFillsOverTheRange) {
+  ScriptedUi ui;
+  vesint.construction_layers = 2;
+  vesrel.fill_depth = 1.0f;
+  veslop = {1, 0.3f, 2.7f, 0.6f};
+  int stage = -1;
+  Ftext<40> extra;
+  ui.panel(2);
+  selectconstr(stage, extra);
+  EXPECT_EQ(stage, 2);
+  EXPECT_EQ(extra.rtrim(), "Construction layer 2 (0.15-1.35m)");
+  EXPECT_EQ(shown(ui.panels.at(0)),
+            (std::vector<std::string>{"1: Construction layer 1 (  0.0m) [21]",
+                                      "2: Construction layer 2 (0.15-1.35m) [21]",
+                                      "3: Construction layer 3 (0.30-2.70m) [21]", "7: Cancel [12]"}));
+  veslop = {};
 }
 
 TEST_F(Choosers, AChosenStageCopiesItsFiveSubCases) {

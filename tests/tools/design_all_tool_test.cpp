@@ -1238,3 +1238,46 @@ TEST(DesignFindingsTool, AutoBarsWriteOnlyBarsThatCanBeBuilt) {
     EXPECT_NE(after.find(" 24.0 "), std::string::npos) << after;
   }
 }
+
+// The highway crown with two construction layers of the standard pair,
+// well reinforced (14 N16 on each face) but for the top slab's outside
+// face at sections 10 and 14, 6 N12: 660 mm2 at d = 200 - 30 - 6 = 164 mm,
+// f'c 40, fsy 500, b 1200, so 0.8 x 660 x 500 x 164 (1 - 0.6 x 660 x 500 /
+// (1200 x 164 x 40)) = 42.2 kNm.  Every design section passes every check
+// and every stage, but stage 1 (no fill, the vehicles on the slab) hogs
+// the slab at the fillet's end, node 9, which is no design section, more
+// than those bars give there (the design envelope there only -28.5 kNm).
+// The stage's moment there is named, as the construction command's own
+// envelope of stage 1 has it, and the design is not shown to pass.
+TEST(DesignFindingsTool, AConstructionStagesMomentAtNoDesignSectionIsChecked) {
+  const Job j("highway");
+  std::string job = with_value(j.work(), "Construction layer thickness (m)", "1.0");
+  job = with_value(job, "No. of constrn fill layers ", "2");
+  for (const auto& [n, line] : design_sections(job))
+    job = with_bars(job, n, n == 10 || n == 14 ? "6 12.0 14 16.0" : "14 16.0 14 16.0");
+  j.write(job);
+  const Ran r = j.design();
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  const std::string head = "construction stage 1 (Construction layer 1 (  0.0m)): the top slab's largest hogging "
+                           "moment, ";
+  const std::size_t at = r.out.find("veskaro-road: no section fails, but " + head);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+  EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+  double moment = 0;
+  std::istringstream(line.substr(line.find(head) + head.size())) >> moment;
+  EXPECT_NE(line.find(" kNm at node 9, lies at no design section (largest checked "), std::string::npos) << line;
+  EXPECT_NE(line.find(" at section 10) and exceeds the 42.2 kNm its sections' bars give there: the design is not "
+                      "shown to pass; add a design section at node 9"),
+            std::string::npos)
+      << line;
+  EXPECT_LT(moment, -42.2);
+  EXPECT_NE(slurp(j.dir / "Construction-Stages-Report.txt").find(" C" + head.substr(1)), std::string::npos);
+  // The construction command's envelope of stage 1 on an ultimate analysis.
+  ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", "1"}).status, 0);
+  ASSERT_EQ(road({j.dir.string(), "--case", "8", "--stage", "1"}).status, 0);
+  double stage_moment = 0;
+  for (const auto& row : report_moments(slurp(j.dir / "jobs" / "report.csv")))
+    if (static_cast<int>(row[0]) == 9) stage_moment = row[1];
+  EXPECT_NEAR(moment, stage_moment, 0.05);
+}

@@ -246,6 +246,30 @@ TEST_F(RoadChoices, MultipleFillRangeBeyondTheRunIsRefused) {
   EXPECT_NE(r.out.find(", 10 fill depths"), std::string::npos) << r.out;
 }
 
+// Each depth of a range is analysed once, the last step landing on the
+// highest depth even where single-precision steps fall a hair short of it:
+// 0.3 to 3.0 m by 0.3 m is ten depths (ten steps reach 2.9999998, which
+// must not add a depth 0.0000002 m above it, nor make the range "11 fill
+// depths, more than the 10 a run holds"), 0.3 to 2.7 m by 0.6 m five.
+TEST_F(RoadChoices, MultipleFillDepthsEachAnalysedOnce) {
+  struct Case {
+    const char* range;
+    const char* says;
+  };
+  const Case cases[] = {
+      {" 1 0.3 3.0 0.3", ", 10 fill depths"},
+      {" 1 0.3 2.7 0.6", ", 5 fill depths"},
+      {" 1 0.5 3.0 0.5", ", 6 fill depths"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    set_after(work, " Multiple fill flags (TOVRA only)", c.range);
+    const Ran r = run({"--case", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+}
+
 // 1000 mm2 per metre over the 1.2 m unit: 1200 mm2 of 12 mm bars (110 mm2
 // each) takes 11 bars (1210 mm2; 10 hold 1100) on every face of 8.
 // A multiple-fill job's construction stage: at every point the stage
