@@ -92,7 +92,8 @@ CheckEnd ended_by(int rows) { return rows > 0 ? CheckEnd::reported : CheckEnd::n
 
 }  // namespace
 
-void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments, bool stages_checked) {
+void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments, bool stages_checked,
+                           const std::vector<UncoveredShear>& shears) {
   const std::string unchecked = as_sentence(groups_without_design_section_text());
   if (!unchecked.empty()) {
     infomessage(kUncheckedCaption, unchecked + ": that part of the unit is not checked, and the design is not shown "
@@ -105,6 +106,8 @@ void tell_unchecked_groups(const std::vector<UncoveredMoment>& moments, bool sta
     text += (text.empty() ? "" : "\n") + stages + ".";
   for (const UncoveredMoment& u : moments)
     if (u.exceeds()) text += (text.empty() ? "" : "\n") + uncovered_moment_line(u) + ".";
+  for (const UncoveredShear& u : shears)
+    if (u.exceeds()) text += (text.empty() ? "" : "\n") + uncovered_shear_line(u) + ".";
   if (text.empty()) return;
   infomessage(kUncheckedCaption, as_sentence(text));
 }
@@ -157,12 +160,12 @@ CheckEnd run_check_session(const CheckSession& s, Attendance how) {
       infomessage("Bars not found", as_sentence(text) + ".");
     }
     // A part of the unit without a design section is checked nowhere on
-    // the sheet, and a moment at no design section may exceed what the
-    // bars give: said after the sheet is first shown, and again whenever
+    // the sheet, and a moment or shear at no design section may exceed
+    // what the bars give: said after the sheet is first shown, and again whenever
     // new bars or a new envelope change what the sheet found.
     if (person && (!told || chose_bars)) {
       told = true;
-      tell_unchecked_groups(sheet_findings().moments);
+      tell_unchecked_groups(sheet_findings().moments, false, sheet_findings().shears);
     }
     chose_bars = false;
     bool redraw = false;

@@ -105,6 +105,8 @@ std::vector<std::string> design_findings_lines(const DesignAllResult& r) {
   for (std::string& line : stage_failure_lines(r.stages)) out.push_back(std::move(line));
   for (std::string& line : covered_moment_lines(r.findings[0])) out.push_back(std::move(line));
   std::string uncovered = moments_not_covered_text(r.findings[0]);
+  if (const std::string shears = shears_not_covered_text(r.findings[1]); !shears.empty())
+    uncovered += (uncovered.empty() ? "" : "; and ") + shears;
   for (const std::string& stage : stage_moments_not_covered(r.stages))
     uncovered += (uncovered.empty() ? "" : "; and ") + stage;
   if (!r.stages_checked)
@@ -144,6 +146,13 @@ std::string moments_not_covered_text(const SheetFindings& f) {
   return text;
 }
 
+std::string shears_not_covered_text(const SheetFindings& f) {
+  std::string text;
+  for (const UncoveredShear& u : f.shears)
+    if (u.exceeds()) text += (text.empty() ? "" : "; and ") + uncovered_shear_line(u);
+  return text;
+}
+
 std::string construction_stages_line() {
   const ConstructionPlan plan = construction_plan();
   if (!plan.on) return {};
@@ -175,7 +184,8 @@ std::string design_all_step_name(int k) { return kSteps[k - 1].name; }
 std::string design_all_report_file(int k) { return kSteps[k - 1].file; }
 
 bool design_passes(const DesignAllResult& r) {
-  return r.ran && r.all_reported() && r.failing_sections().empty() && r.unchecked.empty() && !r.moment_not_covered();
+  return r.ran && r.all_reported() && r.failing_sections().empty() && r.unchecked.empty() && !r.moment_not_covered() &&
+         !r.shear_not_covered();
 }
 
 DesignVerdict whole_design_verdict() {
@@ -238,7 +248,7 @@ DesignAllResult designall(int mode, bool panel) {
   if (mode == 1 && panel) {
     // The panel's reports cover only the sections there are: a part of the
     // unit without one is told before the panel, as after a single check.
-    tell_unchecked_groups(r.findings[0].moments, r.stages_checked);
+    tell_unchecked_groups(r.findings[0].moments, r.stages_checked, r.findings[1].shears);
     designallmessage();
   }
   return r;

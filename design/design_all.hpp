@@ -41,6 +41,9 @@ struct DesignAllResult {
   // The bending step, or a construction stage, found a moment at no design
   // section over what the sections' bars give there.
   bool moment_not_covered() const { return findings[0].moment_not_covered() || stage_moment_not_covered(stages); }
+  // The shear step found a shear at no design section over what the
+  // sections' bars give there.
+  bool shear_not_covered() const { return findings[1].shear_not_covered(); }
 };
 
 // The result of the design-all run made last (the report command's
@@ -62,7 +65,9 @@ int designall_runs();
 // sections' bars cover it; over them, the closing line cannot say "all
 // sections pass" and names it instead ("no section fails, but the base
 // slab's largest sagging moment, ... : the design is not shown to pass
-// ...").  A job with construction layers gets one line per stage and
+// ...").  A shear at no design section over what its sections' bars give
+// there is named the same way (uncovered_shear_line), after the moments.
+// A job with construction layers gets one line per stage and
 // failing section (stage_failure_lines), or, when the stages were not
 // checked, the line that says so (construction_stages_line), before the
 // closing one.
@@ -73,6 +78,9 @@ std::vector<std::string> design_findings_lines(const DesignAllResult& r);
 // cover joined by "; and " (empty when there are none).
 std::vector<std::string> covered_moment_lines(const SheetFindings& f);
 std::string moments_not_covered_text(const SheetFindings& f);
+// Of a shear sheet's findings: the shears at no design section its
+// sections' bars do not cover joined by "; and " (empty when none).
+std::string shears_not_covered_text(const SheetFindings& f);
 
 // A job with construction loadings: the design checks' envelopes take the
 // loads in service only (no envelope takes the construction case), so the
@@ -103,7 +111,8 @@ DesignAllResult designall(int mode, bool panel = true);
 
 // Whether a design-all result shows the design to pass: every check
 // reported its sections, none fails, every member group of the unit holds
-// a design section and no moment at no design section exceeds its bars.
+// a design section and no moment or shear at no design section exceeds
+// its bars.
 bool design_passes(const DesignAllResult& r);
 
 // The whole design's verdict as the design checks give it at once, which

@@ -37,6 +37,10 @@ bool SheetFindings::moment_not_covered() const {
   return std::any_of(moments.begin(), moments.end(), [](const UncoveredMoment& u) { return u.exceeds(); });
 }
 
+bool SheetFindings::shear_not_covered() const {
+  return std::any_of(shears.begin(), shears.end(), [](const UncoveredShear& u) { return u.exceeds(); });
+}
+
 SheetFindings& sheet_findings() {
   static SheetFindings findings;
   return findings;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "design/moment_cover.hpp"
+#include "design/shear_cover.hpp"
 #include "design/report/posting.hpp"
 
 namespace vk {
@@ -49,6 +50,11 @@ struct SheetFindings {
   // leave the design not shown to pass.
   std::vector<UncoveredMoment> moments;
   bool moment_not_covered() const;
+  // The shear sheet's shears at no design section over what the group's
+  // sections' bars give there (design/shear_cover.hpp): each leaves the
+  // design not shown to pass.
+  std::vector<UncoveredShear> shears;
+  bool shear_not_covered() const;
 
   // One value of a section's row (of one face, or 0) against its limit;
   // kept when it fails.

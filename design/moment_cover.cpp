@@ -28,52 +28,11 @@ std::vector<float> end_areas(int node) {
   return out;
 }
 
-// The group's nodes at the member's own thickness: every member end there
-// as thin as the thinnest member end of the group (a fillet or haunch
-// thickens the ends within it; the node where it ends is at the member's
-// thickness on both sides).
-std::vector<int> nodes_at_own_thickness(const MemberGroup& g) {
-  float thinnest = 0;
-  bool any = false;
-  for (int node : g.nodes)
-    for (float a : end_areas(node))
-      if (!any || a < thinnest) {
-        thinnest = a;
-        any = true;
-      }
-  std::vector<int> out;
-  if (!any) return out;
-  for (int node : g.nodes) {
-    const std::vector<float> areas = end_areas(node);
-    if (areas.empty()) continue;
-    const bool own = std::all_of(areas.begin(), areas.end(), [&](float a) { return a <= thinnest * 1.0005f; });
-    if (own) out.push_back(node);
-  }
-  return out;
-}
-
 // The moment of one sign at a node of case k: positive sagging (inside
 // face), negative hogging (outside face), 0 when it has none of that sign.
 float signed_moment(int node, int k, bool sagging) {
   const SectionMoments m = section_moments(qvdatas.case_moment()(1, node, k), qvdatas.case_moment()(2, node, k));
   return sagging ? m.inside : m.outside;
-}
-
-// The node at the mirror image of `node` about the unit's centre line (the
-// middle of the nodes' extent across), 0 when no node stands there within
-// a millimetre.
-int mirror_node(int node) {
-  const auto& q = qvdatas;
-  if (q.node_count < 1) return 0;
-  float lo = q.node_xy(1, 1), hi = lo;
-  for (int i = 2; i <= q.node_count; ++i) {
-    lo = std::min(lo, q.node_xy(1, i));
-    hi = std::max(hi, q.node_xy(1, i));
-  }
-  const float x = lo + hi - q.node_xy(1, node), y = q.node_xy(2, node);
-  for (int i = 1; i <= q.node_count; ++i)
-    if (std::fabs(q.node_xy(1, i) - x) < 0.001f && std::fabs(q.node_xy(2, i) - y) < 0.001f) return i;
-  return 0;
 }
 
 // A design section at the node's mirror image that carries as large a
@@ -116,6 +75,40 @@ std::string kNm(float v, bool sign) {
 }
 
 }  // namespace
+
+std::vector<int> nodes_at_own_thickness(const MemberGroup& g) {
+  float thinnest = 0;
+  bool any = false;
+  for (int node : g.nodes)
+    for (float a : end_areas(node))
+      if (!any || a < thinnest) {
+        thinnest = a;
+        any = true;
+      }
+  std::vector<int> out;
+  if (!any) return out;
+  for (int node : g.nodes) {
+    const std::vector<float> areas = end_areas(node);
+    if (areas.empty()) continue;
+    const bool own = std::all_of(areas.begin(), areas.end(), [&](float a) { return a <= thinnest * 1.0005f; });
+    if (own) out.push_back(node);
+  }
+  return out;
+}
+
+int mirror_node(int node) {
+  const auto& q = qvdatas;
+  if (q.node_count < 1) return 0;
+  float lo = q.node_xy(1, 1), hi = lo;
+  for (int i = 2; i <= q.node_count; ++i) {
+    lo = std::min(lo, q.node_xy(1, i));
+    hi = std::max(hi, q.node_xy(1, i));
+  }
+  const float x = lo + hi - q.node_xy(1, node), y = q.node_xy(2, node);
+  for (int i = 1; i <= q.node_count; ++i)
+    if (std::fabs(q.node_xy(1, i) - x) < 0.001f && std::fabs(q.node_xy(2, i) - y) < 0.001f) return i;
+  return 0;
+}
 
 bool UncoveredMoment::exceeds() const { return std::fabs(moment) > capacity; }
 

@@ -23,6 +23,19 @@
 
 namespace vk {
 
+struct MemberGroup;
+
+// The group's nodes at the member's own thickness: every member end there
+// as thin as the thinnest member end of the group (a fillet or haunch
+// thickens the ends within it; the node where it ends is at the member's
+// thickness on both sides).
+std::vector<int> nodes_at_own_thickness(const MemberGroup& g);
+
+// The node at the mirror image of `node` about the unit's centre line (the
+// middle of the nodes' extent across), 0 when no node stands there within
+// a millimetre.
+int mirror_node(int node);
+
 struct UncoveredMoment {
   std::string group;      // "the base slab"
   int node = 0;           // where the moment stands

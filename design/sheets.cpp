@@ -18,6 +18,7 @@
 #include "design/section_faces.hpp"
 #include "design/sections.hpp"
 #include "design/shear.hpp"
+#include "design/shear_cover.hpp"
 #include "job/session.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -224,6 +225,14 @@ int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int
     sheet_findings().compare(i, 0, "V*", V, "capacity", capacity, FindingRule::above, 1, "kN");
   }
   place_sheet_count(rows, 5.6f, 6.9f - row_step * static_cast<float>(check_sheet_rows + 1));
+  // The shears of the envelope beyond the critical sections that no
+  // design section checks, over what the bars as the sheet leaves them
+  // give there.
+  sheet_findings().shears = uncovered_shears(k, code, beta_option);
+  if (!sheet_findings().shears.empty()) {
+    rep.blank();
+    for (const UncoveredShear& u : sheet_findings().shears) rep.text(as_sentence(uncovered_shear_line(u)));
+  }
   sheet_findings().report_written = rep.write(shear_report_name);
   // The report's shear rows: the design shear red when the capacity is
   // strictly smaller.

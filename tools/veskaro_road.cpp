@@ -701,7 +701,9 @@ int checks_status(int status, const ChecksDone& done) {
   if (status == 0 && done.all_reported && !unwritten_reports(done).empty()) status = 1;
   if (status != 0 || !done.all_reported) return 1;
   const vk::DesignAllResult& last = vk::last_designall();
-  return last.failing_sections().empty() && last.unchecked.empty() && !last.moment_not_covered() ? 0 : 3;
+  const bool passes = last.failing_sections().empty() && last.unchecked.empty() && !last.moment_not_covered() &&
+                      !last.shear_not_covered();
+  return passes ? 0 : 3;
 }
 
 // The end of a command that ran the design checks: a report file no check

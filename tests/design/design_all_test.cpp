@@ -96,6 +96,24 @@ TEST(DesignFindings, RulesAndLines) {
                 "face: the design is not shown to pass; add a design section at node 31 (Section > Select sections "
                 "for design)"});
   r.findings[0].moments = {};
+  // A shear at no design section over what the bars give there: named
+  // after the moments, and the design is not shown to pass.
+  r.findings[1].shears = {{"the top slab", 17, 175.6f, 152.3f}};
+  EXPECT_TRUE(r.shear_not_covered());
+  EXPECT_FALSE(design_passes(r));
+  EXPECT_EQ(design_findings_lines(r),
+            std::vector<std::string>{
+                "no section fails, but the top slab's shear, 175.6 kN at node 17, lies at no design section and "
+                "exceeds the 152.3 kN its sections' bars give there: the design is not shown to pass; add a design "
+                "section at node 17 (Section > Select sections for design)"});
+  r.findings[0].moments = {base};
+  base.capacity = 0.0f;
+  EXPECT_EQ(design_findings_lines(r).back().find("no section fails, but the base slab's largest hogging moment, "), 0u);
+  EXPECT_NE(design_findings_lines(r).back().find("; and the top slab's shear, 175.6 kN at node 17, "),
+            std::string::npos);
+  r.findings[0].moments = {};
+  r.findings[1].shears = {};
+  EXPECT_TRUE(design_passes(r));
   // A step that did not report its sections: the design is not shown to pass.
   r.ends[4] = CheckEnd::ended;
   EXPECT_EQ(design_findings_lines(r).back(),

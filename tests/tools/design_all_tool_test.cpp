@@ -527,6 +527,9 @@ TEST(DesignFindingsTool, DefaultJobsMomentsAtNoSectionCovered) {
     EXPECT_EQ(count(r.out, " lies at no design section"), count(r.out, " and is covered by the "));
     EXPECT_NE(r.out.find("veskaro-road: the left leg's largest sagging moment, +"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
+    // Every shear beyond the critical sections is within what the
+    // sections' bars give there: nothing is said of it.
+    EXPECT_EQ(r.out.find("'s shear, "), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find("Part of the unit not checked"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("construction stages"), std::string::npos) << r.out;
   }
@@ -650,6 +653,129 @@ TEST(DesignFindingsTool, LegMomentAtTheFilletEndIsCheckedOnTheLegsThickness) {
     // The fillet section passes bending on its depth; the design does not.
     EXPECT_EQ(r.out.find("veskaro-road: bending: section 2 fails"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+  }
+}
+
+// The largest design shear of each node of a report.csv: node, smallest
+// and largest moment, smallest and largest shear.
+std::map<int, double> report_shears(const std::string& csv) {
+  std::map<int, double> out;
+  std::istringstream in(csv);
+  for (std::string line; std::getline(in, line);) {
+    double node = 0, mmin = 0, mmax = 0, vmin = 0, vmax = 0;
+    char c1 = 0, c2 = 0, c3 = 0, c4 = 0;
+    if (std::istringstream(line) >> node >> c1 >> mmin >> c2 >> mmax >> c3 >> vmin >> c4 >> vmax && c1 == ',' &&
+        c2 == ',' && c3 == ',' && c4 == ',')
+      out[static_cast<int>(node)] = std::max(std::fabs(vmin), std::fabs(vmax));
+  }
+  return out;
+}
+
+// A slab's shear capacity falls away from its critical section faster
+// than its shear (Sm = 4 / (M/(0.7 V d) + 1) falls as the moment grows),
+// so a node beyond the critical section can carry more shear than its
+// bars give while every design section passes the shear check.  The run
+// names the node with the envelope's shear there and the capacity the
+// check's own rule gives there on the group's sections' bars (f'c 40,
+// b 1200, phi 0.7, AS1597.2 Appendix H, the envelope that gives the least
+// vuc), worked by hand:
+// - box 3.6 x 1.5 m, 250 mm legs, 300 mm slabs, under 0.3 m, the sections
+//   the model places afresh: top slab node 17, 0.40 m beyond the critical
+//   section 16; envelope 6, Mu 84.52 kNm, Vu 150.83 kN, Nu 33.73 kN;
+//   10 N12, d = 300 - 30 - 6 = 264, p = 1131 / (1200 x 264) = 0.003570,
+//   Mu / (0.7 Vu d) = 3.03, set to 3, Sm = 1,
+//   vb = (0.018334 + p) x 4.98 x sqrt(40) = 0.68989, Fd = 40/264 + 0.8 = 0.95152,
+//   x = Nu / (6 Vu) = 0.03727, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 0.96412,
+//   vuc = 0.68087, capacity 0.7 x 0.68087 x 1200 x 264 = 151.0 kN;
+// - U 1.5 x 1.2 m with a 175 mm drop-on slab under 0.3 m, the highway
+//   job's sections: top slab node 13, next to the critical section 12;
+//   envelope 8, Mu 54.61, Vu 116.30, Nu 24.89; 8 N12, d = 175 - 36 = 139,
+//   p = 905 / (1200 x 139) = 0.005424, ratio 4.83, set to 3, Sm = 1,
+//   vb = 0.74830, Fd = 1.08777, x = 0.03567, Fn = 0.96560, vuc = 0.84297,
+//   on dv = max(0.8 D, d) = 140: capacity 0.7 x 0.84297 x 1200 x 140 = 99.1 kN.
+// The box's design sections all pass shear, yet the design is not shown to
+// pass; with a design section at node 17 the shear check itself fails it.
+TEST(DesignFindingsTool, ShearBeyondTheCriticalSectionIsCheckedAtItsNode) {
+  struct Case {
+    const char* unit;
+    std::vector<std::pair<const char*, const char*>> values;
+    std::vector<int> sections;  // empty: the highway job's own
+    int node;
+    double capacity;  // by hand, above
+    bool sections_pass_shear;
+  };
+  const Case cases[] = {
+      {"box 3.6 x 1.5 m under 0.3 m",
+       {{"Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "3"}, {"Veskaro height (base-u/s) m", "1.5"},
+        {"Width  (inside of legs)   m", "3.6"}, {"Width at bottom of leg (mm)", "250.0"},
+        {"Thickness of leg       (mm)", "250.0"}, {"Width at top of leg    (mm)", "250.0"},
+        {"Thickness of top slab  (mm)", "300.0"}, {"Number of nodes along base ", "33"},
+        {"Number of nodes along legs ", "9"}, {"Number of nodes along slab ", "11"},
+        {"Depth of fill (m)          ", "0.3"}, {"Number of design lanes                  ", "3"}},
+       {4, 10, 16, 20, 24, 30, 36, 44, 57, 70},
+       17,
+       151.0,
+       true},
+      {"U 1.5 x 1.2 m with a drop-on slab under 0.3 m",
+       {{"Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "2"}, {"Type of Struct (1=MONOLITHIC  2=DROPIN)", "2"},
+        {"Veskaro height (base-u/s) m", "1.2"}, {"Width  (inside of legs)   m", "1.5"},
+        {"Thickness of top slab  (mm)", "200.0"}, {"Thickns of dropin panel(mm)", "175.0"},
+        {"Number of nodes along base ", "21"}, {"Number of nodes along legs ", "9"},
+        {"Number of nodes along slab ", "9"}, {"Depth of fill (m)          ", "0.3"},
+        {"Number of design lanes                  ", "2"}},
+       {},
+       13,
+       99.1,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    const Job j("highway");
+    std::string job = j.work();
+    for (const auto& [label, value] : c.values) job = with_value(job, label, value);
+    j.write(c.sections.empty() ? job : with_sections(job, c.sections));
+    const Ran r = j.design();
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+    const std::string start = "the top slab's shear, ";
+    ASSERT_NE(r.out.find(start), std::string::npos) << r.out;
+    EXPECT_EQ(count(r.out, start), 1) << r.out;
+    const double shear = said(r.out, start, start);
+    EXPECT_EQ(static_cast<int>(said(r.out, start, " kN at node ")), c.node);
+    const double capacity = said(r.out, start, " lies at no design section and exceeds the ");
+    EXPECT_NEAR(capacity, c.capacity, 0.05);
+    EXPECT_GT(shear, capacity);
+    EXPECT_NE(r.out.find(" kN its sections' bars give there: the design is not shown to pass; add a design section "
+                         "at node " +
+                         std::to_string(c.node) + " (Section > Select sections for design)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(slurp(j.dir / "Shear-Report.txt").find(" The top slab's shear, "), std::string::npos);
+    if (c.sections_pass_shear) {
+      EXPECT_EQ(r.out.find("veskaro-road: shear: section "), std::string::npos) << r.out;
+    }
+
+    // The shear named is the envelope's at that node.
+    const std::string after = j.work();
+    ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", "all"}).status, 0);
+    const std::map<int, double> shears = report_shears(slurp(j.dir / "jobs" / "report.csv"));
+    ASSERT_TRUE(shears.count(c.node));
+    EXPECT_NEAR(shear, shears.at(c.node), 0.05);
+
+    if (!c.sections_pass_shear) continue;
+    // A design section at the node, with the bars of its neighbour: the
+    // shear check fails it there, and the node's line is gone.
+    std::string bars;
+    for (const auto& [n, line] : design_sections(after))
+      if (n == c.sections[2]) bars = line;
+    ASSERT_FALSE(bars.empty());
+    j.write(with_section(after, c.node, bars));
+    const Ran again = j.design();
+    EXPECT_EQ(again.status, 3) << again.out << again.err;
+    EXPECT_EQ(again.out.find(start), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("veskaro-road: shear: section " + std::to_string(c.node) + " fails: V* "),
+              std::string::npos)
+        << again.out;
   }
 }
 

@@ -1,0 +1,162 @@
+#include "design/shear_cover.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/fortran.hpp"
+#include "base/text.hpp"
+#include "design/moment_cover.hpp"
+#include "design/report_file.hpp"
+#include "design/sections.hpp"
+#include "design/shear.hpp"
+#include "model/design_groups.hpp"
+#include "records/job.hpp"
+#include "records/qvdatas.hpp"
+
+namespace vk {
+
+namespace {
+
+// A design section's bars put at a node for as long as this lives: the
+// node made a design section holding section s's bars on both faces, so
+// that the shear check's own routines work the node as they work that
+// section (its depths, steel ratio and actions); the node's marks and bars
+// put back after.
+class SectionBarsAt {
+ public:
+  SectionBarsAt(int node, int section) : node_(node), was_section_(vesint.design_section(node)) {
+    for (int face : {outside_face, inside_face}) {
+      was_count_[face - 1] = vesint.bar_count(face, node);
+      was_diameter_[face - 1] = vesint.bar_diameter(face, node);
+      vesint.bar_count(face, node) = vesint.bar_count(face, section);
+      vesint.bar_diameter(face, node) = vesint.bar_diameter(face, section);
+    }
+    vesint.design_section(node) = 1;
+  }
+  ~SectionBarsAt() {
+    vesint.design_section(node_) = was_section_;
+    for (int face : {outside_face, inside_face}) {
+      vesint.bar_count(face, node_) = was_count_[face - 1];
+      vesint.bar_diameter(face, node_) = was_diameter_[face - 1];
+    }
+  }
+  SectionBarsAt(const SectionBarsAt&) = delete;
+  SectionBarsAt& operator=(const SectionBarsAt&) = delete;
+
+ private:
+  int node_;
+  int was_section_;
+  std::array<int, 2> was_count_{};
+  std::array<float, 2> was_diameter_{};
+};
+
+float shear_at(int node, int k) { return design_shear(qvdatas.case_shear()(1, node, k), qvdatas.case_shear()(2, node, k)); }
+
+float moment_at(int node, int k) {
+  return std::max(std::fabs(qvdatas.case_moment()(1, node, k)), std::fabs(qvdatas.case_moment()(2, node, k)));
+}
+
+float to_support_face(int node) {
+  float distance = 0.0f;
+  gettosupportface(node, distance);
+  return distance;
+}
+
+// The distance (m) from its support face of the group's critical shear
+// section nearest a support face; 0 when the group has none off the faces.
+float critical_distance(const MemberGroup& g) {
+  float least = 0.0f;
+  for (int node : g.nodes) {
+    if (node < 1 || node > 200 || vesint.critical_section(node) != 1) continue;
+    const float distance = to_support_face(node);
+    if (distance > 0.0f && (least == 0.0f || distance < least)) least = distance;
+  }
+  return least;
+}
+
+// A design section at the node's mirror image with as large a shear and
+// as large a moment (to the reports' tenth) checks the node: the shear
+// check there takes the same actions, the capacity no larger.
+bool checked_at_mirror(int node, int k) {
+  const int image = mirror_node(node);
+  return image != 0 && image != node && is_design_section(image) &&
+         shear_at(image, k) + 0.05f >= shear_at(node, k) && moment_at(image, k) + 0.05f >= moment_at(node, k);
+}
+
+// Whether a design section holds bars on either face (the shear check's
+// steel ratio takes the larger face).
+bool holds_bars(int section) {
+  for (int face : {outside_face, inside_face})
+    if (vesint.bar_count(face, section) > 0 && vesint.bar_diameter(face, section) > 0.0f) return true;
+  return false;
+}
+
+std::string kN(float v) { return std::string(trimmed(fio::f(v, 12, 1))); }
+
+}  // namespace
+
+bool UncoveredShear::exceeds() const { return !(std::fabs(shear) <= capacity); }
+
+std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option) {
+  std::vector<UncoveredShear> out;
+  const float L = vesrel.unit_length;
+  for (const MemberGroup& g : member_groups()) {
+    std::vector<int> sections;
+    for (int node : g.nodes)
+      if (is_design_section(node)) sections.push_back(node);
+    if (sections.empty()) continue;
+    // A section without bars is named by the bars' rule: its bars (none)
+    // stand for no bars that run anywhere, unless no section holds any.
+    std::vector<int> barred;
+    for (int s : sections)
+      if (holds_bars(s)) barred.push_back(s);
+    if (!barred.empty()) sections = barred;
+    const float critical = critical_distance(g);
+    UncoveredShear worst;
+    worst.group = g.name;
+    for (int node : nodes_at_own_thickness(g)) {
+      if (node > 200 || is_design_section(node)) continue;
+      const float distance = to_support_face(node);
+      if (!(distance > 0.0f) || checked_at_mirror(node, k)) continue;
+      const float V = shear_at(node, k);
+      bool any = false;
+      float weakest = 0.0f;
+      for (int s : sections) {
+        const SectionBarsAt bars(node, s);
+        // Without a critical section of its own the group's shear is
+        // checked from an effective depth off the support face.
+        float D = 0.0f, d = 0.0f;
+        getdepth(node, D, d);
+        if (distance + 0.0005f < (critical > 0.0f ? critical : d)) continue;
+        const ShearDepth sd = shear_depth(node, code);
+        float vuc = 0.0f, phi = 0.0f;
+        ReportFile silent = ReportFile::none();
+        getallowshear(node, code, vuc, k, phi, beta_option, silent);
+        const float capacity = concrete_shear_capacity(sd, phi, vuc, L);
+        // A capacity that is not a number is not shown to hold.
+        if (!any || !(capacity >= weakest)) weakest = capacity;
+        any = true;
+      }
+      if (!any || V <= weakest) continue;
+      // A later node is named for an excess larger by the reports' tenth:
+      // of mirror images the first.
+      if (worst.node == 0 || !(V - weakest <= worst.shear - worst.capacity + 0.05f)) {
+        worst.node = node;
+        worst.shear = V;
+        worst.capacity = weakest;
+      }
+    }
+    if (worst.node != 0) out.push_back(worst);
+  }
+  return out;
+}
+
+std::string uncovered_shear_line(const UncoveredShear& u) {
+  const std::string node = std::to_string(u.node);
+  return u.group + "'s shear, " + kN(u.shear) + " kN at node " + node + ", lies at no design section and exceeds the " +
+         kN(u.capacity) + " kN its sections' bars give there: the design is not shown to pass; add a design section "
+         "at node " + node + " (Section > Select sections for design)";
+}
+
+}  // namespace vk

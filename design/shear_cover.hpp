@@ -1,0 +1,51 @@
+// Whether the design sections cover every shear of the envelope: the shear
+// check sees only its sections, the critical ones about an effective depth
+// from the support faces and the midspans, while between them the capacity
+// can fall faster than the shear (a capacity that takes the section's
+// moment falls as the moment grows towards midspan), so a node beyond the
+// critical section can carry more shear than its bars allow while every
+// section passes.
+//
+// Per member group (each leg, the top slab, the base slab) with design
+// sections, every node at the member's own thickness (nodes_at_own_thickness,
+// design/moment_cover.hpp) that is no design section and lies at least as
+// far from its nearer support face (gettosupportface) as the group's
+// nearest critical shear section (or, in a group that has none, an
+// effective depth) is worked as the shear check works a section: V* and
+// the actions that act with it from case k, the capacity by the check's
+// own routine (getallowshear, shear_depth, concrete_shear_capacity) with
+// the bars of each of the group's design sections put at the node in turn,
+// the weakest kept, since which section's bars run there is not known.
+// Nodes nearer the support than the critical section are left, as the
+// shear check leaves them.  A node whose mirror image is a design section
+// with as large a shear and moment is checked there.  Over that capacity
+// the design is not shown to pass; within it nothing is said.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vk {
+
+struct UncoveredShear {
+  std::string group;   // "the top slab"
+  int node = 0;        // where the shear stands
+  float shear = 0;     // V*, kN
+  float capacity = 0;  // the weakest capacity the group's sections' bars give at the node, kN
+  bool exceeds() const;
+};
+
+// The shears of result case k over what the group's sections' bars give
+// at their node, under shear code `code` (AS3600 factors `beta_option`),
+// with the job's bars as they stand: per group the node of the largest
+// excess (V* less the capacity), in the order of the groups.  Groups
+// without a design section are left to the rule that names them.
+std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option);
+
+// "the top slab's shear, 175.6 kN at node 17, lies at no design section and
+// exceeds the 152.3 kN its sections' bars give there: the design is not
+// shown to pass; add a design section at node 17 (Section > Select
+// sections for design)".
+std::string uncovered_shear_line(const UncoveredShear& u);
+
+}  // namespace vk
