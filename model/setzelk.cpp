@@ -69,12 +69,15 @@ bool places_vehicle(LoadingBlock b) {
   }
 }
 
-// The sections of the top slab the searches place each vehicle for: the
-// fillet and haunch ends (key nodes within the slab), the critical shear
-// sections and the design sections, each taken at its distance from the
-// nearer end (the vehicle cases are made symmetric, so a section stands for
-// its mirror too); with the restraint of the slab's ends by the rest of
-// the frame.
+// The sections of the top slab the searches place each vehicle for, each
+// taken at its distance from the nearer end (the vehicle cases are made
+// symmetric, so a section stands for its mirror too): first the fillet and
+// haunch ends (key nodes within the slab), the critical shear sections and
+// the design sections; then, as many as the searches hold, the slab's other
+// nodes, whose moments and shears the design sets against the bars at no
+// design section (a shear beyond the critical section may exceed what the
+// bars give there, and is known only where a vehicle was placed for it);
+// with the restraint of the slab's ends by the rest of the frame.
 void set_slab_sections(int ut) {
   auto& g = getpre;
   const auto& se = vesnum.side_end;
@@ -82,21 +85,29 @@ void set_slab_sections(int ut) {
   const std::array<double, 8> restraint = slab_end_restraint(ut);
   for (int k = 1; k <= 8; ++k) g.end_restraint(k) = static_cast<float>(restraint[static_cast<std::size_t>(k - 1)]);
   const float L = g.slab_span;
-  std::vector<float> at;
+  std::vector<float> first, then;
   for (int i = se(2) + 1; i <= se(3) - 1 && i <= 200; ++i) {
     bool key = false;
     for (int k = 1; k <= 19; ++k) key = key || vesnum.key_node(k) == i;
-    if (!(key || vesint.design_section(i) == 1 || vesint.critical_section(i) == 1)) continue;
     const float x = side_position(2, i, ut);
     const float nearer = std::min(x, L - x);
-    if (nearer > 0.0f && std::isfinite(nearer)) at.push_back(nearer);
+    if (!(nearer > 0.0f && std::isfinite(nearer))) continue;
+    (key || vesint.design_section(i) == 1 || vesint.critical_section(i) == 1 ? first : then).push_back(nearer);
   }
+  // Distances within half a millimetre are one section.
+  std::vector<float> at;
+  const auto take = [&](std::vector<float> from) {
+    std::sort(from.begin(), from.end());
+    for (const float x : from) {
+      if (at.size() == static_cast<std::size_t>(max_slab_sections)) return;
+      if (std::any_of(at.begin(), at.end(), [&](float a) { return std::fabs(x - a) < 0.0005f; })) continue;
+      at.push_back(x);
+    }
+  };
+  take(std::move(first));
+  take(std::move(then));
   std::sort(at.begin(), at.end());
-  for (const float x : at) {
-    if (g.section_count > 0 && x - g.section_at(g.section_count) < 0.0005f) continue;
-    if (g.section_count == max_slab_sections) break;
-    g.section_at(++g.section_count) = x;
-  }
+  for (const float x : at) g.section_at(++g.section_count) = x;
 }
 
 std::vector<LoadingSlot> g_deck_order;

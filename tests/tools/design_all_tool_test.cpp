@@ -217,6 +217,13 @@ void bending_console_follows_report(const std::string& bending, const std::strin
   }
 }
 
+// What the railway default job's closing line says of the shear beyond its
+// top slab's critical section (worked by hand below).
+const std::string kRailwayNode11Shear =
+    "the top slab's shear, 118.9 kN at node 11, lies at no design section and exceeds the 114.8 kN its sections' "
+    "bars give there: the design is not shown to pass; add a design section at node 11 (Section > Select sections "
+    "for design)";
+
 // The railway default job fails bending at the top slab's midspan by three
 // quarters over its capacity (under Table G4's ultimate column with the
 // least side pressure, envelope 4), and cracks and stresses its
@@ -255,7 +262,16 @@ TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   EXPECT_NEAR(said(r.out, reo, "inside face steel stress "), fs, 0.1);
   EXPECT_NEAR(said(r.out, reo, "is at or over its limit "), job_number(job, " Maximum stress limit"), 1e-9);
 
-  EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
+  // The top slab's node 11, next to its critical section 10, carries more
+  // shear than its 8 N12 give there (the envelope's, with the vehicles
+  // placed for that node's shear; envelope 3's own actions Mu 84.10 kNm,
+  // Vu 118.89 kN, Nu 76.13 kN govern; AS1597.2 (2013), d = 200 - 30 - 6 =
+  // 164, p = 8 x 113.1 / (1200 x 164) = 0.004597,
+  // vb = (0.018334 + p) x 4.98 x sqrt(40) = 0.72226, M / (0.7 V d) = 6.16,
+  // set to 3, Sm = 1, Fd = 40 / 164 + 0.8 = 1.04390,
+  // x = Nu / (6 Vu) = 0.10673, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 0.90454,
+  // vuc = 0.83355, capacity 0.7 x 0.83355 x 1200 x 164 = 114.8 kN).
+  EXPECT_NE(r.out.find("veskaro-road: 4 sections fail; " + kRailwayNode11Shear + "\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("has no design section"), std::string::npos) << r.out;
   // The one change the checks make to the default job: the analysis type.
   EXPECT_NE(r.out.find("veskaro-road:   line 1038 (Analysis flag for AS1597 (0=Ultimate, 1=Service)): 0 -> 1\n"),
@@ -524,13 +540,21 @@ TEST(DesignFindingsTool, DefaultJobsMomentsAtNoSectionCovered) {
     const Job j(type);
     const Ran r = j.design();
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(count(r.out, " lies at no design section"), count(r.out, " and is covered by the "));
+    const bool railway = std::string(type) == "railway";
+    EXPECT_EQ(count(r.out, " lies at no design section ("), count(r.out, " and is covered by the "));
     EXPECT_NE(r.out.find("veskaro-road: the left leg's largest sagging moment, +"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
-    // Every shear beyond the critical sections is within what the
-    // sections' bars give there: nothing is said of it.
-    EXPECT_EQ(r.out.find("'s shear, "), std::string::npos) << r.out;
-    EXPECT_EQ(r.err.find("Part of the unit not checked"), std::string::npos) << r.err;
+    // The highway job's shears beyond the critical sections are within
+    // what the sections' bars give there, and nothing is said of them; the
+    // railway job's node 11 is not (above).
+    EXPECT_NE(r.out.find("veskaro-road: 4 sections fail" + (railway ? "; " + kRailwayNode11Shear : std::string()) + "\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(count(r.out, "'s shear, "), railway ? 1 : 0) << r.out;
+    // The notice of what the sections leave unchecked says the same.
+    EXPECT_EQ(r.err.find("Part of the unit not checked: The top slab's shear, 118.9 kN at node 11") != std::string::npos,
+              railway)
+        << r.err;
+    EXPECT_EQ(count(r.err, "Part of the unit not checked"), railway ? 1 : 0) << r.err;
     EXPECT_EQ(r.out.find("construction stages"), std::string::npos) << r.out;
   }
 }
@@ -681,12 +705,13 @@ std::map<int, double> report_shears(const std::string& csv) {
 // vuc), worked by hand:
 // - box 3.6 x 1.5 m, 250 mm legs, 300 mm slabs, under 0.3 m, the sections
 //   the model places afresh: top slab node 17, 0.40 m beyond the critical
-//   section 16; envelope 6, Mu 84.52 kNm, Vu 150.83 kN, Nu 33.73 kN;
+//   section 16; envelope 8, Mu 85.95 kNm, Vu 156.87 kN, Nu 35.04 kN;
 //   10 N12, d = 300 - 30 - 6 = 264, p = 1131 / (1200 x 264) = 0.003570,
-//   Mu / (0.7 Vu d) = 3.03, set to 3, Sm = 1,
+//   Mu / (0.7 Vu d) = 2.965, Sm = 4 / (2.965 + 1) = 1.0088,
 //   vb = (0.018334 + p) x 4.98 x sqrt(40) = 0.68989, Fd = 40/264 + 0.8 = 0.95152,
-//   x = Nu / (6 Vu) = 0.03727, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 0.96412,
-//   vuc = 0.68087, capacity 0.7 x 0.68087 x 1200 x 264 = 151.0 kN;
+//   x = Nu / (6 Vu) = 0.03723, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 0.96416,
+//   vuc = 0.68688, capacity 0.7 x 0.68688 x 1200 x 264 = 152.3 kN
+//   (the shear check's own at that node once it is a section);
 // - U 1.5 x 1.2 m with a 175 mm drop-on slab under 0.3 m, the highway
 //   job's sections: top slab node 13, next to the critical section 12;
 //   envelope 8, Mu 54.61, Vu 116.30, Nu 24.89; 8 N12, d = 175 - 36 = 139,
@@ -714,7 +739,7 @@ TEST(DesignFindingsTool, ShearBeyondTheCriticalSectionIsCheckedAtItsNode) {
         {"Depth of fill (m)          ", "0.3"}, {"Number of design lanes                  ", "3"}},
        {4, 10, 16, 20, 24, 30, 36, 44, 57, 70},
        17,
-       151.0,
+       152.3,
        true},
       {"U 1.5 x 1.2 m with a drop-on slab under 0.3 m",
        {{"Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "2"}, {"Type of Struct (1=MONOLITHIC  2=DROPIN)", "2"},

@@ -280,7 +280,12 @@ TEST_P(RoadEnvelopes, SummaryReportAndExportAfterEveryCheck) {
   const Ran r = run({"--report", "--csv"});
   // Every step done; both default jobs have sections that fail a check.
   ASSERT_EQ(r.status, 3) << r.out << r.err;
-  EXPECT_NE(r.out.find("veskaro-road: 4 sections fail\n"), std::string::npos) << r.out;
+  // The railway job's top slab carries more shear at node 11, beyond its
+  // critical section, than its bars give there.
+  EXPECT_NE(r.out.find(std::string("veskaro-road: 4 sections fail") +
+                       (std::string(GetParam().type) == "railway" ? "; the top slab's shear, 118.9 kN at node 11" : "\n")),
+            std::string::npos)
+      << r.out;
   // The export runs last.
   EXPECT_LT(r.out.find("summary report written"), r.out.find("case 15 exported"));
   const std::string html = slurp(dir / "Summary Output Report.htm");
