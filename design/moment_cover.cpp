@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
@@ -12,6 +14,7 @@
 #include "model/design_groups.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "records/vesnum.hpp"
 
 namespace vk {
 
@@ -76,7 +79,90 @@ std::string kNm(float v, bool sign) {
 
 }  // namespace
 
+bool member_tapers(const MemberGroup& g) {
+  if (g.slab) return false;
+  // Only the legs of a crown (on its footings or on a base slab) and of a U
+  // taper: a box's and a pin-jointed box's legs keep the thickness at their
+  // foot throughout.
+  const UnitType t = vesint.unit();
+  if (t != UnitType::crown && t != UnitType::u) return false;
+  // The leg's own line runs from its width at the foot to its width at the
+  // top less the haunch (the haunch thickens the leg above it).
+  const float foot = vesrel.leg_thickness_bottom, top = vesrel.leg_thickness_top - vesrel.haunch_width;
+  return std::fabs(top - foot) >= 0.5f;
+}
+
+namespace {
+
+// The member's own line over a group: the area (m2) straight along the side
+// distance, through `x0, a0` with gradient `slope`.
+struct OwnLine {
+  float x0 = 0, a0 = 0, slope = 0;
+  float at(float x) const { return a0 + slope * (x - x0); }
+};
+
+// The own line of a tapered member: fillets and haunches only thicken a
+// member, so its own line is an edge of the lower hull of the member ends'
+// areas over their side distances, and of the hull's edges the one of least
+// gradient (a fillet or haunch rises far more steeply than a leg tapers;
+// of two as gentle the longer).  False when the group has fewer than two
+// nodes with members.
+bool own_line(const MemberGroup& g, OwnLine& line) {
+  std::vector<std::pair<float, float>> points;  // side distance, least end area there
+  for (int node : g.nodes) {
+    const std::vector<float> areas = end_areas(node);
+    if (areas.empty()) continue;
+    points.emplace_back(vesnum.side_dist(node), *std::min_element(areas.begin(), areas.end()));
+  }
+  std::sort(points.begin(), points.end());
+  std::vector<std::pair<float, float>> hull;
+  for (const auto& p : points) {
+    if (!hull.empty() && p.first == hull.back().first) continue;  // the least area sorts first
+    // Drop the last vertex while it lies on or above the chord from the one
+    // before it to p.
+    while (hull.size() >= 2) {
+      const auto& a = hull[hull.size() - 2];
+      const auto& b = hull.back();
+      const double cross = double(b.first - a.first) * double(p.second - a.second) -
+                           double(b.second - a.second) * double(p.first - a.first);
+      if (cross > 0.0) break;
+      hull.pop_back();
+    }
+    hull.push_back(p);
+  }
+  if (hull.size() < 2) return false;
+  bool found = false;
+  float best_gradient = 0, best_length = 0;
+  for (std::size_t i = 1; i < hull.size(); ++i) {
+    const float length = hull[i].first - hull[i - 1].first;
+    const float slope = (hull[i].second - hull[i - 1].second) / length;
+    const float gradient = std::fabs(slope);
+    if (!found || gradient < best_gradient * 0.999f || (gradient <= best_gradient * 1.001f && length > best_length)) {
+      line = {hull[i - 1].first, hull[i - 1].second, slope};
+      best_gradient = gradient;
+      best_length = length;
+      found = true;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
 std::vector<int> nodes_at_own_thickness(const MemberGroup& g) {
+  std::vector<int> out;
+  OwnLine line;
+  if (member_tapers(g) && own_line(g, line)) {
+    // A tapered member: the nodes whose every member end lies on its own
+    // line, fillets and haunches standing above it.
+    for (int node : g.nodes) {
+      const std::vector<float> areas = end_areas(node);
+      if (areas.empty()) continue;
+      const float own = line.at(vesnum.side_dist(node));
+      if (std::all_of(areas.begin(), areas.end(), [&](float a) { return a <= own * 1.0005f; })) out.push_back(node);
+    }
+    return out;
+  }
   float thinnest = 0;
   bool any = false;
   for (int node : g.nodes)
@@ -85,7 +171,6 @@ std::vector<int> nodes_at_own_thickness(const MemberGroup& g) {
         thinnest = a;
         any = true;
       }
-  std::vector<int> out;
   if (!any) return out;
   for (int node : g.nodes) {
     const std::vector<float> areas = end_areas(node);
@@ -120,32 +205,48 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
       if (is_design_section(node)) sections.push_back(node);
     if (sections.empty()) continue;
     const std::vector<int> own = nodes_at_own_thickness(g);
+    const bool tapers = member_tapers(g);
     for (bool sagging : {true, false}) {
       UncoveredMoment u;
       u.group = g.name;
       u.sagging = sagging;
+      const int face = sagging ? inside_face : outside_face;
+      // On a member of one thickness the moments compare as they stand; on
+      // a tapered one each is taken over the capacity the weakest bars give
+      // on the depth where it stands, so that a smaller moment on a thinner
+      // depth is not passed over (where no section holds bars on the face
+      // there is no capacity to take it over, and the moments compare).
+      const bool by_use = tapers && face_capacity_at(sections.front(), sections, face) > 0.0f;
+      const auto measure = [&](int node, float m) {
+        return by_use ? std::fabs(m) / face_capacity_at(node, sections, face) : std::fabs(m);
+      };
+      float checked = 0, largest = 0;
       for (int s : sections) {
         // A section within a fillet or haunch stands on more depth than
         // the member's own: its moment, however large, shows nothing of
         // what the bars carry where the member is at its own thickness.
         if (std::find(own.begin(), own.end(), s) == own.end()) continue;
         const float m = signed_moment(s, k, sagging);
-        if (u.section == 0 || std::fabs(m) > std::fabs(u.checked)) {
+        const float v = measure(s, m);
+        if (u.section == 0 || v > checked) {
           u.section = s;
           u.checked = m;
+          checked = v;
         }
       }
       for (int node : own) {
         if (is_design_section(node)) continue;
         const float m = signed_moment(node, k, sagging);
         if (checked_at_mirror(node, k, sagging, m)) continue;
-        if (std::fabs(m) > std::fabs(u.checked) && std::fabs(m) > std::fabs(u.moment)) {
+        const float v = measure(node, m);
+        if (v > checked && v > largest) {
           u.node = node;
           u.moment = m;
+          largest = v;
         }
       }
       if (u.node == 0) continue;
-      u.capacity = face_capacity_at(u.node, sections, sagging ? inside_face : outside_face);
+      u.capacity = face_capacity_at(u.node, sections, face);
       out.push_back(u);
     }
   }

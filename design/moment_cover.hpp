@@ -11,7 +11,11 @@
 // the bars are designed on) is set against the largest moment of that sign
 // at the group's design sections that stand at that thickness too (a
 // section within a fillet or haunch carries more moment on more depth, and
-// shows nothing of the member beyond it).  When it is larger, it is set against
+// shows nothing of the member beyond it).  On a tapered leg the member's
+// own thickness is its straight line from foot to top, and the moments
+// compare by their use of the capacity below at their own depths (the
+// largest is the one that uses most), since a smaller moment on a thinner
+// depth may use more of it.  When it is larger, it is set against
 // the factored capacity that the group's sections' bars for the face it
 // loads give on the depth at that node: the weakest of them, since which
 // section's bars run there is not known.  Over that capacity the design is
@@ -25,10 +29,16 @@ namespace vk {
 
 struct MemberGroup;
 
+// Whether the group is a leg that tapers: a crown's or a U's leg whose
+// width at the foot differs from its width at the top less the haunch.
+bool member_tapers(const MemberGroup& g);
+
 // The group's nodes at the member's own thickness: every member end there
 // as thin as the thinnest member end of the group (a fillet or haunch
 // thickens the ends within it; the node where it ends is at the member's
-// thickness on both sides).
+// thickness on both sides).  On a tapered leg, every member end there on the
+// leg's own straight line between its foot and its top, the fillet and the
+// haunch standing above it.
 std::vector<int> nodes_at_own_thickness(const MemberGroup& g);
 
 // The node at the mirror image of `node` about the unit's centre line (the

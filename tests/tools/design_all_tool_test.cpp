@@ -596,15 +596,15 @@ TEST(DesignFindingsTool, LegCoverMovesTheLegsCriticalLocationsAndLowersTheirCapa
 }
 
 // The work file with its design sections replaced by `nodes`, each with
-// 10 N12 on both faces.
-std::string with_sections(const std::string& job, const std::vector<int>& nodes) {
+// `bars` on both faces (10 N12 unless said).
+std::string with_sections(const std::string& job, const std::vector<int>& nodes, const std::string& bars = "10 12.0") {
   const std::string head = " Number 0f Design Sections\n";
   const std::size_t at = job.find(head);
   EXPECT_NE(at, std::string::npos);
   std::size_t end = job.find('\n', at + head.size()) + 1;
   for (std::size_t k = design_sections(job).size(); k > 0; --k) end = job.find('\n', end) + 1;
   std::string block = head + " " + std::to_string(nodes.size()) + "\n";
-  for (int n : nodes) block += " " + std::to_string(n) + " 10 12.0 10 12.0\n";
+  for (int n : nodes) block += " " + std::to_string(n) + " " + bars + " " + bars + "\n";
   return job.substr(0, at) + block + job.substr(end);
 }
 
@@ -677,6 +677,79 @@ TEST(DesignFindingsTool, LegMomentAtTheFilletEndIsCheckedOnTheLegsThickness) {
     // The fillet section passes bending on its depth; the design does not.
     EXPECT_EQ(r.out.find("veskaro-road: bending: section 2 fails"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+  }
+}
+
+// A crown's tapered leg: its own thickness runs straight from the width at
+// its foot to the width at its top, so every leg node below the fillet is
+// at the leg's own thickness, each at its own depth, and the sections there
+// check it.  The highway crown 2.4 x 1.5 m, 200 mm slab, 150 x 150 fillets,
+// every section 6 N12 on both faces, the legs' critical sections among
+// them and none at the fillet's start (the leg's top on its own line),
+// where its largest hogging moment stands.  The run names that node
+// against the section of the most use (the moment over what the bars give
+// on the section's own depth) and the capacity the bars give on the
+// node's own depth, worked by hand with the rectangular stress block
+// (As = 6 x 110 = 660 mm2, fsy 500, f'c 40, b 1200, phi 0.8):
+// - widening upwards, 175 mm at the foot to 250 at the top, 5 nodes along
+//   the legs, 3.0 m of fill: node 5 on 250 mm, d = 250 - 30 - 6 = 214,
+//     phi Mu = 0.8 x 660 x 500 x 214 x (1 - 0.6 x 660 x 500 / (1200 x 214 x 40))
+//            = 0.8 x 70.62 x 0.98072 = 55.4 kNm;
+//   checked at section 4 (1.136 m up, 238.3 mm);
+// - narrowing upwards, 250 mm at the foot to 175 at the top, 9 nodes, 1.0
+//   m of fill: node 9 on 175 mm, d = 139,
+//     phi Mu = 0.8 x 660 x 500 x 139 x (1 - 0.6 x 660 x 500 / (1200 x 139 x 40))
+//            = 0.8 x 45.87 x 0.97032 = 35.6 kNm;
+//   checked at section 8 (1.211 m up, 182.5 mm).
+// Only the foot (the first) or only the top (the second) is as thin as
+// the leg's thinnest end, and the nodes between them were left unseen.
+TEST(DesignFindingsTool, TaperedLegMomentIsCheckedOnItsOwnDepth) {
+  struct Case {
+    const char* unit;
+    const char* foot;
+    const char* top;
+    const char* nodes;
+    const char* fill;
+    std::vector<int> sections;
+    int node;         // the leg's top on its own line
+    int own_section;  // the leg's section of the most use
+    double capacity;  // by hand, above
+  };
+  const Case cases[] = {
+      {"widening upwards", "175.0", "250.0", "5", "3.0", {1, 2, 4, 6, 10, 12, 14, 18, 20, 22}, 5, 4, 55.4},
+      {"narrowing upwards", "250.0", "175.0", "9", "1.0", {1, 2, 8, 10, 12, 14, 16, 18, 20, 22, 24, 30, 31}, 9, 8, 35.6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    const Job j("highway");
+    std::string job = j.work();
+    job = with_value(job, "Width at bottom of leg (mm)", c.foot);
+    job = with_value(job, "Thickness of leg       (mm)", c.foot);
+    job = with_value(job, "Width at top of leg    (mm)", c.top);
+    job = with_value(job, "Number of nodes along legs ", c.nodes);
+    job = with_value(job, "Depth of fill (m)          ", c.fill);
+    j.write(with_sections(job, c.sections, "6 12.0"));
+    const Ran r = j.design();
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+    const std::string start = "the left leg's largest hogging moment, ";
+    ASSERT_NE(r.out.find(start), std::string::npos) << r.out;
+    const double moment = said(r.out, start, start);
+    EXPECT_EQ(static_cast<int>(said(r.out, start, " kNm at node ")), c.node);
+    EXPECT_EQ(static_cast<int>(said(r.out, start, " at section ")), c.own_section);
+    const double capacity = said(r.out, start, ") and exceeds the ");
+    EXPECT_NEAR(capacity, c.capacity, 0.05);
+    EXPECT_GT(std::fabs(moment), capacity);
+    // The right leg, the left's mirror image, the same.
+    EXPECT_NE(r.out.find("the right leg's largest hogging moment, "), std::string::npos) << r.out;
+
+    // The moments are the envelope's at the node and at the section.
+    ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", "all"}).status, 0);
+    std::map<int, double> hogging;
+    for (const auto& row : report_moments(slurp(j.dir / "jobs" / "report.csv")))
+      hogging[static_cast<int>(row[0])] = row[1];
+    EXPECT_NEAR(moment, hogging.at(c.node), 0.05);
+    EXPECT_NEAR(said(r.out, start, "(largest checked "), hogging.at(c.own_section), 0.05);
   }
 }
 
