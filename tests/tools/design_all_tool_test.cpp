@@ -683,26 +683,36 @@ TEST(DesignFindingsTool, LegMomentAtTheFilletEndIsCheckedOnTheLegsThickness) {
 // A crown's tapered leg: its own thickness runs straight from the width at
 // its foot to the width at its top, so every leg node below the fillet is
 // at the leg's own thickness, each at its own depth, and the sections there
-// check it.  The highway crown 2.4 x 1.5 m, 200 mm slab, 150 x 150 fillets,
-// every section 6 N12 on both faces, the legs' critical sections among
-// them and none at the fillet's start (the leg's top on its own line),
-// where its largest hogging moment stands.  The run names that node
-// against the section of the most use (the moment over what the bars give
-// on the section's own depth) and the capacity the bars give on the
-// node's own depth, worked by hand with the rectangular stress block
-// (As = 6 x 110 = 660 mm2, fsy 500, f'c 40, b 1200, phi 0.8):
+// check it.  The highway crown 2.4 x 1.5 m, 200 mm slab, 150 x 150 fillets
+// (the leg's own line ends 1.35 m up), every section 6 N12 on both faces,
+// the legs' critical sections among them and none at the fillet's start.
+// The run names the node of the most use (its moment over what the bars
+// give on its own depth) against the section of the most use, with the
+// capacity the bars give on the node's own depth, worked by hand with the
+// rectangular stress block (As = 6 x 110 = 660 mm2, fsy 500, f'c 40,
+// b 1200, phi 0.8, d = D - 30 - 6):
 // - widening upwards, 175 mm at the foot to 250 at the top, 5 nodes along
-//   the legs, 3.0 m of fill: node 5 on 250 mm, d = 250 - 30 - 6 = 214,
+//   the legs, 3.0 m of fill: the hogging moment at node 5, the fillet's
+//   start, on 250 mm, d = 214,
 //     phi Mu = 0.8 x 660 x 500 x 214 x (1 - 0.6 x 660 x 500 / (1200 x 214 x 40))
 //            = 0.8 x 70.62 x 0.98072 = 55.4 kNm;
-//   checked at section 4 (1.136 m up, 238.3 mm);
+//   checked at section 4 (1.136 m up, 238.1 mm);
 // - narrowing upwards, 250 mm at the foot to 175 at the top, 9 nodes, 1.0
-//   m of fill: node 9 on 175 mm, d = 139,
+//   m of fill: the hogging moment at node 9 on 175 mm, d = 139,
 //     phi Mu = 0.8 x 660 x 500 x 139 x (1 - 0.6 x 660 x 500 / (1200 x 139 x 40))
 //            = 0.8 x 45.87 x 0.97032 = 35.6 kNm;
-//   checked at section 8 (1.211 m up, 182.5 mm).
-// Only the foot (the first) or only the top (the second) is as thin as
-// the leg's thinnest end, and the nodes between them were left unseen.
+//   checked at section 8 (1.211 m up, 182.7 mm);
+// - widening upwards, 9 nodes, 0.5 m of fill: the sagging moment of the
+//   earth pressure at node 4, 0.506 m up, D = 175 + 75 x 0.506 / 1.35 =
+//   203.1 mm, d = 167.1,
+//     phi Mu = 0.8 x 660 x 500 x 167.1 x (1 - 0.6 x 660 x 500 / (1200 x 167.1 x 40))
+//            = 0.8 x 55.15 x 0.97532 = 43.0 kNm,
+//   +10.3 kNm there uses 0.240 of it, more than node 5's larger +10.8 kNm
+//   on 212.5 mm (45.5 kNm, 0.238); and section 2's +4.2 kNm on 182.7 mm
+//   (37.6 kNm) uses more than section 8's +4.3 on 238.1 mm (52.3 kNm).
+// Before, only the foot (the first and third) or only the top (the second)
+// counted as the leg's own thickness, the nodes between were left unseen,
+// and no section of the narrowing leg counted as checked.
 TEST(DesignFindingsTool, TaperedLegMomentIsCheckedOnItsOwnDepth) {
   struct Case {
     const char* unit;
@@ -711,13 +721,17 @@ TEST(DesignFindingsTool, TaperedLegMomentIsCheckedOnItsOwnDepth) {
     const char* nodes;
     const char* fill;
     std::vector<int> sections;
-    int node;         // the leg's top on its own line
+    bool sagging;
+    int node;         // the leg's node of the most use
     int own_section;  // the leg's section of the most use
     double capacity;  // by hand, above
+    bool exceeds;
   };
+  const std::vector<int> nine = {1, 2, 8, 10, 12, 14, 16, 18, 20, 22, 24, 30, 31};
   const Case cases[] = {
-      {"widening upwards", "175.0", "250.0", "5", "3.0", {1, 2, 4, 6, 10, 12, 14, 18, 20, 22}, 5, 4, 55.4},
-      {"narrowing upwards", "250.0", "175.0", "9", "1.0", {1, 2, 8, 10, 12, 14, 16, 18, 20, 22, 24, 30, 31}, 9, 8, 35.6},
+      {"widening upwards", "175.0", "250.0", "5", "3.0", {1, 2, 4, 6, 10, 12, 14, 18, 20, 22}, false, 5, 4, 55.4, true},
+      {"narrowing upwards", "250.0", "175.0", "9", "1.0", nine, false, 9, 8, 35.6, true},
+      {"widening upwards, sagging", "175.0", "250.0", "9", "0.5", nine, true, 4, 2, 43.0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
@@ -732,24 +746,26 @@ TEST(DesignFindingsTool, TaperedLegMomentIsCheckedOnItsOwnDepth) {
     const Ran r = j.design();
     EXPECT_EQ(r.status, 3) << r.out << r.err;
     EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
-    const std::string start = "the left leg's largest hogging moment, ";
+    const std::string start = std::string("the left leg's largest ") + (c.sagging ? "sagging" : "hogging") + " moment, ";
     ASSERT_NE(r.out.find(start), std::string::npos) << r.out;
     const double moment = said(r.out, start, start);
     EXPECT_EQ(static_cast<int>(said(r.out, start, " kNm at node ")), c.node);
     EXPECT_EQ(static_cast<int>(said(r.out, start, " at section ")), c.own_section);
-    const double capacity = said(r.out, start, ") and exceeds the ");
+    const double capacity = said(r.out, start, c.exceeds ? ") and exceeds the " : ") and is covered by the ");
     EXPECT_NEAR(capacity, c.capacity, 0.05);
-    EXPECT_GT(std::fabs(moment), capacity);
+    EXPECT_EQ(std::fabs(moment) > capacity, c.exceeds);
     // The right leg, the left's mirror image, the same.
-    EXPECT_NE(r.out.find("the right leg's largest hogging moment, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("the right leg's largest ") + (c.sagging ? "sagging" : "hogging") + " moment, "),
+              std::string::npos)
+        << r.out;
 
     // The moments are the envelope's at the node and at the section.
     ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", "all"}).status, 0);
-    std::map<int, double> hogging;
+    std::map<int, double> envelope;
     for (const auto& row : report_moments(slurp(j.dir / "jobs" / "report.csv")))
-      hogging[static_cast<int>(row[0])] = row[1];
-    EXPECT_NEAR(moment, hogging.at(c.node), 0.05);
-    EXPECT_NEAR(said(r.out, start, "(largest checked "), hogging.at(c.own_section), 0.05);
+      envelope[static_cast<int>(row[0])] = c.sagging ? row[2] : row[1];
+    EXPECT_NEAR(moment, envelope.at(c.node), 0.05);
+    EXPECT_NEAR(said(r.out, start, "(largest checked "), envelope.at(c.own_section), 0.05);
   }
 }
 
