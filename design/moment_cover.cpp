@@ -101,46 +101,42 @@ struct OwnLine {
   float at(float x) const { return a0 + slope * (x - x0); }
 };
 
-// The own line of a tapered member: fillets and haunches only thicken a
-// member, so its own line is an edge of the lower hull of the member ends'
-// areas over their side distances, and of the hull's edges the one of least
-// gradient (a fillet or haunch rises far more steeply than a leg tapers;
-// of two as gentle the longer).  False when the group has fewer than two
-// nodes with members.
+// The gradient (m2 of area per m of side distance) of a tapered leg's own
+// line: from its width at the free end to its width at the top less the
+// haunch, over the leg's height below the fillet and the haunch, as the
+// model tapers it; 0 where that height is none.
+float own_gradient() {
+  const float run = vesrel.height - 0.001f * (vesrel.fillet_height + vesrel.haunch_height);
+  const float rise = 0.001f * std::fabs(vesrel.leg_thickness_top - vesrel.haunch_width - vesrel.leg_thickness_bottom) *
+                     vesrel.unit_length;
+  return run > 0.0f ? rise / run : 0.0f;
+}
+
+// The own line of a tapered member: the line of its members between two of
+// its nodes whose areas change along the side distance at the leg's own
+// gradient, to a hundredth of it (a fillet or a haunch thickens the leg at
+// another, and a member that spans the haunch's start at one between);
+// of several, all on that line, the longest.  False when none does (a leg
+// of two nodes whose one member spans the haunch's start).
 bool own_line(const MemberGroup& g, OwnLine& line) {
-  std::vector<std::pair<float, float>> points;  // side distance, least end area there
-  for (int node : g.nodes) {
-    const std::vector<float> areas = end_areas(node);
-    if (areas.empty()) continue;
-    points.emplace_back(vesnum.side_dist(node), *std::min_element(areas.begin(), areas.end()));
-  }
-  std::sort(points.begin(), points.end());
-  std::vector<std::pair<float, float>> hull;
-  for (const auto& p : points) {
-    if (!hull.empty() && p.first == hull.back().first) continue;  // the least area sorts first
-    // Drop the last vertex while it lies on or above the chord from the one
-    // before it to p.
-    while (hull.size() >= 2) {
-      const auto& a = hull[hull.size() - 2];
-      const auto& b = hull.back();
-      const double cross = double(b.first - a.first) * double(p.second - a.second) -
-                           double(b.second - a.second) * double(p.first - a.first);
-      if (cross > 0.0) break;
-      hull.pop_back();
-    }
-    hull.push_back(p);
-  }
-  if (hull.size() < 2) return false;
+  const float expected = own_gradient();
+  if (!(expected > 0.0f)) return false;
+  const auto& q = qvdatas;
   bool found = false;
-  float best_gradient = 0, best_length = 0;
-  for (std::size_t i = 1; i < hull.size(); ++i) {
-    const float length = hull[i].first - hull[i - 1].first;
-    const float slope = (hull[i].second - hull[i - 1].second) / length;
-    const float gradient = std::fabs(slope);
-    if (!found || gradient < best_gradient * 0.999f || (gradient <= best_gradient * 1.001f && length > best_length)) {
-      line = {hull[i - 1].first, hull[i - 1].second, slope};
-      best_gradient = gradient;
-      best_length = length;
+  float longest = 0;
+  for (int m = 1; m <= q.member_count; ++m) {
+    const int a = q.member_nodes(1, m), b = q.member_nodes(2, m);
+    if (std::find(g.nodes.begin(), g.nodes.end(), a) == g.nodes.end() ||
+        std::find(g.nodes.begin(), g.nodes.end(), b) == g.nodes.end())
+      continue;
+    const float xa = vesnum.side_dist(a), xb = vesnum.side_dist(b);
+    const float length = std::fabs(xb - xa);
+    if (!(length > 0.0f)) continue;
+    const float slope = (q.member_props(4, m) - q.member_props(2, m)) / (xb - xa);
+    if (std::fabs(std::fabs(slope) - expected) > 0.01f * expected) continue;
+    if (!found || length > longest) {
+      line = {xa, q.member_props(2, m), slope};
+      longest = length;
       found = true;
     }
   }
@@ -154,12 +150,15 @@ std::vector<int> nodes_at_own_thickness(const MemberGroup& g) {
   OwnLine line;
   if (member_tapers(g) && own_line(g, line)) {
     // A tapered member: the nodes whose every member end lies on its own
-    // line, fillets and haunches standing above it.
+    // line, to the same 0.05 %; within a fillet or haunch a member end
+    // stands off it (above it, or below its straight continuation where a
+    // haunch rises more gently than the leg tapers).
     for (int node : g.nodes) {
       const std::vector<float> areas = end_areas(node);
       if (areas.empty()) continue;
       const float own = line.at(vesnum.side_dist(node));
-      if (std::all_of(areas.begin(), areas.end(), [&](float a) { return a <= own * 1.0005f; })) out.push_back(node);
+      if (std::all_of(areas.begin(), areas.end(), [&](float a) { return std::fabs(a - own) <= own * 0.0005f; }))
+        out.push_back(node);
     }
     return out;
   }

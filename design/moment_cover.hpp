@@ -37,8 +37,8 @@ bool member_tapers(const MemberGroup& g);
 // as thin as the thinnest member end of the group (a fillet or haunch
 // thickens the ends within it; the node where it ends is at the member's
 // thickness on both sides).  On a tapered leg, every member end there on the
-// leg's own straight line between its foot and its top, the fillet and the
-// haunch standing above it.
+// leg's own straight line between its foot and its top (to 0.05 %), the
+// nodes within the fillet and the haunch standing off it.
 std::vector<int> nodes_at_own_thickness(const MemberGroup& g);
 
 // The node at the mirror image of `node` about the unit's centre line (the

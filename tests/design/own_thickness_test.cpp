@@ -60,6 +60,10 @@ TEST_F(OwnThickness, ATaperedLegIsAtItsOwnThicknessAlongItsLineOutsideTheHaunchA
       {"crown narrowing upwards", 1, 250, 175, 0, 0, 9},
       {"crown widening upwards with a haunch", 1, 175, 250, 300, 50, 13},
       {"crown narrowing upwards with a haunch", 1, 250, 175, 300, 50, 13},
+      // A haunch more gently sloped (20 mm over 300) than the leg tapers
+      // (75 mm over 1.05 m): the leg's own line is still the taper.
+      {"crown narrowing upwards with a gentle haunch", 1, 250, 175, 300, 20, 13},
+      {"crown widening upwards with a gentle haunch", 1, 175, 250, 300, 20, 13},
       {"U widening towards the base", 2, 175, 250, 0, 0, 9},
       {"crown of one thickness with a haunch", 1, 175, 175, 300, 50, 13},
   };
