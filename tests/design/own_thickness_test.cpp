@@ -48,7 +48,7 @@ std::vector<int> nodes_within(const MemberGroup& g, float from, float to) {
 TEST_F(OwnThickness, ATaperedLegIsAtItsOwnThicknessAlongItsLineOutsideTheHaunchAndFillet) {
   struct Case {
     const char* unit;
-    int type;      // 1 crown, 2 U
+    int type;      // 1 crown, 2 U, 5 a crown on a base slab
     float foot;    // mm, the width at the foot ("Thickness of leg")
     float top;     // mm, at the top, less the haunch
     float hh, hw;  // haunch, mm
@@ -65,12 +65,13 @@ TEST_F(OwnThickness, ATaperedLegIsAtItsOwnThicknessAlongItsLineOutsideTheHaunchA
       {"crown narrowing upwards with a gentle haunch", 1, 250, 175, 300, 20, 13},
       {"crown widening upwards with a gentle haunch", 1, 175, 250, 300, 20, 13},
       {"U widening towards the base", 2, 175, 250, 0, 0, 9},
+      {"crown on a base slab, narrowing upwards with a haunch", 5, 250, 175, 150, 40, 9},
       {"crown of one thickness with a haunch", 1, 175, 175, 300, 50, 13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
-    vesint.unit_type = c.type;
-    vesint.alternate_unit = 0;
+    vesint.unit_type = c.type == 5 ? 2 : c.type;
+    vesint.alternate_unit = c.type == 5 ? 1 : 0;
     vesint.nodes_legs = c.nodes;
     vesint.nodes_base = 17;
     vesrel.leg_thickness = c.foot;
@@ -87,7 +88,7 @@ TEST_F(OwnThickness, ATaperedLegIsAtItsOwnThicknessAlongItsLineOutsideTheHaunchA
     EXPECT_FALSE(member_tapers(groups[1]));
     const float H = vesrel.height, fh = 0.001f * vesrel.fillet_height, hh = 0.001f * c.hh;
     const float ts = 0.001f * vesrel.top_slab_thickness;
-    if (c.type == 1) {
+    if (c.type != 2) {
       // Side distances up the left leg from its foot, down the right one
       // from the top slab's centre line.
       EXPECT_EQ(nodes_at_own_thickness(left), nodes_within(left, 0.0f, H - fh - hh));
@@ -96,6 +97,7 @@ TEST_F(OwnThickness, ATaperedLegIsAtItsOwnThicknessAlongItsLineOutsideTheHaunchA
       const int K2 = vesnum.key_node(2);
       EXPECT_EQ(nodes_at_own_thickness(left), nodes_within(left, vesnum.side_dist(K2) + hh, 100.0f));
     }
+    EXPECT_GE(nodes_at_own_thickness(left).size(), 3u);
     // Without a haunch, every node of a crown's leg but the one within the
     // fillet: not the thinnest end alone.
     if (c.type == 1 && c.hh == 0) {
