@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -217,7 +218,10 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
       // there is no capacity to take it over, and the moments compare).
       const bool by_use = tapers && face_capacity_at(sections.front(), sections, face) > 0.0f;
       const auto measure = [&](int node, float m) {
-        return by_use ? std::fabs(m) / face_capacity_at(node, sections, face) : std::fabs(m);
+        if (!by_use) return std::fabs(m);
+        // A depth that gives no capacity is used beyond any that does.
+        const float c = face_capacity_at(node, sections, face);
+        return c > 0.0f ? std::fabs(m) / c : (m != 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
       };
       float checked = 0, largest = 0;
       for (int s : sections) {
