@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/replace_file.hpp"
+#include "base/text.hpp"
 #include "design/bar_choice.hpp"
 #include "design/check_services.hpp"
 #include "design/check_sheet.hpp"
@@ -19,6 +20,8 @@
 #include "model/design_groups.hpp"
 #include "model/loading_order.hpp"
 #include "model/vehicle_file.hpp"
+#include "platform/file_kind.hpp"
+#include "platform/host.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 #include "shell/analysis_type.hpp"
@@ -81,6 +84,23 @@ std::vector<int> DesignAllResult::failing_sections() const {
 namespace {
 DesignAllResult g_last;
 int g_runs = 0;
+
+// A construction stage that fails, a stage's moment at no design section
+// over its sections' bars, or a stage not checked: said before the
+// "Design reports" panel, which does not offer the stages' report, in the
+// lines the road's closing verdict gives them, with where the stages'
+// workings are.  Nothing when every stage passes or there is none.
+void tell_failing_stages(const std::vector<StageFindings>& stages) {
+  std::vector<std::string> lines = stage_failure_lines(stages);
+  for (std::string& line : stage_moments_not_covered(stages)) lines.push_back(std::move(line));
+  if (lines.empty()) return;
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + as_sentence(line) + ".";
+  const std::string path = absolute_path(kind_path(construction_report_name, kind_work));
+  const bool written = !stages.empty() && stages.front().findings.report_written;
+  text += "\n" + (written ? "The workings of every stage are in " + path : not_written_line(path)) + ".";
+  infomessage(kStagesCaption, text);
+}
 }  // namespace
 
 const DesignAllResult& last_designall() { return g_last; }
@@ -249,6 +269,7 @@ DesignAllResult designall(int mode, bool panel) {
     // The panel's reports cover only the sections there are: a part of the
     // unit without one is told before the panel, as after a single check.
     tell_unchecked_groups(r.findings[0].moments, r.stages_checked, r.findings[1].shears);
+    tell_failing_stages(r.stages);
     designallmessage();
   }
   return r;

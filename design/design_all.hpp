@@ -99,6 +99,14 @@ std::string user_vehicles_unchecked();
 std::string design_all_step_name(int k);
 std::string design_all_report_file(int k);
 
+// The caption of the notice design-all shows in the window, before the
+// "Design reports" panel, when a construction stage fails, a stage's
+// moment at no design section exceeds its sections' bars or a stage was
+// not checked: the stages' lines of the closing verdict
+// (stage_failure_lines, stage_moments_not_covered) and where
+// Construction-Stages-Report.txt is.
+inline constexpr const char* kStagesCaption = "Construction stages not shown to pass";
+
 // designall(mode): mode 1 from the menu, 0 while the HTML report is built
 // (the HTML mode set again before each of steps 2-7).  In both modes the
 // caption of the envelope formed last is posted after the bending, crack
@@ -106,7 +114,8 @@ std::string design_all_report_file(int k);
 // "Cwenv$", "Reoenv$", "Ftgenv$", "Cconenv$").  The steps' texts show in
 // the please-wait dialog; in mode 1 the "Design reports" panel follows.
 // `panel` false leaves out what mode 1 shows after the run (the notice of
-// unchecked parts and the "Design reports" panel).
+// unchecked parts, the construction stages' notice and the "Design
+// reports" panel).
 DesignAllResult designall(int mode, bool panel = true);
 
 // Whether a design-all result shows the design to pass: every check
