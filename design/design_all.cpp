@@ -159,19 +159,23 @@ std::vector<std::string> covered_moment_lines(const SheetFindings& f) {
   return out;
 }
 
-std::string moments_not_covered_text(const SheetFindings& f) {
+namespace {
+
+// The lines of the found moments or shears that exceed their bars, joined
+// by "; and ".
+template <typename Uncovered, typename Line>
+std::string exceeding_text(const std::vector<Uncovered>& found, Line line) {
   std::string text;
-  for (const UncoveredMoment& u : f.moments)
-    if (u.exceeds()) text += (text.empty() ? "" : "; and ") + uncovered_moment_line(u);
+  for (const Uncovered& u : found)
+    if (u.exceeds()) text += (text.empty() ? "" : "; and ") + line(u);
   return text;
 }
 
-std::string shears_not_covered_text(const SheetFindings& f) {
-  std::string text;
-  for (const UncoveredShear& u : f.shears)
-    if (u.exceeds()) text += (text.empty() ? "" : "; and ") + uncovered_shear_line(u);
-  return text;
-}
+}  // namespace
+
+std::string moments_not_covered_text(const SheetFindings& f) { return exceeding_text(f.moments, uncovered_moment_line); }
+
+std::string shears_not_covered_text(const SheetFindings& f) { return exceeding_text(f.shears, uncovered_shear_line); }
 
 std::string construction_stages_line() {
   const ConstructionPlan plan = construction_plan();

@@ -30,22 +30,18 @@ void fillowset(std::span<float> depths, int& count) {
   count = 0;
   const float step = veslop.fill_increment;
   if (veslop.multifill_flag == 0 || !(step > 0.0f) || depths.empty()) return;
-  const float highest = veslop.fill_highest;
   const auto append = [&](float d) {
     depths[static_cast<std::size_t>(count)] = d;
     ++count;
     return static_cast<std::size_t>(count) < depths.size();
   };
+  // The depths the road takes, up to and with the highest.
   float d = veslop.fill_lowest;
   if (!append(d)) return;
-  for (;;) {
-    d += step;
-    if (reaches_highest(d)) {
-      append(highest);
-      return;
-    }
+  do {
+    d = next_fill_depth(d);
     if (!append(d)) return;
-  }
+  } while (d != veslop.fill_highest);
 }
 
 int multifill_depth_count() {
