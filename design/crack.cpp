@@ -4,15 +4,12 @@
 #include <cmath>
 
 #include "design/moduli.hpp"
+#include "design/moment.hpp"
 #include "design/section_faces.hpp"
 #include "design/sections.hpp"
 #include "records/job.hpp"
 
 namespace vk {
-
-namespace {
-constexpr float pi = 3.14159f;
-}
 
 void crackstress(int node, float& value_outside, float& value_inside, float& d_outside, float& d_inside, int kind,
                  float M_outside, float M_inside, ReportFile& out) {
@@ -50,7 +47,7 @@ void workingcrack(float fc, float M, float D, float db, float n, float c, float&
     out.text("Effective depth not positive");
     return;
   }
-  const float As = n * db * db * pi / 4.0f;
+  const float As = n * bar_area(db);
   out.value("Total bar area         = ", As);
   const float Ec = concrete_modulus(fc);
   out.value("Calculated Modulus E   = ", Ec);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "design/moduli.hpp"
+#include "design/moment.hpp"
 
 namespace vk {
 
@@ -40,7 +41,7 @@ StressLimit as3600tsslim(float bar_diameter, float thickness, float spacing, flo
 CrackFace workingcrki(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
                       float bars_per_metre, float cover, Workings* w) {
   CrackFace r;
-  const float ab = bar_diameter * bar_diameter * 3.14159f * 0.25f;
+  const float ab = bar_area(bar_diameter);
   r.area = ab * bars_per_metre;
   if (bar_diameter == 0.0f || bars_per_metre == 0.0f) return r;
   const float d = thickness - cover - 0.5f * bar_diameter;

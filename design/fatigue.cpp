@@ -8,6 +8,7 @@
 #include "base/ftext.hpp"
 #include "base/text.hpp"
 #include "design/moduli.hpp"
+#include "design/moment.hpp"
 #include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/prompts.hpp"
@@ -307,7 +308,7 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
     if (w) w->text(kDepthNotPositive);
     return r;
   }
-  const float ab = bar_diameter * bar_diameter * 3.14159f * 0.25f;
+  const float ab = bar_area(bar_diameter);
   const float as = ab * bars_per_metre;
   const float asf = ab * bars_full_width;
   r.area = as;

@@ -73,14 +73,14 @@ TEST(CrackControl, SectionAgainstHandValues) {
   EXPECT_TRUE(Near(r.outside.spacing, 184.8000030517578));
   EXPECT_TRUE(Near(r.outside.stress_limit, 263.9248962402344));
   EXPECT_TRUE(Near(r.outside.min_area, 346.3362121582031));
-  EXPECT_TRUE(Near(r.outside.area, 1206.37060546875));
-  EXPECT_TRUE(Near(r.outside.steel_stress, -128.63548278808594));
-  EXPECT_TRUE(Near(r.outside.concrete_stress, -7.885786056518555));
+  EXPECT_TRUE(Near(r.outside.area, 1200.0));
+  EXPECT_TRUE(Near(r.outside.steel_stress, -129.2891845703125));
+  EXPECT_TRUE(Near(r.outside.concrete_stress, -7.901543140411377));
   EXPECT_TRUE(Near(r.inside.spacing, 232.0));
   EXPECT_TRUE(Near(r.inside.stress_limit, 296.72064208984375));
   EXPECT_TRUE(Near(r.inside.min_area, 341.5260009765625));
-  EXPECT_TRUE(Near(r.inside.area, 565.4862060546875));
-  EXPECT_TRUE(Near(r.inside.steel_stress, 157.8037872314453));
+  EXPECT_TRUE(Near(r.inside.area, 550.0));
+  EXPECT_TRUE(Near(r.inside.steel_stress, 162.10597229003906));
   // Workings: blank, two moment lines, five limit lines, nine section
   // lines, six summary lines; per face.
   const auto& l = w.lines();

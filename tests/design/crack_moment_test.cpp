@@ -80,7 +80,7 @@ TEST_F(CrackMoment, CrackWidthAndStressOfBothFaces) {
     int kind;
     float outside, inside;
   };
-  for (const Want w : {Want{1, -0.12176681f, 0.1794935f}, Want{2, -86.04519f, 116.975235f}}) {
+  for (const Want w : {Want{1, -0.12234939f, 0.18420981f}, Want{2, -86.47962f, 120.14678f}}) {
     float vo = 0, vi = 0, d_out = 0, d_in = 0;
     ReportFile rep;
     crackstress(2, vo, vi, d_out, d_in, w.kind, -30.0f, 20.0f, rep);
@@ -96,21 +96,21 @@ TEST_F(CrackMoment, CrackWidthAndStressOfBothFaces) {
 
 // A lone bar's nearest bar is the same bar of the next unit, a unit length
 // (1200 mm) away.  By hand in double precision, one 12 mm bar inside under
-// 20 kNm over L = 1.2 m, D 200, c 30, f'c 40: As 94.248 mm2/m, d 164,
-// k 0.081271, fs 1108.31 MPa; C1 36, C2 = sqrt(600^2 + 36^2) = 601.08,
-// C3 = D - kd = 186.672, so acr = C3 and w = 3.3 x 186.672 x 1108.31 x
-// 186.672 / (200000 x 150.672) = 4.2293 mm.  With the spacing taken as 0,
-// acr was the 36 mm of C1 and the width 0.8156 mm.
+// 20 kNm over L = 1.2 m, D 200, c 30, f'c 40: As 110 / 1.2 = 91.667
+// mm2/m (the bar's nominal area), d 164, k 0.080196, fs 1139.10 MPa; C1
+// 36, C2 = sqrt(600^2 + 36^2) = 601.08, C3 = D - kd = 186.848, so acr = C3
+// and w = 3.3 x 186.848 x 1139.10 x 186.848 / (200000 x 150.848) = 4.3499
+// mm.  With the spacing taken as 0, acr was the 36 mm of C1.
 TEST_F(CrackMoment, ASingleBarIsAUnitLengthFromTheNextBar) {
   vesint.bar_count(2, 2) = 1;
   float vo = 0, vi = 0, a = 0, b = 0;
   ReportFile rep;
   crackstress(2, vo, vi, a, b, 1, -30.0f, 20.0f, rep);
-  EXPECT_NEAR(vi, 4.22932f, 1e-4 * 4.22932f);
+  EXPECT_NEAR(vi, 4.34993f, 1e-4 * 4.34993f);
   EXPECT_NE(rep.contents().find(" Effective bar spacing    = 1200\n"), std::string::npos);
   // The steel stress does not depend on the spacing.
   crackstress(2, vo, vi, a, b, 2, -30.0f, 20.0f, rep);
-  EXPECT_NEAR(vi, 1108.31f, 1e-4 * 1108.31f);
+  EXPECT_NEAR(vi, 1139.10f, 1e-4 * 1139.10f);
 }
 
 TEST(CrackBarSpacing, CentresFromCoverToCoverAndALoneBar) {

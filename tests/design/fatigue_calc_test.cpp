@@ -90,16 +90,10 @@ TEST(FatigueSection, CrackedFaceAgainstHandValues) {
     double asf, as, ec, m, k, j, z, fs, force, fconc;
   };
   const Case cases[] = {
-      {40, 25.0f, 200, 16, 10.0f / 1.2f, 40, 10, 2010.61767578125, 1675.5146484375, 31975.3515625,
-       6.254817962646484, 0.3087414503097534, 0.8970862030982971, 0.22846831381320953, 109.42436218261719,
-       183342.125, 7.813645362854004},
+      {40, 25.0f, 200, 16, 10.0f / 1.2f, 40, 10, 2000.0, 1666.6666259765625, 31975.3515625, 6.254817962646484, 0.30807381868362427, 0.8973087072372437, 0.2273181974887848, 109.97799682617188, 183296.65625, 7.828636646270752},
       // A hogging moment: the signs follow it.
-      {50, -12.5f, 150, 12, 7.0f, 30, 7, 791.6807250976562, 791.6807250976562, 35749.53125, 5.594479084014893,
-       0.24259483814239502, 0.9191350340843201, 0.08295341581106186, -150.68698120117188, -119295.9765625,
-       -8.627190589904785},
-      {32, 40.0f, 250, 20, 5.0f, 50, 12, 3769.907958984375, 1570.794921875, 28599.623046875, 6.993099212646484,
-       0.2871076464653015, 0.9042974710464478, 0.2698884904384613, 148.20936584472656, 232806.515625,
-       8.535457611083984},
+      {50, -12.5f, 150, 12, 7.0f, 30, 7, 770.0, 770.0, 35749.53125, 5.594479084014893, 0.23970581591129303, 0.920098066329956, 0.0807662084698677, -154.7677001953125, -119171.1328125, -8.722031593322754},
+      {32, 40.0f, 250, 20, 5.0f, 50, 12, 3720.0, 1550.0, 28599.623046875, 6.993099212646484, 0.2855185568332672, 0.9048271179199219, 0.26647159457206726, 150.10980224609375, 232670.1875, 8.577936172485352},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mw);
@@ -148,10 +142,10 @@ vk::SectionFaces fatigue_fixture() {
 TEST(FatigueSection, BothFacesWithTheirWorkingsInOrder) {
   vk::Workings w;
   const vk::FatigueSection r = vk::fatistress(fatigue_fixture(), vk::section_moments(-30, 18), &w);
-  EXPECT_TRUE(Near(r.outside.steel_stress, -109.42435455322266));
-  EXPECT_TRUE(Near(r.outside.concrete_stress, -7.813644886016846));
-  EXPECT_TRUE(Near(r.inside.steel_stress, 139.34461975097656));
-  EXPECT_TRUE(Near(r.inside.concrete_stress, 6.23765754699707));
+  EXPECT_TRUE(Near(r.outside.steel_stress, -109.97798919677734));
+  EXPECT_TRUE(Near(r.outside.concrete_stress, -7.828636169433594));
+  EXPECT_TRUE(Near(r.inside.steel_stress, 143.13172912597656));
+  EXPECT_TRUE(Near(r.inside.concrete_stress, 6.308152675628662));
   const auto& l = w.lines();
   ASSERT_EQ(l.size(), 4u + 10u + 1u + 4u + 10u);
   EXPECT_EQ(l[0].label, "Outside reinforcement, Moment = ");
@@ -190,7 +184,7 @@ TEST(AutoFatigue, RaisesFailingFacesAndStopsAt101Evaluations) {
   s = fatigue_fixture();
   const vk::FatigueSection at = vk::gatistress(s, vk::section_moments(-30, 18));
   EXPECT_EQ(vk::autofatigue_section(s, vk::section_moments(-30, 18), std::fabs(at.inside.steel_stress)).evaluations, 1);
-  // The inside face (139.3) fails a limit of 111: bars are added to it only,
+  // The inside face (143.1) fails a limit of 111: bars are added to it only,
   // until its stress is within the limit.
   s = fatigue_fixture();
   const int n = vk::autofatigue_section(s, vk::section_moments(-30, 18), 111.0f).evaluations;

@@ -181,12 +181,12 @@ TEST_F(ServiceChecks, CrackControlSheetAndReport) {
   ASSERT_EQ(first.size(), 7u);
   EXPECT_EQ(first[0].text, "     3 ");
   EXPECT_FLOAT_EQ(first[0].x, 4.2f);
-  EXPECT_EQ(first[1].text, "   565 / 342   ");  // inside As / minimum
+  EXPECT_EQ(first[1].text, "   550 / 342   ");  // inside As / minimum
   EXPECT_FLOAT_EQ(first[1].x, 4.7f);
   EXPECT_EQ(first[2].text, "   232 / 300   ");  // inside spacing
-  EXPECT_EQ(first[3].text, " 157.8 / 296.7 ");  // inside |fs| / limit
-  EXPECT_EQ(first[4].text, "  1206 / 346   ");
-  EXPECT_EQ(first[6].text, " 128.6 / 263.9 ");
+  EXPECT_EQ(first[3].text, " 162.1 / 296.7 ");  // inside |fs| / limit
+  EXPECT_EQ(first[4].text, "  1200 / 346   ");
+  EXPECT_EQ(first[6].text, " 129.3 / 263.9 ");
   for (const Placed& p : first) EXPECT_FALSE(p.highlight) << p.text;
   EXPECT_EQ(row(6.1f).size(), 7u);  // node 7
   // The page frame and the combination line.
@@ -540,8 +540,8 @@ TEST_F(ServiceChecksPosting, CrackControlRowsWithTheirLimits) {
       EXPECT_EQ(red(k[4], r), c[2].highlight) << k[4] << r;
     }
   }
-  // Row 1 as the hand-checked section of the sheet: 565 / 342, 232 / 300.
-  EXPECT_NEAR(value("RFacin", 1), 565.5f, 0.5f);
+  // Row 1 as the hand-checked section of the sheet: 550 / 342, 232 / 300.
+  EXPECT_NEAR(value("RFacin", 1), 550.0f, 0.5f);
   EXPECT_FLOAT_EQ(value("RFcmax", 1), 300.0f);
   EXPECT_TRUE(red("RFacin", 2));
   EXPECT_TRUE(red("RFcrin", 2));

@@ -294,13 +294,13 @@ TEST_F(Sheets, ShearAtItsCapacityIsHighlightedAndNoDepthShowsStars) {
 
 TEST_F(Sheets, CrackAndStressSheetsPenByLimit) {
   // Limits exactly at the inside values: highlighted.
-  vesrel.max_crack_width = 0.1794935f;
+  vesrel.max_crack_width = 0.18420982f;
   for (int kind : {1, 2}) {
     test::ScriptedUi ui;
     drawcrackstressdesign(k, Ftext<30>("Design"), Ftext<40>(), kind);
     const auto t = texts(ui);
-    const std::string in = kind == 1 ? "0.1795 [ 20.0, 10-Y12,d=164]" : "117.0 [ 20.0, 10-Y12,d=164]";
-    const std::string out = kind == 1 ? "0.1218 [ 30.0, 12-Y16,d=162]" : "86.0 [ 30.0, 12-Y16,d=162]";
+    const std::string in = kind == 1 ? "0.1842 [ 20.0, 10-Y12,d=164]" : "120.1 [ 20.0, 10-Y12,d=164]";
+    const std::string out = kind == 1 ? "0.1223 [ 30.0, 12-Y16,d=162]" : "86.5 [ 30.0, 12-Y16,d=162]";
     const Drawn* a = drawn(t, in);
     const Drawn* b = drawn(t, out);
     ASSERT_NE(a, nullptr) << kind;
@@ -443,16 +443,16 @@ TEST_F(Sheets, CrackAndStressRowsPostedRedAtOrOverTheLimit) {
   test::ScriptedUi ui;
   drawcrackstressdesign(k, Ftext<30>("Design"), Ftext<40>(), 1);
   EXPECT_EQ(getigsp("CWidin01"), 0.0f);  // not while no report is built
-  vesrel.max_crack_width = 0.1794935f;  // the inside width itself
+  vesrel.max_crack_width = 0.18420982f;  // the inside width itself
   vesrel.max_steel_stress = 116.0f;
   vesint.html_mode = 1;
   drawcrackstressdesign(k, Ftext<30>("Design"), Ftext<40>(), 1);
   drawcrackstressdesign(k, Ftext<30>("Design"), Ftext<40>(), 2);
   vesint.html_mode = 0;
-  EXPECT_NEAR(getigsp("CWidin01"), 0.1794935f, 1e-6f);
-  EXPECT_NEAR(getigsp("CWidou01"), 0.1217668f, 1e-6f);
-  EXPECT_NEAR(getigsp("RStrin01"), 116.97523f, 1e-3f);
-  EXPECT_NEAR(getigsp("RStrou01"), 86.04518f, 1e-3f);
+  EXPECT_NEAR(getigsp("CWidin01"), 0.18420982f, 1e-6f);
+  EXPECT_NEAR(getigsp("CWidou01"), 0.12234939f, 1e-6f);
+  EXPECT_NEAR(getigsp("RStrin01"), 120.14678f, 1e-3f);
+  EXPECT_NEAR(getigsp("RStrou01"), 86.47962f, 1e-3f);
   EXPECT_TRUE(red("CWidin"));
   EXPECT_FALSE(red("CWidou"));
   EXPECT_TRUE(red("RStrin"));

@@ -27,6 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A bar's nominal area (mm2) as the reinforcing bar standard lists it for
+// the diameters of the program's bar table, else pi db^2 / 4.
+double nominal_area(double db) {
+  static const std::map<int, double> table = {{12, 110}, {16, 200}, {20, 310}, {24, 450}, {28, 620}, {32, 800}, {36, 1020}};
+  const auto at = table.find(static_cast<int>(std::lround(db)));
+  return at != table.end() && std::fabs(db - at->first) < 0.1 ? at->second : 3.14159 * db * db / 4.0;
+}
+
 using vk::test::Ran;
 using vk::test::slurp;
 using vk::test::road;
@@ -226,41 +234,42 @@ const std::string kRailwayNode11Shear =
 
 // What it says of the top slab's fillet end, node 9, in service: the
 // service envelope 71 hogs -33.465 kNm there, on the slab's own 200 mm,
-// against the 8 N12 of its sections (section 10 the first): As 753.98
-// mm2/m, d 164, n 6.2548, k 0.212779, j 0.929074, z 0.114883, so fs =
-// 33.465 / 1.2 / 0.114883 = 242.7 MPa; bars 161.14 mm apart, C1 36, C2 =
-// sqrt(80.57^2 + 36^2) = 88.248 below C3 = 200 - k d = 165.104, so w =
-// 3.3 x 88.248 x 242.7 x 165.104 / (200000 x 129.104) = 0.4520 mm.
+// against the 8 N12 of its sections (section 10 the first): As 8 x 110 /
+// 1.2 = 733.33 mm2/m, d 164, n 6.2548, k 0.210190, j 0.929937, z
+// 0.111840, so fs = 33.465 / 1.2 / 0.111840 = 249.4 MPa; bars 161.14 mm
+// apart, C1 36, C2 = sqrt(80.57^2 + 36^2) = 88.248 below C3 = 200 - k d =
+// 165.529, so w = 3.3 x 88.248 x 249.35 x 165.529 / (200000 x 129.529) =
+// 0.4640 mm.
 const std::string kRailwayNode9Service =
-    "the top slab's crack width on the outside face, 0.4520 mm at node 9 under -33.5 kNm, lies at no design section "
+    "the top slab's crack width on the outside face, 0.4640 mm at node 9 under -33.5 kNm, lies at no design section "
     "and is at or over the limit 0.2500 mm with the bars of section 10: the design is not shown to pass; add a "
     "design section at node 9 (Section > Select sections for design); and the top slab's steel stress on the "
-    "outside face, 242.7 MPa at node 9 under -33.5 kNm, lies at no design section and is at or over the limit 140.0 "
+    "outside face, 249.4 MPa at node 9 under -33.5 kNm, lies at no design section and is at or over the limit 140.0 "
     "MPa with the bars of section 10: the design is not shown to pass; add a design section at node 9 (Section > "
     "Select sections for design)";
 
 // What both default jobs' closing lines say of node 9 in fatigue: the
 // fatigue envelope hogs the fillet end more than any of the slab's
-// sections, and on the slab's 8 N12 (z 0.114883 as above) its steel
+// sections, and on the slab's 8 N12 (z 0.111840 as above) its steel
 // stress exceeds the permitted range, 150 x 0.74 = 111.0 MPa for both
 // jobs (highway: N(A160) = 500 x 40000 x 1.0 = 2.0e7 and N(M16) = 5000 x
 // 20000 / sqrt(2.4) = 6.45e7 cycles, both past the 0.74 floor of
 // (2e6 / N)^0.333; railway: 240 cycles a train on a 2.4 m span times
 // 100,000 trains, 2.4e7).  Highway: envelope 77 (DL+FILL+HEP+A160) gives
-// -15.807 kNm there, fs = 15.807 / 1.2 / 0.114883 = 114.7 MPa; the
-// concrete, 2 As fs / (k 1000 d) = 4.95 MPa, is within its 18.  Railway:
+// -15.807 kNm there, fs = 15.807 / 1.2 / 0.111840 = 117.8 MPa; the
+// concrete, 2 As fs / (k 1000 d) = 5.01 MPa, is within its 18.  Railway:
 // envelope 74 (DL+FILL+HEP+RAIL) with half the rail's dynamic fraction at
 // 1.0 m of fill (1 + 0.5 x 0.58824 against 1.58824): the permanent loads'
 // -7.5184 and the locomotive's -21.8716 x 1.29412 / 1.58824 = -17.8213,
-// so -25.340 kNm and fs = 25.340 / 1.2 / 0.114883 = 183.8 MPa.
+// so -25.340 kNm and fs = 25.340 / 1.2 / 0.111840 = 188.8 MPa.
 std::string node9_fatigue(const char* stress, const char* moment) {
   return std::string("the top slab's fatigue steel stress on the outside face, ") + stress + " MPa at node 9 under " +
          moment + " kNm, lies at no design section and exceeds the permitted range 111.0 MPa with the bars of "
                   "section 10: the design is not shown to pass; add a design section at node 9 (Section > Select "
                   "sections for design)";
 }
-const std::string kHighwayNode9Fatigue = node9_fatigue("114.7", "-15.8");
-const std::string kRailwayNode9Fatigue = node9_fatigue("183.8", "-25.3");
+const std::string kHighwayNode9Fatigue = node9_fatigue("117.8", "-15.8");
+const std::string kRailwayNode9Fatigue = node9_fatigue("188.8", "-25.3");
 
 // The railway default job fails bending at the top slab's midspan by three
 // quarters over its capacity (under Table G4's ultimate column with the
@@ -292,7 +301,7 @@ TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   // Reinforcement stress of the same face under its serviceability moment:
   // the cracked elastic section, fs = m / (j As d).
   const double Ms = section_values(slurp(j.dir / "Reo-Stress-Report.txt"), 12, "Inside reinforcement, Moment = ").at(0);
-  const double as = 8.0 / L * 12.0 * 12.0 * 3.14159 / 4.0;  // mm2 per metre
+  const double as = 8.0 / L * 110.0;  // mm2 per metre, 110 mm2 a bar
   const double n = 200000.0 / (0.043 * std::sqrt(fc * 2400.0 * 2400.0 * 2400.0));
   const double p = as / (1000.0 * d), k = std::sqrt(p * n * p * n + 2.0 * p * n) - p * n, jj = 1.0 - k / 3.0;
   const double fs = Ms / L / (jj * as * d * 1e-6);
@@ -534,7 +543,7 @@ TEST(DesignFindingsTool, BoxWhoseLargestMomentIsAtNoDesignSection) {
     const double cover = job_number(job, " Cover to reinforcement"), L = job_number(job, "Length (trans to traffic)");
     const double phi = job_number(job, "Moment capacity reduction");
     const auto capacity_of = [&](int n, double db) {
-      const double area = db == 12.0 ? 110.0 : 3.14159 * db * db / 4.0;
+      const double area = nominal_area(db);
       const double As = n * area, d = 200.0 - cover - db / 2.0, b = 1000.0 * L;
       return phi * As * fsy * d * 1e-6 * (1.0 - 0.6 * As * fsy / (b * d * fc));
     };
@@ -612,7 +621,7 @@ TEST(DesignFindingsTool, BoxWhoseLargestMomentIsAtNoDesignSection) {
   const double cover = job_number(after, " Cover to reinforcement"), L = job_number(after, "Length (trans to traffic)");
   const double phi = job_number(after, "Moment capacity reduction");
   // A bar's area: the nominal 110 mm2 of a 12 mm bar, pi db^2 / 4 for a bar off the table.
-  const double area = db_in == 12.0 ? 110.0 : 3.14159 * db_in * db_in / 4.0;
+  const double area = nominal_area(db_in);
   const double As = n_in * area, d = 200.0 - cover - db_in / 2.0, b = 1000.0 * L;
   EXPECT_NEAR(capacity, phi * As * fsy * d * 1e-6 * (1.0 - 0.6 * As * fsy / (b * d * fc)), 0.05);
   ASSERT_LT(capacity, moment);
@@ -1769,7 +1778,7 @@ TEST(DesignFindingsTool, AutoBarsCarryTheNodesTheirBarsReach) {
   const double L = job_number(job, "Length (trans to traffic)"), D = job_number(job, "Thickness of top slab  (mm)");
   const auto stress = [&](double M, double count, double db) {
     const double n = 200000.0 / (0.043 * std::pow(2400.0, 1.5) * std::sqrt(fc));
-    const double d = D - cover - db / 2.0, As = 3.14159 * db * db / 4.0 * count / L, p = As / (1000.0 * d);
+    const double d = D - cover - db / 2.0, As = nominal_area(db) * count / L, p = As / (1000.0 * d);
     const double k = std::sqrt(n * p * n * p + 2.0 * n * p) - n * p;
     return std::fabs(M) / L / ((1.0 - k / 3.0) * As * d * 1e-6);
   };
@@ -1833,7 +1842,7 @@ TEST(DesignFindingsTool, AutoBarsInBendingCarryTheNodesTheirBarsReach) {
   const double cover = job_number(job, " Cover to reinforcement"), L = job_number(job, "Length (trans to traffic)");
   const double phi = job_number(job, "Moment capacity reduction"), D = job_number(job, "Thickness of top slab  (mm)");
   const auto capacity_of = [&](int n) {
-    const double area = db_in == 12.0 ? 110.0 : 3.14159 * db_in * db_in / 4.0;
+    const double area = nominal_area(db_in);
     const double As = n * area, d = D - cover - db_in / 2.0, b = 1000.0 * L;
     return phi * As * fsy * d * 1e-6 * (1.0 - 0.6 * As * fsy / (b * d * fc));
   };

@@ -287,7 +287,7 @@ TEST_P(RoadEnvelopes, SummaryReportAndExportAfterEveryCheck) {
   EXPECT_NE(r.out.find(std::string(GetParam().type) == "railway"
                            ? "veskaro-road: 6 sections fail; the top slab's shear, 118.9 kN at node 11"
                            : "veskaro-road: 4 sections fail; the top slab's fatigue steel stress on the outside "
-                             "face, 114.7 MPa at node 9 under -15.8 kNm"),
+                             "face, 117.8 MPa at node 9 under -15.8 kNm"),
             std::string::npos)
       << r.out;
   // The export runs last.

@@ -68,13 +68,13 @@ double hogging_at(const std::string& csv, int node) {
 // inside and 6 N12 outside, since the slab's sections hog little (-7.7
 // kNm at the critical section 10).  Every section passes the crack width
 // and the reinforcement stress, but the fillet's end, node 9, hogs -17.23
-// kNm under the A160 service envelope.  By hand, 6 N12 over 1.2 m on the
-// slab's own 200 mm with 30 mm cover: As 565.49 mm2/m, d 164, n 6.2548,
-// p 0.0034481, k 0.187238, j 0.937587, z 0.0869516, so fs = 17.228 / 1.2
-// / 0.0869516 = 165.1 MPa over the 140 allowed; the bars 225.6 mm apart,
-// C2 = sqrt(112.8^2 + 36^2) = 118.405 below C3 = 200 - k d = 169.293, so
-// w = 3.3 x 118.405 x 165.1 x 169.293 / (200000 x 133.293) = 0.4097 mm
-// over 0.25.
+// kNm under the A160 service envelope.  By hand, 6 N12 (110 mm2 each)
+// over 1.2 m on the slab's own 200 mm with 30 mm cover: As 550 mm2/m, d
+// 164, n 6.2548, p 0.0033537, k 0.184919, j 0.938360, z 0.0846401, so fs
+// = 17.228 / 1.2 / 0.0846401 = 169.6 MPa over the 140 allowed; the bars
+// 225.6 mm apart, C2 = sqrt(112.8^2 + 36^2) = 118.405 below C3 = 200 - k d
+// = 169.673, so w = 3.3 x 118.405 x 169.62 x 169.673 / (200000 x 133.673)
+// = 0.4206 mm over 0.25.
 TEST(ServiceCoverTool, AFilletEndsHoggingOverTheStressAndCrackLimitsIsNamed) {
   const LabelledJob j("highway", {});
   std::vector<std::string> lines = vk::test::lines_of(j.work());
@@ -91,9 +91,9 @@ TEST(ServiceCoverTool, AFilletEndsHoggingOverTheStressAndCrackLimitsIsNamed) {
   const std::string width = "the top slab's crack width on the outside face, ";
   EXPECT_EQ(static_cast<int>(said(r.out, stress, " MPa at node ")), 9);
   EXPECT_EQ(static_cast<int>(said(r.out, stress, " with the bars of section ")), 10);
-  EXPECT_NEAR(said(r.out, stress, stress), 165.1, 0.05);
+  EXPECT_NEAR(said(r.out, stress, stress), 169.6, 0.05);
   EXPECT_NEAR(said(r.out, stress, " at or over the limit "), 140.0, 1e-9);
-  EXPECT_NEAR(said(r.out, width, width), 0.4097, 0.00005);
+  EXPECT_NEAR(said(r.out, width, width), 0.4206, 0.00005);
   EXPECT_NEAR(said(r.out, width, " at or over the limit "), 0.25, 1e-9);
   EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
   // The moment is the service envelope's: the least of envelopes 71-75
@@ -108,11 +108,11 @@ TEST(ServiceCoverTool, AFilletEndsHoggingOverTheStressAndCrackLimitsIsNamed) {
   EXPECT_NEAR(least, -17.228, 0.001);
   // The reports say it too.
   const std::string reo = slurp(j.dir / "Reo-Stress-Report.txt");
-  EXPECT_NE(reo.find(" The top slab's steel stress on the outside face, 165.1 MPa at node 9"), std::string::npos)
+  EXPECT_NE(reo.find(" The top slab's steel stress on the outside face, 169.6 MPa at node 9"), std::string::npos)
       << reo.substr(reo.size() > 600 ? reo.size() - 600 : 0);
 
   // With 10 N12 outside on the slab node 9 is within both limits (by hand
-  // 100.8 MPa and 0.1546 mm), and nothing is said of it.
+  // 103.5 MPa and 0.1587 mm), and nothing is said of it.
   for (std::string& line : lines)
     if (line.size() > 14 && line.find(" 6 12.0 16 12.0") != std::string::npos)
       line.replace(line.find(" 6 12.0"), 7, " 10 12.0");
@@ -139,12 +139,12 @@ double node9_hogging(const LabelledJob& j, int position) {
 // the seventh service envelope) hogs -15.807 kNm at the fillet's ends,
 // nodes 9 and 15, against -6.32 at the slab's sections 10 and 14.  With 10
 // N12 outside at sections 10 and 12 and 8 N12 at section 14, node 9 beside
-// section 10 holds its 10 N12 (92.4 MPa below) and passes; node 15 beside
-// section 14 holds its 8 N12: As 753.98 mm2/m, d 164, n 6.2548, k
-// 0.212779, j 0.929074, z 0.114883, fs = 15.807 / 1.2 / 0.114883 = 114.7
-// MPa over the permitted range 150 x 0.74 = 111.0 MPa.  With 10 N12 at
-// all three (As 942.48, k 0.234577, j 0.921808, z 0.142480: 92.4 MPa)
-// nothing is said.
+// section 10 holds its 10 N12 (95.0 MPa below) and passes; node 15 beside
+// section 14 holds its 8 N12: As 733.33 mm2/m (110 mm2 a bar), d 164, n
+// 6.2548, k 0.210190, j 0.929937, z 0.111840, fs = 15.807 / 1.2 /
+// 0.111840 = 117.8 MPa over the permitted range 150 x 0.74 = 111.0 MPa.
+// With 10 N12 at all three (As 916.67, k 0.231767, j 0.922744, z
+// 0.138719: 95.0 MPa) nothing is said.
 TEST(ServiceCoverTool, AFilletEndsFatigueStressOverTheRangeIsNamedWithTheBarsBesideIt) {
   const LabelledJob j("highway", {});
   std::vector<std::string> lines = vk::test::lines_of(j.work());
@@ -156,13 +156,13 @@ TEST(ServiceCoverTool, AFilletEndsFatigueStressOverTheRangeIsNamedWithTheBarsBes
   const std::string fatigue = "the top slab's fatigue steel stress on the outside face, ";
   EXPECT_EQ(static_cast<int>(said(r.out, fatigue, " MPa at node ")), 15);
   EXPECT_EQ(static_cast<int>(said(r.out, fatigue, " with the bars of section ")), 14);
-  EXPECT_NEAR(said(r.out, fatigue, fatigue), 114.7, 0.05);
+  EXPECT_NEAR(said(r.out, fatigue, fatigue), 117.8, 0.05);
   EXPECT_NEAR(said(r.out, fatigue, " exceeds the permitted range "), 111.0, 0.05);
   EXPECT_NEAR(said(r.out, fatigue, " under "), -15.8, 1e-9);
   EXPECT_EQ(count(r.out, "fatigue concrete stress"), 0) << r.out;
   EXPECT_NEAR(node9_hogging(j, 7), -15.807, 0.001);
   const std::string report = slurp(j.dir / "Fatigue-Report.txt");
-  EXPECT_NE(report.find(" The top slab's fatigue steel stress on the outside face, 114.7 MPa at node 15"),
+  EXPECT_NE(report.find(" The top slab's fatigue steel stress on the outside face, 117.8 MPa at node 15"),
             std::string::npos);
 
   set_outside_bars(lines, {{10, 10}, {12, 10}, {14, 10}});
@@ -175,8 +175,8 @@ TEST(ServiceCoverTool, AFilletEndsFatigueStressOverTheRangeIsNamedWithTheBarsBes
 // loads' envelope (the sixth) hogs -30.100 kNm at node 9, -5.64 at the
 // slab's sections 10 and 14, which hold 5 N12 outside, the bars that lie
 // at node 9 beside section 10.  By hand, 5 N12 over 1.2 m on the slab's
-// 200 mm: As 471.24 mm2/m, d 164, k 0.172471, j 0.942510, z 0.072841, fs =
-// 30.100 / 1.2 / 0.072841 = 344.4 MPa; the bars 282 mm apart, so the
+// 200 mm: As 458.33 mm2/m, d 164, k 0.170313, j 0.943229, z 0.070899, fs =
+// 30.100 / 1.2 / 0.070899 = 353.8 MPa; the bars 282 mm apart, so the
 // stress limit is min(max(580 - 114 ln 12, 400 - 0.8 x 282), 0.8 x 500) =
 // min(max(296.7, 174.4), 400) = 296.7 MPa, which it exceeds.
 TEST(ServiceCoverTool, CrackControlStressAtAFilletEndIsHeldToTheLimitOfTheBarsPutThere) {
@@ -189,23 +189,23 @@ TEST(ServiceCoverTool, CrackControlStressAtAFilletEndIsHeldToTheLimitOfTheBarsPu
   const std::string control = "the top slab's crack control steel stress on the outside face, ";
   EXPECT_EQ(static_cast<int>(said(r.out, control, " MPa at node ")), 9);
   EXPECT_EQ(static_cast<int>(said(r.out, control, " with the bars of section ")), 10);
-  EXPECT_NEAR(said(r.out, control, control), 344.4, 0.05);
+  EXPECT_NEAR(said(r.out, control, control), 353.8, 0.05);
   EXPECT_NEAR(said(r.out, control, " exceeds the limit "), 296.7, 0.05);
   EXPECT_NEAR(node9_hogging(j, 6), -30.100, 0.001);
   const std::string report = slurp(j.dir / "Crack-Control-Report.txt");
-  EXPECT_NE(report.find(" The top slab's crack control steel stress on the outside face, 344.4 MPa at node 9"),
+  EXPECT_NE(report.find(" The top slab's crack control steel stress on the outside face, 353.8 MPa at node 9"),
             std::string::npos);
 }
 
 // The reinforcement stress check takes every road vehicle without its
 // surcharge too (service envelopes 78-82, positions 8-12): the surcharge on
 // the legs eases the hogging at their tops.  At the default crown's leg top,
-// section 4 (the leg's 175 mm, d 139, 8 N12: As 753.98 mm2/m, k 0.22876,
-// j 0.92375, z 0.096812), M1600 without its surcharge hogs more than any
+// section 4 (the leg's 175 mm, d 139, 8 N12: As 733.33 mm2/m, k 0.226013,
+// j 0.924662, z 0.094254), M1600 without its surcharge hogs more than any
 // vehicle with it, and the check's stress is that moment's by hand:
-// |M| / 1.2 / 0.096812 (21.075 kNm: 181.4 MPa, where the surcharged
-// envelopes alone gave 19.470 kNm and 167.6 MPa, and the fatigue envelope,
-// A160 alone, 20.019 kNm and 172.3 MPa).
+// |M| / 1.2 / 0.094254 (21.075 kNm: 186.3 MPa, where the surcharged
+// envelopes alone gave 19.470 kNm and 172.1 MPa, and the fatigue envelope,
+// A160 alone, 20.019 kNm and 177.0 MPa).
 TEST(ServiceCoverTool, TheReinforcementStressTakesEveryVehicleWithoutItsSurcharge) {
   const LabelledJob j("highway", {});
   const Ran r = j.run({"--design"});
@@ -226,17 +226,17 @@ TEST(ServiceCoverTool, TheReinforcementStressTakesEveryVehicleWithoutItsSurcharg
   EXPECT_NEAR(hogging_4(8), without, 1e-9);  // M1600
   EXPECT_LT(without, hogging_4(7));          // below the fatigue envelope's A160 alone
   const std::string line = "veskaro-road: reinforcement stress: section 4 fails: outside face steel stress ";
-  EXPECT_NEAR(said(r.out, line, line), -without / 1.2 / 0.096812, 0.05);
-  EXPECT_NEAR(said(r.out, line, line), 181.4, 0.05);
+  EXPECT_NEAR(said(r.out, line, line), -without / 1.2 / 0.094254, 0.05);
+  EXPECT_NEAR(said(r.out, line, line), 186.3, 0.05);
 }
 
 // The concrete in fatigue at the fillet's end: the default crown under 6.0
 // m of fill in grade 20 concrete, permitted min(0.45 x 20, 18) = 9.0 MPa.
 // The fatigue envelope hogs -36.171 kNm at node 9 (-6.75 at the slab's
-// sections).  By hand on 8 N12 (As 753.98 mm2/m, d 164): Ec = 2400^1.5 x
-// 0.043 x sqrt(20) = 22610 MPa, n 8.8456, k 0.247409, j 0.917530, z
-// 0.113455, fs = 36.171 / 1.2 / 0.113455 = 265.7 MPa, and the concrete
-// 2 As fs / (k 1000 d) = 2 x 753.98 x 265.68 / (0.247409 x 164000) = 9.9
+// sections).  By hand on 8 N12 (As 733.33 mm2/m, d 164): Ec = 2400^1.5 x
+// 0.043 x sqrt(20) = 22610 MPa, n 8.8456, k 0.244474, j 0.918509, z
+// 0.110466, fs = 36.171 / 1.2 / 0.110466 = 272.9 MPa, and the concrete
+// 2 As fs / (k 1000 d) = 2 x 733.33 x 272.87 / (0.244474 x 164000) = 10.0
 // MPa over its 9.0.
 TEST(ServiceCoverTool, AFilletEndsFatigueConcreteStressOverItsPermittedValueIsNamed) {
   const LabelledJob j("highway", {{"Depth of fill (m)", "6.0"}, {"Concrete Grade", "20.0"}});
@@ -244,8 +244,8 @@ TEST(ServiceCoverTool, AFilletEndsFatigueConcreteStressOverItsPermittedValueIsNa
   EXPECT_EQ(r.status, 3) << r.out << r.err;
   const std::string steel = "the top slab's fatigue steel stress on the outside face, ";
   const std::string concrete = "the top slab's fatigue concrete stress on the outside face, ";
-  EXPECT_NEAR(said(r.out, steel, steel), 265.7, 0.05);
-  EXPECT_NEAR(said(r.out, concrete, concrete), 9.9, 0.05);
+  EXPECT_NEAR(said(r.out, steel, steel), 272.9, 0.05);
+  EXPECT_NEAR(said(r.out, concrete, concrete), 10.0, 0.05);
   EXPECT_EQ(static_cast<int>(said(r.out, concrete, " MPa at node ")), 9);
   EXPECT_NEAR(said(r.out, concrete, " exceeds the permitted value "), 9.0, 1e-9);
   EXPECT_NEAR(node9_hogging(j, 7), -36.171, 0.001);
@@ -255,8 +255,8 @@ TEST(ServiceCoverTool, AFilletEndsFatigueConcreteStressOverItsPermittedValueIsNa
 // the default crown with 20 N12 inside at midspan, section 12 (its +29.6
 // kNm within the limits there), and the default 8 N12 inside at the
 // critical sections 10 and 14.  Node 11, between sections 10 and 12,
-// sags +25.4 kNm on the weaker of the two, section 10's 8 N12: As 753.98
-// mm2/m, d 164, z 0.114883 (as above), fs = 25.4 / 1.2 / 0.114883 = 184.2
+// sags +25.4 kNm on the weaker of the two, section 10's 8 N12: As 733.33
+// mm2/m, d 164, z 0.111840 (as above), fs = 25.4 / 1.2 / 0.111840 = 189.3
 // MPa, over the 140 MPa limit, although section 12 carries more.
 TEST(ServiceCoverTool, ASmallerMomentOnTheWeakerBarsBesideItIsNamed) {
   const LabelledJob j("highway", {});
@@ -273,7 +273,7 @@ TEST(ServiceCoverTool, ASmallerMomentOnTheWeakerBarsBesideItIsNamed) {
   EXPECT_EQ(static_cast<int>(said(r.out, stress, " with the bars of section ")), 10);
   const double moment = said(r.out, stress, " under ");
   EXPECT_NEAR(moment, 25.4, 0.05);
-  EXPECT_NEAR(said(r.out, stress, stress), moment / 1.2 / 0.114883, 0.5);
+  EXPECT_NEAR(said(r.out, stress, stress), moment / 1.2 / 0.111840, 0.5);
 }
 
 }  // namespace
