@@ -17,6 +17,7 @@
 
 #include "design/moment_cover.hpp"
 #include "design/sections.hpp"
+#include "design/service_cover.hpp"
 #include "model/design_groups.hpp"
 #include "model/setcam.hpp"
 #include "model/setnum.hpp"
@@ -201,6 +202,35 @@ TEST_F(FilletNodes, ASectionsBarsReachTheNodesWithinTheFilletBesideIt) {
   EXPECT_NE(std::find(reach.begin(), reach.end(), 6), reach.end());
   EXPECT_EQ(bars_at_node(8, member_groups()[1], outside_face), (std::vector<int>{7, 10}));
   EXPECT_EQ(bars_at_node(6, member_groups()[0], outside_face), (std::vector<int>{2, 7}));
+}
+
+// The service checks take the same nodes and bars: the crown's slab at the
+// leg's face (350 mm) between the corner's section with 4 N12 outside and
+// section 10 with 10 N12 holds the corner's, the weaker.  Under -30 kNm, by
+// hand: As = 4 x 113.097 / 1.2 = 376.99 mm2/m, d = 314, n = 6.2548, p =
+// 0.00120060, k = sqrt(2np + (np)^2) - np = 0.115273, z = (1 - k/3) d =
+// 0.301935 m, fs = 25 / (376.99e-6 x 0.301935) = 219.6 MPa, over 140;
+// section 10's 10 N12 would give 89.7 MPa, within it.
+TEST_F(FilletNodes, TheServiceChecksTakeTheNodeWithinTheFilletOnTheCornersWeakerBars) {
+  const Bars four{4, 12.0f, 4, 12.0f}, ten{10, 12.0f, 10, 12.0f};
+  for (bool corner : {true, false}) {
+    SCOPED_TRACE(corner ? "a section at the corner" : "none at the corner");
+    std::map<int, Bars> sections{{10, ten}, {12, ten}, {14, ten}};
+    if (corner) sections[7] = four;
+    lay_out(1, sections);
+    moment_at(8, -30.0f);
+    moment_at(10, -5.0f);
+    const std::vector<UncoveredService> found = uncovered_service(kase, steel_stress_value, 140.0f);
+    if (!corner) {
+      EXPECT_TRUE(found.empty());
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].group, "the top slab");
+    EXPECT_EQ(found[0].node, 8);
+    EXPECT_EQ(found[0].section, 7);
+    EXPECT_NEAR(found[0].value, 219.6f, 0.05f);
+  }
 }
 
 }  // namespace
