@@ -48,7 +48,8 @@ struct SheetFindings {
   bool report_written = false;              // the sheet's report file was written
   // The bending sheet's moments larger than any of their group's design
   // sections carry (design/moment_cover.hpp); those over their capacity
-  // leave the design not shown to pass.
+  // leave the design not shown to pass, as do its neutral axes too deep at
+  // no design section (entries with neutral_axis set).
   std::vector<UncoveredMoment> moments;
   bool moment_not_covered() const;
   // The shear sheet's shears at no design section over what the group's

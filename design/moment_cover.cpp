@@ -54,6 +54,21 @@ float capacity_with(int node, int s, int face) {
   return vesrel.phi_moment * Mu;
 }
 
+// The neutral-axis depth ratio of one face at a node with the bars section
+// `s` holds on that face, on the depth there; 0 when it holds none.
+float ku_with(int node, int s, int face) {
+  const int n = vesint.bar_count(face, s);
+  const float db = vesint.bar_diameter(face, s);
+  if (n <= 0 || db <= 0.0f) return 0.0f;
+  float D = 0, d = 0;
+  getdepth(node, D, d);
+  const float depth = 1000.0f * D - (cover_at(node) + 0.5f * db);
+  ReportFile silent = ReportFile::none();
+  float Mu = 0, As = 0, ku = 0;
+  getcapacity(depth, n, db, Mu, As, silent, &ku);
+  return ku;
+}
+
 // Whether section `s` holds bars on the face.
 bool holds_bars(int s, int face) { return vesint.bar_count(face, s) > 0 && vesint.bar_diameter(face, s) > 0.0f; }
 
@@ -209,6 +224,40 @@ std::vector<int> design_sections_of(const MemberGroup& g) {
 
 namespace {
 
+// Whether a node is one of some group's nodes (a corner is not).
+bool in_some_group(int node, const std::vector<MemberGroup>& groups) {
+  for (const MemberGroup& g : groups)
+    if (std::find(g.nodes.begin(), g.nodes.end(), node) != g.nodes.end()) return true;
+  return false;
+}
+
+// The node a member joins to `node` outside group g that belongs to no
+// group: the corner beyond that end of the group; 0 when there is none.
+int corner_beyond(int node, const MemberGroup& g, const std::vector<MemberGroup>& groups, int besides = 0) {
+  const auto& q = qvdatas;
+  for (int m = 1; m <= q.member_count; ++m) {
+    const int a = q.member_nodes(1, m), b = q.member_nodes(2, m);
+    const int other = a == node ? b : b == node ? a : 0;
+    if (other == 0 || other == node || other == besides) continue;
+    if (std::find(g.nodes.begin(), g.nodes.end(), other) != g.nodes.end()) continue;
+    if (!in_some_group(other, groups)) return other;
+  }
+  return 0;
+}
+
+// The group's nodes in order with the corners at its ends.
+std::vector<int> with_corners(const MemberGroup& g) {
+  std::vector<int> out;
+  if (g.nodes.empty()) return out;
+  const std::vector<MemberGroup> groups = member_groups();
+  const int before = corner_beyond(g.nodes.front(), g, groups);
+  const int after = corner_beyond(g.nodes.back(), g, groups, before);
+  if (before != 0) out.push_back(before);
+  out.insert(out.end(), g.nodes.begin(), g.nodes.end());
+  if (after != 0) out.push_back(after);
+  return out;
+}
+
 // bars_at_node, with every design section counted as holding bars on the
 // face when `all_hold`, whether it holds them yet or not.
 std::vector<int> bars_at_node_assuming(int node, const MemberGroup& g, int face, bool all_hold) {
@@ -218,15 +267,19 @@ std::vector<int> bars_at_node_assuming(int node, const MemberGroup& g, int face,
     const int s = source(n);
     return s != 0 && (all_hold || holds_bars(s, face)) ? s : 0;
   };
+  // The group's nodes with its corners: a section at a corner holds bars
+  // that may run through the fillet beside it, as far as the next
+  // section.
+  const std::vector<int> line = with_corners(g);
   std::vector<int> bars;
-  const auto at = std::find(g.nodes.begin(), g.nodes.end(), node);
-  if (at != g.nodes.end()) {
-    for (auto it = at; it != g.nodes.begin();)
+  const auto at = std::find(line.begin(), line.end(), node);
+  if (at != line.end()) {
+    for (auto it = at; it != line.begin();)
       if (const int s = holding(*--it); s != 0) {
         bars.push_back(s);
         break;
       }
-    for (auto it = at + 1; it != g.nodes.end(); ++it)
+    for (auto it = at + 1; it != line.end(); ++it)
       if (const int s = holding(*it); s != 0) {
         bars.push_back(s);
         break;
@@ -237,6 +290,13 @@ std::vector<int> bars_at_node_assuming(int node, const MemberGroup& g, int face,
 
 }  // namespace
 
+std::vector<int> nodes_to_check(const MemberGroup& g) {
+  std::vector<int> out;
+  for (int node : g.nodes)
+    if (node >= 1 && node <= 200 && !end_areas(node).empty()) out.push_back(node);
+  return out;
+}
+
 std::vector<int> bars_at_node(int node, const MemberGroup& g, int face) {
   return bars_at_node_assuming(node, g, face, false);
 }
@@ -245,8 +305,8 @@ std::vector<int> nodes_bars_reach(int section, int face) {
   std::vector<int> out;
   for (const MemberGroup& g : member_groups()) {
     if (design_sections_of(g).empty()) continue;
-    for (int node : nodes_at_own_thickness(g)) {
-      if (is_design_section(node)) continue;
+    for (int node : nodes_to_check(g)) {
+      if (is_design_section(node) || std::find(out.begin(), out.end(), node) != out.end()) continue;
       const std::vector<int> bars = bars_at_node_assuming(node, g, face, true);
       if (std::find(bars.begin(), bars.end(), section) != bars.end()) out.push_back(node);
     }
@@ -254,7 +314,7 @@ std::vector<int> nodes_bars_reach(int section, int face) {
   return out;
 }
 
-bool UncoveredMoment::exceeds() const { return std::fabs(moment) > capacity; }
+bool UncoveredMoment::exceeds() const { return neutral_axis ? ku > ku_limit : std::fabs(moment) > capacity; }
 
 std::vector<UncoveredMoment> uncovered_moments(int k) {
   std::vector<UncoveredMoment> out;
@@ -303,7 +363,10 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
           checked = v;
         }
       }
-      for (int node : own) {
+      // Every node at no design section: at the member's own thickness and
+      // within its fillets and haunches (on the more depth there, with the
+      // bars of the sections either side, the corner's among them).
+      for (int node : nodes_to_check(g)) {
         if (is_design_section(node)) continue;
         const float m = signed_moment(node, k, sagging);
         const float v = measure(node, m);
@@ -327,8 +390,49 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
   return out;
 }
 
+std::vector<UncoveredMoment> uncovered_neutral_axes(int k) {
+  std::vector<UncoveredMoment> out;
+  for (const MemberGroup& g : member_groups()) {
+    if (design_sections_of(g).empty()) continue;
+    for (bool sagging : {true, false}) {
+      const int face = sagging ? inside_face : outside_face;
+      UncoveredMoment worst;
+      for (int node : nodes_to_check(g)) {
+        if (is_design_section(node)) continue;
+        const float m = signed_moment(node, k, sagging);
+        if (m == 0.0f) continue;
+        for (int s : bars_at_node(node, g, face)) {
+          const float ku = ku_with(node, s, face);
+          if (!(ku > ku_limit)) continue;
+          // The section's own row holds it where its face is in bending
+          // and its neutral axis, on its own depth, lies as deep: more
+          // depth at the node only raises the axis.
+          if (signed_moment(s, k, sagging) != 0.0f && ku_with(s, s, face) >= ku) continue;
+          if (worst.node != 0 && !(ku > worst.ku)) continue;
+          worst.group = g.name;
+          worst.node = node;
+          worst.sagging = sagging;
+          worst.moment = m;
+          worst.section = s;
+          worst.neutral_axis = true;
+          worst.ku = ku;
+        }
+      }
+      if (worst.node != 0) out.push_back(worst);
+    }
+  }
+  return out;
+}
+
 std::string uncovered_moment_line(const UncoveredMoment& u) {
   const std::string node = std::to_string(u.node);
+  if (u.neutral_axis)
+    return u.group + "'s neutral axis on the " + (u.sagging ? "inside" : "outside") + " face at node " + node +
+           ", ku " + std::string(trimmed(fio::f(u.ku, 12, 3))) + " under " + kNm(u.moment, true) +
+           " kNm with the bars of section " + std::to_string(u.section) +
+           ", lies at no design section and exceeds the limit " + std::string(trimmed(fio::f(ku_limit, 12, 2))) +
+           " of a section without compression steel: the design is not shown to pass; add a design section at "
+           "node " + node + " (Section > Select sections for design)";
   std::string line = u.group + "'s largest " + (u.sagging ? "sagging" : "hogging") + " moment, " +
                      kNm(u.moment, true) + " kNm at node " + node + ", lies at no design section (" +
                      (u.section == 0 ? std::string("none of its sections is at the member's own thickness")

@@ -6,12 +6,12 @@
 // them all while the member carries more elsewhere.
 //
 // Per member group (each leg, the top slab, the base slab) and per sign,
-// the moments at the group's nodes that stand at the member's own
-// thickness (outside its fillets and haunches, where the section is the
-// one the bars are designed on) are set against those of that sign at the
-// group's design sections that stand at that thickness too (a section
-// within a fillet or haunch carries more moment on more depth, and shows
-// nothing of the member beyond it).  Each moment is taken over the
+// the moments at the group's nodes that are no design section (at the
+// member's own thickness and within its fillets and haunches) are set
+// against those of that sign at the
+// group's design sections that stand at the member's own thickness (a
+// section within a fillet or haunch carries more moment on more depth, and
+// shows nothing of the member beyond it).  Each moment is taken over the
 // factored capacity that the bars lying where it stands give on the depth
 // there (its use of it): a section's own bars, those of the section at a
 // node's mirror image, or at a node between sections the weaker of the
@@ -22,7 +22,16 @@
 // of bars the uses compare as the moments do; on a tapered leg a smaller
 // moment on a thinner depth may use more.  The node of the most use that
 // no section checks is set against its capacity: over it the design is
-// not shown to pass; within it the moment is covered and only said.
+// not shown to pass; within it the moment is covered and only said.  A
+// node within a fillet stands on more depth than the sections beside it,
+// but its moment can grow faster towards the corner than its depth (a long
+// shallow fillet), and its bars can be the weaker of two sets.
+//
+// The neutral-axis depth ratio ku of a face rests on its bars and depth
+// alone: at a node with the bars of a section on a depth no less than the
+// section's it lies no deeper than the section's row shows.  What the rows
+// do not show (a thinner node of a tapered leg, bars of a section whose
+// own face is not in bending there) is named at the node.
 #pragma once
 
 #include <string>
@@ -44,6 +53,14 @@ bool member_tapers(const MemberGroup& g);
 // nodes within the fillet and the haunch standing off it.
 std::vector<int> nodes_at_own_thickness(const MemberGroup& g);
 
+// The nodes of group g that the rules for values at no design section
+// work: every node of the group that a member has, at the member's own
+// thickness and within its fillets and haunches, in order along the group.
+// A corner belongs to no group: its moment stands on the joint, whose
+// depth the frame's centre lines do not give, and only a section there
+// checks it.
+std::vector<int> nodes_to_check(const MemberGroup& g);
+
 // The node at the mirror image of `node` about the unit's centre line (the
 // middle of the nodes' extent across), 0 when no node stands there within
 // a millimetre.
@@ -56,13 +73,16 @@ std::vector<int> design_sections_of(const MemberGroup& g);
 // a section's own; a node whose mirror image is a section, that
 // section's (a symmetric unit is often given its sections on one side
 // only); any other node, those of the nearest such nodes either side of
-// it along the group that hold bars on the face (which of them runs
-// through is not known, so a rule takes the weaker), or beyond the last
-// that one's.  Empty when there are none.
+// it along the group, its corners included, that hold bars on the face
+// (which of them runs through is not known, so a rule takes the weaker),
+// or beyond the last that one's: within a fillet, the corner's section
+// and the section at or beyond the fillet's end.  Empty when there are
+// none.
 std::vector<int> bars_at_node(int node, const MemberGroup& g, int face);
 
-// The nodes at their member's own thickness that are no design section
-// and whose bars on `face` (bars_at_node) include section `section`'s,
+// The nodes that are no design section (nodes_to_check: at their member's
+// own thickness and within fillets and haunches) and whose bars
+// on `face` (bars_at_node) include section `section`'s,
 // every design section counted as holding bars there (an automatic design
 // gives each face bars, so a node takes the nearest sections either side
 // however the design runs through them): the nodes its bars must carry
@@ -80,7 +100,11 @@ struct UncoveredMoment {
                           // that thickness
   float checked = 0;      // its moment, kNm, signed
   float capacity = 0;     // factored capacity of that face at the node with the bars that lie there, kNm
-  bool exceeds() const;   // |moment| over the capacity
+  // A line of the node's neutral axis rather than its moment: `ku` with the
+  // bars of `section` on the node's depth, over ku_limit.
+  bool neutral_axis = false;
+  float ku = 0;
+  bool exceeds() const;   // |moment| over the capacity; ku over its limit
 };
 
 // The moments of result case k (the envelope the bending check formed)
@@ -90,6 +114,13 @@ struct UncoveredMoment {
 // that names them.
 std::vector<UncoveredMoment> uncovered_moments(int k);
 
+// The faces at no design section whose neutral-axis depth ratio, with a
+// set of the bars that lie there (bars_at_node) on the node's depth, is
+// over ku_limit where no section's row holds it: per group and face the
+// largest, as entries with `neutral_axis` set.  Result case k gives which
+// faces are in bending.
+std::vector<UncoveredMoment> uncovered_neutral_axes(int k);
+
 // "the base slab's largest sagging moment, +78.9 kNm at node 31, lies at no
 // design section (largest checked +24.0 at section 33) and exceeds the
 // 49.1 kNm its sections' bars give there: the design is not shown to pass;
@@ -97,7 +128,12 @@ std::vector<UncoveredMoment> uncovered_moments(int k);
 // or for a covered one "..., lies at no design section (largest checked
 // ...) and is covered by the 47.0 kNm its sections' bars give there"; where
 // the group's sections hold no bars on that face, "... and its sections
-// hold no bars on the inside face: the design is not shown to pass; ...".
+// hold no bars on the inside face: the design is not shown to pass; ...";
+// of a neutral axis "the left leg's neutral axis on the outside face at
+// node 4, ku 0.452 under -60.1 kNm with the bars of section 2, lies at no
+// design section and exceeds the limit 0.40 of a section without
+// compression steel: the design is not shown to pass; add a design section
+// at node 4 (Section > Select sections for design)".
 std::string uncovered_moment_line(const UncoveredMoment& u);
 
 }  // namespace vk

@@ -134,7 +134,10 @@ std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
           checked[face - 1] = std::max(checked[face - 1], against(value_with_bars(node, face, node, M + slack, kind, limit)));
         }
     UncoveredService worst;
-    for (int node : own) {
+    // Every node at no design section: at the member's own thickness,
+    // and within its fillets and haunches (on the more depth there, with
+    // the bars of the corner's section and the fillet end's).
+    for (int node : nodes_to_check(g)) {
       if (node < 1 || node > 200 || is_design_section(node)) continue;
       for (int face : {outside_face, inside_face}) {
         const float M = face_moment(node, face, k);

@@ -9,14 +9,15 @@
 // service limits may undercut.
 //
 // Per member group (each leg, the top slab, the base slab) with design
-// sections, every node at the member's own thickness
-// (nodes_at_own_thickness, design/moment_cover.hpp) that is no design
+// sections, every node at the member's own thickness or within its fillets
+// and haunches (nodes_to_check, design/moment_cover.hpp) that is no design
 // section is worked as the sheet works a section, on each face that the
 // service envelope loads (the inside face under its largest sagging
 // moment, the outside face under its largest hogging one): the value of
 // its cracked section on the depth and cover there, with the bars that
 // may lie at the node (bars_at_node: those of the sections either side,
-// which of them runs through not being known) put there in turn, the
+// within a fillet the corner's and the fillet end's, which of them runs
+// through not being known) put there in turn, the
 // worst kept (the largest against its limit).  A node whose value stands
 // no further against its limit than that of one of the group's sections
 // at the member's own thickness, worked with its own bars, is checked

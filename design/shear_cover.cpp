@@ -126,7 +126,10 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
     UncoveredShear worst;
     worst.group = g.name;
     worst.limit = limit;
-    for (int node : nodes_at_own_thickness(g)) {
+    // Within a fillet or haunch the nodes lie nearer the support than the
+    // critical section, and are left as the shear check leaves them (the
+    // distance below); beyond it they are worked on their own depth.
+    for (int node : nodes_to_check(g)) {
       if (node > 200 || is_design_section(node)) continue;
       const float distance = to_support_face(node);
       if (!(distance > 0.0f) || checked_at_mirror(node, k)) continue;

@@ -7,9 +7,10 @@
 // section passes.
 //
 // Per member group (each leg, the top slab, the base slab) with design
-// sections, every node at the member's own thickness (nodes_at_own_thickness,
-// design/moment_cover.hpp: on a tapered leg, its straight line from foot to
-// top) that is no design section and lies at least as
+// sections, every node at the member's own thickness or within its fillets
+// and haunches (nodes_to_check, design/moment_cover.hpp: on a tapered leg,
+// its own thickness is its straight line from foot to top) that is no
+// design section and lies at least as
 // far from its nearer support face (gettosupportface) as the group's
 // nearest critical shear section (or, in a group that has none, an
 // effective depth) is worked as the shear check works a section: V* and

@@ -396,6 +396,7 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
   // The moments of the envelope that no design section of their member
   // carries, with the bars as the sheet leaves them.
   sheet_findings().moments = uncovered_moments(k);
+  for (UncoveredMoment& u : uncovered_neutral_axes(k)) sheet_findings().moments.push_back(std::move(u));
   if (!sheet_findings().moments.empty()) {
     rep.blank();
     for (const UncoveredMoment& u : sheet_findings().moments) rep.text(as_sentence(uncovered_moment_line(u)));

@@ -276,4 +276,70 @@ TEST(ServiceCoverTool, ASmallerMomentOnTheWeakerBarsBesideItIsNamed) {
   EXPECT_NEAR(said(r.out, stress, stress), moment / 1.2 / 0.111840, 0.5);
 }
 
+// A crown whose fillets are long and shallow (30 mm high, 600 mm wide, 11
+// nodes along the slab, under 0.8 m of fill): the slab's node at the leg's
+// face, node 8, stands on 200 + 30 = 230 mm, only 30 mm more than the
+// slab's own, but hogs -45.33 kNm under the envelope of envelopes, where
+// the slab's sections (10, 0.12 m past the fillet's end, the midspan 14
+// and 18) only sag.  With the slab's outside bars 5 N12 (the fewest crack
+// control's spacing and area allow) and 14 N16 on both faces of the legs,
+// every section passes every check, and the run before this rule said
+// "all sections pass".  By hand at node 8, d = 230 - 30 - 6 = 194 mm:
+// phi Mu = 0.8 x 550 x 500 x 194 x (1 - 0.6 x 275000 / (1200 x 194 x 40))
+// = 41.92 kNm, under the 45.33; and under the least service moment of the
+// reinforcement stress check's envelopes, -27.3612 kNm (envelope 1),
+// As 5 x 113.097 / 1.2 = 471.239 mm2/m, p 0.00242907, n 6.2548, k
+// 0.159785, j 0.946738, z 0.183667 m: fs = 27.3612 / 1.2 / (471.239e-6 x
+// 0.183667) = 263.4 MPa, over the 140 allowed.  The bending check's
+// automatic bars then give sections 10 and 18 (whose bars reach nodes 8
+// and 20) 6 N12 outside: 0.8 x 660 x 500 x 194 x (1 - 0.6 x 330000 /
+// (1200 x 194 x 40)) = 50.13 kNm over the 45.33.
+TEST(ServiceCoverTool, ANodeWithinALongShallowFilletIsCheckedOnItsOwnDepth) {
+  const LabelledJob j("highway", {{"Height of fillet", "30.0"},
+                                  {"Width of fillet", "600.0"},
+                                  {"Number of nodes along slab", "11"},
+                                  {"Depth of fill (m)", "0.8"}});
+  std::vector<std::string> lines = vk::test::lines_of(j.work());
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i] != " Number 0f Design Sections") continue;
+    const int n = std::stoi(lines[i + 1]);
+    std::vector<std::string> sections{" 9"};
+    for (int s : {2, 4, 5, 10, 14, 18, 23, 24, 26}) {
+      const bool slab = s >= 9 && s <= 19;
+      sections.push_back(" " + std::to_string(s) + (slab ? " 5 12.0 16 16.0" : " 14 16.0 14 16.0"));
+    }
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i + 1), lines.begin() + static_cast<std::ptrdiff_t>(i + 2 + n));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i + 1), sections.begin(), sections.end());
+    break;
+  }
+  j.write(lines);
+  const Ran r = j.run({"--design"});
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_EQ(count(r.out, ": section "), 0) << r.out;
+  const std::string moment = "no section fails, but the top slab's largest hogging moment, ";
+  ASSERT_NE(r.out.find(moment), std::string::npos) << r.out;
+  EXPECT_EQ(static_cast<int>(said(r.out, moment, " kNm at node ")), 8);
+  EXPECT_NEAR(said(r.out, moment, moment), -45.3, 1e-9);
+  EXPECT_NEAR(said(r.out, moment, " and exceeds the "), 41.9, 1e-9);
+  const std::string stress = "the top slab's steel stress on the outside face, ";
+  EXPECT_EQ(static_cast<int>(said(r.out, stress, " MPa at node ")), 8);
+  EXPECT_EQ(static_cast<int>(said(r.out, stress, " with the bars of section ")), 10);
+  EXPECT_NEAR(said(r.out, stress, stress), 263.4, 1e-9);
+  const std::string bending = slurp(j.dir / "Bending-Report.txt");
+  EXPECT_NE(bending.find(" The top slab's largest hogging moment, -45.3 kNm at node 8, lies at no design section"),
+            std::string::npos);
+  ASSERT_EQ(j.run({"--case", "15", "--envelope", "all"}).status, 0);
+  EXPECT_NEAR(hogging_at(slurp(j.dir / "jobs" / "report.csv"), 8), -45.3277, 0.001);
+  ASSERT_EQ(j.run({"--case", "16", "--envelope", "1"}).status, 0);
+  EXPECT_NEAR(hogging_at(slurp(j.dir / "jobs" / "report.csv"), 8), -27.3612, 0.001);
+
+  const Ran bars = j.run({"--auto-bars", "bending"});
+  EXPECT_NE(bars.out.find("(Number 0f Design Sections): 10 5 12.0 16 16.0 -> 10 6 12.0 16 16.0"), std::string::npos)
+      << bars.out;
+  EXPECT_NE(bars.out.find("(Number 0f Design Sections): 18 5 12.0 16 16.0 -> 18 6 12.0 16 16.0"), std::string::npos);
+  EXPECT_NE(bars.out.find("-45.3 kNm at node 8, lies at no design section (largest checked 0.0 at section 10) and is "
+                          "covered by the 50.1 kNm"),
+            std::string::npos);
+}
+
 }  // namespace
