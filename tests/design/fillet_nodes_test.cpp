@@ -207,10 +207,10 @@ TEST_F(FilletNodes, ASectionsBarsReachTheNodesWithinTheFilletBesideIt) {
 // The service checks take the same nodes and bars: the crown's slab at the
 // leg's face (350 mm) between the corner's section with 4 N12 outside and
 // section 10 with 10 N12 holds the corner's, the weaker.  Under -30 kNm, by
-// hand: As = 4 x 113.097 / 1.2 = 376.99 mm2/m, d = 314, n = 6.2548, p =
-// 0.00120060, k = sqrt(2np + (np)^2) - np = 0.115273, z = (1 - k/3) d =
-// 0.301935 m, fs = 25 / (376.99e-6 x 0.301935) = 219.6 MPa, over 140;
-// section 10's 10 N12 would give 89.7 MPa, within it.
+// hand: As = 4 x 110 / 1.2 = 366.67 mm2/m, d = 314, n = 6.2548, p =
+// 0.00116773, k = sqrt(2np + (np)^2) - np = 0.113780, (1 - k/3) d =
+// 0.302091 m, fs = 25 / (366.67e-6 x 0.302091) = 225.7 MPa, over 140;
+// section 10's 10 N12 would give 92.2 MPa, within it.
 TEST_F(FilletNodes, TheServiceChecksTakeTheNodeWithinTheFilletOnTheCornersWeakerBars) {
   const Bars four{4, 12.0f, 4, 12.0f}, ten{10, 12.0f, 10, 12.0f};
   for (bool corner : {true, false}) {
@@ -229,7 +229,7 @@ TEST_F(FilletNodes, TheServiceChecksTakeTheNodeWithinTheFilletOnTheCornersWeaker
     EXPECT_EQ(found[0].group, "the top slab");
     EXPECT_EQ(found[0].node, 8);
     EXPECT_EQ(found[0].section, 7);
-    EXPECT_NEAR(found[0].value, 219.6f, 0.05f);
+    EXPECT_NEAR(found[0].value, 225.7f, 0.05f);
   }
 }
 

@@ -288,9 +288,9 @@ TEST(ServiceCoverTool, ASmallerMomentOnTheWeakerBarsBesideItIsNamed) {
 // phi Mu = 0.8 x 550 x 500 x 194 x (1 - 0.6 x 275000 / (1200 x 194 x 40))
 // = 41.92 kNm, under the 45.33; and under the least service moment of the
 // reinforcement stress check's envelopes, -27.3612 kNm (envelope 1),
-// As 5 x 113.097 / 1.2 = 471.239 mm2/m, p 0.00242907, n 6.2548, k
-// 0.159785, j 0.946738, z 0.183667 m: fs = 27.3612 / 1.2 / (471.239e-6 x
-// 0.183667) = 263.4 MPa, over the 140 allowed.  The bending check's
+// As 5 x 110 / 1.2 = 458.333 mm2/m, p 0.00236254, n 6.2548, k 0.157771,
+// j 0.947410, j d 0.183798 m: fs = 27.3612 / 1.2 / (458.333e-6 x
+// 0.183798) = 270.7 MPa, over the 140 allowed.  The bending check's
 // automatic bars then give sections 10 and 18 (whose bars reach nodes 8
 // and 20) 6 N12 outside: 0.8 x 660 x 500 x 194 x (1 - 0.6 x 330000 /
 // (1200 x 194 x 40)) = 50.13 kNm over the 45.33.
@@ -324,7 +324,7 @@ TEST(ServiceCoverTool, ANodeWithinALongShallowFilletIsCheckedOnItsOwnDepth) {
   const std::string stress = "the top slab's steel stress on the outside face, ";
   EXPECT_EQ(static_cast<int>(said(r.out, stress, " MPa at node ")), 8);
   EXPECT_EQ(static_cast<int>(said(r.out, stress, " with the bars of section ")), 10);
-  EXPECT_NEAR(said(r.out, stress, stress), 263.4, 1e-9);
+  EXPECT_NEAR(said(r.out, stress, stress), 270.7, 1e-9);
   const std::string bending = slurp(j.dir / "Bending-Report.txt");
   EXPECT_NE(bending.find(" The top slab's largest hogging moment, -45.3 kNm at node 8, lies at no design section"),
             std::string::npos);
