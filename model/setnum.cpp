@@ -244,11 +244,14 @@ bool setnum(int& unit_type) {
     d(K(3)) = H + ts / 2.0f - fh;
     d(K(4)) = H + ts / 2.0f;
     d(K(5)) = H + ts;
+    // A box has no leg haunch (its outline, members and critical locations
+    // take none): its fillets end fw from the walls' faces, where the
+    // slabs' own thickness begins, whatever haunch width the job holds.
     if (f == 1) {
       d(K(6)) = tk / 2.0f;
-      d(K(7)) = tk / 2.0f + hw + fw;
-      putlen((W - 2.0f * (hw + fw)) / static_cast<float>(ns - 1), K(7) + 1, K(8) - 1);
-      d(K(8)) = W + tk / 2.0f - hw - fw;
+      d(K(7)) = tk / 2.0f + fw;
+      putlen((W - 2.0f * fw) / static_cast<float>(ns - 1), K(7) + 1, K(8) - 1);
+      d(K(8)) = W + tk / 2.0f - fw;
       d(K(9)) = W + tk / 2.0f;
     } else {
       d(K(6)) = tk / 2.0f;
@@ -263,9 +266,9 @@ bool setnum(int& unit_type) {
     d(K(14)) = H + ts / 2.0f;
     d(K(15)) = H + ts;
     d(K(16)) = tk / 2.0f;
-    d(K(17)) = tk / 2.0f + hw + fw;
-    putlen((W - 2.0f * (hw + fw)) / static_cast<float>(nb - 1), K(17) + 1, K(18) - 1);
-    d(K(18)) = W + tk / 2.0f - hw - fw;
+    d(K(17)) = tk / 2.0f + fw;
+    putlen((W - 2.0f * fw) / static_cast<float>(nb - 1), K(17) + 1, K(18) - 1);
+    d(K(18)) = W + tk / 2.0f - fw;
     d(K(19)) = W + tk / 2.0f;
   } else {
     d(1) = 0.0f;

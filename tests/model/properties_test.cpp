@@ -92,6 +92,42 @@ TEST(Properties, HaunchAndFilletTaperTheLeg) {
   EXPECT_NEAR(ax(2, 11), 0.2f * L, 1e-5);
 }
 
+// A box has no leg haunch: its outline, its members' sections and its
+// critical locations take none, so a haunch width in the job moves
+// nothing.  The box of the worked examples (legs 200 mm on centre lines
+// 2.0 m apart, faces at 0.1 and 1.9 m, fillets 100 mm wide, slabs 200 mm)
+// has its fillets end at 0.2 and 1.8 m on the top slab and the base, where
+// their taper reaches the slab's own 0.2 m; with a 50 mm haunch width its
+// fillet-end nodes stood at 0.25 and 1.75 m, 50 mm into the slab's own
+// thickness, and the fillets' true ends had no node to read a moment at.
+TEST(Properties, ABoxsFilletsEndWhereTheyAreBuiltWhateverTheHaunch) {
+  const float L = 1.2f;
+  for (const float hw : {0.0f, 50.0f}) {
+    SCOPED_TRACE(hw);
+    test::box_job();
+    vesrel.haunch_width = hw;
+    vesrel.haunch_height = 150.0f;
+    vesrel.critical_location.fill(0.0f);
+    vesrel.suppress_critical = 1;
+    build();
+    const auto& se = vesnum.side_end;
+    const int n = vesint.total_nodes;
+    const int k7 = vesnum.key_node(7), k8 = vesnum.key_node(8);
+    EXPECT_NEAR(node_x(k7), 0.2f, 1e-5);
+    EXPECT_NEAR(node_x(k8), 1.8f, 1e-5);
+    EXPECT_NEAR(node_x(se(4) + 2), 1.8f, 1e-5);
+    EXPECT_NEAR(node_x(n - 1), 0.2f, 1e-5);
+    // The fillet's taper ends at the node: t + fh at the wall's face, the
+    // slab's own 0.2 m from the fillet's end on.
+    EXPECT_NEAR(ax(1, k7 - 1), (0.2f + 0.15f) * L, 1e-5);
+    EXPECT_NEAR(ax(2, k7 - 1), 0.2f * L, 1e-5);
+    EXPECT_NEAR(ax(1, k7), 0.2f * L, 1e-5);
+    // The slab's nodes between the fillets are evenly spaced over 1.6 m.
+    const float step = 1.6f / static_cast<float>(k8 - k7);
+    for (int i = k7; i <= k8; ++i) EXPECT_NEAR(node_x(i), 0.2f + step * static_cast<float>(i - k7), 1e-5) << i;
+  }
+}
+
 TEST(Properties, DeckCountsPerConstructionCode) {
   // Crown: 6 leg members on side 1, 10 slab members, 22 members in all.
   const int base_cases = 3 * 22 + 46 * 10 + 116 * 6 + 234;
