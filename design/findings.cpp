@@ -89,9 +89,16 @@ std::vector<std::string> failure_lines(std::string_view check, const SheetFindin
           v.face != 0 && std::find(f.bare.begin(), f.bare.end(), std::pair{s.section, v.face}) != f.bare.end();
       if (bare && std::find(bare_said.begin(), bare_said.end(), v.face) != bare_said.end()) continue;
       if (bare) bare_said.push_back(v.face);
+      // A value that fails strictly past its limit is printed to as many
+      // more decimals (up to three) as tell the two apart: "477 is below
+      // its minimum 477" reads as a pass.
+      int decimals = v.decimals;
+      while (v.rule != FindingRule::at_or_over && decimals < v.decimals + 3 &&
+             number(v.value, decimals, v.unit) == number(v.limit, decimals, v.unit))
+        ++decimals;
       parts.push_back((v.face == 0 ? std::string() : std::string(face_name(v.face)) + " ") + v.what + " " +
-                      number(v.value, v.decimals, v.unit) + " " + relation(v.rule) + " its " + v.limit_name + " " +
-                      number(v.limit, v.decimals, v.unit) + (bare ? " (no bars)" : ""));
+                      number(v.value, decimals, v.unit) + " " + relation(v.rule) + " its " + v.limit_name + " " +
+                      number(v.limit, decimals, v.unit) + (bare ? " (no bars)" : ""));
     }
     std::string line = std::string(check) + ": section " + std::to_string(s.section) + " fails: ";
     for (std::size_t k = 0; k < parts.size(); ++k) line += (k > 0 ? "; " : "") + parts[k];

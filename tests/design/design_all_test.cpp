@@ -54,6 +54,22 @@ TEST(DesignFindings, RulesAndLines) {
             (std::vector<std::string>{
                 "bending: section 3 fails: inside face bar area 0 mm2/m is below its minimum 321 mm2/m (no bars)",
                 "bending: section 12 fails: inside face M* 125.1 kNm exceeds its capacity 55.8 kNm"}));
+  // A value past its limit by less than the printed digits shows as many
+  // more as tell them apart (a crack control area of 9 N9 over 1.2 m,
+  // 477.1 mm2/m, under its minimum of 477.3; a moment 0.04 kNm over); one
+  // at its limit under an "at or over" rule keeps its digits.
+  SheetFindings close;
+  close.compare(5, outside_face, "bar area", 477.1f, "minimum", 477.3f, FindingRule::below, 0, "mm2/m");
+  close.compare(5, inside_face, "M*", 55.83f, "capacity", 55.79f, FindingRule::above, 1, "kNm");
+  close.compare(6, inside_face, "M*", 55.7901f, "capacity", 55.79f, FindingRule::above, 1, "kNm");
+  close.compare(7, inside_face, "crack width", 0.25f, "limit", 0.25f, FindingRule::at_or_over, 4, "mm");
+  EXPECT_EQ(failure_lines("crack control", close),
+            (std::vector<std::string>{"crack control: section 5 fails: outside face bar area 477.1 mm2/m is below its "
+                                      "minimum 477.3 mm2/m; inside face M* 55.83 kNm exceeds its capacity 55.79 kNm",
+                                      "crack control: section 6 fails: inside face M* 55.7901 kNm exceeds its capacity "
+                                      "55.7900 kNm",
+                                      "crack control: section 7 fails: inside face crack width 0.2500 mm is at or over "
+                                      "its limit 0.2500 mm"}));
 
   DesignAllResult r;
   r.ran = true;
