@@ -530,6 +530,12 @@ std::string f(double v, int w, int d) {
   return field_string(w, [&](char* out) { put_f(out, v, w, d); });
 }
 
+int decimals_apart(double a, double b, int w, int d, int more) {
+  int at = d;
+  while (at < d + more && f(a, w, at) == f(b, w, at)) ++at;
+  return at;
+}
+
 std::string f(double v, int w, int d, int scale) {
   return field_string(w, [&](char* out) { put_f(out, v, w, d, scale); });
 }

@@ -33,6 +33,10 @@ std::string f(double v, int w, int d);
 // kPFw.d: the value times 10^scale, the point shifted on the exact decimal
 // digits (so 1234.5 in -3PF8.4 is "  1.2345" with no second rounding).
 std::string f(double v, int w, int d, int scale);
+// The decimals, from d up to d + more, at which Fw.d first tells a and b
+// apart (d + more when none does): a value named as failing its limit
+// must not print as the limit itself.
+int decimals_apart(double a, double b, int w, int d, int more);
 // Ew.d (Ew.dEe with e exponent digits; e = 2 is the plain form)
 std::string e(double v, int w, int d, int exp_digits = 2);
 // A and Aw: text, padded or cut on the left as Fortran does for Aw output

@@ -92,10 +92,8 @@ std::vector<std::string> failure_lines(std::string_view check, const SheetFindin
       // A value that fails strictly past its limit is printed to as many
       // more decimals (up to three) as tell the two apart: "477 is below
       // its minimum 477" reads as a pass.
-      int decimals = v.decimals;
-      while (v.rule != FindingRule::at_or_over && decimals < v.decimals + 3 &&
-             number(v.value, decimals, v.unit) == number(v.limit, decimals, v.unit))
-        ++decimals;
+      const int decimals =
+          v.rule == FindingRule::at_or_over ? v.decimals : fio::decimals_apart(v.value, v.limit, 24, v.decimals, 3);
       parts.push_back((v.face == 0 ? std::string() : std::string(face_name(v.face)) + " ") + v.what + " " +
                       number(v.value, decimals, v.unit) + " " + relation(v.rule) + " its " + v.limit_name + " " +
                       number(v.limit, decimals, v.unit) + (bare ? " (no bars)" : ""));

@@ -92,8 +92,8 @@ float face_capacity_at(int node, const MemberGroup& g, int face) {
   return weakest;
 }
 
-std::string kNm(float v, bool sign) {
-  std::string t(trimmed(fio::f(v, 12, 1)));
+std::string kNm(float v, bool sign, int decimals = 1) {
+  std::string t(trimmed(fio::f(v, 12, decimals)));
   if (sign && v > 0.0f) t = "+" + t;
   return t;
 }
@@ -433,8 +433,11 @@ std::string uncovered_moment_line(const UncoveredMoment& u) {
            ", lies at no design section and exceeds the limit " + std::string(trimmed(fio::f(ku_limit, 12, 2))) +
            " of a section without compression steel: the design is not shown to pass; add a design section at "
            "node " + node + " (Section > Select sections for design)";
+  // A moment named as exceeding its capacity is printed, with it, to as
+  // many decimals as tell the two apart.
+  const int d = u.capacity > 0.0f && u.exceeds() ? fio::decimals_apart(std::fabs(u.moment), u.capacity, 12, 1, 3) : 1;
   std::string line = u.group + "'s largest " + (u.sagging ? "sagging" : "hogging") + " moment, " +
-                     kNm(u.moment, true) + " kNm at node " + node + ", lies at no design section (" +
+                     kNm(u.moment, true, d) + " kNm at node " + node + ", lies at no design section (" +
                      (u.section == 0 ? std::string("none of its sections is at the member's own thickness")
                                      : "largest checked " + kNm(u.checked, true) + " at section " +
                                            std::to_string(u.section)) +
@@ -445,7 +448,7 @@ std::string uncovered_moment_line(const UncoveredMoment& u) {
   // capacity to name then, only the want of bars.
   if (u.capacity <= 0.0f)
     return line + "its sections hold no bars on the " + (u.sagging ? "inside" : "outside") + " face" + not_shown;
-  if (u.exceeds()) return line + "exceeds the " + kNm(u.capacity, false) + " kNm its sections' bars give there" + not_shown;
+  if (u.exceeds()) return line + "exceeds the " + kNm(u.capacity, false, d) + " kNm its sections' bars give there" + not_shown;
   return line + "is covered by the " + kNm(u.capacity, false) + " kNm its sections' bars give there";
 }
 

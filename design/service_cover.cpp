@@ -173,7 +173,11 @@ std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
 
 std::string uncovered_service_line(const UncoveredService& u) {
   const bool width = u.kind == crack_width_value;
-  const int decimals = width ? 4 : 1;
+  // Held strictly past its limit (all but the crack width's and the
+  // stress's "at or over"), a value is printed to as many decimals as tell
+  // it from the limit.
+  const bool at_or_over = u.kind == crack_width_value || u.kind == steel_stress_value;
+  const int decimals = at_or_over ? (width ? 4 : 1) : fio::decimals_apart(u.value, u.limit, 16, 1, 3);
   const char* unit = width ? " mm" : " MPa";
   const char* quantity = "steel stress";
   const char* held = "is at or over the limit ";

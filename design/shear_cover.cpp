@@ -95,7 +95,7 @@ bool holds_bars(int section) {
   return false;
 }
 
-std::string kN(float v) { return std::string(trimmed(fio::f(v, 12, 1))); }
+std::string kN(float v, int decimals = 1) { return std::string(trimmed(fio::f(v, 12, decimals))); }
 
 }  // namespace
 
@@ -177,9 +177,11 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
 std::string uncovered_shear_line(const UncoveredShear& u) {
   const std::string node = std::to_string(u.node);
   const bool fatigue = u.limit == ShearLimit::fatigue;
-  return u.group + (fatigue ? "'s fatigue shear, " : "'s shear, ") + kN(u.shear) + " kN at node " + node +
+  // Printed to as many decimals as tell the shear from what it exceeds.
+  const int d = fio::decimals_apart(u.shear, u.capacity, 12, 1, 3);
+  return u.group + (fatigue ? "'s fatigue shear, " : "'s shear, ") + kN(u.shear, d) + " kN at node " + node +
          ", lies at no design section and exceeds the " + (fatigue ? "permitted fatigue shear of " : "") +
-         kN(u.capacity) + " kN its sections' bars give there: the design is not shown to pass; add a design section "
+         kN(u.capacity, d) + " kN its sections' bars give there: the design is not shown to pass; add a design section "
          "at node " + node + " (Section > Select sections for design)";
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "design/sections.hpp"
+#include "design/moment_cover.hpp"
 #include "design/service_cover.hpp"
+#include "design/shear_cover.hpp"
 
 namespace vk {
 namespace {
@@ -55,6 +57,35 @@ TEST(ServiceCover, TheLineNamesTheValueItsLimitAndTheBars) {
                                            "node 3 under +12.3 kNm, lies at no design section and exceeds the limit "
                                            "296.7 MPa with the bars of section 2"),
             std::string::npos);
+}
+
+// A value named at a node as exceeding its limit never prints as the limit
+// itself: both go to as many more decimals as tell them apart; a value
+// held "at or over" its limit (the steel stress, the crack width) keeps
+// its digits.
+TEST(ServiceCover, AValueJustOverItsLimitPrintsApartFromIt) {
+  UncoveredService fatigue{"the top slab", 9, outside_face, fatigue_steel_value, -15.8f, 111.03f, 10, 111.0f};
+  EXPECT_NE(uncovered_service_line(fatigue).find(", 111.03 MPa at node 9 under -15.8 kNm, lies at no design section "
+                                                 "and exceeds the permitted range 111.00 MPa"),
+            std::string::npos)
+      << uncovered_service_line(fatigue);
+  UncoveredService stress{"the top slab", 9, outside_face, steel_stress_value, -17.2f, 140.0f, 10, 140.0f};
+  EXPECT_NE(uncovered_service_line(stress).find(", 140.0 MPa at node 9 under -17.2 kNm, lies at no design section and "
+                                                "is at or over the limit 140.0 MPa"),
+            std::string::npos)
+      << uncovered_service_line(stress);
+  const UncoveredShear shear{"the top slab", 11, 107.13f, 107.1f};
+  EXPECT_NE(uncovered_shear_line(shear).find("shear, 107.13 kN at node 11, lies at no design section and exceeds the "
+                                             "107.10 kN"),
+            std::string::npos)
+      << uncovered_shear_line(shear);
+  UncoveredMoment moment{"the top slab", 8, false, -45.3277f, 10, 0.0f, 45.3f};
+  EXPECT_NE(uncovered_moment_line(moment).find("hogging moment, -45.33 kNm at node 8, lies at no design section "
+                                               "(largest checked 0.0 at section 10) and exceeds the 45.30 kNm"),
+            std::string::npos)
+      << uncovered_moment_line(moment);
+  moment.capacity = 41.9f;
+  EXPECT_NE(uncovered_moment_line(moment).find("-45.3 kNm at node 8"), std::string::npos) << uncovered_moment_line(moment);
 }
 
 }  // namespace
