@@ -109,5 +109,53 @@ TEST_F(InstalledData, TemplateExpandsEveryKeyAndOneRowPerSection) {
   vesint.unit_type = 0;
 }
 
+// The geometry table shows the thicknesses the frame model takes for the
+// unit type, from a job whose fields all differ: a box's base slab is its
+// top slab's 250 mm and its legs the leg's 300 mm at the top as at the
+// foot; a pin-jointed box has no base slab and no fillets (blank) and legs
+// of one thickness; a crown unit has no base slab; a U takes every field.
+TEST_F(InstalledData, GeometryShowsTheThicknessesOfTheUnitAnalysed) {
+  const Vesint saved_int = vesint;
+  const Vesrel saved_rel = vesrel;
+  vesrel.top_slab_thickness = 250.0f;
+  vesrel.base_slab_thickness = 150.0f;
+  vesrel.leg_thickness_bottom = vesrel.leg_thickness = 300.0f;
+  vesrel.leg_thickness_top = 275.0f;
+  vesrel.fillet_height = 125.0f;
+  vesrel.fillet_width = 100.0f;
+  const struct {
+    int unit;
+    const char *base, *leg_top, *fillet_height, *fillet_width;
+  } cases[] = {{1, "", "275", "125", "100"},
+               {2, "150", "275", "125", "100"},
+               {3, "250", "300", "125", "100"},
+               {4, "", "300", "", ""}};
+  const auto row = [](const std::string& html, const std::string& label) {
+    const std::string head = "<th>" + label + "</th><td class=\"n\">";
+    const std::size_t at = html.find(head);
+    if (at == std::string::npos) return std::string("(no row)");
+    const std::size_t from = at + head.size();
+    return html.substr(from, html.find("</td>", from) - from);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    reset_report_store();
+    int flag = 1;
+    readvaluelist(flag);
+    vesint.unit_type = c.unit;
+    set_string_parameters();
+    ASSERT_FALSE(fill_report_template(2).empty());
+    const std::string html = dir.read("Summary Output Report.htm");
+    EXPECT_EQ(row(html, "Top slab thickness (mm)"), "250");
+    EXPECT_EQ(row(html, "Base slab thickness (mm)"), c.base);
+    EXPECT_EQ(row(html, "Leg thickness at the bottom (mm)"), "300");
+    EXPECT_EQ(row(html, "Leg thickness at the top (mm)"), c.leg_top);
+    EXPECT_EQ(row(html, "Fillet height (mm)"), c.fillet_height);
+    EXPECT_EQ(row(html, "Fillet width (mm)"), c.fillet_width);
+  }
+  vesint = saved_int;
+  vesrel = saved_rel;
+}
+
 }  // namespace
 }  // namespace vk
