@@ -842,6 +842,14 @@ int road_in(CommandDirectory& held, int k, const EnvelopeAsk& ask, bool report, 
   return with_faults(done.ran ? checks_verdict(status, done) : status);
 }
 
+// The report file a check's line names: its path when this run wrote it,
+// else that there is none (a file of that name left by an earlier run is
+// removed, and the path would present it as this run's).
+std::string report_named(const std::string& file, bool written) {
+  if (!written) return "no report file written";
+  return vk::absolute_path(vk::kind_path(file, vk::kind_work));
+}
+
 // One line per design check of a design-all run: how it ended and its
 // report file.
 void say_checks(const vk::DesignAllResult& r, ChecksDone& done) {
@@ -853,7 +861,7 @@ void say_checks(const vk::DesignAllResult& r, ChecksDone& done) {
       how = "its report was not written (see the messages)";
     std::printf("veskaro-road: %s: %s (%s limit state); %s\n", vk::design_all_step_name(k).c_str(), how,
                 r.serviceability[k - 1] == 1 ? "serviceability" : "ultimate",
-                vk::absolute_path(vk::kind_path(vk::design_all_report_file(k), vk::kind_work)).c_str());
+                report_named(vk::design_all_report_file(k), r.findings[k - 1].report_written).c_str());
   }
   done.take(r);
 }
@@ -920,7 +928,7 @@ int automatic_design_in(CommandDirectory& held, const std::string& which) {
                                                        : "ended early (see the messages)";
   std::printf("veskaro-road: %s: %s (%s limit state); %s\n", which.c_str(), how,
               vk::vesint.serviceability == 1 ? "serviceability" : "ultimate",
-              vk::absolute_path(vk::kind_path(file, vk::kind_work)).c_str());
+              report_named(file, findings.report_written).c_str());
   for (const std::string& line : shortfalls) std::printf("veskaro-road: %s: %s\n", which.c_str(), line.c_str());
   // A failed command's changes to the work file are undone before they
   // would be said; its report not written fails it too: no record of the

@@ -393,10 +393,16 @@ TEST(DesignFindingsTool, PinJointedBoxWithTheCrownsSections) {
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_EQ(count(r.err, "The job's design sections 20 and 22 are not nodes of this unit's frame model"), 1) << r.err;
   EXPECT_EQ(count(r.out, "ended early"), 7) << r.out;
+  // Each check's line names no report file as its own: none was written.
+  EXPECT_EQ(count(r.out, "ended early (see the messages) (ultimate limit state); no report file written\n") +
+                count(r.out, "ended early (see the messages) (serviceability limit state); no report file written\n"),
+            7)
+      << r.out;
   for (const char* file : kFiles) {
     SCOPED_TRACE(file);
     EXPECT_FALSE(fs::exists(j.dir / file));
     EXPECT_NE(r.out.find(std::string(file) + " was removed, since this run did not write it"), std::string::npos);
+    EXPECT_EQ(r.out.find((j.dir / file).string() + "\n"), std::string::npos) << r.out;
   }
   EXPECT_NE(r.out.find("the design is not shown to pass\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("all sections pass"), std::string::npos);
