@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
+#include "base/fortran.hpp"
 #include "design/bar_choice.hpp"
 #include "design/crack.hpp"
 #include "design/moduli.hpp"
@@ -91,6 +93,19 @@ TEST_F(CrackMoment, CrackWidthAndStressOfBothFaces) {
     // The crack-width records are written for kind 1 only.
     EXPECT_EQ(count_of(rep.contents(), "Crack width calculated to NAASRA 5.9.2"), w.kind == 1 ? 2 : 0);
     EXPECT_EQ(count_of(rep.contents(), "Working stress analysis"), 2);
+    // The report gives the stress and the width as sizes, the outside
+    // face's (hogging, the results negative) as the inside face's: a
+    // width of -0.12 mm would read as under any limit.
+    for (const char* label : {" Calculated steel stress= ", " 3.3*c*s*(D-kd)/(Es*(D-kD)= "}) {
+      std::size_t at = rep.contents().find(label);
+      EXPECT_EQ(at != std::string::npos, w.kind == 1 || label[1] == 'C') << label;
+      for (; at != std::string::npos; at = rep.contents().find(label, at + 1))
+        EXPECT_NE(rep.contents()[at + std::string_view(label).size()], '-') << label;
+    }
+    if (w.kind == 2) {
+      const std::string out_stress = " Calculated steel stress= " + fio::shortest(std::fabs(vo)) + "\n";
+      EXPECT_NE(rep.contents().find(out_stress), std::string::npos) << rep.contents();
+    }
   }
 }
 

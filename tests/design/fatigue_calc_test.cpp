@@ -93,7 +93,8 @@ TEST(FatigueSection, CrackedFaceAgainstHandValues) {
       {40, 25.0f, 200, 16, 10.0f / 1.2f, 40, 10, 2010.61767578125, 1675.5146484375, 31975.3515625,
        6.254817962646484, 0.3087414503097534, 0.8970862030982971, 0.22846831381320953, 109.42436218261719,
        183342.125, 7.813645362854004},
-      // A hogging moment: the signs follow it.
+      // A hogging moment: the results' signs follow it; the workings give
+      // the sizes (the face's bars are in tension either way).
       {50, -12.5f, 150, 12, 7.0f, 30, 7, 791.6807250976562, 791.6807250976562, 35749.53125, 5.594479084014893,
        0.24259483814239502, 0.9191350340843201, 0.08295341581106186, -150.68698120117188, -119295.9765625,
        -8.627190589904785},
@@ -109,7 +110,8 @@ TEST(FatigueSection, CrackedFaceAgainstHandValues) {
     EXPECT_TRUE(Near(r.concrete_stress, c.fconc));
     const double want[] = {c.asf, c.as, c.ec, c.m, c.k, c.j, c.z, c.fs, c.force, c.fconc};
     ASSERT_EQ(w.lines().size(), 10u);
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(Near(w.lines()[i].real, want[i])) << w.lines()[i].label;
+    for (int i = 0; i < 10; ++i)
+      EXPECT_TRUE(Near(w.lines()[i].real, i < 7 ? want[i] : std::fabs(want[i]))) << w.lines()[i].label;
     const vk::CrackedFace silent = vk::workinggati(c.fc, c.mw, c.D, c.db, c.bpm, c.cover, c.nfull);
     EXPECT_EQ(silent.steel_stress, r.steel_stress);
   }
