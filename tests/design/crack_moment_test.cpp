@@ -190,6 +190,22 @@ TEST_F(CrackMoment, CheckModeKeepsTheBars) {
   EXPECT_NEAR(pi, 69.134995f, 1e-5 * 69.1);
   EXPECT_EQ(vesint.bar_count(2, 2), 10);
   EXPECT_NE(rep.contents().find(" Inside reinforcement   Moment = 100\n"), std::string::npos);
+  // Each face's capacity block is headed by its face and its own depth
+  // (12 N16 outside: 200 - 30 - 8 = 162 mm; 10 N12 inside: 164 mm).
+  const std::string& t = rep.contents();
+  const auto block = [&](const char* face, double depth, int bars) {
+    const std::string head = std::string(" ") + face + "\n Effective depth= ";
+    const std::size_t at = t.find(head);
+    if (at == std::string::npos) return std::string::npos;
+    const std::size_t line = t.find('\n', at + head.size());
+    EXPECT_NEAR(std::stod(t.substr(at + head.size(), line - at - head.size())), depth, 1e-3) << face;
+    EXPECT_EQ(t.substr(line + 1, 20), " Number of bars = " + std::to_string(bars)) << face;
+    return at;
+  };
+  const std::size_t out = block("Outside face", 162.0, 12), in = block("Inside face", 164.0, 10);
+  EXPECT_NE(out, std::string::npos) << t;
+  EXPECT_NE(in, std::string::npos) << t;
+  EXPECT_LT(out, in);
 }
 
 TEST_F(CrackMoment, AutomaticModeRaisesCountsOnly) {
