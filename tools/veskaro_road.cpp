@@ -745,6 +745,15 @@ int with_faults(int status) { return status != 1 && !vk::command_faults().empty(
 // report already written from checks the command ran comes as `written`.
 int after_steps(bool report, bool csv, const std::string* written = nullptr) {
   int status = 0;
+  // An export asked for and not written must not leave an earlier one to
+  // look like this run's.
+  const std::string csv_path = vk::kind_path(std::string(vk::kCsvDefaultName), vk::kind_jobs);
+  const auto csv_not_written = [&](std::string text) {
+    std::error_code ec;
+    if (csv && !csv_path.empty() && fs::remove(csv_path, ec))
+      text += "; the earlier " + vk::absolute_path(csv_path) + " was removed";
+    return fail(text);
+  };
   if (report) {
     const std::string html = written ? *written : vk::htmreport(false);
     if (html.empty()) {
@@ -753,7 +762,8 @@ int after_steps(bool report, bool csv, const std::string* written = nullptr) {
       std::error_code ec;
       std::string text = "the summary report was not written";
       if (!old.empty() && fs::remove(old, ec)) text += "; the earlier " + vk::absolute_path(old) + " was removed";
-      return fail(text);
+      if (csv) text += "; tovra.csv was not written";
+      return csv_not_written(text);
     }
     std::printf("veskaro-road: summary report written to %s\n", vk::absolute_path(html).c_str());
     if (!vk::summary_report_lacks().empty())
@@ -766,10 +776,9 @@ int after_steps(bool report, bool csv, const std::string* written = nullptr) {
     // takes the envelope of the bending and shear checks, whose reports
     // show the same values.
     if ((report || written != nullptr) && !vk::form_check_envelope(vk::DesignCheck::shear))
-      return fail("tovra.csv was not written: the bending and shear checks' envelope could not be formed");
-    const std::string path = vk::kind_path(std::string(vk::kCsvDefaultName), vk::kind_jobs);
-    if (path.empty() || !vk::write_csv_file(path)) return fail("tovra.csv was not written");
-    std::printf("veskaro-road: case 15 exported to %s\n", vk::absolute_path(path).c_str());
+      return csv_not_written("tovra.csv was not written: the bending and shear checks' envelope could not be formed");
+    if (csv_path.empty() || !vk::write_csv_file(csv_path)) return csv_not_written("tovra.csv was not written");
+    std::printf("veskaro-road: case 15 exported to %s\n", vk::absolute_path(csv_path).c_str());
   }
   return status;
 }

@@ -410,6 +410,25 @@ TEST(DesignFindingsTool, PinJointedBoxWithTheCrownsSections) {
   EXPECT_NE(j.work().find("\n 20 8 12.0 8 12.0\n 22 8 12.0 8 12.0\n"), std::string::npos);
 }
 
+// An export asked for and not written leaves no earlier tovra.csv behind:
+// the crown's, written first, is removed when the pin-jointed box's checks
+// cannot form their envelope.
+TEST(DesignFindingsTool, AnExportNotWrittenLeavesNoEarlierOne) {
+  const Job j("railway");
+  const fs::path csv = j.dir / "jobs" / "tovra.csv";
+  ASSERT_EQ(road({j.dir.string(), "--design", "--csv"}).status, 3);
+  ASSERT_TRUE(fs::exists(csv));
+  j.write(with_value(j.work(), "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "4"));
+  const Ran r = road({j.dir.string(), "--design", "--csv"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("tovra.csv was not written: the bending and shear checks' envelope could not be formed; the "
+                       "earlier " +
+                       csv.string() + " was removed"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(csv));
+}
+
 // A 3.0 x 2.4 m box under 6 m of fill with the crown's sections: every one
 // of them is a node of the box, but the sections the model adds at the
 // critical locations have no bars.  Each is named, and so is every change
