@@ -719,6 +719,16 @@ int checks_verdict(int status, const ChecksDone& done) {
                   vk::design_all_step_name(k).c_str(), vk::absolute_path(path).c_str());
   }
   const vk::DesignAllResult& last = vk::last_designall();
+  // So is a construction stages report this run did not write: a job
+  // without construction layers (or whose stages were not checked) would
+  // otherwise keep the stages of the job it was before.
+  if (last.ran && (last.stages.empty() || !last.stages.front().findings.report_written)) {
+    const std::string path = vk::kind_path(vk::construction_report_name, vk::kind_work);
+    std::error_code ec;
+    if (fs::remove(path, ec))
+      std::printf("veskaro-road: construction stages: the earlier %s was removed, since this run did not write it\n",
+                  vk::absolute_path(path).c_str());
+  }
   for (const std::string& line : vk::design_findings_lines(last)) std::printf("veskaro-road: %s\n", line.c_str());
   const int verdict = checks_status(status, done);
   if (status == 0 && done.all_reported && !unwritten_reports(done).empty()) status = 1;

@@ -410,6 +410,32 @@ TEST(DesignFindingsTool, PinJointedBoxWithTheCrownsSections) {
   EXPECT_NE(j.work().find("\n 20 8 12.0 8 12.0\n 22 8 12.0 8 12.0\n"), std::string::npos);
 }
 
+// A job whose construction layers are taken out keeps no stages report of
+// the job it was: the first run writes Construction-Stages-Report.txt, the
+// second, with no layers, writes none and removes it, saying so.
+TEST(DesignFindingsTool, AStagesReportThisRunDidNotWriteIsRemoved) {
+  const Job j("highway");
+  const fs::path file = j.dir / "Construction-Stages-Report.txt";
+  std::string job = with_value(j.work(), "Construction layer thickness (m)", "1.0");
+  j.write(with_value(job, "No. of constrn fill layers ", "3"));
+  j.design();
+  ASSERT_TRUE(fs::exists(file));
+  job = with_value(j.work(), "Construction layer thickness (m)", "0.0");
+  j.write(with_value(job, "No. of constrn fill layers ", "0"));
+  const Ran r = j.design();
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_NE(r.out.find("veskaro-road: construction stages: the earlier " + file.string() +
+                       " was removed, since this run did not write it\n"),
+            std::string::npos)
+      << r.out;
+  // A run that writes it keeps it and says nothing of it.
+  job = with_value(j.work(), "Construction layer thickness (m)", "1.0");
+  j.write(with_value(job, "No. of constrn fill layers ", "3"));
+  EXPECT_EQ(j.design().out.find("construction stages: the earlier"), std::string::npos);
+  EXPECT_TRUE(fs::exists(file));
+}
+
 // An export asked for and not written leaves no earlier tovra.csv behind:
 // the crown's, written first, is removed when the pin-jointed box's checks
 // cannot form their envelope.
