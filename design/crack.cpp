@@ -62,7 +62,10 @@ void workingcrack(float fc, float M, float D, float db, float n, float c, float&
   if (Z == 0.0f) return;
   const float fs = M / Z;
   stress = fs;
-  out.value("Calculated steel stress= ", fs);
+  // The face's bars are in tension whichever the moment's sign (it names
+  // the face): the stress and the width are written as sizes, as the sheet,
+  // the summary report and the verdict give them.
+  out.value("Calculated steel stress= ", std::fabs(fs));
   const float C1 = c + 0.5f * db;
   const float C2 = std::sqrt((s / 2.0f) * (s / 2.0f) + C1 * C1);
   const float C3 = D - k * d;
@@ -77,7 +80,7 @@ void workingcrack(float fc, float M, float D, float db, float n, float c, float&
   if (E == 0.0f) return;
   const float acr = std::min(C2, C3);
   width = 3.3f * acr * fs * C3 / E;
-  if (kind == 1) out.value("3.3*c*s*(D-kd)/(Es*(D-kD)= ", width);
+  if (kind == 1) out.value("3.3*c*s*(D-kd)/(Es*(D-kD)= ", std::fabs(width));
 }
 
 }  // namespace vk

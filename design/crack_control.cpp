@@ -67,9 +67,10 @@ CrackFace workingcrki(float concrete_grade, float moment_per_metre, float thickn
     w->real("k                       = ", k);
     w->real("j                       = ", j);
     w->real("Effective z             = ", z);
-    w->real("Calculated steel stress = ", fs);
-    w->real("Calculated steel force  = ", force, "(per metre)");
-    w->real("Concrete stress         = ", fc);
+    // Sizes: the moment's sign names the face, whose bars are in tension.
+    w->real("Calculated steel stress = ", std::fabs(fs));
+    w->real("Calculated steel force  = ", std::fabs(force), "(per metre)");
+    w->real("Concrete stress         = ", std::fabs(fc));
   }
   return r;
 }
@@ -109,7 +110,7 @@ CrackControlFace crack_face(const SectionFaces& s, const FaceBars& bars, float d
     w->real("Min. area needed     = ", f.min_area, "(per metre)");
     w->real("Bar spacing          = ", f.spacing);
     w->real("Max. spacing allowed = ", max_spacing);
-    w->real("Design steel stress  = ", f.steel_stress);
+    w->real("Design steel stress  = ", std::fabs(f.steel_stress));
     w->real("Max. stress allowed  = ", f.stress_limit);
   }
   return f;

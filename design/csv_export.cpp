@@ -1,5 +1,6 @@
 #include "design/csv_export.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/files.hpp"
+#include "model/setcam.hpp"
 #include "platform/host.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -64,8 +66,9 @@ void csvinputproj(std::ostream& out) {
 // The thicknesses as the frame model takes them: a box and a pin-jointed
 // box have legs of one thickness (the leg thickness, at the top as at the
 // foot), and a box's base slab is as thick as its top slab; a pin-jointed
-// box has no base slab, so the field is left out.  The job's other fields
-// are stale values of another unit type and would misstate the analysis.
+// box has no base slab, so the field is left out, and no fillets (0).  The
+// job's other fields are stale values of another unit type and would
+// misstate the analysis.
 void csvinputdims(std::ostream& out) {
   heading(out, "\"INPUT DATA - DIMENSIONS:\"");
   cvout(out, "Height", vesrel.height, 3);
@@ -78,10 +81,12 @@ void csvinputdims(std::ostream& out) {
     cvout(out, "Base Slab Thickness/Drop on slab thickness (Base/Lid)", vesrel.top_slab_thickness, 0);
   else if (vesint.unit() != UnitType::pin_jointed_box)
     cvout(out, "Base Slab Thickness/Drop on slab thickness (Base/Lid)", vesrel.base_slab_thickness, 0);
-  cvout(out, "Fillet height", vesrel.fillet_height, 0);
-  cvout(out, "Fillet width", vesrel.fillet_width, 0);
-  cvout(out, "Leg haunch height", vesrel.haunch_height, 0);
-  cvout(out, "Leg haunch width", vesrel.haunch_width, 0);
+  // A pin-jointed box has no fillets, and neither box a leg haunch.
+  const bool pinned = vesint.unit() == UnitType::pin_jointed_box;
+  cvout(out, "Fillet height", pinned ? 0.0f : vesrel.fillet_height, 0);
+  cvout(out, "Fillet width", pinned ? 0.0f : vesrel.fillet_width, 0);
+  cvout(out, "Leg haunch height", boxed ? 0.0f : vesrel.haunch_height, 0);
+  cvout(out, "Leg haunch width", boxed ? 0.0f : vesrel.haunch_width, 0);
   cvout(out, "Length", vesrel.unit_length, 3);
 }
 
@@ -126,6 +131,20 @@ void csvfillprops(std::ostream& out) {
   csvtextout(out, "HLP/User vehicle file", text.empty() ? " " : text);
 }
 
+// The shear magnitude of case 15 at the node of nodes first..last that
+// stands on the job's critical location k (setcam marks it with the
+// location's position), else `otherwise`.
+float critical_shear(int first, int last, int location, float otherwise) {
+  const float at = critical_location_coordinate(location);
+  if (at == 0.0f) return otherwise;
+  auto& q = qvdatas;
+  for (int i = std::max(first, 1); i <= last && i <= q.node_count; ++i) {
+    if (!flagged(vesint.critical_section, i) || std::fabs(vesint.critical_position(i) - at) > 0.0005f) continue;
+    return std::max(std::fabs(q.case_shear()(1, i, envelope_case)), std::fabs(q.case_shear()(2, i, envelope_case)));
+  }
+  return otherwise;
+}
+
 void csvdynamimpf(std::ostream& out) {
   heading(out, "INPUT DATA - DYNAMIC IMPACT FACTORS");
   cvout(out, "Maximum impact factor", vesrel.impact_max, 3);
@@ -146,15 +165,29 @@ void csvdynamimpf(std::ostream& out) {
     csvtextout(out, "AS3600 option", padded30(b >= 0 && b <= 3 ? beta[b] : ""));
   }
   heading(out, "OUTPUT DATA:");
+  // Each shear is the one at the critical section its distance names: the
+  // top slab's first location, and the legs' first location on each leg
+  // (one distance serves both legs).  The largest shear of a leg or slab
+  // stands elsewhere (a corner, a fillet, a box's base slab) and is not
+  // the shear at its critical section.  Where no node stands at the
+  // location (none set, or one the model could not take), the largest
+  // shear of the member as the sheets' summary gives it.
   float leg = 0, slab = 0;
   getshearvals(envelope_case, leg, slab);
-  // One leg critical location and one leg shear serve both legs.
+  const auto& q = qvdatas;
+  const auto first = [&](int side) { return q.side_members(1, side); };
+  const auto last = [&](int side) { return q.side_members(2, side); };
+  // Every node of each side, its ends included (a corner is no critical
+  // section).
+  const float in_slab = critical_shear(first(2), last(2) + 1, 3, slab);
+  const float in_left = critical_shear(first(1), last(1) + 1, 1, leg);
+  const float in_right = critical_shear(first(3), last(3) + 1, 1, leg);
   cvout(out, "Critical distance in crown", vesrel.critical_location(3), 3);
-  cvout(out, "Shear force at critical section in crown", slab, 1);
+  cvout(out, "Shear force at critical section in crown", in_slab, 1);
   cvout(out, "Critical distance in left leg", vesrel.critical_location(1), 3);
-  cvout(out, "Shear force at critical section in left leg", leg, 1);
+  cvout(out, "Shear force at critical section in left leg", in_left, 1);
   cvout(out, "Critical distance in right leg", vesrel.critical_location(1), 3);
-  cvout(out, "Shear force at critical section in right leg", leg, 1);
+  cvout(out, "Shear force at critical section in right leg", in_right, 1);
 }
 
 void csvnodetable(std::ostream& out) {

@@ -333,9 +333,10 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
     r.concrete_stress = fc;
   }
   if (w) {
-    w->real("Calculated steel stress = ", r.steel_stress);
-    w->real("Calculated steel force  = ", force, "(per metre)");
-    w->real("Concrete stress         = ", r.concrete_stress);
+    // Sizes: the moment's sign names the face, whose bars are in tension.
+    w->real("Calculated steel stress = ", std::fabs(r.steel_stress));
+    w->real("Calculated steel force  = ", std::fabs(force), "(per metre)");
+    w->real("Concrete stress         = ", std::fabs(r.concrete_stress));
   }
   return r;
 }

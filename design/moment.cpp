@@ -130,6 +130,11 @@ void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& 
       }
     }
     float As = 0;
+    // Each face's capacity under the face it is worked for, on its own
+    // effective depth: the two blocks are otherwise told apart by their
+    // order alone.
+    out.text(face == outside_face ? "Outside face" : "Inside face");
+    out.value("Effective depth= ", face == outside_face ? d_outside : d_inside);
     getcapacity(face == outside_face ? d_outside : d_inside, vesint.bar_count(face, node),
                 vesint.bar_diameter(face, node), Mu[face], As, out, &ku[face]);
     if (ku[face] > ku_limit && M != 0.0f)

@@ -132,7 +132,7 @@ void code3(int node, float& vuc, const Actions& a, ReportFile& out) {
   out.text("AS1597.2 (2013) AppendixH");
   float D = 0, d = 0;
   getdepth(node, D, d);
-  out.value("Little d = ", d);
+  out.value("Little d = ", d, "m");  // in metres here; the capacity's depth below is in mm
   if (!(d > 0.0f)) {
     out.text(not_positive);
     vuc = 0.0f;
@@ -197,7 +197,7 @@ void code4(int node, float& vuc, const Actions& a, ReportFile& out) {
   out.text("AASHTO code LRFD");
   float D = 0, d = 0;
   getdepth(node, D, d);
-  out.value("Little d = ", d);
+  out.value("Little d = ", d, "m");  // in metres here; the capacity's depth below is in mm
   if (!(d > 0.0f)) {
     out.text(not_positive);
     vuc = 0.0f;

@@ -440,6 +440,30 @@ void setcritiy(float y, int location) {
   place_on_side(SideKind::right_leg, {{location, y, true}}, said);
 }
 
+float critical_location_coordinate(int location) {
+  const float c = vesrel.critical_location(location);
+  if (c == 0.0f) return 0.0f;
+  const UnitType t = vesint.unit();
+  const bool u = u_with_top_slab();
+  // The slab's and base's locations are measured from the outer edge: x
+  // from the left leg's centre line is half a leg less.
+  float hl = 0.0f;
+  if (t == UnitType::box || t == UnitType::pin_jointed_box)
+    hl = vesrel.leg_thickness;
+  else if (u)
+    hl = vesrel.leg_thickness_top;
+  else
+    hl = vesrel.leg_thickness_bottom;
+  hl *= 0.0005f;
+  if (location >= 3) return c - hl;
+  // The legs' are measured down from the top surface.
+  const float H = vesrel.height, ts = vesrel.top_slab_thickness / 1000.0f;
+  float hr = H + ts;
+  if (u) hr = H + ts / 2.0f + vesrel.base_slab_thickness / 1000.0f;
+  if (t == UnitType::box) hr = H + 1.5f * ts;
+  return hr - c;
+}
+
 bool setcam(int& unit_type) {
   if (!model_limits_problem().empty()) return false;
   const UnitType t = unit_type_of(unit_type);
@@ -503,22 +527,10 @@ bool setcam(int& unit_type) {
     vesint.critical_section(i) = 0;
     vesint.critical_position(i) = 0.0f;
   }
-  const bool u = u_with_top_slab();
-  float hl = 0.0f;
-  if (t == UnitType::box || t == UnitType::pin_jointed_box)
-    hl = vesrel.leg_thickness;
-  else if (u)
-    hl = vesrel.leg_thickness_top;
-  else
-    hl = vesrel.leg_thickness_bottom;
-  hl *= 0.0005f;
-  const float H = vesrel.height, ts = vesrel.top_slab_thickness / 1000.0f;
-  float hr = H + ts;
-  if (u) hr = H + ts / 2.0f + vesrel.base_slab_thickness / 1000.0f;
-  if (t == UnitType::box) hr = H + 1.5f * ts;
   // Each side's locations in order, so that one left out can be told the
   // node count that would take it after those placed before it.
   const auto& cl = vesrel.critical_location;
+  const auto at = [](int k) { return critical_location_coordinate(k); };
   const auto located = [&](std::initializer_list<Located> all) {
     std::vector<Located> out;
     for (const Located& l : all)
@@ -526,16 +538,16 @@ bool setcam(int& unit_type) {
     return out;
   };
   std::vector<int> said;
-  const std::vector<Located> slab = located({{3, cl(3) - hl, true}, {4, cl(4) - hl, false}});
+  const std::vector<Located> slab = located({{3, at(3), true}, {4, at(4), false}});
   place_on_side(SideKind::slab, slab, said);
   place_midspan(SideKind::slab, slab, said);
   if (closed) {
-    const std::vector<Located> base = located({{5, cl(5) - hl, true}, {6, cl(6) - hl, false}});
+    const std::vector<Located> base = located({{5, at(5), true}, {6, at(6), false}});
     place_on_side(SideKind::base, base, said);
     place_midspan(SideKind::base, base, said);
   }
   // Both legs take the same heights; a height at or below the feet is none.
-  std::vector<Located> legs = located({{1, hr - cl(1), true}, {2, hr - cl(2), true}});
+  std::vector<Located> legs = located({{1, at(1), true}, {2, at(2), true}});
   std::erase_if(legs, [](const Located& l) { return !(l.position > 0.0f); });
   place_on_side(SideKind::left_leg, legs, said);
   place_on_side(SideKind::right_leg, legs, said);

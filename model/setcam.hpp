@@ -25,4 +25,10 @@ void setcritixu(float position, int end, int location);
 void setcritixl(float position, int end, int location);
 void setcritiy(float y, int location);
 
+// Where the job's critical location k (1 to 6) stands in the model, the
+// position setcam places it at (and records in vesint.critical_position):
+// a leg's (1, 2) as a height above the legs' foot, the slab's (3, 4) and
+// the base's (5, 6) as x.  0 where the job sets none.
+float critical_location_coordinate(int location);
+
 }  // namespace vk

@@ -719,6 +719,16 @@ int checks_verdict(int status, const ChecksDone& done) {
                   vk::design_all_step_name(k).c_str(), vk::absolute_path(path).c_str());
   }
   const vk::DesignAllResult& last = vk::last_designall();
+  // So is a construction stages report this run did not write: a job
+  // without construction layers (or whose stages were not checked) would
+  // otherwise keep the stages of the job it was before.
+  if (last.ran && (last.stages.empty() || !last.stages.front().findings.report_written)) {
+    const std::string path = vk::kind_path(vk::construction_report_name, vk::kind_work);
+    std::error_code ec;
+    if (fs::remove(path, ec))
+      std::printf("veskaro-road: construction stages: the earlier %s was removed, since this run did not write it\n",
+                  vk::absolute_path(path).c_str());
+  }
   for (const std::string& line : vk::design_findings_lines(last)) std::printf("veskaro-road: %s\n", line.c_str());
   const int verdict = checks_status(status, done);
   if (status == 0 && done.all_reported && !unwritten_reports(done).empty()) status = 1;
@@ -745,6 +755,15 @@ int with_faults(int status) { return status != 1 && !vk::command_faults().empty(
 // report already written from checks the command ran comes as `written`.
 int after_steps(bool report, bool csv, const std::string* written = nullptr) {
   int status = 0;
+  // An export asked for and not written must not leave an earlier one to
+  // look like this run's.
+  const std::string csv_path = vk::kind_path(std::string(vk::kCsvDefaultName), vk::kind_jobs);
+  const auto csv_not_written = [&](std::string text) {
+    std::error_code ec;
+    if (csv && !csv_path.empty() && fs::remove(csv_path, ec))
+      text += "; the earlier " + vk::absolute_path(csv_path) + " was removed";
+    return fail(text);
+  };
   if (report) {
     const std::string html = written ? *written : vk::htmreport(false);
     if (html.empty()) {
@@ -753,7 +772,8 @@ int after_steps(bool report, bool csv, const std::string* written = nullptr) {
       std::error_code ec;
       std::string text = "the summary report was not written";
       if (!old.empty() && fs::remove(old, ec)) text += "; the earlier " + vk::absolute_path(old) + " was removed";
-      return fail(text);
+      if (csv) text += "; tovra.csv was not written";
+      return csv_not_written(text);
     }
     std::printf("veskaro-road: summary report written to %s\n", vk::absolute_path(html).c_str());
     if (!vk::summary_report_lacks().empty())
@@ -766,10 +786,9 @@ int after_steps(bool report, bool csv, const std::string* written = nullptr) {
     // takes the envelope of the bending and shear checks, whose reports
     // show the same values.
     if ((report || written != nullptr) && !vk::form_check_envelope(vk::DesignCheck::shear))
-      return fail("tovra.csv was not written: the bending and shear checks' envelope could not be formed");
-    const std::string path = vk::kind_path(std::string(vk::kCsvDefaultName), vk::kind_jobs);
-    if (path.empty() || !vk::write_csv_file(path)) return fail("tovra.csv was not written");
-    std::printf("veskaro-road: case 15 exported to %s\n", vk::absolute_path(path).c_str());
+      return csv_not_written("tovra.csv was not written: the bending and shear checks' envelope could not be formed");
+    if (csv_path.empty() || !vk::write_csv_file(csv_path)) return csv_not_written("tovra.csv was not written");
+    std::printf("veskaro-road: case 15 exported to %s\n", vk::absolute_path(csv_path).c_str());
   }
   return status;
 }
@@ -842,6 +861,14 @@ int road_in(CommandDirectory& held, int k, const EnvelopeAsk& ask, bool report, 
   return with_faults(done.ran ? checks_verdict(status, done) : status);
 }
 
+// The report file a check's line names: its path when this run wrote it,
+// else that there is none (a file of that name left by an earlier run is
+// removed, and the path would present it as this run's).
+std::string report_named(const std::string& file, bool written) {
+  if (!written) return "no report file written";
+  return vk::absolute_path(vk::kind_path(file, vk::kind_work));
+}
+
 // One line per design check of a design-all run: how it ended and its
 // report file.
 void say_checks(const vk::DesignAllResult& r, ChecksDone& done) {
@@ -853,7 +880,7 @@ void say_checks(const vk::DesignAllResult& r, ChecksDone& done) {
       how = "its report was not written (see the messages)";
     std::printf("veskaro-road: %s: %s (%s limit state); %s\n", vk::design_all_step_name(k).c_str(), how,
                 r.serviceability[k - 1] == 1 ? "serviceability" : "ultimate",
-                vk::absolute_path(vk::kind_path(vk::design_all_report_file(k), vk::kind_work)).c_str());
+                report_named(vk::design_all_report_file(k), r.findings[k - 1].report_written).c_str());
   }
   done.take(r);
 }
@@ -920,7 +947,7 @@ int automatic_design_in(CommandDirectory& held, const std::string& which) {
                                                        : "ended early (see the messages)";
   std::printf("veskaro-road: %s: %s (%s limit state); %s\n", which.c_str(), how,
               vk::vesint.serviceability == 1 ? "serviceability" : "ultimate",
-              vk::absolute_path(vk::kind_path(file, vk::kind_work)).c_str());
+              report_named(file, findings.report_written).c_str());
   for (const std::string& line : shortfalls) std::printf("veskaro-road: %s: %s\n", which.c_str(), line.c_str());
   // A failed command's changes to the work file are undone before they
   // would be said; its report not written fails it too: no record of the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/ftext.hpp"
 #include "base/text.hpp"
@@ -149,8 +150,15 @@ void set_string_parameters() {
   putigspn("Dfill1", veslop.fill_highest);
   putigspn("Dfill2", veslop.fill_lowest);
   putigspn("Dincr", veslop.fill_increment);
-  putigspn("Hheight", vesrel.fillet_height);
-  putigspn("Hwidth", vesrel.fillet_width);
+  // The thicknesses the frame model takes for the unit type: a box's legs
+  // are of one thickness and its base slab as thick as its top slab; a
+  // pin-jointed box has neither fillets nor a base slab (blank, as a crown
+  // unit's base).  The job's other fields are stale values of another unit
+  // type, which would misstate the unit analysed.
+  const bool boxed = vesint.unit() == UnitType::box || vesint.unit() == UnitType::pin_jointed_box;
+  const bool pinned = vesint.unit() == UnitType::pin_jointed_box;
+  putigspn("Hheight", pinned ? 0.0f : vesrel.fillet_height);
+  putigspn("Hwidth", pinned ? 0.0f : vesrel.fillet_width);
   putigspn("IFactC", vesrel.user_impact_c);
   putigspn("IFactD", vesrel.user_impact_d);
   putigspn("IFactFix", vesrel.user_impact_fixed);
@@ -160,10 +168,23 @@ void set_string_parameters() {
   putigspn("RtFactor", static_cast<float>(vesint.route_factor_choice));
   putigspn("RFcover", vesint.cover);
   putigspn("RFgrade", vesint.steel_grade);
-  putigspn("Tbase", vesrel.base_slab_thickness);
-  putigspn("TLegbot", vesrel.leg_thickness_bottom);
-  putigspn("TLegtop", vesint.unit() == UnitType::box ? vesrel.leg_thickness_bottom : vesrel.leg_thickness_top);
-  putigspn("Tslab", vesrel.top_slab_thickness);
+  // A U with a drop-on or drop-in slab stands on the slab the job calls its
+  // top slab (the invert, with the fillets and the legs' "top" ends), the
+  // drop-on slab lying on top: the report's rows name the slabs and leg
+  // ends where they stand, as the checks and the verdict name them.
+  const bool lidded = vesint.unit() == UnitType::u && vesint.alternate_unit != 1;
+  float base = vesint.unit() == UnitType::box ? vesrel.top_slab_thickness : vesrel.base_slab_thickness;
+  float top = vesrel.top_slab_thickness;
+  float leg_bottom = vesrel.leg_thickness_bottom;
+  float leg_top = boxed ? vesrel.leg_thickness_bottom : vesrel.leg_thickness_top;
+  if (lidded) {
+    std::swap(base, top);
+    std::swap(leg_bottom, leg_top);
+  }
+  putigspn("Tbase", base);
+  putigspn("TLegbot", leg_bottom);
+  putigspn("TLegtop", leg_top);
+  putigspn("Tslab", top);
   putigspn("RFminAs", vesint.min_steel_area);
   putigspn("Fsmax", vesrel.max_steel_stress);
   putigspn("Crwmax", vesrel.max_crack_width);

@@ -324,7 +324,11 @@ void makeitred(const Ftext<20>& formatted, Ftext<50>& output, int slot) {
 void isitblankifzero(std::string_view key, int& status) {
   const Ftext<5> k(key);
   status = 0;
-  if (k == "Tbase" && (vesint.unit() == UnitType::crown || vesint.unit() == UnitType::box)) status = 1;
+  // A part the unit does not have is left blank: a crown unit's or a
+  // pin-jointed box's base slab, a pin-jointed box's fillets.
+  const bool pinned = vesint.unit() == UnitType::pin_jointed_box;
+  if (k == "Tbase" && (vesint.unit() == UnitType::crown || pinned)) status = 1;
+  if ((k == "Hheig" || k == "Hwidt") && pinned) status = 1;
   if (k == "DcrVM") status = 2;
 }
 

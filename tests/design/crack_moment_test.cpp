@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
+#include "base/fortran.hpp"
 #include "design/bar_choice.hpp"
 #include "design/crack.hpp"
 #include "design/moduli.hpp"
@@ -91,6 +93,19 @@ TEST_F(CrackMoment, CrackWidthAndStressOfBothFaces) {
     // The crack-width records are written for kind 1 only.
     EXPECT_EQ(count_of(rep.contents(), "Crack width calculated to NAASRA 5.9.2"), w.kind == 1 ? 2 : 0);
     EXPECT_EQ(count_of(rep.contents(), "Working stress analysis"), 2);
+    // The report gives the stress and the width as sizes, the outside
+    // face's (hogging, the results negative) as the inside face's: a
+    // width of -0.12 mm would read as under any limit.
+    for (const char* label : {" Calculated steel stress= ", " 3.3*c*s*(D-kd)/(Es*(D-kD)= "}) {
+      std::size_t at = rep.contents().find(label);
+      EXPECT_EQ(at != std::string::npos, w.kind == 1 || label[1] == 'C') << label;
+      for (; at != std::string::npos; at = rep.contents().find(label, at + 1))
+        EXPECT_NE(rep.contents()[at + std::string_view(label).size()], '-') << label;
+    }
+    if (w.kind == 2) {
+      const std::string out_stress = " Calculated steel stress= " + fio::shortest(std::fabs(vo)) + "\n";
+      EXPECT_NE(rep.contents().find(out_stress), std::string::npos) << rep.contents();
+    }
   }
 }
 
@@ -175,6 +190,22 @@ TEST_F(CrackMoment, CheckModeKeepsTheBars) {
   EXPECT_NEAR(pi, 69.134995f, 1e-5 * 69.1);
   EXPECT_EQ(vesint.bar_count(2, 2), 10);
   EXPECT_NE(rep.contents().find(" Inside reinforcement   Moment = 100\n"), std::string::npos);
+  // Each face's capacity block is headed by its face and its own depth
+  // (12 N16 outside: 200 - 30 - 8 = 162 mm; 10 N12 inside: 164 mm).
+  const std::string& t = rep.contents();
+  const auto block = [&](const char* face, double depth, int bars) {
+    const std::string head = std::string(" ") + face + "\n Effective depth= ";
+    const std::size_t at = t.find(head);
+    if (at == std::string::npos) return std::string::npos;
+    const std::size_t line = t.find('\n', at + head.size());
+    EXPECT_NEAR(std::stod(t.substr(at + head.size(), line - at - head.size())), depth, 1e-3) << face;
+    EXPECT_EQ(t.substr(line + 1, 20), " Number of bars = " + std::to_string(bars)) << face;
+    return at;
+  };
+  const std::size_t out = block("Outside face", 162.0, 12), in = block("Inside face", 164.0, 10);
+  EXPECT_NE(out, std::string::npos) << t;
+  EXPECT_NE(in, std::string::npos) << t;
+  EXPECT_LT(out, in);
 }
 
 TEST_F(CrackMoment, AutomaticModeRaisesCountsOnly) {

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/setcam.hpp"
+#include "model/setnum.hpp"
 #include "records/job.hpp"
+#include "records/qvdatas.hpp"
+#include "records/vesnum.hpp"
+#include "tests/design/default_job.hpp"
 #include "tests/design/design_fixture.hpp"
 #include "tests/support/scripted_ui.hpp"
 
@@ -153,7 +160,7 @@ TEST_F(CsvJob, FlagsTablesAndTheShearCodeLines) {
 // A box made from a crown's job keeps the crown's stale leg-top and base
 // fields; the export gives the thicknesses the model takes (legs of the leg
 // thickness, a base as thick as the top slab), and a pin-jointed box,
-// which has no base slab, leaves the base field out.  Every line of the
+// which has no base slab, leaves the base field out and has no fillets.  Every line of the
 // file reads whole with a strict reader.
 TEST_F(CsvJob, ThicknessesAsAnalysedEveryFieldWhole) {
   vesrel.leg_thickness_top = 175.0f;
@@ -170,21 +177,99 @@ TEST_F(CsvJob, ThicknessesAsAnalysedEveryFieldWhole) {
     }
     return found;
   };
+  // Fillets 125 x 100 mm and a haunch 50 x 25 mm: a pin-jointed box has
+  // no fillets, neither box a haunch.
+  vesrel.fillet_height = 125.0f;
+  vesrel.fillet_width = 100.0f;
+  vesrel.haunch_height = 50.0f;
+  vesrel.haunch_width = 25.0f;
   struct C {
     int type;
     std::vector<std::string> fillet, bottom, base;
+    const char *fh, *fw, *hh, *hw;
   };
-  for (const C& c : {C{3, {"300"}, {"300"}, {"250"}}, C{4, {"300"}, {"300"}, {}}, C{1, {"175"}, {"300"}, {"150"}}}) {
+  for (const C& c : {C{3, {"300"}, {"300"}, {"250"}, "125", "100", "0", "0"},
+                     C{4, {"300"}, {"300"}, {}, "0", "0", "0", "0"},
+                     C{1, {"175"}, {"300"}, {"150"}, "125", "100", "50", "25"}}) {
     SCOPED_TRACE(c.type);
     vesint.unit_type = c.type;
     const std::string text = file();
     EXPECT_EQ(field(text, "Leg thickness at fillet"), c.fillet);
     EXPECT_EQ(field(text, "Leg thickness at bottom"), c.bottom);
     EXPECT_EQ(field(text, "Base Slab Thickness/Drop on slab thickness (Base/Lid)"), c.base);
+    EXPECT_EQ(field(text, "Fillet height"), std::vector<std::string>{c.fh});
+    EXPECT_EQ(field(text, "Fillet width"), std::vector<std::string>{c.fw});
+    EXPECT_EQ(field(text, "Leg haunch height"), std::vector<std::string>{c.hh});
+    EXPECT_EQ(field(text, "Leg haunch width"), std::vector<std::string>{c.hw});
     EXPECT_EQ(field(text, "Top Slab Thickness (Crown/Invert)"), std::vector<std::string>{"250"});
     EXPECT_EQ(field(text, "Project title").at(0).substr(0, 18), "Culvert \"A\", north");
     EXPECT_EQ(field(text, "Other impact factor \"b\"").size(), 1u);
     for (const auto& l : lines_of(text)) EXPECT_TRUE(strict_fields(l).has_value()) << l;
+  }
+}
+
+// The output block's shears are those at the critical sections its
+// distances name, on the frame model of the job: the default crown unit
+// and a box 3.6 x 2.4 m (legs 300 mm, slabs 250 mm).  Case 15 holds a
+// shear at each node equal to its number, of alternating sign, so that the
+// file names the node it read.  The nodes are found by hand from the
+// dimensions: a leg's location measured down from the top surface, the
+// slab's from the outer edge (half a leg from the centre line).  Before,
+// the rows held the largest shear of the legs' and slab's design sections
+// (the crown's left leg: node 5, in the fillet; the box's slab: a base node).
+using CsvModel = test::DefaultJob;
+TEST_F(CsvModel, OutputShearsStandAtTheCriticalSectionsTheyName) {
+  struct C {
+    int unit;
+    float height, width, leg, slab, leg_location, slab_location;
+    float leg_y, slab_x;  // by hand, m
+  } cases[] = {
+      // crown: 1.5 + 0.2 - 1.561 = 0.139 up; 0.489 - 0.175 / 2 = 0.4015 across
+      {1, 1.5f, 2.4f, 175.0f, 200.0f, 1.561f, 0.489f, 0.139f, 0.4015f},
+      // box: 2.4 + 1.5 x 0.25 - 2.236 = 0.539 up; 0.664 - 0.3 / 2 = 0.514 across
+      {3, 2.4f, 3.6f, 300.0f, 250.0f, 2.236f, 0.664f, 0.539f, 0.514f},
+  };
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.unit);
+    vesint.unit_type = c.unit;
+    vesrel.height = c.height;
+    vesrel.width = c.width;
+    vesrel.leg_thickness_bottom = vesrel.leg_thickness = vesrel.leg_thickness_top = c.leg;
+    vesrel.top_slab_thickness = c.slab;
+    vesrel.critical_location(1) = c.leg_location;
+    vesrel.critical_location(3) = c.slab_location;
+    int type = c.unit;
+    ASSERT_TRUE(setnum(type));
+    ASSERT_TRUE(setcam(type));
+    auto& q = qvdatas;
+    q.cases.shear.fill(0.0f);
+    q.cases.moment.fill(0.0f);
+    float right_x = 0.0f;
+    for (int i = 1; i <= q.node_count; ++i) {
+      const float v = static_cast<float>(i % 2 == 0 ? i : -i);
+      q.case_shear()(1, i, envelope_case) = std::min(v, 0.0f);
+      q.case_shear()(2, i, envelope_case) = std::max(v, 0.0f);
+      right_x = std::max(right_x, q.node_xy(1, i));
+    }
+    const auto node_at = [&](float x, float y) {
+      for (int i = 1; i <= q.node_count; ++i)
+        if (std::fabs(q.node_xy(1, i) - x) < 5e-4f && std::fabs(q.node_xy(2, i) - y) < 5e-4f) return i;
+      return 0;
+    };
+    const float top = q.node_xy(2, vesnum.side_end(2));
+    const int left = node_at(0.0f, c.leg_y), right = node_at(right_x, c.leg_y), slab = node_at(c.slab_x, top);
+    ASSERT_GT(left, 0);
+    ASSERT_GT(right, 0);
+    ASSERT_GT(slab, 0);
+    std::ostringstream out;
+    saveincsvdata(out);
+    const std::string text = out.str();
+    const auto said = [&](const char* label, int node) {
+      return has_line(text, std::string(" \"") + label + "\"," + std::to_string(node) + ".0");
+    };
+    EXPECT_TRUE(said("Shear force at critical section in crown", slab)) << slab << "\n" << text;
+    EXPECT_TRUE(said("Shear force at critical section in left leg", left)) << left;
+    EXPECT_TRUE(said("Shear force at critical section in right leg", right)) << right;
   }
 }
 

@@ -90,10 +90,15 @@ TEST(FatigueSection, CrackedFaceAgainstHandValues) {
     double asf, as, ec, m, k, j, z, fs, force, fconc;
   };
   const Case cases[] = {
-      {40, 25.0f, 200, 16, 10.0f / 1.2f, 40, 10, 2000.0, 1666.6666259765625, 31975.3515625, 6.254817962646484, 0.30807381868362427, 0.8973087072372437, 0.2273181974887848, 109.97799682617188, 183296.65625, 7.828636646270752},
-      // A hogging moment: the signs follow it.
-      {50, -12.5f, 150, 12, 7.0f, 30, 7, 770.0, 770.0, 35749.53125, 5.594479084014893, 0.23970581591129303, 0.920098066329956, 0.0807662084698677, -154.7677001953125, -119171.1328125, -8.722031593322754},
-      {32, 40.0f, 250, 20, 5.0f, 50, 12, 3720.0, 1550.0, 28599.623046875, 6.993099212646484, 0.2855185568332672, 0.9048271179199219, 0.26647159457206726, 150.10980224609375, 232670.1875, 8.577936172485352},
+      {40, 25.0f, 200, 16, 10.0f / 1.2f, 40, 10, 2000.0, 1666.6666259765625, 31975.3515625, 6.254817962646484,
+       0.30807381868362427, 0.8973087072372437, 0.2273181974887848, 109.97799682617188, 183296.65625,
+       7.828636646270752},
+      // A hogging moment: the results' signs follow it; the workings give
+      // the sizes (the face's bars are in tension either way).
+      {50, -12.5f, 150, 12, 7.0f, 30, 7, 770.0, 770.0, 35749.53125, 5.594479084014893, 0.23970581591129303,
+       0.920098066329956, 0.0807662084698677, -154.7677001953125, -119171.1328125, -8.722031593322754},
+      {32, 40.0f, 250, 20, 5.0f, 50, 12, 3720.0, 1550.0, 28599.623046875, 6.993099212646484, 0.2855185568332672,
+       0.9048271179199219, 0.26647159457206726, 150.10980224609375, 232670.1875, 8.577936172485352},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mw);
@@ -103,7 +108,8 @@ TEST(FatigueSection, CrackedFaceAgainstHandValues) {
     EXPECT_TRUE(Near(r.concrete_stress, c.fconc));
     const double want[] = {c.asf, c.as, c.ec, c.m, c.k, c.j, c.z, c.fs, c.force, c.fconc};
     ASSERT_EQ(w.lines().size(), 10u);
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(Near(w.lines()[i].real, want[i])) << w.lines()[i].label;
+    for (int i = 0; i < 10; ++i)
+      EXPECT_TRUE(Near(w.lines()[i].real, i < 7 ? want[i] : std::fabs(want[i]))) << w.lines()[i].label;
     const vk::CrackedFace silent = vk::workinggati(c.fc, c.mw, c.D, c.db, c.bpm, c.cover, c.nfull);
     EXPECT_EQ(silent.steel_stress, r.steel_stress);
   }

@@ -357,6 +357,14 @@ TEST_F(Shear, Code3RecordsInOrder) {
   ASSERT_EQ(labels.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i)
     EXPECT_EQ(labels[i].rfind(" " + want[i], 0), 0u) << labels[i];
+  // The depth of these workings is in metres, and says so: the capacity's
+  // below it, under the same label, is in millimetres.
+  const std::string& text = rep.contents();
+  const std::size_t at = text.find(" Little d = ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = text.substr(at, text.find('\n', at) - at);
+  EXPECT_EQ(line.substr(line.size() - 2), " m") << line;
+  EXPECT_NEAR(std::stod(line.substr(12)), 0.162, 1e-6) << line;
   // "OVu= " is formed with the AS3600 factor, not this code's own.
   EXPECT_FLOAT_EQ(static_cast<float>(number_after(rep.contents(), "OVu= ").value()), 0.7f * 80.0f);
 }

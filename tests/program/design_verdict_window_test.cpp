@@ -83,8 +83,8 @@ class DesignVerdictWindow : public WindowedProgram {
 
 // The road's verdict: its last `count` lines without their prefix, each
 // as the box says it.  The line before them is one of the road's own
-// (a check's end or the work file's changes), so no verdict line is left
-// out.
+// (a check's end, the work file's changes or an earlier report removed),
+// so no verdict line is left out.
 std::vector<std::string> road_verdict(const std::string& out, std::size_t count) {
   const std::string prefix = "veskaro-road: ";
   std::vector<std::string> lines = lines_of(out);
@@ -92,7 +92,8 @@ std::vector<std::string> road_verdict(const std::string& out, std::size_t count)
   if (lines.size() <= count) return {};
   const std::string& before = lines[lines.size() - count - 1];
   EXPECT_TRUE(before.find("its sections reported") != std::string::npos || before.rfind(prefix + "  line ", 0) == 0 ||
-              before.find("this command changed the work file") != std::string::npos)
+              before.find("this command changed the work file") != std::string::npos ||
+              before.find("was removed, since this run did not write it") != std::string::npos)
       << "a verdict line the box does not hold: " << before;
   std::vector<std::string> said;
   for (std::size_t k = lines.size() - count; k < lines.size(); ++k) {

@@ -402,15 +402,66 @@ TEST(DesignFindingsTool, PinJointedBoxWithTheCrownsSections) {
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_EQ(count(r.err, "The job's design sections 20 and 22 are not nodes of this unit's frame model"), 1) << r.err;
   EXPECT_EQ(count(r.out, "ended early"), 7) << r.out;
+  // Each check's line names no report file as its own: none was written.
+  EXPECT_EQ(count(r.out, "ended early (see the messages) (ultimate limit state); no report file written\n") +
+                count(r.out, "ended early (see the messages) (serviceability limit state); no report file written\n"),
+            7)
+      << r.out;
   for (const char* file : kFiles) {
     SCOPED_TRACE(file);
     EXPECT_FALSE(fs::exists(j.dir / file));
     EXPECT_NE(r.out.find(std::string(file) + " was removed, since this run did not write it"), std::string::npos);
+    EXPECT_EQ(r.out.find((j.dir / file).string() + "\n"), std::string::npos) << r.out;
   }
   EXPECT_NE(r.out.find("the design is not shown to pass\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("all sections pass"), std::string::npos);
   // The sections are kept for the engineer to set again.
   EXPECT_NE(j.work().find("\n 20 8 12.0 8 12.0\n 22 8 12.0 8 12.0\n"), std::string::npos);
+}
+
+// A job whose construction layers are taken out keeps no stages report of
+// the job it was: the first run writes Construction-Stages-Report.txt, the
+// second, with no layers, writes none and removes it, saying so.
+TEST(DesignFindingsTool, AStagesReportThisRunDidNotWriteIsRemoved) {
+  const Job j("highway");
+  const fs::path file = j.dir / "Construction-Stages-Report.txt";
+  std::string job = with_value(j.work(), "Construction layer thickness (m)", "1.0");
+  j.write(with_value(job, "No. of constrn fill layers ", "3"));
+  j.design();
+  ASSERT_TRUE(fs::exists(file));
+  job = with_value(j.work(), "Construction layer thickness (m)", "0.0");
+  j.write(with_value(job, "No. of constrn fill layers ", "0"));
+  const Ran r = j.design();
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_NE(r.out.find("veskaro-road: construction stages: the earlier " + file.string() +
+                       " was removed, since this run did not write it\n"),
+            std::string::npos)
+      << r.out;
+  // A run that writes it keeps it and says nothing of it.
+  job = with_value(j.work(), "Construction layer thickness (m)", "1.0");
+  j.write(with_value(job, "No. of constrn fill layers ", "3"));
+  EXPECT_EQ(j.design().out.find("construction stages: the earlier"), std::string::npos);
+  EXPECT_TRUE(fs::exists(file));
+}
+
+// An export asked for and not written leaves no earlier tovra.csv behind:
+// the crown's, written first, is removed when the pin-jointed box's checks
+// cannot form their envelope.
+TEST(DesignFindingsTool, AnExportNotWrittenLeavesNoEarlierOne) {
+  const Job j("railway");
+  const fs::path csv = j.dir / "jobs" / "tovra.csv";
+  ASSERT_EQ(road({j.dir.string(), "--design", "--csv"}).status, 3);
+  ASSERT_TRUE(fs::exists(csv));
+  j.write(with_value(j.work(), "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "4"));
+  const Ran r = road({j.dir.string(), "--design", "--csv"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("tovra.csv was not written: the bending and shear checks' envelope could not be formed; the "
+                       "earlier " +
+                       csv.string() + " was removed"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(csv));
 }
 
 // A 3.0 x 2.4 m box under 6 m of fill with the crown's sections: every one

@@ -109,5 +109,58 @@ TEST_F(InstalledData, TemplateExpandsEveryKeyAndOneRowPerSection) {
   vesint.unit_type = 0;
 }
 
+// The geometry table shows the thicknesses the frame model takes for the
+// unit type, from a job whose fields all differ: a box's base slab is its
+// top slab's 250 mm and its legs the leg's 300 mm at the top as at the
+// foot; a pin-jointed box has no base slab and no fillets (blank) and legs
+// of one thickness; a crown unit has no base slab; a crown on a base takes
+// every field where it stands; a U with a drop-on slab stands on the slab
+// the job calls its top slab (250 mm, the legs' 275 mm ends at it), the
+// drop-on slab of 150 mm on top.
+TEST_F(InstalledData, GeometryShowsTheThicknessesOfTheUnitAnalysed) {
+  const Vesint saved_int = vesint;
+  const Vesrel saved_rel = vesrel;
+  vesrel.top_slab_thickness = 250.0f;
+  vesrel.base_slab_thickness = 150.0f;
+  vesrel.leg_thickness_bottom = vesrel.leg_thickness = 300.0f;
+  vesrel.leg_thickness_top = 275.0f;
+  vesrel.fillet_height = 125.0f;
+  vesrel.fillet_width = 100.0f;
+  const struct {
+    int unit, alternate;
+    const char *top, *base, *leg_bottom, *leg_top, *fillet_height, *fillet_width;
+  } cases[] = {{1, 0, "250", "", "300", "275", "125", "100"},
+               {2, 1, "250", "150", "300", "275", "125", "100"},
+               {2, 0, "150", "250", "275", "300", "125", "100"},
+               {3, 0, "250", "250", "300", "300", "125", "100"},
+               {4, 0, "250", "", "300", "300", "", ""}};
+  const auto row = [](const std::string& html, const std::string& label) {
+    const std::string head = "<th>" + label + "</th><td class=\"n\">";
+    const std::size_t at = html.find(head);
+    if (at == std::string::npos) return std::string("(no row)");
+    const std::size_t from = at + head.size();
+    return html.substr(from, html.find("</td>", from) - from);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit * 10 + c.alternate);
+    reset_report_store();
+    int flag = 1;
+    readvaluelist(flag);
+    vesint.unit_type = c.unit;
+    vesint.alternate_unit = c.alternate;
+    set_string_parameters();
+    ASSERT_FALSE(fill_report_template(2).empty());
+    const std::string html = dir.read("Summary Output Report.htm");
+    EXPECT_EQ(row(html, "Top slab thickness (mm)"), c.top);
+    EXPECT_EQ(row(html, "Base slab thickness (mm)"), c.base);
+    EXPECT_EQ(row(html, "Leg thickness at the bottom (mm)"), c.leg_bottom);
+    EXPECT_EQ(row(html, "Leg thickness at the top (mm)"), c.leg_top);
+    EXPECT_EQ(row(html, "Fillet height (mm)"), c.fillet_height);
+    EXPECT_EQ(row(html, "Fillet width (mm)"), c.fillet_width);
+  }
+  vesint = saved_int;
+  vesrel = saved_rel;
+}
+
 }  // namespace
 }  // namespace vk

@@ -127,7 +127,9 @@ TEST_F(PostingFixture, JobSummaryTextsFollowTheJob) {
     EXPECT_EQ(text("Project$"), "A & B <pipe>");  // escaped where the template inserts it
     EXPECT_EQ(text("Client$"), vsn.line(1).trimmed());
     vsn.line(1).blank();
-    EXPECT_EQ(getigsp("TLegtop"), c.unit == 3 ? 300.0f : 450.0f);
+    // The leg's end at the top: a box's legs are of one thickness; a U with
+    // a drop-on slab has the job's "bottom" end at the top, under it.
+    EXPECT_EQ(getigsp("TLegtop"), c.unit == 3 || c.alternate == 0 ? 300.0f : 450.0f);
     if (c.rail == 0) {
       EXPECT_EQ(text("Fssrang$"), "153");  // halves away from zero
       EXPECT_EQ(text("NumAveh$"), "1000");

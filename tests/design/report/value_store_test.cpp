@@ -185,8 +185,9 @@ TEST(ValueStore, BlankRule) {
     int unit;
     const char* key;
     int status;
-  } cases[] = {{1, "Tbase", 1}, {3, "Tbase", 1}, {2, "Tbase", 0}, {4, "Tbase", 0},
-               {1, "DcrVM01", 2}, {3, "Tslab", 0}, {1, "Tbas", 0}};
+  } cases[] = {{1, "Tbase", 1},   {3, "Tbase", 0},   {2, "Tbase", 0},   {4, "Tbase", 1},
+               {4, "Hheight", 1}, {4, "Hwidth", 1},  {3, "Hheight", 0}, {1, "Hwidth", 0},
+               {1, "DcrVM01", 2}, {3, "Tslab", 0},   {1, "Tbas", 0}};
   const int saved = vesint.unit_type;
   for (const Case& c : cases) {
     vesint.unit_type = c.unit;
