@@ -536,7 +536,7 @@ class BlockBound {
     far2_.resize(block2_.size());
   }
   bool usable() const { return usable_; }
-  // Whether the cells' bounds cost less than the cells themselves: under
+  // Whether the table's bounds cost less than the cells themselves: under
   // the power law, whose exact terms each raise a power.
   bool cells_cheaper() const { return !boussinesq_; }
 
@@ -1194,6 +1194,12 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
           within([&](int k) { return section_parts->bound(k, most, least, section_parts->block, ul); }))
         return true;
     }
+    // The table's bounds take a table reading a term (two for both sides)
+    // where the Boussinesq kernel's exact cells take a square root and a
+    // division, four terms at a time, and pass over few of the positions
+    // the levels cannot: there, working the position is the cheaper way to
+    // know.
+    if (!bound->cells_cheaper()) return false;
     bound->blocks(y, blocks);
     if (!span_within(blocks)) return false;
     if (within([&](int k) { return section_parts->bound(k, blocks, ul); })) return true;
@@ -1201,10 +1207,6 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     bound->blocks_least(y, blocks_least);
     if (within([&](int k) { return section_parts->bound(k, blocks, blocks_least, section_parts->block, ul); }))
       return true;
-    // The cells' bounds take two table readings a term where the Boussinesq
-    // kernel's exact cells take a square root and a division, four terms at
-    // a time: there, working the position is the cheaper way to know.
-    if (!bound->cells_cheaper()) return false;
     std::array<double, 50> most{}, least{};
     bound->cells(x, y, most, least);
     return within([&](int k) { return section_parts->bound(k, most, least, section_parts->cell, ul); });
@@ -1771,7 +1773,6 @@ class ProfileSteps {
   // lead_cells made, else null.
   float most_from(float X, float Y, float floor, const std::array<double, CellBound::kBlocks>& coarse,
                   const double* row = nullptr) {
-    std::optional<CellSums> sums;
     float most = 0.0f;
     // A cell under the larger of `floor` and the largest found cannot
     // change the largest that matters.
@@ -1781,8 +1782,7 @@ class ProfileSteps {
       for (int i = b * 5 + 1; i <= b * 5 + 5; ++i) {
         if (row != nullptr ? !matters(bound_.coarse_cell(row, i)) || !matters(bound_.cell_step(row, i)) : !matters(bound_.cell(i)))
           continue;
-        if (!sums) sums.emplace(Y, grid_.c, grid_.x0, grid_.dy, grid_.y0);
-        most = std::max(most, sums->cell(i, X));
+        most = std::max(most, sums_at(Y).cell(i, X));
       }
     }
     return most;
@@ -1802,8 +1802,21 @@ class ProfileSteps {
   }
 
  private:
+  // getceb's sums for lateral position Y, laid out once for the last Y
+  // asked: the search works the cells of a lateral position at many leads
+  // (the vehicle as searched stays the same throughout).
+  const CellSums& sums_at(float Y) {
+    if (!(sums_ && std::bit_cast<std::uint32_t>(Y) == std::bit_cast<std::uint32_t>(sums_y_))) {
+      sums_.emplace(Y, grid_.c, grid_.x0, grid_.dy, grid_.y0);
+      sums_y_ = Y;
+    }
+    return *sums_;
+  }
+
   CellGrid grid_;
   CellBound bound_;
+  std::optional<CellSums> sums_;
+  float sums_y_ = 0.0f;
 };
 
 // The profile search's steps, worked only where a bound on the largest
