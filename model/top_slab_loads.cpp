@@ -15,6 +15,10 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VK_CELLS_AVX2 1
+#endif
 
 #include "job/impacts.hpp"
 #include "model/deck_loads.hpp"
@@ -308,6 +312,45 @@ CellMemo& cell_memo() {
   return memo;
 }
 
+#if defined(VK_CELLS_AVX2)
+// The Boussinesq kernel's sums of CellSums::all eight cells at a time
+// (the cells in lanes of 56, the last six unused): every lane's sum,
+// products, square root and quotient round as the single float operations
+// do, in the same order.  AVX2 without FMA, so that no product and sum are
+// ever contracted into one rounding.
+__attribute__((target("avx2"))) void kernel_sums_avx2(const float* along, const float* lateral2, const float* load,
+                                                      int na, int nt, float h3, float* sum) {
+  constexpr int kLanes = 56;
+  __m256 acc[kLanes / 8];
+  for (int v = 0; v < kLanes / 8; ++v) acc[v] = _mm256_setzero_ps();
+  const __m256 two_pi = _mm256_set1_ps(6.28318f);
+  for (int k = 0; k < 5; ++k) {
+    const float* l2 = lateral2 + k * na * nt;
+    for (int j = 0; j < na; ++j) {
+      const float* a = along + j * kLanes;
+      const float* P = load + j * nt;
+      const float* d2 = l2 + j * nt;
+      for (int w = 0; w < nt; ++w) {
+        if (P[w] == 0.0f) continue;
+        const __m256 numerator = _mm256_set1_ps(3.0f * P[w] * h3);
+        const __m256 across = _mm256_set1_ps(d2[w]);
+        for (int v = 0; v < kLanes / 8; ++v) {
+          const __m256 r2 = _mm256_add_ps(_mm256_loadu_ps(a + 8 * v), across);
+          const __m256 kernel = _mm256_mul_ps(_mm256_mul_ps(r2, r2), _mm256_sqrt_ps(r2));
+          acc[v] = _mm256_add_ps(acc[v], _mm256_div_ps(numerator, _mm256_mul_ps(two_pi, kernel)));
+        }
+      }
+    }
+  }
+  for (int v = 0; v < kLanes / 8; ++v) _mm256_storeu_ps(sum + 8 * v, acc[v]);
+}
+
+bool cells_avx2() {
+  static const bool ok = __builtin_cpu_supports("avx2");
+  return ok;
+}
+#endif
+
 // getceb's sums cell by cell: what does not change along the span laid
 // out once for lateral position Y (the factored wheel loads and, per
 // lateral point, each wheel's squared lateral distance), and any cell's
@@ -345,6 +388,27 @@ class CellSums {
   // each is cell's own bit for bit (the same operations on the same
   // floats, in the same order per cell).
   void all(float X, float* out) const {
+#if defined(VK_CELLS_AVX2)
+    if (boussinesq_ && cells_avx2()) {
+      // Axle j's at cell i: [j * 56 + i], the lanes past the cells a
+      // harmless positive value.
+      std::array<float, 50 * 56> along56;
+      for (int j = 0; j < na_; ++j) {
+        const float s = spacing_[static_cast<std::size_t>(j)];
+        float* a = &along56[static_cast<std::size_t>(j * 56)];
+        for (int i = 0; i < 50; ++i) {
+          const float xi = x0_ + static_cast<float>(i) * c_;
+          const float dx = xi - X + s;
+          a[i] = dx * dx + h2_;
+        }
+        for (int i = 50; i < 56; ++i) a[i] = 1.0f;
+      }
+      alignas(32) std::array<float, 56> sum56;
+      kernel_sums_avx2(along56.data(), lateral2_.data(), load_.data(), na_, nt_, h3_, sum56.data());
+      for (int i = 0; i < 50; ++i) out[i] = 0.2f * sum56[static_cast<std::size_t>(i)];
+      return;
+    }
+#endif
     std::array<float, 50 * 50> along;  // axle j's at cell i: [j * 50 + i]
     for (int j = 0; j < na_; ++j) {
       const float s = spacing_[static_cast<std::size_t>(j)];
