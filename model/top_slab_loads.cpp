@@ -753,15 +753,40 @@ class BlockBound {
     }();
     return l;
   }
+  // A level near s >= 1, from its exponent and first eight mantissa bits
+  // (2^(q/16) for the first q at or above the bits' value); the searches
+  // below start from it and step to the exact level.
+  static int level_near(double s) {
+    static const std::array<int, 256> first = [] {
+      std::array<int, 256> f{};
+      for (int t = 0; t < 256; ++t) {
+        int q = 0;
+        while (std::exp2(q / 16.0) < 1.0 + t / 256.0) ++q;
+        f[static_cast<std::size_t>(t)] = q;
+      }
+      return f;
+    }();
+    if (!(s >= 1.0)) return 0;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(s);
+    const std::uint64_t E = (bits >> 52) - 1023;
+    if (E >= kLevels / 16) return kLevels;
+    return std::min(static_cast<int>(E) * 16 + first[static_cast<std::size_t>((bits >> 44) & 0xff)], kLevels);
+  }
   // The first level at or above s (kLevels past the last).
   static std::size_t level_above(double s) {
     const auto& l = levels();
-    return static_cast<std::size_t>(std::lower_bound(l.begin(), l.end(), s) - l.begin());
+    int r = level_near(s);
+    while (r < kLevels && l[static_cast<std::size_t>(r)] < s) ++r;
+    while (r > 0 && !(l[static_cast<std::size_t>(r - 1)] < s)) --r;
+    return static_cast<std::size_t>(r);
   }
   // The last level at or below s >= 1.
   static std::size_t level_below(double s) {
     const auto& l = levels();
-    return static_cast<std::size_t>(std::upper_bound(l.begin(), l.end(), s) - l.begin()) - 1;
+    int r = level_near(s);  // then the first level above s, less one
+    while (r < kLevels && !(s < l[static_cast<std::size_t>(r)])) ++r;
+    while (r > 0 && s < l[static_cast<std::size_t>(r - 1)]) --r;
+    return static_cast<std::size_t>(r) - 1;
   }
   // Per axle and level, the sums over its wheels and the five lateral
   // points of P (1 + l / s)^-e from above (the last, past the levels, 5 P)
