@@ -1609,15 +1609,18 @@ class CellBound {
           wheel_[(static_cast<std::size_t>(j) * nt + w) * kLevels + static_cast<std::size_t>(r)] = sum;
         }
     }
+    // Each level's sum over the wheels in the wheels' order, all levels
+    // side by side.
     for (int j = 0; j < na_; ++j) {
       double* row = out + static_cast<std::size_t>(j) * (kLevels + 1);
       const float* P = &load_[static_cast<std::size_t>(j * nt_)];
       const double* f = &wheel_[static_cast<std::size_t>(like_[static_cast<std::size_t>(j)]) * nt * kLevels];
-      for (int r = 0; r < kLevels; ++r) {
-        double sum = 0.0;
-        for (std::size_t w = 0; w < nt; ++w)
-          if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * f[w * kLevels + static_cast<std::size_t>(r)];
-        row[r] = sum;
+      std::fill(row, row + kLevels, 0.0);
+      for (std::size_t w = 0; w < nt; ++w) {
+        if (P[w] == 0.0f) continue;
+        const double p = P[w];
+        const double* fw = f + w * kLevels;
+        for (int r = 0; r < kLevels; ++r) row[r] += p * fw[r];
       }
       row[kLevels] = 5.0 * axle_load_[static_cast<std::size_t>(j)];
     }
