@@ -598,13 +598,23 @@ class BlockBound {
     usable_ = usable_ && std::isfinite(scale_) && scale_ > 0.0;
     block2_.resize(static_cast<std::size_t>(na_ * kBlocks));
     far2_.resize(block2_.size());
+    near_factor_.resize(block2_.size());
+    far_factor_.resize(block2_.size());
+    near_level_.resize(block2_.size());
+    far_level_.resize(block2_.size());
+    const std::size_t cells = static_cast<std::size_t>(na_) * 50;
+    cell_most_.resize(cells);
+    cell_least_.resize(cells);
+    cell_above_.resize(cells);
+    cell_below_.resize(cells);
   }
   bool usable() const { return usable_; }
   // Whether the table's bounds cost less than the cells themselves: under
   // the power law, whose exact terms each raise a power.
   bool cells_cheaper() const { return !boussinesq_; }
 
-  // The lead position X the blocks are bounded for.
+  // The lead position X the blocks are bounded for, with each axle's
+  // along factors and levels of level_blocks and level_cells.
   void lead(float X) {
     const auto& g = getpre;
     for (int j = 0; j < na_; ++j)
@@ -612,10 +622,28 @@ class BlockBound {
         const double p = static_cast<double>(X) - g.axle_spacing(j + 1);
         const double lo = centre_[static_cast<std::size_t>(b * 5)], hi = centre_[static_cast<std::size_t>(b * 5 + 4)];
         const double d = p < lo ? lo - p : p > hi ? p - hi : 0.0;
-        block2_[static_cast<std::size_t>(j * kBlocks + b)] = d * d / h2_;
+        const std::size_t at = static_cast<std::size_t>(j * kBlocks + b);
+        block2_[at] = d * d / h2_;
         const double far = std::max(std::fabs(lo - p), std::fabs(hi - p));
-        far2_[static_cast<std::size_t>(j * kBlocks + b)] = far * far / h2_;
+        far2_[at] = far * far / h2_;
+        const double near_t = 1.0 + block2_[at], far_t = 1.0 + far2_[at];
+        near_factor_[at] = table_.at_most(near_t);
+        near_level_[at] = level_above(near_t);
+        far_factor_[at] = table_.at_least(far_t);
+        far_level_[at] = level_below(far_t);
       }
+    for (int j = 0; j < na_; ++j) {
+      const double p = static_cast<double>(X) - g.axle_spacing(j + 1);
+      for (std::size_t i = 0; i < 50; ++i) {
+        const double d = centre_[i] - p;
+        const double t = 1.0 + d * d / h2_;
+        const std::size_t at = static_cast<std::size_t>(j) * 50 + i;
+        cell_most_[at] = table_.at_most(t);
+        cell_above_[at] = level_above(t);
+        cell_least_[at] = table_.at_least(t);
+        cell_below_[at] = level_below(t);
+      }
+    }
   }
 
   // Per block, at least the largest cell pressure of its cells with the
@@ -658,9 +686,27 @@ class BlockBound {
       const double* lo = &row.lo[static_cast<std::size_t>(j * kLevels)];
       for (int b = 0; b < kBlocks; ++b) {
         const std::size_t at = static_cast<std::size_t>(j * kBlocks + b);
-        const double near = 1.0 + block2_[at], far = 1.0 + far2_[at];
-        most[static_cast<std::size_t>(b)] += table_.at_most(near) * hi[level_above(near)];
-        least[static_cast<std::size_t>(b)] += table_.at_least(far) * lo[level_below(far)];
+        most[static_cast<std::size_t>(b)] += near_factor_[at] * hi[near_level_[at]];
+        least[static_cast<std::size_t>(b)] += far_factor_[at] * lo[far_level_[at]];
+      }
+    }
+    for (double& v : most) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
+    for (double& v : least) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
+  }
+
+  // The same per cell: each axle's along factor at the cell's centre (a
+  // block of one cell, its nearest and farthest the same).
+  void level_cells(float Y, std::array<double, 50>& most, std::array<double, 50>& least) {
+    const LateralRow& row = lateral_row(Y);
+    most.fill(0.0);
+    least.fill(0.0);
+    for (int j = 0; j < na_; ++j) {
+      const double* hi = &row.hi[static_cast<std::size_t>(j * (kLevels + 1))];
+      const double* lo = &row.lo[static_cast<std::size_t>(j * kLevels)];
+      for (std::size_t i = 0; i < 50; ++i) {
+        const std::size_t at = static_cast<std::size_t>(j) * 50 + i;
+        most[i] += cell_most_[at] * hi[cell_above_[at]];
+        least[i] += cell_least_[at] * lo[cell_below_[at]];
       }
     }
     for (double& v : most) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
@@ -742,6 +788,10 @@ class BlockBound {
   std::array<double, 50> centre_{};
   std::array<double, 5> across_{};
   std::vector<double> load_, block2_, far2_;
+  // Per axle and block (cell) at the lead: the along factors from above
+  // and below and their levels.
+  std::vector<double> near_factor_, far_factor_, cell_most_, cell_least_;
+  std::vector<std::size_t> near_level_, far_level_, cell_above_, cell_below_;
 
   // Levels of level_blocks.
   static constexpr int kLevels = 128;
@@ -1217,6 +1267,7 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     std::array<double, 49> moment{};
   };
   std::array<BlockParts, BlockBound::kBlocks> parts{};
+  std::array<BlockParts, 50> cell_parts{};
   float bound_x = std::numeric_limits<float>::quiet_NaN();
   std::array<double, BlockBound::kBlocks> blocks{};
   const auto skip = [&](float x, float y) {
@@ -1232,6 +1283,12 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
         float m1 = 0, m2 = 0, q1 = 0, q2 = 0;
         std::array<float, 49> moment{};
         cell_unit_parts(i, getpre.slab_span, m1, m2, q1, q2, moment);
+        BlockParts& one = cell_parts[static_cast<std::size_t>(i - 1)];
+        one.m1 = std::fabs(m1);
+        one.m2 = std::fabs(m2);
+        one.q1 = std::fabs(q1);
+        one.q2 = std::fabs(q2);
+        for (std::size_t k = 0; k < 49; ++k) one.moment[k] = std::fabs(moment[k]);
         BlockParts& b = parts[static_cast<std::size_t>((i - 1) / 5)];
         b.m1 += std::fabs(m1);
         b.m2 += std::fabs(m2);
@@ -1247,15 +1304,16 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     }
     // Whether the span's criteria under block bounds from above stay at
     // most their least kept peaks.
-    const auto span_within = [&](const std::array<double, BlockBound::kBlocks>& ub_blocks) {
+    const auto span_within = [&]<std::size_t N>(const std::array<double, N>& ub_blocks,
+                                                const std::array<BlockParts, N>& by) {
       double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
       std::array<double, 49> moment{};
-      for (std::size_t b = 0; b < ub_blocks.size(); ++b) {
-        m1 += ub_blocks[b] * parts[b].m1;
-        m2 += ub_blocks[b] * parts[b].m2;
-        q1 += ub_blocks[b] * parts[b].q1;
-        q2 += ub_blocks[b] * parts[b].q2;
-        for (std::size_t k = 0; k < 49; ++k) moment[k] += ub_blocks[b] * parts[b].moment[k];
+      for (std::size_t b = 0; b < N; ++b) {
+        m1 += ub_blocks[b] * by[b].m1;
+        m2 += ub_blocks[b] * by[b].m2;
+        q1 += ub_blocks[b] * by[b].q1;
+        q2 += ub_blocks[b] * by[b].q2;
+        for (std::size_t k = 0; k < 49; ++k) moment[k] += ub_blocks[b] * by[b].moment[k];
       }
       const double ub[3] = {1.01 * std::max(m1, m2), 1.01 * *std::max_element(moment.begin(), moment.end()),
                             1.01 * std::max(q1, q2)};
@@ -1279,8 +1337,15 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     {
       std::array<double, BlockBound::kBlocks> most{}, least{};
       bound->level_blocks(y, most, least);
-      if (span_within(most) &&
+      if (span_within(most, parts) &&
           within([&](int k) { return section_parts->bound(k, most, least, section_parts->block, ul); }))
+        return true;
+    }
+    {
+      std::array<double, 50> most{}, least{};
+      bound->level_cells(y, most, least);
+      if (span_within(most, cell_parts) &&
+          within([&](int k) { return section_parts->bound(k, most, least, section_parts->cell, ul); }))
         return true;
     }
     // The table's bounds take a table reading a term (two for both sides)
@@ -1290,7 +1355,7 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     // know.
     if (!bound->cells_cheaper()) return false;
     bound->blocks(y, blocks);
-    if (!span_within(blocks)) return false;
+    if (!span_within(blocks, parts)) return false;
     if (within([&](int k) { return section_parts->bound(k, blocks, ul); })) return true;
     std::array<double, BlockBound::kBlocks> blocks_least{};
     bound->blocks_least(y, blocks_least);
