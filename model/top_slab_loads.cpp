@@ -559,14 +559,9 @@ const PowerTable& power_law_table() {
 }
 
 // Bounds of the cell pressures getceb gives, for the deck's search, by
-// blocks of five cells along the span and by cell.  A wheel of load P puts
-// on a cell of a block at most P times the kernel at the least distance
-// from the block's cell centres along the span and from each lateral point
-// across, averaged over the five lateral points as the cells are, and at
-// least P times the kernel at the greatest; the kernel is taken from a
-// table at or above (below) it and the bound 1 % high (2 % low), far
-// beyond the rounding of the floats that compute the cells.  Formed once
-// the search has made the offsets cumulative.
+// blocks of five cells along the span and by cell, from above and below
+// (level_blocks and level_cells).  Formed once the search has made the
+// offsets cumulative.
 class BlockBound {
  public:
   static constexpr int kBlocks = 10;
@@ -609,9 +604,6 @@ class BlockBound {
     cell_below_.resize(cells);
   }
   bool usable() const { return usable_; }
-  // Whether the table's bounds cost less than the cells themselves: under
-  // the power law, whose exact terms each raise a power.
-  bool cells_cheaper() const { return !boussinesq_; }
 
   // The lead position X the blocks are bounded for, with each axle's
   // along factors and levels of level_blocks and level_cells.
@@ -646,23 +638,6 @@ class BlockBound {
     }
   }
 
-  // Per block, at least the largest cell pressure of its cells with the
-  // first wheel at lateral position Y (infinite when no bound is known).
-  void blocks(float Y, std::array<double, kBlocks>& out) const {
-    block_sums(Y, block2_, [this](double t) { return table_.at_most(t); }, out);
-    for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
-  }
-
-  // Per block, at most the least cell pressure of its cells with the first
-  // wheel at lateral position Y: each wheel's kernel at the farthest of
-  // the block's cell centres along the span, from the table at or below
-  // it, 2 % low (0 when no bound is known).
-  void blocks_least(float Y, std::array<double, kBlocks>& out) const {
-    block_sums(Y, far2_, [this](double t) { return table_.at_least(t); }, out);
-    // scale_ is 1 % high.
-    for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
-  }
-
   // Per block, from above and below, cheaply for every step: a wheel's
   // kernel t^-e, t = 1 + a + l (a the squared distance along the span to a
   // cell, l across to a lateral point, both over H^2), bounded by a
@@ -675,8 +650,8 @@ class BlockBound {
   // level, are tabled once for each lateral position Y; the levels are
   // 2^(r/16) to 2^8, past which the across factor is taken as 1 from
   // above and at the last level from below.  Each factor is taken from the
-  // table at or above (below) it, and the whole 1 % high (2 % low) as
-  // blocks() and blocks_least() are.
+  // table at or above (below) it, and the whole 1 % high (2 % low), far
+  // beyond the rounding of the floats that compute the cells.
   void level_blocks(float Y, std::array<double, kBlocks>& most, std::array<double, kBlocks>& least) {
     const LateralRow& row = lateral_row(Y);
     most.fill(0.0);
@@ -713,41 +688,6 @@ class BlockBound {
     for (double& v : least) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
   }
 
-  // Per cell, at least its pressure with the lead at X and the first wheel
-  // at Y: the kernel at the cell's centre along the span, not the block's
-  // nearest (infinite when no bound is known).
-  void cells(float X, float Y, std::array<double, 50>& out, std::array<double, 50>& least) const {
-    const auto& g = getpre;
-    out.fill(0.0);
-    least.fill(0.0);
-    std::array<double, 50> along{};
-    for (int j = 0; j < na_; ++j) {
-      const double p0 = static_cast<double>(X) - g.axle_spacing(j + 1);
-      for (std::size_t i = 0; i < 50; ++i) {
-        const double d = centre_[i] - p0;
-        along[i] = 1.0 + d * d / h2_;
-      }
-      for (int w = 0; w < nt_; ++w) {
-        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
-        if (p == 0.0) continue;
-        double l2[5];
-        across_squares(Y, j, w, l2);
-        for (std::size_t i = 0; i < 50; ++i) {
-          double k5 = 0.0, l5 = 0.0;
-          for (int k = 0; k < 5; ++k) {
-            k5 += table_.at_most(along[i] + l2[k]);
-            l5 += table_.at_least(along[i] + l2[k]);
-          }
-          out[i] += p * k5;
-          least[i] += p * l5;
-        }
-      }
-    }
-    for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
-    // scale_ is 1 % high: the least 2 % low of the pressure.
-    for (double& v : least) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
-  }
-
  private:
   // Wheel w of axle j (from 0) with the first wheel at lateral position
   // Y: its squared distances across to the five lateral points over H^2.
@@ -757,27 +697,6 @@ class BlockBound {
       const double d = across_[static_cast<std::size_t>(k)] - q;
       l2[k] = d * d / h2_;
     }
-  }
-
-  // Per block, the sum over the wheels of the load times `kernel` of 1 +
-  // the axle's squared distance along the span in `along` (over H^2) +
-  // each lateral point's across, over the five points.
-  template <typename Kernel>
-  void block_sums(float Y, const std::vector<double>& along, Kernel kernel, std::array<double, kBlocks>& out) const {
-    out.fill(0.0);
-    for (int j = 0; j < na_; ++j)
-      for (int w = 0; w < nt_; ++w) {
-        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
-        if (p == 0.0) continue;
-        double l2[5];
-        across_squares(Y, j, w, l2);
-        for (int b = 0; b < kBlocks; ++b) {
-          const double t = 1.0 + along[static_cast<std::size_t>(j * kBlocks + b)];
-          double k5 = 0.0;
-          for (int k = 0; k < 5; ++k) k5 += kernel(t + l2[k]);
-          out[static_cast<std::size_t>(b)] += p * k5;
-        }
-      }
   }
 
   bool boussinesq_;
@@ -1060,10 +979,6 @@ struct SectionParts {
     return v;
   }
 
-  // At least criterion k under the blocks' bounds (1 % high).
-  double bound(int k, const std::array<double, BlockBound::kBlocks>& blocks, float unit_length) const {
-    return 1.01 * most(k, blocks, block) * std::fabs(static_cast<double>(unit_length));
-  }
 };
 
 // A compass search for the sections' criteria, as refine_peak for one:
@@ -1256,8 +1171,8 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   // no kept peak's: every list of peaks full, the step far from each kept
   // one, and each criterion's bound at most its least kept value.  The
   // criteria are sums over the cells of each cell's load times its unit
-  // parts (cheres), so the cells' block bounds times the blocks' summed
-  // parts bound them.  Such a step is passed over: the search keeps
+  // parts (cheres), so the cells' bounds (by block or by cell) times the
+  // summed parts bound them.  Such a step is passed over: the search keeps
   // exactly what it keeps when it visits the step.
   std::optional<BlockBound> bound;
   std::optional<SectionParts> section_parts;
@@ -1269,7 +1184,6 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   std::array<BlockParts, BlockBound::kBlocks> parts{};
   std::array<BlockParts, 50> cell_parts{};
   float bound_x = std::numeric_limits<float>::quiet_NaN();
-  std::array<double, BlockBound::kBlocks> blocks{};
   const auto skip = [&](float x, float y) {
     if (best.first || full_position_sweep()) return false;
     for (const auto& kept : peaks) {
@@ -1331,9 +1245,7 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
       return true;
     };
     const float ul = vesrel.unit_length;
-    // The levels' bounds first (cheapest), then the table's: the blocks'
-    // from above, from both sides, and the cells' from both sides (nearer,
-    // dearer).
+    // The blocks' bounds first (cheapest), then the cells' (nearer).
     {
       std::array<double, BlockBound::kBlocks> most{}, least{};
       bound->level_blocks(y, most, least);
@@ -1348,22 +1260,10 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
           within([&](int k) { return section_parts->bound(k, most, least, section_parts->cell, ul); }))
         return true;
     }
-    // The table's bounds take a table reading a term (two for both sides)
-    // where the Boussinesq kernel's exact cells take a square root and a
-    // division, four terms at a time, and pass over few of the positions
-    // the levels cannot: there, working the position is the cheaper way to
-    // know.
-    if (!bound->cells_cheaper()) return false;
-    bound->blocks(y, blocks);
-    if (!span_within(blocks, parts)) return false;
-    if (within([&](int k) { return section_parts->bound(k, blocks, ul); })) return true;
-    std::array<double, BlockBound::kBlocks> blocks_least{};
-    bound->blocks_least(y, blocks_least);
-    if (within([&](int k) { return section_parts->bound(k, blocks, blocks_least, section_parts->block, ul); }))
-      return true;
-    std::array<double, 50> most{}, least{};
-    bound->cells(x, y, most, least);
-    return within([&](int k) { return section_parts->bound(k, most, least, section_parts->cell, ul); });
+    // Bounds from the kernel's table wheel by wheel (a table reading a
+    // term) pass over few of the positions the levels cannot, and cost a
+    // good part of working the position: it is worked.
+    return false;
   };
   boussinesq_positions(
       [&](float x, float y) {
