@@ -345,6 +345,17 @@ __attribute__((target("avx2"))) void kernel_sums_avx2(const float* along, const 
   for (int v = 0; v < kLanes / 8; ++v) _mm256_storeu_ps(sum + 8 * v, acc[v]);
 }
 
+// sum[i] += numerator / (6.28318f * powers[i]) for the fifty cells, eight
+// at a time, each lane rounding as the single float operations do.
+__attribute__((target("avx2"))) void add_power_terms_avx2(const float* powers, float numerator, float* sum) {
+  const __m256 two_pi = _mm256_set1_ps(6.28318f), n = _mm256_set1_ps(numerator);
+  int i = 0;
+  for (; i + 8 <= 50; i += 8)
+    _mm256_storeu_ps(sum + i, _mm256_add_ps(_mm256_loadu_ps(sum + i),
+                                            _mm256_div_ps(n, _mm256_mul_ps(two_pi, _mm256_loadu_ps(powers + i)))));
+  for (; i < 50; ++i) sum[i] += numerator / (6.28318f * powers[i]);
+}
+
 bool cells_avx2() {
   static const bool ok = __builtin_cpu_supports("avx2");
   return ok;
@@ -451,6 +462,12 @@ class CellSums {
           } else {
             const float numerator = 4.671f * P[w] * h4671_;
             const std::array<float, 50>& powers = known.powers(j, d, a);
+#if defined(VK_CELLS_AVX2)
+            if (cells_avx2()) {
+              add_power_terms_avx2(powers.data(), numerator, sum.data());
+              continue;
+            }
+#endif
             for (int i = 0; i < 50; ++i)
               sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * powers[static_cast<std::size_t>(i)]);
           }
