@@ -788,23 +788,41 @@ class BlockBound {
     LateralRow row;
     row.hi.assign(static_cast<std::size_t>(na_ * (kLevels + 1)), 0.0);
     row.lo.assign(static_cast<std::size_t>(na_ * kLevels), 0.0);
+    // A wheel's sums over the lateral points depend on its offset alone:
+    // made once for each offset (the axles of a vehicle mostly share them).
+    struct Spread {
+      std::uint32_t offset;
+      std::array<double, kLevels> up, down;
+    };
+    std::vector<Spread> made;
     for (int j = 0; j < na_; ++j)
       for (int w = 0; w < nt_; ++w) {
         const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
         if (p == 0.0) continue;
-        double l2[5];
-        across_squares(Y, j, w, l2);
+        const std::uint32_t offset = std::bit_cast<std::uint32_t>(getpre.wheel_offset(w + 1, j + 1));
+        auto at = std::find_if(made.begin(), made.end(), [&](const Spread& m) { return m.offset == offset; });
+        if (at == made.end()) {
+          Spread& m = made.emplace_back();
+          m.offset = offset;
+          double l2[5];
+          across_squares(Y, j, w, l2);
+          for (std::size_t r = 0; r < static_cast<std::size_t>(kLevels); ++r) {
+            double up = 0.0, down = 0.0;
+            for (int k = 0; k < 5; ++k) {
+              const double t = 1.0 + l2[k] / l[r];
+              up += table_.at_most(t);
+              down += table_.at_least(t);
+            }
+            m.up[r] = up;
+            m.down[r] = down;
+          }
+          at = made.end() - 1;
+        }
         double* hi = &row.hi[static_cast<std::size_t>(j * (kLevels + 1))];
         double* lo = &row.lo[static_cast<std::size_t>(j * kLevels)];
         for (std::size_t r = 0; r < static_cast<std::size_t>(kLevels); ++r) {
-          double up = 0.0, down = 0.0;
-          for (int k = 0; k < 5; ++k) {
-            const double t = 1.0 + l2[k] / l[r];
-            up += table_.at_most(t);
-            down += table_.at_least(t);
-          }
-          hi[r] += p * up;
-          lo[r] += p * down;
+          hi[r] += p * at->up[r];
+          lo[r] += p * at->down[r];
         }
         hi[kLevels] += 5.0 * p;
       }
@@ -1237,23 +1255,25 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     // most their least kept peaks.
     const auto span_within = [&]<std::size_t N>(const std::array<double, N>& ub_blocks,
                                                 const std::array<BlockParts, N>& by) {
+      const auto at_most_least = [&](std::size_t p, double ub) {
+        const auto least = std::min_element(peaks[p].begin(), peaks[p].end(),
+                                            [](const Peak& l, const Peak& r) { return l.value < r.value; });
+        return ub <= static_cast<double>(least->value) && least->value <= best.value[p];
+      };
+      // The end moments and shears first (four sums), the span's moments
+      // only when those stay within.
       double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
-      std::array<double, 49> moment{};
       for (std::size_t b = 0; b < N; ++b) {
         m1 += ub_blocks[b] * by[b].m1;
         m2 += ub_blocks[b] * by[b].m2;
         q1 += ub_blocks[b] * by[b].q1;
         q2 += ub_blocks[b] * by[b].q2;
+      }
+      if (!at_most_least(0, 1.01 * std::max(m1, m2)) || !at_most_least(2, 1.01 * std::max(q1, q2))) return false;
+      std::array<double, 49> moment{};
+      for (std::size_t b = 0; b < N; ++b)
         for (std::size_t k = 0; k < 49; ++k) moment[k] += ub_blocks[b] * by[b].moment[k];
-      }
-      const double ub[3] = {1.01 * std::max(m1, m2), 1.01 * *std::max_element(moment.begin(), moment.end()),
-                            1.01 * std::max(q1, q2)};
-      for (std::size_t p = 0; p < 3; ++p) {
-        const auto least = std::min_element(peaks[p].begin(), peaks[p].end(),
-                                            [](const Peak& l, const Peak& r) { return l.value < r.value; });
-        if (!(ub[p] <= static_cast<double>(least->value) && least->value <= best.value[p])) return false;
-      }
-      return true;
+      return at_most_least(1, 1.01 * *std::max_element(moment.begin(), moment.end()));
     };
     // Whether no section's criterion can pass its threshold.
     const auto within = [&](const auto& bound_of) {
