@@ -1251,8 +1251,8 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
       bound->lead(x);
       bound_x = x;
     }
-    // Whether the span's criteria under block bounds from above stay at
-    // most their least kept peaks.
+    // Whether the span's criteria under bounds from above by block (or by
+    // cell) stay at most their least kept peaks.
     const auto span_within = [&]<std::size_t N>(const std::array<double, N>& ub_blocks,
                                                 const std::array<BlockParts, N>& by) {
       const auto at_most_least = [&](std::size_t p, double ub) {
