@@ -15,6 +15,10 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VK_CELLS_AVX2 1
+#endif
 
 #include "job/impacts.hpp"
 #include "model/deck_loads.hpp"
@@ -308,6 +312,56 @@ CellMemo& cell_memo() {
   return memo;
 }
 
+#if defined(VK_CELLS_AVX2)
+// The Boussinesq kernel's sums of CellSums::all eight cells at a time
+// (the cells in lanes of 56, the last six unused): every lane's sum,
+// products, square root and quotient round as the single float operations
+// do, in the same order.  AVX2 without FMA, so that no product and sum are
+// ever contracted into one rounding.
+__attribute__((target("avx2"))) void kernel_sums_avx2(const float* along, const float* lateral2, const float* load,
+                                                      int na, int nt, float h3, float* sum) {
+  constexpr int kLanes = 56;
+  __m256 acc[kLanes / 8];
+  for (int v = 0; v < kLanes / 8; ++v) acc[v] = _mm256_setzero_ps();
+  const __m256 two_pi = _mm256_set1_ps(6.28318f);
+  for (int k = 0; k < 5; ++k) {
+    const float* l2 = lateral2 + k * na * nt;
+    for (int j = 0; j < na; ++j) {
+      const float* a = along + j * kLanes;
+      const float* P = load + j * nt;
+      const float* d2 = l2 + j * nt;
+      for (int w = 0; w < nt; ++w) {
+        if (P[w] == 0.0f) continue;
+        const __m256 numerator = _mm256_set1_ps(3.0f * P[w] * h3);
+        const __m256 across = _mm256_set1_ps(d2[w]);
+        for (int v = 0; v < kLanes / 8; ++v) {
+          const __m256 r2 = _mm256_add_ps(_mm256_loadu_ps(a + 8 * v), across);
+          const __m256 kernel = _mm256_mul_ps(_mm256_mul_ps(r2, r2), _mm256_sqrt_ps(r2));
+          acc[v] = _mm256_add_ps(acc[v], _mm256_div_ps(numerator, _mm256_mul_ps(two_pi, kernel)));
+        }
+      }
+    }
+  }
+  for (int v = 0; v < kLanes / 8; ++v) _mm256_storeu_ps(sum + 8 * v, acc[v]);
+}
+
+// sum[i] += numerator / (6.28318f * powers[i]) for the fifty cells, eight
+// at a time, each lane rounding as the single float operations do.
+__attribute__((target("avx2"))) void add_power_terms_avx2(const float* powers, float numerator, float* sum) {
+  const __m256 two_pi = _mm256_set1_ps(6.28318f), n = _mm256_set1_ps(numerator);
+  int i = 0;
+  for (; i + 8 <= 50; i += 8)
+    _mm256_storeu_ps(sum + i, _mm256_add_ps(_mm256_loadu_ps(sum + i),
+                                            _mm256_div_ps(n, _mm256_mul_ps(two_pi, _mm256_loadu_ps(powers + i)))));
+  for (; i < 50; ++i) sum[i] += numerator / (6.28318f * powers[i]);
+}
+
+bool cells_avx2() {
+  static const bool ok = __builtin_cpu_supports("avx2");
+  return ok;
+}
+#endif
+
 // getceb's sums cell by cell: what does not change along the span laid
 // out once for lateral position Y (the factored wheel loads and, per
 // lateral point, each wheel's squared lateral distance), and any cell's
@@ -345,6 +399,27 @@ class CellSums {
   // each is cell's own bit for bit (the same operations on the same
   // floats, in the same order per cell).
   void all(float X, float* out) const {
+#if defined(VK_CELLS_AVX2)
+    if (boussinesq_ && cells_avx2()) {
+      // Axle j's at cell i: [j * 56 + i], the lanes past the cells a
+      // harmless positive value.
+      std::array<float, 50 * 56> along56;
+      for (int j = 0; j < na_; ++j) {
+        const float s = spacing_[static_cast<std::size_t>(j)];
+        float* a = &along56[static_cast<std::size_t>(j * 56)];
+        for (int i = 0; i < 50; ++i) {
+          const float xi = x0_ + static_cast<float>(i) * c_;
+          const float dx = xi - X + s;
+          a[i] = dx * dx + h2_;
+        }
+        for (int i = 50; i < 56; ++i) a[i] = 1.0f;
+      }
+      alignas(32) std::array<float, 56> sum56;
+      kernel_sums_avx2(along56.data(), lateral2_.data(), load_.data(), na_, nt_, h3_, sum56.data());
+      for (int i = 0; i < 50; ++i) out[i] = 0.2f * sum56[static_cast<std::size_t>(i)];
+      return;
+    }
+#endif
     std::array<float, 50 * 50> along;  // axle j's at cell i: [j * 50 + i]
     for (int j = 0; j < na_; ++j) {
       const float s = spacing_[static_cast<std::size_t>(j)];
@@ -387,6 +462,12 @@ class CellSums {
           } else {
             const float numerator = 4.671f * P[w] * h4671_;
             const std::array<float, 50>& powers = known.powers(j, d, a);
+#if defined(VK_CELLS_AVX2)
+            if (cells_avx2()) {
+              add_power_terms_avx2(powers.data(), numerator, sum.data());
+              continue;
+            }
+#endif
             for (int i = 0; i < 50; ++i)
               sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * powers[static_cast<std::size_t>(i)]);
           }
@@ -495,14 +576,9 @@ const PowerTable& power_law_table() {
 }
 
 // Bounds of the cell pressures getceb gives, for the deck's search, by
-// blocks of five cells along the span and by cell.  A wheel of load P puts
-// on a cell of a block at most P times the kernel at the least distance
-// from the block's cell centres along the span and from each lateral point
-// across, averaged over the five lateral points as the cells are, and at
-// least P times the kernel at the greatest; the kernel is taken from a
-// table at or above (below) it and the bound 1 % high (2 % low), far
-// beyond the rounding of the floats that compute the cells.  Formed once
-// the search has made the offsets cumulative.
+// blocks of five cells along the span and by cell, from above and below
+// (level_blocks and level_cells).  Formed once the search has made the
+// offsets cumulative.
 class BlockBound {
  public:
   static constexpr int kBlocks = 10;
@@ -534,13 +610,20 @@ class BlockBound {
     usable_ = usable_ && std::isfinite(scale_) && scale_ > 0.0;
     block2_.resize(static_cast<std::size_t>(na_ * kBlocks));
     far2_.resize(block2_.size());
+    near_factor_.resize(block2_.size());
+    far_factor_.resize(block2_.size());
+    near_level_.resize(block2_.size());
+    far_level_.resize(block2_.size());
+    const std::size_t cells = static_cast<std::size_t>(na_) * 50;
+    cell_most_.resize(cells);
+    cell_least_.resize(cells);
+    cell_above_.resize(cells);
+    cell_below_.resize(cells);
   }
   bool usable() const { return usable_; }
-  // Whether the cells' bounds cost less than the cells themselves: under
-  // the power law, whose exact terms each raise a power.
-  bool cells_cheaper() const { return !boussinesq_; }
 
-  // The lead position X the blocks are bounded for.
+  // The lead position X the blocks are bounded for, with each axle's
+  // along factors and levels of level_blocks and level_cells.
   void lead(float X) {
     const auto& g = getpre;
     for (int j = 0; j < na_; ++j)
@@ -548,27 +631,28 @@ class BlockBound {
         const double p = static_cast<double>(X) - g.axle_spacing(j + 1);
         const double lo = centre_[static_cast<std::size_t>(b * 5)], hi = centre_[static_cast<std::size_t>(b * 5 + 4)];
         const double d = p < lo ? lo - p : p > hi ? p - hi : 0.0;
-        block2_[static_cast<std::size_t>(j * kBlocks + b)] = d * d / h2_;
+        const std::size_t at = static_cast<std::size_t>(j * kBlocks + b);
+        block2_[at] = d * d / h2_;
         const double far = std::max(std::fabs(lo - p), std::fabs(hi - p));
-        far2_[static_cast<std::size_t>(j * kBlocks + b)] = far * far / h2_;
+        far2_[at] = far * far / h2_;
+        const double near_t = 1.0 + block2_[at], far_t = 1.0 + far2_[at];
+        near_factor_[at] = table_.at_most(near_t);
+        near_level_[at] = level_above(near_t);
+        far_factor_[at] = table_.at_least(far_t);
+        far_level_[at] = level_below(far_t);
       }
-  }
-
-  // Per block, at least the largest cell pressure of its cells with the
-  // first wheel at lateral position Y (infinite when no bound is known).
-  void blocks(float Y, std::array<double, kBlocks>& out) const {
-    block_sums(Y, block2_, [this](double t) { return table_.at_most(t); }, out);
-    for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
-  }
-
-  // Per block, at most the least cell pressure of its cells with the first
-  // wheel at lateral position Y: each wheel's kernel at the farthest of
-  // the block's cell centres along the span, from the table at or below
-  // it, 2 % low (0 when no bound is known).
-  void blocks_least(float Y, std::array<double, kBlocks>& out) const {
-    block_sums(Y, far2_, [this](double t) { return table_.at_least(t); }, out);
-    // scale_ is 1 % high.
-    for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
+    for (int j = 0; j < na_; ++j) {
+      const double p = static_cast<double>(X) - g.axle_spacing(j + 1);
+      for (std::size_t i = 0; i < 50; ++i) {
+        const double d = centre_[i] - p;
+        const double t = 1.0 + d * d / h2_;
+        const std::size_t at = static_cast<std::size_t>(j) * 50 + i;
+        cell_most_[at] = table_.at_most(t);
+        cell_above_[at] = level_above(t);
+        cell_least_[at] = table_.at_least(t);
+        cell_below_[at] = level_below(t);
+      }
+    }
   }
 
   // Per block, from above and below, cheaply for every step: a wheel's
@@ -583,8 +667,8 @@ class BlockBound {
   // level, are tabled once for each lateral position Y; the levels are
   // 2^(r/16) to 2^8, past which the across factor is taken as 1 from
   // above and at the last level from below.  Each factor is taken from the
-  // table at or above (below) it, and the whole 1 % high (2 % low) as
-  // blocks() and blocks_least() are.
+  // table at or above (below) it, and the whole 1 % high (2 % low), far
+  // beyond the rounding of the floats that compute the cells.
   void level_blocks(float Y, std::array<double, kBlocks>& most, std::array<double, kBlocks>& least) {
     const LateralRow& row = lateral_row(Y);
     most.fill(0.0);
@@ -594,47 +678,30 @@ class BlockBound {
       const double* lo = &row.lo[static_cast<std::size_t>(j * kLevels)];
       for (int b = 0; b < kBlocks; ++b) {
         const std::size_t at = static_cast<std::size_t>(j * kBlocks + b);
-        const double near = 1.0 + block2_[at], far = 1.0 + far2_[at];
-        most[static_cast<std::size_t>(b)] += table_.at_most(near) * hi[level_above(near)];
-        least[static_cast<std::size_t>(b)] += table_.at_least(far) * lo[level_below(far)];
+        most[static_cast<std::size_t>(b)] += near_factor_[at] * hi[near_level_[at]];
+        least[static_cast<std::size_t>(b)] += far_factor_[at] * lo[far_level_[at]];
       }
     }
     for (double& v : most) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
     for (double& v : least) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
   }
 
-  // Per cell, at least its pressure with the lead at X and the first wheel
-  // at Y: the kernel at the cell's centre along the span, not the block's
-  // nearest (infinite when no bound is known).
-  void cells(float X, float Y, std::array<double, 50>& out, std::array<double, 50>& least) const {
-    const auto& g = getpre;
-    out.fill(0.0);
+  // The same per cell: each axle's along factor at the cell's centre (a
+  // block of one cell, its nearest and farthest the same).
+  void level_cells(float Y, std::array<double, 50>& most, std::array<double, 50>& least) {
+    const LateralRow& row = lateral_row(Y);
+    most.fill(0.0);
     least.fill(0.0);
-    std::array<double, 50> along{};
     for (int j = 0; j < na_; ++j) {
-      const double p0 = static_cast<double>(X) - g.axle_spacing(j + 1);
+      const double* hi = &row.hi[static_cast<std::size_t>(j * (kLevels + 1))];
+      const double* lo = &row.lo[static_cast<std::size_t>(j * kLevels)];
       for (std::size_t i = 0; i < 50; ++i) {
-        const double d = centre_[i] - p0;
-        along[i] = 1.0 + d * d / h2_;
-      }
-      for (int w = 0; w < nt_; ++w) {
-        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
-        if (p == 0.0) continue;
-        double l2[5];
-        across_squares(Y, j, w, l2);
-        for (std::size_t i = 0; i < 50; ++i) {
-          double k5 = 0.0, l5 = 0.0;
-          for (int k = 0; k < 5; ++k) {
-            k5 += table_.at_most(along[i] + l2[k]);
-            l5 += table_.at_least(along[i] + l2[k]);
-          }
-          out[i] += p * k5;
-          least[i] += p * l5;
-        }
+        const std::size_t at = static_cast<std::size_t>(j) * 50 + i;
+        most[i] += cell_most_[at] * hi[cell_above_[at]];
+        least[i] += cell_least_[at] * lo[cell_below_[at]];
       }
     }
-    for (double& v : out) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
-    // scale_ is 1 % high: the least 2 % low of the pressure.
+    for (double& v : most) v = std::isfinite(v * scale_) ? v * scale_ : std::numeric_limits<double>::infinity();
     for (double& v : least) v = std::isfinite(v * scale_) ? v * scale_ * 0.98 / 1.01 : 0.0;
   }
 
@@ -649,27 +716,6 @@ class BlockBound {
     }
   }
 
-  // Per block, the sum over the wheels of the load times `kernel` of 1 +
-  // the axle's squared distance along the span in `along` (over H^2) +
-  // each lateral point's across, over the five points.
-  template <typename Kernel>
-  void block_sums(float Y, const std::vector<double>& along, Kernel kernel, std::array<double, kBlocks>& out) const {
-    out.fill(0.0);
-    for (int j = 0; j < na_; ++j)
-      for (int w = 0; w < nt_; ++w) {
-        const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
-        if (p == 0.0) continue;
-        double l2[5];
-        across_squares(Y, j, w, l2);
-        for (int b = 0; b < kBlocks; ++b) {
-          const double t = 1.0 + along[static_cast<std::size_t>(j * kBlocks + b)];
-          double k5 = 0.0;
-          for (int k = 0; k < 5; ++k) k5 += kernel(t + l2[k]);
-          out[static_cast<std::size_t>(b)] += p * k5;
-        }
-      }
-  }
-
   bool boussinesq_;
   const PowerTable& table_;
   bool usable_ = false;
@@ -678,6 +724,10 @@ class BlockBound {
   std::array<double, 50> centre_{};
   std::array<double, 5> across_{};
   std::vector<double> load_, block2_, far2_;
+  // Per axle and block (cell) at the lead: the along factors from above
+  // and below and their levels.
+  std::vector<double> near_factor_, far_factor_, cell_most_, cell_least_;
+  std::vector<std::size_t> near_level_, far_level_, cell_above_, cell_below_;
 
   // Levels of level_blocks.
   static constexpr int kLevels = 128;
@@ -689,15 +739,40 @@ class BlockBound {
     }();
     return l;
   }
+  // A level near s >= 1, from its exponent and first eight mantissa bits
+  // (2^(q/16) for the first q at or above the bits' value); the searches
+  // below start from it and step to the exact level.
+  static int level_near(double s) {
+    static const std::array<int, 256> first = [] {
+      std::array<int, 256> f{};
+      for (int t = 0; t < 256; ++t) {
+        int q = 0;
+        while (std::exp2(q / 16.0) < 1.0 + t / 256.0) ++q;
+        f[static_cast<std::size_t>(t)] = q;
+      }
+      return f;
+    }();
+    if (!(s >= 1.0)) return 0;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(s);
+    const std::uint64_t E = (bits >> 52) - 1023;
+    if (E >= kLevels / 16) return kLevels;
+    return std::min(static_cast<int>(E) * 16 + first[static_cast<std::size_t>((bits >> 44) & 0xff)], kLevels);
+  }
   // The first level at or above s (kLevels past the last).
   static std::size_t level_above(double s) {
     const auto& l = levels();
-    return static_cast<std::size_t>(std::lower_bound(l.begin(), l.end(), s) - l.begin());
+    int r = level_near(s);
+    while (r < kLevels && l[static_cast<std::size_t>(r)] < s) ++r;
+    while (r > 0 && !(l[static_cast<std::size_t>(r - 1)] < s)) --r;
+    return static_cast<std::size_t>(r);
   }
   // The last level at or below s >= 1.
   static std::size_t level_below(double s) {
     const auto& l = levels();
-    return static_cast<std::size_t>(std::upper_bound(l.begin(), l.end(), s) - l.begin()) - 1;
+    int r = level_near(s);  // then the first level above s, less one
+    while (r < kLevels && !(s < l[static_cast<std::size_t>(r)])) ++r;
+    while (r > 0 && s < l[static_cast<std::size_t>(r - 1)]) --r;
+    return static_cast<std::size_t>(r) - 1;
   }
   // Per axle and level, the sums over its wheels and the five lateral
   // points of P (1 + l / s)^-e from above (the last, past the levels, 5 P)
@@ -713,23 +788,41 @@ class BlockBound {
     LateralRow row;
     row.hi.assign(static_cast<std::size_t>(na_ * (kLevels + 1)), 0.0);
     row.lo.assign(static_cast<std::size_t>(na_ * kLevels), 0.0);
+    // A wheel's sums over the lateral points depend on its offset alone:
+    // made once for each offset (the axles of a vehicle mostly share them).
+    struct Spread {
+      std::uint32_t offset;
+      std::array<double, kLevels> up, down;
+    };
+    std::vector<Spread> made;
     for (int j = 0; j < na_; ++j)
       for (int w = 0; w < nt_; ++w) {
         const double p = load_[static_cast<std::size_t>(j * nt_ + w)];
         if (p == 0.0) continue;
-        double l2[5];
-        across_squares(Y, j, w, l2);
+        const std::uint32_t offset = std::bit_cast<std::uint32_t>(getpre.wheel_offset(w + 1, j + 1));
+        auto at = std::find_if(made.begin(), made.end(), [&](const Spread& m) { return m.offset == offset; });
+        if (at == made.end()) {
+          Spread& m = made.emplace_back();
+          m.offset = offset;
+          double l2[5];
+          across_squares(Y, j, w, l2);
+          for (std::size_t r = 0; r < static_cast<std::size_t>(kLevels); ++r) {
+            double up = 0.0, down = 0.0;
+            for (int k = 0; k < 5; ++k) {
+              const double t = 1.0 + l2[k] / l[r];
+              up += table_.at_most(t);
+              down += table_.at_least(t);
+            }
+            m.up[r] = up;
+            m.down[r] = down;
+          }
+          at = made.end() - 1;
+        }
         double* hi = &row.hi[static_cast<std::size_t>(j * (kLevels + 1))];
         double* lo = &row.lo[static_cast<std::size_t>(j * kLevels)];
         for (std::size_t r = 0; r < static_cast<std::size_t>(kLevels); ++r) {
-          double up = 0.0, down = 0.0;
-          for (int k = 0; k < 5; ++k) {
-            const double t = 1.0 + l2[k] / l[r];
-            up += table_.at_most(t);
-            down += table_.at_least(t);
-          }
-          hi[r] += p * up;
-          lo[r] += p * down;
+          hi[r] += p * at->up[r];
+          lo[r] += p * at->down[r];
         }
         hi[kLevels] += 5.0 * p;
       }
@@ -921,10 +1014,6 @@ struct SectionParts {
     return v;
   }
 
-  // At least criterion k under the blocks' bounds (1 % high).
-  double bound(int k, const std::array<double, BlockBound::kBlocks>& blocks, float unit_length) const {
-    return 1.01 * most(k, blocks, block) * std::fabs(static_cast<double>(unit_length));
-  }
 };
 
 // A compass search for the sections' criteria, as refine_peak for one:
@@ -1117,8 +1206,8 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   // no kept peak's: every list of peaks full, the step far from each kept
   // one, and each criterion's bound at most its least kept value.  The
   // criteria are sums over the cells of each cell's load times its unit
-  // parts (cheres), so the cells' block bounds times the blocks' summed
-  // parts bound them.  Such a step is passed over: the search keeps
+  // parts (cheres), so the cells' bounds (by block or by cell) times the
+  // summed parts bound them.  Such a step is passed over: the search keeps
   // exactly what it keeps when it visits the step.
   std::optional<BlockBound> bound;
   std::optional<SectionParts> section_parts;
@@ -1128,8 +1217,8 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     std::array<double, 49> moment{};
   };
   std::array<BlockParts, BlockBound::kBlocks> parts{};
+  std::array<BlockParts, 50> cell_parts{};
   float bound_x = std::numeric_limits<float>::quiet_NaN();
-  std::array<double, BlockBound::kBlocks> blocks{};
   const auto skip = [&](float x, float y) {
     if (best.first || full_position_sweep()) return false;
     for (const auto& kept : peaks) {
@@ -1143,6 +1232,12 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
         float m1 = 0, m2 = 0, q1 = 0, q2 = 0;
         std::array<float, 49> moment{};
         cell_unit_parts(i, getpre.slab_span, m1, m2, q1, q2, moment);
+        BlockParts& one = cell_parts[static_cast<std::size_t>(i - 1)];
+        one.m1 = std::fabs(m1);
+        one.m2 = std::fabs(m2);
+        one.q1 = std::fabs(q1);
+        one.q2 = std::fabs(q2);
+        for (std::size_t k = 0; k < 49; ++k) one.moment[k] = std::fabs(moment[k]);
         BlockParts& b = parts[static_cast<std::size_t>((i - 1) / 5)];
         b.m1 += std::fabs(m1);
         b.m2 += std::fabs(m2);
@@ -1156,26 +1251,29 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
       bound->lead(x);
       bound_x = x;
     }
-    // Whether the span's criteria under block bounds from above stay at
-    // most their least kept peaks.
-    const auto span_within = [&](const std::array<double, BlockBound::kBlocks>& ub_blocks) {
-      double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
-      std::array<double, 49> moment{};
-      for (std::size_t b = 0; b < ub_blocks.size(); ++b) {
-        m1 += ub_blocks[b] * parts[b].m1;
-        m2 += ub_blocks[b] * parts[b].m2;
-        q1 += ub_blocks[b] * parts[b].q1;
-        q2 += ub_blocks[b] * parts[b].q2;
-        for (std::size_t k = 0; k < 49; ++k) moment[k] += ub_blocks[b] * parts[b].moment[k];
-      }
-      const double ub[3] = {1.01 * std::max(m1, m2), 1.01 * *std::max_element(moment.begin(), moment.end()),
-                            1.01 * std::max(q1, q2)};
-      for (std::size_t p = 0; p < 3; ++p) {
+    // Whether the span's criteria under bounds from above by block (or by
+    // cell) stay at most their least kept peaks.
+    const auto span_within = [&]<std::size_t N>(const std::array<double, N>& ub_blocks,
+                                                const std::array<BlockParts, N>& by) {
+      const auto at_most_least = [&](std::size_t p, double ub) {
         const auto least = std::min_element(peaks[p].begin(), peaks[p].end(),
                                             [](const Peak& l, const Peak& r) { return l.value < r.value; });
-        if (!(ub[p] <= static_cast<double>(least->value) && least->value <= best.value[p])) return false;
+        return ub <= static_cast<double>(least->value) && least->value <= best.value[p];
+      };
+      // The end moments and shears first (four sums), the span's moments
+      // only when those stay within.
+      double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
+      for (std::size_t b = 0; b < N; ++b) {
+        m1 += ub_blocks[b] * by[b].m1;
+        m2 += ub_blocks[b] * by[b].m2;
+        q1 += ub_blocks[b] * by[b].q1;
+        q2 += ub_blocks[b] * by[b].q2;
       }
-      return true;
+      if (!at_most_least(0, 1.01 * std::max(m1, m2)) || !at_most_least(2, 1.01 * std::max(q1, q2))) return false;
+      std::array<double, 49> moment{};
+      for (std::size_t b = 0; b < N; ++b)
+        for (std::size_t k = 0; k < 49; ++k) moment[k] += ub_blocks[b] * by[b].moment[k];
+      return at_most_least(1, 1.01 * *std::max_element(moment.begin(), moment.end()));
     };
     // Whether no section's criterion can pass its threshold.
     const auto within = [&](const auto& bound_of) {
@@ -1184,30 +1282,25 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
       return true;
     };
     const float ul = vesrel.unit_length;
-    // The levels' bounds first (cheapest), then the table's: the blocks'
-    // from above, from both sides, and the cells' from both sides (nearer,
-    // dearer).
+    // The blocks' bounds first (cheapest), then the cells' (nearer).
     {
       std::array<double, BlockBound::kBlocks> most{}, least{};
       bound->level_blocks(y, most, least);
-      if (span_within(most) &&
+      if (span_within(most, parts) &&
           within([&](int k) { return section_parts->bound(k, most, least, section_parts->block, ul); }))
         return true;
     }
-    bound->blocks(y, blocks);
-    if (!span_within(blocks)) return false;
-    if (within([&](int k) { return section_parts->bound(k, blocks, ul); })) return true;
-    std::array<double, BlockBound::kBlocks> blocks_least{};
-    bound->blocks_least(y, blocks_least);
-    if (within([&](int k) { return section_parts->bound(k, blocks, blocks_least, section_parts->block, ul); }))
-      return true;
-    // The cells' bounds take two table readings a term where the Boussinesq
-    // kernel's exact cells take a square root and a division, four terms at
-    // a time: there, working the position is the cheaper way to know.
-    if (!bound->cells_cheaper()) return false;
-    std::array<double, 50> most{}, least{};
-    bound->cells(x, y, most, least);
-    return within([&](int k) { return section_parts->bound(k, most, least, section_parts->cell, ul); });
+    {
+      std::array<double, 50> most{}, least{};
+      bound->level_cells(y, most, least);
+      if (span_within(most, cell_parts) &&
+          within([&](int k) { return section_parts->bound(k, most, least, section_parts->cell, ul); }))
+        return true;
+    }
+    // Bounds from the kernel's table wheel by wheel (a table reading a
+    // term) pass over few of the positions the levels cannot, and cost a
+    // good part of working the position: it is worked.
+    return false;
   };
   boussinesq_positions(
       [&](float x, float y) {
@@ -1518,15 +1611,18 @@ class CellBound {
           wheel_[(static_cast<std::size_t>(j) * nt + w) * kLevels + static_cast<std::size_t>(r)] = sum;
         }
     }
+    // Each level's sum over the wheels in the wheels' order, all levels
+    // side by side.
     for (int j = 0; j < na_; ++j) {
       double* row = out + static_cast<std::size_t>(j) * (kLevels + 1);
       const float* P = &load_[static_cast<std::size_t>(j * nt_)];
       const double* f = &wheel_[static_cast<std::size_t>(like_[static_cast<std::size_t>(j)]) * nt * kLevels];
-      for (int r = 0; r < kLevels; ++r) {
-        double sum = 0.0;
-        for (std::size_t w = 0; w < nt; ++w)
-          if (P[w] != 0.0f) sum += static_cast<double>(P[w]) * f[w * kLevels + static_cast<std::size_t>(r)];
-        row[r] = sum;
+      std::fill(row, row + kLevels, 0.0);
+      for (std::size_t w = 0; w < nt; ++w) {
+        if (P[w] == 0.0f) continue;
+        const double p = P[w];
+        const double* fw = f + w * kLevels;
+        for (int r = 0; r < kLevels; ++r) row[r] += p * fw[r];
       }
       row[kLevels] = 5.0 * axle_load_[static_cast<std::size_t>(j)];
     }
@@ -1771,7 +1867,6 @@ class ProfileSteps {
   // lead_cells made, else null.
   float most_from(float X, float Y, float floor, const std::array<double, CellBound::kBlocks>& coarse,
                   const double* row = nullptr) {
-    std::optional<CellSums> sums;
     float most = 0.0f;
     // A cell under the larger of `floor` and the largest found cannot
     // change the largest that matters.
@@ -1781,8 +1876,7 @@ class ProfileSteps {
       for (int i = b * 5 + 1; i <= b * 5 + 5; ++i) {
         if (row != nullptr ? !matters(bound_.coarse_cell(row, i)) || !matters(bound_.cell_step(row, i)) : !matters(bound_.cell(i)))
           continue;
-        if (!sums) sums.emplace(Y, grid_.c, grid_.x0, grid_.dy, grid_.y0);
-        most = std::max(most, sums->cell(i, X));
+        most = std::max(most, sums_at(Y).cell(i, X));
       }
     }
     return most;
@@ -1802,8 +1896,21 @@ class ProfileSteps {
   }
 
  private:
+  // getceb's sums for lateral position Y, laid out once for the last Y
+  // asked: the search works the cells of a lateral position at many leads
+  // (the vehicle as searched stays the same throughout).
+  const CellSums& sums_at(float Y) {
+    if (!(sums_ && std::bit_cast<std::uint32_t>(Y) == std::bit_cast<std::uint32_t>(sums_y_))) {
+      sums_.emplace(Y, grid_.c, grid_.x0, grid_.dy, grid_.y0);
+      sums_y_ = Y;
+    }
+    return *sums_;
+  }
+
   CellGrid grid_;
   CellBound bound_;
+  std::optional<CellSums> sums_;
+  float sums_y_ = 0.0f;
 };
 
 // The profile search's steps, worked only where a bound on the largest
