@@ -153,24 +153,39 @@ void gettosupportface(int node, float& distance) {
   }
 }
 
+// The slab meets the legs' faces where the leg is its full thickness at
+// the top, the haunch lying below the fillet on the leg (tt from the legs'
+// outer faces, as the unit is drawn and its critical locations placed);
+// a crown on a base slab stands on its feet, whose inner faces bound the
+// base's span (the base has no fillets).
 void support1(int node, float& distance) {
   const auto& r = vesrel;
   if (on_leg(node)) return place(node, {0.0f, r.height - r.fillet_height * 0.001f}, distance);
-  const float lo = (r.haunch_width + r.leg_thickness_top) * 0.001f - r.leg_thickness_bottom * 0.0005f;
+  if (side_of(node) == 4) {
+    const float lo = r.leg_thickness_bottom * 0.0005f;
+    return place(node, {lo, lo + r.width + (r.leg_thickness_top - r.leg_thickness_bottom) / 500.0f}, distance);
+  }
+  const float lo = r.leg_thickness_top * 0.001f - r.leg_thickness_bottom * 0.0005f;
   place(node, inward({lo, lo + r.width}), distance);
 }
 
 void support2(int node, float& distance) {
   const auto& r = vesrel;
+  // A crown on a base slab is a crown: its legs stand on their feet and
+  // meet the slab under its fillets.
+  if (vesint.alternate_unit == 1) return support1(node, distance);
   if (on_leg(node)) {
     return place(node,
                  {r.top_slab_thickness * 0.0005f + r.fillet_height * 0.001f, r.height + r.top_slab_thickness * 0.0005f},
                  distance);
   }
   if (side_of(node) == 2) {
+    // The drop-on slab rests on the legs' free ends, tb thick, whose inner
+    // faces stand tb - tt/2 from the legs' centre lines at the base (the
+    // outer faces are upright), whether the legs narrow or widen upwards.
     const float tb = r.leg_thickness_bottom, tt = r.leg_thickness_top;
-    const float lo = (tb - std::abs(tt - tb)) * 0.0005f;
-    return place(node, {lo, lo + r.width + (r.haunch_width + tt - tb) / 500.0f}, distance);
+    const float lo = (tb - (tt - tb)) * 0.0005f;
+    return place(node, {lo, lo + r.width + (tt - tb) / 500.0f}, distance);
   }
   const float lo = r.leg_thickness_top * 0.0005f;
   place(node, inward({lo, lo + r.width}), distance);

@@ -15,7 +15,12 @@ namespace vk {
 float leg_model_height() {
   const float t = 0.001f * vesrel.top_slab_thickness;
   const UnitType type = vesint.unit();
-  if (type == UnitType::u || type == UnitType::box) return vesrel.height + 1.5f * t;
+  if (type == UnitType::box) return vesrel.height + 1.5f * t;
+  // A U's legs stand on the centre line of its slab (t thick) and carry the
+  // drop-on slab (its own thickness) on their tops; a crown on a base slab
+  // stands on its feet, as a crown does.
+  if (type == UnitType::u && vesint.alternate_unit != 1)
+    return vesrel.height + 0.5f * t + 0.001f * vesrel.base_slab_thickness;
   return vesrel.height + t;
 }
 

@@ -11,8 +11,12 @@
 
 namespace vk {
 
-// Leg model height: the top slab counts once for crowns and pin-jointed
-// boxes and one and a half times for U units and boxes.
+// Leg model height: the height of the unit's top face above the foot of
+// its leg model, where the profiles' depths start at the fill depth: the
+// top slab counts once for crowns (on their feet or on a base slab) and
+// pin-jointed boxes, one and a half times for boxes (their legs stand on
+// the base slab's centre line), and a U's legs rise from its slab's centre
+// line (half the slab) to carry the drop-on slab (its own thickness).
 float leg_model_height();
 
 // levels(i) = Hh - (i - 1) x 0.1 Hh: heights above the foot, top first.

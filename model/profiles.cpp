@@ -94,9 +94,14 @@ void llscalctrprofile(Profile11& profile, float top_depth, float level_step, flo
 }
 
 void llsglobaltrafficval(float depth, int column) {
+  // The leg model's height, as leg_model_height() has it (the thicknesses
+  // here divided by 1000, as this profile has always taken them).
   const float t = vesrel.top_slab_thickness / 1000.0f;
   const UnitType type = vesint.unit();
-  const float hu = (type == UnitType::u || type == UnitType::box) ? vesrel.height + 1.5f * t : vesrel.height + t;
+  float hu = vesrel.height + t;
+  if (type == UnitType::box) hu = vesrel.height + 1.5f * t;
+  if (type == UnitType::u && vesint.alternate_unit != 1)
+    hu = vesrel.height + 0.5f * t + vesrel.base_slab_thickness / 1000.0f;
   Profile11 p;
   llscalctrprofile(p, depth, 0.1f * hu, vesrel.earth_pressure_coefficient, hu, vesrel.fill_density,
                    vesrel.lls_constant_fill, vesrel.lls_max_fill, vesrel.lls_cutoff);

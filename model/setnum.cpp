@@ -138,7 +138,7 @@ bool setnum(int& unit_type) {
 
   const UnitDims u = UnitDims::of_job();
   const float H = u.H, W = u.W, tlb = u.tlb, tk = u.tk, tl = u.tl, ts = u.ts;
-  const float fh = u.fh, fw = u.fw, hw = u.hw;
+  const float fh = u.fh, fw = u.fw;
   const float Lb = W + 2.0f * tl - tlb;
 
   // Rebuilt from scratch, so that no value of an earlier unit survives.
@@ -204,14 +204,19 @@ bool setnum(int& unit_type) {
     d(K(1)) = H - fh;
     d(K(2)) = H;
     d(K(3)) = H + ts / 2.0f;
+    // The leg's haunch thickens it below its fillet (the leg is tl thick
+    // where the fillet starts, tl - hw where the haunch starts): the slab
+    // meets the leg's face tl/2 from its centre line and its fillets end fw
+    // further in, as the outline and the critical locations have them,
+    // whatever haunch width the job holds.
     if (f == 1) {
-      d(K(4)) = hw + tl / 2.0f;
-      d(K(5)) = hw + fw + tl / 2.0f;
-      putlen((W - 2.0f * (hw + fw)) / static_cast<float>(ns - 1), K(5) + 1, K(6) - 1);
-      d(K(6)) = W + tl / 2.0f - hw - fw;
-      d(K(7)) = W + tl / 2.0f - hw;
+      d(K(4)) = tl / 2.0f;
+      d(K(5)) = tl / 2.0f + fw;
+      putlen((W - 2.0f * fw) / static_cast<float>(ns - 1), K(5) + 1, K(6) - 1);
+      d(K(6)) = W + tl / 2.0f - fw;
+      d(K(7)) = W + tl / 2.0f;
     } else {
-      d(K(4)) = hw + tl / 2.0f;
+      d(K(4)) = tl / 2.0f;
       putlen(W / static_cast<float>(ns - 1), K(5) + 1, K(6) - 1);
       d(K(6)) = W + tl / 2.0f;
     }
@@ -232,10 +237,13 @@ bool setnum(int& unit_type) {
       d(K(4) + j) = static_cast<float>(j) * (H - fh) / static_cast<float>(nl - 1);
     d(K(6)) = H;
     d(K(7)) = H + ts / 2.0f;
+    // The base meets the legs' faces tl/2 from their centre lines (the
+    // haunch thickens the legs above their fillets) and its fillets end fw
+    // further in, where its members' taper ends.
     d(K(8)) = tl / 2.0f;
-    d(K(9)) = tl / 2.0f + hw + fw;
-    putlen((W - 2.0f * (hw + fw)) / static_cast<float>(nb - 1), K(9) + 1, K(10) - 1);
-    d(K(10)) = W + tl / 2.0f - hw - fw;
+    d(K(9)) = tl / 2.0f + fw;
+    putlen((W - 2.0f * fw) / static_cast<float>(nb - 1), K(9) + 1, K(10) - 1);
+    d(K(10)) = W + tl / 2.0f - fw;
     d(K(11)) = W + tl / 2.0f;
   } else if (k.box) {
     d(K(1)) = ts / 2.0f;

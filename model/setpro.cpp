@@ -49,7 +49,9 @@ bool setpro(int& unit_type) {
   if (crown_family) {
     tapput(0.0f, dK(1) - hh, dK(1), dK(2), tlb, tl - hw, tl, tl + fw);
     side_props(1, 1, K(3) - 1, L);
-    const float x0 = tl / 2.0f + hw;
+    // The slab's fillets run from the legs' faces, tl/2 from their centre
+    // lines (the haunch lies below the fillet, on the leg), fw into the slab.
+    const float x0 = tl / 2.0f;
     tapput(x0, x0 + fw, x0 + W - fw, x0 + W, ts + fh, ts, ts, ts + fh);
     side_props(2, K(3), K(7), L);
     tapput(dK(9), dK(10), dK(10) + hh, dK(11), tl + fw, tl, tl - hw, tlb);

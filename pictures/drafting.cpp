@@ -106,7 +106,11 @@ P spaced_circles(float x1, float y1, float x2, float y2, float spacing, int& cou
 DraftOutline draft_outline() {
   const Vesrel& r = vesrel;
   DraftOutline o;
-  const float Wt = 2.0f * (r.haunch_width + r.leg_thickness_top) + K * r.width;
+  // The leg is leg_thickness_top thick where its fillet starts (the haunch
+  // is within it, thinning the leg below to its top less the haunch), as the
+  // unit's outline and data sheet have it: the width at the fillets and
+  // two such legs make the overall width.
+  const float Wt = 2.0f * r.leg_thickness_top + K * r.width;
   const float Ht = K * r.height + r.top_slab_thickness;
   const float hl = K * r.height - r.fillet_height - r.haunch_height;
   o.overall_width = Wt;
@@ -118,7 +122,7 @@ DraftOutline draft_outline() {
   x[2] = Wt, y[2] = Ht;
   x[3] = Wt, y[3] = 0;
   x[4] = Wt - r.leg_thickness_bottom, y[4] = 0;
-  x[5] = Wt - r.leg_thickness_top, y[5] = hl;
+  x[5] = Wt - r.leg_thickness_top + r.haunch_width, y[5] = hl;
   x[6] = x[5] - r.haunch_width, y[6] = hl + r.haunch_height;
   x[7] = x[6] - r.fillet_width, y[7] = K * r.height;
   x[8] = x[6] - K * r.width + r.fillet_width, y[8] = K * r.height;
@@ -263,7 +267,7 @@ void draftreo(const std::array<float, 13>& X, const std::array<float, 13>& Y, fl
   const float D = s * (r.haunch_height + r.fillet_height + r.top_slab_thickness - 2.0f * cover);
   // The slope of the left inner leg face (none for a leg of no height).
   const float m = y[10] != y[11] ? (x[10] - x[11]) / (y[10] - y[11]) : 0.0f;
-  const float E = s * (r.haunch_width + r.leg_thickness_top - 2.0f * cover);
+  const float E = s * (r.leg_thickness_top - 2.0f * cover);
   const float F = s * (r.top_slab_thickness - 3.0f * cover);
   const float T = s * 200.0f;
   const int pen = lstpos.outline_pen();

@@ -188,18 +188,24 @@ TEST_F(Sections, SupportFacesOfEachUnitType) {
     float at, distance;
   };
   const Case cases[] = {
-      // crown: legs from the base to H - fh, slab from (hw + tt) - tb/2 over W
+      // crown: legs from the base to H - fh; the slab between the legs'
+      // faces at the top, tt - tb/2 = 0.125 and 2.125 from the left foot's
+      // centre line (the haunch lies below the fillet, on the leg)
       {1, 2, 1, 0.5f, 0.5f},
       {1, 2, -3, 1.85f, 0.05f},
       {1, 2, 1, 0.0f, 0.0f},
       {1, 2, 1, 1.95f, 0.0f},
-      {1, 2, 2, 0.5f, 0.325f},
-      {1, 1, 2, 0.5f, 0.225f},
-      {1, 1, 2, 2.0f, 0.075f},
-      // U: legs from t/2 + fh to H + t/2; the U's side 2 never shifts
+      {1, 2, 2, 0.5f, 0.375f},
+      {1, 1, 2, 0.5f, 0.275f},
+      {1, 2, 2, 2.0f, 0.125f},
+      {1, 1, 2, 2.0f, 0.025f},
+      // U: legs from t/2 + fh to H + t/2; the drop-on slab (side 2) never
+      // shifts, between the legs' free ends' faces tb - tt/2 = 0.05 and
+      // W + 1.5 tt - tb = 2.15 from the left leg's centre line at the base
       {2, 2, 3, 1.0f, 0.8f},
       {2, 2, 2, 0.5f, 0.45f},
       {2, 1, 2, 0.5f, 0.45f},
+      {2, 2, 2, 2.0f, 0.15f},
       {2, 2, 4, 0.5f, 0.4f},
       {2, 1, 4, 0.5f, 0.3f},
       // box: legs between the fillets, slabs between the leg centres
@@ -222,6 +228,44 @@ TEST_F(Sections, SupportFacesOfEachUnitType) {
     gettosupportface(2, distance);
     EXPECT_NEAR(distance, c.distance, 1e-6) << "type " << c.type << " location " << c.location << " side " << c.side
                                             << " at " << c.at;
+  }
+  // A crown on a base slab is a crown: its legs stand on their feet, its
+  // slab meets the legs' faces as the crown's, its base spans between the
+  // feet's inner faces, tb/2 = 0.075 and Lb - tb/2 = 2.175 (Lb = W + 2 tt
+  // - tb = 2.25), with no fillet.
+  vesint.unit_type = 2;
+  vesint.alternate_unit = 1;
+  const Case crown_on_base[] = {
+      {2, 2, 1, 0.2f, 0.2f},
+      {2, 2, 3, 1.85f, 0.05f},
+      {2, 1, 2, 0.5f, 0.275f},
+      {2, 1, 2, 2.0f, 0.025f},
+      {2, 1, 4, 0.5f, 0.425f},
+      {2, 2, 4, 2.0f, 0.175f},
+  };
+  // A U whose legs widen upwards, 200 mm at the base and 250 mm at their
+  // free ends: the drop-on slab's faces at tb - tt/2 = 0.15 and
+  // W + 1.5 tt - tb = 2.05.
+  const Case widening[] = {{2, 2, 2, 0.5f, 0.35f}, {2, 2, 2, 2.0f, 0.05f}};
+  for (const Case& c : crown_on_base) {
+    vesint.top_slab_support_location = c.location;
+    qvdatas.node_side(2) = c.side;
+    const bool leg = c.side == 1 || c.side == -1 || c.side == 3 || c.side == -3;
+    qvdatas.node_xy(leg ? 2 : 1, 2) = c.at;
+    float distance = -7;
+    gettosupportface(2, distance);
+    EXPECT_NEAR(distance, c.distance, 1e-6) << "crown on a base, location " << c.location << " side " << c.side
+                                            << " at " << c.at;
+  }
+  vesint.alternate_unit = 0;
+  vesrel.leg_thickness_bottom = 250;
+  for (const Case& c : widening) {
+    vesint.top_slab_support_location = c.location;
+    qvdatas.node_side(2) = c.side;
+    qvdatas.node_xy(1, 2) = c.at;
+    float distance = -7;
+    gettosupportface(2, distance);
+    EXPECT_NEAR(distance, c.distance, 1e-6) << "widening legs at " << c.at;
   }
   vesint.unit_type = 5;
   float untouched = -7;

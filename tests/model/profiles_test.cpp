@@ -21,17 +21,42 @@ namespace vk {
 namespace {
 
 TEST(Profiles, LevelsOfTheLegModel) {
+  // H = 1.2 m, slab t = 0.2 m, a drop-on slab or base of 0.15 m: the
+  // levels run from the unit's top face down to the foot of its leg model.
   struct C {
-    int type;
-    float height;  // H + t, or H + 1.5 t for U units and boxes
+    int type, alternate;
+    float height;
   };
-  for (const C c : {C{1, 1.4f}, C{4, 1.4f}, C{2, 1.5f}, C{3, 1.5f}}) {
+  const C cases[] = {
+      {1, 0, 1.4f},   // a crown on its feet: H + t
+      {4, 0, 1.4f},   // a pin-jointed box, its legs on the base: H + t
+      {2, 0, 1.45f},  // a U: its slab's centre line, H, the drop-on slab: t/2 + H + 0.15
+      {2, 1, 1.4f},   // a crown on a base slab, on its feet: H + t
+      {3, 0, 1.5f},   // a box from its base's centre line: t/2 + H + t
+  };
+  for (const C c : cases) {
     test::crown_job();
     vesint.unit_type = c.type;
+    vesint.alternate_unit = c.alternate;
+    vesrel.base_slab_thickness = 150.0f;
     Profile11 levels;
     postdepths(levels);
     for (int i = 1; i <= 11; ++i)
-      EXPECT_NEAR(levels(i), c.height * (1.0f - 0.1f * static_cast<float>(i - 1)), 1e-5) << c.type << " " << i;
+      EXPECT_NEAR(levels(i), c.height * (1.0f - 0.1f * static_cast<float>(i - 1)), 1e-5)
+          << c.type << "/" << c.alternate << " " << i;
+    // The earth pressure at the foot is Ko gamma (fill + height): 0.5 x 20
+    // x (1.0 + height).
+    Array2<float, 11, 7> earth{};
+    globalearthval(earth, 1, 1.0f, 1);
+    EXPECT_NEAR(earth(11, 1), 10.0f * (1.0f + c.height), 1e-4) << c.type << "/" << c.alternate;
+    // The surcharge profile takes the same height: hmax 1, from 0 to 10 m
+    // falling straight, he = (10 - z) / 10 at z = 1.0 + height.
+    vesrel.lls_max_fill = 1.0f;
+    vesrel.lls_constant_fill = 0.0f;
+    vesrel.lls_cutoff = 10.0f;
+    llsglobaltrafficval(1.0f, 1);
+    EXPECT_NEAR(vesint.traffic_profile(11, 1), 10.0f * (10.0f - 1.0f - c.height) / 10.0f, 1e-4)
+        << c.type << "/" << c.alternate;
   }
 }
 

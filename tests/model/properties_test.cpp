@@ -128,6 +128,64 @@ TEST(Properties, ABoxsFilletsEndWhereTheyAreBuiltWhateverTheHaunch) {
   }
 }
 
+// A crown's, a crown on a base slab's and a U's legs, 175 mm at the foot
+// (the U's free end) and 250 mm where the 100 mm fillets start, with a
+// haunch 50 mm wide and 200 mm high below the fillets: the slab (the U's
+// base) meets the legs' faces where they are 250 mm thick, 0.125 m from
+// their centre lines, its fillets ending 0.1 m further in, symmetric about
+// midspan.  The crown's left leg's outer face stands at x = -0.0875 (its
+// foot's centre line at 0), its face at the top at 0.1625, the right face
+// at -0.0875 + 1.8 + 0.5 - 0.25 = 1.9625; the U's base runs from its right
+// leg's face at 1.925 to the left leg's at 0.125.  The haunch moved the
+// fillets' nodes 50 mm in and the slab's taper with the left one only: the
+// crown's right fillet-start node stood at 1.9125 on the slab's own 200 mm.
+TEST(Properties, FilletsEndWhereTheyAreBuiltWhateverTheLegHaunch) {
+  const float L = 1.2f;
+  struct C {
+    int alternate;  // -1 the crown, 1 the crown on a base slab, 0 the U
+    int start, end;     // the key nodes of the fillets' ends at the walls
+    int inner1, inner2;  // ... and at the fillets' far ends
+    float face1, end1, end2, face2;  // their x coordinates, m
+  };
+  const C cases[] = {
+      {-1, 4, 7, 5, 6, 0.1625f, 0.2625f, 1.8625f, 1.9625f},
+      {1, 4, 7, 5, 6, 0.1625f, 0.2625f, 1.8625f, 1.9625f},
+      {0, 8, 11, 9, 10, 1.925f, 1.825f, 0.225f, 0.125f},
+  };
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.alternate);
+    if (c.alternate < 0)
+      test::crown_job();
+    else
+      test::u_job(c.alternate);
+    vesrel.leg_thickness_bottom = 175.0f;
+    vesrel.leg_thickness = 175.0f;
+    vesrel.leg_thickness_top = 250.0f;
+    vesrel.haunch_width = 50.0f;
+    vesrel.haunch_height = 200.0f;
+    vesrel.critical_location.fill(0.0f);
+    vesrel.suppress_critical = 1;
+    build();
+    const int a = vesnum.key_node(c.start), b = vesnum.key_node(c.inner1);
+    const int e = vesnum.key_node(c.inner2), z = vesnum.key_node(c.end);
+    EXPECT_NEAR(node_x(a), c.face1, 1e-5);
+    EXPECT_NEAR(node_x(b), c.end1, 1e-5);
+    EXPECT_NEAR(node_x(e), c.end2, 1e-5);
+    EXPECT_NEAR(node_x(z), c.face2, 1e-5);
+    // The fillets taper from t + fh = 0.35 m at the walls' faces to the
+    // slab's own 0.2 m at their ends, the same at both ends.
+    EXPECT_NEAR(ax(2, a - 1), 0.35f * L, 1e-5);
+    EXPECT_NEAR(ax(2, b - 1), 0.2f * L, 1e-5);
+    EXPECT_NEAR(ax(1, b), 0.2f * L, 1e-5);
+    EXPECT_NEAR(ax(1, e), 0.2f * L, 1e-5);
+    EXPECT_NEAR(ax(2, z - 1), 0.35f * L, 1e-5);
+    // The nodes between the fillets evenly over 1.8 - 2 x 0.1 = 1.6 m.
+    const float step = 1.6f / static_cast<float>(e - b);
+    for (int i = b; i <= e; ++i)
+      EXPECT_NEAR(std::fabs(node_x(i) - node_x(b)), step * static_cast<float>(i - b), 1e-5) << i;
+  }
+}
+
 TEST(Properties, DeckCountsPerConstructionCode) {
   // Crown: 6 leg members on side 1, 10 slab members, 22 members in all.
   const int base_cases = 3 * 22 + 46 * 10 + 116 * 6 + 234;

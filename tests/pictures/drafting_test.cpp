@@ -18,6 +18,7 @@
 #include "records/vesnum.hpp"
 #include "shell/template_module.hpp"
 #include "pictures/drafting.hpp"
+#include "pictures/outlines.hpp"
 #include "tests/support/crown_unit.hpp"
 #include "tests/support/page_calls.hpp"
 #include "tests/support/scripted_ui.hpp"
@@ -72,16 +73,28 @@ TEST_F(Drafting, OutlinePointsWithTheMargin) {
     EXPECT_EQ(o.x[k], want[k][0]) << k;
     EXPECT_EQ(o.y[k], want[k][1]) << k;
   }
-  // A leg haunch widens the unit by it on each side; the inner width at the
-  // haunch ends stays the width.
+  // A leg haunch lies within the leg's top thickness (175 mm where the
+  // fillet starts), thinning the leg below it to 125 mm, as the unit's
+  // outline draws it: the overall width stays 2400 + 2 x 175, the inner
+  // width at the haunch ends the width, and the haunch starts 50 mm out
+  // from the fillet's foot on each side.
   vesrel.haunch_width = 50;
   vesrel.haunch_height = 100;
   const DraftOutline h = draft_outline();
-  EXPECT_EQ(h.overall_width, 2850.0f);
+  EXPECT_EQ(h.overall_width, 2750.0f);
   EXPECT_EQ(h.x[6] - h.x[9], 2400.0f);
-  EXPECT_EQ(h.x[5], 500.0f + 2850.0f - 175.0f);
+  EXPECT_EQ(h.x[6], 500.0f + 2750.0f - 175.0f);
+  EXPECT_EQ(h.x[5], h.x[6] + 50.0f);
   EXPECT_EQ(h.y[5], 500.0f + 1250.0f);
-  EXPECT_EQ(h.x[6], h.x[5] - 50.0f);
+  EXPECT_EQ(h.x[9], 500.0f + 175.0f);
+  EXPECT_EQ(h.x[10], h.x[9] - 50.0f);
+  // The outline of the main screen's picture has the same points (its
+  // origin at the outer foot, without the margin).
+  const auto p = crown_profile();
+  for (std::size_t k = 0; k < 13; ++k) {
+    EXPECT_EQ(h.x[k] - 500.0f, p[k].x) << k;
+    EXPECT_EQ(h.y[k] - 500.0f, p[k].y) << k;
+  }
 }
 
 TEST_F(Drafting, SheetDimensionsByHand) {
