@@ -38,36 +38,26 @@ float signed_moment(int node, int k, bool sagging) {
   return sagging ? m.inside : m.outside;
 }
 
-// The factored capacity of one face at a node with the bars section `s`
-// holds on that face, on the thickness at the node; 0 when it holds none
-// there.
-float capacity_with(int node, int s, int face) {
+// One face at a node with the bars section `s` holds on that face, on the
+// thickness at the node: its factored capacity and its neutral-axis depth
+// ratio; both 0 when it holds none there.
+struct FaceAtNode {
+  float capacity = 0.0f, ku = 0.0f;
+};
+FaceAtNode face_with(int node, int s, int face) {
   const int n = vesint.bar_count(face, s);
   const float db = vesint.bar_diameter(face, s);
-  if (n <= 0 || db <= 0.0f) return 0.0f;
-  float D = 0, d = 0;
-  getdepth(node, D, d);
-  const float depth = 1000.0f * D - (cover_at(node) + 0.5f * db);
-  ReportFile silent = ReportFile::none();
-  float Mu = 0, As = 0;
-  getcapacity(depth, n, db, Mu, As, silent);
-  return vesrel.phi_moment * Mu;
-}
-
-// The neutral-axis depth ratio of one face at a node with the bars section
-// `s` holds on that face, on the depth there; 0 when it holds none.
-float ku_with(int node, int s, int face) {
-  const int n = vesint.bar_count(face, s);
-  const float db = vesint.bar_diameter(face, s);
-  if (n <= 0 || db <= 0.0f) return 0.0f;
+  if (n <= 0 || db <= 0.0f) return {};
   float D = 0, d = 0;
   getdepth(node, D, d);
   const float depth = 1000.0f * D - (cover_at(node) + 0.5f * db);
   ReportFile silent = ReportFile::none();
   float Mu = 0, As = 0, ku = 0;
   getcapacity(depth, n, db, Mu, As, silent, &ku);
-  return ku;
+  return {vesrel.phi_moment * Mu, ku};
 }
+float capacity_with(int node, int s, int face) { return face_with(node, s, face).capacity; }
+float ku_with(int node, int s, int face) { return face_with(node, s, face).ku; }
 
 // Whether section `s` holds bars on the face.
 bool holds_bars(int s, int face) { return vesint.bar_count(face, s) > 0 && vesint.bar_diameter(face, s) > 0.0f; }

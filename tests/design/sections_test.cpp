@@ -218,7 +218,8 @@ TEST_F(Sections, SupportFacesOfEachUnitType) {
       {4, 2, 2, 0.5f, 0.425f},
       {4, 1, 2, 0.5f, 0.425f},
   };
-  for (const Case& c : cases) {
+  // Node 2 on side c.side at c.at along it: its distance to the support face.
+  const auto check = [](const Case& c, const char* unit) {
     vesint.unit_type = c.type;
     vesint.top_slab_support_location = c.location;
     qvdatas.node_side(2) = c.side;
@@ -226,9 +227,10 @@ TEST_F(Sections, SupportFacesOfEachUnitType) {
     qvdatas.node_xy(leg ? 2 : 1, 2) = c.at;
     float distance = -7;
     gettosupportface(2, distance);
-    EXPECT_NEAR(distance, c.distance, 1e-6) << "type " << c.type << " location " << c.location << " side " << c.side
-                                            << " at " << c.at;
-  }
+    EXPECT_NEAR(distance, c.distance, 1e-6) << unit << " type " << c.type << " location " << c.location << " side "
+                                            << c.side << " at " << c.at;
+  };
+  for (const Case& c : cases) check(c, "");
   // A crown on a base slab is a crown: its legs stand on their feet, its
   // slab meets the legs' faces as the crown's, its base spans between the
   // feet's inner faces, tb/2 = 0.075 and Lb - tb/2 = 2.175 (Lb = W + 2 tt
@@ -247,26 +249,10 @@ TEST_F(Sections, SupportFacesOfEachUnitType) {
   // free ends: the drop-on slab's faces at tb - tt/2 = 0.15 and
   // W + 1.5 tt - tb = 2.05.
   const Case widening[] = {{2, 2, 2, 0.5f, 0.35f}, {2, 2, 2, 2.0f, 0.05f}};
-  for (const Case& c : crown_on_base) {
-    vesint.top_slab_support_location = c.location;
-    qvdatas.node_side(2) = c.side;
-    const bool leg = c.side == 1 || c.side == -1 || c.side == 3 || c.side == -3;
-    qvdatas.node_xy(leg ? 2 : 1, 2) = c.at;
-    float distance = -7;
-    gettosupportface(2, distance);
-    EXPECT_NEAR(distance, c.distance, 1e-6) << "crown on a base, location " << c.location << " side " << c.side
-                                            << " at " << c.at;
-  }
+  for (const Case& c : crown_on_base) check(c, "crown on a base");
   vesint.alternate_unit = 0;
   vesrel.leg_thickness_bottom = 250;
-  for (const Case& c : widening) {
-    vesint.top_slab_support_location = c.location;
-    qvdatas.node_side(2) = c.side;
-    qvdatas.node_xy(1, 2) = c.at;
-    float distance = -7;
-    gettosupportface(2, distance);
-    EXPECT_NEAR(distance, c.distance, 1e-6) << "widening legs at " << c.at;
-  }
+  for (const Case& c : widening) check(c, "widening legs");
   vesint.unit_type = 5;
   float untouched = -7;
   gettosupportface(2, untouched);
