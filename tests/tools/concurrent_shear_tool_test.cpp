@@ -388,30 +388,38 @@ TEST(ConcurrentShearTool, ConstructionStagesOverFillDepthsTakeEachDepthsOwnActio
 // it paired one pass's earth pressure with another's surcharge, and its
 // capacity came from those mixed actions: the U's leg section 6 under
 // stage 1 was given 190.4 kN where the external unit alone gives 163.2.
+// Under Austroads, which takes the stage's own earth pressure case, the
+// stage took the last pass's (the internal unit's) cases alone: the leg's
+// section 4 under stage 1 showed V* 29.3 kN where the external unit at
+// the far end gives 72.3.
 TEST(ConcurrentShearTool, ConstructionStagesOfACombinedDesignAreTheWorstOfItsPasses) {
   const Job j("highway");
-  const std::string job = with_value(staged_u(j.work()), "Depth of fill (m)          ", "1.5");
-  const auto run = [&](const char* type) {
-    return staged_run(j, with_value(job, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", type));
-  };
-  const auto single = run("1"), external = run("2"), internal = run("3"), combined = run("4");
-  const std::map<int, int> mirror = {{4, 16}, {16, 4}, {6, 14}, {14, 6},   {8, 12},
-                                     {12, 8}, {10, 10}, {22, 36}, {36, 22}, {29, 29}};
-  ASSERT_EQ(combined.size(), 30u);
-  for (const auto& [at, c] : combined) {
-    SCOPED_TRACE("stage " + std::to_string(at.first) + ", section " + std::to_string(at.second));
-    const std::vector<StageRow> passes = {single.at(at), external.at(at), internal.at(at),
-                                          external.at({at.first, mirror.at(at.second)})};
-    double inside = 0, outside = 0, shear = 0, capacity = 1e30;
-    for (const StageRow& p : passes) {
-      inside = std::max(inside, p.inside);
-      outside = std::min(outside, p.outside);
-      shear = std::max(shear, p.shear);
-      capacity = std::min(capacity, p.capacity);
+  const std::string staged = with_value(staged_u(j.work()), "Depth of fill (m)          ", "1.5");
+  for (const char* standard : {"2", "1"}) {
+    SCOPED_TRACE(std::string("design standard ") + standard);
+    const std::string job = with_value(staged, "Design standard  (1=AUSTROADS  2=SAA)", standard);
+    const auto run = [&](const char* type) {
+      return staged_run(j, with_value(job, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", type));
+    };
+    const auto single = run("1"), external = run("2"), internal = run("3"), combined = run("4");
+    const std::map<int, int> mirror = {{4, 16}, {16, 4}, {6, 14}, {14, 6},   {8, 12},
+                                       {12, 8}, {10, 10}, {22, 36}, {36, 22}, {29, 29}};
+    ASSERT_EQ(combined.size(), 30u);
+    for (const auto& [at, c] : combined) {
+      SCOPED_TRACE("stage " + std::to_string(at.first) + ", section " + std::to_string(at.second));
+      const std::vector<StageRow> passes = {single.at(at), external.at(at), internal.at(at),
+                                            external.at({at.first, mirror.at(at.second)})};
+      double inside = 0, outside = 0, shear = 0, capacity = 1e30;
+      for (const StageRow& p : passes) {
+        inside = std::max(inside, p.inside);
+        outside = std::min(outside, p.outside);
+        shear = std::max(shear, p.shear);
+        capacity = std::min(capacity, p.capacity);
+      }
+      EXPECT_NEAR(c.inside, inside, 1e-3 + 1e-5 * std::fabs(inside));
+      EXPECT_NEAR(c.outside, outside, 1e-3 + 1e-5 * std::fabs(outside));
+      EXPECT_NEAR(c.shear, shear, 1e-3 + 1e-5 * shear);
+      EXPECT_LE(c.capacity, capacity + 1e-3);
     }
-    EXPECT_NEAR(c.inside, inside, 1e-3 + 1e-5 * std::fabs(inside));
-    EXPECT_NEAR(c.outside, outside, 1e-3 + 1e-5 * std::fabs(outside));
-    EXPECT_NEAR(c.shear, shear, 1e-3 + 1e-5 * shear);
-    EXPECT_LE(c.capacity, capacity + 1e-3);
   }
 }
