@@ -107,6 +107,12 @@ struct PassStore {
   MultiEnv multi_env[pass_slots];
   CaseGroup<earth_slots> earth[pass_slots];
   CaseGroup<traffic_slots> traffic[pass_slots];
+  // The construction stages' sub-cases of each pass (slots as above, kept
+  // on the heap: the stages' cases are the largest group): a stage's
+  // envelope is formed on each pass's own cases and profiles, never on
+  // cases merged over the passes, which pair one pass's earth pressure
+  // with another's surcharge.  Empty until a combined run posts a pass.
+  std::vector<CaseGroup<cons_slots>> cons;
 };
 
 // The actions of one point of a part (program sign, kN and kNm); the

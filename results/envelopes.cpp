@@ -549,8 +549,8 @@ namespace {
 
 // Local cases 2 to 6 := the five sub-cases of construction stage u, as the
 // stage chooser takes them.
-void take_stage(int u) {
-  for (int v = 1; v <= 5; ++v) copy_case(qvdatas.cons_cases, 5 * (u - 1) + v, v + 1);
+void take_stage(int u, const CaseGroup<cons_slots>& from = qvdatas.cons_cases) {
+  for (int v = 1; v <= 5; ++v) copy_case(from, 5 * (u - 1) + v, v + 1);
 }
 
 // Stage u's envelope into case 15 from the local cases as they stand, its
@@ -563,26 +563,96 @@ void form_stage(const EnvelopeFlags& flags, const EnvelopeFactors& factors, int 
   form(flags, factors, 6);
 }
 
-// A multiple-fill run: the stage's envelope formed at each fill depth from
-// that depth's own sub-cases and profiles, and the extreme over the depths
-// kept, as the design envelopes are.  The stage cases merged over the
-// depths keep one value of each one-valued case (the fill's weight at its
-// deepest) beside the vehicle at its shallowest, so an envelope formed
-// from them can miss an action that one depth alone has: a shallow fill's
-// hogging where the deepest fill's weight turns the sum to sagging.
-void stage_envelope_fills(const EnvelopeFlags& flags, const EnvelopeFactors& factors, int u) {
-  zeromultienvfill();
-  for (int f = 1; f <= veslop_stores.fill_count; ++f) {
+// One formation of stage u's envelope: on the results as they stand (a
+// single depth), on fill depth f's own cases and profiles, or on one pass
+// of a combined design (slot s of `pass`, at depth f or the single depth),
+// as that pass alone forms it.  Kept as a part of the stage's envelope for
+// the shear capacity and posted to the extreme.
+void form_stage_part(const EnvelopeFlags& flags, const EnvelopeFactors& factors, int u, int f,
+                     const PassStore* pass, int s) {
+  auto& q = qvdatas;
+  if (pass != nullptr)
+    q.cases = pass->cases[s];
+  else if (f > 0)
     getfromfill(f);
-    take_stage(u);
-    form_stage(flags, factors, u, fill_profiles(f));
-    postmultienvfill();
+  take_stage(u, pass != nullptr ? pass->cons[static_cast<std::size_t>(s)] : q.cons_cases);
+  g_one_pass = pass != nullptr;
+  if (pass != nullptr)
+    form_stage(flags, factors, u, Profiles{pass->earth[s], pass->traffic[s]});
+  else
+    form_stage(flags, factors, u, f > 0 ? fill_profiles(f) : current_profiles());
+  g_one_pass = false;
+  g_parts.pass = pass != nullptr ? s + 1 : 0;
+  g_parts.fill = f;
+  record_part(0);
+  postmultienvfill();
+}
+
+// The part of every pass of a combined design together at fill depth f:
+// at each point the extremes of the pass parts from `first` on, the least
+// axial force the least of theirs.
+ConcurrentPart passes_together(const std::vector<ConcurrentPart>& parts, std::size_t first, int f) {
+  ConcurrentPart all = parts[first];
+  all.pass = 0;
+  all.fill = f;
+  for (std::size_t k = first + 1; k < parts.size(); ++k) {
+    for (std::size_t i = 0; i < all.at.size() && i < parts[k].at.size(); ++i) {
+      PointActions& a = all.at[i];
+      const PointActions& b = parts[k].at[i];
+      a.moment_min = std::min(a.moment_min, b.moment_min);
+      a.moment_max = std::max(a.moment_max, b.moment_max);
+      a.shear_min = std::min(a.shear_min, b.shear_min);
+      a.shear_max = std::max(a.shear_max, b.shear_max);
+      a.axial = std::min(a.axial, b.axial);
+    }
   }
+  return all;
+}
+
+// A multiple-fill run or a combined design: the stage's envelope formed at
+// each fill depth from that depth's own sub-cases and profiles, and on
+// each pass's own, and the extreme kept, as the design envelopes are.  The
+// stage cases merged over the depths keep one value of each one-valued
+// case (the fill's weight at its deepest) beside the vehicle at its
+// shallowest, so an envelope formed from them can miss an action that one
+// depth alone has: a shallow fill's hogging where the deepest fill's
+// weight turns the sum to sagging.  Merged over the passes they pair the
+// external unit's earth pressure on one leg with its mirror image's
+// surcharge on the other, an action no unit of the row carries.  Each
+// formation is kept as a part, so that the shear capacity is never above
+// what one depth or one pass gives with its own actions.
+void stage_envelope_parts(const EnvelopeFlags& flags, const EnvelopeFactors& factors, int u, bool multifill,
+                          bool passes) {
+  auto& q = qvdatas;
+  auto& stores = veslop_stores;
+  const auto held = std::make_unique<CaseGroup<case_slots>>(q.cases);
+  ConcurrentActions parts;
+  g_parts = {&parts, 0, 0};
+  zeromultienvfill();
+  const int fills = multifill ? stores.fill_count : 1;
+  for (int f = multifill ? 1 : 0; f <= (multifill ? fills : 0); ++f) {
+    if (!passes) {
+      form_stage_part(flags, factors, u, f, nullptr, 0);
+      continue;
+    }
+    const PassStore& p = f > 0 ? stores.fill_passes[static_cast<std::size_t>(f - 1)] : q.pass_store;
+    const std::size_t first = parts.parts.size();
+    for (int s = 0; s < pass_slots; ++s) form_stage_part(flags, factors, u, f, &p, s);
+    // Every pass together at this depth, as a run of this depth alone
+    // forms the stage: the extreme of its passes' parts.
+    if (f > 0) parts.parts.push_back(passes_together(parts.parts, first, f));
+  }
+  g_parts = {};
   // The other cases as the road and the chooser left them: merged over the
-  // depths, the stage's sub-cases in cases 2 to 6.
-  maxilodfills();
+  // depths and passes, the stage's sub-cases in cases 2 to 6.
+  if (multifill)
+    maxilodfills();
+  else
+    q.cases = *held;
   take_stage(u);
   transfermultifill();
+  parts.formed = true;
+  q.concurrent = std::move(parts);
 }
 
 }  // namespace
@@ -591,12 +661,21 @@ void stage_envelope(int& ok, const EnvelopeFlags& flags, const EnvelopeFactors& 
   ok = 0;
   if (negative_factor(flags, factors, 6, 1)) return;
   const PressureCases before;
-  if (veslop.multifill_flag != 0 && veslop_stores.fill_count > 0)
-    stage_envelope_fills(flags, factors, stage);
-  else
+  const auto& stores = veslop_stores;
+  const bool multifill = veslop.multifill_flag != 0 && stores.fill_count > 0;
+  const bool passes =
+      qvdatas.passes_combined &&
+      (multifill ? static_cast<int>(stores.fill_passes.size()) >= stores.fill_count &&
+                       std::all_of(stores.fill_passes.begin(), stores.fill_passes.begin() + stores.fill_count,
+                                   [](const PassStore& p) { return p.cons.size() == pass_slots; })
+                 : qvdatas.pass_store.cons.size() == pass_slots);
+  if (multifill || passes) {
+    stage_envelope_parts(flags, factors, stage, multifill, passes);
+  } else {
     form_stage(flags, factors, stage, current_profiles());
+    qvdatas.concurrent.formed = false;
+  }
   ok = 1;
-  qvdatas.concurrent.formed = false;
 }
 
 int design_check_set(int kind) {

@@ -169,6 +169,8 @@ void posttogax(int pass) {
   copy_multi(p.multi_env[s], q.multi_env);
   copy_group(p.earth[s], q.earth_cases);
   copy_group(p.traffic[s], q.traffic_cases);
+  p.cons.resize(pass_slots);
+  copy_group(p.cons[static_cast<std::size_t>(s)], q.cons_cases);
   // The external unit stands at either end of a row: its mirror image is
   // kept as a pass of its own.  Without a model to mirror it is kept as
   // it is.
@@ -180,6 +182,7 @@ void posttogax(int pass) {
     mirror_multi(p.multi_env[m], p.multi_env[s], from);
     mirror_group(p.earth[m], p.earth[s], from);
     mirror_group(p.traffic[m], p.traffic[s], from);
+    mirror_group(p.cons[static_cast<std::size_t>(m)], p.cons[static_cast<std::size_t>(s)], from);
   }
 }
 

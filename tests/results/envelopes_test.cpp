@@ -495,7 +495,11 @@ TEST_F(Envelopes, CombinedDesignFormsEachPassAsThatPassAlone) {
   u(1) = 1.0f;
   int ok = 0;
   stage_envelope(ok, f, u, 1);
-  EXPECT_FALSE(q.concurrent.formed);
+  // A stage's envelope keeps its own parts (each pass's stage), none of
+  // the design envelope's.
+  EXPECT_TRUE(q.concurrent.formed);
+  ASSERT_EQ(q.concurrent.parts.size(), static_cast<std::size_t>(pass_slots));
+  for (const ConcurrentPart& part : q.concurrent.parts) EXPECT_EQ(part.envelope, 0);
   // Results of a single pass: the one part of the results as analysed.
   q.passes_combined = false;
   vesint.design_type = 1;
@@ -571,7 +575,108 @@ TEST_F(Envelopes, ConstructionStageOverFillDepthsKeepsEachDepthsOwnExtremes) {
   // The stage's cases stay those merged over the depths.
   expect_point({10, 10, 5, 5, 4}, 1, 2);
   expect_point({-6, 0, -3, 1, 2}, 1, 4);
+  // Each depth's own envelope is kept for the shear capacity, which pairs
+  // no depth's shear with another's axial force: the deep fill's larger
+  // compression (6) never stands beside the shallow fill's hogging.
+  ASSERT_TRUE(q.concurrent.formed);
+  ASSERT_EQ(q.concurrent.parts.size(), 2u);
+  const V own[2] = {{-11, 1, -5.5f, 2.5f, 5}, {6, 10, 3, 6, 6}};
+  for (const ConcurrentPart& part : q.concurrent.parts) {
+    ASSERT_TRUE(part.fill == 1 || part.fill == 2);
+    EXPECT_EQ(part.pass, 0);
+    const V& w = own[part.fill - 1];
+    const PointActions& a = part.at[0];
+    EXPECT_FLOAT_EQ(a.moment_min, w.mmin);
+    EXPECT_FLOAT_EQ(a.moment_max, w.mmax);
+    EXPECT_FLOAT_EQ(a.shear_min, w.smin);
+    EXPECT_FLOAT_EQ(a.shear_max, w.smax);
+    EXPECT_FLOAT_EQ(a.axial, w.axial);
+  }
   veslop.multifill_flag = 0;
+}
+
+// A combined design: a construction stage is formed on each pass's own
+// cases and profiles and the extreme over the passes kept.  The external
+// unit's earth pressure (stage 1: profile 2) pushes on one side, the
+// single unit's on the other; merged over the passes before forming, the
+// one pass's earth pressure would stand beside another's surcharge
+// (profile 5), an action no unit carries.  Per pass (moment, shear,
+// axial): single 3 - 1 = 2, external -5 + 1 = -4, internal 0, the external
+// mirrored (no model to mirror: as the external).  Merged first it would
+// be (-5 - 1, 3 + 1) = (-6, 4).
+TEST_F(Envelopes, ConstructionStageOfACombinedDesignFormsEachPassAlone) {
+  EnvelopeFlags f;
+  EnvelopeFactors u;
+  f(3) = 1;
+  u(3) = 1.0f;
+  f(6) = 1;
+  u(6) = 1.0f;
+  const V earth[3] = {{3, 3, 2, 2, 1}, {-5, -5, -3, -3, 4}, {0, 0, 0, 0, 2}};
+  const V traffic[3] = {{-1, -1, -0.5f, -0.5f, 2}, {1, 1, 0.5f, 0.5f, 1}, {0, 0, 0, 0, 2}};
+  for (int multifill : {0, 1}) {
+    SCOPED_TRACE(multifill);
+    veslop.multifill_flag = multifill;
+    veslop_stores.fill_count = multifill ? 2 : 0;
+    veslop_stores.fill_passes.clear();
+    q.pass_store.cons.clear();
+    // Two depths alike in a multiple-fill run, the second's values doubled.
+    for (int d = 1; d <= (multifill ? 2 : 1); ++d) {
+      const float scale = static_cast<float>(d);
+      const auto times = [scale](V v) {
+        return V{v.mmin * scale, v.mmax * scale, v.smin * scale, v.smax * scale, v.axial * scale};
+      };
+      for (int s = 1; s <= 3; ++s) {
+        analysed();
+        q.cons_cases = {};
+        put(q.earth_cases, 2, times(earth[s - 1]));
+        put(q.traffic_cases, 5, times(traffic[s - 1]));
+        posttogax(s);
+      }
+      getfromgax();
+      if (multifill) posttofills(d);
+    }
+    vesint.design_type = 4;
+    if (multifill) maxilodfills();
+    int ok = 0;
+    stage_envelope(ok, f, u, 1);
+    ASSERT_EQ(ok, 1);
+    const float deepest = multifill ? 2.0f : 1.0f;
+    // Moment (-4, 2), shear (-2.5, 1.5), the least axial force 1 + 2 = 3
+    // (the single unit's), not 1 + 1 = 2 from the merged cases.
+    for (int i = 1; i <= NN; ++i) {
+      const float p = static_cast<float>(i) * deepest;
+      EXPECT_FLOAT_EQ(q.case_moment()(1, i, 15), -4.0f * p) << i;
+      EXPECT_FLOAT_EQ(q.case_moment()(2, i, 15), 2.0f * p) << i;
+      EXPECT_FLOAT_EQ(q.case_shear()(1, i, 15), -2.5f * p) << i;
+      EXPECT_FLOAT_EQ(q.case_shear()(2, i, 15), 1.5f * p) << i;
+      EXPECT_FLOAT_EQ(q.cases.axial_least(i, 15), 3.0f * static_cast<float>(i)) << i;
+    }
+    // The parts: each pass at each depth, and in a multiple-fill run every
+    // pass together at each depth, as a run of that depth alone forms it.
+    ASSERT_TRUE(q.concurrent.formed);
+    const std::size_t per_depth = pass_slots + (multifill ? 1u : 0u);
+    ASSERT_EQ(q.concurrent.parts.size(), per_depth * (multifill ? 2u : 1u));
+    const float alone[4] = {2, -4, 0, -4};
+    for (const ConcurrentPart& part : q.concurrent.parts) {
+      SCOPED_TRACE(part.pass);
+      if (multifill) EXPECT_TRUE(part.fill == 1 || part.fill == 2);
+      else EXPECT_EQ(part.fill, 0);
+      const float scale = part.fill == 2 ? 2.0f : 1.0f;
+      const PointActions& a = part.at[0];
+      if (part.pass == 0) {
+        EXPECT_FLOAT_EQ(a.moment_min, -4.0f * scale);
+        EXPECT_FLOAT_EQ(a.moment_max, 2.0f * scale);
+      } else {
+        EXPECT_FLOAT_EQ(a.moment_min, alone[part.pass - 1] * scale);
+        EXPECT_FLOAT_EQ(a.moment_max, alone[part.pass - 1] * scale);
+      }
+    }
+  }
+  vesint.design_type = 0;
+  veslop.multifill_flag = 0;
+  veslop_stores.fill_count = 0;
+  veslop_stores.fill_passes.clear();
+  q.passes_combined = false;
 }
 
 TEST_F(Envelopes, SelectionsOfTheChecks) {

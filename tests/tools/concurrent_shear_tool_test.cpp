@@ -300,3 +300,126 @@ TEST(ConcurrentShearTool, ASlabsCornerTakesTheSlabsAxialForce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A construction stage's row of a section: the design moments, the design
+// shear and the shear capacity the stages' report gives.
+struct StageRow {
+  double inside = std::nan(""), outside = std::nan(""), shear = std::nan(""), capacity = std::nan("");
+};
+
+// (stage, section) -> its row in Construction-Stages-Report.txt.
+std::map<std::pair<int, int>, StageRow> stage_rows(const std::string& report) {
+  std::map<std::pair<int, int>, StageRow> out;
+  std::istringstream in(report);
+  int stage = 0, section = 0;
+  const auto value = [](const std::string& line, const std::string& label) {
+    const std::size_t at = line.find(label);
+    return at == std::string::npos ? std::nan("") : std::strtod(line.c_str() + at + label.size(), nullptr);
+  };
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(" Construction stage ", 0) == 0) stage = std::atoi(line.c_str() + 20);
+    else if (line.rfind(" Section ", 0) == 0) section = std::atoi(line.c_str() + 9);
+    if (stage == 0 || section == 0) continue;
+    StageRow& r = out[{stage, section}];
+    for (auto [label, into] : {std::pair{"Inside face    M* = ", &r.inside}, std::pair{"Outside face   M* = ", &r.outside},
+                               std::pair{"Design Shear = ", &r.shear},
+                               std::pair{"Capacity = phi*vuc*w*d (kN) = ", &r.capacity}})
+      if (const double v = value(line, label); !std::isnan(v)) *into = v;
+  }
+  return out;
+}
+
+// The highway U 2.4 x 1.5 m with two construction layers and ten design
+// sections of 10 N16 on both faces, symmetric about the midspans (the
+// slab's 10, the base's 29).
+std::string staged_u(const std::string& job) {
+  std::string u = with_value(job, "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "2");
+  u = with_value(u, "No. of constrn fill layers ", "2");
+  u = with_value(u, "Construction layer thickness (m)", "1.0");
+  const std::string head = "\n Number 0f Design Sections\n", next = "\n Number of horizontal earth pressure profiles";
+  const std::size_t b = u.find(head), e = u.find(next);
+  EXPECT_TRUE(b != std::string::npos && e != std::string::npos);
+  std::string sections = " 10";
+  for (int n : {4, 6, 8, 10, 12, 14, 16, 22, 29, 36}) sections += "\n " + std::to_string(n) + " 10 16.0 10 16.0";
+  return u.replace(b + head.size(), e - b - head.size(), sections);
+}
+
+std::map<std::pair<int, int>, StageRow> staged_run(const Job& j, const std::string& job) {
+  j.write(job);
+  const Ran r = road({j.dir.string(), "--design"});
+  EXPECT_TRUE(r.status == 0 || r.status == 3) << r.out << r.err;
+  return stage_rows(slurp(j.dir / "Construction-Stages-Report.txt"));
+}
+
+}  // namespace
+
+// Over fill depths 0.3 to 2.7 m each construction stage is at least as
+// severe as the stage of a run at the shallowest or the deepest depth
+// alone: its design moments and shear at least theirs, and its shear
+// capacity never above theirs (each depth's stage envelope is kept with
+// its own actions; from the actions merged over the depths alone the U's
+// section 22 took 197.2 kN under stage 2 where 0.3 m alone gives 195.5,
+// and section 22 under stage 3 231.4 kN where 0.3 m gives 211.6).
+TEST(ConcurrentShearTool, ConstructionStagesOverFillDepthsTakeEachDepthsOwnActions) {
+  const Job j("highway");
+  const std::string job = staged_u(j.work());
+  const auto multi = staged_run(j, with_record(job, "Multiple fill flags (TOVRA only)", " 1 0.3 2.7 0.6"));
+  const auto shallow = staged_run(j, with_value(job, "Depth of fill (m)          ", "0.3"));
+  const auto deep = staged_run(j, with_value(job, "Depth of fill (m)          ", "2.7"));
+  ASSERT_EQ(multi.size(), 30u);  // three stages of ten sections
+  for (const auto& [at, m] : multi) {
+    SCOPED_TRACE("stage " + std::to_string(at.first) + ", section " + std::to_string(at.second));
+    ASSERT_TRUE(shallow.count(at) && deep.count(at));
+    for (const StageRow& one : {shallow.at(at), deep.at(at)}) {
+      EXPECT_GE(m.inside, one.inside - 1e-4);
+      EXPECT_LE(m.outside, one.outside + 1e-4);
+      EXPECT_GE(m.shear, one.shear - 1e-4);
+      EXPECT_LE(m.capacity, one.capacity + 1e-3);
+    }
+  }
+}
+
+// A combined design's construction stage is the worst of its passes run
+// alone, the external unit at either end of the row (its results mirrored
+// about the unit's centre line), never worse, and its shear capacity never
+// above a pass's own.  Formed from the stage cases merged over the passes
+// it paired one pass's earth pressure with another's surcharge, and its
+// capacity came from those mixed actions: the U's leg section 6 under
+// stage 1 was given 190.4 kN where the external unit alone gives 163.2.
+// Under Austroads, which takes the stage's own earth pressure case, the
+// stage took the last pass's (the internal unit's) cases alone: the leg's
+// section 4 under stage 1 showed V* 29.3 kN where the external unit at
+// the far end gives 72.3.
+TEST(ConcurrentShearTool, ConstructionStagesOfACombinedDesignAreTheWorstOfItsPasses) {
+  const Job j("highway");
+  const std::string staged = with_value(staged_u(j.work()), "Depth of fill (m)          ", "1.5");
+  for (const char* standard : {"2", "1"}) {
+    SCOPED_TRACE(std::string("design standard ") + standard);
+    const std::string job = with_value(staged, "Design standard  (1=AUSTROADS  2=SAA)", standard);
+    const auto run = [&](const char* type) {
+      return staged_run(j, with_value(job, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", type));
+    };
+    const auto single = run("1"), external = run("2"), internal = run("3"), combined = run("4");
+    const std::map<int, int> mirror = {{4, 16}, {16, 4}, {6, 14}, {14, 6},   {8, 12},
+                                       {12, 8}, {10, 10}, {22, 36}, {36, 22}, {29, 29}};
+    ASSERT_EQ(combined.size(), 30u);
+    for (const auto& [at, c] : combined) {
+      SCOPED_TRACE("stage " + std::to_string(at.first) + ", section " + std::to_string(at.second));
+      const std::vector<StageRow> passes = {single.at(at), external.at(at), internal.at(at),
+                                            external.at({at.first, mirror.at(at.second)})};
+      double inside = 0, outside = 0, shear = 0, capacity = 1e30;
+      for (const StageRow& p : passes) {
+        inside = std::max(inside, p.inside);
+        outside = std::min(outside, p.outside);
+        shear = std::max(shear, p.shear);
+        capacity = std::min(capacity, p.capacity);
+      }
+      EXPECT_NEAR(c.inside, inside, 1e-3 + 1e-5 * std::fabs(inside));
+      EXPECT_NEAR(c.outside, outside, 1e-3 + 1e-5 * std::fabs(outside));
+      EXPECT_NEAR(c.shear, shear, 1e-3 + 1e-5 * shear);
+      EXPECT_LE(c.capacity, capacity + 1e-3);
+    }
+  }
+}
