@@ -91,9 +91,12 @@ std::vector<std::string> failure_lines(std::string_view check, const SheetFindin
       if (bare) bare_said.push_back(v.face);
       // A value that fails strictly past its limit is printed to as many
       // more decimals (up to three) as tell the two apart: "477 is below
-      // its minimum 477" reads as a pass.
-      const int decimals =
-          v.rule == FindingRule::at_or_over ? v.decimals : fio::decimals_apart(v.value, v.limit, 24, v.decimals, 3);
+      // its minimum 477" reads as a pass.  They are told apart by size, as
+      // they are compared: a hogging M* of -55.83 kNm over its 55.79
+      // differs from it in its sign alone at one decimal.
+      const int decimals = v.rule == FindingRule::at_or_over
+                               ? v.decimals
+                               : fio::decimals_apart(std::fabs(v.value), std::fabs(v.limit), 24, v.decimals, 3);
       parts.push_back((v.face == 0 ? std::string() : std::string(face_name(v.face)) + " ") + v.what + " " +
                       number(v.value, decimals, v.unit) + " " + relation(v.rule) + " its " + v.limit_name + " " +
                       number(v.limit, decimals, v.unit) + (bare ? " (no bars)" : ""));

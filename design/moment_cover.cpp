@@ -230,7 +230,12 @@ int corner_beyond(int node, const MemberGroup& g, const std::vector<MemberGroup>
     const int other = a == node ? b : b == node ? a : 0;
     if (other == 0 || other == node || other == besides) continue;
     if (std::find(g.nodes.begin(), g.nodes.end(), other) != g.nodes.end()) continue;
-    if (!in_some_group(other, groups)) return other;
+    if (in_some_group(other, groups)) continue;
+    // Across a pinned joint (the U's drop-on slab on the legs' free ends,
+    // a crown's legs on its base slab, the pin-jointed box's slab) no bar
+    // runs: a section there stands on the leg and holds the leg's bars
+    // alone, none of the slab's.
+    return pinned_joint(other) && g.slab ? 0 : other;
   }
   return 0;
 }

@@ -76,8 +76,10 @@ std::vector<int> design_sections_of(const MemberGroup& g);
 // it along the group, its corners included, that hold bars on the face
 // (which of them runs through is not known, so a rule takes the weaker),
 // or beyond the last that one's: within a fillet, the corner's section
-// and the section at or beyond the fillet's end.  Empty when there are
-// none.
+// and the section at or beyond the fillet's end.  No bar runs across a
+// pinned joint (pinned_joint, model/design_groups.hpp): a section there
+// stands on the leg, and a slab beside it takes none of its bars.  Empty
+// when there are none.
 std::vector<int> bars_at_node(int node, const MemberGroup& g, int face);
 
 // The nodes that are no design section (nodes_to_check: at their member's

@@ -36,6 +36,20 @@ std::vector<MemberGroup> member_groups() {
   return groups;
 }
 
+std::vector<int> moment_released_members() {
+  const auto& se = vesnum.side_end;
+  if (vesint.pin_jointed == 1) return {se(2), se(3)};
+  if (vesint.unit() != UnitType::u) return {};
+  if (vesint.alternate_unit == 1) return {1, se(4)};
+  return {se(2), se(3)};
+}
+
+bool pinned_joint(int node) {
+  for (int m : moment_released_members())
+    if (m >= 1 && m <= qvdatas.member_count && qvdatas.member_nodes(1, m) == node) return true;
+  return false;
+}
+
 std::vector<std::string> groups_without_design_section() {
   std::vector<std::string> bare;
   for (const MemberGroup& g : member_groups()) {

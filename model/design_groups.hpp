@@ -22,6 +22,17 @@ struct MemberGroup {
 // the top slab, the right leg, and the base slab where the model has one.
 std::vector<MemberGroup> member_groups();
 
+// The members whose start the frame model releases in moment, in the
+// deck's order: the pin-jointed box's slab at both its ends, the U's
+// drop-on slab resting on the legs' free ends, and the crown's legs
+// standing on a base slab (the left leg at its foot, the base at the
+// right foot).  Empty for a unit without pinned joints.
+std::vector<int> moment_released_members();
+
+// Whether the joint at `node` is pinned: a member released in moment
+// starts there, so no moment and no bar passes through it.
+bool pinned_joint(int node);
+
 // The groups that hold no design section (vesint.design_section), in the
 // order above; empty when every group holds one.
 std::vector<std::string> groups_without_design_section();

@@ -14,6 +14,7 @@
 #include "job/files.hpp"
 #include "job/impacts.hpp"
 #include "model/deck_loads.hpp"
+#include "model/design_groups.hpp"
 #include "model/effective_width.hpp"
 #include "model/leg_profiles.hpp"
 #include "model/loading_order.hpp"
@@ -309,19 +310,11 @@ void Writer::structure() {
     const std::string number = Deck::i(member, 4, "member number");
     deck_.line(" " + number + " START MOMENT Z");
   };
-  if (vesint.pin_jointed == 1) {
+  // One rule with the design checks, which take no bar across a pin.
+  const std::vector<int> released = moment_released_members();
+  if (!released.empty()) {
     deck_.text("MEMBER RELEASE");
-    release(se(2));
-    release(se(3));
-  } else if (unit() == UnitType::u) {
-    deck_.text("MEMBER RELEASE");
-    if (vesint.alternate_unit == 1) {
-      release(1);
-      release(se(4));
-    } else {
-      release(se(2));
-      release(se(3));
-    }
+    for (int m : released) release(m);
   }
   deck_.line("");
 }

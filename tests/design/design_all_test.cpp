@@ -63,13 +63,18 @@ TEST(DesignFindings, RulesAndLines) {
   close.compare(5, inside_face, "M*", 55.83f, "capacity", 55.79f, FindingRule::above, 1, "kNm");
   close.compare(6, inside_face, "M*", 55.7901f, "capacity", 55.79f, FindingRule::above, 1, "kNm");
   close.compare(7, inside_face, "crack width", 0.25f, "limit", 0.25f, FindingRule::at_or_over, 4, "mm");
+  // A hogging moment is compared by its size: -55.83 kNm over 55.79 (8 N12
+  // on a 200 mm slab) is told apart as the sagging one is.
+  close.compare(8, outside_face, "M*", -55.83f, "capacity", 55.79f, FindingRule::above, 1, "kNm");
   EXPECT_EQ(failure_lines("crack control", close),
             (std::vector<std::string>{"crack control: section 5 fails: outside face bar area 477.1 mm2/m is below its "
                                       "minimum 477.3 mm2/m; inside face M* 55.83 kNm exceeds its capacity 55.79 kNm",
                                       "crack control: section 6 fails: inside face M* 55.7901 kNm exceeds its capacity "
                                       "55.7900 kNm",
                                       "crack control: section 7 fails: inside face crack width 0.2500 mm is at or over "
-                                      "its limit 0.2500 mm"}));
+                                      "its limit 0.2500 mm",
+                                      "crack control: section 8 fails: outside face M* -55.83 kNm exceeds its capacity "
+                                      "55.79 kNm"}));
 
   DesignAllResult r;
   r.ran = true;

@@ -204,6 +204,50 @@ TEST_F(FilletNodes, ASectionsBarsReachTheNodesWithinTheFilletBesideIt) {
   EXPECT_EQ(bars_at_node(6, member_groups()[0], outside_face), (std::vector<int>{2, 7}));
 }
 
+// No bar runs across a pinned joint: a crown standing on a base slab (its
+// legs pinned to the base at their feet) has at its right foot, node 23, a
+// section on the leg with the leg's 4 N12, which the leg's nodes beside it
+// hold, but not the base's.  Base node 25, between the foot and the base's
+// section 27 (10 N12), sags 30 kNm on the base's own 150 mm: d = 150 - 30
+// - 6 = 114, phi Mu = 0.8 x 1100 x 500 x 114 (1 - 0.6 x 550000 / (1200 x
+// 114 x 40)) = 47.14 kNm, which carries it (the leg's 4 N12 would give
+// 19.58 kNm, and the node would be named over them).  Likewise the U's
+// drop-on slab, resting on the legs' free ends, takes no bars of a section
+// at a leg's top.
+TEST_F(FilletNodes, NoBarRunsAcrossAPinnedJoint) {
+  const Bars four{4, 12.0f, 4, 12.0f}, ten{10, 12.0f, 10, 12.0f};
+  vesint.alternate_unit = 1;
+  lay_out(2, {{12, ten}, {20, ten}, {23, four}, {27, ten}, {31, ten}});
+  const std::vector<MemberGroup> groups = member_groups();
+  ASSERT_EQ(groups.size(), 4u);
+  ASSERT_EQ(groups[3].name, "the base slab");
+  EXPECT_TRUE(pinned_joint(23));
+  EXPECT_TRUE(pinned_joint(1));
+  EXPECT_EQ(bars_at_node(25, groups[3], inside_face), (std::vector<int>{27}));
+  EXPECT_EQ(bars_at_node(22, groups[2], inside_face), (std::vector<int>{20, 23}));
+  moment_at(25, 30.0f);
+  moment_at(27, 5.0f);
+  const std::vector<UncoveredMoment> all = uncovered_moments(kase);
+  const UncoveredMoment* u = found(all, "the base slab", true);
+  ASSERT_TRUE(u != nullptr);
+  EXPECT_EQ(u->node, 25);
+  EXPECT_NEAR(u->capacity, 47.14f, 0.01f);
+  EXPECT_FALSE(u->exceeds()) << uncovered_moment_line(*u);
+  const std::vector<int> reach = nodes_bars_reach(23, inside_face);
+  EXPECT_EQ(std::find(reach.begin(), reach.end(), 25), reach.end());
+  EXPECT_NE(std::find(reach.begin(), reach.end(), 22), reach.end());
+
+  // The U with a drop-on slab: its slab runs from the left leg's top,
+  // node 7, to the right leg's, node 13, resting on both.
+  vesint.alternate_unit = 0;
+  lay_out(2, {{4, ten}, {7, four}, {10, ten}, {20, ten}, {28, ten}});
+  EXPECT_TRUE(pinned_joint(7));
+  EXPECT_TRUE(pinned_joint(13));
+  EXPECT_FALSE(pinned_joint(1));
+  EXPECT_EQ(bars_at_node(8, member_groups()[1], inside_face), (std::vector<int>{10}));
+  EXPECT_EQ(bars_at_node(6, member_groups()[0], inside_face), (std::vector<int>{4, 7}));
+}
+
 // The service checks take the same nodes and bars: the crown's slab at the
 // leg's face (350 mm) between the corner's section with 4 N12 outside and
 // section 10 with 10 N12 holds the corner's, the weaker.  Under -30 kNm, by

@@ -165,6 +165,25 @@ TEST_F(DesignVerdictWindow, TellsTheRoadsVerdictBeforeTheReportsAndPrintsIt) {
        3,
        false,
        {"Shear: section 10 fails: V* 143.7 kN exceeds its capacity 109.9 kN."}},
+      {"a crown whose tapered, haunched legs hold heavy bars: the neutral axis at a node between their sections",
+       "Default_Design_Data_Highway.def",
+       [](DesignVerdictWindow& t) {
+         t.set_work(" \"  Thickness of leg       (mm)\", ", "250.0");
+         t.set_work(" \"  Width at top of leg    (mm)\", ", "150.0");
+         t.set_work(" \"  Height of leg haunch   (mm)\", ", "200.0");
+         t.set_work(" \"  Width of leg haunch    (mm)\", ", "75.0");
+         t.set_work(" \"  Depth of fill (m)          \", ", "1.5");
+         t.with_bars("10 12.0 10 12.0", "10 24.0 10 24.0");
+       },
+       3,
+       false,
+       // By hand: the leg 250 mm at its foot, 150 where the haunch starts
+       // 1.15 m up, so 191.3 mm at node 3 (0.675 m): d = 149.3 mm, and 10
+       // N24 (4500 mm2) over 1.2 m give ku = 4500 x 500 / (0.85 x 40 x
+       // 0.766 x 1200 x 149.3) = 0.482; section 2 (0.208 m up, 231.9 mm,
+       // d 189.9 mm) shows its own 0.379.
+       {"the left leg's neutral axis on the outside face at node 3, ku 0.482 under -18.0 kNm with the bars of "
+        "section 2, lies at no design section and exceeds the limit 0.40 of a section without compression steel"}},
       {"a crown that passes",
        "Default_Design_Data_Highway.def",
        [](DesignVerdictWindow& t) { t.with_bars("14 16.0 14 16.0", "14 16.0 14 16.0"); },
