@@ -340,17 +340,18 @@ void placemomentheading(float x, float y) {
 }
 
 void place5vala(int node, float M_inside, float phiMu_inside, float M_outside, float phiMu_outside, float x, float y,
-                float d_inside, float d_outside) {
+                float d_inside, float d_outside, bool ku_over_inside, bool ku_over_outside) {
   placetexty(section_cell(node), x + 0.4f, y);
   struct Face {
     float M, capacity, d, at;
     int face;
+    bool ku_over;
   };
-  for (const Face f : {Face{M_inside, phiMu_inside, d_inside, 1.3f, inside_face},
-                       Face{M_outside, phiMu_outside, d_outside, 3.8f, outside_face}}) {
+  for (const Face f : {Face{M_inside, phiMu_inside, d_inside, 1.3f, inside_face, ku_over_inside},
+                       Face{M_outside, phiMu_outside, d_outside, 3.8f, outside_face, ku_over_outside}}) {
     const std::string cell =
         face_cell(f.M, 1, f.capacity, vesint.bar_count(f.face, node), vesint.bar_diameter(f.face, node), f.d);
-    text_in(cell, x + f.at, y, !(f.capacity > std::fabs(f.M)));
+    text_in(cell, x + f.at, y, !(f.capacity > std::fabs(f.M)) || f.ku_over);
   }
 }
 
@@ -379,17 +380,19 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
     float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0, ku_out = 0, ku_in = 0;
     momentcapacity(i, phi_out, phi_in, d_out, d_in, mode, Mm, Mp, A_min, rep, &ku_out, &ku_in,
                    mode != 0 ? nodes_reached(i, k) : std::vector<ReachedNode>{});
-    if (drawn) place5vala(i, Mp, phi_in, Mm, phi_out, 4.2f, y, d_in, d_out);
+    // A face in bending whose neutral axis lies deeper than the standard
+    // allows without compression steel is not ductile, whatever its
+    // capacity: the sheet marks it as it marks a capacity too small.
+    const bool ku_over_in = Mp != 0.0f && fails(ku_in, ku_limit, FindingRule::above);
+    const bool ku_over_out = Mm != 0.0f && fails(ku_out, ku_limit, FindingRule::above);
+    if (drawn) place5vala(i, Mp, phi_in, Mm, phi_out, 4.2f, y, d_in, d_out, ku_over_in, ku_over_out);
     posted.take(rows - 1, i, Mp, phi_in, Mm, phi_out);
     SheetFindings& found = sheet_findings();
     found.note_bars(i);
     found.compare(i, inside_face, "M*", Mp, "capacity", phi_in, FindingRule::above, 1, "kNm");
     found.compare(i, outside_face, "M*", Mm, "capacity", phi_out, FindingRule::above, 1, "kNm");
-    // A face in bending whose neutral axis lies deeper than the standard
-    // allows without compression steel is not ductile, whatever its
-    // capacity.
-    if (Mp != 0.0f) found.compare(i, inside_face, "ku", ku_in, "limit", ku_limit, FindingRule::above, 2, "");
-    if (Mm != 0.0f) found.compare(i, outside_face, "ku", ku_out, "limit", ku_limit, FindingRule::above, 2, "");
+    if (ku_over_in) found.compare(i, inside_face, "ku", ku_in, "limit", ku_limit, FindingRule::above, 2, "");
+    if (ku_over_out) found.compare(i, outside_face, "ku", ku_out, "limit", ku_limit, FindingRule::above, 2, "");
   }
   place_sheet_count(rows, 4.6f, 6.9f - row_step * static_cast<float>(check_sheet_rows + 1));
   if (vesint.html_mode == 1) posted.post(rows);

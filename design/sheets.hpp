@@ -35,8 +35,11 @@ void placecrack(int node, float M_inside, float value_inside, float M_outside, f
 // Bending-Report.txt.
 int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int mode);
 void placemomentheading(float x, float y);
+// A cell is highlighted when its capacity is not greater than |M|, or
+// when its face's neutral axis lies deeper than the limit (`ku_over_*`),
+// which fails the section whatever its capacity.
 void place5vala(int node, float M_inside, float phiMu_inside, float M_outside, float phiMu_outside, float x, float y,
-                float d_inside, float d_outside);
+                float d_inside, float d_outside, bool ku_over_inside = false, bool ku_over_outside = false);
 
 // The face cell of the crack and bending rows: "value [M, n-Ydb,d=dd]"
 // from the 32-character pattern, squeezed.  value_decimals 4 gives F7.4,

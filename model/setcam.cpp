@@ -349,7 +349,7 @@ void place_on_side(SideKind kind, const std::vector<Located>& locations, std::ve
                         metres(vesrel.critical_location(loc.location)) + " m from the edge"
                   : "heights above the foot of the legs; the location is " +
                         metres(vesrel.critical_location(loc.location)) + " m below the top";
-    noticemessage("Critical locations", "critical location " + std::to_string(loc.location) + ", " +
+    noticemessage("Critical locations", "Critical location " + std::to_string(loc.location) + ", " +
                                             metres(loc.position) + " m, " + why + "  It was not applied (" +
                                             measured + ").");
   }

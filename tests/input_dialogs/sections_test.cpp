@@ -150,7 +150,7 @@ TEST_F(DialogJob, NodeCountsAndTheNodeTotal) {
   // One free node on each leg: the location near the feet takes it, the
   // one near the top is said with the count that gives it a node.
   ASSERT_EQ(ui.messages.size(), 3u);
-  EXPECT_EQ(ui.messages[1].text.rfind("critical location 2, 1.210 m, lies between the left leg's node 2 at 0.141 m "
+  EXPECT_EQ(ui.messages[1].text.rfind("Critical location 2, 1.210 m, lies between the left leg's node 2 at 0.141 m "
                                       "and node 3 at 1.350 m",
                                       0),
             0u)

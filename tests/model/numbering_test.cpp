@@ -317,7 +317,7 @@ TEST(Numbering, BoxBaseNodesKeepTheirSideDistancesAndFillets) {
                                          "read at them; add base nodes: with 5 or more (Section, \"Number of nodes "
                                          "along base\") a node takes it.");
       EXPECT_EQ(ui.messages[0].caption, "Critical locations");
-      EXPECT_EQ(ui.messages[0].text.rfind("critical location 6, 1.646 m, lies between the base's node " +
+      EXPECT_EQ(ui.messages[0].text.rfind("Critical location 6, 1.646 m, lies between the base's node " +
                                               std::to_string(se(4) + 3) + " at 0.354 m and node " +
                                               std::to_string(se(4) + 2) + " at 1.800 m, neither of which",
                                           0),
@@ -366,7 +366,7 @@ TEST(Numbering, PositionTakenByTheFreeNodeNextToIt) {
   ASSERT_TRUE(setcam(vesint.unit_type));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, "info");
-  EXPECT_EQ(ui.messages[0].text.rfind("critical location 4, 3.400 m, lies outside the slab, which runs from 0.000 to "
+  EXPECT_EQ(ui.messages[0].text.rfind("Critical location 4, 3.400 m, lies outside the slab, which runs from 0.000 to "
                                       "3.200 m",
                                       0),
             0u)
@@ -443,12 +443,12 @@ TEST(Numbering, LocationsNextToKeptNodes) {
       {"just past the fillet's end", 0.315f, 0.0f, 0.0f, 10, 0.215f, ""},
       {"on the fillet's end", 0.3005f, 0.0f, 0.0f, 9, 0.2f, ""},
       {"within the fillet", 0.25f, 0.0f, 0.0f, 0, 0.0f,
-       "critical location 3, 0.150 m, lies within a fillet, haunch or wall, between the slab's node 8 at 0.100 m "
+       "Critical location 3, 0.150 m, lies within a fillet, haunch or wall, between the slab's node 8 at 0.100 m "
        "and node 9 at 0.200 m"},
       {"between the fillet's end and a taken node", 0.32f, 0.31f, 0.0f, 10, 0.22f,
-       "critical location 4, 0.210 m, lies between the slab's node 9 at 0.200 m and node 10 at 0.220 m"},
+       "Critical location 4, 0.210 m, lies between the slab's node 9 at 0.200 m and node 10 at 0.220 m"},
       {"a leg height within the top fillet", 0.0f, 0.0f, 0.3f, 0, 0.0f,
-       "critical location 1, 1.100 m, lies within a fillet, haunch or wall, between the left leg's node 5 at "
+       "Critical location 1, 1.100 m, lies within a fillet, haunch or wall, between the left leg's node 5 at "
        "1.050 m and node 6 at 1.200 m"},
   };
   for (const Case& c : cases) {

@@ -301,6 +301,48 @@ TEST_F(DesignVerdictWindow, ABlackPrintOfTheBendingSheetKeepsItsFailingValuesMar
   }
 }
 
+// A crown whose tapered, haunched legs hold 10 N24 on each face: sections
+// 4 and 20 (outside) and 12 (inside) fail bending on their neutral axis
+// alone (ku 0.57 and 0.46 over 0.40, the road says), each moment well
+// within its capacity.  The sheet says a cell fails by its pen alone, so
+// those three cells are marked as a capacity too small is (bold in a
+// black print), where before nothing on the sheet told them from the
+// passing ones.
+TEST_F(DesignVerdictWindow, ABendingSheetMarksAFaceWhoseNeutralAxisIsTooDeep) {
+  dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+  set_work(" \"  Thickness of leg       (mm)\", ", "250.0");
+  set_work(" \"  Width at top of leg    (mm)\", ", "150.0");
+  set_work(" \"  Height of leg haunch   (mm)\", ", "200.0");
+  set_work(" \"  Width of leg haunch    (mm)\", ", "75.0");
+  set_work(" \"  Depth of fill (m)          \", ", "1.5");
+  with_bars("10 12.0 10 12.0", "10 24.0 10 24.0");
+  const std::string job = dir.read("veskaro.dat");
+  const Ran road = run_process({VK_ROAD_BIN, ".", "--design"}, dir.path());
+  ASSERT_EQ(road.status, 3) << road.out;
+  // "bending: section 4 fails: outside face ku 0.57 exceeds its limit 0.40"
+  std::vector<std::string> faces;
+  const std::regex failing(R"re(veskaro-road: bending: section ([0-9]+) fails: (\w+) face (\S+) )re");
+  for (auto it = std::sregex_iterator(road.out.begin(), road.out.end(), failing); it != std::sregex_iterator(); ++it) {
+    EXPECT_EQ((*it)[3], "ku") << road.out;
+    faces.push_back((*it)[2]);
+  }
+  ASSERT_EQ(faces, (std::vector<std::string>{"outside", "inside", "outside"})) << road.out;
+  dir.write("veskaro.dat", job);
+  const Script command{"menu 255", "button Envelope ALL", "button OK"};
+  const Ran r = run(Script{"click_item 1029"} + command + oks_before(command, "Select option for bending design") +
+                    Script{"button Print current diagram", "key return", "button Black only", "button OK",
+                           "button Exit", "menu 16385", "button No"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The marked cells, "-37.7 [ 145.7, 10-Y24,d=114]": an outside face's
+  // moment hogs, an inside face's sags.
+  std::vector<std::string> marked;
+  for (const std::string& t : bold_texts(dir.path() / "Printing results.pdf"))
+    if (t.find(" [") != std::string::npos) marked.push_back(t.substr(0, 1) == "-" ? "outside" : "inside");
+  std::sort(marked.begin(), marked.end());
+  std::sort(faces.begin(), faces.end());
+  EXPECT_EQ(marked, faces);
+}
+
 // The bending and shear checks from the menu, through Envelope ALL (their
 // stored selection): a user vehicle the job defines that no envelope of it
 // takes is said after the sheet in the road's words, where before the
