@@ -85,10 +85,13 @@ struct BendingRows {
   int node[max_rows] = {}, count_in[max_rows] = {}, count_out[max_rows] = {};
   float M_in[max_rows] = {}, cap_in[max_rows] = {}, db_in[max_rows] = {};
   float M_out[max_rows] = {}, cap_out[max_rows] = {}, db_out[max_rows] = {}, position[max_rows] = {};
+  bool ku_over_in[max_rows] = {}, ku_over_out[max_rows] = {};
 
-  void take(int r, int i, float Mp, float phi_in, float Mm, float phi_out) {
+  void take(int r, int i, float Mp, float phi_in, float Mm, float phi_out, bool ku_in, bool ku_out) {
     if (r >= max_rows) return;
     node[r] = i;
+    ku_over_in[r] = ku_in;
+    ku_over_out[r] = ku_out;
     M_in[r] = Mp;
     cap_in[r] = phi_in;
     db_in[r] = vesint.bar_diameter(inside_face, i);
@@ -115,6 +118,12 @@ struct BendingRows {
     postarrayrea("oMuou", cap_out, rows);
     postarrayrea("RFdMou", db_out, rows);
     postarrayint("NbMSou", count_out, rows);
+    // A face whose neutral axis is too deep fails whatever its capacity:
+    // its moment is red as the sheet and the verdict mark it.
+    for (int r = 0; r < rows; ++r) {
+      if (ku_over_in[r]) mark_red("M*SMin", r + 1);
+      if (ku_over_out[r]) mark_red("M*SMou", r + 1);
+    }
     postarrayrea("DcrVM", position, rows);
     putigspn("NumDesgn", static_cast<float>(sections));
   }
@@ -386,7 +395,7 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
     const bool ku_over_in = Mp != 0.0f && fails(ku_in, ku_limit, FindingRule::above);
     const bool ku_over_out = Mm != 0.0f && fails(ku_out, ku_limit, FindingRule::above);
     if (drawn) place5vala(i, Mp, phi_in, Mm, phi_out, 4.2f, y, d_in, d_out, ku_over_in, ku_over_out);
-    posted.take(rows - 1, i, Mp, phi_in, Mm, phi_out);
+    posted.take(rows - 1, i, Mp, phi_in, Mm, phi_out, ku_over_in, ku_over_out);
     SheetFindings& found = sheet_findings();
     found.note_bars(i);
     found.compare(i, inside_face, "M*", Mp, "capacity", phi_in, FindingRule::above, 1, "kNm");

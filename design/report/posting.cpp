@@ -106,6 +106,11 @@ void postarrayrearedmin(std::string_view stem, const float* values, int n, const
 void postarrayrearedat(std::string_view stem, const float* values, int n, const float* limits) {
   post(stem, n, Red::at_or_over, real_at, values, limits);
 }
+void mark_red(std::string_view stem, int row) {
+  if (vesint.html_mode != 1 || row < 1 || row > kMaxPostedRow) return;
+  const int slot = igsp(numbered_key(stem, row));
+  if (slot >= 1 && slot <= kReportNumbers) ipsextender.red_flag(slot) = 1;
+}
 void postarrayint(std::string_view stem, const int* values, int n) {
   post(stem, n, Red::none, int_at, values, nullptr);
 }

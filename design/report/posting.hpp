@@ -43,6 +43,10 @@ void postarrayrearedmin(std::string_view stem, const float* values, int n, const
 void postarrayrearedat(std::string_view stem, const float* values, int n, const float* limits);
 // Whole numbers, held as REAL.
 void postarrayint(std::string_view stem, const int* values, int n);
+// The red flag of row `row` of an array already posted, for a value that
+// fails by another rule than its own limit (a face whose neutral axis is
+// too deep, whatever its capacity).
+void mark_red(std::string_view stem, int row);
 
 // "Node"01 .. "Node"99 := 0, whatever the HTML mode: the bending rows'
 // template loop ends at the right count.

@@ -364,6 +364,20 @@ TEST_F(Sheets, BendingSheetNamesAFaceOverTheKuLimit) {
   EXPECT_NE(text.find("capacity by strain compatibility"), std::string::npos);
   EXPECT_NE(text.find(" Steel stress   = "), std::string::npos);
   EXPECT_NE(text.find("k exceeds the limit 0.40"), std::string::npos);
+
+  // The summary report marks that face's moment red, as the sheet and the
+  // verdict do, though it is within its capacity; the outside face's not.
+  reset_report_store();
+  dir_.write("kind1/Veskaro_Parameter_List.txt", "Unused,1,,,placeholder,\nM*SMin01,2,,,m,\nM*SMou01,3,,,m,\n");
+  int flag = -1;
+  readvaluelist(flag);
+  ASSERT_EQ(flag, 0);
+  vesint.html_mode = 1;
+  drawbendingdesign(k, Ftext<30>("Design"), Ftext<40>(), 0);
+  vesint.html_mode = 0;
+  EXPECT_EQ(ipsextender.red_flag(igsp("M*SMin01")), 1);
+  EXPECT_EQ(ipsextender.red_flag(igsp("M*SMou01")), 0);
+  reset_report_store();
 }
 
 TEST_F(Sheets, NoDesignSectionsGiveTheMessageAndTheHeaderOnly) {
