@@ -1,6 +1,7 @@
 // The loads of the default jobs' stored envelopes and of a symmetric unit's
 // vehicle cases, through veskaro-road run as a process: the railway's
-// Table G4 factored once, the least side pressure with the A160 axle, and
+// Table G4 factored once, the locomotive's and Table G4's loads on a box
+// as worked by hand, the least side pressure with the A160 axle, and
 // mirrored sections of a crown carrying the same shear.
 #include <gtest/gtest.h>
 
@@ -243,6 +244,85 @@ TEST_F(RoadLoads, NoLaneLoadOutsideAs15972IsSaid) {
   const std::string m16_given = said({" Value of lane load (kN/m) 1", " 6.0"});
   EXPECT_EQ(m16_given.find(m16), std::string::npos) << m16_given;
   EXPECT_NE(m16_given.find(s16), std::string::npos) << m16_given;
+}
+
+// The railway loads a deck carries, worked by hand for a box 3.0 m wide and
+// 2.4 m high under the 300LA locomotive (four 300 kN axles 1.7, 1.1 and
+// 1.7 m apart, two wheels 1.5 m apart, pads 0.25 m across by 0.6 m along)
+// on a unit 1.2 m long, spread by the pyramid rule (k = 1.2, d = k H):
+// - 0.3 m: a wheel's patch 0.25 + 0.36 = 0.61 m across, clear of the other
+//   rail's: 150 kN an axle on the unit; 0.6 + 0.36 = 0.96 m along, clear of
+//   the next axle's: 150 / 0.96 = 156.25 kN/m; the dynamic fraction
+//   (2 - 0.3) / 1.7 = 1.0, so 312.5 kN/m.  Table G4 (ultimate, single
+//   line) 224 kPa: 268.8 kN/m.
+// - 1.0 m: 1.45 m across, still clear: 300 x 1.2 / (2 x 1.45) = 124.138
+//   kN an axle; 1.8 m along, so the four patches make one of 4.5 + 1.8 =
+//   6.3 m: 78.818 kN/m, times 1 + 1 / 1.7: 125.181 kN/m.  Table G4 140 kPa:
+//   168 kN/m; in service 88 kPa: 105.6 kN/m (the locomotive the same, its
+//   spread factor 1.2 in both states).
+// - 2.5 m: 3.25 m across, the two wheels one patch 4.75 m wide: 300 x 1.2 /
+//   4.75 = 75.789 kN an axle; one patch 4.5 + 3.6 = 8.1 m long: 37.427
+//   kN/m, no dynamic fraction beyond 2 m.  Table G4 57 kPa: 68.4 kN/m; for
+//   a multi-line track 62 kPa: 74.4 kN/m.
+TEST_F(RoadLoads, RailwayLocomotiveAndTableG4LoadTheirHandIntensities) {
+  struct Case {
+    const char* fill;
+    const char* service;     // analysis flag
+    const char* rail_flag;   // 1 single line, 2 multi-line
+    const char* impact;      // the deck's impact comment
+    float wheels;            // kN/m of every locomotive card
+    float g4;                // kPa
+  };
+  const Case cases[] = {
+      {"0.3", " 0", " 1", "* Impact Factor 2.000", 312.5f, 224.0f},
+      {"1.0", " 0", " 1", "* Impact Factor 1.588", 125.181f, 140.0f},
+      {"1.0", " 1", " 1", "* Impact Factor 1.588", 125.181f, 88.0f},
+      {"2.5", " 0", " 1", "* Impact Factor 1.000", 37.427f, 57.0f},
+      {"2.5", " 0", " 2", "* Impact Factor 1.000", 37.427f, 62.0f},
+  };
+  setup("railway");
+  set_line(" \"  Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)\", ", "3");
+  set_line(" \"  Veskaro height (base-u/s) m\", ", "2.4");
+  set_line(" \"  Width  (inside of legs)   m\", ", "3.0");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fill) + " m, analysis flag" + c.service + ", rail flag" + c.rail_flag);
+    set_line(" \"  Depth of fill (m)          \", ", c.fill);
+    {
+      std::string text = slurp(work);
+      ASSERT_TRUE(vk::test::edit_work_file(text, " Analysis flag for AS1597 (0=Ultimate, 1=Service)", c.service, true));
+      ASSERT_TRUE(vk::test::edit_work_file(text, " Rail Flag - 0=no, 1=single line, 2=multiline", c.rail_flag, true));
+      std::ofstream(work, std::ios::binary) << text;
+    }
+    run({"--case", "7"});
+    // The cards of a loading: the intensities of its trapezoidal loads.
+    const std::string deck = slurp(dir / "VESKTEMP.ZEL");
+    const auto block = [&](const std::string& title) {
+      const std::size_t at = deck.find(title);
+      EXPECT_NE(at, std::string::npos) << title;
+      const std::size_t end = deck.find("LOADING", at + 8);
+      return at == std::string::npos ? std::string() : deck.substr(at, end - at);
+    };
+    const auto intensities = [](const std::string& text) {
+      std::vector<float> out;
+      std::istringstream in(text);
+      for (std::string l; std::getline(in, l);) {
+        std::istringstream f(l);
+        std::string member, force, y, shape;
+        float wa = 0, wb = 0;
+        if (f >> member >> force >> y >> shape >> wa >> wb && shape == "TRAPE") out.push_back(-wa), out.push_back(-wb);
+      }
+      return out;
+    };
+    const std::string loco = block("LOADING HLP Load            Positioned for Max F.E.M");
+    EXPECT_NE(loco.find(c.impact), std::string::npos) << loco;
+    const std::vector<float> wheels = intensities(loco);
+    ASSERT_FALSE(wheels.empty()) << loco;
+    for (float w : wheels) EXPECT_NEAR(w, c.wheels, 0.01f);
+    const std::string g4 = block("LOADING - Table G4          Positioned for Max F.E.M");
+    const std::vector<float> table = intensities(g4);
+    ASSERT_FALSE(table.empty()) << g4;
+    for (float w : table) EXPECT_NEAR(w, 1.2f * c.g4, 0.001f);
+  }
 }
 
 }  // namespace
