@@ -1,9 +1,11 @@
 #include "model/deck_loads.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -129,6 +131,15 @@ void horipres(const Profile11& profile, const Profile11& levels, float position,
   }
 }
 
+bool profile_bends(const Profile11& profile, const Profile11& levels, int i) {
+  const float above = levels(i - 1), below = levels(i + 1), z = levels(i);
+  if (above == below) return false;
+  const float chord = profile(i + 1) + (z - below) * (profile(i - 1) - profile(i + 1)) / (above - below);
+  float largest = 0.0f;
+  for (int k = 1; k <= 11; ++k) largest = std::max(largest, std::fabs(profile(k)));
+  return std::fabs(profile(i) - chord) > 1e-5f * largest;
+}
+
 void lodqvh(Deck& deck, int unit_type, int side, float factor, const Profile11& profile, const Profile11& levels) {
   deck.text("MEMBER LOADS");
   const auto& se = vesnum.side_end;
@@ -142,10 +153,28 @@ void lodqvh(Deck& deck, int unit_type, int side, float factor, const Profile11& 
       a = Ls - a;
       b = Ls - b;
     }
-    float pa = 0.0f, pb = 0.0f;
-    horipres(profile, levels, a, pa, factor);
-    horipres(profile, levels, b, pb, factor);
-    if (length - 0.001f > 0.001f) trapezoid_card(deck, j, -pa, -pb, 0.0f, member_end(j));
+    if (length - 0.001f <= 0.001f) continue;
+    // The member takes the profile as it is, not the chord between its
+    // ends: where the profile bends at a level within the member (the
+    // compaction peak, a surcharge falling off with depth), the member is
+    // loaded piece by piece between those levels, so that the load on a leg
+    // does not hang on how many nodes it has.
+    std::vector<float> at{a};
+    for (int i = 2; i <= 10; ++i) {
+      const float z = levels(i);
+      if (z <= std::min(a, b) + 0.001f || z >= std::max(a, b) - 0.001f) continue;
+      if (profile_bends(profile, levels, i)) at.push_back(z);
+    }
+    std::sort(at.begin() + 1, at.end(), [&](float p, float q) { return std::fabs(p - a) < std::fabs(q - a); });
+    at.push_back(b);
+    for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+      float p0 = 0.0f, p1 = 0.0f;
+      horipres(profile, levels, at[k], p0, factor);
+      horipres(profile, levels, at[k + 1], p1, factor);
+      const float start = k == 0 ? 0.0f : std::fabs(at[k] - a);
+      const float end = k + 2 == at.size() ? member_end(j) : std::fabs(at[k + 1] - a);
+      trapezoid_card(deck, j, -p0, -p1, start, end);
+    }
   }
 }
 

@@ -24,6 +24,9 @@ void prooflo(Deck& deck, int unit_type, int group);
 void dumpearth(Deck& deck, int unit_type, const Profile11& profile, const Profile11& levels);
 void lodqvh(Deck& deck, int unit_type, int side, float factor, const Profile11& profile, const Profile11& levels);
 void horipres(const Profile11& profile, const Profile11& levels, float position, float& result, float factor);
+// Whether the profile bends at its inner level i (2 to 10): its value there
+// off the straight line between the levels either side.
+bool profile_bends(const Profile11& profile, const Profile11& levels, int i);
 void dumpunitpres(Deck& deck, int unit_type, int segment, const Profile11& levels);
 void lodqvhip(Deck& deck, int unit_type, float pressure, const Profile11& levels, int segment);
 void horipreschip(int segment, const Profile11& levels, float a, float b, float& start, float& end, int& overlap);

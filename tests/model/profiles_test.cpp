@@ -405,5 +405,72 @@ TEST(Profiles, LegPressureAndUnitSegmentCards) {
   EXPECT_TRUE(internal.lines().empty());
 }
 
+// A leg takes its pressure profile as it is, whatever its nodes: a tent of
+// 10 kN/m2 peaking at one level and 0 a level either side (its levels a
+// tenth of the profile's height h apart) loads the leg with 0.5 x 0.2 h x
+// 10 = h kN/m (times the factor) whose centroid is the peak's height, on
+// 2 leg nodes as on 9.  The chord between a member's ends would miss the
+// peak on a long member and lose or smear the load.  The left leg of a box
+// (heights up from its foot) and the right leg of a crown (from its top
+// down) alike; a straight profile keeps one card a member.
+TEST(Profiles, LegPressureFollowsTheProfileWhateverTheLegNodes) {
+  struct Case {
+    void (*job)();
+    int side;
+    int peak;  // the level of the tent's peak
+  };
+  const Case cases[] = {{test::box_job, 1, 6}, {test::box_job, 1, 10}, {test::crown_job, 3, 6},
+                        {test::crown_job, 3, 9}};
+  for (const Case& c : cases) {
+    for (int nl : {2, 3, 5, 9}) {
+      SCOPED_TRACE("side " + std::to_string(c.side) + ", peak at level " + std::to_string(c.peak) + ", " +
+                   std::to_string(nl) + " leg nodes");
+      c.job();
+      vesint.nodes_legs = nl;
+      vesrel.critical_location.fill(0.0f);
+      ASSERT_TRUE(setnum(vesint.unit_type));
+      ASSERT_TRUE(setcam(vesint.unit_type));
+      Profile11 levels, tent;
+      postdepths(levels);
+      const float h = levels(1);
+      for (int i = 1; i <= 11; ++i) tent(i) = i == c.peak ? 10.0f : 0.0f;
+      Deck deck;
+      lodqvh(deck, vesint.unit_type, c.side, 1.2f, tent, levels);
+      double force = 0.0, moment = 0.0;  // about the foot
+      int cards = 0;
+      for (const std::string& line : deck.lines()) {
+        if (line.find("FORCE Y TRAPE") == std::string::npos) continue;
+        ++cards;
+        const int j = std::stoi(line.substr(1, 4));
+        const double wa = -std::stod(line.substr(20, 10)), wb = -std::stod(line.substr(31, 10));
+        const double a = std::stod(line.substr(42, 10)), b = std::stod(line.substr(53, 10));
+        const double ya = qvdatas.node_xy(2, j), yb = qvdatas.node_xy(2, j + 1);
+        const double length = std::fabs(yb - ya), dir = yb > ya ? 1.0 : -1.0;
+        ASSERT_LE(b, length + 1e-4) << line;
+        ASSERT_LT(a, b) << line;
+        const double f = 0.5 * (wa + wb) * (b - a);
+        const double centroid = a + (b - a) * (wa + 2.0 * wb) / (3.0 * (wa + wb) + 1e-30);
+        force += f;
+        moment += f * (ya + dir * centroid);
+      }
+      EXPECT_GE(cards, 1);
+      const double want = 1.2 * h;
+      EXPECT_NEAR(force, want, 2e-4 * want + 1e-3);
+      EXPECT_NEAR(moment, want * levels(c.peak), 2e-4 * want * h + 1e-3);
+    }
+  }
+  // A straight profile: one card for each member of the leg.
+  test::box_job();
+  vesrel.critical_location.fill(0.0f);
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  Profile11 levels, straight;
+  postdepths(levels);
+  for (int i = 1; i <= 11; ++i) straight(i) = 10.0f * static_cast<float>(i);
+  Deck deck;
+  lodqvh(deck, vesint.unit_type, 1, 1.0f, straight, levels);
+  EXPECT_EQ(static_cast<int>(deck.lines().size()), 1 + vesnum.side_end(2) - 1);
+}
+
 }  // namespace
 }  // namespace vk

@@ -252,11 +252,11 @@ TEST(ConcurrentShearTool, ExportShowsTheCapacityTheCheckAdopts) {
 // design sections at the slab's corner node 13 and at node 14 beside it.
 // The slab is pulled while the legs press.  From the engine's listing the
 // slab's axial force (compression positive) is -5.8722 kN under dead load,
-// -0.3210 under the unit top load (fill: x 0.3 x 20 x 1.2), +20.4300 under
+// -0.3210 under the unit top load (fill: x 0.3 x 20 x 1.2), +20.4747 under
 // the earth pressure in service, and at least -18.7412 over M1600's
 // positions and their mirror images:
-//   N = 1.2 x -5.8722 + 1.25 x 7.2 x -0.3210 + 0.8 x 20.4300
-//       + 1.8 x -18.7412 = -27.3258 kN.
+//   N = 1.2 x -5.8722 + 1.25 x 7.2 x -0.3210 + 0.8 x 20.4747
+//       + 1.8 x -18.7412 = -27.2900 kN.
 // At the corner the shear is the slab's, so the axial force is too; the
 // leg's (its compression, the slab's own end shear) is never taken there.
 TEST(ConcurrentShearTool, ASlabsCornerTakesTheSlabsAxialForce) {
@@ -284,7 +284,7 @@ TEST(ConcurrentShearTool, ASlabsCornerTakesTheSlabsAxialForce) {
   const Ran r = road({j.dir.string(), "--design"});
   ASSERT_EQ(r.status, 3) << r.out << r.err;
   const std::string report = slurp(j.dir / "Shear-Report.txt");
-  const double hand = 1.2 * -5.8722 + 1.25 * 7.2 * -0.3210 + 0.8 * 20.4300 + 1.8 * -18.7412;
+  const double hand = 1.2 * -5.8722 + 1.25 * 7.2 * -0.3210 + 0.8 * 20.4747 + 1.8 * -18.7412;
   for (int section : {13, 14}) {
     SCOPED_TRACE(section);
     const std::string b = section_block(report, section);

@@ -233,18 +233,18 @@ const std::string kRailwayNode11Shear =
     "for design)";
 
 // What it says of the top slab's fillet end, node 9, in service: the
-// service envelope 71 hogs -33.465 kNm there, on the slab's own 200 mm,
+// service envelope 71 hogs -33.410 kNm there, on the slab's own 200 mm,
 // against the 8 N12 of its sections (section 10 the first): As 8 x 110 /
 // 1.2 = 733.33 mm2/m, d 164, n 6.2548, k 0.210190, j 0.929937, z
-// 0.111840, so fs = 33.465 / 1.2 / 0.111840 = 249.4 MPa; bars 161.14 mm
+// 0.111840, so fs = 33.410 / 1.2 / 0.111840 = 248.9 MPa; bars 161.14 mm
 // apart, C1 36, C2 = sqrt(80.57^2 + 36^2) = 88.248 below C3 = 200 - k d =
-// 165.529, so w = 3.3 x 88.248 x 249.35 x 165.529 / (200000 x 129.529) =
-// 0.4640 mm.
+// 165.529, so w = 3.3 x 88.248 x 248.94 x 165.529 / (200000 x 129.529) =
+// 0.4632 mm.
 const std::string kRailwayNode9Service =
-    "the top slab's crack width on the outside face, 0.4640 mm at node 9 under -33.5 kNm, lies at no design section "
+    "the top slab's crack width on the outside face, 0.4632 mm at node 9 under -33.4 kNm, lies at no design section "
     "and is at or over the limit 0.2500 mm with the bars of section 10: the design is not shown to pass; add a "
     "design section at node 9 (Section > Select sections for design); and the top slab's steel stress on the "
-    "outside face, 249.4 MPa at node 9 under -33.5 kNm, lies at no design section and is at or over the limit 140.0 "
+    "outside face, 248.9 MPa at node 9 under -33.4 kNm, lies at no design section and is at or over the limit 140.0 "
     "MPa with the bars of section 10: the design is not shown to pass; add a design section at node 9 (Section > "
     "Select sections for design)";
 
@@ -320,13 +320,13 @@ TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   // x = Nu / (6 Vu) = 0.036410, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 0.96491,
   // vuc = 0.77709, capacity 0.7 x 0.77709 x 1200 x 164 = 107.1 kN).
   // The critical sections 10 and 14 fail shear on the same least
-  // compression: Mu 26.00 kNm of either sign (the lesser face, 8 N12 on
-  // each), Vu 220.70 kN, M / (0.7 V d) = 1.02632, Sm = 4 / 2.02632 =
-  // 1.97402, x = 0.019614, Fn = 0.98077, vuc = 1.04390 x 1.97402 x 0.71829
-  // / 0.98077 = 1.50919, capacity 0.7 x 1.50919 x 1200 x 164 = 207.9 kN.
+  // compression: Mu 25.91 kNm of either sign (the lesser face, 8 N12 on
+  // each), Vu 220.70 kN, M / (0.7 V d) = 1.02284, Sm = 4 / 2.02284 =
+  // 1.97742, x = 0.019614, Fn = 0.98077, vuc = 1.04390 x 1.97742 x 0.71829
+  // / 0.98077 = 1.51179, capacity 0.7 x 1.51179 x 1200 x 164 = 208.3 kN.
   for (int s : {10, 14})
     EXPECT_NE(r.out.find("veskaro-road: shear: section " + std::to_string(s) +
-                         " fails: V* 220.7 kN exceeds its capacity 207.9 kN\n"),
+                         " fails: V* 220.7 kN exceeds its capacity 208.3 kN\n"),
               std::string::npos)
         << r.out;
   EXPECT_NE(r.out.find("veskaro-road: 6 sections fail; " + kRailwayNode11Shear + "; and " + kRailwayNode9Service +
@@ -749,7 +749,7 @@ TEST(DesignFindingsTool, LegCoverMovesTheLegsCriticalLocationsAndLowersTheirCapa
   for (double& v : loc) in >> v;
   const double expected[6] = {1.611, 0.439, 0.489, 2.261, 0, 0};
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(loc[k], expected[k], 1e-5) << k + 1;
-  EXPECT_NE(r.out.find("veskaro-road: the left leg's largest sagging moment, +6.7 kNm at node 3, lies at no design "
+  EXPECT_NE(r.out.find("veskaro-road: the left leg's largest sagging moment, +6.6 kNm at node 3, lies at no design "
                        "section (largest checked +2.4 at section 2) and is covered by the 29.4 kNm its sections' "
                        "bars give there"),
             std::string::npos)
@@ -1464,17 +1464,18 @@ std::map<std::string, double> report_actions(const std::string& report) {
 }
 
 // A combined design (type 4) is at least as severe as each of its passes.
-// The highway crown under 0.6 m of fill with 6 N8 inside at section 10,
-// whose 19.8 kNm the internal unit's pass alone exceeds there (20.0 kNm;
-// the single unit 18.0, the external 13.3), and the combined design
-// fails it too; every moment and shear of its seven
+// The highway crown under 0.6 m of fill with 4 N10 inside at section 10,
+// whose 20.5 kNm (0.8 x 314 x 500 x 165 x (1 - 0.6 x 157000 / (1200 x 165
+// x 40))) the internal unit's pass alone exceeds there (21.8 kNm; the
+// single unit 19.8, the external 15.3), and the combined design fails it
+// too; every moment and shear of its seven
 // reports is at least each pass's.
 TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
   const Job j("highway");
   std::string job = with_value(j.work(), "Depth of fill (m)          ", "0.6");
   const std::string ten = "\n 10 8 12.0 8 12.0\n";
   ASSERT_NE(job.find(ten), std::string::npos);
-  job.replace(job.find(ten), ten.size(), "\n 10 8 12.0 6 8.0\n");
+  job.replace(job.find(ten), ten.size(), "\n 10 8 12.0 4 10.0\n");
   const std::string inside10 = "veskaro-road: bending: section 10 fails: inside face M* ";
   std::array<std::map<std::string, std::map<std::string, double>>, 4> actions;
   for (int type = 1; type <= 4; ++type) {

@@ -67,14 +67,14 @@ double hogging_at(const std::string& csv, int node) {
 // sections alone: 14 N12 on both faces of the legs, and on the slab 16 N12
 // inside and 6 N12 outside, since the slab's sections hog little (-7.7
 // kNm at the critical section 10).  Every section passes the crack width
-// and the reinforcement stress, but the fillet's end, node 9, hogs -17.23
+// and the reinforcement stress, but the fillet's end, node 9, hogs -17.20
 // kNm under the A160 service envelope.  By hand, 6 N12 (110 mm2 each)
 // over 1.2 m on the slab's own 200 mm with 30 mm cover: As 550 mm2/m, d
 // 164, n 6.2548, p 0.0033537, k 0.184919, j 0.938360, z 0.0846401, so fs
-// = 17.228 / 1.2 / 0.0846401 = 169.6 MPa over the 140 allowed; the bars
+// = 17.203 / 1.2 / 0.0846401 = 169.4 MPa over the 140 allowed; the bars
 // 225.6 mm apart, C2 = sqrt(112.8^2 + 36^2) = 118.405 below C3 = 200 - k d
-// = 169.673, so w = 3.3 x 118.405 x 169.62 x 169.673 / (200000 x 133.673)
-// = 0.4206 mm over 0.25.
+// = 169.673, so w = 3.3 x 118.405 x 169.38 x 169.673 / (200000 x 133.673)
+// = 0.4200 mm over 0.25.
 TEST(ServiceCoverTool, AFilletEndsHoggingOverTheStressAndCrackLimitsIsNamed) {
   const LabelledJob j("highway", {});
   std::vector<std::string> lines = vk::test::lines_of(j.work());
@@ -91,9 +91,9 @@ TEST(ServiceCoverTool, AFilletEndsHoggingOverTheStressAndCrackLimitsIsNamed) {
   const std::string width = "the top slab's crack width on the outside face, ";
   EXPECT_EQ(static_cast<int>(said(r.out, stress, " MPa at node ")), 9);
   EXPECT_EQ(static_cast<int>(said(r.out, stress, " with the bars of section ")), 10);
-  EXPECT_NEAR(said(r.out, stress, stress), 169.6, 0.05);
+  EXPECT_NEAR(said(r.out, stress, stress), 169.4, 0.05);
   EXPECT_NEAR(said(r.out, stress, " at or over the limit "), 140.0, 1e-9);
-  EXPECT_NEAR(said(r.out, width, width), 0.4206, 0.00005);
+  EXPECT_NEAR(said(r.out, width, width), 0.4200, 0.00005);
   EXPECT_NEAR(said(r.out, width, " at or over the limit "), 0.25, 1e-9);
   EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
   // The moment is the service envelope's: the least of envelopes 71-75
@@ -105,10 +105,10 @@ TEST(ServiceCoverTool, AFilletEndsHoggingOverTheStressAndCrackLimitsIsNamed) {
     least = std::min(least, hogging_at(slurp(j.dir / "jobs" / "report.csv"), 9));
   }
   EXPECT_NEAR(moment, least, 0.05);
-  EXPECT_NEAR(least, -17.228, 0.001);
+  EXPECT_NEAR(least, -17.203, 0.001);
   // The reports say it too.
   const std::string reo = slurp(j.dir / "Reo-Stress-Report.txt");
-  EXPECT_NE(reo.find(" The top slab's steel stress on the outside face, 169.6 MPa at node 9"), std::string::npos)
+  EXPECT_NE(reo.find(" The top slab's steel stress on the outside face, 169.4 MPa at node 9"), std::string::npos)
       << reo.substr(reo.size() > 600 ? reo.size() - 600 : 0);
 
   // With 10 N12 outside on the slab node 9 is within both limits (by hand
@@ -204,7 +204,7 @@ TEST(ServiceCoverTool, CrackControlStressAtAFilletEndIsHeldToTheLimitOfTheBarsPu
 // j 0.924662, z 0.094254), M1600 without its surcharge hogs more than any
 // vehicle with it, and the check's stress is that moment's by hand:
 // |M| / 1.2 / 0.094254 (21.075 kNm: 186.3 MPa, where the surcharged
-// envelopes alone gave 19.470 kNm and 172.1 MPa, and the fatigue envelope,
+// envelopes alone gave 19.482 kNm and 172.2 MPa, and the fatigue envelope,
 // A160 alone, 20.019 kNm and 177.0 MPa).
 TEST(ServiceCoverTool, TheReinforcementStressTakesEveryVehicleWithoutItsSurcharge) {
   const LabelledJob j("highway", {});
@@ -221,7 +221,7 @@ TEST(ServiceCoverTool, TheReinforcementStressTakesEveryVehicleWithoutItsSurcharg
   double with = 0, without = 0;
   for (int p : {1, 2, 3, 4, 5}) with = std::min(with, hogging_4(p));
   for (int p : {8, 9, 10, 11, 12}) without = std::min(without, hogging_4(p));
-  EXPECT_NEAR(with, -19.470, 0.001);
+  EXPECT_NEAR(with, -19.482, 0.001);
   EXPECT_NEAR(without, -21.075, 0.001);
   EXPECT_NEAR(hogging_4(8), without, 1e-9);  // M1600
   EXPECT_LT(without, hogging_4(7));          // below the fatigue envelope's A160 alone
@@ -279,21 +279,21 @@ TEST(ServiceCoverTool, ASmallerMomentOnTheWeakerBarsBesideItIsNamed) {
 // A crown whose fillets are long and shallow (30 mm high, 600 mm wide, 11
 // nodes along the slab, under 0.8 m of fill): the slab's node at the leg's
 // face, node 8, stands on 200 + 30 = 230 mm, only 30 mm more than the
-// slab's own, but hogs -45.33 kNm under the envelope of envelopes, where
+// slab's own, but hogs -45.26 kNm under the envelope of envelopes, where
 // the slab's sections (10, 0.12 m past the fillet's end, the midspan 14
 // and 18) only sag.  With the slab's outside bars 5 N12 (the fewest crack
 // control's spacing and area allow) and 14 N16 on both faces of the legs,
 // every section passes every check, and the run before this rule said
 // "all sections pass".  By hand at node 8, d = 230 - 30 - 6 = 194 mm:
 // phi Mu = 0.8 x 550 x 500 x 194 x (1 - 0.6 x 275000 / (1200 x 194 x 40))
-// = 41.92 kNm, under the 45.33; and under the least service moment of the
-// reinforcement stress check's envelopes, -27.3612 kNm (envelope 1),
+// = 41.92 kNm, under the 45.26; and under the least service moment of the
+// reinforcement stress check's envelopes, -27.3337 kNm (envelope 1),
 // As 5 x 110 / 1.2 = 458.333 mm2/m, p 0.00236254, n 6.2548, k 0.157771,
-// j 0.947410, j d 0.183798 m: fs = 27.3612 / 1.2 / (458.333e-6 x
-// 0.183798) = 270.7 MPa, over the 140 allowed.  The bending check's
+// j 0.947410, j d 0.183798 m: fs = 27.3337 / 1.2 / (458.333e-6 x
+// 0.183798) = 270.4 MPa, over the 140 allowed.  The bending check's
 // automatic bars then give sections 10 and 18 (whose bars reach nodes 8
 // and 20) 6 N12 outside: 0.8 x 660 x 500 x 194 x (1 - 0.6 x 330000 /
-// (1200 x 194 x 40)) = 50.13 kNm over the 45.33.
+// (1200 x 194 x 40)) = 50.13 kNm over the 45.26.
 TEST(ServiceCoverTool, ANodeWithinALongShallowFilletIsCheckedOnItsOwnDepth) {
   const LabelledJob j("highway", {{"Height of fillet", "30.0"},
                                   {"Width of fillet", "600.0"},
@@ -324,14 +324,14 @@ TEST(ServiceCoverTool, ANodeWithinALongShallowFilletIsCheckedOnItsOwnDepth) {
   const std::string stress = "the top slab's steel stress on the outside face, ";
   EXPECT_EQ(static_cast<int>(said(r.out, stress, " MPa at node ")), 8);
   EXPECT_EQ(static_cast<int>(said(r.out, stress, " with the bars of section ")), 10);
-  EXPECT_NEAR(said(r.out, stress, stress), 270.7, 1e-9);
+  EXPECT_NEAR(said(r.out, stress, stress), 270.4, 1e-9);
   const std::string bending = slurp(j.dir / "Bending-Report.txt");
   EXPECT_NE(bending.find(" The top slab's largest hogging moment, -45.3 kNm at node 8, lies at no design section"),
             std::string::npos);
   ASSERT_EQ(j.run({"--case", "15", "--envelope", "all"}).status, 0);
-  EXPECT_NEAR(hogging_at(slurp(j.dir / "jobs" / "report.csv"), 8), -45.3277, 0.001);
+  EXPECT_NEAR(hogging_at(slurp(j.dir / "jobs" / "report.csv"), 8), -45.2612, 0.001);
   ASSERT_EQ(j.run({"--case", "16", "--envelope", "1"}).status, 0);
-  EXPECT_NEAR(hogging_at(slurp(j.dir / "jobs" / "report.csv"), 8), -27.3612, 0.001);
+  EXPECT_NEAR(hogging_at(slurp(j.dir / "jobs" / "report.csv"), 8), -27.3337, 0.001);
 
   const Ran bars = j.run({"--auto-bars", "bending"});
   EXPECT_NE(bars.out.find("(Number 0f Design Sections): 10 5 12.0 16 16.0 -> 10 6 12.0 16 16.0"), std::string::npos)
