@@ -13,6 +13,7 @@
 #include "records/lstpos.hpp"
 #include "records/qvdatas.hpp"
 #include "records/vesnum.hpp"
+#include "shell/label_board.hpp"
 #include "shell/sheet_texts.hpp"
 
 namespace vk::pictures {
@@ -35,6 +36,20 @@ void placnint(std::string_view label, float value, float x, int line) {
 }
 
 std::string first80(const Ftext<255>& t) { return std::string(shown_job_path(t.view()).substr(0, 80)); }
+
+// The multiple fill depths' line, the longest of the column: from the
+// short list's place near the right edge it ran past the drawing area of
+// a 1024 x 768 screen, which drew it without its last characters ("0.600
+// => 1.400 / 0.4" for a step of 0.400, "/ 0.2" for one of 0.250).  It
+// starts as far left of the column as it must to end within the page as
+// the smallest screen measures it, so every value is whole on every
+// screen.
+void place_fill_range(float x0) {
+  const std::string text =
+      three_values("Fill depth (m) = ", veslop.fill_lowest, veslop.fill_highest, veslop.fill_increment);
+  const float width = text_pixels(text, sheet_text_points) * kDrawingPageWidth / kLabelAreaWidth;
+  placetext(text, std::min(x0, kDrawingPageWidth - width), 3);
+}
 
 void dimension_block(float x0) {
   const Vesrel& r = vesrel;
@@ -63,7 +78,7 @@ void dimension_block(float x0) {
     placnint("Leg haunch width (mm) = ", r.haunch_width, x0, 24);
   }
   if (veslop.multifill_flag != 0) {
-    placrea33("Fill depth (m) = ", veslop.fill_lowest, veslop.fill_highest, veslop.fill_increment, x0, 3);
+    place_fill_range(x0);
   } else {
     placrea3("Fill depth (m) = ", r.fill_depth, x0, 3);
   }

@@ -93,6 +93,24 @@ float label_text_pixels(std::string_view text, int points) {
   return w;
 }
 
+float text_pixels(std::string_view text, int points) {
+  // Liberation Sans's advances of the characters 32 (blank) to 126 (~).
+  static constexpr float kAdvances[95] = {
+      569,  569,  727,  1139, 1139, 1821, 1366, 391,  682,  682,  797,  1196, 569,  682,  569,  569,
+      1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 569,  569,  1196, 1196, 1196, 1139,
+      2079, 1366, 1366, 1479, 1479, 1366, 1251, 1593, 1479, 569,  1024, 1366, 1139, 1706, 1479, 1593,
+      1366, 1593, 1479, 1366, 1251, 1479, 1366, 1933, 1366, 1366, 1251, 569,  569,  569,  961,  1139,
+      682,  1139, 1139, 1024, 1139, 1139, 569,  1139, 1139, 455,  455,  1024, 455,  1706, 1139, 1139,
+      1139, 1139, 682,  1024, 569,  1139, 1024, 1479, 1024, 1024, 1024, 684,  532,  684,  1196};
+  const float em = em_pixels(points);
+  float w = 0.0f;
+  for (char c : text) {
+    const int k = static_cast<unsigned char>(c) - 32;
+    w += std::ceil((k >= 0 && k < 95 ? kAdvances[k] : kWidest) * em / kEm);
+  }
+  return w;
+}
+
 float label_cell_pixels(int points) {
   const float em = em_pixels(points);
   return std::ceil(kAscent * em / kEm) + std::ceil(kDescent * em / kEm);

@@ -39,6 +39,11 @@ struct PageBox {
 // screen at 96 pixels to the inch, in a font of `points`.
 float label_text_pixels(std::string_view text, int points);
 float label_cell_pixels(int points);
+// Any text's advance, measured as above with the advance of each of its
+// characters (printable ASCII; the widest for any other), for a text that
+// must end within the page where the widest-letter bound of a label would
+// move it further than it needs.
+float text_pixels(std::string_view text, int points);
 
 // The box of a text drawn by plottext at (x, y) (its top-left corner) in
 // points, horizontal (angle 0) or running upward (angle 90).

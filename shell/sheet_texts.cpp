@@ -10,7 +10,7 @@
 namespace vk {
 namespace {
 
-constexpr int kPoints = 10;
+constexpr int kPoints = sheet_text_points;
 
 void text_at(std::string_view text, float x, float y, int pen) {
   plottext(text, static_cast<int>(text.size()), x, y, 0.0f, kPoints, pen);

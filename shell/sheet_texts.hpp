@@ -13,6 +13,10 @@
 
 namespace vk {
 
+// The size of every sheet text, in points, and the drawing page's width.
+inline constexpr int sheet_text_points = 10;
+inline constexpr float kDrawingPageWidth = 10.5f;
+
 // The y of sheet line L.
 float text_line_y(int line);
 

@@ -97,7 +97,18 @@ TEST_F(DataSheet, DimensionRowsByUnit) {
   expect("Dropin panel (mm) = 150", 8.3f, 18);
   expect("Leg haunch height (mm) = 100", 8.3f, 23);
   expect("Leg haunch width (mm) = 0", 8.3f, 24);
-  expect("Fill depth (m) = 1.000 => 5.000 / 0.500", 8.3f, 3);
+  // The range is wider than the column leaves room for on a 1024-pixel
+  // window: measured at 10 points (an em of 13.33 pixels, each advance
+  // rounded up: "Fill depth (m) = " 100 pixels, each number 36, " => " 24,
+  // " / " 12) it is 244 pixels of the 1000 across the page's 10.5, so it
+  // starts where it ends at the page's edge.
+  expect("Fill depth (m) = 1.000 => 5.000 / 0.500", 10.5f - 244 * 10.5f / 1000, 3);
+  // The full sheet's column, further left, holds it at its own place.
+  ui.drawing.clear();
+  drawdata(1);
+  expect("Fill depth (m) = 1.000 => 5.000 / 0.500", 6.0f, 3);
+  ui.drawing.clear();
+  drawdata(0);
 
   ui.drawing.clear();
   vesint.alternate_unit = 1;  // a crown on a base slab keeps the crown's labels

@@ -4,6 +4,7 @@
 // "Print all data on screen" read back from its PDF.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -39,6 +40,41 @@ TEST_F(Pictures, MainScreenOfTheDefaultJob) {
     EXPECT_TRUE(drew(text)) << text;
   EXPECT_FALSE(drew("Project : "));  // the short sheet
   EXPECT_TRUE(matches_golden(dir.path() / "main.png", "main_screen.png"));
+}
+
+// A multiple-fill job's depths on the short sheet, whose column stands
+// near the right edge: on the smallest screen (1024 x 768) and a larger
+// one the line is drawn whole (it lost its last two characters on the
+// smaller, reading "/ 0.2" for a step of 0.250) and ends within the
+// window.
+TEST_F(Pictures, MultipleFillDepthsWholeOnEveryScreen) {
+  std::string job = dir.read("veskaro.dat");
+  const std::string single = "\n 0 0.0 0.0 0.0\n";
+  ASSERT_NE(job.find(single), std::string::npos);
+  job.replace(job.find(single), single.size(), "\n 1 0.5 2.5 0.25\n");
+  dir.write("veskaro.dat", job);
+  dir.write("script.txt", "click_item 1029\nmenu 16385\n");
+  const std::string text = "Fill depth (m) = 0.500 => 2.500 / 0.250";
+  for (const int width : {1024, 1280}) {
+    const std::string screen = std::to_string(width) + (width == 1024 ? "x768" : "x1024");
+    const Ran r = run_process({VK_VESKARO_BIN}, dir.path(),
+                              {"TESSEL_BACKEND=headless", "TESSEL_SCRIPT=script.txt", "TESSEL_CALL_LOG=calls.log",
+                               "TESSEL_SCREEN=" + screen, "TESSEL_CLOCK", "TESSEL_PRINT_DIR", "DISPLAY"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    calls = dir.read("calls.log");
+    // ExtTextOut X Y [left top right bottom] "text": the text's whole
+    // extent from its start.
+    const std::size_t at = calls.find("\"" + text + "\"");
+    ASSERT_NE(at, std::string::npos) << screen;
+    const std::size_t line = calls.rfind('\n', at) + 1;
+    int x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(calls.c_str() + line, "ExtTextOut %d %d [%d %d %d %d]", &x, &y, &left, &top, &right, &bottom),
+              6)
+        << calls.substr(line, at - line);
+    EXPECT_LE(right, width) << screen;
+    // Still in the column's part of the window, right of the unit.
+    EXPECT_GT(x, width * 7 / 10) << screen;
+  }
 }
 
 // Drafting: the sheet, the option panel with its two buttons, Close, and

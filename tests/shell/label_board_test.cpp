@@ -28,6 +28,23 @@ TEST(LabelBoard, BoxesMeasuredWithTheFontsAdvances) {
   EXPECT_FLOAT_EQ(up.y1, 3.0f + 29 * kUp);
 }
 
+// Any text measured with each character's own advance: at 10 points an
+// em of 13.33 pixels, "F" 1251/2048 em (8.15, 9 pixels), "i" and "l"
+// 455/2048 (2.96, 3), a digit 7.41 (8), "." 3.70 (4), "/" as "." and "="
+// 1196/2048 (7.79, 8); a character outside printable ASCII as the widest
+// (2079/2048: 13.53, 14), as a label measures every letter.
+TEST(LabelBoard, TextsMeasuredWithEachCharactersAdvance) {
+  EXPECT_EQ(text_pixels("Fill", 10), 9 + 3 + 3 + 3);
+  EXPECT_EQ(text_pixels("0.400", 10), 8 + 4 + 8 + 8 + 8);
+  EXPECT_EQ(text_pixels("/ =", 10), 4 + 4 + 8);
+  EXPECT_EQ(text_pixels("(m)", 10), 5 + 12 + 5);  // "(" 682: 4.44; "m" 1706: 11.11
+  EXPECT_EQ(text_pixels("\x01", 10), 14);
+  EXPECT_EQ(text_pixels("", 10), 0);
+  // The digits and points measure as a label's do.
+  EXPECT_EQ(text_pixels("-17.3", 9), label_text_pixels("-17.3", 9));
+  EXPECT_LT(text_pixels("Fill", 10), label_text_pixels("Fill", 10));
+}
+
 // A leg along x = 3: a label to its left starts 0.06 clear of its point
 // (right edge at 2.94), centred on it; a line across that place moves it
 // outward until clear, a line along the whole reach moves it along the
