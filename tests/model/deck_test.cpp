@@ -392,30 +392,31 @@ TEST_F(DeckCards, TestLoadsLandOnTheMemberThatHoldsThem) {
 // distance from the left leg's outer face, tk/2 = 0.1 m outside the slab's
 // first node, and the legs' heights above the base, the right leg's side
 // running down from the slab at H = 1.2 m (not from H + t/2).  Legs at
-// 0.4 m steps, slab nodes 0.4 m apart but node 6 on the midspan (1.0 m).
-// A width at the top of the leg kept from a crown (300 mm) moves nothing.
+// 0.4 m steps but for nodes 2 and 11 on the legs' mid-height (0.6 m), slab
+// nodes 0.4 m apart but node 6 on the midspan (1.0 m).  A width at the top
+// of the leg kept from a crown (300 mm) moves nothing.
 TEST_F(DeckCards, PinJointedBoxTestLoadsLandWhereTheyAreAsked) {
   test::pin_job();
   vesrel.leg_thickness_top = 300.0f;
   vesrel.critical_location.fill(0.0f);
   vesrel.suppress_critical = 1;
   vesint.test_group_count(1) = 3;
-  // Left leg 0.5 m above the base: member 2 (0.4 to 0.8) at 0.1.
+  // Left leg 0.5 m above the base: member 1 (0 to 0.6) at 0.5.
   vesrel.test_group_force(1, 1) = 10.0f;
   vesrel.test_group_distance(1, 1) = 0.5f;
   // Slab 0.7 m from the left leg's outer face: 0.6 m from its centre line,
   // member 5 (0.4 to 1.0) at 0.2.
   vesrel.test_group_force(4, 1) = 20.0f;
   vesrel.test_group_distance(4, 1) = 0.7f;
-  // Right leg 0.5 m above the base: 0.7 m down from its top, member 10
-  // (0.4 to 0.8 down the side) at 0.3.
+  // Right leg 0.5 m above the base: 0.7 m down from its top, member 11
+  // (0.6 to 1.2 down the side) at 0.1.
   vesrel.test_group_force(7, 1) = 30.0f;
   vesrel.test_group_distance(7, 1) = 0.5f;
   const auto group = loading(build_deck(), " LOADING 15 Test Loads 1");
   const std::vector<std::string> expected = {" MEMBER LOADS GLOBAL", " MEMBER LOADS",
-                                             "    2 FORCE Y CONCE   -10.0000     0.1000 ",
+                                             "    1 FORCE Y CONCE   -10.0000     0.5000 ",
                                              "    5 FORCE Y CONCE   -20.0000     0.2000 ",
-                                             "   10 FORCE Y CONCE   -30.0000     0.3000 "};
+                                             "   11 FORCE Y CONCE   -30.0000     0.1000 "};
   EXPECT_EQ(group, expected);
 }
 
