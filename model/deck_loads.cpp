@@ -107,8 +107,17 @@ void lodqvc(Deck& deck, int side, float load, float position, float factor, int 
 
 void prooflo(Deck& deck, int unit_type, int group) {
   if (vesint.test_group_count(group) == 0) return;
-  const float tl = vesrel.leg_thickness_top / 1000.0f;
-  const float top = vesrel.height + vesrel.top_slab_thickness / 1000.0f / 2.0f;
+  // The slab's distances are given from the left leg's outer face, the
+  // legs' as heights above the base.  A box's and a pin-jointed box's legs
+  // are the leg's thickness throughout (the width at the top of the leg is
+  // none of theirs, and one kept from another unit moved the loads along
+  // the slab), and a pin-jointed box's slab rests on the legs' tops at the
+  // height H, where its right leg's side starts.
+  const UnitType type = unit_type_of(std::abs(unit_type));
+  const bool walls = type == UnitType::box || type == UnitType::pin_jointed_box;
+  const float tl = (walls ? vesrel.leg_thickness : vesrel.leg_thickness_top) / 1000.0f;
+  const float top = type == UnitType::pin_jointed_box ? vesrel.height
+                                                       : vesrel.height + vesrel.top_slab_thickness / 1000.0f / 2.0f;
   for (int j = 1; j <= 9; ++j) {
     const float force = vesrel.test_group_force(j, group);
     const float dist = vesrel.test_group_distance(j, group);

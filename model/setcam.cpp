@@ -377,9 +377,19 @@ void place_midspan(SideKind kind, const std::vector<Located>& before, std::vecto
   const float mid = 0.5f * (l.at.front() + l.at.back());
   for (const float at : l.at)
     if (std::fabs(at - mid) < least) return;
-  // Numbered along the rising coordinate on the slab, against it on the base.
-  const bool first_low = s.sign > 0.0f;
-  const Pick r = pick(l, mid, first_low, false);
+  // Numbered along the rising coordinate on the slab, against it on the
+  // base; both legs take the same height, the lower of two (as the left
+  // leg is numbered).
+  const bool first_low = !s.along_x || s.sign > 0.0f;
+  Pick r = pick(l, mid, first_low, false);
+  // The legs' nodes stand at heights worked up one leg and down the other,
+  // which may differ in the last bit: two nodes as near as a millimetre
+  // are a tie there, and both legs move the lower, so that they stay
+  // mirror images.
+  if (!s.along_x && r.why == Pick::placed && r.move && r.index == r.hi && r.lo >= 0 &&
+      l.fixed[static_cast<std::size_t>(r.lo)] == 0 && l.taken[static_cast<std::size_t>(r.lo)] == 0 &&
+      (l.at[static_cast<std::size_t>(r.hi)] - mid) - (mid - l.at[static_cast<std::size_t>(r.lo)]) < least)
+    r.index = r.lo;
   if (r.why == Pick::placed) {
     const int node = s.node[static_cast<std::size_t>(r.index)];
     vesnum.side_dist(node) += s.sign * (mid - coord(node));
@@ -394,7 +404,8 @@ void place_midspan(SideKind kind, const std::vector<Located>& before, std::vecto
   const float span = l.at.back() - l.at.front();
   const float off = std::min(mid - l.at[static_cast<std::size_t>(r.lo)], l.at[static_cast<std::size_t>(r.hi)] - mid);
   if (span > 0.0f && 12.0f * (off / span) * (off / span) <= 0.01f) return;
-  const int key = kind == SideKind::slab ? -1 : -2;
+  // Both legs are said once, as their critical locations are.
+  const int key = kind == SideKind::slab ? -1 : kind == SideKind::base ? -2 : -3;
   if (std::find(said.begin(), said.end(), key) != said.end()) return;
   said.push_back(key);
   const std::string side = s.name;
@@ -402,7 +413,8 @@ void place_midspan(SideKind kind, const std::vector<Located>& before, std::vecto
     return "node " + std::to_string(s.node[static_cast<std::size_t>(k)]) + " at " +
            metres(l.at[static_cast<std::size_t>(k)]) + " m";
   };
-  std::string why = "the " + side + "'s midspan, " + metres(mid) + " m, has no node: it lies between the " + side +
+  const std::string middle = s.along_x ? "midspan" : "mid-height";
+  std::string why = "the " + side + "'s " + middle + ", " + metres(mid) + " m, has no node: it lies between the " + side +
                     "'s " + node_at(r.lo) + " and " + node_at(r.hi) +
                     ", neither of which can move onto it (a fillet's, haunch's or wall's end, or a node on a "
                     "critical location), and its sagging moment is read at them";
@@ -551,6 +563,16 @@ bool setcam(int& unit_type) {
   std::erase_if(legs, [](const Located& l) { return !(l.position > 0.0f); });
   place_on_side(SideKind::left_leg, legs, said);
   place_on_side(SideKind::right_leg, legs, said);
+  // A pin-jointed box's legs are pinned at their feet and at the slab, each
+  // a simple span under the earth's pressure: its sagging peaks near the
+  // mid-height, which an even count of leg nodes leaves without a node
+  // (4 nodes: none between the critical locations an effective depth from
+  // either end, and the leg's largest moment read a third of its size).
+  // The free node next to it moves onto it as onto a slab's midspan.
+  if (t == UnitType::pin_jointed_box) {
+    place_midspan(SideKind::left_leg, legs, said);
+    place_midspan(SideKind::right_leg, legs, said);
+  }
   return true;
 }
 

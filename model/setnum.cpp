@@ -279,9 +279,15 @@ bool setnum(int& unit_type) {
     d(K(18)) = W + tk / 2.0f - fw;
     d(K(19)) = W + tk / 2.0f;
   } else {
+    // The slab spans between the legs' centre lines, W + tk apart, as its
+    // nodes stand (setcam) and its members are loaded: the span the vehicle
+    // search works on.  The width at the top of the leg is no dimension of
+    // this unit (its dialog hides it), and one kept from another unit had
+    // put the search on a span the slab has not (a 250 mm top on 175 mm
+    // legs: T44's loads 4.8 % low).
     d(1) = 0.0f;
     d(K(1)) = H;
-    d(K(6)) = W + tl;
+    d(K(6)) = W + tk;
     d(K(11)) = H;
   }
 

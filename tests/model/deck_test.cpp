@@ -22,6 +22,7 @@
 #include "model/setnum.hpp"
 #include "model/setpro.hpp"
 #include "model/setzelk.hpp"
+#include "records/getpre.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -333,6 +334,24 @@ TEST_F(DeckCards, PinJointedBoxReleasesTheSlabAndRestrainsSway) {
   EXPECT_EQ(*(rel + 2), "    9 START MOMENT Z");
 }
 
+// A pin-jointed box's slab spans between its legs' centre lines, W + tk =
+// 1.8 + 0.2 = 2.0 m, where its nodes stand; the width at the top of the
+// leg is none of its dimensions (its dialog hides it), and a value kept
+// from another unit changes nothing: neither the span the vehicles are
+// searched on nor any card of the deck.
+TEST_F(DeckCards, PinJointedBoxSlabSpansBetweenTheLegsWhateverTheHiddenLegTop) {
+  test::pin_job();
+  const auto own = build_deck();
+  EXPECT_NEAR(getpre.slab_span, 2.0f, 1e-6f);
+  EXPECT_NEAR(test::node_x(vesnum.side_end(3)), 2.0f, 1e-6f);
+  test::pin_job();
+  vesrel.leg_thickness_top = 300.0f;  // kept from a crown with thicker leg tops
+  const auto kept = build_deck();
+  EXPECT_NEAR(getpre.slab_span, 2.0f, 1e-6f);
+  ASSERT_EQ(kept.size(), own.size());
+  for (std::size_t i = 0; i < own.size(); ++i) EXPECT_EQ(kept[i], own[i]) << "line " << i + 1;
+}
+
 TEST_F(DeckCards, UnitsOnABaseReleaseTheirLooseSlab) {
   for (int alternate : {0, 1}) {
     test::u_job(alternate);
@@ -366,6 +385,38 @@ TEST_F(DeckCards, TestLoadsLandOnTheMemberThatHoldsThem) {
   const std::vector<std::string> expected = {" MEMBER LOADS GLOBAL", " MEMBER LOADS",
                                              "    2 FORCE Y CONCE   -10.0000     0.2375 ",
                                              "    8 FORCE Y CONCE   -20.0000     0.0000 "};
+  EXPECT_EQ(group, expected);
+}
+
+// A pin-jointed box's test loads land where they are asked: the slab's
+// distance from the left leg's outer face, tk/2 = 0.1 m outside the slab's
+// first node, and the legs' heights above the base, the right leg's side
+// running down from the slab at H = 1.2 m (not from H + t/2).  Legs at
+// 0.4 m steps but for nodes 2 and 11 on the legs' mid-height (0.6 m), slab
+// nodes 0.4 m apart but node 6 on the midspan (1.0 m).  A width at the top
+// of the leg kept from a crown (300 mm) moves nothing.
+TEST_F(DeckCards, PinJointedBoxTestLoadsLandWhereTheyAreAsked) {
+  test::pin_job();
+  vesrel.leg_thickness_top = 300.0f;
+  vesrel.critical_location.fill(0.0f);
+  vesrel.suppress_critical = 1;
+  vesint.test_group_count(1) = 3;
+  // Left leg 0.5 m above the base: member 1 (0 to 0.6) at 0.5.
+  vesrel.test_group_force(1, 1) = 10.0f;
+  vesrel.test_group_distance(1, 1) = 0.5f;
+  // Slab 0.7 m from the left leg's outer face: 0.6 m from its centre line,
+  // member 5 (0.4 to 1.0) at 0.2.
+  vesrel.test_group_force(4, 1) = 20.0f;
+  vesrel.test_group_distance(4, 1) = 0.7f;
+  // Right leg 0.5 m above the base: 0.7 m down from its top, member 11
+  // (0.6 to 1.2 down the side) at 0.1.
+  vesrel.test_group_force(7, 1) = 30.0f;
+  vesrel.test_group_distance(7, 1) = 0.5f;
+  const auto group = loading(build_deck(), " LOADING 15 Test Loads 1");
+  const std::vector<std::string> expected = {" MEMBER LOADS GLOBAL", " MEMBER LOADS",
+                                             "    1 FORCE Y CONCE   -10.0000     0.5000 ",
+                                             "    5 FORCE Y CONCE   -20.0000     0.2000 ",
+                                             "   11 FORCE Y CONCE   -30.0000     0.1000 "};
   EXPECT_EQ(group, expected);
 }
 

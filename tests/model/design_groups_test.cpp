@@ -213,7 +213,14 @@ TEST(DesignGroups, AnEvenCountPutsTheFirstOfTheTwoMiddleNodesAtTheMidspan) {
       {"box", test::box_job, false, 7, 8},
       {"box's base", test::box_job, true, 17, 18},
       {"U with a drop-on slab", [] { test::u_job(0); }, false, 3, 4},
-      {"pin-jointed box", test::pin_job, false, 1, 6},
+      // Legs of 5 nodes, one at their mid-height (4 leave none there, which
+      // is said).
+      {"pin-jointed box",
+       [] {
+         test::pin_job();
+         vesint.nodes_legs = 5;
+       },
+       false, 1, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);

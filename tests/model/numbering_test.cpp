@@ -199,11 +199,17 @@ TEST(Numbering, PinJointedBoxOnItsGrid) {
   EXPECT_EQ(qvdatas.result_node_count, 13);
   // Legs at H/(nl - 1) = 0.4, slab at (W + tk)/(ns - 1) = 0.4, but for the
   // midspan: the even count puts no node there, and of the two nodes 0.2 m
-  // either side the first, node 6, moves onto it.
+  // either side the first, node 6, moves onto it.  The legs, each a simple
+  // span between its pins, likewise: the lower of the two nodes either side
+  // of their mid-height, 0.6 m, moves onto it (node 2, and node 11 on the
+  // right leg).
   for (int i = 1; i <= 4; ++i) {
     EXPECT_NEAR(node_x(i), 0.0f, 1e-6);
-    EXPECT_NEAR(node_y(i), 0.4f * static_cast<float>(i - 1), 1e-5);
+    EXPECT_NEAR(node_y(i), i == 2 ? 0.6f : 0.4f * static_cast<float>(i - 1), 1e-5);
   }
+  EXPECT_NEAR(node_y(10), 0.8f, 1e-5);
+  EXPECT_NEAR(node_y(11), 0.6f, 1e-5);
+  EXPECT_NEAR(node_x(11), 2.0f, 1e-5);
   for (int j = 1; j <= 5; ++j) {
     EXPECT_NEAR(node_x(4 + j), j == 2 ? 1.0f : 0.4f * static_cast<float>(j), 1e-5);
     EXPECT_NEAR(node_y(4 + j), 1.2f, 1e-6);
@@ -378,7 +384,8 @@ TEST(Numbering, PositionTakenByTheFreeNodeNextToIt) {
 // (1.2 m, 4 nodes every 0.4 m) take heights of 0.7 and 0.9 m, the first on
 // the node at 0.4 m, the second on the node at 0.8 m, rather than the first
 // taking the node at 0.8 m and leaving the second without one; both legs
-// alike, nothing said.
+// alike.  The legs' mid-height, 0.6 m, is then left without a node, 0.1 m
+// from the nearest: said once for both legs.
 TEST(Numbering, TwoLocationsShareTheFreeNodesBetweenThem) {
   test::ScriptedUi ui;
   test::pin_job();
@@ -395,7 +402,11 @@ TEST(Numbering, TwoLocationsShareTheFreeNodesBetweenThem) {
   EXPECT_NEAR(node_y(se(4) - 1), 0.7f, 1e-5);
   EXPECT_NEAR(node_y(se(4) - 2), 0.9f, 1e-5);
   for (int i : {2, 3, se(4) - 1, se(4) - 2}) EXPECT_EQ(vesint.critical_section(i), 1) << i;
-  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].caption, "Midspan");
+  EXPECT_EQ(ui.messages[0].text.rfind("The left leg's mid-height, 0.600 m, has no node: it lies between the left "
+                                      "leg's node 1 at 0.000 m and node 2 at 0.700 m, neither of which can move onto it", 0), 0u)
+      << ui.messages[0].text;
 }
 
 // A leg tapered from 150 mm at the foot to 250 mm at the top: its centre
