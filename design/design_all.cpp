@@ -197,8 +197,11 @@ std::string user_vehicles_unchecked() {
     if (!user_vehicle_defined(v)) continue;
     const int kase = 20 + v;
     bool taken = false;
+    // An envelope that names the vehicle at a load factor of nothing adds
+    // nothing of it: the vehicle is taken only at a factor above 0.
     for (int e = 1; e <= EnvelopeSets::size(1) && !taken; ++e)
-      taken = vesint.envelope_set.flag(1, e) == 1 && vesint.envelope_case_flag(kase, e) == 1;
+      taken = vesint.envelope_set.flag(1, e) == 1 && vesint.envelope_case_flag(kase, e) == 1 &&
+              vesint.envelope_case_factor(kase, e) > 0.0f;
     if (taken) continue;
     const Ftext<255>& file = v == 2 ? vesstr.user_vehicle2_file : vesstr.user_vehicle3_file;
     out += (out.empty() ? "" : "; ") + std::string("user vehicle #") + std::to_string(v) + " (" +

@@ -114,9 +114,10 @@ std::string shears_not_covered_text(const SheetFindings& f);
 std::string construction_stages_line();
 
 // A user vehicle the job defines (#2, #3) that no envelope of the bending
-// and shear checks' selection takes (a job whose stored envelopes predate
-// them): the text naming it, which leaves the design not shown to pass;
-// empty when every defined user vehicle is taken.
+// and shear checks' selection takes at a load factor above 0 (a job whose
+// stored envelopes predate them, or name the vehicle at a factor of 0): the
+// text naming it, which leaves the design not shown to pass; empty when
+// every defined user vehicle is taken.
 std::string user_vehicles_unchecked();
 
 // The name of step k (1-7) and the report file it writes.

@@ -1434,6 +1434,19 @@ TEST(DesignFindingsTool, UserVehicleHeavierThanEveryStandardOneGovernsTheDesign)
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
+
+  // Envelopes that name vehicle #3 at a load factor of 0 add nothing of
+  // it: it is in no envelope all the same.
+  job = with_envelope(job, 5, {{1, 1.2}, {2, 1.25}, {3, 1.5}, {7, 1.5}, {21, 1.5}, {22, 1.5}, {23, 0.0}});
+  job = with_envelope(job, 10, {{1, 1.2}, {2, 1.25}, {3, 0.8}, {7, 1.5}, {22, 1.5}, {23, 0.0}});
+  j.write(job);
+  r = j.design();
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_NE(r.out.find("user vehicle #3 (.\\vehicles\\Heavy.lod, local case 23) lies in no envelope of the bending "
+                       "and shear checks' selection, so its wheel loads are not checked"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("user vehicle #2"), std::string::npos) << r.out;
 }
 
 // The actions of a report per section: the moments and shears of its
