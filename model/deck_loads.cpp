@@ -116,8 +116,15 @@ void prooflo(Deck& deck, int unit_type, int group) {
   const UnitType type = unit_type_of(std::abs(unit_type));
   const bool walls = type == UnitType::box || type == UnitType::pin_jointed_box;
   const float tl = (walls ? vesrel.leg_thickness : vesrel.leg_thickness_top) / 1000.0f;
+  // The right leg's side runs down from its top corner, so a height above
+  // the base is that side's length less the height: the slab's centre line
+  // H + t/2 above a crown's feet and a U's base, H + t above a box's base
+  // centre line (the box's base is as thick as its slab, and its left
+  // leg's heights run from that centre line too).
+  const float ts = vesrel.top_slab_thickness / 1000.0f;
   const float top = type == UnitType::pin_jointed_box ? vesrel.height
-                                                       : vesrel.height + vesrel.top_slab_thickness / 1000.0f / 2.0f;
+                    : type == UnitType::box           ? vesrel.height + ts
+                                                      : vesrel.height + ts / 2.0f;
   for (int j = 1; j <= 9; ++j) {
     const float force = vesrel.test_group_force(j, group);
     const float dist = vesrel.test_group_distance(j, group);

@@ -420,6 +420,48 @@ TEST_F(DeckCards, PinJointedBoxTestLoadsLandWhereTheyAreAsked) {
   EXPECT_EQ(group, expected);
 }
 
+// Test loads at the same height on both legs land at the same height, on
+// every unit: the left leg's side runs up from its foot, the right leg's
+// down from its top corner (a box's at H + t = 1.4 m above its base's
+// centre line, where the left leg's side starts; a crown's and a U's at the
+// slab's centre line H + t/2).  Each load's global height is found from the
+// card's member and distance along it.
+TEST_F(DeckCards, TestLoadsAtOneHeightLandLevelOnBothLegs) {
+  struct C {
+    const char* unit;
+    void (*job)();
+  };
+  const C cases[] = {{"crown", [] { test::crown_job(); }},
+                     {"box", [] { test::box_job(); }},
+                     {"U", [] { test::u_job(0); }},
+                     {"pin-jointed box", [] { test::pin_job(); }}};
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.unit);
+    c.job();
+    vesrel.critical_location.fill(0.0f);
+    vesrel.suppress_critical = 1;
+    vesint.test_group_count(1) = 2;
+    vesrel.test_group_force(1, 1) = 10.0f;
+    vesrel.test_group_distance(1, 1) = 0.5f;
+    vesrel.test_group_force(7, 1) = 30.0f;
+    vesrel.test_group_distance(7, 1) = 0.5f;
+    const auto group = loading(build_deck(), " LOADING 15 Test Loads 1");
+    std::vector<double> heights;
+    for (const auto& card : group) {
+      int member = 0;
+      char force[8], axis[4], kind[8];
+      double load = 0.0, at = 0.0;
+      if (std::sscanf(card.c_str(), "%d %7s %3s %7s %lf %lf", &member, force, axis, kind, &load, &at) != 6) continue;
+      const int a = qvdatas.member_nodes(1, member), b = qvdatas.member_nodes(2, member);
+      const double xa = qvdatas.node_xy(1, a), ya = qvdatas.node_xy(2, a);
+      const double xb = qvdatas.node_xy(1, b), yb = qvdatas.node_xy(2, b);
+      heights.push_back(ya + at * (yb - ya) / std::hypot(xb - xa, yb - ya));
+    }
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_NEAR(heights[0], heights[1], 1e-4);
+  }
+}
+
 // The lane load of M1600 and S1600 rides with its vehicle in every loading
 // that places it: w kN/m of lane spread over a 3 m lane width, times the
 // unit's 1.2 m length, on every slab member to its end, times the lane's own
