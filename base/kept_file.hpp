@@ -25,8 +25,10 @@ class KeptFile {
     std::string reason;
   };
   // The file back as it was found: its bytes written back (through
-  // replace_file), or the file removed when there was none; nothing when
-  // it stands as found or could not be read at the start.
+  // replace_file) with the time it was last modified then, or the file
+  // removed when there was none; nothing when it stands as found or could
+  // not be read at the start (a file rewritten with the very bytes found
+  // takes that time back too).
   PutBack put_back() const;
 
   const std::string& path() const { return path_; }
@@ -36,6 +38,12 @@ class KeptFile {
   std::string before_;
   bool existed_ = false;
   bool known_ = false;  // before_ holds the file (or there was none)
+  // When it was last modified, as found.
+  bool stamped_ = false;
+  long long modified_seconds_ = 0;
+  long modified_nanoseconds_ = 0;
+
+  void stamp_back() const;
 };
 
 }  // namespace vk

@@ -1283,9 +1283,12 @@ bool baslodsave() {
     faultmessage("Job not saved", absolute_path(path) + ": " + why + ".");
     return false;
   }
+  // A save refused, or one that cannot be written, is met again by every
+  // later save of the command (a design run's checks save once each): said
+  // once, naming the file wherever the command was typed.
   const std::string refused = unwritable();
   if (!refused.empty()) {
-    errormessage("Job not saved", path + ": " + refused + ".  The work file is left as it was.");
+    faultmessage("Job not saved", absolute_path(path) + ": " + refused + ".  The work file is left as it was.");
     return false;
   }
   const std::string text = compose();
@@ -1306,7 +1309,7 @@ bool baslodsave() {
   else last = {};
   if (ok) hold(path, false);
   if (!ok)
-    errormessage("Job not saved", path + ": the work file could not be written (" + saved.reason +
+    faultmessage("Job not saved", absolute_path(path) + ": the work file could not be written (" + saved.reason +
                                       ").  It is left as it was.");
   return ok;
 }

@@ -80,6 +80,9 @@ struct NamedVehicle {
   bool looked = false;
   std::string name;
   const ParsedVehicle* parsed = nullptr;
+  // Why there is no parse: no name, no such file, not a file, or a file
+  // that cannot be read.
+  std::string missing;
 };
 
 void find_vehicle(NamedVehicle& v) {
@@ -88,7 +91,19 @@ void find_vehicle(NamedVehicle& v) {
   v.name = std::string(v.file.trimmed());
   const bool bare = v.name.find_first_of("\\/") == std::string::npos;
   const std::string path = bare ? kind_path(v.name, kind_vehicles) : host_path(v.name);
-  if (std::filesystem::is_regular_file(path)) v.parsed = parsed_vehicle(path);
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_regular_file(status)) v.parsed = parsed_vehicle(path);
+  if (v.parsed != nullptr)
+    v.missing.clear();
+  else if (v.name.empty())
+    v.missing = "no vehicle file is named (Loadings > Loading Options)";
+  else if (!std::filesystem::exists(status))
+    v.missing = v.name + ": the vehicle file does not exist";
+  else if (!std::filesystem::is_regular_file(status))
+    v.missing = v.name + ": " + absolute_path(path) + " is not a file";
+  else
+    v.missing = v.name + ": the vehicle file " + absolute_path(path) + " cannot be read";
   v.looked = true;
 }
 
@@ -147,7 +162,7 @@ bool read_vehicle(const NamedVehicle& vehicle, const LaneLoading& loading, float
                   std::vector<float>& shares) {
   const std::string& name = vehicle.name;
   if (loading.parsed == nullptr) {
-    vehicle_error = name + ": the vehicle file does not exist";
+    vehicle_error = vehicle.missing;
     return false;
   }
   if (!loading.parsed->ok) {

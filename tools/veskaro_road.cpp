@@ -751,6 +751,46 @@ std::string unanalysable_range() {
 
 int with_faults(int status) { return status != 1 && !vk::command_faults().empty() ? 1 : status; }
 
+// An earlier file of a name this run would have written and did not must
+// not look like this run's: removed, or said where it cannot be.  The
+// text to add to the run's message, or empty when there was none.
+std::string earlier_removed(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !fs::exists(fs::symlink_status(path, ec))) return {};
+  if (fs::remove(path, ec)) return "the earlier " + vk::absolute_path(path) + " was removed";
+  return "the earlier " + vk::absolute_path(path) + " could not be removed (" + ec.message() +
+         "): it is not this run's";
+}
+
+// The files a command that runs the design checks writes: each check's
+// report and the construction stages' report, with --report the summary
+// report, with --csv the export.
+std::vector<std::string> design_outputs(bool report, bool csv) {
+  std::vector<std::string> out;
+  for (int k = 1; k <= vk::design_all_steps; ++k)
+    out.push_back(vk::kind_path(vk::design_all_report_file(k), vk::kind_work));
+  out.push_back(vk::kind_path(vk::construction_report_name, vk::kind_work));
+  if (report) out.push_back(vk::kind_path(std::string(vk::kSummaryReportOutput), vk::kind_work));
+  if (csv) out.push_back(vk::kind_path(std::string(vk::kCsvDefaultName), vk::kind_jobs));
+  return out;
+}
+
+// A command that failed before it wrote its files: the earlier files of
+// their names removed, each said.
+void remove_earlier(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths)
+    if (const std::string said = earlier_removed(path); !said.empty())
+      std::printf("veskaro-road: %s, since this run did not write it\n", said.c_str());
+}
+
+// A command that fails before its checks ran: its message, then the
+// earlier files of the names it would have written removed.
+int failed_before_writing(const std::string& what, const std::vector<std::string>& outputs) {
+  const int status = fail(what);
+  remove_earlier(outputs);
+  return status;
+}
+
 // The last steps a run may add: the summary report, then the export.  A
 // report already written from checks the command ran comes as `written`.
 int after_steps(bool report, bool csv, const std::string* written = nullptr) {
@@ -794,16 +834,19 @@ int after_steps(bool report, bool csv, const std::string* written = nullptr) {
 }
 
 int road_in(CommandDirectory& held, int k, const EnvelopeAsk& ask, bool report, bool export_csv) {
-  std::error_code ec;
   // Only a road that runs the design checks (--report) is watched.
   std::optional<WorkFileWatch> watch;
   if (report) watch.emplace();
   const std::string csv = vk::kind_path("report.csv", vk::kind_jobs);
   // An earlier report.csv must not look like the result of this run.
+  // So must the files of its further steps, should it fail before them.
+  std::vector<std::string> further;
+  if (report || export_csv) further = design_outputs(report, export_csv);
+  if (!report && export_csv) further = {further.back()};
   const auto failed = [&](const std::string& what) {
     std::string text = what;
-    if (fs::remove(csv, ec)) text += "; the earlier " + vk::absolute_path(csv) + " was removed";
-    return fail(text);
+    if (const std::string said = earlier_removed(csv); !said.empty()) text += "; " + said;
+    return failed_before_writing(text, further);
   };
   if (!vk::baslod(0, 0)) return failed("the work file could not be read");
   if (const std::string why = unanalysable_range(); !why.empty()) return failed(why);
@@ -894,8 +937,10 @@ int road(const fs::path& dir, int k, const EnvelopeAsk& ask, bool report, bool e
 // Every design check in turn, as design-all runs them.
 int design_all_in(CommandDirectory& held, bool report, bool csv) {
   WorkFileWatch watch;
-  if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
-  if (const std::string why = unanalysable_range(); !why.empty()) return with_faults(fail(why));
+  if (!vk::baslod(0, 0))
+    return with_faults(failed_before_writing("the work file could not be read", design_outputs(report, csv)));
+  if (const std::string why = unanalysable_range(); !why.empty())
+    return with_faults(failed_before_writing(why, design_outputs(report, csv)));
   ChecksDone done;
   const auto checked = [&](const vk::DesignAllResult& r) { say_checks(r, done); };
   // With --report the checks run once, for their report files and the
@@ -923,8 +968,11 @@ int design_all(const fs::path& dir, bool report, bool csv) {
 // status are the command's.
 int automatic_design_in(CommandDirectory& held, const std::string& which) {
   WorkFileWatch watch;
-  if (!vk::baslod(0, 0)) return with_faults(fail("the work file could not be read"));
-  if (const std::string why = unanalysable_range(); !why.empty()) return with_faults(fail(why));
+  // Its check's report, then every check's as --design writes them.
+  if (!vk::baslod(0, 0))
+    return with_faults(failed_before_writing("the work file could not be read", design_outputs(false, false)));
+  if (const std::string why = unanalysable_range(); !why.empty())
+    return with_faults(failed_before_writing(why, design_outputs(false, false)));
   vk::start_sheet_findings();
   vk::start_bar_shortfalls();
   vk::CheckEnd end = vk::CheckEnd::ended;
@@ -958,6 +1006,12 @@ int automatic_design_in(CommandDirectory& held, const std::string& which) {
   if (failed) {
     if (end == vk::CheckEnd::reported && !findings.report_written)
       std::printf("veskaro-road: the %s report was not written: the design is not shown to pass\n", which.c_str());
+    // No earlier report stands for this run's: the check's own, unless it
+    // wrote it, and the other checks', which it never reached.
+    std::vector<std::string> earlier = design_outputs(false, false);
+    if (findings.report_written)
+      std::erase(earlier, vk::kind_path(file, vk::kind_work));
+    remove_earlier(earlier);
     watch.say();
     return 1;
   }
@@ -991,9 +1045,9 @@ int automatic_design(const fs::path& dir, const std::string& which) {
 int descriptions_file(const fs::path& dir) {
   CommandDirectory held(dir);
   if (!held.refusal().empty()) return fail(held.refusal());
-  if (!vk::baslod(0, 0)) return fail("the work file could not be read");
-  vk::set_run_date();
   const std::string path = vk::kind_path("envelope-descriptions.txt", vk::kind_work);
+  if (!vk::baslod(0, 0)) return failed_before_writing("the work file could not be read", {path});
+  vk::set_run_date();
   if (!vk::envdescout(2)) return fail("cannot write " + vk::absolute_path(path));
   std::printf("veskaro-road: envelope descriptions written to %s\n", vk::absolute_path(path).c_str());
   return 0;
@@ -1123,11 +1177,13 @@ int job_commands_in(const fs::path& dir, const std::vector<JobStep>& steps, bool
     if (step.option == "--new") {
       port.project = project_type(step.value);
       // The identification accepted as it stands saves the new job.
-      done = vk::resetveskaroraw() && vk::baslodsave();
-      if (done) vk::startveskaro();
-      failed = "no new job was made";
+      done = vk::resetveskaroraw();
       if (vk::command_faults().size() > faults)
         return fail(step.option + ": a damaged installation file was met: " + vk::command_faults()[faults]);
+      // A work file that cannot be written is said by the save itself.
+      done = done && vk::baslodsave();
+      if (done) vk::startveskaro();
+      failed = "no new job was made";
     } else if (step.option == "--open") {
       port.file = in_job_directory(step.value);
       const bool work = vk::same_file(*port.file, vk::kind_path("veskaro.dat", vk::kind_work));

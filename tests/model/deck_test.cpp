@@ -15,6 +15,7 @@
 
 #include "base/text.hpp"
 #include "base/fortran.hpp"
+#include "job/files.hpp"
 #include "jobs.hpp"
 #include "model/critilocset.hpp"
 #include "model/deck_loads.hpp"
@@ -22,6 +23,7 @@
 #include "model/setnum.hpp"
 #include "model/setpro.hpp"
 #include "model/setzelk.hpp"
+#include "platform/host.hpp"
 #include "records/getpre.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -617,6 +619,24 @@ TEST_F(DeckCards, ValuesThatCannotBeWrittenStopTheDeck) {
     vesrel.basic_case_factor(4) = 0.0f;  // HLP excluded
     EXPECT_TRUE(setzelk(vesint.unit_type, vesrel.fill_depth));
     EXPECT_TRUE(std::filesystem::remove(dir.path() / "kind4" / "VESKTEMP.ZEL"));
+  }
+  // A vehicle named by a directory's name is said to be no file, never a
+  // file missing.
+  {
+    std::filesystem::create_directories(kind_path("Folder.lod", kind_vehicles));
+    test::ScriptedUi ui;
+    test::box_job();
+    test::library_vehicles();
+    vesstr.user_vehicle_file = "Folder.lod";
+    ASSERT_TRUE(setnum(vesint.unit_type));
+    ASSERT_TRUE(setcam(vesint.unit_type));
+    ASSERT_TRUE(setpro(vesint.unit_type));
+    ui.panel(14);
+    EXPECT_FALSE(setzelk(vesint.unit_type, vesrel.fill_depth));
+    ASSERT_EQ(ui.errors().size(), 1u);
+    const std::string said = "Folder.lod: " + absolute_path(kind_path("Folder.lod", kind_vehicles)) + " is not a file";
+    EXPECT_NE(ui.errors()[0].find(said), std::string::npos) << ui.errors()[0];
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "kind4" / "VESKTEMP.ZEL"));
   }
   // A sound job writes its deck and says nothing.
   test::ScriptedUi ui;

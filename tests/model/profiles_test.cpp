@@ -253,6 +253,16 @@ TEST(Profiles, DynamicProfilesOnlyForAs1597) {
   ASSERT_EQ(ui.errors().size(), 1u);
   EXPECT_NE(ui.errors()[0].find("Gone.lod: the vehicle file does not exist"), std::string::npos) << ui.errors()[0];
   EXPECT_EQ(ui.waits.back(), "off");
+  // One whose file the job does not name is said so, not as a file
+  // missing under an empty name.
+  vesstr.user_vehicle2_file = "";
+  ui.panel(14);
+  dynamicprofile(1.5f, cancel);
+  EXPECT_EQ(cancel, 1);
+  ASSERT_EQ(ui.errors().size(), 2u);
+  EXPECT_NE(ui.errors()[1].find("could not be read: no vehicle file is named (Loadings > Loading Options)."),
+            std::string::npos)
+      << ui.errors()[1];
 }
 
 // A vehicle the job excludes is never applied: when its file is missing

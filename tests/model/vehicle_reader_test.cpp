@@ -242,8 +242,9 @@ TEST_F(VehicleReader, AChangedFileIsReadAgainAndAFailureIsToldAlikeEveryTime) {
   };
   std::filesystem::remove(dir.path() / "kept.lod");
   refused_twice("does not exist");
+  // A directory of the name is no file, and is said to be none.
   std::filesystem::create_directory(dir.path() / "kept.lod");
-  refused_twice("does not exist");
+  refused_twice("kept.lod is not a file");
   std::filesystem::remove(dir.path() / "kept.lod");
   std::string broken = vehicle_file_text(*v);
   dir.write("kept.lod", broken.substr(0, broken.find(" Individual wheel loads")));

@@ -430,6 +430,65 @@ TEST_F(RoadJobCommands, ARefusedCommandLeavesTheWorkFileByteIdentical) {
   }
 }
 
+// A refused command leaves none of the files it would have written as an
+// earlier run left them, whether it is refused as it reads the job (a work
+// file cut short), or as its analysis is (a height of 0): each would be
+// taken for this run's.  Each removal is said.
+TEST_F(RoadJobCommands, ARefusedCommandLeavesNoEarlierFileOfItsResults) {
+  const std::string good = dir.read("veskaro.dat");
+  const std::string cut = good.substr(0, 700);
+  std::string height0 = good;
+  const std::string from = "\"  Veskaro height (base-u/s) m\", 1.5";
+  ASSERT_NE(height0.find(from), std::string::npos);
+  height0.replace(height0.find(from), from.size(), "\"  Veskaro height (base-u/s) m\", 0.0");
+  const std::vector<std::string> checks = {"Bending-Report.txt",     "Shear-Report.txt",        "Crack-Width-Report.txt",
+                                           "Reo-Stress-Report.txt",  "Fatigue-Report.txt",      "Fatigue-Report-Shear.txt",
+                                           "Crack-Control-Report.txt", "Construction-Stages-Report.txt"};
+  const auto with = [&](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::string summary = "Summary Output Report.htm", csv = "jobs/report.csv", tovra = "jobs/tovra.csv",
+                    descriptions = "envelope-descriptions.txt";
+  struct Case {
+    const char* what;
+    const std::string* work;
+    std::vector<std::string> args;
+    std::vector<std::string> gone;  // the command's files
+  };
+  const std::vector<Case> cases = {
+      {"cut short", &cut, {"--design"}, checks},
+      {"cut short", &cut, {"--design", "--report", "--csv"}, with(checks, {summary, tovra})},
+      {"cut short", &cut, {"--auto-bars", "bending"}, checks},
+      {"cut short", &cut, {"--case", "2", "--report", "--csv"}, with(checks, {csv, summary, tovra})},
+      {"cut short", &cut, {"--case", "2", "--csv"}, {csv, tovra}},
+      {"cut short", &cut, {"--envelope-descriptions"}, {descriptions}},
+      {"height 0", &height0, {"--auto-bars", "fatigue"}, checks},
+      {"height 0", &height0, {"--case", "2", "--report", "--csv"}, with(checks, {csv, summary, tovra})},
+  };
+  const std::vector<std::string> every = with(checks, {summary, csv, tovra, descriptions});
+  for (const Case& c : cases) {
+    std::string args;
+    for (const std::string& a : c.args) args += " " + a;
+    SCOPED_TRACE(std::string(c.what) + ":" + args);
+    dir.write("veskaro.dat", *c.work);
+    for (const std::string& f : every) dir.write(f, "earlier run\n");
+    const Ran r = job(c.args);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    for (const std::string& f : every) {
+      const bool its = std::find(c.gone.begin(), c.gone.end(), f) != c.gone.end();
+      const bool earlier = fs::exists(dir.path() / f) && dir.read(f) == "earlier run\n";
+      EXPECT_NE(earlier, its) << f << "\n" << r.out << r.err;
+      if (its) {
+        EXPECT_NE((r.out + r.err).find("the earlier " + (fs::canonical(dir.path()) / f).string() + " was removed"),
+                  std::string::npos)
+            << f << "\n" << r.out << r.err;
+      }
+    }
+    EXPECT_EQ(dir.read("veskaro.dat"), *c.work);
+  }
+}
+
 // A work file with an empty value in an envelope selection line is
 // refused by its line and field, by the road and the design alike, and
 // stays as it was (the design saved 0 over the user's 1 and left that
