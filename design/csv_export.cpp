@@ -248,10 +248,9 @@ void csvassemtab(int node, Array1<float, 16>& values, Array1<int, 16>& decimals)
   ReportFile silent = ReportFile::none();
   momentcapacity(node, phi_out, phi_in, d_out, d_in, 0, Mm, Mp, vesrel.unit_length * vesint.min_steel_area, silent);
   // The capacity the shear sheet shows: the one shear depth of the job's code.
-  float vuc = 0, phi = 0;
-  getallowshearnowrite(node, vuc, envelope_case, phi);
+  const ShearCheck check = check_shear_nowrite(node, envelope_case);
   const float shear_capacity =
-      concrete_shear_capacity(shear_depth(node, vesint.shear_code), phi, vuc, vesrel.unit_length);
+      concrete_shear_capacity(shear_depth(node, vesint.shear_code), check.phi, check.vuc, vesrel.unit_length);
   const float v[14] = {static_cast<float>(node),
                        qvdatas.node_xy(1, node),
                        qvdatas.node_xy(2, node),

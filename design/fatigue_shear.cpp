@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "design/fatigue.hpp"
 #include "design/moment.hpp"
@@ -151,6 +152,44 @@ FatigueShearSection fatistressoo(const SectionFaces& s, SectionMoments m, Sectio
                                                        : "(the lesser face: the moment takes either sign)";
     w->blank();
     w->real("Permitted for V- and V+ = ", adopted, why);
+  }
+  return r;
+}
+
+namespace {
+
+// V / permitted: a permitted value that is not positive (or not a number)
+// holds no shear.
+float fatigue_utilisation(float V, float permitted) {
+  if (permitted > 0.0f) return V / permitted;
+  return V > 0.0f || std::isnan(permitted) ? std::numeric_limits<float>::infinity() : 0.0f;
+}
+
+}  // namespace
+
+GroupingFatigueShear fatigue_shear_over_groupings(const SectionFaces& s, const std::vector<GroupingActions>& groups,
+                                                  const std::vector<float>& vucs, int shear_code, int depth_option,
+                                                  float shear_depth) {
+  GroupingFatigueShear r;
+  float worst = -1.0f, worst_V = 0.0f;
+  for (std::size_t g = 0; g < groups.size() && g < vucs.size(); ++g) {
+    const GroupingActions& a = groups[g];
+    const SectionShears v = section_shears(a.shear_min, a.shear_max);
+    const SectionMoments m = section_moments(a.moment_min, a.moment_max);
+    const FatigueShearSection p = fatistressoo(s, m, v, shear_code, depth_option, shear_depth, vucs[g], nullptr);
+    const float u = std::max(fatigue_utilisation(v.inside, p.permitted_inside),
+                             fatigue_utilisation(v.outside, p.permitted_outside));
+    // Of groupings alike (a face without bars holds none of them), the
+    // larger shear.
+    const float V = std::max(v.inside, v.outside);
+    if (u > worst || (u == worst && V > worst_V)) {
+      worst = u;
+      worst_V = V;
+      r.governing = g;
+      r.shears = v;
+      r.moments = m;
+      r.permitted = p;
+    }
   }
   return r;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "design/section_faces.hpp"
 #include "design/workings.hpp"
@@ -67,5 +68,24 @@ struct FatigueShearSection {
 // that mirrored sections with the same bars rate alike).
 FatigueShearSection fatistressoo(const SectionFaces& s, SectionMoments m, SectionShears v, int shear_code,
                                  int depth_option, float shear_depth, float vuc, Workings* w);
+
+// The fatigue check of concrete shear over groupings of actions that occur
+// together (shear_groupings of the shear check, given here by their
+// actions): each grouping's shears against the permitted shear of its own
+// actions (its vuc and face in tension); the grouping nearest its
+// permitted value (the largest V / permitted) governs.  `vucs` the
+// groupings' vuc, in their order.
+struct GroupingFatigueShear {
+  std::size_t governing = 0;
+  SectionShears shears;         // the governing grouping's
+  SectionMoments moments;       // the governing grouping's
+  FatigueShearSection permitted;
+};
+struct GroupingActions {
+  float moment_min = 0, moment_max = 0, shear_min = 0, shear_max = 0;
+};
+GroupingFatigueShear fatigue_shear_over_groupings(const SectionFaces& s, const std::vector<GroupingActions>& groups,
+                                                  const std::vector<float>& vucs, int shear_code, int depth_option,
+                                                  float shear_depth);
 
 }  // namespace vk

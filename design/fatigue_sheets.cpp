@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fortran.hpp"
 #include "base/text.hpp"
 #include "design/check_cells.hpp"
 #include "design/check_sheet.hpp"
@@ -14,6 +15,7 @@
 #include "design/report/posting.hpp"
 #include "design/sections.hpp"
 #include "design/service_cover.hpp"
+#include "design/shear.hpp"
 #include "design/shear_cover.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -184,12 +186,41 @@ int drawfatiguedesignoo(int kase, const Ftext<30>& title, const Ftext<40>& subti
       },
       6.8f,
       [&](int i, int row, float y) {
-        float vuc = 0, phi = 0;
-        VK_CHECK_SERVICE(getallowshearnowrite)(i, vuc, kase, phi);
-        const SectionShears v = case_shears(i, kase);
         const float dv = VK_CHECK_SERVICE(shear_depth)(i, code);
-        const FatigueShearSection p =
-            fatistressoo(section_faces(i), case_moments(i, kase), v, code, option, dv, vuc, &report.body);
+        SectionShears v;
+        FatigueShearSection p;
+        const std::vector<ShearGrouping> groups = shear_groupings(i, kase);
+        if (groups.size() < 2) {
+          float vuc = 0, phi = 0;
+          VK_CHECK_SERVICE(getallowshearnowrite)(i, vuc, kase, phi);
+          v = case_shears(i, kase);
+          p = fatistressoo(section_faces(i), case_moments(i, kase), v, code, option, dv, vuc, &report.body);
+        } else {
+          // Each grouping's shears against the permitted shear of its own
+          // actions (the vuc and the face in tension they give); the one
+          // nearest its permitted value governs.
+          std::vector<GroupingActions> actions;
+          std::vector<float> vucs;
+          for (const ShearGrouping& g : groups) {
+            const PointActions& a = g.actions;
+            actions.push_back({a.moment_min, a.moment_max, a.shear_min, a.shear_max});
+            ReportFile silent = ReportFile::none();
+            vucs.push_back(grouping_vuc(i, code, a, beta_option, silent));
+          }
+          const SectionFaces faces = section_faces(i);
+          const GroupingFatigueShear r = fatigue_shear_over_groupings(faces, actions, vucs, code, option, dv);
+          report.body.text(
+              "Concurrent actions: each grouping's own shears against the permitted shear of its own actions, "
+              "the grouping nearest it governs");
+          report.body.text("Governing grouping: " + groups[r.governing].name);
+          const PointActions& a = groups[r.governing].actions;
+          const float Mu = std::max(std::fabs(a.moment_min), std::fabs(a.moment_max));
+          report.body.real("Adopted vuc = ", vucs[r.governing],
+                           "(Mu " + fio::shortest(Mu) + ", Vu " + fio::shortest(grouping_shear(a)) + ", Nu " +
+                               fio::shortest(a.axial) + ")");
+          v = r.shears;
+          p = fatistressoo(faces, r.moments, v, code, option, dv, vucs[r.governing], &report.body);
+        }
         placefatigoo(i, v, p, kX0, y);
         posted.take(row, v, p);
         SheetFindings& found = sheet_findings();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -405,9 +406,130 @@ void least_over_parts(int node, int code, int beta_option, float& vuc, ReportFil
   out.value("Adopted vuc (" + candidate_name(*governing) + ") = ", vuc, taken);
 }
 
+// The part's grouping: one envelope alone, at one depth, on one pass.
+Candidate grouping_of(const ConcurrentPart& p) {
+  Candidate c;
+  c.pass = p.pass;
+  c.fill = p.fill;
+  c.envelope = p.envelope;
+  return c;
+}
+
+// V* / vuc: the grouping's shear over its capacity (phi, the length and
+// the shear depth are the section's, the same for every grouping).  A
+// vuc that is not positive (or not a number) holds no shear.
+float utilisation(float V, float vuc) {
+  if (vuc > 0.0f) return V / vuc;
+  return V > 0.0f || std::isnan(vuc) ? std::numeric_limits<float>::infinity() : 0.0f;
+}
+
+// The words of the groupings' kinds: "each envelope's and each fill
+// depth's".
+std::string groupings_words(const std::vector<const ConcurrentPart*>& parts) {
+  bool passes = false, fills = false, envelopes = false;
+  for (const ConcurrentPart* p : parts) {
+    passes = passes || p->pass > 0;
+    fills = fills || p->fill > 0;
+    envelopes = envelopes || p->envelope > 0;
+  }
+  std::string whose;
+  for (const auto& [taken, name] : {std::pair{envelopes, "envelope's"}, std::pair{passes, "pass's"},
+                                    std::pair{fills, "fill depth's"}})
+    if (taken) whose += std::string(whose.empty() ? "" : " and ") + "each " + name;
+  return whose.empty() ? "each grouping's" : whose;
+}
+
+// The parts of case 15 whose actions occur together at the node: on each
+// pass's own results where a combined design's passes were formed alone,
+// else on the results as analysed.
+std::vector<const ConcurrentPart*> concurrent_parts(int node) {
+  std::vector<const ConcurrentPart*> out;
+  const std::size_t at = static_cast<std::size_t>(node - 1);
+  bool passes = false;
+  for (const ConcurrentPart& p : qvdatas.concurrent.parts) passes = passes || (p.pass > 0 && p.at.size() > at);
+  for (const ConcurrentPart& p : qvdatas.concurrent.parts)
+    if (p.at.size() > at && (p.pass > 0) == passes) out.push_back(&p);
+  return out;
+}
+
 }  // namespace
 
 float design_shear(float vmin, float vmax) { return std::max({0.0f, std::fabs(vmin), std::fabs(vmax)}); }
+
+float grouping_shear(const PointActions& a) { return design_shear(a.shear_min, a.shear_max); }
+
+std::vector<ShearGrouping> shear_groupings(int node, int k) {
+  std::vector<ShearGrouping> out;
+  if (k == envelope_case && qvdatas.concurrent.formed) {
+    const std::size_t at = static_cast<std::size_t>(node - 1);
+    for (const ConcurrentPart* p : concurrent_parts(node)) out.push_back({candidate_name(grouping_of(*p)), p->at[at]});
+  }
+  if (out.empty()) {
+    const auto& c = qvdatas.cases;
+    ShearGrouping own;
+    own.actions = {c.moment(1, node, k), c.moment(2, node, k), c.shear(1, node, k), c.shear(2, node, k),
+                   c.axial_least(node, k)};
+    out.push_back(own);
+  }
+  return out;
+}
+
+float grouping_vuc(int node, int code, const PointActions& a, int beta_option, ReportFile& out) {
+  return allowed(node, code, part_actions(a), beta_option, out);
+}
+
+ShearCheck check_shear(int node, int code, int k, int beta_option, ReportFile& out) {
+  ShearCheck c;
+  const std::vector<ShearGrouping> all = shear_groupings(node, k);
+  if (all.size() < 2) {
+    // One grouping: the case's own shear and its actions' capacity.
+    getallowshear(node, code, c.vuc, k, c.phi, beta_option, out);
+    c.V = design_shear(qvdatas.case_shear()(1, node, k), qvdatas.case_shear()(2, node, k));
+    return c;
+  }
+  c.phi = vesrel.phi_shear(code >= 1 && code <= 3 ? code : 4);
+  // Each grouping's shear against the capacity of its own actions: a shear
+  // is never set against the capacity of actions that do not occur with
+  // it, and a section fails when any grouping fails.
+  std::size_t governing = 0;
+  float worst = -1.0f, worst_V = 0.0f, largest = -1.0f;
+  std::size_t largest_at = 0;
+  for (std::size_t g = 0; g < all.size(); ++g) {
+    ReportFile silent = ReportFile::none();
+    const float V = grouping_shear(all[g].actions);
+    const float u = utilisation(V, grouping_vuc(node, code, all[g].actions, beta_option, silent));
+    if (u > worst || (u == worst && V > worst_V)) {
+      worst = u;
+      worst_V = V;
+      governing = g;
+    }
+    if (V > largest) {
+      largest = V;
+      largest_at = g;
+    }
+  }
+  out.text("Concurrent actions: " + groupings_words(concurrent_parts(node)) +
+           " own design shear against the capacity of its own actions, the grouping nearest its capacity governs");
+  out.value("Largest design shear (" + all[largest_at].name + ") = ", largest);
+  out.text("Governing grouping: " + all[governing].name);
+  const ShearGrouping& g = all[governing];
+  c.vuc = grouping_vuc(node, code, g.actions, beta_option, out);
+  c.V = grouping_shear(g.actions);
+  c.grouping = g.name;
+  const Actions a = part_actions(g.actions);
+  const int face = shear_steel_face(a.m_min, a.m_max);
+  const std::string taken = (code == 1 ? "(Axial force " + fio::shortest(a.Nu) + ")"
+                                       : "(Mu " + fio::shortest(a.Mu) + ", Vu " + fio::shortest(a.Vu) + ", Nu " +
+                                             fio::shortest(a.Nu) + ")") +
+                            " " + steel_words(face, steel_face_taken(node, face, code));
+  out.value("Adopted vuc (" + g.name + ") = ", c.vuc, taken);
+  return c;
+}
+
+ShearCheck check_shear_nowrite(int node, int k) {
+  ReportFile silent = ReportFile::none();
+  return check_shear(node, vesint.shear_code, k, vesint.beta_option, silent);
+}
 
 void getallowshear(int node, int code, float& vuc, int k, float& phi, int beta_option, ReportFile& out) {
   vuc = allowed(node, code, actions(qvdatas.cases, node, k), beta_option, out);

@@ -11,7 +11,11 @@
 // workings say "Effective depth not positive" and vuc is 0.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "design/report_file.hpp"
+#include "records/qvdatas.hpp"
 
 namespace vk {
 
@@ -24,13 +28,53 @@ float design_shear(float vmin, float vmax);
 // takes the section's actions adopts the least of the vuc from case 15's
 // actions and those from each envelope's, pass's and depth's own (and each
 // grouping of them a narrower run would form), the governing one said in
-// the workings: the capacity is then never above one from actions that
-// occur together, nor above a narrower run's.  The steel is the tension face's
+// the workings: a capacity never above one from actions that occur
+// together, against whatever shear.  The shear check itself pairs each
+// grouping's shear with its own capacity (check_shear).  The steel is the tension face's
 // for the moment's signs of the actions each vuc is worked from
 // (shear_steel_face); the workings name it.
 void getallowshear(int node, int code, float& vuc, int k, float& phi, int beta_option, ReportFile& out);
 // The same with vesint.shear_code and vesint.beta_option, writing nothing.
 void getallowshearnowrite(int node, float& vuc, int k, float& phi);
+
+// The actions of one grouping that occur together at a node (as far as
+// the stored results tell), and the grouping's name ("envelope 1, fill
+// depth 3 m"; empty for result case k's own actions).
+struct ShearGrouping {
+  std::string name;
+  PointActions actions;
+};
+// The groupings whose shears a check of result case k at the node sets
+// each against the capacity of its own actions.  For case 15 formed from
+// several envelopes, passes of a combined design or fill depths
+// (qvdatas.concurrent): each envelope alone at each depth, on each pass's
+// own results where a combined design's passes were formed alone (their
+// merged results pair one unit's actions with another's), else on the
+// results as analysed.  Otherwise, or where no part holds the node, the
+// case's own actions alone.
+std::vector<ShearGrouping> shear_groupings(int node, int k);
+// vuc of a code from a grouping's actions (the steel of the face in
+// tension under its moment), writing every step to `out`.
+float grouping_vuc(int node, int code, const PointActions& a, int beta_option, ReportFile& out);
+// The design shear of a grouping: max(0, |Vmin|, |Vmax|).
+float grouping_shear(const PointActions& a);
+
+// The shear check of a design section: each grouping's design shear
+// against the concrete capacity of its own actions (shear_groupings); the
+// grouping nearest its capacity (the largest V* / vuc) governs, so the
+// section fails when any grouping fails.  V is the governing grouping's
+// design shear, vuc and phi its capacity's; with one grouping, V is result
+// case k's and vuc its actions' (getallowshear).  The workings name the
+// governing grouping with its actions.
+struct ShearCheck {
+  float V = 0;    // kN
+  float vuc = 0;  // MPa
+  float phi = 0;
+  std::string grouping;  // the governing grouping's name; empty: case k's own actions
+};
+ShearCheck check_shear(int node, int code, int k, int beta_option, ReportFile& out);
+// The same with vesint.shear_code and vesint.beta_option, writing nothing.
+ShearCheck check_shear_nowrite(int node, int k);
 
 // The steel a section's shear capacity rests on is the longitudinal
 // tension reinforcement: the face in tension under the moment that occurs

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
@@ -133,9 +134,11 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
       if (node > 200 || is_design_section(node)) continue;
       const float distance = to_support_face(node);
       if (!(distance > 0.0f) || checked_at_mirror(node, k)) continue;
-      const float V = shear_at(node, k);
+      // The shear checked: the envelope's, or against its capacity the
+      // governing grouping's (check_shear), the bars' set nearest it.
+      float V = shear_at(node, k);
       bool any = false;
-      float weakest = 0.0f;
+      float weakest = 0.0f, nearest = 0.0f;
       for (int s : bars_at(node)) {
         const SectionBarsAt bars(node, s);
         // Without a critical section of its own the group's shear is
@@ -144,20 +147,37 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
         getdepth(node, D, d);
         if (distance + 0.0005f < (critical > 0.0f ? critical : d)) continue;
         const ShearDepth sd = shear_depth(node, code);
-        float vuc = 0.0f, phi = 0.0f;
         ReportFile silent = ReportFile::none();
-        getallowshear(node, code, vuc, k, phi, beta_option, silent);
-        // The fatigue limit rests on the same vuc and depth, with c1 of the
-        // face in tension under the node's moment, as its sheet works it.
-        const float capacity =
-            limit == ShearLimit::fatigue
-                ? (sd.d > 0.0f ? fatistressoo(section_faces(node), case_moments(node, k), case_shears(node, k), code,
-                                              vesint.shear_depth_option, sd.dv, vuc, nullptr)
-                                     .permitted_inside
-                               : 0.0f)
-                : concrete_shear_capacity(sd, phi, vuc, L);
+        float shear = 0.0f, capacity = 0.0f;
+        if (limit == ShearLimit::fatigue) {
+          // The fatigue limit rests on the shear check's vuc and depth,
+          // with c1 of the face in tension under the moment, as its sheet
+          // works it: each grouping's own.
+          const std::vector<ShearGrouping> groups = shear_groupings(node, k);
+          std::vector<GroupingActions> actions;
+          std::vector<float> vucs;
+          for (const ShearGrouping& g : groups) {
+            actions.push_back({g.actions.moment_min, g.actions.moment_max, g.actions.shear_min, g.actions.shear_max});
+            vucs.push_back(grouping_vuc(node, code, g.actions, beta_option, silent));
+          }
+          const GroupingFatigueShear r = fatigue_shear_over_groupings(section_faces(node), actions, vucs, code,
+                                                                      vesint.shear_depth_option, sd.dv);
+          shear = std::max(r.shears.inside, r.shears.outside);
+          capacity = sd.d > 0.0f ? r.permitted.permitted_inside : 0.0f;
+        } else {
+          const ShearCheck check = check_shear(node, code, k, beta_option, silent);
+          shear = check.V;
+          capacity = concrete_shear_capacity(sd, check.phi, check.vuc, L);
+        }
         // A capacity that is not a number is not shown to hold.
-        if (!any || !(capacity >= weakest)) weakest = capacity;
+        const float u = capacity > 0.0f                           ? shear / capacity
+                        : shear > 0.0f || std::isnan(capacity) ? std::numeric_limits<float>::infinity()
+                                                                 : 0.0f;
+        if (!any || u > nearest || (u == nearest && shear > V)) {
+          nearest = u;
+          weakest = capacity;
+          V = shear;
+        }
         any = true;
       }
       if (!any || V <= weakest) continue;

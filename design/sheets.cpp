@@ -200,9 +200,10 @@ int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int
     const float y = sheet_row_y(6.9f, rows);
     ++rows;
     const ShearDepth sd = shear_depth(i, code);
-    float vuc = 0, phi = 0;
-    getallowshear(i, code, vuc, k, phi, beta_option, rep);
-    const float V = design_shear(qvdatas.case_shear()(1, i, k), qvdatas.case_shear()(2, i, k));
+    // Each grouping's shear against its own capacity; the governing one's.
+    const ShearCheck check = check_shear(i, code, k, beta_option, rep);
+    float vuc = check.vuc;
+    const float phi = check.phi, V = check.V;
     rep.value("Design Shear = ", V);
     if (code == 2 || code == 3) {
       rep.value("0.8 * Section thickness = ", sd.depth08);

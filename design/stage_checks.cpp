@@ -48,11 +48,10 @@ std::vector<StageFindings> check_construction_stages() {
       ReportFile silent = ReportFile::none();
       momentcapacity(i, phi_out, phi_in, d_out, d_in, 0, m.outside, m.inside, L * vesint.min_steel_area, silent);
       const ShearDepth sd = shear_depth(i, vesint.shear_code);
-      float vuc = 0, phi = 0;
-      VK_CHECK_SERVICE(getallowshearnowrite)(i, vuc, envelope_case, phi);
-      const float V =
-          design_shear(qvdatas.case_shear()(1, i, envelope_case), qvdatas.case_shear()(2, i, envelope_case));
-      const float shear_capacity = concrete_shear_capacity(sd, phi, vuc, L);
+      // Each depth's and pass's shear of the stage against its own capacity.
+      const ShearCheck check = check_shear_nowrite(i, envelope_case);
+      const float V = check.V;
+      const float shear_capacity = concrete_shear_capacity(sd, check.phi, check.vuc, L);
       rep.value("Inside face    M* = ", m.inside);
       rep.value("Factored capac.= ", phi_in);
       rep.value("Outside face   M* = ", m.outside);

@@ -2,9 +2,11 @@
 // the program (each step rounded to float, as the job's reals are held).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "design/fatigue.hpp"
 #include "design/fatigue_shear.hpp"
@@ -389,3 +391,51 @@ TEST(FatigueShear, CodeNames) {
 }
 
 }  // namespace
+
+// Each grouping's fatigue shears against the permitted shear of its own
+// vuc: 0.54 vuc c1 dv L with c1 = (100 As / (dv 1000 L))^(1/3).  A 200 mm
+// slab 1.2 m long with 10 N12 (1100 mm^2) on each face at 30 mm cover, dv
+// 164 mm: c1 = (100 x 1100 / (164 x 1200))^(1/3) = 0.8237382, permitted
+// 0.54 x 0.8237382 x 164 x 1.2 = 87.54030 vuc kN.  The grouping nearest
+// its permitted shear governs, never the largest shear against the least
+// vuc (100 kN against 43.77 failed the second table row, where each
+// grouping passes on its own).
+TEST(FatigueShearGroupings, EachGroupingAgainstItsOwnPermittedShear) {
+  vk::SectionFaces s;
+  s.thickness = 200;
+  s.depth_outside = s.depth_inside = 164;
+  s.unit_length = 1.2f;
+  s.cover = 30;
+  s.concrete_grade = 40;
+  s.steel_grade = 500;
+  s.outside = s.inside = vk::FaceBars{10, 12.0f};
+  const double per_vuc = 0.54 * std::cbrt(100.0 * 1100.0 / (164.0 * 1200.0)) * 164.0 * 1.2;
+  EXPECT_NEAR(per_vuc, 87.54030, 1e-4);
+  struct Row {
+    const char* name;
+    std::vector<vk::GroupingActions> groups;
+    std::vector<float> vucs;
+    std::size_t governs;
+    float outside, inside;  // the governing grouping's V- and V+
+    bool passes;
+  };
+  const Row rows[] = {
+      // 100 / 87.54 = 1.142 against 60 / 43.77 = 1.371: the second fails.
+      {"the smaller shear governs", {{-5, 10, -100, 20}, {-5, 10, -60, 30}}, {1.0f, 0.5f}, 1, 60, 30, false},
+      // 80 / 87.54 = 0.914 against 30 / 43.77 = 0.685: both pass.
+      {"each passes", {{-5, 10, -80, 20}, {-5, 10, -30, 10}}, {1.0f, 0.5f}, 0, 80, 20, true},
+      // A vuc of nothing holds no shear: of the two alike, the larger shear.
+      {"no capacity", {{-5, 10, -20, 0}, {-5, 10, -40, 0}}, {0.0f, 0.0f}, 1, 40, 0, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const vk::GroupingFatigueShear g = vk::fatigue_shear_over_groupings(s, r.groups, r.vucs, 3, 0, 164.0f);
+    EXPECT_EQ(g.governing, r.governs);
+    EXPECT_EQ(g.shears.outside, r.outside);
+    EXPECT_EQ(g.shears.inside, r.inside);
+    const double permitted = per_vuc * r.vucs[r.governs];
+    EXPECT_TRUE(Near(g.permitted.permitted_outside, permitted));
+    EXPECT_TRUE(Near(g.permitted.permitted_inside, permitted));
+    EXPECT_EQ(std::max(g.shears.outside, g.shears.inside) <= g.permitted.permitted_outside, r.passes);
+  }
+}

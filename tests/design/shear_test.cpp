@@ -304,6 +304,132 @@ TEST_F(Shear, PartsTogetherKeepTheLeastAxialForce) {
   clear_parts();
 }
 
+// The shear check sets each grouping's shear against the capacity of its
+// own actions, and the grouping nearest its capacity (the largest V* /
+// vuc) decides.  Code 3 at node 2 (M* from -5 to 10 kNm: either sign, the
+// lesser face 10 N12, p = 1100 / (1000 x 1.2 x 164); d = dv = 162 mm),
+// capacity 0.75 vuc x 1.2 x 162; hand values of vuc (AS1597.2 (2013)
+// Appendix H worked in double outside the program):
+//   V* 340, N* +150: 2.6574631  (capacity 387.458)
+//   V* 150, N* -250: 1.4722369  (capacity 214.652)
+//   V* 340, N* -250: 2.1773035  (capacity 317.451, short of 340)
+//   V* 340, N* +400: 2.9445542  (capacity 429.316)
+//   V* 300, N* -250: 2.1061855  (capacity 307.082)
+// Case 15 holds the extremes of the parts: their largest shear with their
+// least axial force, which no grouping carries together.
+struct GroupingPart {
+  int pass, fill, envelope;
+  float V, N;
+};
+struct GroupingRow {
+  const char* name;
+  std::vector<GroupingPart> parts;
+  float V;          // the governing grouping's design shear
+  double vuc;       // its vuc by hand
+  bool passes;      // V* within the capacity
+  const char* governs;
+};
+const GroupingRow grouping_rows[] = {
+    // A shallow fill's shear with the deep fill's tension: each depth passes
+    // alone, and the section with them (before, 340 against the deep
+    // fill's 214.7 failed it).
+    {"fill depths each pass", {{0, 1, 1, 340, 150}, {0, 2, 1, 150, -250}}, 340, 2.6574631, true, "envelope 1, fill depth 0.5 m"},
+    // A depth that fails alone fails the section.
+    {"a depth that fails alone", {{0, 1, 1, 340, 150}, {0, 2, 1, 340, -250}}, 340, 2.1773035, false,
+     "envelope 1, fill depth 3 m"},
+    // The grouping nearest its capacity governs, not the largest shear.
+    {"the nearest its capacity governs", {{0, 1, 1, 340, 400}, {0, 2, 1, 300, -250}}, 300, 2.1061855, true,
+     "envelope 1, fill depth 3 m"},
+    // An envelope set at one depth: each envelope alone.
+    {"envelopes of a set", {{0, 0, 1, 340, 150}, {0, 0, 9, 150, -250}}, 340, 2.6574631, true, "envelope 1"},
+    // A combined design: each pass's own results; the results merged over
+    // the passes (the first part) pair one unit's shear with another's
+    // tension and are not a grouping.
+    {"the passes of a combined design",
+     {{0, 0, 3, 340, -250}, {1, 0, 3, 340, 150}, {2, 0, 3, 150, -250}, {3, 0, 3, 340, 150}, {4, 0, 3, 150, -250}},
+     340, 2.6574631, true, "envelope 3, single unit pass"},
+    {"a pass that fails alone", {{0, 0, 3, 340, -250}, {1, 0, 3, 340, 150}, {2, 0, 3, 340, -250}}, 340, 2.1773035,
+     false, "envelope 3, external unit pass"},
+    // Each pass at each depth.
+    {"passes at depths", {{1, 1, 3, 340, 150}, {1, 2, 3, 150, -250}, {2, 1, 3, 300, -250}, {2, 2, 3, 150, 150}},
+     300, 2.1061855, true, "envelope 3, external unit pass, fill depth 0.5 m"},
+    // A combined design whose passes were not formed alone: the merged
+    // results are all there is, and their actions are taken together.
+    {"merged results alone", {{0, 0, 3, 340, -250}}, 340, 2.1773035, false, ""},
+};
+
+TEST_F(Shear, EachGroupingsShearAgainstItsOwnCapacity) {
+  veslop_stores.fill_depth[0] = 0.5f;
+  veslop_stores.fill_depth[1] = 3.0f;
+  for (const GroupingRow& row : grouping_rows) {
+    SCOPED_TRACE(row.name);
+    clear_parts();
+    float V15 = 0, N15 = 1e9f;
+    for (const GroupingPart& p : row.parts) {
+      add_part(p.pass, p.fill, p.envelope, -5, 10, -p.V, 0.5f * p.V, p.N);
+      V15 = std::max(V15, p.V);
+      N15 = std::min(N15, p.N);
+    }
+    test::set_actions(2, k, -5, 10, -V15, 0.5f * V15, N15);
+    ReportFile rep;
+    const ShearCheck c = check_shear(2, 3, k, 0, rep);
+    EXPECT_EQ(c.V, row.V);
+    EXPECT_NEAR(c.vuc, row.vuc, 1e-5 * row.vuc);
+    EXPECT_EQ(c.phi, 0.75f);
+    EXPECT_EQ(c.grouping, row.governs);
+    const float capacity = concrete_shear_capacity(shear_depth(2, 3), c.phi, c.vuc, 1.2f);
+    EXPECT_NEAR(capacity, 0.75 * row.vuc * 1.2 * 162.0, 1e-4 * capacity);
+    EXPECT_EQ(c.V <= capacity, row.passes);
+    const std::string text = rep.contents();
+    if (row.governs[0] != '\0') {
+      EXPECT_TRUE(has_text(text, std::string("Governing grouping: ") + row.governs)) << text;
+      EXPECT_NEAR(number_after(text, std::string("Adopted vuc (") + row.governs + ") = ").value(), row.vuc,
+                  1e-5 * row.vuc);
+      EXPECT_NEAR(number_after(text, "Vu = ").value(), row.V, 1e-6);
+      EXPECT_NE(text.find("\n Largest design shear ("), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text.find("Governing grouping"), std::string::npos) << text;
+    }
+    // The silent entry gives the same, with the job's code.
+    vesint.shear_code = 3;
+    vesint.beta_option = 0;
+    const ShearCheck silent = check_shear_nowrite(2, k);
+    EXPECT_EQ(silent.V, c.V);
+    EXPECT_EQ(silent.vuc, c.vuc);
+  }
+  // Not formed, or a case other than the envelope: the case's own actions
+  // (V* 340 with N* -250).
+  qvdatas.concurrent.formed = false;
+  ReportFile rep;
+  ShearCheck c = check_shear(2, 3, k, 0, rep);
+  EXPECT_EQ(c.V, 340.0f);
+  EXPECT_NEAR(c.vuc, 2.1773035, 1e-5 * 2.18);
+  qvdatas.concurrent.formed = true;
+  test::set_actions(2, 6, -5, 10, -340, 170, -250);
+  c = check_shear(2, 3, 6, 0, rep);
+  EXPECT_EQ(c.V, 340.0f);
+  EXPECT_NEAR(c.vuc, 2.1773035, 1e-5 * 2.18);
+  clear_parts();
+}
+
+// A code whose vuc takes no actions (AS1597.2 (1996)) sets each grouping's
+// shear against the one capacity: the largest shear over the groupings,
+// which on a combined design's passes may be less than the merged
+// results' (those pair one unit's actions with another's).
+TEST_F(Shear, ConstantCapacityTakesTheLargestGroupingsShear) {
+  clear_parts();
+  add_part(0, 0, 3, -5, 10, -340, 170, -250);
+  add_part(1, 0, 3, -5, 10, -300, 150, 150);
+  add_part(2, 0, 3, -5, 10, -320, 160, -250);
+  test::set_actions(2, k, -5, 10, -340, 170, -250);
+  ReportFile rep;
+  const ShearCheck c = check_shear(2, 2, k, 0, rep);
+  EXPECT_EQ(c.V, 320.0f);
+  EXPECT_NEAR(c.vuc, 0.17 * std::sqrt(40.0), 1e-6);
+  EXPECT_EQ(c.grouping, "envelope 3, external unit pass");
+  clear_parts();
+}
+
 TEST_F(Shear, Code1RecordsFollowTheBetaOption) {
   test::set_actions(2, k, 0, 5, -80, 0, 0);
   float vuc = 0, phi = 0;

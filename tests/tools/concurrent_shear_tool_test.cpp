@@ -116,11 +116,11 @@ double code3_vuc(double d, double p, double Mu, double Vu, double Nu, double phi
 // The highway crown 3.0 x 1.8 m under 1.0 m at f'c 40 (AS1597.2 (2013)):
 // the midspan section 12's shear comes with the larger axial force of the
 // 1.5 HEP envelopes in some envelopes, while the least side pressure
-// envelope 8 (0.8 HEP with W80) carries far less.  The set's actions take
-// the least axial force of its envelopes, never the largest: the capacity
-// adopted is worked by hand from the actions the report gives, is at most
-// what envelope 8 formed alone gives in the export, and the axial force
-// is at most envelope 8's own.
+// envelope 8 (0.8 HEP with W80) carries far less.  Each envelope's shear
+// is set against the capacity of its own actions, and envelope 8's
+// governs: the capacity is worked by hand from the actions the report
+// gives, and the shear, the axial force and the capacity are those of a
+// check of envelope 8 alone and of the export of envelope 8.
 TEST(ConcurrentShearTool, TheLeastSidePressureEnvelopeGovernsOnItsOwnActions) {
   const Job j("highway");
   std::string job = j.work();
@@ -132,7 +132,7 @@ TEST(ConcurrentShearTool, TheLeastSidePressureEnvelopeGovernsOnItsOwnActions) {
   Ran r = road({j.dir.string(), "--design"});
   ASSERT_EQ(r.status, 3) << r.out << r.err;
   const std::string mid = section_block(slurp(j.dir / "Shear-Report.txt"), 12);
-  const std::string adopted = "\n Adopted vuc (the combined actions) = ";
+  const std::string adopted = "\n Adopted vuc (envelope 8) = ";
   ASSERT_NE(mid.find(adopted), std::string::npos) << mid;
   const double Mu = after(mid, "\n Mu = "), Vu = after(mid, "\n Vu = "), Nu = after(mid, "\n Nu = ");
   const double d = after(mid, "Little d = "), p = after(mid, "Steel % = ");
@@ -150,22 +150,48 @@ TEST(ConcurrentShearTool, TheLeastSidePressureEnvelopeGovernsOnItsOwnActions) {
   r = road({j.dir.string(), "--design"});
   ASSERT_EQ(r.status, 3) << r.out << r.err;
   const std::string alone = section_block(slurp(j.dir / "Shear-Report.txt"), 12);
-  EXPECT_LE(Nu, after(alone, "\n Nu = ") + 1e-4) << alone;
+  EXPECT_EQ(Nu, after(alone, "\n Nu = ")) << alone;
+  EXPECT_EQ(Vu, after(alone, "\n Vu = ")) << alone;
+  EXPECT_EQ(capacity, after(alone, " Capacity = phi*vuc*w*d (kN) = ")) << alone;
   j.write(job);
   r = road({j.dir.string(), "--case", "15", "--envelope", "8", "--csv"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::map<int, std::vector<std::string>> rows = export_rows(slurp(j.dir / "jobs" / "tovra.csv"));
   ASSERT_TRUE(rows.count(12));
-  EXPECT_LE(capacity, std::atof(rows.at(12)[13].c_str()) + 0.05);
+  EXPECT_NEAR(capacity, std::atof(rows.at(12)[13].c_str()), 0.05);
+}
+
+// Every number after `label` in a block.
+std::vector<double> all_after(const std::string& block, const std::string& label) {
+  std::vector<double> out;
+  for (std::size_t at = block.find(label); at != std::string::npos; at = block.find(label, at + 1))
+    out.push_back(std::strtod(block.c_str() + at + label.size(), nullptr));
+  return out;
+}
+
+// A section's shear over its capacity in the shear report's block.
+double shear_use(const std::string& block) {
+  return after(block, " Design Shear = ") / after(block, " Capacity = phi*vuc*w*d (kN) = ");
+}
+// A section's larger fatigue shear over its permitted shear in the
+// fatigue report's block (the lesser face's where both are not said as
+// one).
+double fatigue_use(const std::string& block) {
+  const std::vector<double> v = all_after(block, "\n Shear                         = ");
+  std::vector<double> p = all_after(block, "\n Permitted for V- and V+ = ");
+  if (p.empty()) p = all_after(block, "\n                    fatv = ");
+  if (v.empty() || p.empty()) return std::nan("");
+  return *std::max_element(v.begin(), v.end()) / *std::min_element(p.begin(), p.end());
 }
 
 // The railway box 3.0 x 2.4 m over fill depths 0.5 to 3.0 m: the left
-// leg's section 4 takes its V* at 3.0 m, where the leg's axial force is
-// large; the shallow fills compress it far less.  The actions over the
-// depths take the least axial force of any depth, never the largest: the
-// capacity is worked by hand from the actions the report gives, and is at
-// most what a run at 3.0 m alone adopts; the fatigue shear takes the same
-// vuc.
+// leg's section 4 takes its largest V* at 3.0 m, where the leg's axial
+// force is large; the shallow fills compress it far less.  Each depth's
+// shear is set against the capacity of that depth's own actions: the
+// section's shear over its capacity is the largest of the runs of each
+// depth alone (and so is the fatigue shear's over its permitted value),
+// never the deepest fill's shear against a shallow fill's axial force;
+// the capacity is worked by hand from the actions the report names.
 TEST(ConcurrentShearTool, MultipleFillsTakeEachDepthsOwnActions) {
   const Job j("railway");
   std::string job = j.work();
@@ -178,36 +204,38 @@ TEST(ConcurrentShearTool, MultipleFillsTakeEachDepthsOwnActions) {
   ASSERT_EQ(r.status, 3) << r.out << r.err;
   const std::string multi = section_block(slurp(j.dir / "Shear-Report.txt"), 4);
   const std::string multi_fatigue = section_block(slurp(j.dir / "Fatigue-Report-Shear.txt"), 4);
-  j.write(with_value(single, "Depth of fill (m)          ", "3.0"));
-  r = road({j.dir.string(), "--design"});
-  ASSERT_EQ(r.status, 3) << r.out << r.err;
-  const std::string deep = section_block(slurp(j.dir / "Shear-Report.txt"), 4);
-  const std::string deep_fatigue = section_block(slurp(j.dir / "Fatigue-Report-Shear.txt"), 4);
-
-  // V* from the deepest fill; the axial force the least over the depths,
-  // well below the deepest fill's own.
-  const double v_star = after(multi, " Design Shear = ");
-  EXPECT_EQ(v_star, after(deep, " Design Shear = "));
-  EXPECT_LT(after(multi, "\n Nu = "), 0.5 * after(deep, "\n Nu = "));
-  // The capacity from the actions the report gives (the combined ones or
-  // the grouping it names).
+  double largest = 0, use = 0, use_fatigue = 0, deep_largest = 0;
+  for (const char* depth : {"0.5", "1.0", "1.5", "2.0", "2.5", "3.0"}) {
+    SCOPED_TRACE(depth);
+    j.write(with_value(single, "Depth of fill (m)          ", depth));
+    r = road({j.dir.string(), "--design"});
+    ASSERT_EQ(r.status, 3) << r.out << r.err;
+    const std::string alone = section_block(slurp(j.dir / "Shear-Report.txt"), 4);
+    const double l = alone.find("\n Largest design shear (") != std::string::npos
+                         ? after(alone.substr(alone.find("\n Largest design shear (")), ") = ")
+                         : after(alone, " Design Shear = ");
+    largest = std::max(largest, l);
+    if (std::string(depth) == "3.0") deep_largest = l;
+    use = std::max(use, shear_use(alone));
+    use_fatigue = std::max(use_fatigue, fatigue_use(section_block(slurp(j.dir / "Fatigue-Report-Shear.txt"), 4)));
+  }
+  // The largest V* is the deepest fill's, and every depth's is the
+  // multiple-fill run's own.
+  const double multi_largest = after(multi.substr(multi.find("\n Largest design shear (")), ") = ");
+  EXPECT_EQ(multi_largest, largest);
+  EXPECT_EQ(multi_largest, deep_largest);
+  EXPECT_NEAR(shear_use(multi), use, 1e-5 * use);
+  ASSERT_FALSE(std::isnan(fatigue_use(multi_fatigue)));
+  EXPECT_NEAR(fatigue_use(multi_fatigue), use_fatigue, 1e-5 * use_fatigue);
+  // The capacity from the actions the report names.
   const std::size_t at = multi.find("\n Adopted vuc (");
   ASSERT_NE(at, std::string::npos) << multi;
   const std::string line = multi.substr(at, multi.find('\n', at + 1) - at);
-  const bool named = line.find("(Mu ") != std::string::npos;
-  const double Mu = named ? after(line, "(Mu ") : after(multi, "\n Mu = ");
-  const double Vu = named ? after(line, ", Vu ") : after(multi, "\n Vu = ");
-  const double Nu = named ? after(line, ", Nu ") : after(multi, "\n Nu = ");
+  const double Mu = after(line, "(Mu "), Vu = after(line, ", Vu "), Nu = after(line, ", Nu ");
+  EXPECT_EQ(Vu, after(multi, " Design Shear = "));
   const double d = after(multi, "Little d = "), p = after(multi, "Steel % = ");
   const double hand = 0.7 * code3_vuc(d, p, Mu, Vu, Nu, 0.7) * 1.2 * 140.0;  // phi vuc L dv, dv = 0.8 D
-  const double capacity = after(multi, " Capacity = phi*vuc*w*d (kN) = ");
-  EXPECT_NEAR(capacity, hand, 1e-4 * hand);
-  EXPECT_LE(capacity, after(deep, " Capacity = phi*vuc*w*d (kN) = ") + 1e-4);
-  // The fatigue shear's vuc is never above the deepest run's alone.
-  const double f_multi = after(multi_fatigue, "vuc                     = ");
-  const double f_deep = after(deep_fatigue, "vuc                     = ");
-  ASSERT_FALSE(std::isnan(f_multi));
-  EXPECT_LE(f_multi, f_deep + 1e-6);
+  EXPECT_NEAR(after(multi, " Capacity = phi*vuc*w*d (kN) = "), hand, 1e-4 * hand);
 }
 
 // The railway crown 2.7 x 2.1 m under 2.0 m, a combined design under
@@ -357,11 +385,12 @@ std::map<std::pair<int, int>, StageRow> staged_run(const Job& j, const std::stri
 
 // Over fill depths 0.3 to 2.7 m each construction stage is at least as
 // severe as the stage of a run at the shallowest or the deepest depth
-// alone: its design moments and shear at least theirs, and its shear
-// capacity never above theirs (each depth's stage envelope is kept with
-// its own actions; from the actions merged over the depths alone the U's
-// section 22 took 197.2 kN under stage 2 where 0.3 m alone gives 195.5,
-// and section 22 under stage 3 231.4 kN where 0.3 m gives 211.6).
+// alone: its design moments at least theirs, and its shear over its
+// capacity at least theirs (each depth's stage envelope is kept with its
+// own actions, and each depth's shear set against the capacity of its own;
+// from the actions merged over the depths alone the U's section 22 took
+// 197.2 kN under stage 2 where 0.3 m alone gives 195.5, and section 22
+// under stage 3 231.4 kN where 0.3 m gives 211.6).
 TEST(ConcurrentShearTool, ConstructionStagesOverFillDepthsTakeEachDepthsOwnActions) {
   const Job j("highway");
   const std::string job = staged_u(j.work());
@@ -375,16 +404,17 @@ TEST(ConcurrentShearTool, ConstructionStagesOverFillDepthsTakeEachDepthsOwnActio
     for (const StageRow& one : {shallow.at(at), deep.at(at)}) {
       EXPECT_GE(m.inside, one.inside - 1e-4);
       EXPECT_LE(m.outside, one.outside + 1e-4);
-      EXPECT_GE(m.shear, one.shear - 1e-4);
-      EXPECT_LE(m.capacity, one.capacity + 1e-3);
+      // Each depth's shear against the capacity of its own actions.
+      EXPECT_GE(m.shear / m.capacity, one.shear / one.capacity - 1e-5);
     }
   }
 }
 
 // A combined design's construction stage is the worst of its passes run
 // alone, the external unit at either end of the row (its results mirrored
-// about the unit's centre line), never worse, and its shear capacity never
-// above a pass's own.  Formed from the stage cases merged over the passes
+// about the unit's centre line), never worse: its moments, and its shear
+// over its capacity (each pass's shear against the capacity of that pass's
+// own actions).  Formed from the stage cases merged over the passes
 // it paired one pass's earth pressure with another's surcharge, and its
 // capacity came from those mixed actions: the U's leg section 6 under
 // stage 1 was given 190.4 kN where the external unit alone gives 163.2.
@@ -409,17 +439,16 @@ TEST(ConcurrentShearTool, ConstructionStagesOfACombinedDesignAreTheWorstOfItsPas
       SCOPED_TRACE("stage " + std::to_string(at.first) + ", section " + std::to_string(at.second));
       const std::vector<StageRow> passes = {single.at(at), external.at(at), internal.at(at),
                                             external.at({at.first, mirror.at(at.second)})};
-      double inside = 0, outside = 0, shear = 0, capacity = 1e30;
+      double inside = 0, outside = 0, use = 0;
       for (const StageRow& p : passes) {
         inside = std::max(inside, p.inside);
         outside = std::min(outside, p.outside);
-        shear = std::max(shear, p.shear);
-        capacity = std::min(capacity, p.capacity);
+        use = std::max(use, p.shear / p.capacity);
       }
       EXPECT_NEAR(c.inside, inside, 1e-3 + 1e-5 * std::fabs(inside));
       EXPECT_NEAR(c.outside, outside, 1e-3 + 1e-5 * std::fabs(outside));
-      EXPECT_NEAR(c.shear, shear, 1e-3 + 1e-5 * shear);
-      EXPECT_LE(c.capacity, capacity + 1e-3);
+      // Each pass's shear against the capacity of its own actions.
+      EXPECT_NEAR(c.shear / c.capacity, use, 1e-5 * use);
     }
   }
 }

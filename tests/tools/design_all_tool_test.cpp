@@ -319,14 +319,16 @@ TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   // set to 3, Sm = 1, Fd = 40 / 164 + 0.8 = 1.04390,
   // x = Nu / (6 Vu) = 0.036410, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 0.96491,
   // vuc = 0.77709, capacity 0.7 x 0.77709 x 1200 x 164 = 107.1 kN).
-  // The critical sections 10 and 14 fail shear on the same least
-  // compression: Mu 25.91 kNm of either sign (the lesser face, 8 N12 on
-  // each), Vu 220.70 kN, M / (0.7 V d) = 1.02284, Sm = 4 / 2.02284 =
-  // 1.97742, x = 0.019614, Fn = 0.98077, vuc = 1.04390 x 1.97742 x 0.71829
-  // / 0.98077 = 1.51179, capacity 0.7 x 1.51179 x 1200 x 164 = 208.3 kN.
+  // The critical sections 10 and 14 fail shear under envelope 1 with its
+  // own compression (the set's least, 25.97 kN, is another envelope's,
+  // which comes with less shear): Mu 26.00 kNm of either sign (the lesser
+  // face, 8 N12 on each), Vu 220.70 kN, Nu 88.85 kN, M / (0.7 V d) =
+  // 1.02632, Sm = 4 / 2.02632 = 1.97402, x = 0.067101, Fn = 0.93738, vuc =
+  // 1.04390 x 1.97402 x 0.71829 / 0.93738 = 1.57904, capacity 0.7 x
+  // 1.57904 x 1200 x 164 = 217.5 kN.
   for (int s : {10, 14})
     EXPECT_NE(r.out.find("veskaro-road: shear: section " + std::to_string(s) +
-                         " fails: V* 220.7 kN exceeds its capacity 208.3 kN\n"),
+                         " fails: V* 220.7 kN exceeds its capacity 217.5 kN\n"),
               std::string::npos)
         << r.out;
   EXPECT_NE(r.out.find("veskaro-road: 6 sections fail; " + kRailwayNode11Shear + "; and " + kRailwayNode9Service +
@@ -1135,27 +1137,29 @@ std::map<int, double> report_shears(const std::string& csv) {
 // than its shear (Sm = 4 / (M/(0.7 V d) + 1) falls as the moment grows),
 // so a node beyond the critical section can carry more shear than its
 // bars give while every design section passes the shear check.  The run
-// names the node with the envelope's shear there and the capacity the
-// check's own rule gives there on the group's sections' bars (f'c 40,
-// b 1200, phi 0.7, AS1597.2 Appendix H, the envelope that gives the least
-// vuc), worked by hand:
+// names the node with the envelope's shear there (each envelope's own
+// shear is set against the capacity of its own actions; here the largest
+// governs) and the capacity the check's own rule gives there on the
+// group's sections' bars (f'c 40, b 1200, phi 0.7, AS1597.2 Appendix H),
+// worked by hand:
 // - box 3.6 x 1.5 m, 250 mm legs, 300 mm slabs, under 0.3 m, the sections
 //   the model places afresh: top slab node 17, 0.40 m beyond the critical
-//   section 16; envelope 8, Mu 85.95 kNm (sagging: the inside face),
-//   Vu 156.87 kN, Nu -12.41 kN (the slab's least axial force: a tension);
+//   section 16; envelope 6, Mu 84.52 kNm (sagging: the inside face),
+//   Vu 175.57 kN, Nu -7.02 kN (its least axial force: a tension);
 //   10 N12, d = 300 - 30 - 6 = 264, p = 1100 / (1200 x 264) = 0.0034722,
-//   Mu / (0.7 Vu d) = 2.9649, Sm = 4 / (2.9649 + 1) = 1.00885,
+//   Mu / (0.7 Vu d) = 2.6052, Sm = 4 / (2.6052 + 1) = 1.10952,
 //   vb = (0.018334 + p) x 4.98 x sqrt(40) = 0.68682, Fd = 40/264 + 0.8 = 0.95152,
-//   x = Nu / (6 Vu) = -0.013189, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 1.01336,
-//   vuc = 0.65060, capacity 0.7 x 0.65060 x 1200 x 264 = 144.3 kN
-//   (the shear check's own at that node once it is a section);
+//   x = Nu / (6 Vu) = -0.0066666, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 1.00671,
+//   vuc = 0.72025, capacity 0.7 x 0.72025 x 1200 x 264 = 159.7 kN
+//   (the shear check's own at that node once it is a section; envelope 8's
+//   larger tension, -12.41 kN, comes with 156.87 kN and leaves it 144.3);
 // - U 1.5 x 1.2 m with a 175 mm drop-on slab under 0.3 m, the highway
 //   job's sections: top slab node 13, next to the critical section 12;
-//   envelope 6, Mu 43.17 (sagging), Vu 90.74, Nu -16.23 (a tension); 8 N12,
-//   d = 175 - 36 = 139, p = 880 / (1200 x 139) = 0.0052758, ratio 4.89, set
-//   to 3, Sm = 1, vb = 0.74362, Fd = 1.08777, x = -0.029808, Fn = 1.03070,
-//   vuc = 0.78480, on dv = max(0.8 D, d) = 140: capacity 0.7 x 0.78480 x
-//   1200 x 140 = 92.3 kN.
+//   envelope 8, Mu 54.79 (sagging), Vu 118.66, Nu -12.16 (a tension); 8 N12,
+//   d = 175 - 36 = 139, p = 880 / (1200 x 139) = 0.0052758, ratio 4.75, set
+//   to 3, Sm = 1, vb = 0.74362, Fd = 1.08777, x = -0.017081, Fn = 1.01737,
+//   vuc = 0.79508, on dv = max(0.8 D, d) = 140: capacity 0.7 x 0.79508 x
+//   1200 x 140 = 93.5 kN.
 // The box's design sections all pass shear, yet the design is not shown to
 // pass; with a design section at node 17 the shear check itself fails it.
 TEST(DesignFindingsTool, ShearBeyondTheCriticalSectionIsCheckedAtItsNode) {
@@ -1177,7 +1181,7 @@ TEST(DesignFindingsTool, ShearBeyondTheCriticalSectionIsCheckedAtItsNode) {
         {"Depth of fill (m)          ", "0.3"}, {"Number of design lanes                  ", "3"}},
        {4, 10, 16, 20, 24, 30, 36, 44, 57, 70},
        17,
-       144.3,
+       159.7,
        true},
       {"U 1.5 x 1.2 m with a drop-on slab under 0.3 m",
        {{"Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "2"}, {"Type of Struct (1=MONOLITHIC  2=DROPIN)", "2"},
@@ -1188,7 +1192,7 @@ TEST(DesignFindingsTool, ShearBeyondTheCriticalSectionIsCheckedAtItsNode) {
         {"Number of design lanes                  ", "2"}},
        {},
        13,
-       92.3,
+       93.5,
        false},
   };
   for (const Case& c : cases) {
@@ -1476,13 +1480,41 @@ std::map<std::string, double> report_actions(const std::string& report) {
   return out;
 }
 
+bool is_shear_file(const std::string& file) {
+  return file == "Shear-Report.txt" || file == "Fatigue-Report-Shear.txt";
+}
+
+// Each section's shear over what holds it: in the shear report the design
+// shear over the capacity, in the fatigue report of concrete shear the
+// larger shear over the permitted shear (the one both take where it is
+// said, else the lesser face's).
+std::map<int, double> shear_utilisations(const std::string& report) {
+  std::map<int, double> out;
+  for (int section : report_sections(report)) {
+    const std::vector<double> V = section_values(report, section, "Design Shear = ");
+    const std::vector<double> C = section_values(report, section, "Capacity = phi*vuc*w*d (kN) = ");
+    if (V.size() == 1 && C.size() == 1) {
+      out[section] = V[0] / C[0];
+      continue;
+    }
+    const std::vector<double> shears = section_values(report, section, "Shear                         = ");
+    std::vector<double> permitted = section_values(report, section, "Permitted for V- and V+ = ");
+    if (permitted.empty()) permitted = section_values(report, section, "                   fatv = ");
+    if (shears.empty() || permitted.empty()) continue;
+    out[section] = *std::max_element(shears.begin(), shears.end()) /
+                   *std::min_element(permitted.begin(), permitted.end());
+  }
+  return out;
+}
+
 // A combined design (type 4) is at least as severe as each of its passes.
 // The highway crown under 0.6 m of fill with 4 N10 inside at section 10,
 // whose 20.5 kNm (0.8 x 314 x 500 x 165 x (1 - 0.6 x 157000 / (1200 x 165
 // x 40))) the internal unit's pass alone exceeds there (21.8 kNm; the
 // single unit 19.8, the external 15.3), and the combined design fails it
-// too; every moment and shear of its seven
-// reports is at least each pass's.
+// too; every moment and shear of its bending and service reports is at
+// least each pass's, and each section's shear over its capacity (and
+// fatigue shear over its permitted value) too.
 TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
   const Job j("highway");
   std::string job = with_value(j.work(), "Depth of fill (m)          ", "0.6");
@@ -1491,6 +1523,7 @@ TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
   job.replace(job.find(ten), ten.size(), "\n 10 8 12.0 4 10.0\n");
   const std::string inside10 = "veskaro-road: bending: section 10 fails: inside face M* ";
   std::array<std::map<std::string, std::map<std::string, double>>, 4> actions;
+  std::array<std::map<std::string, std::map<int, double>>, 4> utilisations;
   for (int type = 1; type <= 4; ++type) {
     SCOPED_TRACE(type);
     j.write(with_value(job, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", std::to_string(type)));
@@ -1502,10 +1535,16 @@ TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
       EXPECT_NE(r.out.find(inside10), std::string::npos) << r.out;
     }
     for (const char* file : kFiles) actions[type - 1][file] = report_actions(slurp(j.dir / file));
+    for (const char* file : kFiles)
+      if (is_shear_file(file)) utilisations[type - 1][file] = shear_utilisations(slurp(j.dir / file));
   }
   int compared = 0;
   for (const char* file : kFiles) {
     SCOPED_TRACE(file);
+    // The shear checks set each grouping's shear against the capacity of
+    // its own actions and report the governing grouping's: their
+    // utilisations are compared below.
+    if (is_shear_file(file)) continue;
     const auto& combined = actions[3][file];
     EXPECT_FALSE(combined.empty());
     for (const auto& [key, value] : combined)
@@ -1516,20 +1555,36 @@ TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
         EXPECT_GE(std::fabs(value) + 1e-3, std::fabs(it->second)) << key << " pass " << pass + 1;
       }
   }
-  EXPECT_GT(compared, 300);
+  EXPECT_GT(compared, 200);
+  // Each section's shear over its capacity (and the fatigue shear over its
+  // permitted value) is at least each pass's: the combined design's
+  // groupings hold each pass's own.
+  for (const auto& [file, use] : utilisations[3]) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(use.empty());
+    for (const auto& [section, u] : use)
+      for (int pass = 0; pass < 3; ++pass) {
+        ASSERT_TRUE(utilisations[pass][file].count(section)) << section;
+        ++compared;
+        EXPECT_GE(u + 1e-5, utilisations[pass][file][section]) << section << " pass " << pass + 1;
+      }
+  }
 }
 
-// A combined design's shear capacity is never above a pass's own.  The
+// A combined design sets each pass's shear against the capacity of that
+// pass's own actions, never against another pass's axial force.  The
 // railway crown under AS3600 (B2 from the axial force): the external
-// unit's pass alone fails section 10 (V* 264.2 kN over its capacity), and
-// so does the combined design, whose actions take the external unit's
-// shear with the least axial force of every pass.  B2 grows with the
-// axial force, so the least capacity at a section is the pass with the
-// least: at section 10 the internal unit's least compression (11.9 kN)
-// against the external unit's alone (18.9 kN), B2 1 + 1000 N / (14 x 1000
-// L x 1000 D) with L 1.2 m and D 0.2 m, each as its report gives it.  The
-// fatigue shear's permitted shear takes the same least vuc.
-TEST(DesignFindingsTool, CombinedShearCapacityAtMostEachPass) {
+// unit's pass alone fails section 10 (V* 264.2 kN over 249.0), and the
+// combined design fails it with the same numbers, and section 14 (its
+// mirror: the external unit at the other end of the row) alike.  The
+// external unit's envelope 1 carries 264.2 kN with 50.4 kN of compression;
+// the internal unit's least compression (11.9 kN) comes with its own 220.7
+// kN, never with the external unit's 264.2 (before, the internal unit's
+// 246.2 kN was set against 264.2).  AS3600: capacity 0.7 vuc x 1200 x 164,
+// vuc 1.80770 under 50.4 kN: 249.0 kN.  Each section's shear over its capacity, and the fatigue shear
+// over its permitted value, is the largest of the passes' own (the
+// external unit's at either end).
+TEST(DesignFindingsTool, CombinedShearTakesEachPassOwnCapacity) {
   const Job j("railway");
   std::string job = j.work();
   const std::string code = "\n Shear code option\n";
@@ -1539,70 +1594,70 @@ TEST(DesignFindingsTool, CombinedShearCapacityAtMostEachPass) {
   job.replace(value, job.find('\n', value) - value, " 1");
   ASSERT_NE(job.find("\n Factor flag for AS3600 shear\n 0\n"), std::string::npos);  // B2 and B3 calculated
   const std::string fails10 = "veskaro-road: shear: section 10 fails: V* ";
-  std::array<std::map<int, double>, 4> capacity;
-  std::array<std::map<int, std::vector<double>>, 4> fatigue_vuc;
+  const std::string fails14 = "veskaro-road: shear: section 14 fails: V* ";
+  std::array<std::map<std::string, std::map<int, double>>, 4> use;
+  std::array<std::string, 4> out;
   // The axial force that governs section 10's vuc, as the report names it.
-  std::array<double, 4> axial10{};
+  std::array<double, 4> axial10{}, capacity10{};
   for (int type = 1; type <= 4; ++type) {
     SCOPED_TRACE(type);
     j.write(with_value(job, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)", std::to_string(type)));
     const Ran r = j.design();
     ASSERT_EQ(r.status, 3) << r.out << r.err;
+    out[type - 1] = r.out;
     EXPECT_EQ(r.out.find(fails10) != std::string::npos, type == 2 || type == 4) << r.out;
+    EXPECT_EQ(r.out.find(fails14) != std::string::npos, type == 4) << r.out;
+    for (const char* file : {"Shear-Report.txt", "Fatigue-Report-Shear.txt"})
+      use[type - 1][file] = shear_utilisations(slurp(j.dir / file));
     const std::string shear = slurp(j.dir / "Shear-Report.txt");
-    const std::string fatigue = slurp(j.dir / "Fatigue-Report-Shear.txt");
-    for (int section : report_sections(shear)) {
-      const std::vector<double> c = section_values(shear, section, "Capacity = phi*vuc*w*d (kN) = ");
-      ASSERT_EQ(c.size(), 1u) << section;
-      capacity[type - 1][section] = c[0];
-      fatigue_vuc[type - 1][section] = section_values(fatigue, section, "vuc                     = ");
-    }
-    if (type == 2) {
-      EXPECT_LT(said(r.out, fails10, "its capacity "), said(r.out, fails10, "V* "));
-    }
     const std::size_t s10 = shear.find("\n Section 10\n");
     const std::size_t adopted = shear.find("\n Adopted vuc (", s10);
     ASSERT_LT(adopted, shear.find("\n Section ", s10 + 1));
-    // The grouping named with its axial force, or the combined actions'.
     const std::string force = "(Axial force ";
-    const std::size_t named = shear.find(force, adopted);
-    const std::size_t eol = shear.find('\n', adopted + 1);
-    axial10[static_cast<std::size_t>(type - 1)] =
-        named < eol ? std::stod(shear.substr(named + force.size()))
-                    : std::stod(shear.substr(shear.find("\n Axial force = ", s10) + 16));
+    axial10[static_cast<std::size_t>(type - 1)] = std::stod(shear.substr(shear.find(force, adopted) + force.size()));
+    const std::vector<double> c = section_values(shear, 10, "Capacity = phi*vuc*w*d (kN) = ");
+    ASSERT_EQ(c.size(), 1u);
+    capacity10[static_cast<std::size_t>(type - 1)] = c[0];
   }
-  ASSERT_EQ(capacity[3].size(), 9u);
-  for (const auto& [section, combined] : capacity[3]) {
-    SCOPED_TRACE(section);
-    double least = combined + 1.0;
-    for (int pass = 0; pass < 3; ++pass) {
-      ASSERT_TRUE(capacity[pass].count(section));
-      EXPECT_LE(combined, capacity[pass][section] + 1e-4) << "pass " << pass + 1;
-      least = std::min(least, capacity[pass][section]);
-      const std::vector<double>& f = fatigue_vuc[3][section];
-      ASSERT_EQ(f.size(), fatigue_vuc[pass][section].size());
-      for (std::size_t n = 0; n < f.size(); ++n) EXPECT_LE(f[n], fatigue_vuc[pass][section][n] + 1e-6);
-    }
-    // The axial force raises the capacity: the least is a pass's own, the
-    // external unit's at the mirror section among them (a combined design
-    // takes the external unit at either end of a row, a run of the external
-    // unit alone one end).  Sections 1 and 5 have no mirror section: their
-    // least may be the mirrored external unit's (the leg away from the
-    // earth pressure, less compressed), below every run's alone.
-    const std::map<int, int> mirror = {{2, 22}, {22, 2}, {4, 20}, {20, 4}, {10, 14}, {14, 10}, {12, 12}};
-    if (mirror.count(section)) {
-      least = std::min(least, capacity[1][mirror.at(section)]);
-      EXPECT_NEAR(combined, least, 1e-4);
+  // The combined design's section 10 is the external unit's, with its own
+  // compression; section 14 the external unit's at the other end.
+  EXPECT_EQ(said(out[3], fails10, "V* "), said(out[1], fails10, "V* "));
+  EXPECT_EQ(said(out[3], fails10, "its capacity "), said(out[1], fails10, "its capacity "));
+  EXPECT_EQ(said(out[3], fails14, "V* "), said(out[1], fails10, "V* "));
+  EXPECT_EQ(said(out[3], fails14, "its capacity "), said(out[1], fails10, "its capacity "));
+  EXPECT_NEAR(said(out[1], fails10, "V* "), 264.2, 0.05);
+  EXPECT_NEAR(said(out[1], fails10, "its capacity "), 249.0, 0.05);
+  EXPECT_NEAR(axial10[1], 50.3689, 1e-4);
+  EXPECT_NEAR(capacity10[1], 0.7 * 1.8077047 * 1200 * 164 / 1000, 1e-3);
+  EXPECT_EQ(axial10[3], axial10[1]);
+  // The internal unit's least compression governs its own run at section
+  // 10, with its own shear; B2 1 + 1000 N / (14 x 1000 L x 1000 D), L 1.2
+  // m, D 0.2 m, the rest of vuc alike: the capacities go as the B2s.
+  EXPECT_NEAR(axial10[2], 11.8844, 1e-4);
+  const auto b2 = [](double n) { return 1 + n / (14 * 1.2 * 0.2 * 1000); };
+  EXPECT_NEAR(capacity10[2], capacity10[1] * b2(axial10[2]) / b2(axial10[1]), 0.01);
+  EXPECT_NEAR(capacity10[2], 246.2, 0.05);
+  EXPECT_NEAR(capacity10[3], capacity10[1], 1e-4);
+  // Each section: the largest of the passes' own, the external unit's at
+  // the mirror section among them (sections 1 and 5 have none).
+  const std::map<int, int> mirror = {{2, 22}, {22, 2}, {4, 20}, {20, 4}, {10, 14}, {14, 10}, {12, 12}};
+  for (const auto& [file, combined] : use[3]) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(combined.size(), 9u);
+    for (const auto& [section, u] : combined) {
+      SCOPED_TRACE(section);
+      double largest = 0;
+      for (int pass = 0; pass < 3; ++pass) {
+        ASSERT_TRUE(use[pass][file].count(section));
+        EXPECT_GE(u + 1e-5, use[pass][file][section]) << "pass " << pass + 1;
+        largest = std::max(largest, use[pass][file][section]);
+      }
+      if (mirror.count(section)) {
+        largest = std::max(largest, use[1][file][mirror.at(section)]);
+        EXPECT_NEAR(u, largest, 1e-5);
+      }
     }
   }
-  // The combined design's axial force is the least of the passes'.
-  EXPECT_EQ(axial10[3], std::min({axial10[0], axial10[1], axial10[2]}));
-  EXPECT_NEAR(axial10[3], 11.8844, 1e-4);
-  EXPECT_NEAR(axial10[1], 18.9284, 1e-4);
-  EXPECT_NEAR(capacity[3][10], capacity[1][10] * (1 + axial10[3] / (14 * 1.2 * 0.2 * 1000)) /
-                                   (1 + axial10[1] / (14 * 1.2 * 0.2 * 1000)),
-              0.01);
-  EXPECT_NEAR(capacity[3][10], capacity[2][10], 1e-4);
 }
 
 // A damaged preselection file is read at every read of the job: said once,
