@@ -320,15 +320,15 @@ TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   // x = Nu / (6 Vu) = 0.036410, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 0.96491,
   // vuc = 0.77709, capacity 0.7 x 0.77709 x 1200 x 164 = 107.1 kN).
   // The critical sections 10 and 14 fail shear under envelope 1 with its
-  // own compression (the set's least, 25.97 kN, is another envelope's,
-  // which comes with less shear): Mu 26.00 kNm of either sign (the lesser
-  // face, 8 N12 on each), Vu 220.70 kN, Nu 88.85 kN, M / (0.7 V d) =
-  // 1.02632, Sm = 4 / 2.02632 = 1.97402, x = 0.067101, Fn = 0.93738, vuc =
-  // 1.04390 x 1.97402 x 0.71829 / 0.93738 = 1.57904, capacity 0.7 x
-  // 1.57904 x 1200 x 164 = 217.5 kN.
+  // own compression (the set's least is another envelope's, which comes
+  // with less shear): Mu 25.91 kNm of either sign (the lesser face, 8 N12
+  // on each), Vu 220.70 kN, Nu 88.39 kN, M / (0.7 V d) = 1.02285, Sm = 4 /
+  // 2.02285 = 1.97741, x = 0.066750, Fn = 0.93769, vuc = 1.04390 x 1.97741
+  // x 0.71829 / 0.93769 = 1.58123, capacity 0.7 x 1.58123 x 1200 x 164 =
+  // 217.8 kN.
   for (int s : {10, 14})
     EXPECT_NE(r.out.find("veskaro-road: shear: section " + std::to_string(s) +
-                         " fails: V* 220.7 kN exceeds its capacity 217.5 kN\n"),
+                         " fails: V* 220.7 kN exceeds its capacity 217.8 kN\n"),
               std::string::npos)
         << r.out;
   EXPECT_NE(r.out.find("veskaro-road: 6 sections fail; " + kRailwayNode11Shear + "; and " + kRailwayNode9Service +
@@ -1574,14 +1574,14 @@ TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
 // A combined design sets each pass's shear against the capacity of that
 // pass's own actions, never against another pass's axial force.  The
 // railway crown under AS3600 (B2 from the axial force): the external
-// unit's pass alone fails section 10 (V* 264.2 kN over 249.0), and the
+// unit's pass alone fails section 10 (V* 263.9 kN over 249.0), and the
 // combined design fails it with the same numbers, and section 14 (its
 // mirror: the external unit at the other end of the row) alike.  The
-// external unit's envelope 1 carries 264.2 kN with 50.4 kN of compression;
+// external unit's envelope 1 carries 263.9 kN with 50.1 kN of compression;
 // the internal unit's least compression (11.9 kN) comes with its own 220.7
-// kN, never with the external unit's 264.2 (before, the internal unit's
-// 246.2 kN was set against 264.2).  AS3600: capacity 0.7 vuc x 1200 x 164,
-// vuc 1.80770 under 50.4 kN: 249.0 kN.  Each section's shear over its capacity, and the fatigue shear
+// kN, never with the external unit's 263.9 (before, the internal unit's
+// 246.2 kN was set against 263.9).  AS3600: capacity 0.7 vuc x 1200 x 164,
+// vuc 1.80758 under 50.1 kN: 249.0 kN.  Each section's shear over its capacity, and the fatigue shear
 // over its permitted value, is the largest of the passes' own (the
 // external unit's at either end).
 TEST(DesignFindingsTool, CombinedShearTakesEachPassOwnCapacity) {
@@ -1625,10 +1625,10 @@ TEST(DesignFindingsTool, CombinedShearTakesEachPassOwnCapacity) {
   EXPECT_EQ(said(out[3], fails10, "its capacity "), said(out[1], fails10, "its capacity "));
   EXPECT_EQ(said(out[3], fails14, "V* "), said(out[1], fails10, "V* "));
   EXPECT_EQ(said(out[3], fails14, "its capacity "), said(out[1], fails10, "its capacity "));
-  EXPECT_NEAR(said(out[1], fails10, "V* "), 264.2, 0.05);
+  EXPECT_NEAR(said(out[1], fails10, "V* "), 263.9, 0.05);
   EXPECT_NEAR(said(out[1], fails10, "its capacity "), 249.0, 0.05);
-  EXPECT_NEAR(axial10[1], 50.3689, 1e-4);
-  EXPECT_NEAR(capacity10[1], 0.7 * 1.8077047 * 1200 * 164 / 1000, 1e-3);
+  EXPECT_NEAR(axial10[1], 50.1365, 1e-4);
+  EXPECT_NEAR(capacity10[1], 0.7 * 1.8075816 * 1200 * 164 / 1000, 1e-3);
   EXPECT_EQ(axial10[3], axial10[1]);
   // The internal unit's least compression governs its own run at section
   // 10, with its own shear; B2 1 + 1000 N / (14 x 1000 L x 1000 D), L 1.2
