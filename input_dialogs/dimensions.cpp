@@ -7,6 +7,7 @@
 #include "input_dialogs/node_limits.hpp"
 #include "input_dialogs/reinforcement.hpp"
 #include "job/workfile.hpp"
+#include "model/setnum.hpp"
 #include "records/job.hpp"
 #include "shell/services.hpp"
 
@@ -58,8 +59,13 @@ void fill(DialogRows& r) {
 }
 
 // Rows that are not shown are not read: their fields keep their values.
+// Fillets narrower than the opening and a leg haunch each put nodes on the
+// model: dimensions that would take it past the node limit are refused and
+// put back as they were.
 void read_back(ReadBack& b, int) {
   const UnitType t = vesint.unit();
+  const Vesrel kept = vesrel;
+  const long long total_before = numbered_node_total();
   b.real(1, vesrel.height, "vesrel.height");
   b.real(2, vesrel.width, "vesrel.width");
   b.real(3, vesrel.unit_length, "vesrel.unit_length");
@@ -71,6 +77,10 @@ void read_back(ReadBack& b, int) {
   b.real(12, vesrel.fillet_width, "vesrel.fillet_width");
   b.real(14, vesrel.haunch_height, "vesrel.haunch_height");
   b.real(15, vesrel.haunch_width, "vesrel.haunch_width");
+  if (numbered_node_total() > total_before && !model_nodes_fit("Veskaro unit dimensions")) {
+    vesrel = kept;
+    b.fail();
+  }
 }
 
 // Every main-bar count, both faces of all 200 slots, times the ratio of

@@ -44,6 +44,7 @@ ModelShape model_shape() {
   s.total_nodes = vesint.total_nodes;
   for (int k = 1; k <= 5; ++k) s.side_end[static_cast<std::size_t>(k - 1)] = vesnum.side_end(k);
   for (int k = 1; k <= 19; ++k) s.key_node[static_cast<std::size_t>(k - 1)] = vesnum.key_node(k);
+  for (int k = 1; k <= 2; ++k) s.haunch_start[static_cast<std::size_t>(k - 1)] = vesnum.haunch_start(k);
   return s;
 }
 

@@ -25,13 +25,15 @@ void clear_sections_beyond(long long total, long long total_before);
 void renumber_model();
 
 // The shape of the frame model as the job numbers it: the unit type, its
-// U variant and the node numbering (total, side ends, key nodes).
+// U variant and the node numbering (total, side ends, key nodes, the legs'
+// haunches' starts).
 struct ModelShape {
   int unit_type = 0;
   int alternate_unit = 0;
   int total_nodes = 0;
   std::array<int, 5> side_end{};
   std::array<int, 19> key_node{};
+  std::array<int, 2> haunch_start{};
   bool operator==(const ModelShape&) const = default;
 };
 // The shape of the model of the job's records, numbered afresh.

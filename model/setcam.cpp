@@ -118,8 +118,27 @@ Pick pick(const Line& l, float p, bool prefer_low, bool farther) {
 // The stretch of a line that its free nodes share, evenly spaced when the
 // model is numbered: from the kept node before the first free node to the
 // kept node after the last, or, with no free node, the longest stretch
-// between kept nodes.  Indices into the line.
-std::pair<int, int> free_run(const Line& l) {
+// between kept nodes.  Where kept nodes part the free nodes (a leg's own
+// stretch and the node midway up its haunch), the stretch between the
+// kept nodes either side of position p that holds free nodes.  Indices
+// into the line.
+bool parted(const Line& l) {
+  const auto kept = [&](int i) { return l.fixed[static_cast<std::size_t>(i)] != 0; };
+  int runs = 0;
+  for (int i = 0; i < l.size(); ++i)
+    if (!kept(i) && (i == 0 || kept(i - 1))) ++runs;
+  return runs > 1;
+}
+std::pair<int, int> free_run(const Line& l, float p) {
+  if (parted(l)) {
+    int below = -1, above = -1;
+    for (int i = 0; i < l.size(); ++i) {
+      if (l.fixed[static_cast<std::size_t>(i)] == 0) continue;
+      if (l.at[static_cast<std::size_t>(i)] <= p) below = i;
+      if (l.at[static_cast<std::size_t>(i)] >= p && above < 0) above = i;
+    }
+    if (below >= 0 && above > below + 1) return {below, above};
+  }
   int first = -1, last = -1;
   for (int i = 0; i < l.size(); ++i)
     if (l.fixed[static_cast<std::size_t>(i)] == 0) {
@@ -210,6 +229,8 @@ bool kept_node(int i) {
     if (vesnum.side_end(k) == i) return true;
   for (int k = 1; k <= 19; ++k)
     if (vesnum.key_node(k) == i) return true;
+  for (int k = 1; k <= 2; ++k)
+    if (vesnum.haunch_start(k) == i) return true;
   return i == 1;
 }
 
@@ -328,10 +349,13 @@ void place_on_side(SideKind kind, const std::vector<Located>& locations, std::ve
         why = "lies between the " + side + "'s " + node_at(r.lo) + " and " + node_at(r.hi) +
               ", neither of which can move onto it (a fillet's, haunch's or wall's end, or a node on another "
               "critical location)";
-        const auto [a, b] = free_run(l);
+        const auto [a, b] = free_run(l, loc.position);
         const int room = (max_model_nodes - vesint.total_nodes) / s.nodes_per_count;
         int m = 0;
-        if (at(a) < loc.position && loc.position < at(b) && room > 0) {
+        // More nodes of the count go onto the stretch it counts alone, not
+        // into a haunch.
+        const bool counted = !parted(l) || b - a + 1 == s.count;
+        if (counted && at(a) < loc.position && loc.position < at(b) && room > 0) {
           const std::vector<Located> upto(locations.begin(), locations.begin() + static_cast<long>(which) + 1);
           m = count_that_takes(at(a), at(b), s.count + 1, s.count + room, upto);
         }
@@ -418,7 +442,7 @@ void place_midspan(SideKind kind, const std::vector<Located>& before, std::vecto
                     "'s " + node_at(r.lo) + " and " + node_at(r.hi) +
                     ", neither of which can move onto it (a fillet's, haunch's or wall's end, or a node on a "
                     "critical location), and its sagging moment is read at them";
-  const auto [a, b] = free_run(l);
+  const auto [a, b] = free_run(l, mid);
   const int room = (max_model_nodes - vesint.total_nodes) / s.nodes_per_count;
   std::vector<Located> upto = before;
   upto.push_back({0, mid, first_low});

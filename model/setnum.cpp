@@ -34,17 +34,32 @@ UnitKind kind_of(UnitType t) {
 
 // Node count the numbering rules give, without touching any record.  Wide
 // enough that counts read from a damaged work file cannot wrap round below
-// the limit.
-long long node_total(UnitType t, long long nl, long long ns, long long nb, long long f) {
+// the limit.  A leg haunch (h = 1) adds two nodes to each leg: its start and
+// the node midway up it.
+long long node_total(UnitType t, long long nl, long long ns, long long nb, long long f, long long h) {
   const UnitKind k = kind_of(t);
-  if (k.crown_on_base) return 2 * nl + ns + 2 * f + nb + 2;
-  if (k.crown_family) return 2 * nl + ns + 2 * f + 4;
-  if (k.u) return 2 * nl + ns + nb + 4;
+  if (k.crown_on_base) return 2 * nl + ns + 2 * f + nb + 2 + 4 * h;
+  if (k.crown_family) return 2 * nl + ns + 2 * f + 4 + 4 * h;
+  if (k.u) return 2 * nl + ns + nb + 4 + 4 * h;
   if (k.box) return 2 * nl + ns + nb + 2 * f + 10;
   return 2 * nl + ns - 2;
 }
 
 int fillet_flag() { return vesrel.fillet_width < 1000.0f * vesrel.width ? 1 : 0; }
+
+// 1 when the legs of a crown (on its footings or on a base slab) or of a U
+// have a haunch that thickens them over a height below the fillet, starting
+// at least a millimetre from the leg's free end: the leg is its own
+// thickness up to the haunch's start and tapers from there to the fillet,
+// so its start is a node of the model, as a fillet's end is on the slab.
+// A box takes no leg haunch, a pin-jointed box no taper at all.
+int leg_haunch_flag(UnitType t) {
+  const UnitKind k = kind_of(t);
+  if (!k.crown_family && !k.u) return 0;
+  const UnitDims u = UnitDims::of_job();
+  if (!(u.hh > 0.0f) || !(u.hw > 0.0f)) return 0;
+  return u.H - u.fh - u.hh >= 0.001f ? 1 : 0;
+}
 
 float& d(int i) { return vesnum.side_dist(i); }
 int& K(int i) { return vesnum.key_node(i); }
@@ -96,7 +111,8 @@ bool leg_offset(int side, float distance, float& offset) {
 }
 
 long long numbered_node_total() {
-  return node_total(vesint.unit(), vesint.nodes_legs, vesint.nodes_slab, vesint.nodes_base, fillet_flag());
+  return node_total(vesint.unit(), vesint.nodes_legs, vesint.nodes_slab, vesint.nodes_base, fillet_flag(),
+                    leg_haunch_flag(vesint.unit()));
 }
 
 std::string model_limits_problem() {
@@ -135,24 +151,32 @@ bool setnum(int& unit_type) {
   const UnitKind k = kind_of(unit_type_of(unit_type));
   const int nl = vesint.nodes_legs, ns = vesint.nodes_slab, nb = vesint.nodes_base;
   const int f = fillet_flag();
+  // A leg haunch puts two nodes on each leg between the leg's own stretch
+  // and the fillet: the haunch's start and the node midway up it.
+  const int h = leg_haunch_flag(unit_type_of(unit_type));
 
   const UnitDims u = UnitDims::of_job();
   const float H = u.H, W = u.W, tlb = u.tlb, tk = u.tk, tl = u.tl, ts = u.ts;
-  const float fh = u.fh, fw = u.fw;
+  const float fh = u.fh, fw = u.fw, hh = u.hh;
   const float Lb = W + 2.0f * tl - tlb;
+  // The legs' nodes counted by nl stand evenly over the leg's own stretch:
+  // from the free end to the fillet, or to the haunch's start.
+  const float own = h == 1 ? H - fh - hh : H - fh;
 
   // Rebuilt from scratch, so that no value of an earlier unit survives.
   vesnum.key_node.fill(0);
+  vesnum.haunch_start.fill(0);
+  vesnum.haunch_middle.fill(0);
   vesnum.side_dist.fill(0.0f);
   vesnum.cross_offset.fill(0.0f);
   vesnum.member_node_a = 1;
 
   // 1. Key nodes.
-  K(1) = (k.crown_family || k.pin) ? nl : 2;
+  K(1) = (k.crown_family || k.pin) ? nl + 2 * h : 2;
   K(2) = K(1) + 1;
-  K(3) = k.crown_family ? K(2) + 1 : K(2) + nl - 1;
+  K(3) = k.crown_family ? K(2) + 1 : K(2) + nl - 1 + 2 * h;
   K(4) = k.u ? K(3) + ns - 1 : K(3) + 1;
-  K(5) = k.crown_family ? K(4) + f : (k.u ? K(4) + nl - 1 : K(4) + 1);
+  K(5) = k.crown_family ? K(4) + f : (k.u ? K(4) + nl - 1 + 2 * h : K(4) + 1);
   if (k.pin) K(2) = K(3) = K(4) = K(5) = K(1);
   K(6) = (k.crown_family || k.pin) ? K(5) + ns - 1 : K(5) + 1;
   K(7) = (k.crown_family || k.box) ? K(6) + f : K(6) + 1;
@@ -160,7 +184,22 @@ bool setnum(int& unit_type) {
   K(9) = (k.box && f == 0) ? K(8) : K(8) + 1;
   K(10) = k.u ? K(9) + nb - 1 : K(9) + 1;
   if (k.pin) K(7) = K(8) = K(9) = K(10) = K(6);
-  K(11) = (k.crown_family || k.pin) ? K(10) + nl - 1 : K(10) + 1;
+  K(11) = (k.crown_family || k.pin) ? K(10) + nl - 1 + 2 * h : K(10) + 1;
+  if (h == 1) {
+    // Up the left leg and down the right: the crown's left haunch ends at
+    // its fillet (K1) and its right one starts at its fillet (K10); the
+    // U's legs, their free ends up, carry their haunches above their
+    // fillets at the base (K2 on the left, K5 on the right).
+    auto& a = vesnum.haunch_start;
+    auto& m = vesnum.haunch_middle;
+    if (k.crown_family) {
+      a(1) = K(1) - 2, m(1) = K(1) - 1;
+      a(2) = K(10) + 2, m(2) = K(10) + 1;
+    } else {
+      a(1) = K(2) + 2, m(1) = K(2) + 1;
+      a(2) = K(5) - 2, m(2) = K(5) - 1;
+    }
+  }
   int n = 0;
   if (k.box) {
     K(12) = K(11) + 1;
@@ -200,7 +239,11 @@ bool setnum(int& unit_type) {
 
   // 3-6. Distances along the sides.
   if (k.crown_family) {
-    putlen((H - fh) / static_cast<float>(nl - 1), 2, K(1) - 1);
+    putlen(own / static_cast<float>(nl - 1), 2, nl);
+    if (h == 1) {
+      d(nl) = own;
+      d(nl + 1) = own + hh / 2.0f;
+    }
     d(K(1)) = H - fh;
     d(K(2)) = H;
     d(K(3)) = H + ts / 2.0f;
@@ -223,18 +266,30 @@ bool setnum(int& unit_type) {
     d(K(8)) = W + tl;
     d(K(9)) = ts / 2.0f;
     d(K(10)) = ts / 2.0f + fh;
-    putlen((H - fh) / static_cast<float>(nl - 1), K(10) + 1, K(11) - 1);
+    if (h == 1) {
+      d(K(10) + 1) = ts / 2.0f + fh + hh / 2.0f;
+      d(K(10) + 2) = ts / 2.0f + fh + hh;
+    }
+    putlen(own / static_cast<float>(nl - 1), K(10) + 2 * h + 1, K(11) - 1);
     d(K(11)) = H + ts / 2.0f;
     if (k.crown_on_base)
       for (int j = 1; j <= nb - 1; ++j) d(K(11) + j) = static_cast<float>(j) * Lb / static_cast<float>(nb - 1);
   } else if (k.u) {
     d(K(1)) = ts / 2.0f;
     d(K(2)) = ts / 2.0f + fh;
-    putlen((H - fh) / static_cast<float>(nl - 1), 4, K(3) - 1);
+    if (h == 1) {
+      d(K(2) + 1) = ts / 2.0f + fh + hh / 2.0f;
+      d(K(2) + 2) = ts / 2.0f + fh + hh;
+    }
+    putlen(own / static_cast<float>(nl - 1), K(2) + 2 * h + 1, K(3) - 1);
     d(K(3)) = H + ts / 2.0f;
     for (int j = 1; j <= ns - 1; ++j) d(K(3) + j) = static_cast<float>(j) * Lb / static_cast<float>(ns - 1);
-    for (int j = 1; j <= nl - 1; ++j)
-      d(K(4) + j) = static_cast<float>(j) * (H - fh) / static_cast<float>(nl - 1);
+    for (int j = 1; j <= nl - 1; ++j) d(K(4) + j) = static_cast<float>(j) * own / static_cast<float>(nl - 1);
+    if (h == 1) {
+      d(K(5) - 2) = own;
+      d(K(5) - 1) = own + hh / 2.0f;
+      d(K(5)) = H - fh;
+    }
     d(K(6)) = H;
     d(K(7)) = H + ts / 2.0f;
     // The base meets the legs' faces tl/2 from their centre lines (the

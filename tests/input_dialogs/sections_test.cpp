@@ -9,12 +9,14 @@
 #include "base/replace_file.hpp"
 #include "base/text.hpp"
 #include "input_dialogs/critical_locations.hpp"
+#include "input_dialogs/dimensions.hpp"
 #include "input_dialogs/sections.hpp"
 #include "job/files.hpp"
 #include "model/setcam.hpp"
 #include "model/setnum.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "records/vesnum.hpp"
 #include "tests/input_dialogs/dialog_job.hpp"
 
 namespace vk {
@@ -121,6 +123,76 @@ TEST_F(DialogJob, TheToolsComeBackToTheDialog) {
   reread();
   EXPECT_EQ(vesint.design_section(4), 1);
   EXPECT_EQ(vesint.design_section(5), 0);
+}
+
+// The highway crown (legs 175 mm, 5 leg nodes, 23 nodes) given a leg haunch
+// 300 mm high and 75 wide in the Dimensions dialog, the leg 250 mm at the
+// fillet: each leg gains a node where the haunch starts, 1.5 - 0.15 - 0.3 =
+// 1.05 m up, and one midway up it, which takes the leg's critical location
+// within the haunch (d = 250 - 30 - 4.5 below the fillet's 1.35 m, with
+// the starting 9 mm bars: 1.1345 m up); the design sections are placed
+// afresh on the 27 nodes.  More leg nodes through the
+// Section dialog keep the haunch's nodes, the counted ones evenly below
+// them; a count whose model the records cannot hold with the haunch's
+// four nodes is refused, as are dimensions that would add them past it.
+TEST_F(DialogJob, ALegHaunchPutsItsStartOnTheModel) {
+  ui.panel(16, {{5, "250"}, {14, "300"}, {15, "75"}});
+  ui.panel(15);  // the notice of a thicker member
+  getgeometry();
+  reread();
+  EXPECT_EQ(vesint.total_nodes, 27);
+  ASSERT_EQ(vesnum.haunch_start(1), 5);
+  EXPECT_EQ(vesnum.haunch_start(2), 23);
+  int type = vesint.unit_type;
+  ASSERT_TRUE(setcam(type));
+  EXPECT_NEAR(qvdatas.node_xy(2, 5), 1.05f, 1e-5);
+  EXPECT_NEAR(qvdatas.node_xy(2, 6), 1.1345f, 1e-5);
+  EXPECT_NEAR(qvdatas.node_xy(2, 7), 1.35f, 1e-5);
+  EXPECT_EQ(vesint.critical_section(6), 1);
+  EXPECT_EQ(vesint.critical_section(22), 1);
+  expect_sections_afresh(0);
+
+  ui.messages.clear();
+  ui.panel(16, {{2, "9"}});
+  getsection();
+  reread();
+  EXPECT_EQ(vesint.total_nodes, 2 * 9 + 7 + 2 + 4 + 4);
+  ASSERT_EQ(vesnum.haunch_start(1), 9);
+  ASSERT_TRUE(setcam(type));
+  EXPECT_NEAR(qvdatas.node_xy(2, 9), 1.05f, 1e-5);
+  EXPECT_NEAR(qvdatas.node_xy(2, 4), 3.0f * 1.05f / 8.0f, 1e-5);
+  expect_sections_afresh(0);
+
+  // 2 x 92 + 7 + 2 + 4 + 4 = 201: refused, though 92 leg nodes without
+  // the haunch (197) would be held.
+  ui.messages.clear();
+  ui.panel(16, {{2, "92"}});
+  ui.panel(17);
+  getsection();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "The frame model would have 201 nodes; at most 199 are allowed");
+  reread();
+  EXPECT_EQ(vesint.nodes_legs, 9);
+}
+
+// Without the haunch 93 leg nodes give 199 nodes; the haunch's four more
+// are refused in the Dimensions dialog and its values put back.
+TEST_F(DialogJob, ALegHaunchPastTheNodeLimitIsRefused) {
+  ui.panel(16, {{2, "93"}});
+  getsection();
+  reread();
+  ASSERT_EQ(vesint.total_nodes, 199);
+  ui.messages.clear();
+  const std::string before = work();
+  ui.panel(16, {{5, "250"}, {14, "300"}, {15, "75"}});
+  ui.panel(17);  // shown again: cancelled
+  getgeometry();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "The frame model would have 203 nodes; at most 199 are allowed");
+  EXPECT_EQ(work(), before);
+  reread();
+  EXPECT_EQ(vesrel.haunch_height, 0.0f);
+  EXPECT_EQ(vesint.total_nodes, 199);
 }
 
 // Counts whose model the records cannot hold are refused, the previous

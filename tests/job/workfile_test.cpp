@@ -45,7 +45,8 @@ Job sample_job() {
   I.nodes_base = 6;
   I.nodes_legs = 5;
   I.nodes_slab = 7;
-  I.total_nodes = 2 * 5 + 7 + 2 + 4;  // a crown with fillet nodes
+  // A crown with fillet nodes and its legs' haunches' starts and middles.
+  I.total_nodes = 2 * 5 + 7 + 2 + 4 + 4;
   I.basic_case_count = 10;
   I.construction_layers = -3;
   I.impact_option = 3;

@@ -489,5 +489,73 @@ TEST(Numbering, LocationsNextToKeptNodes) {
   }
 }
 
+// A leg haunch (300 mm high, 100 wide, on legs 200 mm thick at the foot
+// and 300 at the fillet) puts two nodes on each leg of a crown, a crown on a
+// base slab and a U: where the haunch starts (the leg's own thickness
+// ends), kept as a key node is, and one midway up the haunch.  The leg's
+// counted nodes stand evenly from its free end to the haunch's start: on
+// the 1.2 m leg with 150 mm fillets over 1.2 - 0.15 - 0.3 = 0.75 m.  A
+// haunch without a width, or reaching down to the leg's end, adds none.
+TEST(Numbering, ALegHaunchStartsAtANodeOfEachLeg) {
+  struct C {
+    const char* what;
+    int alternate;  // -1 the crown, 1 the crown on a base slab, 0 the U
+    int legs;
+    float height, width;  // the haunch, mm
+    int total;
+    bool haunched;  // its start and middle nodes on each leg
+  };
+  const C cases[] = {
+      {"crown", -1, 5, 300.0f, 100.0f, 2 * 5 + 7 + 2 + 4 + 4, true},
+      {"crown, 9 leg nodes", -1, 9, 300.0f, 100.0f, 2 * 9 + 7 + 2 + 4 + 4, true},
+      {"crown on a base slab", 1, 5, 300.0f, 100.0f, 2 * 5 + 7 + 2 + 7 + 2 + 4, true},
+      {"U", 0, 5, 300.0f, 100.0f, 2 * 5 + 7 + 7 + 4 + 4, true},
+      {"U, 9 leg nodes", 0, 9, 300.0f, 100.0f, 2 * 9 + 7 + 7 + 4 + 4, true},
+      {"crown, a haunch without a width", -1, 5, 300.0f, 0.0f, 2 * 5 + 7 + 2 + 4, false},
+      {"crown, a haunch down to the foot", -1, 5, 1050.0f, 100.0f, 2 * 5 + 7 + 2 + 4, false},
+  };
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.alternate < 0)
+      test::crown_job();
+    else
+      test::u_job(c.alternate);
+    vesint.nodes_legs = c.legs;
+    vesrel.leg_thickness_top = 300.0f;
+    vesrel.haunch_height = c.height;
+    vesrel.haunch_width = c.width;
+    vesrel.critical_location.fill(0.0f);
+    vesrel.suppress_critical = 1;
+    EXPECT_EQ(numbered_node_total(), c.total);
+    build();
+    EXPECT_EQ(vesint.total_nodes, c.total);
+    if (!c.haunched) {
+      EXPECT_EQ(vesnum.haunch_start(1), 0);
+      EXPECT_EQ(vesnum.haunch_start(2), 0);
+      continue;
+    }
+    // Heights above the legs' free ends: the crown's feet at y = 0, the
+    // U's legs standing on the base (its centre line at y = 0) with their
+    // free ends up at H + t/2 = 1.3.
+    const bool u = c.alternate == 0;
+    const float foot = u ? 1.3f : 0.0f, sign = u ? -1.0f : 1.0f;
+    const float own = 0.75f, step = own / static_cast<float>(c.legs - 1);
+    for (int leg = 1; leg <= 2; ++leg) {
+      SCOPED_TRACE(leg);
+      const int a = vesnum.haunch_start(leg), m = vesnum.haunch_middle(leg);
+      ASSERT_GT(a, 0);
+      EXPECT_NEAR(node_y(a), foot + sign * own, 1e-5);
+      EXPECT_NEAR(node_y(m), foot + sign * (own + 0.15f), 1e-5);
+      EXPECT_EQ(std::abs(m - a), 1);
+      // The counted nodes evenly from the free end to the haunch's start.
+      const int end = leg == 1 ? (u ? vesnum.side_end(2) : 1) : (u ? vesnum.side_end(3) : vesnum.side_end(4));
+      const int dir = a > end ? 1 : -1;
+      EXPECT_EQ(std::abs(a - end), c.legs - 1);
+      for (int j = 0; j < c.legs; ++j)
+        EXPECT_NEAR(node_y(end + dir * j), foot + sign * step * static_cast<float>(j), 1e-5) << j;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vk

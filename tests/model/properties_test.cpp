@@ -60,25 +60,39 @@ TEST(Properties, UniformLegHasEqualEnds) {
 
 TEST(Properties, HaunchAndFilletTaperTheLeg) {
   // Leg 200 mm at the foot, 300 mm at the top with a 300 x 100 mm haunch;
-  // fillet 150 x 100 mm.  Up the leg (side distances 0, 0.2625, 0.525,
-  // 0.7875, 1.05, 1.2, 1.3): 0.2 m until 0.75 (= 1.05 - 0.3), rising to
-  // 0.3 at the fillet (1.05), then to 0.3 + 0.1 at H = 1.2.
+  // fillet 150 x 100 mm.  The leg is 0.2 m thick up to the haunch's start
+  // at 0.75 (= 1.05 - 0.3), rising to 0.3 at the fillet (1.05), then to
+  // 0.3 + 0.1 at H = 1.2.  The haunch's start and the node midway up the
+  // haunch are nodes of the model: up the leg the nodes stand at 0, 0.1875,
+  // 0.375, 0.5625, 0.75 (node 5), 0.9, 1.05, 1.2 and 1.3, and no member
+  // spans the haunch's start (the member from 0.525 to 0.7875 had tapered
+  // over its whole length to 0.2125 where the leg stays 0.2 up to 0.75).
   test::crown_job();
   vesrel.leg_thickness_top = 300.0f;
   vesrel.haunch_height = 300.0f;
   vesrel.haunch_width = 100.0f;
   vesrel.critical_location.fill(0.0f);
   build();
+  EXPECT_EQ(vesint.total_nodes, 27);
+  EXPECT_EQ(vesnum.haunch_start(1), 5);
+  EXPECT_EQ(vesnum.haunch_middle(1), 6);
+  EXPECT_EQ(vesnum.haunch_middle(2), 22);
+  EXPECT_EQ(vesnum.haunch_start(2), 23);
+  const float up[] = {0.0f, 0.1875f, 0.375f, 0.5625f, 0.75f, 0.9f, 1.05f, 1.2f, 1.3f};
+  for (int i = 1; i <= 9; ++i) {
+    EXPECT_NEAR(node_y(i), up[i - 1], 1e-5) << i;
+    EXPECT_NEAR(node_y(28 - i), up[i - 1], 1e-5) << 28 - i;  // the right leg mirrors it
+  }
   const float L = 1.2f;
   struct M {
     int member;
     float t_start, t_end;
   };
-  const M legs[] = {{1, 0.2f, 0.2f},     {3, 0.2f, 0.2f + 0.0375f / 3.0f}, {4, 0.2f + 0.0375f / 3.0f, 0.3f},
-                    {5, 0.3f, 0.4f},     {6, 0.4f, 0.4f},
-                    // right leg, mirrored (members 17..22 run down)
-                    {17, 0.4f, 0.4f},    {18, 0.4f, 0.3f}, {19, 0.3f, 0.2f + 0.0375f / 3.0f},
-                    {22, 0.2f, 0.2f}};
+  const M legs[] = {{1, 0.2f, 0.2f},    {4, 0.2f, 0.2f},    {5, 0.2f, 0.25f},   {6, 0.25f, 0.3f},
+                    {7, 0.3f, 0.4f},    {8, 0.4f, 0.4f},
+                    // right leg, mirrored (members 19..26 run down)
+                    {19, 0.4f, 0.4f},   {20, 0.4f, 0.3f},   {21, 0.3f, 0.25f},  {22, 0.25f, 0.2f},
+                    {23, 0.2f, 0.2f},   {26, 0.2f, 0.2f}};
   for (const M& m : legs) {
     SCOPED_TRACE(m.member);
     EXPECT_NEAR(ax(1, m.member), m.t_start * L, 1e-5);
@@ -87,9 +101,9 @@ TEST(Properties, HaunchAndFilletTaperTheLeg) {
     EXPECT_NEAR(iz(2, m.member), 0.083f * m.t_end * m.t_end * m.t_end * L, 1e-6);
   }
   // Slab: t + fh = 0.35 at the corner, 0.2 between the fillets.
-  EXPECT_NEAR(ax(1, 7), 0.35f * L, 1e-5);
-  EXPECT_NEAR(ax(1, 11), 0.2f * L, 1e-5);
-  EXPECT_NEAR(ax(2, 11), 0.2f * L, 1e-5);
+  EXPECT_NEAR(ax(1, 9), 0.35f * L, 1e-5);
+  EXPECT_NEAR(ax(1, 13), 0.2f * L, 1e-5);
+  EXPECT_NEAR(ax(2, 13), 0.2f * L, 1e-5);
 }
 
 // A box has no leg haunch: its outline, its members' sections and its

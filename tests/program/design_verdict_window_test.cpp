@@ -13,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -78,6 +79,31 @@ class DesignVerdictWindow : public WindowedProgram {
   // slab's), `others` elsewhere.
   void with_bars(const std::string& slab, const std::string& others) {
     dir.write("veskaro.dat", with_section_bars(dir.read("veskaro.dat"), slab, others));
+  }
+  // The highway crown given leg haunches in its file: its model gains, on
+  // each leg, a node where the haunch starts and one midway up it (23
+  // nodes become 27), so its design sections move to the nodes that stand
+  // where they stood (1, 2, 4, 5 | 10, 12, 14 | 20, 22 become 1, 2, 6, 7 |
+  // 12, 14, 16 | 22, 26: the leg's critical location within the haunch
+  // taken by the node midway up it), with `slab` at the top slab's fillet
+  // ends (12 and 16) and `others` elsewhere, as a Section dialog would keep
+  // them.
+  void with_haunched_sections(const std::string& slab, const std::string& others) {
+    const std::string text = dir.read("veskaro.dat");
+    std::istringstream in(text);
+    std::string out;
+    for (std::string l; std::getline(in, l);) {
+      if (l.rfind(" \"  Total number of sections   \", ", 0) == 0) l = " \"  Total number of sections   \", 27";
+      out += l + "\n";
+      if (l != " Number 0f Design Sections" || !std::getline(in, l)) continue;
+      out += l + "\n";
+      const std::map<int, int> moved{{1, 1}, {2, 2}, {4, 6}, {5, 7}, {10, 12}, {12, 14}, {14, 16}, {20, 22}, {22, 26}};
+      for (int k = std::stoi(l); k > 0 && std::getline(in, l); --k) {
+        const int node = moved.at(std::stoi(l));
+        out += " " + std::to_string(node) + " " + (node == 12 || node == 16 ? slab : others) + "\n";
+      }
+    }
+    dir.write("veskaro.dat", out);
   }
 };
 
@@ -173,16 +199,18 @@ TEST_F(DesignVerdictWindow, TellsTheRoadsVerdictBeforeTheReportsAndPrintsIt) {
          t.set_work(" \"  Height of leg haunch   (mm)\", ", "200.0");
          t.set_work(" \"  Width of leg haunch    (mm)\", ", "75.0");
          t.set_work(" \"  Depth of fill (m)          \", ", "1.5");
-         t.with_bars("10 12.0 10 12.0", "10 24.0 10 24.0");
+         t.with_haunched_sections("10 12.0 10 12.0", "10 24.0 10 24.0");
        },
        3,
        false,
        // By hand: the leg 250 mm at its foot, 150 where the haunch starts
-       // 1.15 m up, so 191.3 mm at node 3 (0.675 m): d = 149.3 mm, and 10
-       // N24 (4500 mm2) over 1.2 m give ku = 4500 x 500 / (0.85 x 40 x
-       // 0.766 x 1200 x 149.3) = 0.482; section 2 (0.208 m up, 231.9 mm,
-       // d 189.9 mm) shows its own 0.379.
-       {"the left leg's neutral axis on the outside face at node 3, ku 0.482 under -18.0 kNm with the bars of "
+       // 1.15 m up (node 5, a node of the model): d = 150 - 30 - 12 = 108
+       // mm, and 10 N24 (4500 mm2) over 1.2 m would give 4500 x 500 /
+       // (0.85 x 40 x 0.766 x 1200 x 108) = 0.667 at yield, past 0.545
+       // where the bars stop yielding, so 0.85 x 40 x 0.766 x 1200 x 108
+       // ku^2 = 4500 x 600 (1 - ku): ku = 0.580; section 2 (0.208 m up,
+       // 231.9 mm, d 189.9 mm) shows its own 0.379.
+       {"left leg's neutral axis on the outside face at node 5, ku 0.580 under -36.8 kNm with the bars of "
         "section 2, lies at no design section and exceeds the limit 0.40 of a section without compression steel"}},
       {"a crown that passes",
        "Default_Design_Data_Highway.def",
@@ -302,7 +330,7 @@ TEST_F(DesignVerdictWindow, ABlackPrintOfTheBendingSheetKeepsItsFailingValuesMar
 }
 
 // A crown whose tapered, haunched legs hold 10 N24 on each face: sections
-// 4 and 20 (outside) and 12 (inside) fail bending on their neutral axis
+// 6 and 22 (outside) and 14 (inside) fail bending on their neutral axis
 // alone (ku 0.57 and 0.46 over 0.40, the road says), each moment well
 // within its capacity.  The sheet says a cell fails by its pen alone, so
 // those three cells are marked as a capacity too small is (bold in a
@@ -315,7 +343,7 @@ TEST_F(DesignVerdictWindow, ABendingSheetMarksAFaceWhoseNeutralAxisIsTooDeep) {
   set_work(" \"  Height of leg haunch   (mm)\", ", "200.0");
   set_work(" \"  Width of leg haunch    (mm)\", ", "75.0");
   set_work(" \"  Depth of fill (m)          \", ", "1.5");
-  with_bars("10 12.0 10 12.0", "10 24.0 10 24.0");
+  with_haunched_sections("10 12.0 10 12.0", "10 24.0 10 24.0");
   const std::string job = dir.read("veskaro.dat");
   const Ran road = run_process({VK_ROAD_BIN, ".", "--design"}, dir.path());
   ASSERT_EQ(road.status, 3) << road.out;

@@ -65,8 +65,10 @@ TEST_F(InputDialogRuns, EveryFieldOfEachDialog) {
        Script{"menu 12"} + field(1025, "1.8") + field(1027, "2.1") + field(1029, "2.4") + field(1031, "180") +
            field(1033, "190") + field(1035, "210") + field(1037, "120") + field(1039, "130") + field(1041, "20") +
            field(1043, "25") +
-           // The length doubled: the warning; members thicker: the notice.
-           Script{"button OK", "controls warning.txt", "button OK", "controls notice.txt", "button OK"},
+           // The length doubled: the warning; members thicker: the notice;
+           // the leg haunch puts its start and middle on each leg: the
+           // model renumbered, its design sections placed afresh.
+           Script{"button OK", "controls warning.txt", "button OK", "controls notice.txt", "button OK", "button OK"},
        [] {
          EXPECT_EQ(vesrel.height, 1.8f);
          EXPECT_EQ(vesrel.width, 2.1f);
@@ -79,7 +81,17 @@ TEST_F(InputDialogRuns, EveryFieldOfEachDialog) {
          EXPECT_EQ(vesrel.fillet_width, 130.0f);
          EXPECT_EQ(vesrel.haunch_height, 20.0f);
          EXPECT_EQ(vesrel.haunch_width, 25.0f);
-         EXPECT_EQ(vesint.bar_count(1, 1), 16);  // 8 bars over 1.2 m, 16 over 2.4 m
+         // 5 leg nodes to the haunch, 7 on the slab, fillets: 2 x 5 + 7 + 2
+         // + 4, and 4 for the haunches; the sections placed afresh with the
+         // starting bars for 2.4 m, int(6.6666665 x 2.4) + 1 = 17.
+         EXPECT_EQ(vesint.total_nodes, 27);
+         int placed = 0;
+         for (int node = 1; node <= 27; ++node)
+           if (vesint.design_section(node) == 1) {
+             ++placed;
+             EXPECT_EQ(vesint.bar_count(1, node), 17) << node;
+           }
+         EXPECT_GT(placed, 0);
        }},
       {"Model",
        Script{"menu 11"} + field(1025, "40") +
