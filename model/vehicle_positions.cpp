@@ -765,6 +765,12 @@ void lodcon(float start) {
     for (int j = 1; j <= g.axle_count; ++j)
       if (std::isfinite(g.spread_length(j))) reach = std::max(reach, g.spread_length(j) / 2.0f);
     const float first = -reach, last = static_cast<float>(count - 1) * g.increment + reach;
+    // The sections' steps go on over that reach at either end: a section
+    // by a support sags most with a long patch standing partly past that
+    // support, beyond the lead-axle steps and more than a step from their
+    // best (a crown 4.45 m wide under 3 m of fill: 1.09 of the 1.40 kNm).
+    for (int i = 1; static_cast<float>(-i) * g.increment >= first; ++i) sections.offer(static_cast<float>(-i) * g.increment);
+    for (int i = count; static_cast<float>(i) * g.increment <= last; ++i) sections.offer(static_cast<float>(i) * g.increment);
     sections.refine(first, last, g.increment);
     sections.edges(first, last);
     sections.store(best.lead, false);

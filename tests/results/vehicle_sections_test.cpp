@@ -187,10 +187,14 @@ class SlabSections : public testing::Test {
         }
       return out;
     }
-    float reach = getpre.slab_span;
-    for (int j = 1; j <= getpre.axle_count; ++j)
+    float reach = getpre.slab_span, before = 0.0f;
+    for (int j = 1; j <= getpre.axle_count; ++j) {
       reach = std::max(reach, getpre.slab_span + getpre.axle_spacing(j) + getpre.spread_length(j));
-    for (int k = 0; static_cast<float>(k) * 0.01f <= reach; ++k) {
+      // A patch loads the span from the lead position at which its front
+      // edge enters it.
+      if (point_loads == 0) before = std::max(before, getpre.spread_length(j) / 2.0f - getpre.axle_spacing(j));
+    }
+    for (int k = -static_cast<int>(std::ceil(before / 0.01f)); static_cast<float>(k) * 0.01f <= reach; ++k) {
       const float x = static_cast<float>(k) * 0.01f;
       Deck d;
       d.title("LOADING sweep");
@@ -394,6 +398,20 @@ TEST_F(SlabSections, LongCrownUnderTheUserVehicle) {
   vesrel.fill_depth = 0.5f;
   prepare();
   compare("crown 4.45 x 2.4, 0.5 m, user vehicle", "T44 as the user vehicle", LoadingBlock::hlp, "T44N .LOD", 3, false);
+}
+
+// A long span under deep fill: the patches are longer than half the span,
+// and a section by a support sags most with the patch standing partly past
+// that support, beyond the steps of the lead axle.
+TEST_F(SlabSections, LongCrownUnderDeepFillSagsByItsSupports) {
+  test::crown_job();
+  vesrel.width = 4.45f;
+  vesrel.height = 2.4f;
+  vesrel.top_slab_thickness = 300.0f;
+  vesint.nodes_slab = 9;
+  vesrel.fill_depth = 3.0f;
+  prepare();
+  compare("crown 4.45 x 2.4, 3.0 m", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
 }
 
 }  // namespace

@@ -322,13 +322,13 @@ TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   // The critical sections 10 and 14 fail shear under envelope 1 with its
   // own compression (the set's least is another envelope's, which comes
   // with less shear): Mu 25.91 kNm of either sign (the lesser face, 8 N12
-  // on each), Vu 220.70 kN, Nu 88.39 kN, M / (0.7 V d) = 1.02285, Sm = 4 /
-  // 2.02285 = 1.97741, x = 0.066750, Fn = 0.93769, vuc = 1.04390 x 1.97741
-  // x 0.71829 / 0.93769 = 1.58123, capacity 0.7 x 1.58123 x 1200 x 164 =
-  // 217.8 kN.
+  // on each), Vu 220.70 kN, Nu 88.51 kN, M / (0.7 V d) = 1.02285, Sm = 4 /
+  // 2.02285 = 1.97741, x = 0.066843, Fn = 0.93761, vuc = 1.04390 x 1.97741
+  // x 0.71829 / 0.93761 = 1.58137, capacity 0.7 x 1.58137 x 1200 x 164 =
+  // 217.9 kN.
   for (int s : {10, 14})
     EXPECT_NE(r.out.find("veskaro-road: shear: section " + std::to_string(s) +
-                         " fails: V* 220.7 kN exceeds its capacity 217.8 kN\n"),
+                         " fails: V* 220.7 kN exceeds its capacity 217.9 kN\n"),
               std::string::npos)
         << r.out;
   EXPECT_NE(r.out.find("veskaro-road: 6 sections fail; " + kRailwayNode11Shear + "; and " + kRailwayNode9Service +
@@ -1577,11 +1577,11 @@ TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
 // unit's pass alone fails section 10 (V* 263.9 kN over 249.0), and the
 // combined design fails it with the same numbers, and section 14 (its
 // mirror: the external unit at the other end of the row) alike.  The
-// external unit's envelope 1 carries 263.9 kN with 50.1 kN of compression;
-// the internal unit's least compression (11.9 kN) comes with its own 220.7
+// external unit's envelope 1 carries 263.9 kN with 50.3 kN of compression;
+// the internal unit's least compression (12.0 kN) comes with its own 220.7
 // kN, never with the external unit's 263.9 (before, the internal unit's
 // 246.2 kN was set against 263.9).  AS3600: capacity 0.7 vuc x 1200 x 164,
-// vuc 1.80758 under 50.1 kN: 249.0 kN.  Each section's shear over its capacity, and the fatigue shear
+// vuc 1.80765 under 50.3 kN: 249.0 kN.  Each section's shear over its capacity, and the fatigue shear
 // over its permitted value, is the largest of the passes' own (the
 // external unit's at either end).
 TEST(DesignFindingsTool, CombinedShearTakesEachPassOwnCapacity) {
@@ -1627,13 +1627,13 @@ TEST(DesignFindingsTool, CombinedShearTakesEachPassOwnCapacity) {
   EXPECT_EQ(said(out[3], fails14, "its capacity "), said(out[1], fails10, "its capacity "));
   EXPECT_NEAR(said(out[1], fails10, "V* "), 263.9, 0.05);
   EXPECT_NEAR(said(out[1], fails10, "its capacity "), 249.0, 0.05);
-  EXPECT_NEAR(axial10[1], 50.1365, 1e-4);
-  EXPECT_NEAR(capacity10[1], 0.7 * 1.8075816 * 1200 * 164 / 1000, 1e-3);
+  EXPECT_NEAR(axial10[1], 50.2605, 1e-4);
+  EXPECT_NEAR(capacity10[1], 0.7 * 1.8076474 * 1200 * 164 / 1000, 1e-3);
   EXPECT_EQ(axial10[3], axial10[1]);
   // The internal unit's least compression governs its own run at section
   // 10, with its own shear; B2 1 + 1000 N / (14 x 1000 L x 1000 D), L 1.2
   // m, D 0.2 m, the rest of vuc alike: the capacities go as the B2s.
-  EXPECT_NEAR(axial10[2], 11.8844, 1e-4);
+  EXPECT_NEAR(axial10[2], 12.0084, 1e-4);
   const auto b2 = [](double n) { return 1 + n / (14 * 1.2 * 0.2 * 1000); };
   EXPECT_NEAR(capacity10[2], capacity10[1] * b2(axial10[2]) / b2(axial10[1]), 0.01);
   EXPECT_NEAR(capacity10[2], 246.2, 0.05);

@@ -232,11 +232,11 @@ TEST(ServiceCoverTool, TheReinforcementStressTakesEveryVehicleWithoutItsSurcharg
 
 // The concrete in fatigue at the fillet's end: the default crown under 6.0
 // m of fill in grade 20 concrete, permitted min(0.45 x 20, 18) = 9.0 MPa.
-// The fatigue envelope hogs -36.171 kNm at node 9 (-6.75 at the slab's
+// The fatigue envelope hogs -36.196 kNm at node 9 (-6.75 at the slab's
 // sections).  By hand on 8 N12 (As 733.33 mm2/m, d 164): Ec = 2400^1.5 x
 // 0.043 x sqrt(20) = 22610 MPa, n 8.8456, k 0.244474, j 0.918509, z
-// 0.110466, fs = 36.171 / 1.2 / 0.110466 = 272.9 MPa, and the concrete
-// 2 As fs / (k 1000 d) = 2 x 733.33 x 272.87 / (0.244474 x 164000) = 10.0
+// 0.110466, fs = 36.196 / 1.2 / 0.110466 = 273.1 MPa, and the concrete
+// 2 As fs / (k 1000 d) = 2 x 733.33 x 273.05 / (0.244474 x 164000) = 10.0
 // MPa over its 9.0.
 TEST(ServiceCoverTool, AFilletEndsFatigueConcreteStressOverItsPermittedValueIsNamed) {
   const LabelledJob j("highway", {{"Depth of fill (m)", "6.0"}, {"Concrete Grade", "20.0"}});
@@ -244,11 +244,11 @@ TEST(ServiceCoverTool, AFilletEndsFatigueConcreteStressOverItsPermittedValueIsNa
   EXPECT_EQ(r.status, 3) << r.out << r.err;
   const std::string steel = "the top slab's fatigue steel stress on the outside face, ";
   const std::string concrete = "the top slab's fatigue concrete stress on the outside face, ";
-  EXPECT_NEAR(said(r.out, steel, steel), 272.9, 0.05);
+  EXPECT_NEAR(said(r.out, steel, steel), 273.1, 0.05);
   EXPECT_NEAR(said(r.out, concrete, concrete), 10.0, 0.05);
   EXPECT_EQ(static_cast<int>(said(r.out, concrete, " MPa at node ")), 9);
   EXPECT_NEAR(said(r.out, concrete, " exceeds the permitted value "), 9.0, 1e-9);
-  EXPECT_NEAR(node9_hogging(j, 7), -36.171, 0.001);
+  EXPECT_NEAR(node9_hogging(j, 7), -36.196, 0.001);
 }
 
 // A node whose moment is smaller than a section's is not thereby checked:
