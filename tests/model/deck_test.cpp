@@ -368,21 +368,31 @@ TEST_F(DeckCards, UnitsOnABaseReleaseTheirLooseSlab) {
   }
 }
 
-TEST_F(DeckCards, TestLoadsLandOnTheMemberThatHoldsThem) {
-  test::crown_job();
+// Test loads group 1 of the job: 10 kN on the left leg at `left` (a height
+// above the base), 20 kN on the slab at `slab` from the left leg's outer
+// face (none where negative), 30 kN on the right leg at `right` (a
+// height); the critical locations out of the way.
+void set_test_loads(float left, float slab, float right) {
   vesrel.critical_location.fill(0.0f);
   vesrel.suppress_critical = 1;
-  vesint.test_group_count(1) = 3;
-  // Left leg 0.5 m above the base: member 2 (0.2625 to 0.525).
+  vesint.test_group_count(1) = slab < 0.0f ? 2 : 3;
   vesrel.test_group_force(1, 1) = 10.0f;
-  vesrel.test_group_distance(1, 1) = 0.5f;
-  // Slab, 0.2 m from the outer face of the left leg: the first interior
-  // node (0.1 along the slab), so member 8 from its start.
-  vesrel.test_group_force(4, 1) = 20.0f;
-  vesrel.test_group_distance(4, 1) = 0.2f;
-  // Right leg at its foot: the very end of the side, on no member.
+  vesrel.test_group_distance(1, 1) = left;
+  if (slab >= 0.0f) {
+    vesrel.test_group_force(4, 1) = 20.0f;
+    vesrel.test_group_distance(4, 1) = slab;
+  }
   vesrel.test_group_force(7, 1) = 30.0f;
-  vesrel.test_group_distance(7, 1) = 0.0f;
+  vesrel.test_group_distance(7, 1) = right;
+}
+
+TEST_F(DeckCards, TestLoadsLandOnTheMemberThatHoldsThem) {
+  test::crown_job();
+  // Left leg 0.5 m above the base: member 2 (0.2625 to 0.525).  Slab, 0.2
+  // m from the outer face of the left leg: the first interior node (0.1
+  // along the slab), so member 8 from its start.  Right leg at its foot:
+  // the very end of the side, on no member.
+  set_test_loads(0.5f, 0.2f, 0.0f);
   const auto group = loading(build_deck(), " LOADING 15 Test Loads 1");
   const std::vector<std::string> expected = {" MEMBER LOADS GLOBAL", " MEMBER LOADS",
                                              "    2 FORCE Y CONCE   -10.0000     0.2375 ",
@@ -400,20 +410,11 @@ TEST_F(DeckCards, TestLoadsLandOnTheMemberThatHoldsThem) {
 TEST_F(DeckCards, PinJointedBoxTestLoadsLandWhereTheyAreAsked) {
   test::pin_job();
   vesrel.leg_thickness_top = 300.0f;
-  vesrel.critical_location.fill(0.0f);
-  vesrel.suppress_critical = 1;
-  vesint.test_group_count(1) = 3;
-  // Left leg 0.5 m above the base: member 1 (0 to 0.6) at 0.5.
-  vesrel.test_group_force(1, 1) = 10.0f;
-  vesrel.test_group_distance(1, 1) = 0.5f;
-  // Slab 0.7 m from the left leg's outer face: 0.6 m from its centre line,
-  // member 5 (0.4 to 1.0) at 0.2.
-  vesrel.test_group_force(4, 1) = 20.0f;
-  vesrel.test_group_distance(4, 1) = 0.7f;
-  // Right leg 0.5 m above the base: 0.7 m down from its top, member 11
-  // (0.6 to 1.2 down the side) at 0.1.
-  vesrel.test_group_force(7, 1) = 30.0f;
-  vesrel.test_group_distance(7, 1) = 0.5f;
+  // Left leg 0.5 m above the base: member 1 (0 to 0.6) at 0.5.  Slab 0.7 m
+  // from the left leg's outer face: 0.6 m from its centre line, member 5
+  // (0.4 to 1.0) at 0.2.  Right leg 0.5 m above the base: 0.7 m down from
+  // its top, member 11 (0.6 to 1.2 down the side) at 0.1.
+  set_test_loads(0.5f, 0.7f, 0.5f);
   const auto group = loading(build_deck(), " LOADING 15 Test Loads 1");
   const std::vector<std::string> expected = {" MEMBER LOADS GLOBAL", " MEMBER LOADS",
                                              "    1 FORCE Y CONCE   -10.0000     0.5000 ",
@@ -440,13 +441,7 @@ TEST_F(DeckCards, TestLoadsAtOneHeightLandLevelOnBothLegs) {
   for (const C& c : cases) {
     SCOPED_TRACE(c.unit);
     c.job();
-    vesrel.critical_location.fill(0.0f);
-    vesrel.suppress_critical = 1;
-    vesint.test_group_count(1) = 2;
-    vesrel.test_group_force(1, 1) = 10.0f;
-    vesrel.test_group_distance(1, 1) = 0.5f;
-    vesrel.test_group_force(7, 1) = 30.0f;
-    vesrel.test_group_distance(7, 1) = 0.5f;
+    set_test_loads(0.5f, -1.0f, 0.5f);
     const auto group = loading(build_deck(), " LOADING 15 Test Loads 1");
     std::vector<double> heights;
     for (const auto& card : group) {

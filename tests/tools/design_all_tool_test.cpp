@@ -1433,8 +1433,10 @@ TEST(DesignFindingsTool, UserVehicleHeavierThanEveryStandardOneGovernsTheDesign)
   j.write(job);
   r = j.design();
   EXPECT_EQ(r.status, 3) << r.out << r.err;
-  EXPECT_NE(r.out.find("user vehicle #3 (.\\vehicles\\Heavy.lod, local case 23) lies in no envelope of the bending "
-                       "and shear checks' selection, so its wheel loads are not checked"),
+  const std::string unchecked3 =
+      "user vehicle #3 (.\\vehicles\\Heavy.lod, local case 23) lies in no envelope of the bending and shear "
+      "checks' selection, so its wheel loads are not checked";
+  EXPECT_NE(r.out.find(unchecked3),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("all sections pass"), std::string::npos) << r.out;
@@ -1446,8 +1448,7 @@ TEST(DesignFindingsTool, UserVehicleHeavierThanEveryStandardOneGovernsTheDesign)
   j.write(job);
   r = j.design();
   EXPECT_EQ(r.status, 3) << r.out << r.err;
-  EXPECT_NE(r.out.find("user vehicle #3 (.\\vehicles\\Heavy.lod, local case 23) lies in no envelope of the bending "
-                       "and shear checks' selection, so its wheel loads are not checked"),
+  EXPECT_NE(r.out.find(unchecked3),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("user vehicle #2"), std::string::npos) << r.out;
