@@ -437,6 +437,42 @@ TEST_F(VehicleReader, ProfilePressuresAreKilopascalsInEveryMode) {
   EXPECT_NEAR(q(11), 80.0f / (0.4f * 1.2f) * I, 1e-2f);
 }
 
+// The legs' traffic profiles take the cells' least fill level by level: a
+// Boussinesq profile's levels under 0.05 m and 0.1 m of fill are the
+// pyramid's, 80 / ((0.4 + 1.2 H) x 1.2) kPa times the impact (the W80
+// wheel's patch narrower than L = 1.2 m), where the cells put a spike of
+// several times that; from 0.2 m (a sixth of L) the cells' own.
+TEST_F(VehicleReader, ProfileLevelsThinnerThanTheCellsTakeThePyramidRule) {
+  auto w80 = std::make_unique<VehicleRecord>();
+  w80->description = "W80";
+  w80->vehicles = w80->axles = w80->wheels = 1;
+  w80->axle_loads(1) = 80.0f;
+  w80->wheel_loads(1, 1) = 80.0f;
+  w80->increment = 0.2f;
+  w80->pad_width = w80->pad_widths(1) = w80->ult_pad_widths(1) = 0.4f;
+  w80->pad_length = w80->pad_lengths(1) = w80->ult_pad_lengths(1) = 0.4f;
+  w80->lane_factors(1) = 1.0f;
+  const auto f = save("w80.lod", vehicle_file_text(*w80));
+  vesrel.spread_factor_ultimate = 1.2f;
+  Array1<float, 11> depths, cells, pyramid;
+  const float levels[] = {0.0f, 0.05f, 0.1f, 0.19f, 0.2f, 0.3f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f};
+  for (int i = 1; i <= 11; ++i) depths(i) = levels[i - 1];
+  int status = -1, point = 0;
+  profilereadlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, depths, cells, 3);
+  ASSERT_EQ(status, 0);
+  profilereadlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, depths, pyramid, 2);
+  ASSERT_EQ(status, 0);
+  for (int i = 1; i <= 4; ++i) {
+    const float H = depths(i), I = 1.0f + std::max(0.1f, 0.4f - 0.15f * H);
+    EXPECT_FLOAT_EQ(cells(i), pyramid(i)) << H;
+    EXPECT_NEAR(cells(i), 80.0f / ((0.4f + 1.2f * H) * 1.2f) * I, 1e-3f) << H;
+  }
+  for (int i = 5; i <= 11; ++i) {
+    EXPECT_TRUE(std::isfinite(cells(i)) && cells(i) > 0.0f) << depths(i);
+    EXPECT_NE(cells(i), pyramid(i)) << depths(i);
+  }
+}
+
 TEST(WheelsOnTheUnit, ByHand) {
   struct Case {
     std::vector<float> spacings;
