@@ -2092,7 +2092,7 @@ void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, fl
 
 void lodqvb(Deck& deck, int p, float factor, int unit_type, float impact) {
   if (getpre.spread_mode == 2) {
-    deck.text("* No fill over the unit: wheels spread by the pyramid rule");
+    deck.text("* Fill too thin for Boussinesq cells: wheels spread by the pyramid rule");
     lodqve(deck, p, factor, unit_type, 1, impact);
     return;
   }

@@ -19,6 +19,7 @@
 #include "platform/host.hpp"
 #include "records/getpre.hpp"
 #include "records/job.hpp"
+#include "shell/messages.hpp"
 
 namespace vk {
 
@@ -28,13 +29,30 @@ std::string vehicle_error;
 
 // How the job applies a vehicle at the current fill depth: 1 axle point
 // loads, 2 pyramid patches, 3 Boussinesq cells.  Profiles name the spread
-// mode themselves (0: the job's).  At zero fill the Boussinesq pressure is
-// zero everywhere but under a wheel, where it is 0/0: the wheels are spread
-// by the pyramid rule with d = 0 instead.
+// mode themselves (0: the job's).  Under fill shallower than the cells'
+// spacing the wheels are spread by the pyramid rule instead (see
+// cells_least_fill).
 int spread_mode(int profile_mode, float H) {
   if (vesint.design_standard == 1 && H < vesrel.fill_cutoff_depth) return 1;
   const int mode = profile_mode != 0 ? profile_mode : (vesint.ll_distribution == 1 ? 2 : 3);
-  return mode == 3 && !(H > 0.0f) ? 2 : mode;
+  // Half a millimetre's margin: a fill typed as deep as the spacing takes
+  // the cells whatever the rounding of a sixth of the length.
+  return mode == 3 && !(H > 0.0f && H + 0.0005f >= cells_least_fill()) ? 2 : mode;
+}
+
+// Said once a run of the program for the job's geometry: the job asks for
+// Boussinesq cells and a depth it is analysed at is too shallow for them.
+void cells_too_coarse() {
+  char least[32];
+  std::snprintf(least, sizeof least, "%.3f", static_cast<double>(cells_least_fill()));
+  noticemessage("Wheel distribution",
+                std::string("Fill shallower than ") + least +
+                    " m is too thin for the Boussinesq distribution of the wheel loads: its pressure points lie " +
+                    least +
+                    " m apart (across the unit a sixth of its length, along the span a fiftieth of it), and "
+                    "under thinner fill they would put on the top slab anything from a small part of a wheel's "
+                    "load to several times it.  The wheels under such fill, or under none, are spread by "
+                    "the pyramid rule instead.");
 }
 
 float spread_factor() {
@@ -261,6 +279,8 @@ int read_and_factor(NamedVehicle& vehicle, const LaneLoading& loading, float loa
   if (!read_vehicle(vehicle, loading, H, shares)) return 0;
   auto& g = getpre;
   const int mode = spread_mode(profile_mode, H);
+  if (!profile && mode == 2 && profile_mode == 0 && vesint.ll_distribution != 1)
+    cells_too_coarse();
   float divisor = 1.0f;
   if (mode == 1) {
     if (profile) {
@@ -351,6 +371,11 @@ int read_most_adverse(NamedVehicle& vehicle, const std::vector<LaneLoading>& loa
 }  // namespace
 
 const std::string& last_vehicle_error() { return vehicle_error; }
+
+float cells_least_fill() {
+  // The spacings as the search lays its cells out (cell_grid).
+  return std::max(vesrel.unit_length * 0.16666667f, 0.02f * getpre.slab_span);
+}
 
 void readlo(const Ftext<255>& file, int& status, float load_factor, float, float start, int& point_loads,
             int vehicle_kind, float fill_depth, float& impact) {

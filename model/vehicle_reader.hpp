@@ -25,6 +25,17 @@ void readlo(const Ftext<255>& file, int& status, float load_factor, float unused
 void profilereadlo(const Ftext<255>& file, int& status, float load_factor, float unused1, float unused2,
                    int& point_loads, int vehicle_kind, const Array1<float, 11>& depths, Array1<float, 11>& pressures, int mode);
 
+// The shallowest fill (m) under which Boussinesq (and power-law) cells
+// carry a wheel: the spacing of their pressure points, a sixth of the unit
+// length across it and a fiftieth of the slab's span along it.  Under
+// fill shallower than that a wheel's pressure is a spike narrower than
+// the points' spacing: the points put on the slab anything from a small
+// part of the wheel's load to several times it (55 times under 0.01 m,
+// 3.3 times under 0.05 m on a unit 1.2 m long; within 3 % of what they
+// give under deeper fill once the fill is as deep as the spacing), so the
+// reader spreads the wheels by the pyramid rule there, as under no fill.
+float cells_least_fill();
+
 // Why the last read of a vehicle file failed: the file and what was wrong,
 // with the line where there is one.  Empty after a good read.
 const std::string& last_vehicle_error();

@@ -74,6 +74,24 @@ TEST_F(DialogJob, FillItemsAtTheirPlaces) {
   EXPECT_EQ(work(), saved);
 }
 
+// The fill at its edges: no cover, a skin of cover and very deep fill are
+// each taken as typed and written to the work file, which reads them back.
+TEST_F(DialogJob, EdgeFillDepthsAccepted) {
+  for (const char* typed : {"0", "0.05", "0.1", "0.2", "6", "10", "20", "100"}) {
+    SCOPED_TRACE(typed);
+    ui.messages.clear();
+    ui.panels.clear();
+    ui.panel(kOk, {{1, typed}});
+    getfill();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.panels.size(), 1u);
+    const float depth = std::stof(typed);
+    EXPECT_EQ(vesrel.fill_depth, depth);
+    reread();
+    EXPECT_EQ(vesrel.fill_depth, depth);
+  }
+}
+
 // Multiple fills 0.3 to 3.0 by 0.3 are ten depths, counted as the road
 // steps (its tenth step lands on 3.0 though single-precision steps reach
 // 2.9999998): accepted without a box.
@@ -203,6 +221,7 @@ TEST_F(DialogJob, FillRangeMessages) {
   const std::string r = "Range allowed is ";
   const Case cases[] = {
       {1, "100.5", "Depth of fill (m)", r + "0 to 100 m"},
+      {1, "-0.05", "Depth of fill (m)", r + "0 to 100 m"},
       {3, "0", "Pressure coefficient at rest (ko)", r + "0.000001 to 1000000"},
       {5, "6", "Number of construction layers", r + "0 to 5"},
       {16, "0.005", "Fill depth increment (m)", r + "0.01 to 100 m"},

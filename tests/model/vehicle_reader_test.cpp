@@ -282,25 +282,62 @@ TEST_F(VehicleReader, TheLocomotiveFlagDescribesTheFileJustRead) {
   EXPECT_EQ(vesint.rail_vehicle, 0);
 }
 
-TEST_F(VehicleReader, ZeroFillUnderBoussinesqSpreadsByThePyramidRule) {
+// Boussinesq cells carry a wheel only under fill at least as deep as the
+// spacing of their pressure points: here a sixth of L = 1.2 m, 0.2 m (the
+// span's fiftieth, 0.04 m, is finer).  Under thinner fill, and none, the
+// wheels are spread by the pyramid rule, and the run says so once.
+TEST_F(VehicleReader, FillThinnerThanTheCellsSpreadsByThePyramidRule) {
   vesint.ll_distribution = 2;
-  vesrel.fill_depth = 0.0f;
   vesrel.spread_factor_ultimate = 1.2f;
+  ASSERT_FLOAT_EQ(vesrel.unit_length, 1.2f);
+  EXPECT_NEAR(cells_least_fill(), 0.2f, 1e-6f);
   const auto f = save("pair.lod", vehicle_file_text(*pair_of_axles()));
-  int point = 0;
-  float impact = 0;
-  ASSERT_EQ(read(f, 1.0f, point, impact), 0);
-  EXPECT_EQ(point, 0);
-  EXPECT_EQ(getpre.spread_mode, 2);
-  // d = 0: pads 0.5 wide never touch (offsets 1.8, 1.2, 1.8); a single
-  // wheel group, smallest offset 1.2 >= L = 1.2: g = 1.  The lead lane's
-  // wheel carries half of 100 kN x 1.0 (the accompanying lane's 0.8 x 50 =
-  // 40 kN less): 50 kN over 0.5 m across, all on the unit, over 0.2 m
-  // along the span, times the impact.
-  float I = 0;
-  impacts(I, 1, vesrel.fill_depth);
-  EXPECT_NEAR(getpre.axle_load(1), 50.0f / 0.2f * I, 1e-2f);
-  EXPECT_TRUE(std::isfinite(getpre.axle_load(1)));
+  struct Case {
+    float H;
+    int mode;
+  };
+  for (const Case c : {Case{0.0f, 2}, Case{0.01f, 2}, Case{0.05f, 2}, Case{0.1f, 2}, Case{0.19f, 2}, Case{0.2f, 3},
+                       Case{0.3f, 3}}) {
+    SCOPED_TRACE(c.H);
+    vesrel.fill_depth = c.H;
+    int point = 0;
+    float impact = 0;
+    ASSERT_EQ(read(f, 1.0f, point, impact), 0);
+    EXPECT_EQ(point, 0);
+    EXPECT_EQ(getpre.spread_mode, c.mode);
+    if (c.mode != 2) continue;
+    // d = 1.2 H: pads 0.5 + d wide never touch (offsets 1.8, 1.2, 1.8); a
+    // single wheel group, smallest offset 1.2 >= L = 1.2: g = 1.  The lead
+    // lane's wheel carries half of 100 kN x 1.0 (the accompanying lane's
+    // 0.8 x 50 = 40 kN less): 50 kN, all on the unit, over 0.2 + d along
+    // the span, times the impact 1 + max(0.1, 0.4 - 0.15 H).
+    const float I = 1.0f + std::max(0.1f, 0.4f - 0.15f * c.H);
+    EXPECT_NEAR(impact, I, 1e-6f);
+    EXPECT_NEAR(getpre.axle_load(1), 50.0f / (0.2f + 1.2f * c.H) * I, 1e-2f);
+    EXPECT_NEAR(getpre.spread_length(1), 0.2f + 1.2f * c.H, 1e-6f);
+  }
+  // Said once, with the depth the cells need.
+  int said = 0;
+  for (const auto& m : ui.messages)
+    if (m.caption == "Wheel distribution") {
+      ++said;
+      EXPECT_EQ(m.kind, "info");
+      EXPECT_NE(m.text.find("Fill shallower than 0.200 m"), std::string::npos) << m.text;
+    }
+  EXPECT_EQ(said, 1);
+}
+
+// The spacing that sets the least fill is the coarser of the two: a sixth
+// of the unit length across it, a fiftieth of the span along it.
+TEST_F(VehicleReader, TheCellsLeastFillIsTheirCoarserSpacing) {
+  struct Case {
+    float L, span, least;
+  };
+  for (const Case c : {Case{1.2f, 2.0f, 0.2f}, Case{2.4f, 2.575f, 0.4f}, Case{0.6f, 6.0f, 0.12f}}) {
+    vesrel.unit_length = c.L;
+    getpre.slab_span = c.span;
+    EXPECT_NEAR(cells_least_fill(), c.least, 1e-6f) << c.L << " x " << c.span;
+  }
 }
 
 // Boussinesq cells carry the impact and the load factor as the axle loads
@@ -398,6 +435,42 @@ TEST_F(VehicleReader, ProfilePressuresAreKilopascalsInEveryMode) {
   vesrel.fill_depth = 0.0f;
   impacts(I, 1, vesrel.fill_depth);
   EXPECT_NEAR(q(11), 80.0f / (0.4f * 1.2f) * I, 1e-2f);
+}
+
+// The legs' traffic profiles take the cells' least fill level by level: a
+// Boussinesq profile's levels under 0.05 m and 0.1 m of fill are the
+// pyramid's, 80 / ((0.4 + 1.2 H) x 1.2) kPa times the impact (the W80
+// wheel's patch narrower than L = 1.2 m), where the cells put a spike of
+// several times that; from 0.2 m (a sixth of L) the cells' own.
+TEST_F(VehicleReader, ProfileLevelsThinnerThanTheCellsTakeThePyramidRule) {
+  auto w80 = std::make_unique<VehicleRecord>();
+  w80->description = "W80";
+  w80->vehicles = w80->axles = w80->wheels = 1;
+  w80->axle_loads(1) = 80.0f;
+  w80->wheel_loads(1, 1) = 80.0f;
+  w80->increment = 0.2f;
+  w80->pad_width = w80->pad_widths(1) = w80->ult_pad_widths(1) = 0.4f;
+  w80->pad_length = w80->pad_lengths(1) = w80->ult_pad_lengths(1) = 0.4f;
+  w80->lane_factors(1) = 1.0f;
+  const auto f = save("w80.lod", vehicle_file_text(*w80));
+  vesrel.spread_factor_ultimate = 1.2f;
+  Array1<float, 11> depths, cells, pyramid;
+  const float levels[] = {0.0f, 0.05f, 0.1f, 0.19f, 0.2f, 0.3f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f};
+  for (int i = 1; i <= 11; ++i) depths(i) = levels[i - 1];
+  int status = -1, point = 0;
+  profilereadlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, depths, cells, 3);
+  ASSERT_EQ(status, 0);
+  profilereadlo(f, status, 1.0f, 0.0f, 0.0f, point, 1, depths, pyramid, 2);
+  ASSERT_EQ(status, 0);
+  for (int i = 1; i <= 4; ++i) {
+    const float H = depths(i), I = 1.0f + std::max(0.1f, 0.4f - 0.15f * H);
+    EXPECT_FLOAT_EQ(cells(i), pyramid(i)) << H;
+    EXPECT_NEAR(cells(i), 80.0f / ((0.4f + 1.2f * H) * 1.2f) * I, 1e-3f) << H;
+  }
+  for (int i = 5; i <= 11; ++i) {
+    EXPECT_TRUE(std::isfinite(cells(i)) && cells(i) > 0.0f) << depths(i);
+    EXPECT_NE(cells(i), pyramid(i)) << depths(i);
+  }
 }
 
 TEST(WheelsOnTheUnit, ByHand) {

@@ -416,3 +416,50 @@ TEST_F(SlabSections, LongCrownUnderDeepFillSagsByItsSupports) {
 
 }  // namespace
 }  // namespace vk
+namespace vk {
+namespace {
+
+// A thin skin of fill: a crown 2.4 x 1.2 m under 0.05 m, its wheels'
+// patches hardly larger than their pads; and the same job asking for
+// Boussinesq cells under 0.1 m, thinner than the cells' 0.2 m spacing,
+// whose wheels are spread by the pyramid rule.
+TEST_F(SlabSections, CrownUnderAThinSkinOfFill) {
+  test::crown_job();
+  vesrel.width = 2.4f;
+  vesrel.fill_depth = 0.05f;
+  prepare();
+  compare("crown 2.4 x 1.2, 0.05 m", "T44", LoadingBlock::t44, "T44N .LOD", 1, false);
+  compare("crown 2.4 x 1.2, 0.05 m", "M1600", LoadingBlock::m1600, "M16N .LOD", 1, true);
+  test::crown_job();
+  vesrel.width = 2.4f;
+  vesrel.fill_depth = 0.1f;
+  vesint.ll_distribution = 2;
+  prepare();
+  ASSERT_EQ(getpre.spread_mode, 2);
+  compare("crown 2.4 x 1.2, 0.1 m, Boussinesq asked", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
+}
+
+// The other units under a skin of fill: a U 1.8 x 1.2 m with a drop-on
+// slab, a box 3.0 x 2.4 m and a pin-jointed box 2.4 x 1.5 m.
+TEST_F(SlabSections, ClosedUnitsUnderAThinSkinOfFill) {
+  test::u_job(0);
+  vesrel.fill_depth = 0.05f;
+  prepare();
+  compare("U 1.8 x 1.2, drop-on slab, 0.05 m", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
+  test::box_job();
+  vesrel.width = 3.0f;
+  vesrel.height = 2.4f;
+  vesrel.top_slab_thickness = 300.0f;
+  vesrel.fill_depth = 0.1f;
+  prepare();
+  compare("box 3.0 x 2.4, 0.1 m", "M1600", LoadingBlock::m1600, "M16N .LOD", 1, true);
+  test::pin_job();
+  vesrel.width = 2.4f;
+  vesrel.height = 1.5f;
+  vesrel.fill_depth = 0.05f;
+  prepare();
+  compare("pin-jointed box 2.4 x 1.5, 0.05 m", "T44", LoadingBlock::t44, "T44N .LOD", 1, false);
+}
+
+}  // namespace
+}  // namespace vk
