@@ -440,6 +440,67 @@ TEST(BaseSlabTool, BoxMomentSignsNameTheFaceAndItsBars) {
     EXPECT_NEAR(fs[tension], want, 2e-5 * want);
     EXPECT_EQ(fs[1 - tension], 0.0);
   }
+  // The box's members stand in compression under every service envelope:
+  // no face is worked with a tension.
+  EXPECT_EQ(report.find("Axial tension"), std::string::npos);
+}
+
+// A U 1.8 x 1.2 m, walls and slabs 200 mm, with its drop-on slab pinned on
+// the legs' tops, under 1.0 m of fill (highway, Boussinesq, service): the
+// legs' feet turn with the base as the slab's load comes down them, and
+// their tops pull the slab, which carries a tension with its sagging at
+// midspan.  The reinforcement stress check works the inside face (10 N16,
+// d = 200 - 30 - 8 = 162 mm) under the moment and the tension the
+// workings name (per metre, L = 1.2): the bars' tension As fs less the
+// concrete's compression b x fc / 2 (fc = fs x / (n (d - x)), x = k d) is
+// that tension, their moments about mid-depth make up the moment, and the
+// stress stands above bending alone's M / (As j d).  The audit's run: 37.98
+// kNm with 6.69 kN, 132.0 MPa where bending alone gave 130.2.
+TEST(BaseSlabTool, DropOnSlabCarriesItsTensionWithItsSagging) {
+  const Job j("highway", {{"Type of unit", "2"},
+                          {"Alternate unit flag", "0"},
+                          {"Veskaro height", "1.2"},
+                          {"Width  (inside", "1.8"},
+                          {"Width at bottom of leg", "200.0"},
+                          {"Thickness of leg", "200.0"},
+                          {"Width at top of leg", "200.0"},
+                          {"Thickness of top slab", "200.0"},
+                          {"Thickns of dropin", "200.0"},
+                          {"Depth of fill", "1.0"},
+                          {"Type of LL distrn", "2"},
+                          {"Analysis flag for AS1597", "1"}});
+  ASSERT_EQ(j.run({"--case", "1"}).status, 0);
+  const Deck d(j.dir / "VESKTEMP.ZEL");
+  int mid = 0;
+  for (int i = 1; i <= d.nodes(); ++i)
+    if (std::fabs(d.X(i) - 1.0) < 1e-4 && std::fabs(d.y[static_cast<std::size_t>(i)] - 1.3) < 1e-4) mid = i;
+  ASSERT_GT(mid, 0);
+  std::vector<std::string> lines = lines_of(j.work());
+  const auto sections = std::find(lines.begin(), lines.end(), " Number 0f Design Sections");
+  ASSERT_NE(sections, lines.end());
+  lines.erase(sections + 1, sections + 2 + std::stoi(*(sections + 1)));
+  lines.insert(sections + 1, {" 1", " " + std::to_string(mid) + " 8 12.0 10 16.0"});
+  j.write(lines);
+  const Ran design = j.run({"--design"});
+  ASSERT_TRUE(design.status == 0 || design.status == 3) << design.out << design.err;
+  const std::string report = slurp(j.dir / "Reo-Stress-Report.txt");
+  const std::vector<double> M = section_values(report, mid, "Inside reinforcement, Moment = ");
+  const std::vector<double> N = section_values(report, mid, "Axial tension per unit width = ");
+  const std::vector<double> k = section_values(report, mid, "k                      = ");
+  const std::vector<double> fs = section_values(report, mid, "Calculated steel stress= ");
+  ASSERT_EQ(M.size(), 1u);
+  ASSERT_EQ(N.size(), 1u);  // the inside face's; the outside face has no moment
+  ASSERT_EQ(k.size(), 2u);
+  ASSERT_EQ(fs.size(), 2u);
+  EXPECT_GT(M[0], 20.0);
+  EXPECT_GT(N[0], 1.0);
+  const double n = 200000.0 / (0.043 * std::pow(2400.0, 1.5) * std::sqrt(40.0));
+  const double As = 10 * 200.0 / 1.2, depth = 162.0, x = k[1] * depth, m = M[0] / 1.2 * 1e6;
+  const double fc = fs[1] * x / (n * (depth - x)), C = 0.5 * 1000.0 * x * fc, T = As * fs[1];
+  EXPECT_NEAR(T - C, 1000.0 * N[0], 1e-3 * T);
+  EXPECT_NEAR(C * (100.0 - x / 3.0) + T * (depth - 100.0), m, 1e-4 * m);
+  const double np = n * As / (1000.0 * depth), k0 = std::sqrt(np * np + 2.0 * np) - np;
+  EXPECT_GT(fs[1], m / (As * (1.0 - k0 / 3.0) * depth));
 }
 
 // A pin-jointed box 3.0 x 1.8 m with 7 slab nodes, made from the crown
