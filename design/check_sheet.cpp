@@ -52,7 +52,15 @@ void store_bar_counts(int node, const SectionFaces& s) {
 }
 
 SectionMoments case_moments(int point, int kase) {
-  return section_moments(qvdatas.case_moment()(1, point, kase), qvdatas.case_moment()(2, point, kase));
+  SectionMoments m = section_moments(qvdatas.case_moment()(1, point, kase), qvdatas.case_moment()(2, point, kase));
+  m.tension = case_tension(point, kase);
+  return m;
+}
+
+float case_tension(int point, int kase) {
+  // Compression positive: a negative least is a tension.
+  const float least = qvdatas.cases.axial_least(point, kase);
+  return least < 0.0f ? -least : 0.0f;
 }
 
 SectionShears case_shears(int point, int kase) {

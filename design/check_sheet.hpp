@@ -29,8 +29,12 @@ SectionFaces section_faces(int node);
 // Its bars (counts and diameters) back into the job.
 void store_bar_counts(int node, const SectionFaces& s);
 
-// The moments and shears of result case `kase` at a point.
+// The moments and shears of result case `kase` at a point; the moments with
+// the axial tension the case holds there (case_tension).
 SectionMoments case_moments(int point, int kase);
+// The largest axial tension of result case `kase` at a point (kN over the
+// unit length): its least axial force where that is a tension, else 0.
+float case_tension(int point, int kase);
 SectionShears case_shears(int point, int kase);
 
 // The frame of a sheet: the unit outline at size 4.2 and, when there are

@@ -12,7 +12,7 @@
 namespace vk {
 
 void crackstress(int node, float& value_outside, float& value_inside, float& d_outside, float& d_inside, int kind,
-                 float M_outside, float M_inside, ReportFile& out) {
+                 float M_outside, float M_inside, ReportFile& out, float tension) {
   const float L = vesrel.unit_length, c = cover_at(node), fc = vesint.concrete_grade;
   float D = 0;
   getalldepth(node, d_outside, d_inside, D);
@@ -30,13 +30,13 @@ void crackstress(int node, float& value_outside, float& value_inside, float& d_o
     const float s = bar_spacing(nb, db, L, c);
     out.value("Effective bar spacing    = ", s);
     float width = 0, stress = 0;
-    workingcrack(fc, m, D, db, n, c, width, stress, s, kind, out);
+    workingcrack(fc, m, D, db, n, c, width, stress, s, kind, out, tension / L);
     (outside ? value_outside : value_inside) = kind == 1 ? width : stress;
   }
 }
 
 void workingcrack(float fc, float M, float D, float db, float n, float c, float& width, float& stress, float s,
-                  int kind, ReportFile& out) {
+                  int kind, ReportFile& out, float tension) {
   width = 999.0f;
   stress = 999.0f;
   if (db == 0.0f || n == 0.0f) return;
@@ -51,7 +51,12 @@ void workingcrack(float fc, float M, float D, float db, float n, float c, float&
   out.value("Total bar area         = ", As);
   const float Ec = concrete_modulus(fc);
   out.value("Calculated Modulus E   = ", Ec);
-  const CrackedSection cs = cracked_section(fc, As, d);
+  // The bars take a tension of the actions with the moment; a compression,
+  // which would relieve them, is left out.
+  const bool tensioned = tension > 0.0f && M != 0.0f;
+  if (tensioned) out.value("Axial tension per unit width = ", tension);
+  const CrackedSection cs =
+      tensioned ? cracked_section(fc, As, d, D, std::fabs(M), tension) : cracked_section(fc, As, d);
   out.value("Modular ratio          = ", cs.modular_ratio);
   out.value("Steel percentage       = ", cs.steel_ratio);
   const float k = cs.k;

@@ -39,7 +39,7 @@ StressLimit as3600tsslim(float bar_diameter, float thickness, float spacing, flo
 }
 
 CrackFace workingcrki(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                      float bars_per_metre, float cover, Workings* w) {
+                      float bars_per_metre, float cover, Workings* w, float tension) {
   CrackFace r;
   const float ab = bar_area(bar_diameter);
   r.area = ab * bars_per_metre;
@@ -51,16 +51,23 @@ CrackFace workingcrki(float concrete_grade, float moment_per_metre, float thickn
   }
   const float as = r.area;
   const float ec = concrete_modulus(concrete_grade);
-  const CrackedSection cs = cracked_section(concrete_grade, as, d);
+  // The bars take a tension of the actions with the moment; a compression,
+  // which would relieve them, is left out.
+  const bool tensioned = tension > 0.0f && moment_per_metre != 0.0f;
+  const CrackedSection cs =
+      tensioned ? cracked_section(concrete_grade, as, d, thickness, std::fabs(moment_per_metre), tension)
+                : cracked_section(concrete_grade, as, d);
   const float m = cs.modular_ratio, k = cs.k, j = cs.j, z = cs.z;
   if (z == 0.0f) return r;
   const float fs = moment_per_metre / z;
   const float force = as * fs;
-  const float fc = 2.0f * force / (k * 1000.0f * d);
+  // No compression zone (a tension near the bars): no concrete stress.
+  const float fc = tensioned && k == 0.0f ? 0.0f : 2.0f * force / (k * 1000.0f * d);
   if (!std::isfinite(fs) || !std::isfinite(fc)) return r;
   r.steel_stress = fs;
   r.concrete_stress = fc;
   if (w) {
+    if (tensioned) w->real("Axial tension per unit width  = ", tension);
     w->real("Steel area asmt         = ", as, "(per metre)");
     w->real("Concrete modulus E      = ", ec);
     w->real("Modular ratio           = ", m);
@@ -77,7 +84,7 @@ CrackFace workingcrki(float concrete_grade, float moment_per_metre, float thickn
 
 namespace {
 
-CrackControlFace crack_face(const SectionFaces& s, const FaceBars& bars, float depth, float moment,
+CrackControlFace crack_face(const SectionFaces& s, const FaceBars& bars, float depth, float moment, float tension,
                             float max_spacing, bool inside, Workings* w) {
   (void)max_spacing;
   CrackControlFace f;
@@ -94,7 +101,7 @@ CrackControlFace crack_face(const SectionFaces& s, const FaceBars& bars, float d
   }
   f.stress_limit = as3600tsslim(db, s.thickness, f.spacing, s.steel_grade, w).adopted;
   const CrackFace c =
-      workingcrki(s.concrete_grade, moment / l, s.thickness, db, static_cast<float>(n) / l, s.cover, w);
+      workingcrki(s.concrete_grade, moment / l, s.thickness, db, static_cast<float>(n) / l, s.cover, w, tension / l);
   f.steel_stress = c.steel_stress;
   f.concrete_stress = c.concrete_stress;
   f.area = c.area;
@@ -121,8 +128,8 @@ CrackControlFace crack_face(const SectionFaces& s, const FaceBars& bars, float d
 CrackControlSection crkistress(const SectionFaces& s, SectionMoments m, Workings* w) {
   CrackControlSection r;
   r.max_spacing = std::min(2.0f * s.thickness, 300.0f);
-  r.outside = crack_face(s, s.outside, s.depth_outside, m.outside, r.max_spacing, false, w);
-  r.inside = crack_face(s, s.inside, s.depth_inside, m.inside, r.max_spacing, true, w);
+  r.outside = crack_face(s, s.outside, s.depth_outside, m.outside, m.tension, r.max_spacing, false, w);
+  r.inside = crack_face(s, s.inside, s.depth_inside, m.inside, m.tension, r.max_spacing, true, w);
   return r;
 }
 

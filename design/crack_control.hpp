@@ -27,14 +27,15 @@ StressLimit as3600tsslim(float bar_diameter, float thickness, float spacing, flo
 
 // workingcrki: the cracked elastic section of one face; the area is formed
 // for every face (0 without bars), the stresses are 999 when they cannot be
-// formed, and the workings are written only when they were.
+// formed, and the workings are written only when they were.  An axial
+// tension per metre (kN) goes with the moment into the cracked section.
 struct CrackFace {
   float steel_stress = 999;     // fs, MPa
   float concrete_stress = 999;  // MPa
   float area = 0;               // As, mm2 per metre
 };
 CrackFace workingcrki(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                      float bars_per_metre, float cover, Workings* w);
+                      float bars_per_metre, float cover, Workings* w, float tension = 0.0f);
 
 // One face of a section as the sheet shows it.
 struct CrackControlFace {

@@ -300,7 +300,7 @@ void fatin2(int& ok, float& cycles_rail, float& fc_max, float& range_rail, int m
 // ---- cracked elastic section ----------------------------------------------------
 
 CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                        float bars_per_metre, float cover, float bars_full_width, Workings* w) {
+                        float bars_per_metre, float cover, float bars_full_width, Workings* w, float tension) {
   CrackedFace r;
   if (bar_diameter == 0.0f || bars_per_metre == 0.0f) return r;
   const float d = thickness - cover - 0.5f * bar_diameter;
@@ -313,9 +313,15 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   const float asf = ab * bars_full_width;
   r.area = as;
   const float ec = concrete_modulus(concrete_grade);
-  const CrackedSection cs = cracked_section(concrete_grade, as, d);
+  // The bars take a tension of the actions with the moment; a compression,
+  // which would relieve them, is left out.
+  const bool tensioned = tension > 0.0f && moment_per_metre != 0.0f;
+  const CrackedSection cs =
+      tensioned ? cracked_section(concrete_grade, as, d, thickness, std::fabs(moment_per_metre), tension)
+                : cracked_section(concrete_grade, as, d);
   const float m = cs.modular_ratio, k = cs.k, j = cs.j, z = cs.z;
   if (w) {
+    if (tensioned) w->real("Axial tension per unit width  = ", tension);
     w->real("Steel area asmtf        = ", asf, "(full width)");
     w->real("Steel area asmt         = ", as, "(per metre)");
     w->real("Concrete modulus E      = ", ec);
@@ -327,7 +333,8 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   if (z == 0.0f) return r;
   const float fs = moment_per_metre / z;
   const float force = as * fs;
-  const float fc = 2.0f * force / (k * 1000.0f * d);
+  // No compression zone (a tension near the bars): no concrete stress.
+  const float fc = tensioned && k == 0.0f ? 0.0f : 2.0f * force / (k * 1000.0f * d);
   if (std::isfinite(fs) && std::isfinite(fc)) {
     r.steel_stress = fs;
     r.concrete_stress = fc;
@@ -342,16 +349,17 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
 }
 
 CrackedFace workinggati(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                        float bars_per_metre, float cover, float bars_full_width) {
+                        float bars_per_metre, float cover, float bars_full_width, float tension) {
   return workingfati(concrete_grade, moment_per_metre, thickness, bar_diameter, bars_per_metre, cover,
-                     bars_full_width, nullptr);
+                     bars_full_width, nullptr, tension);
 }
 
 // ---- one design section ----------------------------------------------------------
 
 namespace {
 
-CrackedFace fatigue_face(const SectionFaces& s, const FaceBars& bars, float moment, bool inside, Workings* w) {
+CrackedFace fatigue_face(const SectionFaces& s, const FaceBars& bars, float moment, float tension, bool inside,
+                         Workings* w) {
   const float l = s.unit_length;
   const float n = static_cast<float>(bars.count);
   if (w) {
@@ -365,15 +373,15 @@ CrackedFace fatigue_face(const SectionFaces& s, const FaceBars& bars, float mome
     w->integer("Bars for full width           = ", bars.count);
     w->real("Bars per unit width           = ", n / l);
   }
-  return workingfati(s.concrete_grade, moment / l, s.thickness, bars.diameter, n / l, s.cover, n, w);
+  return workingfati(s.concrete_grade, moment / l, s.thickness, bars.diameter, n / l, s.cover, n, w, tension / l);
 }
 
 }  // namespace
 
 FatigueSection fatistress(const SectionFaces& s, SectionMoments m, Workings* w) {
   FatigueSection r;
-  r.outside = fatigue_face(s, s.outside, m.outside, false, w);
-  r.inside = fatigue_face(s, s.inside, m.inside, true, w);
+  r.outside = fatigue_face(s, s.outside, m.outside, m.tension, false, w);
+  r.inside = fatigue_face(s, s.inside, m.inside, m.tension, true, w);
   return r;
 }
 

@@ -71,12 +71,13 @@ struct CrackedFace {
 };
 
 // workingfati: inputs f'c, moment per metre, D (mm), db (mm), bars per
-// metre, cover (mm) and the bar count over the full width; the workings go
-// to w.  workinggati is its silent twin.
+// metre, cover (mm) and the bar count over the full width, and the axial
+// tension per metre (kN) that goes with the moment; the workings go to w.
+// workinggati is its silent twin.
 CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                        float bars_per_metre, float cover, float bars_full_width, Workings* w);
+                        float bars_per_metre, float cover, float bars_full_width, Workings* w, float tension = 0.0f);
 CrackedFace workinggati(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                        float bars_per_metre, float cover, float bars_full_width);
+                        float bars_per_metre, float cover, float bars_full_width, float tension = 0.0f);
 
 // ---- one design section ----------------------------------------------------
 

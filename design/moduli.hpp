@@ -48,4 +48,49 @@ inline CrackedSection cracked_section(float grade, float steel_area, float d) {
   return c;
 }
 
+// The same section under its moment together with an axial tension: the
+// bars take the moment and the tension, which the concrete cannot.  M is
+// the moment's size in kNm per metre, N the tension in kN per metre acting
+// at mid-depth D/2 (mm), d the bars' depth (mm).  With the concrete's
+// compression C = b x fc / 2 at x/3 from the compression face and the
+// bars' tension T = As n fc (d - x) / x, the neutral axis x balances
+// T - C = N and C (D/2 - x/3) + T (d - D/2) = M; fs = T / As.  Where the
+// tension stands so near the bars that no part of the section is in
+// compression (M <= N (d - D/2)), the bars of the other face are taken at
+// the compression face, which gives these bars their most:
+// fs = (M + N D/2) / (As d), x = 0.  k = x / d and the effective modulus
+// z = M / fs, so that M / z is the stress as for the section in bending
+// alone, j = 1 - k/3 as there.  No tension (N <= 0) is the section in
+// bending alone: a compression, which would relieve the bars, is never
+// taken.
+inline CrackedSection cracked_section(float grade, float steel_area, float d, float D, float M, float N) {
+  CrackedSection c = cracked_section(grade, steel_area, d);
+  if (!(N > 0.0f) || !(M > 0.0f) || !(steel_area > 0.0f) || !(d > 0.0f)) return c;
+  const double m = 1.0e6 * static_cast<double>(M), t = 1.0e3 * static_cast<double>(N);
+  const double as = steel_area, dd = d, h = 0.5 * static_cast<double>(D), n = c.modular_ratio, b = 1000.0;
+  double x = 0.0, fs = 0.0;
+  if (!(m > t * (dd - h))) {
+    fs = (m + t * h) / (as * dd);
+  } else {
+    // Per unit of the concrete's stress: g(x) > 0 as x -> 0, g(kd) < 0.
+    const auto g = [&](double y) {
+      const double cc = 0.5 * b * y, tt = as * n * (dd - y) / y;
+      return (tt - cc) * m - t * (cc * (h - y / 3.0) + tt * (dd - h));
+    };
+    double lo = 0.0, hi = static_cast<double>(c.k) * dd;
+    for (int i = 0; i < 200 && hi - lo > 1e-12 * dd; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (g(mid) > 0.0 ? lo : hi) = mid;
+    }
+    x = 0.5 * (lo + hi);
+    const double cc = 0.5 * b * x, tt = as * n * (dd - x) / x;
+    const double fc = m / (cc * (h - x / 3.0) + tt * (dd - h));
+    fs = n * fc * (dd - x) / x;
+  }
+  c.k = static_cast<float>(x / dd);
+  c.j = 1.0f - c.k / 3.0f;
+  c.z = static_cast<float>(static_cast<double>(M) / fs);
+  return c;
+}
+
 }  // namespace vk

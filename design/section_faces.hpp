@@ -39,10 +39,14 @@ inline SectionFaces with_face_bars(SectionFaces f, int face, FaceBars b) {
 
 // The section actions of a node in a result case: the inside face takes
 // the largest sagging moment, the outside face the largest hogging one
-// (kNm over the unit length).
+// (kNm over the unit length); with either goes the largest axial tension
+// the case holds there (kN over the unit length, its least axial force
+// where that is a tension; 0 where it is a compression, which the bars of
+// a face are never credited with).
 struct SectionMoments {
   float inside = 0;   // M+ = max(0, Mmin, Mmax)
   float outside = 0;  // M- = min(0, Mmin, Mmax)
+  float tension = 0;  // max(0, -N least)
 };
 // The spacing (mm) of a face's bars, the one the crack width and crack
 // control checks take: n bars of diameter db across the unit length L (m)

@@ -5,6 +5,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "design/check_sheet.hpp"
 #include "design/crack.hpp"
 #include "design/crack_control.hpp"
 #include "design/fatigue.hpp"
@@ -52,11 +53,12 @@ struct Held {
 
 // The sheet's value of a face at `node` with section s's bars there,
 // worked by the sheet's own routine.
-Held value_with_bars(int node, int face, int section, float M, int kind, float limit) {
+Held value_with_bars(int node, int face, int section, float M, float tension, int kind, float limit) {
   const SectionFaces f = faces_at(node, face, section);
   const FaceBars& bars = face == outside_face ? f.outside : f.inside;
   SectionMoments m;
   (face == outside_face ? m.outside : m.inside) = M;
+  m.tension = tension;
   switch (kind) {
     case fatigue_steel_value:
     case fatigue_concrete_value: {
@@ -75,7 +77,7 @@ Held value_with_bars(int node, int face, int section, float M, int kind, float l
   float width = 0.0f, stress = 0.0f;
   ReportFile silent = ReportFile::none();
   workingcrack(f.concrete_grade, M / L, f.thickness, bars.diameter, static_cast<float>(bars.count) / L, f.cover,
-               width, stress, bar_spacing(bars.count, bars.diameter, L, f.cover), kind, silent);
+               width, stress, bar_spacing(bars.count, bars.diameter, L, f.cover), kind, silent, tension / L);
   return {std::fabs(kind == crack_width_value ? width : stress), limit};
 }
 
@@ -100,6 +102,7 @@ std::vector<ReachedNode> nodes_reached(int section, int k) {
       r.faces.outside = r.faces.inside = FaceBars{};
       r.faces.depth_outside = r.faces.depth_inside = 0.0f;
       (face == outside_face ? r.moments.outside : r.moments.inside) = M;
+      r.moments.tension = case_tension(node, k);
       out.push_back(r);
     }
   return out;
@@ -131,7 +134,8 @@ std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
           const float M = face_moment(node, face, k);
           if (M == 0.0f || !holds_bars(node, face)) continue;
           const float slack = M > 0.0f ? 0.05f : -0.05f;
-          checked[face - 1] = std::max(checked[face - 1], against(value_with_bars(node, face, node, M + slack, kind, limit)));
+          const Held h = value_with_bars(node, face, node, M + slack, case_tension(node, k), kind, limit);
+          checked[face - 1] = std::max(checked[face - 1], against(h));
         }
     UncoveredService worst;
     // Every node at no design section: at the member's own thickness,
@@ -151,7 +155,7 @@ std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
         Held held;
         for (int s : bars_at_node(node, g, face)) {
           if (!holds_bars(s, face)) continue;
-          const Held h = value_with_bars(node, face, s, M, kind, limit);
+          const Held h = value_with_bars(node, face, s, M, case_tension(node, k), kind, limit);
           if (by == 0 || !(against(h) <= against(held))) {
             by = s;
             held = h;

@@ -306,7 +306,7 @@ int drawcrackstressdesign(int k, const Ftext<30>& title, const Ftext<40>& captio
     const SectionMoments m = section_moments(mmin, mmax);
     const float Mp = m.inside, Mm = m.outside;
     float v_out = 0, v_in = 0, d_out = 0, d_in = 0;
-    crackstress(i, v_out, v_in, d_out, d_in, kind, Mm, Mp, rep);
+    crackstress(i, v_out, v_in, d_out, d_in, kind, Mm, Mp, rep, case_tension(i, k));
     if (rows <= max_rows) {
       posted_in[rows - 1] = std::fabs(v_in);
       posted_out[rows - 1] = std::fabs(v_out);

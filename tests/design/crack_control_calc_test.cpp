@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "design/crack_control.hpp"
+#include "design/moduli.hpp"
 
 namespace {
 
@@ -64,6 +65,30 @@ vk::SectionFaces crack_fixture() {
   s.outside = {6, 16};
   s.inside = {5, 12};
   return s;
+}
+
+// An axial tension the case holds at the section goes with each face's
+// moment: the steel stress is the cracked section's under both (moduli.hpp,
+// per metre: L = 1 here), held to the same limit; area and spacing as
+// before.
+TEST(CrackControl, AnAxialTensionGoesWithEachFace) {
+  vk::SectionMoments m = vk::section_moments(-20, 12);
+  m.tension = 30.0f;
+  vk::Workings w;
+  const vk::CrackControlSection r = vk::crkistress(crack_fixture(), m, &w);
+  const vk::CrackControlSection alone = vk::crkistress(crack_fixture(), vk::section_moments(-20, 12), nullptr);
+  const vk::CrackedSection out = vk::cracked_section(40.0f, 6.0f * 200.0f, 142.0f, 180.0f, 20.0f, 30.0f);
+  const vk::CrackedSection in = vk::cracked_section(40.0f, 5.0f * 110.0f, 144.0f, 180.0f, 12.0f, 30.0f);
+  EXPECT_FLOAT_EQ(r.outside.steel_stress, -20.0f / out.z);
+  EXPECT_FLOAT_EQ(r.inside.steel_stress, 12.0f / in.z);
+  EXPECT_GT(r.inside.steel_stress, alone.inside.steel_stress);
+  EXPECT_LT(r.outside.steel_stress, alone.outside.steel_stress);
+  EXPECT_EQ(r.inside.stress_limit, alone.inside.stress_limit);
+  EXPECT_EQ(r.inside.area, alone.inside.area);
+  EXPECT_EQ(r.outside.spacing, alone.outside.spacing);
+  int named = 0;
+  for (const vk::WorkLine& l : w.lines()) named += l.label == "Axial tension per unit width  = " ? 1 : 0;
+  EXPECT_EQ(named, 2);
 }
 
 TEST(CrackControl, SectionAgainstHandValues) {

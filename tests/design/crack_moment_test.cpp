@@ -75,6 +75,84 @@ TEST(Moduli, CrackedSectionBalancesAboutItsNeutralAxis) {
   EXPECT_NEAR(s.z, 0.1369, 1e-4);
 }
 
+// A cracked section under its moment with an axial tension at mid-depth,
+// against its own definition in double precision (b = 1000 mm): with x =
+// k d, fs = M / z and the concrete's edge stress fc = fs x / (n (d - x)),
+// the bars' tension As fs less the concrete's compression b x fc / 2 is the
+// axial tension, and their moments about mid-depth make up the moment.
+// The tension makes the stress larger than bending alone, the neutral axis
+// shallower.  A pinned drop-on slab 200 mm thick, f'c 40, 10 N16 over
+// 1.2 m (1666.7 mm2/m at d = 162), 31.65 kNm/m with 5.57 kN/m of tension:
+// 132.01 MPa where bending alone gives 130.24.  A tension too near the
+// bars for any compression, M <= N (d - D/2): fs = (M + N D/2) / (As d),
+// 2 kNm/m and 100 kN/m: (2e6 + 1e7) / (1666.7 x 162) = 44.44 MPa, k 0.
+// No tension, or a compression (which would relieve the bars), is the
+// section in bending alone to the bit.
+TEST(Moduli, CrackedSectionUnderTensionBalancesTheActions) {
+  struct Case {
+    float grade, area, depth, thickness, moment, tension;
+  };
+  for (const Case c : {Case{40.0f, 1666.6666f, 162.0f, 200.0f, 31.6475f, 5.57192f},
+                       Case{32.0f, 1000.0f, 150.0f, 200.0f, 20.0f, 40.0f},
+                       Case{40.0f, 2513.0f, 250.0f, 300.0f, 80.0f, 15.0f},
+                       Case{25.0f, 452.0f, 120.0f, 160.0f, 6.0f, 60.0f}}) {
+    SCOPED_TRACE(c.moment);
+    const CrackedSection bending = cracked_section(c.grade, c.area, c.depth);
+    const CrackedSection s = cracked_section(c.grade, c.area, c.depth, c.thickness, c.moment, c.tension);
+    const double n = s.modular_ratio, d = c.depth, x = s.k * d, fs = c.moment / s.z;
+    const double fc = fs * x / (n * (d - x)), C = 0.5 * 1000.0 * x * fc, T = c.area * fs;
+    EXPECT_NEAR(T - C, 1000.0 * c.tension, 1e-4 * T);
+    EXPECT_NEAR(C * (0.5 * c.thickness - x / 3.0) + T * (d - 0.5 * c.thickness), 1e6 * c.moment, 1e-4 * 1e6 * c.moment);
+    EXPECT_GT(fs, c.moment / bending.z);
+    EXPECT_LT(s.k, bending.k);
+    EXPECT_GT(s.k, 0.0f);
+  }
+  const CrackedSection slab = cracked_section(40.0f, 1666.6666f, 162.0f, 200.0f, 31.6475f, 5.57192f);
+  EXPECT_NEAR(31.6475 / slab.z, 132.01, 0.01);
+  EXPECT_NEAR(31.6475 / cracked_section(40.0f, 1666.6666f, 162.0f).z, 130.24, 0.01);
+  const CrackedSection near = cracked_section(40.0f, 1666.6666f, 162.0f, 200.0f, 2.0f, 100.0f);
+  EXPECT_EQ(near.k, 0.0f);
+  EXPECT_NEAR(2.0 / near.z, 12.0e6 / (1666.6666 * 162.0), 1e-3);
+  const CrackedSection alone = cracked_section(40.0f, 1666.6666f, 162.0f);
+  for (const float N : {0.0f, -25.0f}) {
+    const CrackedSection s = cracked_section(40.0f, 1666.6666f, 162.0f, 200.0f, 31.6475f, N);
+    EXPECT_EQ(s.k, alone.k);
+    EXPECT_EQ(s.z, alone.z);
+  }
+}
+
+// The crack width and the steel stress of a face in tension: the section's
+// stress and neutral axis under the moment and the tension together, the
+// width by the same formula, 3.3 acr fs (D - x) / (Es (d - x)), and the
+// tension named in the workings.  The slab above: 10 N16 at 124.89 mm
+// (1200 - 60 - 16 over 9), C1 = 38, acr = sqrt(62.44^2 + 38^2) = 73.10.
+TEST_F(CrackMoment, AnAxialTensionGoesWithTheMoment) {
+  const float M = 31.6475f, N = 5.57192f, s = (1200.0f - 60.0f - 16.0f) / 9.0f;
+  const CrackedSection cs = cracked_section(40.0f, 1666.6666f, 162.0f, 200.0f, M, N);
+  const double fs = M / cs.z, x = cs.k * 162.0, acr = std::sqrt(s * s / 4.0 + 38.0 * 38.0);
+  for (const int kind : {1, 2}) {
+    float width = 0, stress = 0;
+    ReportFile rep;
+    workingcrack(40.0f, M, 200.0f, 16.0f, 10.0f / 1.2f, 30.0f, width, stress, s, kind, rep, N);
+    EXPECT_NEAR(stress, fs, 1e-4 * fs);
+    EXPECT_NEAR(width, 3.3 * acr * fs * (200.0 - x) / (200000.0 * (162.0 - x)), 1e-5);
+    EXPECT_NE(rep.contents().find(" Axial tension per unit width = " + fio::shortest(N) + "\n"), std::string::npos)
+        << rep.contents();
+    // Hogging: the outside face's values keep the moment's sign.
+    float w_out = 0, s_out = 0;
+    ReportFile out;
+    workingcrack(40.0f, -M, 200.0f, 16.0f, 10.0f / 1.2f, 30.0f, w_out, s_out, s, kind, out, N);
+    EXPECT_FLOAT_EQ(s_out, -stress);
+    EXPECT_FLOAT_EQ(w_out, -width);
+  }
+  // Without a tension the workings hold no such line.
+  float width = 0, stress = 0;
+  ReportFile rep;
+  workingcrack(40.0f, M, 200.0f, 16.0f, 10.0f / 1.2f, 30.0f, width, stress, s, 2, rep);
+  EXPECT_EQ(rep.contents().find("Axial tension"), std::string::npos);
+  EXPECT_NEAR(stress, 130.24, 0.01);
+}
+
 // Hand values in single precision: D = 200 mm, c = 30, f'c 40, L = 1.2;
 // outside 12 x 16 mm under -30 kNm, inside 10 x 12 mm under 20 kNm.
 TEST_F(CrackMoment, CrackWidthAndStressOfBothFaces) {

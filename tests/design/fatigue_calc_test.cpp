@@ -10,6 +10,7 @@
 
 #include "design/fatigue.hpp"
 #include "design/fatigue_shear.hpp"
+#include "design/moduli.hpp"
 
 namespace {
 
@@ -167,6 +168,31 @@ TEST(FatigueSection, BothFacesWithTheirWorkingsInOrder) {
   EXPECT_EQ(l[14].kind, vk::WorkLine::Kind::blank);
   EXPECT_EQ(l[15].label, "Inside  reinforcement, Moment = ");
   EXPECT_EQ(l[28].label, "Concrete stress         = ");
+}
+
+// An axial tension the case holds at the section goes with each face's
+// moment (kN over the unit length, per metre L = 1.2 as the moment): the
+// steel stress is the cracked section's under both (moduli.hpp), the
+// concrete's from the bars' force as before, and the workings name it.
+TEST(FatigueSection, AnAxialTensionGoesWithEachFace) {
+  vk::SectionMoments m = vk::section_moments(-30, 18);
+  m.tension = 24.0f;
+  vk::Workings w;
+  const vk::FatigueSection r = vk::fatistress(fatigue_fixture(), m, &w);
+  const vk::CrackedSection out =
+      vk::cracked_section(40.0f, 10.0f / 1.2f * 200.0f, 152.0f, 200.0f, 30.0f / 1.2f, 24.0f / 1.2f);
+  const vk::CrackedSection in = vk::cracked_section(40.0f, 8.0f / 1.2f * 110.0f, 154.0f, 200.0f, 18.0f / 1.2f, 20.0f);
+  EXPECT_FLOAT_EQ(r.outside.steel_stress, -25.0f / out.z);
+  EXPECT_FLOAT_EQ(r.inside.steel_stress, 15.0f / in.z);
+  EXPECT_GT(r.inside.steel_stress, 143.13172912597656);  // bending alone
+  EXPECT_FLOAT_EQ(r.inside.concrete_stress, 2.0f * r.inside.area * r.inside.steel_stress / (in.k * 1000.0f * 154.0f));
+  int named = 0;
+  for (const vk::WorkLine& l : w.lines())
+    if (l.label == "Axial tension per unit width  = ") {
+      EXPECT_FLOAT_EQ(l.real, 20.0f);
+      ++named;
+    }
+  EXPECT_EQ(named, 2);
 }
 
 TEST(FatigueSection, SectionActionsFromTheCase) {

@@ -331,6 +331,178 @@ TEST(BaseSlabTool, SymmetricUGivesEqualMomentsAtMirroredNodes) {
   }
 }
 
+// Which face each sign of moment loads, from the unit's statics and the
+// bars each face holds.  A highway box 3.0 x 2.4 m, legs 250 mm, slabs
+// 300 mm, fillets 200 x 200 mm, under 0.6 m of fill (Boussinesq, service):
+// - the fill alone (case 2) loads the top slab uniformly over its span
+//   between the legs' centre lines, W + tk = 3.25 m, and the frame is
+//   symmetric, so the slab's moment at midspan stands w L^2 / 8 above its
+//   moment at the corner, w the deck's factored unit load times the fill's
+//   weight over the unit (20 x 1.2 x 0.6 kN/m): sagging is positive, the
+//   inside face's;
+// - in the reinforcement stress check, the base sags at midspan (its inside
+//   face, the top, in tension over the ground's reaction) and hogs at the
+//   wall's face and at the leg's fillet end: each face is worked with its
+//   own bars (inside 10 N16 and outside 4 N12 at the base's midspan, the
+//   other way round at the wall's face, the leg's outside 8 N16 and inside
+//   4 N12) on its own depth, D less the cover (30 mm, the legs' too) and
+//   half its bar, the other face at no moment: fs = M / (L As j d) by the
+//   transformed section, As at the bars' nominal areas (N12 110, N16 200
+//   mm^2), n = 200000 / (0.043 x 2400^1.5 x sqrt(40)).
+TEST(BaseSlabTool, BoxMomentSignsNameTheFaceAndItsBars) {
+  const Job j("highway", {{"Type of unit", "3"},
+                          {"Veskaro height", "2.4"},
+                          {"Width  (inside", "3.0"},
+                          {"Width at bottom of leg", "250.0"},
+                          {"Thickness of leg", "250.0"},
+                          {"Width at top of leg", "250.0"},
+                          {"Thickness of top slab", "300.0"},
+                          {"Thickns of dropin", "300.0"},
+                          {"Height of fillet", "200.0"},
+                          {"Width of fillet", "200.0"},
+                          {"Depth of fill", "0.6"},
+                          {"Type of LL distrn", "2"},
+                          {"Analysis flag for AS1597", "1"}});
+  const Ran fill = j.run({"--case", "2"});
+  ASSERT_EQ(fill.status, 0) << fill.out << fill.err;
+  const Deck d(j.dir / "VESKTEMP.ZEL");
+  const auto node_at = [&](double x, double y) {
+    for (int i = 1; i <= d.nodes(); ++i)
+      if (std::fabs(d.X(i) - x) < 1e-4 && std::fabs(d.y[static_cast<std::size_t>(i)] - y) < 1e-4) return i;
+    ADD_FAILURE() << "no node at " << x << ", " << y;
+    return 1;
+  };
+  const int corner = node_at(0.0, 2.7), top_mid = node_at(1.625, 2.7);
+  std::map<int, std::pair<double, double>> moment;
+  bool on = false;
+  for (const std::string& line : lines_of(slurp(j.dir / "jobs" / "report.csv"))) {
+    if (line.find("Section,") != std::string::npos) {
+      on = true;
+    } else if (on) {
+      std::istringstream in(line);
+      char comma = 0;
+      int node = 0;
+      double lo = 0, hi = 0;
+      in >> node >> comma >> lo >> comma >> hi;
+      moment[node] = {lo, hi};
+    }
+  }
+  const std::vector<std::vector<double>> cards = d.cards(" LOADING 2 ");
+  ASSERT_FALSE(cards.empty());
+  const double w = -cards[0][1] * 20.0 * 1.2 * 0.6, span = 3.25;
+  EXPECT_NEAR(moment[top_mid].second - moment[corner].second, w * span * span / 8.0, 0.002 * w * span * span / 8.0);
+  EXPECT_GT(moment[top_mid].second, 0.0);
+
+  const int base_mid = node_at(1.625, 0.0), wall_face = node_at(0.125, 0.0), leg = node_at(0.0, 0.35);
+  std::vector<std::string> lines = lines_of(j.work());
+  const auto sections = std::find(lines.begin(), lines.end(), " Number 0f Design Sections");
+  ASSERT_NE(sections, lines.end());
+  lines.erase(sections + 1, sections + 2 + std::stoi(*(sections + 1)));
+  lines.insert(sections + 1, {" 3", " " + std::to_string(leg) + " 8 16.0 4 12.0",
+                              " " + std::to_string(base_mid) + " 4 12.0 10 16.0",
+                              " " + std::to_string(wall_face) + " 8 16.0 4 12.0"});
+  j.write(lines);
+  const Ran design = j.run({"--design"});
+  ASSERT_TRUE(design.status == 0 || design.status == 3) << design.out << design.err;
+  const std::string report = slurp(j.dir / "Reo-Stress-Report.txt");
+  const double n = 200000.0 / (0.043 * std::pow(2400.0, 1.5) * std::sqrt(40.0));
+  const auto stress = [&](double M, int bars, double area, double D, double db) {
+    const double As = bars * area / 1.2, depth = D - 30.0 - 0.5 * db, np = n * As / (1000.0 * depth);
+    const double k = std::sqrt(np * np + 2.0 * np) - np;
+    return M / 1.2 * 1e6 / (As * (1.0 - k / 3.0) * depth);
+  };
+  struct Face {
+    int node;
+    bool sagging;        // the inside face in tension, the outside face at no moment
+    int bars;            // of the face in tension
+    double area, db, D;  // mm^2, mm, mm
+  };
+  // The wall's face stands where the fillet is deepest: 300 + 200 mm.
+  for (const Face f : {Face{base_mid, true, 10, 200.0, 16.0, 300.0}, Face{wall_face, false, 8, 200.0, 16.0, 500.0},
+                       Face{leg, false, 8, 200.0, 16.0, 250.0}}) {
+    SCOPED_TRACE(f.node);
+    const std::vector<double> out_m = section_values(report, f.node, "Outside reinforcement, Moment = ");
+    const std::vector<double> in_m = section_values(report, f.node, "Inside reinforcement, Moment = ");
+    const std::vector<double> fs = section_values(report, f.node, "Calculated steel stress= ");
+    const std::vector<double> depth = section_values(report, f.node, "Depth to reinforcement = ");
+    ASSERT_EQ(out_m.size(), 1u);
+    ASSERT_EQ(in_m.size(), 1u);
+    ASSERT_EQ(fs.size(), 2u);  // outside, then inside
+    ASSERT_EQ(depth.size(), 2u);
+    const double M = f.sagging ? in_m[0] : out_m[0];
+    EXPECT_EQ(f.sagging ? out_m[0] : in_m[0], 0.0);
+    EXPECT_GT(std::fabs(M), 5.0);
+    EXPECT_EQ(M > 0.0, f.sagging);
+    const std::size_t tension = f.sagging ? 1 : 0;
+    EXPECT_NEAR(depth[tension], f.D - 30.0 - 0.5 * f.db, 1e-3);
+    EXPECT_NEAR(depth[1 - tension], f.D - 30.0 - 6.0, 1e-3);  // the other face's N12
+    const double want = stress(std::fabs(M), f.bars, f.area, f.D, f.db);
+    EXPECT_NEAR(fs[tension], want, 2e-5 * want);
+    EXPECT_EQ(fs[1 - tension], 0.0);
+  }
+  // The box's members stand in compression under every service envelope:
+  // no face is worked with a tension.
+  EXPECT_EQ(report.find("Axial tension"), std::string::npos);
+}
+
+// A U 1.8 x 1.2 m, walls and slabs 200 mm, with its drop-on slab pinned on
+// the legs' tops, under 1.0 m of fill (highway, Boussinesq, service): the
+// legs' feet turn with the base as the slab's load comes down them, and
+// their tops pull the slab, which carries a tension with its sagging at
+// midspan.  The reinforcement stress check works the inside face (10 N16,
+// d = 200 - 30 - 8 = 162 mm) under the moment and the tension the
+// workings name (per metre, L = 1.2): the bars' tension As fs less the
+// concrete's compression b x fc / 2 (fc = fs x / (n (d - x)), x = k d) is
+// that tension, their moments about mid-depth make up the moment, and the
+// stress stands above bending alone's M / (As j d).  The audit's run: 37.98
+// kNm with 6.69 kN, 132.0 MPa where bending alone gave 130.2.
+TEST(BaseSlabTool, DropOnSlabCarriesItsTensionWithItsSagging) {
+  const Job j("highway", {{"Type of unit", "2"},
+                          {"Alternate unit flag", "0"},
+                          {"Veskaro height", "1.2"},
+                          {"Width  (inside", "1.8"},
+                          {"Width at bottom of leg", "200.0"},
+                          {"Thickness of leg", "200.0"},
+                          {"Width at top of leg", "200.0"},
+                          {"Thickness of top slab", "200.0"},
+                          {"Thickns of dropin", "200.0"},
+                          {"Depth of fill", "1.0"},
+                          {"Type of LL distrn", "2"},
+                          {"Analysis flag for AS1597", "1"}});
+  ASSERT_EQ(j.run({"--case", "1"}).status, 0);
+  const Deck d(j.dir / "VESKTEMP.ZEL");
+  int mid = 0;
+  for (int i = 1; i <= d.nodes(); ++i)
+    if (std::fabs(d.X(i) - 1.0) < 1e-4 && std::fabs(d.y[static_cast<std::size_t>(i)] - 1.3) < 1e-4) mid = i;
+  ASSERT_GT(mid, 0);
+  std::vector<std::string> lines = lines_of(j.work());
+  const auto sections = std::find(lines.begin(), lines.end(), " Number 0f Design Sections");
+  ASSERT_NE(sections, lines.end());
+  lines.erase(sections + 1, sections + 2 + std::stoi(*(sections + 1)));
+  lines.insert(sections + 1, {" 1", " " + std::to_string(mid) + " 8 12.0 10 16.0"});
+  j.write(lines);
+  const Ran design = j.run({"--design"});
+  ASSERT_TRUE(design.status == 0 || design.status == 3) << design.out << design.err;
+  const std::string report = slurp(j.dir / "Reo-Stress-Report.txt");
+  const std::vector<double> M = section_values(report, mid, "Inside reinforcement, Moment = ");
+  const std::vector<double> N = section_values(report, mid, "Axial tension per unit width = ");
+  const std::vector<double> k = section_values(report, mid, "k                      = ");
+  const std::vector<double> fs = section_values(report, mid, "Calculated steel stress= ");
+  ASSERT_EQ(M.size(), 1u);
+  ASSERT_EQ(N.size(), 1u);  // the inside face's; the outside face has no moment
+  ASSERT_EQ(k.size(), 2u);
+  ASSERT_EQ(fs.size(), 2u);
+  EXPECT_GT(M[0], 20.0);
+  EXPECT_GT(N[0], 1.0);
+  const double n = 200000.0 / (0.043 * std::pow(2400.0, 1.5) * std::sqrt(40.0));
+  const double As = 10 * 200.0 / 1.2, depth = 162.0, x = k[1] * depth, m = M[0] / 1.2 * 1e6;
+  const double fc = fs[1] * x / (n * (depth - x)), C = 0.5 * 1000.0 * x * fc, T = As * fs[1];
+  EXPECT_NEAR(T - C, 1000.0 * N[0], 1e-3 * T);
+  EXPECT_NEAR(C * (100.0 - x / 3.0) + T * (depth - 100.0), m, 1e-4 * m);
+  const double np = n * As / (1000.0 * depth), k0 = std::sqrt(np * np + 2.0 * np) - np;
+  EXPECT_GT(fs[1], m / (As * (1.0 - k0 / 3.0) * depth));
+}
+
 // A pin-jointed box 3.0 x 1.8 m with 7 slab nodes, made from the crown
 // (whose critical location 3 the file holds, 0.489 m from the edge), takes
 // its own: an effective depth (200 - 30 - 6 = 164 mm) from the leg's inner
