@@ -5,7 +5,9 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "design/crack_control.hpp"
 #include "design/moment.hpp"
+#include "design/report_file.hpp"
 
 namespace vk {
 
@@ -55,6 +57,24 @@ int most_bars(float db, float unit_length, float cover) {
 
 SectionFaces with_bars_at(const ReachedNode& r, FaceBars b) { return with_face_bars(r.faces, r.face, b); }
 
+bool meets_minimum_rules(const SectionFaces& s, int face) {
+  // The check's own figures: the moments play no part in area or spacing.
+  const CrackControlSection r = crkistress(s, SectionMoments{}, nullptr);
+  const CrackControlFace& f = face == 1 ? r.outside : r.inside;
+  return !(f.area < f.min_area) && !(f.spacing > r.max_spacing);
+}
+
+bool within_neutral_axis_limit(const SectionFaces& s, int face) {
+  const FaceBars& b = face == 1 ? s.outside : s.inside;
+  const float d = face == 1 ? s.depth_outside : s.depth_inside;
+  if (b.count < 1 || !(b.diameter > 0.0f) || !(d > 0.0f)) return true;
+  ReportFile silent = ReportFile::none();
+  float Mu = 0, ku = 0;
+  calcmomentcapac(static_cast<float>(b.count) * bar_area(b.diameter), s.concrete_grade, s.steel_grade, d, Mu, ku,
+                  1000.0f * s.unit_length, silent);
+  return !(ku > ku_limit);
+}
+
 std::optional<FaceBars> chosen_bars(FaceBars present, float unit_length, float cover,
                                     const std::function<bool(FaceBars)>& passes) {
   if (passes(present)) return present;
@@ -75,7 +95,8 @@ std::optional<FaceBars> chosen_bars(FaceBars present, float unit_length, float c
 }
 
 AutoBars choose_section_bars(SectionFaces& s, const std::function<std::array<bool, 2>(const SectionFaces&)>& evaluate,
-                             const std::function<bool(const SectionFaces&, int face)>& gains) {
+                             const std::function<bool(const SectionFaces&, int face)>& gains,
+                             std::span<const ReachedNode> reached) {
   AutoBars r;
   r.evaluations = 1;
   const std::array<bool, 2> first = evaluate(s);
@@ -94,6 +115,11 @@ AutoBars choose_section_bars(SectionFaces& s, const std::function<std::array<boo
       // The present bars failed above.
       if (b.count == present.count && b.diameter == present.diameter) return false;
       take(b);
+      // Bars the crack control check would refuse on area or spacing, or
+      // steel the bending check would refuse, are no answer to this one.
+      if (!meets_minimum_rules(s, face) || !within_neutral_axis_limit(s, face)) return false;
+      for (const ReachedNode& n : reached)
+        if (n.face == face && !within_neutral_axis_limit(with_bars_at(n, b), face)) return false;
       ++r.evaluations;
       return evaluate(s)[static_cast<std::size_t>(k)];
     });
@@ -104,13 +130,24 @@ AutoBars choose_section_bars(SectionFaces& s, const std::function<std::array<boo
 }
 
 void note_bar_shortfall(int section, int face, std::string_view check, FaceBars present, float unit_length,
-                        float cover) {
+                        float cover, const SectionFaces* faces) {
   const float largest = kBarTable[std::size(kBarTable) - 1];
   const FaceBars most{most_bars(largest, unit_length, cover), largest};
   std::string line = "section " + std::to_string(section) + ", " + (face == 1 ? "outside" : "inside") +
                      " face: no bar of the table passes " + std::string(check) +
                      " at a clear spacing of at least the bar diameter and 25 mm";
-  if (most.count > 0)
+  const float d = faces ? (face == 1 ? faces->depth_outside : faces->depth_inside) : 0.0f;
+  if (most.count > 0 && d > 0.0f &&
+      !within_neutral_axis_limit(with_face_bars(*faces, face, most), face)) {
+    // The steel the limit allows, by the yielding stress block (the limit
+    // lies below the balanced ratio of every steel grade offered).
+    const float fc = faces->concrete_grade;
+    const float gamma = 0.85f - 0.007f * (fc - 28.0f);
+    const float keeps = ku_limit * 0.85f * fc * gamma * 1000.0f * d / faces->steel_grade;
+    line += " within the neutral-axis limit ku " + std::string(trimmed(fio::f(ku_limit, 12, 2))) + " (on its " +
+            whole(d) + " mm effective depth no more than " + whole(keeps) +
+            " mm2/m keeps it, and that is not enough: the section wants more depth or compression steel)";
+  } else if (most.count > 0)
     line += " (the most it gives, " + bars_text(most) + " at " + whole(clear_gap(most.count, largest, unit_length, cover)) +
             " mm clear, " + whole(static_cast<float>(most.count) * bar_area(largest) / unit_length) +
             " mm2/m, is not enough)";

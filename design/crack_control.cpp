@@ -156,7 +156,8 @@ AutoBars autocrackdesign_section(SectionFaces& s, SectionMoments m, std::span<co
         }
         return pass;
       },
-      [](const SectionFaces& t, int face) { return (face == 1 ? t.depth_outside : t.depth_inside) > 0.0f; });
+      [](const SectionFaces& t, int face) { return (face == 1 ? t.depth_outside : t.depth_inside) > 0.0f; },
+      reached);
 }
 
 }  // namespace vk

@@ -141,8 +141,8 @@ void autocrackdesign(int kase) {
     SectionFaces s = section_faces(i);
     const SectionFaces before = s;
     const AutoBars r = autocrackdesign_section(s, case_moments(i, kase), nodes_reached(i, kase));
-    if (!r.outside_reached) note_bar_shortfall(i, outside_face, "crack control", before.outside, s.unit_length, s.cover);
-    if (!r.inside_reached) note_bar_shortfall(i, inside_face, "crack control", before.inside, s.unit_length, s.cover);
+    if (!r.outside_reached) note_bar_shortfall(i, outside_face, "crack control", before.outside, s.unit_length, s.cover, &before);
+    if (!r.inside_reached) note_bar_shortfall(i, inside_face, "crack control", before.inside, s.unit_length, s.cover, &before);
     store_bar_counts(i, s);
   }
 }

@@ -410,7 +410,8 @@ AutoBars autofatigue_section(SectionFaces& s, SectionMoments m, float limit, std
       [](const SectionFaces& t, int face) {
         const FaceBars& b = face == 1 ? t.outside : t.inside;
         return t.thickness - t.cover - 0.5f * b.diameter > 0.0f;
-      });
+      },
+      reached);
 }
 
 }  // namespace vk

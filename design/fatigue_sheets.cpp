@@ -253,8 +253,8 @@ void autofatigue(int kase, float range_a160, float range_m16, float range_rail) 
     SectionFaces s = section_faces(i);
     const SectionFaces before = s;
     const AutoBars r = autofatigue_section(s, case_moments(i, kase), limit, nodes_reached(i, kase));
-    if (!r.outside_reached) note_bar_shortfall(i, outside_face, "fatigue", before.outside, s.unit_length, s.cover);
-    if (!r.inside_reached) note_bar_shortfall(i, inside_face, "fatigue", before.inside, s.unit_length, s.cover);
+    if (!r.outside_reached) note_bar_shortfall(i, outside_face, "fatigue", before.outside, s.unit_length, s.cover, &before);
+    if (!r.inside_reached) note_bar_shortfall(i, inside_face, "fatigue", before.inside, s.unit_length, s.cover, &before);
     store_bar_counts(i, s);
   }
 }

@@ -108,8 +108,22 @@ void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& 
       const FaceBars present{vesint.bar_count(face, node), vesint.bar_diameter(face, node)};
       const float d_present = face == outside_face ? d_outside : d_inside;
       const float L = vesrel.unit_length, c = cover_at(node);
+      // The face as it stands, for the rules every set written keeps.
+      SectionFaces faces;
+      faces.unit_length = L;
+      faces.cover = c;
+      faces.concrete_grade = vesint.concrete_grade;
+      faces.steel_grade = vesint.steel_grade;
+      faces.thickness = d_present + c + 0.5f * present.diameter;
+      faces.depth_outside = face == outside_face ? d_present : d_outside;
+      faces.depth_inside = face == inside_face ? d_present : d_inside;
+      faces.outside = {vesint.bar_count(outside_face, node), vesint.bar_diameter(outside_face, node)};
+      faces.inside = {vesint.bar_count(inside_face, node), vesint.bar_diameter(inside_face, node)};
       const std::optional<FaceBars> chosen = chosen_bars(present, L, c, [&](FaceBars b) {
         if (!bending_passes(b, d_present - 0.5f * (b.diameter - present.diameter), M, A_min)) return false;
+        // Only bars the crack control check takes on area and spacing.
+        const bool kept = b.count == present.count && b.diameter == present.diameter;
+        if (!kept && !meets_minimum_rules(with_face_bars(faces, face, b), face)) return false;
         // The bars tried carry the nodes they reach as well, each on its
         // own depth (the minimum area is the section's own).
         for (const ReachedNode& n : reached) {
@@ -126,7 +140,7 @@ void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& 
         vesint.bar_diameter(face, node) = chosen->diameter;
         getsidedepth(node, d_outside, d_inside);
       } else {
-        note_bar_shortfall(node, face, "the bending check", present, L, c);
+        note_bar_shortfall(node, face, "the bending check", present, L, c, &faces);
       }
     }
     float As = 0;

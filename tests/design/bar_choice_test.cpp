@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,151 @@ TEST(BarChoice, ASectionNoSetReachesIsLeftAndNamed) {
             "were left as they were (30 N9)");
   vk::start_bar_shortfalls();
   EXPECT_TRUE(vk::bar_shortfalls().empty());
+}
+
+// A stress check's design adds steel only while the face keeps the bending
+// check's neutral-axis limit: a panel 150 mm thick, 30 mm cover, f'c 40
+// (gamma 0.766), fsy 500, b 1200; ku = As fsy / (0.85 f'c gamma b d) =
+// As 500 / (26.044 x 1200 d).  The inside face starts at 9 N10 (d 115) and
+// passes when its area reaches `need` mm2/m (pi db^2 / 4 a bar).
+TEST(BarChoice, AStressDesignKeepsTheNeutralAxisLimit) {
+  struct Case {
+    float need;
+    float node_thickness;  // a node the bars reach on the inside face; 0: none
+    bool reached;
+    FaceBars bars;
+  } cases[] = {
+      // 2400 mm2: 31 N10 (2434.7), ku 0.339 on d 115.
+      {2000, 0, true, {31, 10}},
+      // 2640 mm2: 34 N10 is past the 33 the spacing allows; 24 N12 (nominal
+      // 2640) on d 114, ku 0.371.
+      {2200, 0, true, {24, 12}},
+      // 3120 mm2: 28 N12 (3080) would take ku to 0.432, 16 N16 (3200, d 112)
+      // to 0.457, every larger set further: left as it was.
+      {2600, 0, false, {9, 10}},
+      // 24 N12 on a node of 130 mm (d 94): ku 0.449; N16 deeper still.
+      {2200, 130, false, {9, 10}},
+      // The node as thick as the section changes nothing.
+      {2200, 150, true, {24, 12}},
+  };
+  for (const Case& c : cases) {
+    vk::SectionFaces s;
+    s.thickness = 150;
+    s.depth_outside = 115;
+    s.depth_inside = 115;
+    s.unit_length = 1.2f;
+    s.cover = 30;
+    s.concrete_grade = 40;
+    s.steel_grade = 500;
+    s.outside = {9, 10};
+    s.inside = {9, 10};
+    std::vector<vk::ReachedNode> reached;
+    if (c.node_thickness > 0) {
+      vk::ReachedNode n;
+      n.node = 9;
+      n.face = 2;
+      n.faces = s;
+      n.faces.thickness = c.node_thickness;
+      reached.push_back(n);
+    }
+    int asked = 0;
+    const vk::AutoBars r = vk::choose_section_bars(
+        s,
+        [&](const vk::SectionFaces& t) {
+          return std::array<bool, 2>{true, AreaNeed{c.need, 1.2f, &asked}(t.inside)};
+        },
+        [](const vk::SectionFaces&, int) { return true; }, reached);
+    EXPECT_EQ(r.inside_reached, c.reached) << c.need << " " << c.node_thickness;
+    EXPECT_EQ(s.inside.count, c.bars.count) << c.need << " " << c.node_thickness;
+    EXPECT_EQ(s.inside.diameter, c.bars.diameter) << c.need << " " << c.node_thickness;
+    EXPECT_TRUE(vk::within_neutral_axis_limit(s, 2)) << c.need;
+  }
+  // The limit itself: 2396 mm2/m on d 115 (0.4 x 26.044 x 1000 x 115 / 500)
+  // is the most steel that keeps it; 33 N10 (2591.8 mm2 over 1.2 m, 2160
+  // mm2/m) keep it, 28 N12 (3080, d 114) do not.
+  vk::SectionFaces p;
+  p.thickness = 150;
+  p.depth_inside = 115;
+  p.unit_length = 1.2f;
+  p.cover = 30;
+  p.concrete_grade = 40;
+  p.steel_grade = 500;
+  p.inside = {33, 10};
+  EXPECT_TRUE(vk::within_neutral_axis_limit(p, 2));
+  EXPECT_FALSE(vk::within_neutral_axis_limit(vk::with_face_bars(p, 2, {28, 12}), 2));
+  // No bars, nothing to keep.
+  EXPECT_TRUE(vk::within_neutral_axis_limit(vk::with_face_bars(p, 2, {0, 0.0f}), 2));
+
+  // Named with the steel the limit allows on the face's depth.
+  p.inside = {9, 10};
+  vk::start_bar_shortfalls();
+  vk::note_bar_shortfall(10, 2, "fatigue", p.inside, 1.2f, 30, &p);
+  ASSERT_EQ(vk::bar_shortfalls().size(), 1u);
+  EXPECT_EQ(vk::bar_shortfalls()[0],
+            "section 10, inside face: no bar of the table passes fatigue at a clear spacing of at least the bar "
+            "diameter and 25 mm within the neutral-axis limit ku 0.40 (on its 115 mm effective depth no more than "
+            "2396 mm2/m keeps it, and that is not enough: the section wants more depth or compression steel); its "
+            "bars were left as they were (9 N10)");
+  // A face whose most bars keep the limit is named as before: 16 N36 on a
+  // metre-deep face take ku 0.055.
+  p.thickness = 1000;
+  p.depth_inside = 952;
+  vk::start_bar_shortfalls();
+  vk::note_bar_shortfall(10, 2, "fatigue", p.inside, 1.2f, 30, &p);
+  ASSERT_EQ(vk::bar_shortfalls().size(), 1u);
+  EXPECT_NE(vk::bar_shortfalls()[0].find("(the most it gives, 16 N36 at 38 mm clear, 13600 mm2/m, is not enough)"),
+            std::string::npos);
+  vk::start_bar_shortfalls();
+}
+
+// No automatic design writes bars the crack control check refuses on area
+// or spacing: a panel 150 mm thick across 1.2 m, 30 mm cover, f'c 40, fsy
+// 500.  With 8 mm bars (d 116) the minimum is 0.12 x 150^2 / (116 x 500) x
+// 1000 x sqrt(40) = 294.4 mm2/m: 7 N8 give 293.2, 8 N8 335.1; the spacing
+// at most min(2 x 150, 300) = 300 mm: 5 N8 at (1200 - 60 - 8) / 4 = 283
+// mm, 4 at 377, a lone bar a unit length.
+TEST(BarChoice, NoSetBelowTheCrackControlMinimumAreaOrOverItsSpacing) {
+  vk::SectionFaces p;
+  p.thickness = 150;
+  p.unit_length = 1.2f;
+  p.cover = 30;
+  p.concrete_grade = 40;
+  p.steel_grade = 500;
+  struct Case {
+    FaceBars bars;
+    bool meets;
+  } cases[] = {
+      {{1, 8}, false}, {{4, 8}, false}, {{7, 8}, false}, {{8, 8}, true},
+      // 6 N10 (d 115, 392.7 mm2/m against 297.0) at 226 mm.
+      {{6, 10}, true},
+      // 3 N20 (d 110, 775 mm2/m against 310.5) at 560 mm: area alone is not
+      // enough.
+      {{3, 20}, false},
+  };
+  for (const Case& c : cases)
+    for (int face : {1, 2})
+      EXPECT_EQ(vk::meets_minimum_rules(vk::with_face_bars(p, face, c.bars), face), c.meets)
+          << c.bars.count << " N" << c.bars.diameter << " face " << face;
+
+  // A face without bars whose check one bar of the table would pass gets
+  // the first set that meets the rules too: 8 N8.
+  p.outside = {0, 0.0f};
+  p.depth_outside = 120;
+  p.inside = {9, 10};
+  p.depth_inside = 115;
+  int asked = 0;
+  const vk::AutoBars r = vk::choose_section_bars(
+      p,
+      [&](const vk::SectionFaces& t) {
+        return std::array<bool, 2>{AreaNeed{1, 1.2f, &asked}(t.outside), true};
+      },
+      [](const vk::SectionFaces&, int) { return true; });
+  EXPECT_TRUE(r.outside_reached);
+  EXPECT_EQ(p.outside.count, 8);
+  EXPECT_EQ(p.outside.diameter, 8.0f);
+  EXPECT_FLOAT_EQ(p.depth_outside, 116.0f);
+  // The inside face passed as it stood and is kept.
+  EXPECT_EQ(p.inside.count, 9);
 }
 
 }  // namespace

@@ -1976,7 +1976,12 @@ TEST(DesignFindingsTool, AutoBarsInBendingCarryTheNodesTheirBarsReach) {
 // 14 m of fill: every bar set of the work file can be built (a clear gap
 // of at least the bar's diameter and 25 mm between bars across the unit's
 // length, the cover at each end), or its face is named; and the command's
-// status is the one --design gives next.
+// status is the one --design gives next.  No automatic design (bending,
+// fatigue, crack control) takes a face past the bending check's
+// neutral-axis limit: the 225 mm legs and 250 mm slabs cannot carry that
+// fill within it (a stress check given all the steel it asks for would
+// leave the bending check failing on ku), so those faces are named with
+// the limit instead.
 TEST(DesignFindingsTool, AutoBarsWriteOnlyBarsThatCanBeBuilt) {
   for (const char* start : {"0 0.0 0 0.0", "9 9.0 9 9.0"}) {
     SCOPED_TRACE(start);
@@ -1991,8 +1996,14 @@ TEST(DesignFindingsTool, AutoBarsWriteOnlyBarsThatCanBeBuilt) {
       const Ran r = road({j.dir.string(), "--auto-bars", mode});
       ASSERT_NE(r.status, 1) << r.out << r.err;
       named += r.out;
-      EXPECT_EQ(j.design().status, r.status);
+      const Ran design = j.design();
+      EXPECT_EQ(design.status, r.status);
+      EXPECT_EQ(design.out.find(" ku "), std::string::npos) << design.out;
     }
+    EXPECT_NE(named.find("passes fatigue at a clear spacing of at least the bar diameter and 25 mm within the "
+                         "neutral-axis limit ku 0.40 (on its "),
+              std::string::npos)
+        << named;
     const std::string after = j.work();
     const double L = job_number(after, "Length (trans to traffic)");
     const double covers[] = {job_number(after, " Cover to reinforcement"), job_number(after, " Cover in leg")};
@@ -2016,8 +2027,8 @@ TEST(DesignFindingsTool, AutoBarsWriteOnlyBarsThatCanBeBuilt) {
         ++built;
       }
     }
-    EXPECT_GT(built, 20);
-    // Heavier bars than the start where the load needs them (24 mm and
+    EXPECT_GT(built, 12);
+    // Heavier bars than the start where the load needs them (16 mm and
     // more: the bars at a section carry the nodes they reach as well).
     double heaviest = 0;
     for (const auto& [section, line] : design_sections(after)) {
@@ -2026,8 +2037,49 @@ TEST(DesignFindingsTool, AutoBarsWriteOnlyBarsThatCanBeBuilt) {
       std::istringstream(line) >> ignored >> n >> db[0] >> n >> db[1];
       heaviest = std::max({heaviest, db[0], db[1]});
     }
-    EXPECT_GE(heaviest, 24.0) << after;
+    EXPECT_GE(heaviest, 16.0) << after;
   }
+}
+
+// A U 2.4 x 1.5 m with a 150 mm drop-on slab under 1.0 m of fill: the
+// model adds design sections without bars at the slab's critical
+// locations, whose outside face the slab, pinned on the legs, hardly
+// hogs.  One 8 mm bar would serve the bending check there; the automatic
+// design writes the first set the crack control check also takes on area
+// and spacing: with d = 150 - 30 - 4 = 116 mm the minimum is 0.12 x 150^2
+// / (116 x 500) x 1000 x sqrt(40) = 294.4 mm2/m, which 7 N8 (293.2) miss
+// and 8 N8 (335.1, at 161.7 mm against 300) meet.  Every face the command
+// writes meets both rules, and crack control finds no area or spacing
+// short after it.
+TEST(DesignFindingsTool, AutoBarsMeetTheCrackControlMinimumAreaAndSpacing) {
+  const Job j("highway");
+  std::string job = with_value(j.work(), "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "2");
+  job = with_value(job, "Type of Struct (1=MONOLITHIC  2=DROPIN) ", "2");
+  job = with_value(job, "Thickns of dropin panel(mm)", "150.0");
+  j.write(job);
+  const std::string before = j.work();
+  const Ran r = road({j.dir.string(), "--auto-bars", "bending"});
+  ASSERT_NE(r.status, 1) << r.out << r.err;
+  const std::string after = j.work();
+  const auto old = design_sections(before);
+  bool eight = false;
+  for (const auto& [section, line] : design_sections(after)) {
+    SCOPED_TRACE(line);
+    // Only the sections the model added, without bars.
+    const bool held = std::any_of(old.begin(), old.end(), [&](const auto& o) { return o.first == section; });
+    if (held) continue;
+    int ignored = 0, n[2] = {0, 0};
+    double db[2] = {0, 0};
+    std::istringstream(line) >> ignored >> n[0] >> db[0] >> n[1] >> db[1];
+    if (section == 8 || section == 12) {
+      EXPECT_EQ(n[0], 8);
+      EXPECT_EQ(db[0], 8.0);
+      eight = true;
+    }
+  }
+  EXPECT_TRUE(eight) << r.out;
+  EXPECT_EQ(r.out.find("crack control: section 8 fails: outside face bar area"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("bar spacing"), std::string::npos) << r.out;
 }
 
 // The highway crown with two construction layers of the standard pair,
