@@ -25,6 +25,7 @@
 #include "platform/file_kind.hpp"
 #include "platform/host.hpp"
 #include "design/sections.hpp"
+#include "design/sheets.hpp"
 #include "records/job.hpp"
 #include "shell/analysis_type.hpp"
 #include "shell/services.hpp"
@@ -46,13 +47,13 @@ struct Step {
   const char* caption_key;
   const char* button;
   int print_kind;
-  // The stems of the summary report's columns the step's sheet posts.
+  // The stems of the summary report's columns of the step's results.
   std::array<const char*, 12> stems;
 };
 constexpr Step kSteps[design_all_steps] = {
     {[] { return VK_CHECK_SERVICE(design)(1); }, "Processing design report", "bending", "Bending-Report.txt",
      "MVenv$", "Bending Report", 1,
-     {"M*SMin", "oMuin", "RFdMin", "NbMSin", "M*SMou", "oMuou", "RFdMou", "NbMSou", "DcrVM"}},
+     {"M*SMin", "oMuin", "RFdMin", "NbMSin", "M*SMou", "oMuou", "RFdMou", "NbMSou"}},
     {[] { return VK_CHECK_SERVICE(design)(2); }, "Processing shear report", "shear", "Shear-Report.txt", nullptr,
      "Shear Report", 2, {"V*SM", "oVu"}},
     {[] { return VK_CHECK_SERVICE(design)(3); }, "Processing crack width report", "crack width",
@@ -269,9 +270,12 @@ DesignAllResult designall(int mode, bool panel, bool verdict) {
     if (kSteps[k - 1].caption_key)
       tputigsp(kSteps[k - 1].caption_key,
                reported ? vesstr.envelope_title.view() : std::string_view(kCaptionNotChecked));
-    if (!reported)
+    if (!reported) {
       for (const char* stem : kSteps[k - 1].stems)
         if (stem != nullptr) mark_rows_not_checked(stem);
+      // The rows the other checks' tables count by are the bending sheet's.
+      if (k == 1) post_design_section_rows();
+    }
     r.findings[k - 1] = sheet_findings();
     r.serviceability[k - 1] = vesint.serviceability;
     // The construction stages on the shear step's road (an ultimate

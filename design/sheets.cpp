@@ -252,6 +252,20 @@ int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int
   return rows;
 }
 
+void post_design_section_rows() {
+  if (vesint.html_mode != 1) return;
+  int node[max_rows] = {};
+  int sections = 0;
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) {
+    if (!is_design_section(i)) continue;
+    if (sections < max_rows) node[sections] = i;
+    ++sections;
+  }
+  zeronodei();
+  postarrayint("Node", node, std::min(sections, max_rows));
+  putigspn("NumDesgn", static_cast<float>(sections));
+}
+
 // ---- crack width and reinforcement stress --------------------------------
 
 void placecrackstressheading(float x, float y, int kind) {

@@ -446,4 +446,42 @@ TEST(OutputsAgree, ACheckThatDidNotRunShowsNoResult) {
   EXPECT_EQ(s.paragraphs.at("Crack control")[0], "Envelope: [76]");
 }
 
+// A bending and shear selection that takes no envelope (none ticked, or
+// only a slot marked Spare) formed zeros, and both checks passed every
+// section at M* 0.0 and V* 0.0 under "Envelope: []".  Neither check is
+// made now: each ends early, said, and neither the summary report nor the
+// export shows a value as their result.
+TEST(OutputsAgree, ASelectionTakingNoEnvelopeChecksNothing) {
+  for (const char* ticked : {"", "11"}) {  // none; envelope 11, "Spare" in the default job
+    SCOPED_TRACE(std::string("ticked: ") + ticked);
+    const LabelledJob j("highway", {});
+    std::vector<std::string> lines = lines_of(j.work());
+    const auto at = std::find(lines.begin(), lines.end(), " Envelope set for bending&shear design");
+    ASSERT_NE(at, lines.end());
+    std::string flags;
+    for (int m = 1; m <= 70; ++m) flags += std::to_string(m) == ticked ? "1," : "0,";
+    *(at + 1) = flags;
+    j.write(lines);
+    const Ran r = j.run({"--design", "--report", "--csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("bending: ended early"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("shear: ended early"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2 checks did not report their sections: the design is not shown to pass"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("The check's selection of envelopes takes none the job defines"), std::string::npos) << r.err;
+    const Summary s = read_summary(slurp(j.dir / "Summary Output Report.htm"));
+    int not_checked = 0;
+    for (const auto& [k, c] : s.cells)
+      if ((std::get<0>(k) == "bend" || std::get<0>(k) == "shear") && std::get<3>(k) != "crit") {
+        EXPECT_EQ(c.text, "not checked") << std::get<0>(k) << " " << std::get<1>(k) << " " << std::get<3>(k);
+        ++not_checked;
+      }
+    EXPECT_EQ(not_checked, 9 * (8 + 2));  // the bending table's eight columns, the shear table's two
+    // The export takes the bending and shear checks' envelope: not formed,
+    // not written.
+    EXPECT_FALSE(fs::exists(j.dir / "jobs" / "tovra.csv"));
+  }
+}
+
 }  // namespace
