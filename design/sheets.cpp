@@ -162,7 +162,11 @@ void placeshearheading(float x, float y, int code, int beta_option) {
     case 2: placetexty("Shear to AS1597.2", 0.1f, y); break;
     case 3:
       placetexty("Shear to AS1597.2 (2013) Appendix H", 0.1f, y);
-      placetextyh("Note: results based on maximum M*,V*,N* values, not correspondings", 0.1f, y - 0.17f);
+      // The check sets each envelope's shear (at each fill depth, on each
+      // pass) against the capacity of the moment and axial force acting
+      // with it, the grouping nearest its capacity governing, as the report
+      // says: not the envelope's separate maxima, which the note once named.
+      placetextyh(kShearSheetNote, 0.1f, y - 0.17f);
       break;
     case 4: placetexty("Shear to AASHTO (LRFD)", 0.1f, y); break;
     default: break;

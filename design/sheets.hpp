@@ -53,6 +53,10 @@ std::string face_cell(float value, int value_decimals, float moment, int bars, f
 // still show.
 void post_design_section_rows();
 
+// The note under the head of the shear sheet to AS1597.2 (2013) Appendix
+// H, in the highlight pen: the actions each row takes.
+inline constexpr const char* kShearSheetNote = "Note: M*,V*,N* of each envelope acting together, not maxima";
+
 // The report file names.
 inline constexpr const char* shear_report_name = "Shear-Report.txt";
 inline constexpr const char* crack_width_report_name = "Crack-Width-Report.txt";
