@@ -52,6 +52,7 @@ bool select_service_set(int kind, Array1<int, 30>& flags) {
 }
 
 bool form_envelope(const Array1<int, 100>& selection, FormedEnvelope& formed) {
+  if (!check_envelope_takes_loads(first_service_envelope, choice_all, selection)) return false;
   int ok = 0;
   ultimates(ok, formed.case_flags, formed.factors, in_service_layer, formed.vehicle_flag, title_design, formed.title,
             first_service_envelope, choice_all, envelope_case, selection);

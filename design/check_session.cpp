@@ -75,8 +75,9 @@ bool form_envelope(const CheckSession& s, bool person, FormedEnvelope& formed, i
     }
   }
   int ok = 0;
-  ultimates(ok, formed.case_flags, formed.factors, in_service_layer, formed.vehicle_flag, title_design, formed.title,
-            number, choice, envelope_case, selection);
+  if (check_envelope_takes_loads(number, choice, selection))
+    ultimates(ok, formed.case_flags, formed.factors, in_service_layer, formed.vehicle_flag, title_design, formed.title,
+              number, choice, envelope_case, selection);
   if (ok == 1) return true;
   startveskaro();
   return false;

@@ -30,7 +30,11 @@ namespace {
 
 bool g_do_not_show = false;
 
-void heading(std::ostream& out, std::string_view text) { out << ' ' << text << '\n'; }
+// No line begins with a blank: a spreadsheet takes a quote as a field's
+// delimiter only where the field begins, so that a blank before it kept
+// the quotes as text and split a label at its comma ("Activate multiple
+// fill analysis (1=Yes,0=No)") into two cells, the value moving over.
+void heading(std::ostream& out, std::string_view text) { out << text << '\n'; }
 
 // Texts of a code outside its table are empty.
 std::string padded30(std::string_view text) { return padded(text, 30); }
@@ -231,11 +235,11 @@ std::string csv_quoted(std::string_view text) {
 }
 
 void csvtextout(std::ostream& out, std::string_view label, std::string_view text) {
-  out << ' ' << csv_quoted(label) << ',' << csv_quoted(text) << '\n';
+  out << csv_quoted(label) << ',' << csv_quoted(text) << '\n';
 }
 
 void cvout(std::ostream& out, std::string_view label, float value, int decimals) {
-  out << ' ' << csv_quoted(label) << ',' << csv_number(value, decimals) << '\n';
+  out << csv_quoted(label) << ',' << csv_number(value, decimals) << '\n';
 }
 
 void csvassemtab(int node, Array1<float, 16>& values, Array1<int, 16>& decimals) {
@@ -273,7 +277,6 @@ void csvassemtab(int node, Array1<float, 16>& values, Array1<int, 16>& decimals)
 }
 
 void csvoutputab(std::ostream& out, const Array1<float, 16>& values, const Array1<int, 16>& decimals) {
-  out << ' ';
   for (int c = 1; c <= 14; ++c) out << (c > 1 ? "," : "") << csv_number(values(c), decimals(c));
   out << '\n';
 }

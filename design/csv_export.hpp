@@ -6,7 +6,8 @@
 //
 // Lines: headings; text pairs "label","text"; number pairs "label",n;
 // point rows (I4, F6.3, F6.3 and the design and critical flags); node
-// rows of 14 numbers.  Every line but the point rows starts with a blank.
+// rows of 14 numbers.  No line starts with a blank, which would keep a
+// spreadsheet from taking the quotes of its first field as delimiters.
 // Labels and texts are written at their lengths, a quote inside them
 // doubled so that a CSV reader takes every field whole.  The thicknesses
 // are those the frame model takes for the unit type.  A number with d decimals is F10.d stripped, with 0

@@ -1,6 +1,7 @@
 #include "design/design_all.hpp"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "design/check_session.hpp"
 #include "design/report/report_printer.hpp"
 #include "design/report/report_viewers.hpp"
+#include "design/report/posting.hpp"
 #include "design/report/value_store.hpp"
 #include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
@@ -23,6 +25,7 @@
 #include "platform/file_kind.hpp"
 #include "platform/host.hpp"
 #include "design/sections.hpp"
+#include "design/sheets.hpp"
 #include "records/job.hpp"
 #include "shell/analysis_type.hpp"
 #include "shell/services.hpp"
@@ -44,22 +47,29 @@ struct Step {
   const char* caption_key;
   const char* button;
   int print_kind;
+  // The stems of the summary report's columns of the step's results.
+  std::array<const char*, 12> stems;
 };
 constexpr Step kSteps[design_all_steps] = {
     {[] { return VK_CHECK_SERVICE(design)(1); }, "Processing design report", "bending", "Bending-Report.txt",
-     "MVenv$", "Bending Report", 1},
+     "MVenv$", "Bending Report", 1,
+     {"M*SMin", "oMuin", "RFdMin", "NbMSin", "M*SMou", "oMuou", "RFdMou", "NbMSou"}},
     {[] { return VK_CHECK_SERVICE(design)(2); }, "Processing shear report", "shear", "Shear-Report.txt", nullptr,
-     "Shear Report", 2},
+     "Shear Report", 2, {"V*SM", "oVu"}},
     {[] { return VK_CHECK_SERVICE(design)(3); }, "Processing crack width report", "crack width",
-     "Crack-Width-Report.txt", "Cwenv$", "Crack Width Report", 3},
+     "Crack-Width-Report.txt", "Cwenv$", "Crack Width Report", 3, {"CWidin", "CWidou"}},
     {[] { return VK_CHECK_SERVICE(design)(4); }, "Processing reo stress report", "reinforcement stress",
-     "Reo-Stress-Report.txt", "Reoenv$", "Reo Stress Report", 4},
+     "Reo-Stress-Report.txt", "Reoenv$", "Reo Stress Report", 4, {"RStrin", "RStrou"}},
     {[] { return fatiguecheck(1); }, "Processing fatigue (steel) report", "fatigue (steel/concrete stress)",
-     "Fatigue-Report.txt", "Ftgenv$", "Fatigue Report - steel/concrete stress", 5},
+     "Fatigue-Report.txt", "Ftgenv$", "Fatigue Report - steel/concrete stress", 5,
+     {"fccfin", "fssfin", "fccfou", "fssfou"}},
     {[] { return fatiguecheckultimate(1); }, "Processing fatigue (shear) report", "fatigue (concrete shear)",
-     "Fatigue-Report-Shear.txt", nullptr, "Fatigue Report - shear", 7},
+     "Fatigue-Report-Shear.txt", nullptr, "Fatigue Report - shear", 7,
+     {"Vfatin", "Vpfin", "Vfatou", "Vpfou"}},
     {[] { return crackcontrol(1); }, "Processing crack control report", "crack control", "Crack-Control-Report.txt",
-     "Cconenv$", "Crack Control Report", 6},
+     "Cconenv$", "Crack Control Report", 6,
+     {"RFacin", "RFcmin", "RFcrin", "RFcmax", "fstcin", "fstmcn", "RFacou", "RFcmou", "RFcrou", "RFmxou", "fstcou",
+      "fstmcu"}},
 };
 
 }  // namespace
@@ -252,8 +262,20 @@ DesignAllResult designall(int mode, bool panel, bool verdict) {
     start_sheet_findings();
     r.ends[k - 1] = kSteps[k - 1].run();
     // The caption of the envelope formed last, in either mode (the store
-    // keeps its first 85 characters).
-    if (kSteps[k - 1].caption_key) tputigsp(kSteps[k - 1].caption_key, vesstr.envelope_title.view());
+    // keeps its first 85 characters).  A step that ended early formed no
+    // envelope of its own (the caption is another step's) and posted no
+    // rows (the store holds an earlier report's, or 0): its caption and
+    // cells say it was not checked, so that no value reads as its result.
+    const bool reported = r.ends[k - 1] == CheckEnd::reported;
+    if (kSteps[k - 1].caption_key)
+      tputigsp(kSteps[k - 1].caption_key,
+               reported ? vesstr.envelope_title.view() : std::string_view(kCaptionNotChecked));
+    if (!reported) {
+      for (const char* stem : kSteps[k - 1].stems)
+        if (stem != nullptr) mark_rows_not_checked(stem);
+      // The rows the other checks' tables count by are the bending sheet's.
+      if (k == 1) post_design_section_rows();
+    }
     r.findings[k - 1] = sheet_findings();
     r.serviceability[k - 1] = vesint.serviceability;
     // The construction stages on the shear step's road (an ultimate

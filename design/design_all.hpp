@@ -140,6 +140,10 @@ inline constexpr const char* kStagesCaption = "Construction stages not shown to 
 // values fail; the box says them.
 inline constexpr const char* kDesignVerdictCaption = "Design checks";
 
+// The envelope caption the summary report shows for a check that ended
+// early.
+inline constexpr const char* kCaptionNotChecked = "not checked: the check ended early (see the design verdict)";
+
 // The lines of a verdict as a box shows them: each a sentence of its own,
 // one a line.
 std::string verdict_text(const std::vector<std::string>& lines);
@@ -151,7 +155,11 @@ void tell_design_verdict(std::string_view when, const std::vector<std::string>& 
 // (the HTML mode set again before each of steps 2-7).  In both modes the
 // caption of the envelope formed last is posted after the bending, crack
 // width, reinforcement stress, fatigue and crack-control steps ("MVenv$",
-// "Cwenv$", "Reoenv$", "Ftgenv$", "Cconenv$").  The steps' texts show in
+// "Cwenv$", "Reoenv$", "Ftgenv$", "Cconenv$"); a step that ended early
+// posts kCaptionNotChecked instead and marks its columns' rows not checked
+// (`mark_rows_not_checked`), so that the report shows neither another
+// step's envelope nor an earlier report's values or zeros as its
+// results.  The steps' texts show in
 // the please-wait dialog; in mode 1 the "Design reports" panel follows.
 // `panel` false leaves out what mode 1 shows after the run (the notice of
 // unchecked parts, the construction stages' notice and the "Design

@@ -112,8 +112,10 @@ bool form_check_envelope(DesignCheck check, const RoadSteps& steps, CaseFlags& f
   Array1<int, 70> chosen;
   envelope_sel_all_dia(n, ok, chosen, kind);
   if (ok == 0) return false;
+  const EnvelopeSelection selection = selection_of(chosen, n);
+  if (!check_envelope_takes_loads(first, choice_all, selection)) return false;
   ultimates(ok, flags, factors, in_service_layer, vehicle_flag, title_design, caption, first, choice_all, envelope_case,
-            selection_of(chosen, n));
+            selection);
   return ok != 0;
 }
 

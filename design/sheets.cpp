@@ -162,7 +162,11 @@ void placeshearheading(float x, float y, int code, int beta_option) {
     case 2: placetexty("Shear to AS1597.2", 0.1f, y); break;
     case 3:
       placetexty("Shear to AS1597.2 (2013) Appendix H", 0.1f, y);
-      placetextyh("Note: results based on maximum M*,V*,N* values, not correspondings", 0.1f, y - 0.17f);
+      // The check sets each envelope's shear (at each fill depth, on each
+      // pass) against the capacity of the moment and axial force acting
+      // with it, the grouping nearest its capacity governing, as the report
+      // says: not the envelope's separate maxima, which the note once named.
+      placetextyh(kShearSheetNote, 0.1f, y - 0.17f);
       break;
     case 4: placetexty("Shear to AASHTO (LRFD)", 0.1f, y); break;
     default: break;
@@ -250,6 +254,20 @@ int drawsheardesign(int k, const Ftext<30>& title, const Ftext<40>& caption, int
   postarrayreared("V*SM", posted_V, std::min(rows, max_rows), posted_capacity);
   postarrayrea("oVu", posted_capacity, std::min(rows, max_rows));
   return rows;
+}
+
+void post_design_section_rows() {
+  if (vesint.html_mode != 1) return;
+  int node[max_rows] = {};
+  int sections = 0;
+  for (int i = 1; i <= qvdatas.result_node_count; ++i) {
+    if (!is_design_section(i)) continue;
+    if (sections < max_rows) node[sections] = i;
+    ++sections;
+  }
+  zeronodei();
+  postarrayint("Node", node, std::min(sections, max_rows));
+  putigspn("NumDesgn", static_cast<float>(sections));
 }
 
 // ---- crack width and reinforcement stress --------------------------------

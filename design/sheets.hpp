@@ -46,6 +46,17 @@ void place5vala(int node, float M_inside, float phiMu_inside, float M_outside, f
 // else F7.1.
 std::string face_cell(float value, int value_decimals, float moment, int bars, float db, float d);
 
+// The summary report's rows of the design sections ("Node"01 ... and
+// "NumDesgn"), which the bending sheet posts with its values: posted
+// without them (HTML mode only) when the bending check ended early, so
+// that the other checks' rows, which the template's loops count by them,
+// still show.
+void post_design_section_rows();
+
+// The note under the head of the shear sheet to AS1597.2 (2013) Appendix
+// H, in the highlight pen: the actions each row takes.
+inline constexpr const char* kShearSheetNote = "Note: M*,V*,N* of each envelope acting together, not maxima";
+
 // The report file names.
 inline constexpr const char* shear_report_name = "Shear-Report.txt";
 inline constexpr const char* crack_width_report_name = "Crack-Width-Report.txt";

@@ -448,6 +448,23 @@ bool envelope_defined(int e) {
   return false;
 }
 
+bool check_envelope_takes_loads(int envelope, int choice, const EnvelopeSelection& selection) {
+  if (choice != choice_all) {
+    if (envelope < 1 || envelope > 100 || envelope_defined(envelope)) return true;
+    errormessage("Design check not made", "Envelope " + std::to_string(envelope) +
+                                              " takes no load case (or its slot is marked Spare): there are no "
+                                              "actions to check the sections against.  Choose another envelope.");
+    return false;
+  }
+  for (int e = 1; e <= 100; ++e)
+    if (selection(e) == 1 && envelope_defined(e)) return true;
+  errormessage("Design check not made",
+               "The check's selection of envelopes takes none the job defines (none is ticked, or each one "
+               "ticked takes no load case or is marked Spare): there are no actions to check the sections "
+               "against.  Tick the envelopes to check (Envelope ALL in the check's envelope dialog).");
+  return false;
+}
+
 void populenv(const EnvelopeFlags& flags, const EnvelopeFactors& factors, Ftext<80>& text, int e) {
   std::string t = "[";
   t += std::to_string(std::abs(e));

@@ -37,6 +37,13 @@ bool exportenv(int direction, EnvelopeFlags& flags, EnvelopeFactors& factors, Ft
 // marked "Spare" and it takes at least one of the 25 local load cases.
 bool envelope_defined(int e);
 
+// Whether a design check's envelope (stored envelope `envelope` with
+// choice_select, or the envelope of the envelopes `selection` ticks with
+// choice_all) takes one the job defines; when it does not, an error box
+// says so: formed, it would be zeros, and the check would pass every
+// section without having set an action against it.
+bool check_envelope_takes_loads(int envelope, int choice, const EnvelopeSelection& selection);
+
 // The automatic description "[e]: 1.2DL+ 1.25FILL+ 2.0T44" of flags and
 // factors (cases 1-25, 14-16 skipped).
 void populenv(const EnvelopeFlags& flags, const EnvelopeFactors& factors, Ftext<80>& text, int e);

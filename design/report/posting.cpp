@@ -115,6 +115,13 @@ void postarrayint(std::string_view stem, const int* values, int n) {
   post(stem, n, Red::none, int_at, values, nullptr);
 }
 
+void mark_rows_not_checked(std::string_view stem) {
+  for (int r = 1; r <= kMaxPostedRow; ++r) {
+    const int slot = igsp(numbered_key(stem, r));
+    if (slot > 1 && slot <= kReportNumbers) ipsextender.not_checked(slot) = 1;
+  }
+}
+
 void zeronodei() {
   for (int r = 1; r <= kMaxPostedRow; ++r) putigspn(numbered_key("Node", r), 0.0f);
 }

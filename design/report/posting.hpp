@@ -48,6 +48,11 @@ void postarrayint(std::string_view stem, const int* values, int n);
 // too deep, whatever its capacity).
 void mark_red(std::string_view stem, int row);
 
+// Rows 1 .. 99 of a stem print "not checked" in this report, whatever
+// the store holds (its check ended before it posted them), in either HTML
+// mode.
+void mark_rows_not_checked(std::string_view stem);
+
 // "Node"01 .. "Node"99 := 0, whatever the HTML mode: the bending rows'
 // template loop ends at the right count.
 void zeronodei();

@@ -281,6 +281,11 @@ void replace_keys(Ftext<200>& line, NumberStyle& style, int n) {
       }
       continue;
     }
+    if (slot <= kReportNumbers && ipsextender.not_checked(slot) == 1) {
+      number_written = true;
+      insert(kNotChecked);
+      continue;
+    }
     const float v = getigspi(slot);
     int status = 0;
     isitblankifzero(key, status);

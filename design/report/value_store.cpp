@@ -220,6 +220,7 @@ void reset_report_store() {
   for (auto& r : listvalue.text_row) r.blank();
   rpsextender.value.fill(0.0f);
   ipsextender.red_flag.fill(0);
+  ipsextender.not_checked.fill(0);
   for (auto& t : psextender.text) t.blank();
 }
 
@@ -308,7 +309,10 @@ void tputigspout(std::string_view key, float value, char code) {
   tputigsp(key, t.view());
 }
 
-void zeroredit() { ipsextender.red_flag.fill(0); }
+void zeroredit() {
+  ipsextender.red_flag.fill(0);
+  ipsextender.not_checked.fill(0);
+}
 
 void makeitred(const Ftext<20>& formatted, Ftext<50>& output, int slot) {
   const bool red = slot >= 1 && slot <= kReportNumbers && ipsextender.red_flag(slot) == 1;

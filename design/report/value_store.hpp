@@ -46,8 +46,14 @@ struct Rpsextender {
 };
 
 struct Ipsextender {
-  Array1<int, kReportNumbers> red_flag{};  // 1: print the slot in red
+  Array1<int, kReportNumbers> red_flag{};     // 1: print the slot in red
+  Array1<int, kReportNumbers> not_checked{};  // 1: its check did not run; print kNotChecked, not the value
 };
+
+// What a slot of a check that did not run prints in place of its number:
+// the value the store holds is an earlier run's, or 0, and either would
+// read as a result.
+inline constexpr std::string_view kNotChecked = "not checked";
 
 struct Psextender {
   Array1<Ftext<85>, kReportTexts> text;
@@ -98,7 +104,8 @@ void tgetigsp(std::string_view key, Ftext<85>& text);
 void tputigspout(std::string_view key, float value, char code);
 
 // Red flags and the red mark around a formatted value (20 characters in,
-// 50 out).
+// 50 out).  zeroredit clears the not-checked marks too: both belong to one
+// report.
 void zeroredit();
 void makeitred(const Ftext<20>& formatted, Ftext<50>& output, int slot);
 

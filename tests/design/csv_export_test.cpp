@@ -47,10 +47,10 @@ TEST(CsvNumber, DecimalsRoundingAndOverflow) {
 
 // A strict reader of one CSV record: fields separated by commas, a quoted
 // field closed by a lone quote and holding "" for a quote, nothing but a
-// comma or the end after a closing quote.  The line's one leading blank
-// is taken off first.  Empty when the record is malformed.
-std::optional<std::vector<std::string>> strict_fields(std::string line) {
-  if (!line.empty() && line[0] == ' ') line.erase(0, 1);
+// comma or the end after a closing quote, as a spreadsheet reads them: a
+// blank before a field's opening quote leaves that quote inside an
+// unquoted field.  Empty when the record is malformed.
+std::optional<std::vector<std::string>> strict_fields(const std::string& line) {
   std::vector<std::string> fields;
   std::size_t i = 0;
   for (;;) {
@@ -87,13 +87,15 @@ TEST(CsvPairs, QuotesInsideDoubledCommasKept) {
   std::ostringstream out;
   cvout(out, "Other impact factor \"a\"", 0.2f, 3);
   csvtextout(out, "Job", "a, \"quoted\" job  ");
-  EXPECT_EQ(out.str(), " \"Other impact factor \"\"a\"\"\",0.200\n \"Job\",\"a, \"\"quoted\"\" job  \"\n");
+  EXPECT_EQ(out.str(), "\"Other impact factor \"\"a\"\"\",0.200\n\"Job\",\"a, \"\"quoted\"\" job  \"\n");
   const auto lines = lines_of(out.str());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(strict_fields(lines[0]), (std::vector<std::string>{"Other impact factor \"a\"", "0.200"}));
   EXPECT_EQ(strict_fields(lines[1]), (std::vector<std::string>{"Job", "a, \"quoted\" job  "}));
-  // The reader refuses what the pairs used to be.
-  EXPECT_FALSE(strict_fields(" \"Other impact factor \"a\"\",0.200").has_value());
+  // The reader refuses what the pairs used to be: quotes not doubled, and
+  // a blank before the first field's opening quote.
+  EXPECT_FALSE(strict_fields("\"Other impact factor \"a\"\",0.200").has_value());
+  EXPECT_FALSE(strict_fields(" \"Job\",\"a\"").has_value());
 }
 
 struct CsvJob : ::testing::Test {
@@ -128,12 +130,12 @@ TEST_F(CsvJob, NodeRowAgainstHandValues) {
   csvoutputab(row, v, d);
   // Moments -2.5 outside, 5 inside; the check-mode capacities of the
   // bending hand case (141.1 and 69.1 kNm).
-  EXPECT_EQ(row.str(), " 2,0.275,2.200,-2.5,141.1,16.0,12,5.0,69.1,12.0,10,-80.0,40.0,323.1\n");
+  EXPECT_EQ(row.str(), "2,0.275,2.200,-2.5,141.1,16.0,12,5.0,69.1,12.0,10,-80.0,40.0,323.1\n");
   const std::string text = file();
-  EXPECT_TRUE(has_line(text, " \"Design Standard\",\"AUSTROADS 1992 \""));
+  EXPECT_TRUE(has_line(text, "\"Design Standard\",\"AUSTROADS 1992 \""));
   EXPECT_TRUE(has_line(text, "   2, 0.275, 2.200,\"Y\""));
   EXPECT_TRUE(has_line(text, "   1, 0.075, 2.200"));
-  EXPECT_TRUE(has_line(text, " \"Shear design\",\"AS1597.2 (2013)(AppH)         \""));
+  EXPECT_TRUE(has_line(text, "\"Shear design\",\"AS1597.2 (2013)(AppH)         \""));
 }
 
 TEST_F(CsvJob, FlagsTablesAndTheShearCodeLines) {
@@ -143,9 +145,9 @@ TEST_F(CsvJob, FlagsTablesAndTheShearCodeLines) {
   vesint.design_type = 7;  // outside its table: an empty text
   const std::string with_option = file();
   EXPECT_TRUE(has_line(with_option, "   3, 1.000, 2.200,\"Y\",\"Y\""));
-  EXPECT_TRUE(has_line(with_option, " \"AS3600 option\",\"B2 calculated, B3 set to 1.0  \""));
-  EXPECT_TRUE(has_line(with_option, " \"Type of design\",\"\""));
-  EXPECT_TRUE(has_line(with_option, " \"HLP/User vehicle file\",\" \""));
+  EXPECT_TRUE(has_line(with_option, "\"AS3600 option\",\"B2 calculated, B3 set to 1.0  \""));
+  EXPECT_TRUE(has_line(with_option, "\"Type of design\",\"\""));
+  EXPECT_TRUE(has_line(with_option, "\"HLP/User vehicle file\",\" \""));
   vesint.shear_code = 2;
   const std::string without = file();
   EXPECT_EQ(lines_of(with_option).size(), lines_of(without).size() + 1);
@@ -153,8 +155,8 @@ TEST_F(CsvJob, FlagsTablesAndTheShearCodeLines) {
   vesint.design_section(2) = 0;
   const auto l = lines_of(file());
   ASSERT_GE(l.size(), 2u);
-  EXPECT_EQ(l[l.size() - 2], " TABLE OF DATA FOR EACH NODE");
-  EXPECT_EQ(l.back().substr(0, 15), " \"Node number\",");
+  EXPECT_EQ(l[l.size() - 2], "TABLE OF DATA FOR EACH NODE");
+  EXPECT_EQ(l.back().substr(0, 14), "\"Node number\",");
 }
 
 // A box made from a crown's job keeps the crown's stale leg-top and base
@@ -265,7 +267,7 @@ TEST_F(CsvModel, OutputShearsStandAtTheCriticalSectionsTheyName) {
     saveincsvdata(out);
     const std::string text = out.str();
     const auto said = [&](const char* label, int node) {
-      return has_line(text, std::string(" \"") + label + "\"," + std::to_string(node) + ".0");
+      return has_line(text, std::string("\"") + label + "\"," + std::to_string(node) + ".0");
     };
     EXPECT_TRUE(said("Shear force at critical section in crown", slab)) << slab << "\n" << text;
     EXPECT_TRUE(said("Shear force at critical section in left leg", left)) << left;

@@ -135,11 +135,13 @@ TEST_P(PanelsClearOfTheirPage, TheGraphsPanel) {
   check({"click_item 1029", "menu 34", "key return"}, "Select an option for this graph");
 }
 
-// Design > Check shear to AS1597.2 (2013): the sheet's note (results on
-// maximum values, not corresponding ones) stands under the head, left.
+// Design > Check shear to AS1597.2 (2013): the sheet's note (each
+// envelope's actions as they act together, as the check takes them, not
+// its separate maxima) stands under the head, left.
 TEST_P(PanelsClearOfTheirPage, TheShearSheetsPanel) {
   check({"click_item 1029", "menu 256", "button OK", "button Select"}, "Select option for shear design");
-  EXPECT_TRUE(drew("Note: results based on maximum M*,V*,N* values, not correspondings"));
+  EXPECT_TRUE(drew("Note: M*,V*,N* of each envelope acting together, not maxima"));
+  EXPECT_FALSE(drew("Note: results based on maximum M*,V*,N* values, not correspondings"));
 }
 
 // Drafting: the sheet's head holds "Concrete (MPa) = 40" beside its middle.

@@ -342,6 +342,6 @@ TEST_P(RoadEnvelopes, SummaryReportAndExportAfterEveryCheck) {
     at = html.find("<td class=\"n\">" + n + "</td>", at);
     EXPECT_NE(at, std::string::npos) << n;
     if (at == std::string::npos) break;
-    EXPECT_NE(csv.find("\n " + n + ","), std::string::npos) << n;
+    EXPECT_NE(csv.find("\n" + n + ","), std::string::npos) << n;
   }
 }

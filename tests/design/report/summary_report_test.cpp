@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "design/report/posting.hpp"
 #include "design/report/value_store.hpp"
 #include "records/job.hpp"
 #include "tests/support/scripted_ui.hpp"
@@ -111,6 +112,21 @@ TEST_F(Expansion, TextsAreEscapedAndNumbersAndTemplateTextAreNot) {
   EXPECT_EQ(line("<td class=\"a\">{Project$}</td>"),
             "<td class=\"a\">Pipes &lt;b&gt;&amp;&lt;/b&gt; &quot;culverts&quot;</td>");
   EXPECT_EQ(line("<td>{Node01}</td>"), "<td><FONT COLOR=\"FF0000\">12.0</FONT></td>");
+}
+
+// The rows of a check that did not run say so, red or not, whatever value
+// the store holds from an earlier report or none; the row after them and
+// the next report's rows print their values again.
+TEST_F(Expansion, RowsOfACheckThatDidNotRunSayNotChecked) {
+  putigspn("fccfin01", 3.5f);
+  putigspn("fccfin02", 0.0f);
+  putigspn("Node01", 4.0f);
+  ipsextender.red_flag(igsp("fccfin01")) = 1;
+  mark_rows_not_checked("fccfin");
+  EXPECT_EQ(line("<td>{fccfin01}</td><td>{fccfin02}</td>"), "<td>not checked</td><td>not checked</td>");
+  EXPECT_EQ(line("<td>{Node01}</td>"), "<td>4.0</td>");
+  zeroredit();  // the next report
+  EXPECT_EQ(line("<td>{fccfin01}</td>"), "<td>3.5</td>");
 }
 
 TEST_F(Expansion, NumberStyleKeysWriteNothingAndStayOnTheLine) {
