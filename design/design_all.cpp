@@ -47,27 +47,30 @@ struct Step {
   const char* caption_key;
   const char* button;
   int print_kind;
+  // The limit state the check works in (1 serviceability), said of it
+  // when it ends before setting the analysis type.
+  int serviceability;
   // The stems of the summary report's columns of the step's results.
   std::array<const char*, 12> stems;
 };
 constexpr Step kSteps[design_all_steps] = {
     {[] { return VK_CHECK_SERVICE(design)(1); }, "Processing design report", "bending", "Bending-Report.txt",
-     "MVenv$", "Bending Report", 1,
+     "MVenv$", "Bending Report", 1, 0,
      {"M*SMin", "oMuin", "RFdMin", "NbMSin", "M*SMou", "oMuou", "RFdMou", "NbMSou"}},
     {[] { return VK_CHECK_SERVICE(design)(2); }, "Processing shear report", "shear", "Shear-Report.txt", nullptr,
-     "Shear Report", 2, {"V*SM", "oVu"}},
+     "Shear Report", 2, 0, {"V*SM", "oVu"}},
     {[] { return VK_CHECK_SERVICE(design)(3); }, "Processing crack width report", "crack width",
-     "Crack-Width-Report.txt", "Cwenv$", "Crack Width Report", 3, {"CWidin", "CWidou"}},
+     "Crack-Width-Report.txt", "Cwenv$", "Crack Width Report", 3, 1, {"CWidin", "CWidou"}},
     {[] { return VK_CHECK_SERVICE(design)(4); }, "Processing reo stress report", "reinforcement stress",
-     "Reo-Stress-Report.txt", "Reoenv$", "Reo Stress Report", 4, {"RStrin", "RStrou"}},
+     "Reo-Stress-Report.txt", "Reoenv$", "Reo Stress Report", 4, 1, {"RStrin", "RStrou"}},
     {[] { return fatiguecheck(1); }, "Processing fatigue (steel) report", "fatigue (steel/concrete stress)",
-     "Fatigue-Report.txt", "Ftgenv$", "Fatigue Report - steel/concrete stress", 5,
+     "Fatigue-Report.txt", "Ftgenv$", "Fatigue Report - steel/concrete stress", 5, 1,
      {"fccfin", "fssfin", "fccfou", "fssfou"}},
     {[] { return fatiguecheckultimate(1); }, "Processing fatigue (shear) report", "fatigue (concrete shear)",
-     "Fatigue-Report-Shear.txt", nullptr, "Fatigue Report - shear", 7,
+     "Fatigue-Report-Shear.txt", nullptr, "Fatigue Report - shear", 7, 0,
      {"Vfatin", "Vpfin", "Vfatou", "Vpfou"}},
     {[] { return crackcontrol(1); }, "Processing crack control report", "crack control", "Crack-Control-Report.txt",
-     "Cconenv$", "Crack Control Report", 6,
+     "Cconenv$", "Crack Control Report", 6, 1,
      {"RFacin", "RFcmin", "RFcrin", "RFcmax", "fstcin", "fstmcn", "RFacou", "RFcmou", "RFcrou", "RFmxou", "fstcou",
       "fstmcu"}},
 };
@@ -277,7 +280,7 @@ DesignAllResult designall(int mode, bool panel, bool verdict) {
       if (k == 1) post_design_section_rows();
     }
     r.findings[k - 1] = sheet_findings();
-    r.serviceability[k - 1] = vesint.serviceability;
+    r.serviceability[k - 1] = reported ? vesint.serviceability : kSteps[k - 1].serviceability;
     // The construction stages on the shear step's road (an ultimate
     // analysis): the next step runs its own road, so the stages' cases
     // copied over local cases 2-6 reach no other check.

@@ -413,7 +413,8 @@ TEST(OutputsAgree, ReportsSummaryAndExportOfOneRun) {
 // Both fatigue checks end early (a basic stress range outside its range):
 // the summary report shows neither the crack width's envelope nor zeros
 // as their results, but says in every cell and caption that they were not
-// checked, as the verdict does; the checks that ran keep their values.
+// checked, as the verdict does; the checks that ran keep their values;
+// the road's line of each names the check's own limit state.
 TEST(OutputsAgree, ACheckThatDidNotRunShowsNoResult) {
   const LabelledJob j("highway", {});
   std::vector<std::string> lines = lines_of(j.work());
@@ -424,6 +425,14 @@ TEST(OutputsAgree, ACheckThatDidNotRunShowsNoResult) {
   const Ran r = j.run({"--design", "--report", "--csv"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("2 checks did not report their sections: the design is not shown to pass"), std::string::npos)
+      << r.out;
+  // Each ended check named in its own limit state, not the one the check
+  // before it left.
+  EXPECT_NE(r.out.find("fatigue (steel/concrete stress): ended early (see the messages) (serviceability limit state)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("fatigue (concrete shear): ended early (see the messages) (ultimate limit state)"),
+            std::string::npos)
       << r.out;
   const Summary s = read_summary(slurp(j.dir / "Summary Output Report.htm"));
   int not_checked = 0, values = 0;
