@@ -79,7 +79,7 @@ constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1, kHalfFloat =
 
 bool in_range(float x) { return x >= kPowerLawLeast && x < kPowerLawMost; }
 
-// The estimate of x^y for x in range; the vector paths do the same
+// The estimate of x^y for x in range; the vector path does the same
 // operations in the same order.
 PowerLawEstimate estimate(const Tables& T, float x) {
   const std::uint32_t ix = std::bit_cast<std::uint32_t>(x);
@@ -103,25 +103,13 @@ PowerLawEstimate estimate(const Tables& T, float x) {
   return out;
 }
 
-// The lanes left to std::pow, gathered without a branch per lane and
-// worked after each stretch.
+// The lanes left to std::pow, packed without a branch per lane and worked
+// after each stretch.
 struct Pending {
   static constexpr int kStretch = 256;
   std::array<int, kStretch + 16> at;
   std::array<float, kStretch + 16> x;
   int count = 0;
-  // Lanes 0 to 15 of block `first`, in[] its inputs, `left` a bit per lane.
-  // (The count kept apart from the arrays while it grows: a store to them
-  // might otherwise be taken to change it.)
-  void add(int first, const float* in, unsigned left, int lanes) {
-    int n = count;
-    for (int l = 0; l < lanes; ++l) {
-      at[static_cast<std::size_t>(n)] = first + l;
-      x[static_cast<std::size_t>(n)] = in[l];
-      n += static_cast<int>(left >> l & 1u);
-    }
-    count = n;
-  }
   int work(float* out) {
     for (int p = 0; p < count; ++p)
       out[at[static_cast<std::size_t>(p)]] = std::pow(x[static_cast<std::size_t>(p)], kPowerLawExponent);
@@ -131,77 +119,15 @@ struct Pending {
   }
 };
 
-int powers_scalar(const float* x, float* out, int n) {
-  const Tables& T = tables();
-  int handed = 0;
-  for (int i = 0; i < n; ++i) {
-    const float v = x[i];
-    if (in_range(v)) {
-      const PowerLawEstimate e = estimate(T, v);
-      if (e.decided) {
-        out[i] = static_cast<float>(e.accurate);
-        continue;
-      }
-    }
-    ++handed;
-    out[i] = std::pow(v, kPowerLawExponent);
-  }
-  return handed;
-}
-
 #if defined(VK_POWERS_X86)
-// Four (eight) lanes of estimate: the doubles, and in `decided` a bit per
-// lane decided.  Table entries gathered with every lane taken, from a
-// defined start; every index is held within its table, as lanes outside
-// the range worked (left to std::pow) may carry any bits.
-__attribute__((target("avx2"), always_inline)) inline __m256d gather4(const double* table, __m128i at) {
-  return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, at, _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
-}
-
-__attribute__((target("avx2"), always_inline)) inline __m256d splat4(double v) { return _mm256_set1_pd(v); }
 __attribute__((target("avx512f"), always_inline)) inline __m512d splat8(double v) { return _mm512_set1_pd(v); }
 // u + v r
-__attribute__((target("avx2"), always_inline)) inline __m256d pair4(__m256d r, double u, double v) {
-  return _mm256_add_pd(_mm256_set1_pd(u), _mm256_mul_pd(_mm256_set1_pd(v), r));
-}
 __attribute__((target("avx512f"), always_inline)) inline __m512d pair8(__m512d r, double u, double v) {
   return _mm512_add_pd(_mm512_set1_pd(u), _mm512_mul_pd(_mm512_set1_pd(v), r));
 }
 // A table of sixteen by a permutation of its two halves.
 __attribute__((target("avx512f"), always_inline)) inline __m512d table16(const std::array<double, 16>& t, __m512i at) {
   return _mm512_permutex2var_pd(_mm512_load_pd(t.data()), at, _mm512_load_pd(t.data() + 8));
-}
-
-__attribute__((target("avx2"), always_inline)) inline __m256d estimate4(const Tables& T, __m128i ix, unsigned& decided) {
-  const __m128i i = _mm_and_si128(_mm_srli_epi32(ix, 19), _mm_set1_epi32(15));
-  const __m128i k = _mm_sub_epi32(_mm_srli_epi32(ix, 23), _mm_set1_epi32(127));
-  const __m128i ab = _mm_sub_epi32(k, _mm_set1_epi32(kLeastK));
-  const __m256d m = _mm256_cvtps_pd(
-      _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(ix, _mm_set1_epi32(0x7fffff)), _mm_set1_epi32(0x3f800000))));
-  const __m256d r = _mm256_sub_pd(_mm256_mul_pd(m, gather4(T.invc.data(), i)), _mm256_set1_pd(1.0));
-  const auto c = splat4;
-  const auto& b = T.b;
-  const __m256d r2 = _mm256_mul_pd(r, r), r4 = _mm256_mul_pd(r2, r2);
-  const __m256d series = _mm256_add_pd(
-      _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(c(1.0), _mm256_mul_pd(c(b[0]), r)), _mm256_mul_pd(r2, pair4(r, b[1], b[2]))),
-                    _mm256_mul_pd(r4, _mm256_add_pd(pair4(r, b[3], b[4]), _mm256_mul_pd(r2, pair4(r, b[5], b[6]))))),
-      _mm256_mul_pd(_mm256_mul_pd(r4, r4), c(b[7])));
-  const __m256d z = _mm256_mul_pd(
-      _mm256_mul_pd(_mm256_mul_pd(gather4(T.eights.data(), _mm_and_si128(_mm_srli_epi32(ab, 3), _mm_set1_epi32(7))),
-                                  gather4(T.ones.data(), _mm_and_si128(ab, _mm_set1_epi32(7)))),
-                    gather4(T.cy.data(), i)),
-      series);
-  const __m256d kd = _mm256_cvtepi32_pd(k), lo = _mm256_sub_pd(m, c(1.0)), hi = _mm256_mul_pd(lo, c(kOverLn2));
-  const __m256d sign = c(-0.0);
-  const __m256d log2_most =
-      _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_add_pd(kd, lo)), _mm256_andnot_pd(sign, _mm256_add_pd(kd, hi)));
-  const __m256d band = _mm256_add_pd(_mm256_mul_pd(log2_most, c(kBandPerLog2)), c(kBandLeast));
-  const __m256d mid = _mm256_castsi256_pd(
-      _mm256_or_si256(_mm256_andnot_si256(_mm256_set1_epi64x(static_cast<long long>(kBelowFloat)), _mm256_castpd_si256(z)),
-                      _mm256_set1_epi64x(static_cast<long long>(kHalfFloat))));
-  decided = static_cast<unsigned>(
-      _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, _mm256_sub_pd(z, mid)), _mm256_mul_pd(band, z), _CMP_GT_OQ)));
-  return z;
 }
 
 // (AVX-512's operations in their masked forms with every lane taken and the
@@ -269,34 +195,9 @@ __attribute__((target("avx2"), always_inline)) inline void store16(float* out, i
       _mm256_maskstore_ps(out + i + 8 * h, _mm256_cmpgt_epi32(_mm256_set1_epi32(lanes - 8 * h), lane), result[h]);
 }
 
-// (The tables fetched before any vector work: a call out of it clears the
-// vector registers' upper halves, every live one saved around it.)
-__attribute__((target("avx2"))) int powers_avx2(const float* x, float* out, int n) {
-  const Tables& T = tables();
-  Pending pending;
-  int handed = 0;
-  for (int i = 0; i < n; i += 16) {
-    const int lanes = std::min(16, n - i);
-    alignas(32) float in[16];
-    __m256 v[2], result[2];
-    unsigned decided = load16(x, i, lanes, in, v), ok = 0;
-    for (int h = 0; h < 2; ++h) {
-      const __m256i bits = _mm256_castps_si256(v[h]);
-      unsigned ok_lo = 0, ok_hi = 0;
-      const __m256d lo = estimate4(T, _mm256_castsi256_si128(bits), ok_lo);
-      const __m256d hi = estimate4(T, _mm256_extracti128_si256(bits, 1), ok_hi);
-      result[h] = _mm256_set_m128(_mm256_cvtpd_ps(hi), _mm256_cvtpd_ps(lo));
-      ok |= (ok_lo | ok_hi << 4) << (8 * h);
-    }
-    decided &= ok;
-    store16(out, i, lanes, result);
-    pending.add(i, in, ~decided & ((1u << lanes) - 1u), lanes);
-    if (pending.count >= Pending::kStretch) handed += pending.work(out);
-  }
-  return handed + pending.work(out);
-}
-
-// The same eight doubles to a vector.
+// Eight doubles to a vector.  (The tables fetched before any vector work: a
+// call out of it clears the vector registers' upper halves, every live one
+// saved around it.)
 __attribute__((target("avx2,avx512f"))) int powers_avx512(const float* x, float* out, int n) {
   const Tables& T = tables();
   Pending pending;
@@ -331,15 +232,13 @@ __attribute__((target("avx2,avx512f"))) int powers_avx512(const float* x, float*
 
 }  // namespace
 
-int power_law_powers(const float* x, float* out, int n, PowerLawPath path) {
+int power_law_powers(const float* x, float* out, int n) {
 #if defined(VK_POWERS_X86)
-  static const bool avx2 = __builtin_cpu_supports("avx2"), avx512 = avx2 && __builtin_cpu_supports("avx512f");
-  if ((path == PowerLawPath::best || path == PowerLawPath::avx512) && avx512) return powers_avx512(x, out, n);
-  if ((path == PowerLawPath::best || path == PowerLawPath::avx2) && avx2) return powers_avx2(x, out, n);
-#else
-  (void)path;
+  static const bool avx512 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f");
+  if (avx512) return powers_avx512(x, out, n);
 #endif
-  return powers_scalar(x, out, n);
+  for (int i = 0; i < n; ++i) out[i] = std::pow(x[i], kPowerLawExponent);
+  return n;
 }
 
 PowerLawEstimate power_law_estimate(float x) {

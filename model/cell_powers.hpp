@@ -7,15 +7,12 @@ namespace vk {
 // The exponent of the power law's r^2.
 inline constexpr float kPowerLawExponent = 3.3355f;
 
-// Which way power_law_powers works: the best the processor has, AVX-512 (8
-// doubles to a vector; its best when it has it), AVX2 (4 doubles to a
-// vector), or one at a time.
-enum class PowerLawPath { best, avx512, avx2, single };
-
 // out[i] = std::pow(x[i], kPowerLawExponent) bit for bit, i < n (x and out
-// may be the same array), by `path` (one at a time where the processor
-// lacks it).  Returns how many were handed to std::pow.
-int power_law_powers(const float* x, float* out, int n, PowerLawPath path = PowerLawPath::best);
+// may be the same array): eight at a time under AVX-512 when the processor
+// has it (chosen at run time), else std::pow one at a time (four doubles
+// to a vector under AVX2, or the same double one at a time, cost more than
+// the library's powf).  Returns how many were handed to std::pow.
+int power_law_powers(const float* x, float* out, int n);
 
 // What power_law_powers works from for one x: x^e in double, its relative
 // error under 2^-40 (`accurate`), and whether its rounding to float is

@@ -15,17 +15,13 @@ namespace {
 
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
-// Every way of working the powers (those the processor lacks work one at a
-// time).
-constexpr PowerLawPath kPaths[] = {PowerLawPath::best, PowerLawPath::avx512, PowerLawPath::avx2, PowerLawPath::single};
-
 // Every 4099th float of the range worked, a run of consecutive floats
 // about the r^2 of a cell under 1.6 m of fill, and the ends of the range
-// and the floats on either side of them, every way of working them, out
-// of place and in place, in rows of uneven lengths: each equals std::pow's
-// float bit for bit.  The double is within 2^-40 of the long double power
-// wherever it decides, and wherever std::pow's float is not the true
-// power's nearest, the double has left the float to std::pow.
+// and the floats on either side of them, out of place and in place, in
+// rows of uneven lengths: each equals std::pow's float bit for bit.  The
+// double is within 2^-40 of the long double power wherever it decides,
+// and wherever std::pow's float is not the true power's nearest, the
+// double has left the float to std::pow.
 TEST(PowerLawPowers, EqualTheLibrarysPowBitForBit) {
   std::vector<float> x;
   const std::uint32_t lo = bits(kPowerLawLeast), hi = bits(kPowerLawMost);
@@ -46,22 +42,20 @@ TEST(PowerLawPowers, EqualTheLibrarysPowBitForBit) {
   }
   EXPECT_EQ(misrounded, 0);
   EXPECT_GT(decided, static_cast<int>(x.size()) / 2);
-  for (const PowerLawPath path : kPaths)
-    for (const int row : {1, 7, 8, 9, 16, 17, 50, 1000}) {
-      std::vector<float> out(x.size()), in_place = x;
-      int handed = 0;
-      for (std::size_t at = 0; at < x.size(); at += static_cast<std::size_t>(row)) {
-        const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(row), x.size() - at));
-        handed += power_law_powers(&x[at], &out[at], n, path);
-        power_law_powers(&in_place[at], &in_place[at], n, path);
-      }
-      EXPECT_LT(handed, static_cast<int>(x.size()) / 2);
-      for (std::size_t i = 0; i < x.size(); ++i) {
-        const std::uint32_t want = bits(std::pow(x[i], kPowerLawExponent));
-        ASSERT_EQ(bits(out[i]), want) << x[i] << " path " << static_cast<int>(path) << " row " << row;
-        ASSERT_EQ(bits(in_place[i]), want) << x[i] << " path " << static_cast<int>(path) << " row " << row;
-      }
+  for (const int row : {1, 7, 8, 9, 16, 17, 50, 1000}) {
+    std::vector<float> out(x.size()), in_place = x;
+    for (std::size_t at = 0; at < x.size(); at += static_cast<std::size_t>(row)) {
+      const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(row), x.size() - at));
+      const int handed = power_law_powers(&x[at], &out[at], n);
+      ASSERT_TRUE(handed >= 0 && handed <= n);
+      power_law_powers(&in_place[at], &in_place[at], n);
     }
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const std::uint32_t want = bits(std::pow(x[i], kPowerLawExponent));
+      ASSERT_EQ(bits(out[i]), want) << x[i] << " row " << row;
+      ASSERT_EQ(bits(in_place[i]), want) << x[i] << " row " << row;
+    }
+  }
 }
 
 // What lies outside the range worked goes to std::pow as it is: nought,
@@ -70,16 +64,14 @@ TEST(PowerLawPowers, OutsideTheRangeIsTheLibrarysPow) {
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
   const std::vector<float> x = {0.0f, -0.0f, -2.0f, 1e-30f, std::numeric_limits<float>::denorm_min(), 0x1p-25f,
                                 0x1p25f, 3e38f, inf, -inf, nan, 2.0f, 1.0f, 0.5f, 9.0f};
-  for (const PowerLawPath path : kPaths) {
-    std::vector<float> out(x.size());
-    power_law_powers(x.data(), out.data(), static_cast<int>(x.size()), path);
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      const float want = std::pow(x[i], kPowerLawExponent);
-      if (std::isnan(want))
-        EXPECT_TRUE(std::isnan(out[i])) << x[i];
-      else
-        EXPECT_EQ(bits(out[i]), bits(want)) << x[i] << " path " << static_cast<int>(path);
-    }
+  std::vector<float> out(x.size());
+  power_law_powers(x.data(), out.data(), static_cast<int>(x.size()));
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const float want = std::pow(x[i], kPowerLawExponent);
+    if (std::isnan(want))
+      EXPECT_TRUE(std::isnan(out[i])) << x[i];
+    else
+      EXPECT_EQ(bits(out[i]), bits(want)) << x[i];
   }
   EXPECT_FALSE(power_law_estimate(nan).decided);
   EXPECT_FALSE(power_law_estimate(0x1p24f).decided);
