@@ -21,6 +21,7 @@
 #endif
 
 #include "job/impacts.hpp"
+#include "model/cell_powers.hpp"
 #include "model/deck_loads.hpp"
 #include "model/vehicle_positions.hpp"
 #include "model/vehicle_reader.hpp"
@@ -168,6 +169,7 @@ class FarBound {
 // along terms (the lead X, the cell grid, the fill, the axle offsets)
 // stays bit for bit the same, and forgotten when any of it changes: pow of
 // the same float is the same float, so a kept power is the one pow gives.
+// The fifty powers of a row are worked together (power_law_powers).
 class PowerMemo {
  public:
   PowerMemo() : keys_(kSlots), generation_of_(kSlots), row_of_(kSlots) { rows_.reserve(kMostKept); }
@@ -202,7 +204,8 @@ class PowerMemo {
       at = (at + 1) & (kSlots - 1);
     }
     std::array<float, 50> p;
-    for (int i = 0; i < 50; ++i) p[static_cast<std::size_t>(i)] = std::pow(along[i] + d2, 3.3355f);
+    for (int i = 0; i < 50; ++i) p[static_cast<std::size_t>(i)] = along[i] + d2;
+    power_law_powers(p.data(), p.data(), 50);
     if (rows_.size() >= kSlots / 2) {
       scratch_ = p;
       return scratch_;
@@ -477,13 +480,30 @@ class CellSums {
     for (int i = 0; i < 50; ++i) out[i] = 0.2f * sum[static_cast<std::size_t>(i)];
   }
 
-  // Cell i's pressure with the lead at X.
+  // Cell i's pressure with the lead at X.  The power law's terms take
+  // their powers together, then are summed in the same order.
   float cell(int i, float X) const {
     std::array<float, 50> along;
     const float xi = x0_ + static_cast<float>(i - 1) * c_;
     for (int j = 1; j <= na_; ++j) {
       const float dx = xi - X + spacing_[static_cast<std::size_t>(j - 1)];
       along[static_cast<std::size_t>(j - 1)] = dx * dx + h2_;
+    }
+    std::array<float, 5 * 50 * 20> powers;
+    int n = 0;
+    if (!boussinesq_) {
+      for (int k = 0; k < 5; ++k) {
+        const float* l2 = &lateral2_[static_cast<std::size_t>(k * n_)];
+        for (int j = 0; j < na_; ++j) {
+          const float a = along[static_cast<std::size_t>(j)];
+          const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+          const float* d2 = l2 + j * nt_;
+          for (int w = 0; w < nt_; ++w)
+            if (P[w] != 0.0f) powers[static_cast<std::size_t>(n++)] = a + d2[w];
+        }
+      }
+      power_law_powers(powers.data(), powers.data(), n);
+      n = 0;
     }
     float sum = 0.0f;
     for (int k = 0; k < 5; ++k) {
@@ -494,11 +514,12 @@ class CellSums {
         const float* d2 = l2 + j * nt_;
         for (int w = 0; w < nt_; ++w) {
           if (P[w] == 0.0f) continue;
-          const float r2 = a + d2[w];
-          if (boussinesq_)
+          if (boussinesq_) {
+            const float r2 = a + d2[w];
             sum += 3.0f * P[w] * h3_ / (6.28318f * (r2 * r2 * std::sqrt(r2)));
-          else
-            sum += 4.671f * P[w] * h4671_ / (6.28318f * std::pow(r2, 3.3355f));
+          } else {
+            sum += 4.671f * P[w] * h4671_ / (6.28318f * powers[static_cast<std::size_t>(n++)]);
+          }
         }
       }
     }
