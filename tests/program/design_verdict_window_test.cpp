@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +26,35 @@ namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The value of attribute `name` ("name=\"value\"") of the element that
+// starts at `at`.
+std::string attribute(const std::string& text, std::size_t at, const std::string& name) {
+  const std::size_t end = text.find('>', at);
+  const std::size_t key = text.find(" " + name + "=\"", at);
+  if (key == std::string::npos || key > end) return "";
+  const std::size_t from = key + name.size() + 3;
+  return text.substr(from, text.find('"', from) - from);
+}
+
+// The road's lines "veskaro-road: bending: section N fails: FACE face ...",
+// each as FACE and the words after "face".
+std::vector<std::vector<std::string>> bending_failures(const std::string& out) {
+  std::vector<std::vector<std::string>> found;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string word; in >> word;) w.push_back(word);
+    if (w.size() < 7 || w[0] != "veskaro-road:" || w[1] != "bending:" || w[2] != "section" || w[4] != "fails:" ||
+        w[6] != "face" || w[3].find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    std::vector<std::string> t{w[5]};
+    t.insert(t.end(), w.begin() + 7, w.end());
+    found.push_back(std::move(t));
+  }
+  return found;
+}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;
@@ -264,15 +292,13 @@ TEST_F(DesignVerdictWindow, TellsTheRoadsVerdictBeforeTheReportsAndPrintsIt) {
     // Each word inside the page's margins (5 mm, 59 dots at 300 to the
     // inch).
     const std::string boxed = pdf_text(pdf, "-bbox");
-    const std::regex page(R"re(<page width="([0-9.]+)")re");
-    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)")re");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(boxed, m, page));
-    const double width = std::stod(m[1]), margin = 59 * 72.0 / 300;
+    const std::size_t page = boxed.find("<page ");
+    ASSERT_NE(page, std::string::npos);
+    const double width = std::stod(attribute(boxed, page, "width")), margin = 59 * 72.0 / 300;
     int words = 0;
-    for (auto it = std::sregex_iterator(boxed.begin(), boxed.end(), word); it != std::sregex_iterator(); ++it, ++words) {
-      EXPECT_GE(std::stod((*it)[1]), margin - 0.01);
-      EXPECT_LE(std::stod((*it)[2]), width - margin + 0.01);
+    for (std::size_t w = boxed.find("<word "); w != std::string::npos; w = boxed.find("<word ", w + 1), ++words) {
+      EXPECT_GE(std::stod(attribute(boxed, w, "xMin")), margin - 0.01);
+      EXPECT_LE(std::stod(attribute(boxed, w, "xMax")), width - margin + 0.01);
     }
     EXPECT_GT(words, 100);
   }
@@ -291,9 +317,10 @@ std::vector<std::string> bold_texts(const fs::path& pdf) {
   const std::string tool = (fs::path(pdftotext_tool()).parent_path() / "pdftohtml").string();
   const Ran r = run_process({tool, "-xml", "-i", "-stdout", pdf.string()});
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::regex bold(R"re(<b>([^<]*)</b>)re");
-  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), bold); it != std::sregex_iterator(); ++it)
-    out.push_back((*it)[1]);
+  for (std::size_t b = r.out.find("<b>"); b != std::string::npos; b = r.out.find("<b>", b + 1)) {
+    const std::size_t from = b + 3, to = r.out.find('<', from);
+    if (to != std::string::npos && r.out.compare(to, 4, "</b>") == 0) out.push_back(r.out.substr(from, to - from));
+  }
   return out;
 }
 
@@ -307,9 +334,8 @@ TEST_F(DesignVerdictWindow, ABlackPrintOfTheBendingSheetKeepsItsFailingValuesMar
   ASSERT_EQ(road.status, 3) << road.out;
   // "bending: section 4 fails: outside face M* -73.0 kNm exceeds ..."
   std::vector<std::string> failing;
-  const std::regex moment(R"re(veskaro-road: bending: section [0-9]+ fails: \w+ face M\* (\S+) kNm)re");
-  for (auto it = std::sregex_iterator(road.out.begin(), road.out.end(), moment); it != std::sregex_iterator(); ++it)
-    failing.push_back((*it)[1]);
+  for (const std::vector<std::string>& t : bending_failures(road.out))
+    if (t.size() > 3 && t[1] == "M*" && t[3] == "kNm") failing.push_back(t[2]);
   ASSERT_EQ(failing.size(), 4u) << road.out;
   std::sort(failing.begin(), failing.end());
   for (const char* colour : {"Black only", "Colour"}) {
@@ -349,10 +375,10 @@ TEST_F(DesignVerdictWindow, ABendingSheetMarksAFaceWhoseNeutralAxisIsTooDeep) {
   ASSERT_EQ(road.status, 3) << road.out;
   // "bending: section 4 fails: outside face ku 0.57 exceeds its limit 0.40"
   std::vector<std::string> faces;
-  const std::regex failing(R"re(veskaro-road: bending: section ([0-9]+) fails: (\w+) face (\S+) )re");
-  for (auto it = std::sregex_iterator(road.out.begin(), road.out.end(), failing); it != std::sregex_iterator(); ++it) {
-    EXPECT_EQ((*it)[3], "ku") << road.out;
-    faces.push_back((*it)[2]);
+  for (const std::vector<std::string>& t : bending_failures(road.out)) {
+    ASSERT_GT(t.size(), 1u) << road.out;
+    EXPECT_EQ(t[1], "ku") << road.out;
+    faces.push_back(t[0]);
   }
   ASSERT_EQ(faces, (std::vector<std::string>{"outside", "inside", "outside"})) << road.out;
   dir.write("veskaro.dat", job);

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <sstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -125,10 +125,37 @@ class PanelsClearOfTheirPage : public WindowedProgram, public ::testing::WithPar
   }
 };
 
+// Whether `text` holds a drawn row's pair of values: a quote, blanks, a
+// number with one decimal, blanks, a colon, blanks and another such
+// number ("  -10.5  :     0.0").
+bool holds_value_pair(const std::string& text) {
+  const auto blanks = [&](std::size_t& at) {
+    const std::size_t from = at;
+    while (at < text.size() && text[at] == ' ') ++at;
+    return at > from;
+  };
+  const auto number = [&](std::size_t& at) {
+    if (at < text.size() && text[at] == '-') ++at;
+    const std::size_t from = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+    if (at == from || at + 1 >= text.size() || text[at] != '.' ||
+        !std::isdigit(static_cast<unsigned char>(text[at + 1])))
+      return false;
+    at += 2;
+    return true;
+  };
+  for (std::size_t q = text.find('"'); q != std::string::npos; q = text.find('"', q + 1)) {
+    std::size_t at = q + 1;
+    if (blanks(at) && number(at) && blanks(at) && at < text.size() && text[at++] == ':' && blanks(at) && number(at))
+      return true;
+  }
+  return false;
+}
+
 TEST_P(PanelsClearOfTheirPage, TheReportsPanel) {
   check({"click_item 1029", "menu 149"}, "Select an option for this report");
-  // The table was drawn: a row's pair of values ("  -10.5  :     0.0").
-  EXPECT_TRUE(std::regex_search(calls, std::regex("\" +-?[0-9]+\\.[0-9] +: +-?[0-9]+\\.[0-9]")));
+  // The table was drawn: a row's pair of values.
+  EXPECT_TRUE(holds_value_pair(calls));
 }
 
 TEST_P(PanelsClearOfTheirPage, TheGraphsPanel) {
