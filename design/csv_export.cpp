@@ -8,6 +8,7 @@
 #include "base/ftext.hpp"
 #include "base/replace_file.hpp"
 #include "base/text.hpp"
+#include "design/check_sheet.hpp"
 #include "design/moment.hpp"
 #include "design/page.hpp"
 #include "design/report/header_texts.hpp"
@@ -250,7 +251,8 @@ void csvassemtab(int node, Array1<float, 16>& values, Array1<int, 16>& decimals)
   const float Mm = m.outside, Mp = m.inside;
   float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0;
   ReportFile silent = ReportFile::none();
-  momentcapacity(node, phi_out, phi_in, d_out, d_in, 0, Mm, Mp, vesrel.unit_length * vesint.min_steel_area, silent);
+  momentcapacity(node, phi_out, phi_in, d_out, d_in, 0, Mm, Mp, vesrel.unit_length * vesint.min_steel_area, silent,
+                 nullptr, nullptr, {}, case_tension(node, envelope_case));
   // The capacity the shear sheet shows: the one shear depth of the job's code.
   const ShearCheck check = check_shear_nowrite(node, envelope_case);
   const float shear_capacity =

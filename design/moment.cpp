@@ -1,5 +1,6 @@
 #include "design/moment.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -18,12 +19,13 @@ constexpr float pi = 3.14159f;
 // Whether a face of `bars` at the effective depth `d` has an area over
 // A_min and a factored capacity over |M|, its neutral axis within the ku
 // limit (more bars only deepen the axis: a set over it is no ductile
-// section, whatever its capacity).
-bool bending_passes(FaceBars bars, float d, float M, float A_min) {
+// section, whatever its capacity).  The capacity under the axial tension
+// (kN over the unit length) at mid-depth of the thickness D (mm).
+bool bending_passes(FaceBars bars, float d, float M, float A_min, float D, float tension) {
   if (bars.count < 1 || !(bars.diameter > 0.0f)) return false;
   ReportFile silent = ReportFile::none();
   float Mu = 0, As = 0, ku = 0;
-  getcapacity(d, bars.count, bars.diameter, Mu, As, silent, &ku);
+  getcapacity(d, bars.count, bars.diameter, Mu, As, silent, &ku, D, tension);
   if (ku > ku_limit) return false;
   return As > A_min && vesrel.phi_moment * Mu > std::fabs(M);
 }
@@ -37,7 +39,60 @@ float bar_area(float db) {
   return pi * db * db / 4.0f;
 }
 
-void calcmomentcapac(float As, float fc, float fsy, float d, float& Mu, float& ku, float b, ReportFile& out) {
+namespace {
+
+// The stress block's capacity about mid-depth under an axial tension N (N
+// over the width b) acting there: the steel's force less the tension is
+// the concrete's compression C, so the block is shallower and the moment
+// left is C (d - a/2) + N (d - D/2), a/2 taken as in bending alone
+// (0.6 C / (b f'c) with the steel yielding, gamma ku d / 2 otherwise).
+// The capacity taken is the lesser of that and bending alone's Mu0: the
+// tension is the envelope's largest, and where the steel does not yield
+// (or the block reaches past mid-depth) a tension raises the capacity,
+// which a smaller one acting with the moment would not; the capacity is
+// concave in N, so the lesser of the two ends holds for every tension
+// between.  ku for the limit stays bending alone's, for the same reason.
+void capacity_with_tension(float As, float fc, float fsy, float d, float D, float N, float Mu0, float& Mu, float ku,
+                           float b, float gamma, ReportFile& out) {
+  const double block = 0.85 * fc * gamma * b * d, T = static_cast<double>(As) * fsy, n = N;
+  const double lever = static_cast<double>(d) - 0.5 * D;
+  out.value("Axial tension per unit width = ", N / b);
+  out.value("Gamma          = ", gamma);
+  out.value("k              = ", ku);
+  double C = T - n, kt = C / block, fs = fsy, M = 0.0;
+  if (!(kt > balanced_ku(fsy))) {
+    if (!(C > 0.0)) {
+      // The tension takes the steel's whole force: nothing is left for the
+      // moment (the other face's bars are not counted on).
+      Mu = 0.0f;
+      out.text("The tension takes the bars' whole force: no moment capacity left");
+      out.value("Capacity       = ", Mu);
+      return;
+    }
+    M = C * (d - 0.6 * C / (static_cast<double>(b) * fc)) + n * lever;
+  } else {
+    // The steel stays elastic: block kt = As Es ecu (1 - kt) / kt - N.
+    const double E = static_cast<double>(As) * steel_modulus * concrete_limit_strain;
+    kt = (-(E + n) + std::sqrt((E + n) * (E + n) + 4.0 * block * E)) / (2.0 * block);
+    fs = steel_modulus * concrete_limit_strain * (1.0 - kt) / kt;
+    C = block * kt;
+    M = C * d * (1.0 - gamma * kt / 2.0) + n * lever;
+    out.text("Steel does not yield (k over the balanced " + trimmed(fio::f(balanced_ku(fsy), 12, 3)) +
+             "): capacity by strain compatibility");
+  }
+  const float with = static_cast<float>(std::max(0.0, M) * 1e-6);
+  out.value("k with tension = ", static_cast<float>(kt));
+  out.value("Steel stress   = ", static_cast<float>(fs), "MPa");
+  out.value("With tension   = ", with);
+  out.value("Bending alone  = ", Mu0);
+  Mu = std::min(with, Mu0);
+  out.value("Capacity       = ", Mu);
+}
+
+}  // namespace
+
+void calcmomentcapac(float As, float fc, float fsy, float d, float& Mu, float& ku, float b, ReportFile& out, float D,
+                     float tension) {
   const float gamma = 0.85f - 0.007f * (fc - 28.0f);
   if (!(d > 0.0f)) {
     ku = 0.0f;
@@ -50,6 +105,21 @@ void calcmomentcapac(float As, float fc, float fsy, float d, float& Mu, float& k
   }
   const float block = 0.85f * fc * gamma * b * d;  // the stress block's force per unit ku (N)
   ku = As * fsy / block;
+  if (tension > 0.0f && As > 0.0f) {
+    // Bending alone's capacity and ku, as below, then the tension's.
+    float Mu0 = 0.0f;
+    if (!(ku > balanced_ku(fsy))) {
+      Mu0 = As * fsy * d * 1e-6f * (1.0f - 0.6f * As * fsy / (b * d * fc));
+    } else {
+      const double T = static_cast<double>(As) * steel_modulus * concrete_limit_strain;
+      const double B = block;
+      const double k = (-T + std::sqrt(T * T + 4.0 * B * T)) / (2.0 * B);
+      ku = static_cast<float>(k);
+      Mu0 = static_cast<float>(B * k * d * (1.0 - gamma * k / 2.0) * 1e-6);
+    }
+    capacity_with_tension(As, fc, fsy, d, D, tension * b, Mu0, Mu, ku, b, gamma, out);
+    return;
+  }
   if (!(ku > balanced_ku(fsy))) {
     Mu = As * fsy * d * 1e-6f * (1.0f - 0.6f * As * fsy / (b * d * fc));
     out.value("Gamma          = ", gamma);
@@ -78,7 +148,8 @@ float balanced_ku(float fsy) {
   return e / (e + fsy);
 }
 
-void getcapacity(float d, int n, float db, float& Mu, float& As, ReportFile& out, float* ku_out) {
+void getcapacity(float d, int n, float db, float& Mu, float& As, ReportFile& out, float* ku_out, float D,
+                 float tension) {
   const float a = bar_area(db);
   As = a * static_cast<float>(n);
   const float b = 1000.0f * vesrel.unit_length;
@@ -91,14 +162,18 @@ void getcapacity(float d, int n, float db, float& Mu, float& As, ReportFile& out
   out.value("Concrete grade = ", fc);
   out.value("Reinf. grade   = ", fsy);
   float ku = 0;
-  calcmomentcapac(As, fc, fsy, d, Mu, ku, b, out);
+  calcmomentcapac(As, fc, fsy, d, Mu, ku, b, out, D, tension > 0.0f ? tension / vesrel.unit_length : 0.0f);
   if (ku_out) *ku_out = ku;
 }
 
 void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& d_outside, float& d_inside, int mode,
                     float M_outside, float M_inside, float A_min, ReportFile& out, float* ku_outside,
-                    float* ku_inside, std::span<const ReachedNode> reached) {
+                    float* ku_inside, std::span<const ReachedNode> reached, float tension) {
   getsidedepth(node, d_outside, d_inside);
+  // The section's thickness (mm), at whose mid-depth a tension acts.
+  float D = 0, d_any = 0;
+  getdepth(node, D, d_any);
+  D *= 1000.0f;
   float Mu[3] = {0, 0, 0}, ku[3] = {0, 0, 0};
   for (int face : {outside_face, inside_face}) {
     const float M = face == outside_face ? M_outside : M_inside;
@@ -120,7 +195,9 @@ void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& 
       faces.outside = {vesint.bar_count(outside_face, node), vesint.bar_diameter(outside_face, node)};
       faces.inside = {vesint.bar_count(inside_face, node), vesint.bar_diameter(inside_face, node)};
       const std::optional<FaceBars> chosen = chosen_bars(present, L, c, [&](FaceBars b) {
-        if (!bending_passes(b, d_present - 0.5f * (b.diameter - present.diameter), M, A_min)) return false;
+        if (!bending_passes(b, d_present - 0.5f * (b.diameter - present.diameter), M, A_min, D,
+                            M != 0.0f ? tension : 0.0f))
+          return false;
         // Only bars the crack control check takes on area and spacing.
         const bool kept = b.count == present.count && b.diameter == present.diameter;
         if (!kept && !meets_minimum_rules(with_face_bars(faces, face, b), face)) return false;
@@ -131,7 +208,7 @@ void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& 
           const SectionFaces at = with_bars_at(n, b);
           const float d = face == outside_face ? at.depth_outside : at.depth_inside;
           const float Mn = face == outside_face ? n.moments.outside : n.moments.inside;
-          if (!bending_passes(b, d, Mn, -1.0f)) return false;
+          if (!bending_passes(b, d, Mn, -1.0f, at.thickness, n.moments.tension)) return false;
         }
         return true;
       });
@@ -150,7 +227,7 @@ void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& 
     out.text(face == outside_face ? "Outside face" : "Inside face");
     out.value("Effective depth= ", face == outside_face ? d_outside : d_inside);
     getcapacity(face == outside_face ? d_outside : d_inside, vesint.bar_count(face, node),
-                vesint.bar_diameter(face, node), Mu[face], As, out, &ku[face]);
+                vesint.bar_diameter(face, node), Mu[face], As, out, &ku[face], D, M != 0.0f ? tension : 0.0f);
     if (ku[face] > ku_limit && M != 0.0f)
       out.text("k exceeds the limit " + trimmed(fio::f(ku_limit, 12, 2)) + " of a section without compression steel");
   }

@@ -7,6 +7,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "design/check_sheet.hpp"
 #include "design/moment.hpp"
 #include "design/report_file.hpp"
 #include "design/section_faces.hpp"
@@ -40,11 +41,12 @@ float signed_moment(int node, int k, bool sagging) {
 
 // One face at a node with the bars section `s` holds on that face, on the
 // thickness at the node: its factored capacity and its neutral-axis depth
-// ratio; both 0 when it holds none there.
+// ratio; both 0 when it holds none there.  The capacity under the axial
+// tension (kN over the unit length) given, acting at mid-depth.
 struct FaceAtNode {
   float capacity = 0.0f, ku = 0.0f;
 };
-FaceAtNode face_with(int node, int s, int face) {
+FaceAtNode face_with(int node, int s, int face, float tension = 0.0f) {
   const int n = vesint.bar_count(face, s);
   const float db = vesint.bar_diameter(face, s);
   if (n <= 0 || db <= 0.0f) return {};
@@ -53,10 +55,12 @@ FaceAtNode face_with(int node, int s, int face) {
   const float depth = 1000.0f * D - (cover_at(node) + 0.5f * db);
   ReportFile silent = ReportFile::none();
   float Mu = 0, As = 0, ku = 0;
-  getcapacity(depth, n, db, Mu, As, silent, &ku);
+  getcapacity(depth, n, db, Mu, As, silent, &ku, 1000.0f * D, tension);
   return {vesrel.phi_moment * Mu, ku};
 }
-float capacity_with(int node, int s, int face) { return face_with(node, s, face).capacity; }
+float capacity_with(int node, int s, int face, float tension = 0.0f) {
+  return face_with(node, s, face, tension).capacity;
+}
 float ku_with(int node, int s, int face) { return face_with(node, s, face).ku; }
 
 // Whether section `s` holds bars on the face.
@@ -70,13 +74,15 @@ int mirror_section(int node) {
 }
 
 // The factored capacity of one face at a node of a group with the bars
-// that lie there (bars_at_node), on the depth there: the weakest of them.
-// 0 when there are none to take.
-float face_capacity_at(int node, const MemberGroup& g, int face) {
+// that lie there (bars_at_node), on the depth there, under the axial
+// tension case `kase` holds there: the weakest of them.  0 when there are
+// none to take.
+float face_capacity_at(int node, const MemberGroup& g, int face, int kase) {
   const std::vector<int> bars = bars_at_node(node, g, face);
+  const float tension = case_tension(node, kase);
   float weakest = 0;
   for (std::size_t k = 0; k < bars.size(); ++k) {
-    const float c = capacity_with(node, bars[k], face);
+    const float c = capacity_with(node, bars[k], face, tension);
     if (k == 0 || c < weakest) weakest = c;
   }
   return weakest;
@@ -338,7 +344,7 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
         if (!by_use) return std::fabs(m);
         // A depth or bars that give no capacity are used beyond any that
         // do.
-        const float c = face_capacity_at(node, g, face);
+        const float c = face_capacity_at(node, g, face, k);
         return c > 0.0f ? std::fabs(m) / c : (m != 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
       };
       float checked = 0, largest = 0;
@@ -378,7 +384,7 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
         }
       }
       if (u.node == 0) continue;
-      u.capacity = face_capacity_at(u.node, g, face);
+      u.capacity = face_capacity_at(u.node, g, face, k);
       out.push_back(u);
     }
   }

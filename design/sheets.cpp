@@ -407,7 +407,7 @@ int drawbendingdesign(int k, const Ftext<30>& title, const Ftext<40>& caption, i
     const float A_min = vesrel.unit_length * vesint.min_steel_area;
     float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0, ku_out = 0, ku_in = 0;
     momentcapacity(i, phi_out, phi_in, d_out, d_in, mode, Mm, Mp, A_min, rep, &ku_out, &ku_in,
-                   mode != 0 ? nodes_reached(i, k) : std::vector<ReachedNode>{});
+                   mode != 0 ? nodes_reached(i, k) : std::vector<ReachedNode>{}, case_tension(i, k));
     // A face in bending whose neutral axis lies deeper than the standard
     // allows without compression steel is not ductile, whatever its
     // capacity: the sheet marks it as it marks a capacity too small.

@@ -5,6 +5,7 @@
 
 #include "base/text.hpp"
 #include "design/check_services.hpp"
+#include "design/check_sheet.hpp"
 #include "design/moment.hpp"
 #include "design/moment_cover.hpp"
 #include "design/report_file.hpp"
@@ -46,12 +47,17 @@ std::vector<StageFindings> check_construction_stages() {
           section_moments(qvdatas.case_moment()(1, i, envelope_case), qvdatas.case_moment()(2, i, envelope_case));
       float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0;
       ReportFile silent = ReportFile::none();
-      momentcapacity(i, phi_out, phi_in, d_out, d_in, 0, m.outside, m.inside, L * vesint.min_steel_area, silent);
+      // The capacities under the stage's own tension at the section.
+      const float tension = case_tension(i, envelope_case);
+      momentcapacity(i, phi_out, phi_in, d_out, d_in, 0, m.outside, m.inside, L * vesint.min_steel_area, silent,
+                     nullptr, nullptr, {}, tension);
       const ShearDepth sd = shear_depth(i, vesint.shear_code);
       // Each depth's and pass's shear of the stage against its own capacity.
       const ShearCheck check = check_shear_nowrite(i, envelope_case);
       const float V = check.V;
       const float shear_capacity = concrete_shear_capacity(sd, check.phi, check.vuc, L);
+      if (tension > 0.0f && (m.inside != 0.0f || m.outside != 0.0f))
+        rep.value("Axial tension per unit width = ", tension / L);
       rep.value("Inside face    M* = ", m.inside);
       rep.value("Factored capac.= ", phi_in);
       rep.value("Outside face   M* = ", m.outside);

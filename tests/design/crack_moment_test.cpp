@@ -380,6 +380,95 @@ TEST_F(CrackMoment, AutomaticDesignStaysWithinTheKuLimit) {
   EXPECT_NE(check.contents().find("k exceeds the limit 0.40"), std::string::npos) << check.contents();
 }
 
+// A face under an axial tension N acting at mid-depth (b 1200, f'c 40,
+// fsy 500, gamma 0.766).  With the steel yielding, the bars' force T = As
+// fsy balances the concrete's compression C and the tension: C = T - N;
+// taking moments about mid-depth, with the block's half-depth 0.6 C / (b
+// f'c) as in bending alone, Mu = T (d - D/2) + C (D/2 - 0.6 C / (b f'c)).
+// 8 N12 at d 164 in 200 mm with 18.05 kN/m (21.66 kN): C = 440,000 -
+// 21,657 = 418,343 N, Mu = 440,000 x 64 + 418,343 x (100 - 5.229) =
+// 67.81 kNm against 69.74 in bending alone.  A tension that takes the bars'
+// whole force (480 kN against 440 kN) leaves nothing.  24 N20 at d 110 in
+// 150 mm, whose steel does not yield, with 100 kN/m (120 kN): by strain
+// compatibility 3,437,808 ku^2 + (4,464,000 + 120,000) ku - 4,464,000 = 0,
+// ku = 0.6535, fs = 318.1 MPa, C = 2,246,683 N = As fs - N, and Mu = C (d -
+// gamma ku d / 2) + N (d - D/2) = 189.48 kNm, above bending alone's 186.91:
+// a tension that would raise the capacity is not credited.  The ku the
+// limit takes stays bending alone's throughout.
+TEST_F(CrackMoment, CapacityUnderAnAxialTension) {
+  struct Case {
+    float As, d, D, tension;  // mm2, mm, mm, kN per metre
+    double want, alone;       // kNm: under the tension, bending alone
+    const char* says;         // a line of the workings
+  };
+  const auto yielding = [](double As, double d, double D, double N) {
+    const double T = As * 500.0, C = T - N;
+    return (T * (d - D / 2) + C * (D / 2 - 0.6 * C / (1200.0 * 40.0))) * 1e-6;
+  };
+  const double alone880 = 440000.0 * 164.0 * (1.0 - 0.6 * 440000.0 / (1200.0 * 164.0 * 40.0)) * 1e-6;
+  const Case cases[] = {
+      {880.0f, 164.0f, 200.0f, 18.0476f, yielding(880.0, 164.0, 200.0, 18.0476 * 1200.0), alone880,
+       " Axial tension per unit width = 18.0476\n"},
+      {880.0f, 164.0f, 200.0f, 400.0f, 0.0, alone880, " The tension takes the bars' whole force"},
+      {7440.0f, 110.0f, 150.0f, 100.0f, 186.914, 186.914, " With tension   = 189.4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.As);
+    SCOPED_TRACE(c.tension);
+    float Mu = -1, ku = -1, Mu0 = -1, ku0 = -1;
+    ReportFile rep, plain;
+    calcmomentcapac(c.As, 40.0f, 500.0f, c.d, Mu, ku, 1200.0f, rep, c.D, c.tension);
+    calcmomentcapac(c.As, 40.0f, 500.0f, c.d, Mu0, ku0, 1200.0f, plain);
+    EXPECT_NEAR(Mu0, c.alone, 1e-3);
+    EXPECT_NEAR(Mu, c.want, 1e-3);
+    EXPECT_LE(Mu, Mu0);
+    EXPECT_EQ(ku, ku0);
+    EXPECT_NE(rep.contents().find(c.says), std::string::npos) << rep.contents();
+  }
+  EXPECT_NEAR(yielding(880.0, 164.0, 200.0, 18.0476 * 1200.0), 67.8067, 1e-4);
+  // No tension, a compression and a face without bars: bending alone, word
+  // for word.
+  for (const auto& [As, tension] : {std::pair{880.0f, 0.0f}, std::pair{880.0f, -50.0f}, std::pair{0.0f, 18.0f}}) {
+    float Mu = -1, ku = -1, Mu0 = -1, ku0 = -1;
+    ReportFile rep, plain;
+    calcmomentcapac(As, 40.0f, 500.0f, 164.0f, Mu, ku, 1200.0f, rep, 200.0f, tension);
+    calcmomentcapac(As, 40.0f, 500.0f, 164.0f, Mu0, ku0, 1200.0f, plain);
+    EXPECT_EQ(Mu, Mu0);
+    EXPECT_EQ(ku, ku0);
+    EXPECT_EQ(rep.contents(), plain.contents());
+  }
+}
+
+// The automatic design takes the tension with the moment: at d 164 in the
+// 200 mm section, 100 kNm inside takes 15 N12 in bending alone (0.8 x
+// 126.79 = 101.43 kNm), but with 60 kN over the unit width 15 bars give 0.8
+// x (825,000 x 64 + 765,000 x (100 - 9.5625)) 1e-6 = 97.59 kNm and 16
+// bars 103.93 kNm.  The check of the bars as they stand takes it too.
+TEST_F(CrackMoment, AutomaticDesignTakesTheTension) {
+  float po = 0, pi = 0, d_out = 0, d_in = 0;
+  ReportFile rep;
+  momentcapacity(2, po, pi, d_out, d_in, 1, -30.0f, 100.0f, 360.0f, rep, nullptr, nullptr, {}, 60.0f);
+  EXPECT_EQ(vesint.bar_count(2, 2), 16);
+  const auto with = [](double bars) {
+    const double T = bars * 110.0 * 500.0, C = T - 60000.0;
+    return 0.8 * (T * 64.0 + C * (100.0 - 0.6 * C / (1200.0 * 40.0))) * 1e-6;
+  };
+  EXPECT_LT(with(15), 100.0);
+  EXPECT_NEAR(pi, with(16), 1e-4 * with(16));
+  const std::string said = " Axial tension per unit width = ";
+  const std::size_t at = rep.contents().find(said);
+  ASSERT_NE(at, std::string::npos) << rep.contents();
+  EXPECT_NEAR(std::stod(rep.contents().substr(at + said.size())), 50.0, 1e-5);  // per metre, L = 1.2
+  test::set_design_model();
+  vesint.bar_count(2, 2) = 15;
+  ReportFile check;
+  momentcapacity(2, po, pi, d_out, d_in, 0, -30.0f, 100.0f, 360.0f, check, nullptr, nullptr, {}, 60.0f);
+  EXPECT_NEAR(pi, with(15), 1e-4 * with(15));
+  // A face without a moment keeps bending alone's capacity.
+  momentcapacity(2, po, pi, d_out, d_in, 0, 0.0f, 100.0f, 360.0f, check, nullptr, nullptr, {}, 60.0f);
+  EXPECT_NEAR(po, 141.11998f, 1e-5 * 141.1);
+}
+
 TEST_F(CrackMoment, NoDepthNoCapacity) {
   float Mu = -1, ku = -1;
   ReportFile rep;

@@ -443,6 +443,10 @@ TEST(BaseSlabTool, BoxMomentSignsNameTheFaceAndItsBars) {
   // The box's members stand in compression under every service envelope:
   // no face is worked with a tension.
   EXPECT_EQ(report.find("Axial tension"), std::string::npos);
+  // Nor under the ultimate one: the capacities are bending alone's.
+  const std::string bending = slurp(j.dir / "Bending-Report.txt");
+  EXPECT_NE(bending.find("Factored capac.= "), std::string::npos);
+  EXPECT_EQ(bending.find("Axial tension"), std::string::npos);
 }
 
 // A U 1.8 x 1.2 m, walls and slabs 200 mm, with its drop-on slab pinned on
@@ -501,6 +505,66 @@ TEST(BaseSlabTool, DropOnSlabCarriesItsTensionWithItsSagging) {
   EXPECT_NEAR(C * (100.0 - x / 3.0) + T * (depth - 100.0), m, 1e-4 * m);
   const double np = n * As / (1000.0 * depth), k0 = std::sqrt(np * np + 2.0 * np) - np;
   EXPECT_GT(fs[1], m / (As * (1.0 - k0 / 3.0) * depth));
+}
+
+// The same U's drop-on slab in the bending check: the ultimate envelope
+// pulls it too, and the inside face's capacity at midspan (10 N16, d = 162
+// mm, D = 200 mm, b = 1200 mm, f'c 40, fsy 500) is worked with the tension
+// N the workings name (per metre) acting at mid-depth.  By hand, the
+// steel yielding: the concrete's compression is what the bars' force
+// leaves, C = As fsy - N, and the moments about mid-depth of the bars'
+// force and of the block (its half-depth 0.6 C / (b f'c), bending
+// alone's lever) give Mu = As fsy (d - D/2) + C (D/2 - 0.6 C / (b f'c)),
+// less than bending alone's As fsy d (1 - 0.6 As fsy / (b d f'c)).  The
+// face without a moment keeps bending alone's capacity.
+TEST(BaseSlabTool, DropOnSlabCapacityUnderItsTension) {
+  const Job j("highway", {{"Type of unit", "2"},
+                          {"Alternate unit flag", "0"},
+                          {"Veskaro height", "1.2"},
+                          {"Width  (inside", "1.8"},
+                          {"Width at bottom of leg", "200.0"},
+                          {"Thickness of leg", "200.0"},
+                          {"Width at top of leg", "200.0"},
+                          {"Thickness of top slab", "200.0"},
+                          {"Thickns of dropin", "200.0"},
+                          {"Depth of fill", "1.0"},
+                          {"Type of LL distrn", "2"}});
+  ASSERT_EQ(j.run({"--case", "1"}).status, 0);
+  const Deck d(j.dir / "VESKTEMP.ZEL");
+  int mid = 0;
+  for (int i = 1; i <= d.nodes(); ++i)
+    if (std::fabs(d.X(i) - 1.0) < 1e-4 && std::fabs(d.y[static_cast<std::size_t>(i)] - 1.3) < 1e-4) mid = i;
+  ASSERT_GT(mid, 0);
+  std::vector<std::string> lines = lines_of(j.work());
+  const auto sections = std::find(lines.begin(), lines.end(), " Number 0f Design Sections");
+  ASSERT_NE(sections, lines.end());
+  lines.erase(sections + 1, sections + 2 + std::stoi(*(sections + 1)));
+  lines.insert(sections + 1, {" 1", " " + std::to_string(mid) + " 8 12.0 10 16.0"});
+  j.write(lines);
+  const Ran design = j.run({"--design"});
+  ASSERT_TRUE(design.status == 0 || design.status == 3) << design.out << design.err;
+  const std::string report = slurp(j.dir / "Bending-Report.txt");
+  const double phi = j.number("Moment capacity reduction");
+  const std::vector<double> M = section_values(report, mid, "Inside reinforcement   Moment = ");
+  const std::vector<double> N = section_values(report, mid, "Axial tension per unit width = ");
+  const std::vector<double> area = section_values(report, mid, "Total bar area = ");
+  const std::vector<double> capacity = section_values(report, mid, "Factored capac.= ");
+  ASSERT_EQ(M.size(), 1u);
+  ASSERT_EQ(N.size(), 1u);  // the inside face's; the outside face has no moment
+  ASSERT_EQ(area.size(), 2u);
+  ASSERT_EQ(capacity.size(), 2u);  // outside, then inside
+  EXPECT_GT(M[0], 20.0);
+  EXPECT_GT(N[0], 1.0);
+  const double b = 1200.0, fc = 40.0, fsy = 500.0;
+  const auto alone = [&](double As, double depth) {
+    return As * fsy * depth * 1e-6 * (1.0 - 0.6 * As * fsy / (b * depth * fc));
+  };
+  EXPECT_EQ(area[1], 2000.0);
+  const double T = area[1] * fsy, n = N[0] * b, C = T - n;
+  const double Mu = (T * (162.0 - 100.0) + C * (100.0 - 0.6 * C / (b * fc))) * 1e-6;
+  EXPECT_NEAR(capacity[1], phi * Mu, 2e-6 * phi * Mu);
+  EXPECT_LT(capacity[1], phi * alone(area[1], 162.0) - 0.1);
+  EXPECT_NEAR(capacity[0], phi * alone(area[0], 164.0), 2e-6 * phi * alone(area[0], 164.0));
 }
 
 // A pin-jointed box 3.0 x 1.8 m with 7 slab nodes, made from the crown

@@ -1288,12 +1288,20 @@ TEST(DesignFindingsTool, ConstructionStagesCheckedAgainstTheSections) {
     in >> moment >> kNm >> exceeds >> its >> word >> capacity;
     EXPECT_EQ(exceeds + " " + its + " " + word, "exceeds its capacity");
   }
-  // The bending report's capacity of the inside face of section 10, and
-  // the top slab's design moment there well below the stage's.
+  // The bending report's capacity of the inside face of section 10 in
+  // bending alone, and the top slab's design moment there well below the
+  // stage's.  The design envelope pulls the drop-on slab, whose capacity
+  // the report works under that tension (less than bending alone's); the
+  // stage, with no fill on the legs, holds none there (its report names
+  // none), and takes bending alone's capacity.
   const std::string bending = slurp(j.dir / "Bending-Report.txt");
   const std::vector<double> factored = section_values(bending, 10, "Factored capac.= ");
   ASSERT_EQ(factored.size(), 2u);
-  EXPECT_NEAR(capacity, factored[1], 0.05);
+  const std::vector<double> alone = section_values(bending, 10, "Bending alone  = ");
+  ASSERT_EQ(alone.size(), 1u);
+  const double phi = job_number(j.work(), "Moment capacity reduction");
+  EXPECT_NEAR(capacity, phi * alone[0], 0.05);
+  EXPECT_LT(factored[1], phi * alone[0] - 0.1);
   const std::vector<double> inside = section_values(bending, 10, "Inside reinforcement   Moment = ");
   ASSERT_EQ(inside.size(), 1u);
   EXPECT_GT(moment, 1.2 * inside[0]);
@@ -1310,6 +1318,7 @@ TEST(DesignFindingsTool, ConstructionStagesCheckedAgainstTheSections) {
   EXPECT_NEAR(moment, stage_moment, 0.05);
   const std::string stages = slurp(j.dir / "Construction-Stages-Report.txt");
   EXPECT_NE(stages.find(" Construction stage 3: "), std::string::npos);
+  EXPECT_EQ(stages.find("Axial tension"), std::string::npos);
   EXPECT_NE(stages.find(" C" + head.substr(std::string("veskaro-road: c").size())), std::string::npos) << stages;
 
   // An automatic design ends with the whole design's verdict: the stages
