@@ -263,11 +263,11 @@ TEST(BaseSlabTool, BoxBaseSlabAsBuilt) {
 // carries the subgrade over its tributary length where it stands.
 TEST(BaseSlabTool, SpringsOverTheBaseNodesTributaryLengths) {
   const std::map<std::string, std::string> crown_on_base = {{"Type of unit", "2"},
-                                                            {"Alternate unit flag", "1"},
-                                                            {"Veskaro height", "1.5"},
-                                                            {"Width  (inside", "2.1"},
-                                                            {"Thickns of dropin", "150.0"},
-                                                            {"Depth of fill", "2.0"}};
+                                              {"Alternate unit flag", "1"},
+                                              {"Veskaro height", "1.5"},
+                                              {"Width  (inside", "2.1"},
+                                              {"Thickns of dropin", "150.0"},
+                                              {"Depth of fill", "2.0"}};
   const std::map<std::string, std::string> u = {
       {"Type of unit", "2"}, {"Alternate unit flag", "0"}, {"Veskaro height", "1.8"}, {"Width  (inside", "2.4"}};
   for (const auto* values : {&crown_on_base, &u}) {
@@ -449,6 +449,44 @@ TEST(BaseSlabTool, BoxMomentSignsNameTheFaceAndItsBars) {
   EXPECT_EQ(bending.find("Axial tension"), std::string::npos);
 }
 
+// A U 1.8 x 1.2 m, walls and slabs 200 mm, with a pinned drop-on slab
+// under 1.0 m, Boussinesq loading, and `more` settings.
+std::map<std::string, std::string> drop_on_u(const std::map<std::string, std::string>& more) {
+  std::map<std::string, std::string> s{{"Type of unit", "2"},
+                                       {"Alternate unit flag", "0"},
+                                       {"Veskaro height", "1.2"},
+                                       {"Width  (inside", "1.8"},
+                                       {"Width at bottom of leg", "200.0"},
+                                       {"Thickness of leg", "200.0"},
+                                       {"Width at top of leg", "200.0"},
+                                       {"Thickness of top slab", "200.0"},
+                                       {"Thickns of dropin", "200.0"},
+                                       {"Depth of fill", "1.0"},
+                                       {"Type of LL distrn", "2"}};
+  s.insert(more.begin(), more.end());
+  return s;
+}
+
+// The job's one design section: the top slab's midspan node (x 1.0 m, y
+// 1.3 m), 8 N12 outside and 10 N16 inside; its node.
+int section_at_slab_midspan(const Job& j) {
+  EXPECT_EQ(j.run({"--case", "1"}).status, 0);
+  const Deck d(j.dir / "VESKTEMP.ZEL");
+  int mid = 0;
+  for (int i = 1; i <= d.nodes(); ++i)
+    if (std::fabs(d.X(i) - 1.0) < 1e-4 && std::fabs(d.y[static_cast<std::size_t>(i)] - 1.3) < 1e-4) mid = i;
+  std::vector<std::string> lines = lines_of(j.work());
+  const auto sections = std::find(lines.begin(), lines.end(), " Number 0f Design Sections");
+  if (mid == 0 || sections == lines.end()) {
+    ADD_FAILURE() << "the job has no slab midspan node or no design sections";
+    return 0;
+  }
+  lines.erase(sections + 1, sections + 2 + std::stoi(*(sections + 1)));
+  lines.insert(sections + 1, {" 1", " " + std::to_string(mid) + " 8 12.0 10 16.0"});
+  j.write(lines);
+  return mid;
+}
+
 // A U 1.8 x 1.2 m, walls and slabs 200 mm, with its drop-on slab pinned on
 // the legs' tops, under 1.0 m of fill (highway, Boussinesq, service): the
 // legs' feet turn with the base as the slab's load comes down them, and
@@ -461,30 +499,9 @@ TEST(BaseSlabTool, BoxMomentSignsNameTheFaceAndItsBars) {
 // stress stands above bending alone's M / (As j d).  The audit's run: 37.98
 // kNm with 6.69 kN, 132.0 MPa where bending alone gave 130.2.
 TEST(BaseSlabTool, DropOnSlabCarriesItsTensionWithItsSagging) {
-  const Job j("highway", {{"Type of unit", "2"},
-                          {"Alternate unit flag", "0"},
-                          {"Veskaro height", "1.2"},
-                          {"Width  (inside", "1.8"},
-                          {"Width at bottom of leg", "200.0"},
-                          {"Thickness of leg", "200.0"},
-                          {"Width at top of leg", "200.0"},
-                          {"Thickness of top slab", "200.0"},
-                          {"Thickns of dropin", "200.0"},
-                          {"Depth of fill", "1.0"},
-                          {"Type of LL distrn", "2"},
-                          {"Analysis flag for AS1597", "1"}});
-  ASSERT_EQ(j.run({"--case", "1"}).status, 0);
-  const Deck d(j.dir / "VESKTEMP.ZEL");
-  int mid = 0;
-  for (int i = 1; i <= d.nodes(); ++i)
-    if (std::fabs(d.X(i) - 1.0) < 1e-4 && std::fabs(d.y[static_cast<std::size_t>(i)] - 1.3) < 1e-4) mid = i;
+  const Job j("highway", drop_on_u({{"Analysis flag for AS1597", "1"}}));
+  const int mid = section_at_slab_midspan(j);
   ASSERT_GT(mid, 0);
-  std::vector<std::string> lines = lines_of(j.work());
-  const auto sections = std::find(lines.begin(), lines.end(), " Number 0f Design Sections");
-  ASSERT_NE(sections, lines.end());
-  lines.erase(sections + 1, sections + 2 + std::stoi(*(sections + 1)));
-  lines.insert(sections + 1, {" 1", " " + std::to_string(mid) + " 8 12.0 10 16.0"});
-  j.write(lines);
   const Ran design = j.run({"--design"});
   ASSERT_TRUE(design.status == 0 || design.status == 3) << design.out << design.err;
   const std::string report = slurp(j.dir / "Reo-Stress-Report.txt");
@@ -518,29 +535,9 @@ TEST(BaseSlabTool, DropOnSlabCarriesItsTensionWithItsSagging) {
 // less than bending alone's As fsy d (1 - 0.6 As fsy / (b d f'c)).  The
 // face without a moment keeps bending alone's capacity.
 TEST(BaseSlabTool, DropOnSlabCapacityUnderItsTension) {
-  const Job j("highway", {{"Type of unit", "2"},
-                          {"Alternate unit flag", "0"},
-                          {"Veskaro height", "1.2"},
-                          {"Width  (inside", "1.8"},
-                          {"Width at bottom of leg", "200.0"},
-                          {"Thickness of leg", "200.0"},
-                          {"Width at top of leg", "200.0"},
-                          {"Thickness of top slab", "200.0"},
-                          {"Thickns of dropin", "200.0"},
-                          {"Depth of fill", "1.0"},
-                          {"Type of LL distrn", "2"}});
-  ASSERT_EQ(j.run({"--case", "1"}).status, 0);
-  const Deck d(j.dir / "VESKTEMP.ZEL");
-  int mid = 0;
-  for (int i = 1; i <= d.nodes(); ++i)
-    if (std::fabs(d.X(i) - 1.0) < 1e-4 && std::fabs(d.y[static_cast<std::size_t>(i)] - 1.3) < 1e-4) mid = i;
+  const Job j("highway", drop_on_u({}));
+  const int mid = section_at_slab_midspan(j);
   ASSERT_GT(mid, 0);
-  std::vector<std::string> lines = lines_of(j.work());
-  const auto sections = std::find(lines.begin(), lines.end(), " Number 0f Design Sections");
-  ASSERT_NE(sections, lines.end());
-  lines.erase(sections + 1, sections + 2 + std::stoi(*(sections + 1)));
-  lines.insert(sections + 1, {" 1", " " + std::to_string(mid) + " 8 12.0 10 16.0"});
-  j.write(lines);
   const Ran design = j.run({"--design"});
   ASSERT_TRUE(design.status == 0 || design.status == 3) << design.out << design.err;
   const std::string report = slurp(j.dir / "Bending-Report.txt");
