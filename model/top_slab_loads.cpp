@@ -489,9 +489,8 @@ class CellSums {
       const float dx = xi - X + spacing_[static_cast<std::size_t>(j - 1)];
       along[static_cast<std::size_t>(j - 1)] = dx * dx + h2_;
     }
-    std::array<float, 5 * 50 * 20> powers;
-    int n = 0;
-    if (!boussinesq_) {
+    // Every term's load and squared distance, in the sums' order.
+    const auto terms = [&](auto visit) {
       for (int k = 0; k < 5; ++k) {
         const float* l2 = &lateral2_[static_cast<std::size_t>(k * n_)];
         for (int j = 0; j < na_; ++j) {
@@ -499,30 +498,21 @@ class CellSums {
           const float* P = &load_[static_cast<std::size_t>(j * nt_)];
           const float* d2 = l2 + j * nt_;
           for (int w = 0; w < nt_; ++w)
-            if (P[w] != 0.0f) powers[static_cast<std::size_t>(n++)] = a + d2[w];
+            if (P[w] != 0.0f) visit(P[w], a + d2[w]);
         }
       }
-      power_law_powers(powers.data(), powers.data(), n);
-      n = 0;
-    }
+    };
     float sum = 0.0f;
-    for (int k = 0; k < 5; ++k) {
-      const float* l2 = &lateral2_[static_cast<std::size_t>(k * n_)];
-      for (int j = 0; j < na_; ++j) {
-        const float a = along[static_cast<std::size_t>(j)];
-        const float* P = &load_[static_cast<std::size_t>(j * nt_)];
-        const float* d2 = l2 + j * nt_;
-        for (int w = 0; w < nt_; ++w) {
-          if (P[w] == 0.0f) continue;
-          if (boussinesq_) {
-            const float r2 = a + d2[w];
-            sum += 3.0f * P[w] * h3_ / (6.28318f * (r2 * r2 * std::sqrt(r2)));
-          } else {
-            sum += 4.671f * P[w] * h4671_ / (6.28318f * powers[static_cast<std::size_t>(n++)]);
-          }
-        }
-      }
+    if (boussinesq_) {
+      terms([&](float P, float r2) { sum += 3.0f * P * h3_ / (6.28318f * (r2 * r2 * std::sqrt(r2))); });
+      return 0.2f * sum;
     }
+    std::array<float, 5 * 50 * 20> powers;
+    int n = 0;
+    terms([&](float, float r2) { powers[static_cast<std::size_t>(n++)] = r2; });
+    power_law_powers(powers.data(), powers.data(), n);
+    n = 0;
+    terms([&](float P, float) { sum += 4.671f * P * h4671_ / (6.28318f * powers[static_cast<std::size_t>(n++)]); });
     return 0.2f * sum;
   }
 
