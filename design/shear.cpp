@@ -18,7 +18,6 @@ namespace vk {
 
 namespace {
 
-constexpr float pi = 3.14159f;
 constexpr const char* not_positive = "Effective depth not positive";
 
 // Mu and Vu the largest magnitudes; Nu the least axial force with its

@@ -719,9 +719,9 @@ void mirror(const Frame& f, int kind) {
     // The image: shears change sign, and so do horizontal displacements
     // of the legs.
     const bool leg = side_of(f, k) != 2 && side_of(f, k) != 4;
-    const auto same = [&](ArrayN<float, 2, max_points>& a, float hi, float lo) {
-      a(1, k) = std::max(a(1, k), hi);
-      a(2, k) = std::min(a(2, k), lo);
+    const auto same = [&, node = k](ArrayN<float, 2, max_points>& a, float hi, float lo) {
+      a(1, node) = std::max(a(1, node), hi);
+      a(2, node) = std::min(a(2, node), lo);
     };
     c.dx(1, k) = before.dx(1, k);
     c.dx(2, k) = before.dx(2, k);

@@ -124,7 +124,7 @@ void store_case(CaseGroup<K>& g, int s, const Frame& f, int kind, bool symmetris
   // slab's own end shear).  A straight slab carries no load along its
   // axis, so its axial force at the corner is the one at its next point.
   // The magnitude (what the results show) keeps the leg's.
-  const auto slab_too = [&c, &f](int corner, int next) {
+  const auto slab_too = [&](int corner, int next) {
     if (corner < 1 || corner > f.n || next < 1 || next > f.n || c.axial_held(next) == 0) return;
     c.axial_least(corner) = c.axial_least(next);
     c.axial_held(corner) = 1;

@@ -2075,7 +2075,7 @@ TEST(DesignFindingsTool, AutoBarsMeetTheCrackControlMinimumAreaAndSpacing) {
   for (const auto& [section, line] : design_sections(after)) {
     SCOPED_TRACE(line);
     // Only the sections the model added, without bars.
-    const bool held = std::any_of(old.begin(), old.end(), [&](const auto& o) { return o.first == section; });
+    const bool held = std::any_of(old.begin(), old.end(), [&, s = section](const auto& o) { return o.first == s; });
     if (held) continue;
     int ignored = 0, n[2] = {0, 0};
     double db[2] = {0, 0};
