@@ -32,6 +32,13 @@ constexpr Viewer kViewers[] = {
 
 constexpr int kPrintRow = 1;
 
+// The viewer's panel, in dialog units (a quarter of its font's average
+// character): its caption, up to 46 characters, at four units each and a
+// title bar's buttons beside it, so that a window manager's title bar
+// holds "Click OK after viewing" whole (170 units, 383 pixels, showed twm
+// "Crack width check  :  Click OK after viewi").
+constexpr int kPanelWidth = 200;
+
 }  // namespace
 
 std::string_view report_window_title(int kind) {
@@ -55,7 +62,7 @@ void viewreport(int kind, const std::vector<std::string>& failing) {
     cadprs.prompt(2) = "OK";
     cadprs.type(2) = row_type::small_button;
     const std::string_view caption = report_viewer_caption(kind);
-    const int r = qvpgetinp(&cadprs.prompt(1), &cadprs.answer(1), 2, &cadprs.type(1), 170, caption,
+    const int r = qvpgetinp(&cadprs.prompt(1), &cadprs.answer(1), 2, &cadprs.type(1), kPanelWidth, caption,
                             static_cast<int>(caption.size()));
     destroy_window(window);
     if (r != kPrintRow) return;

@@ -14,7 +14,10 @@ constexpr const char* kBoxClass = "TesselMessageBox";
 constexpr const char* kButtonClass = "TesselMessageButton";
 constexpr const char* kTextClass = "TesselMessageText";
 constexpr int kMargin = 12, kIcon = 32, kButtonW = 75, kButtonH = 23, kGap = 6;
-constexpr int kCaptionRoom = 96;  // a title bar's buttons and margins beside its caption
+// A title bar's furniture and margins beside its caption: twm's two
+// buttons, or openbox's icon and three buttons (109 pixels of a box, its
+// caption cut short with 96).
+constexpr int kCaptionRoom = 128;
 // The screen's height a box leaves to a window manager's frame and title
 // bar above and below it: a manager that moves the box down by its title
 // bar (twm's 27 px) and borders still leaves its bottom edge on the screen.

@@ -341,6 +341,7 @@ void X11Backend::set_maximised(HWND, Top& t) {
 }
 
 void X11Backend::hidden(HWND h) {
+  if (pending_focus_ == h) pending_focus_ = {};
   if (Top* t = top(h); t && t->xw) {
     XUnmapWindow(d_, t->xw);
     t->mapped = t->viewable = false;
@@ -393,6 +394,10 @@ void X11Backend::activated(HWND h) {
   // window manager does not yet know it: it is focused once it is mapped.
   if (t == nullptr || !t->viewable) {
     pending_focus_ = h;
+    // Asked for now: a focus change the server makes before this request
+    // (a window manager answering an earlier request for another window)
+    // is history, and must not take the activation from this window.
+    focus_serial_ = NextRequest(d_);
     return;
   }
   give_focus(h);
@@ -912,6 +917,13 @@ void X11Backend::on_focus(HWND h) {
   Window* w = window(h);
   Top* t = top(h);
   if (w == nullptr || t == nullptr || t->override_redirect) return;
+  // A window waiting for the server to map it takes the focus once it is
+  // mapped: another window's focus meanwhile (a window manager answering an
+  // earlier request, as openbox did for a please-wait window while the
+  // message box after it was being mapped) neither takes the activation
+  // from it nor asks for the focus of a window not yet mapped, or the
+  // window would never take the keys.
+  if (pending_focus_ && pending_focus_ != h) return;
   // A window under a modal loop hands the focus back to the loop's window.
   if (!w->enabled) {
     if (p.active && p.active != h) give_focus(p.active);

@@ -157,6 +157,11 @@ TEST_F(DesignCommand, FromTheMenuAutoSelectViewAndPrint) {
   ASSERT_EQ(ui.print_jobs.size(), 1u);
   EXPECT_EQ(ui.print_jobs[0].name, "Printing results");
   EXPECT_EQ(ui.panels.at(2).title.substr(0, 46), "Bending Design Report:  Click OK after viewing");
+  // The viewer's panel holds its caption in a window manager's title bar:
+  // four dialog units a character (a unit is a quarter of the panel
+  // font's average character, a title bar's bold face no wider) and 16
+  // units (36 pixels) for the title bar's buttons beside it.
+  EXPECT_GE(ui.panels.at(2).width, 4 * 46 + 16);
   ASSERT_TRUE(baslod(0, 0));
   EXPECT_EQ(vesint.bar_count(1, first), expected);
   EXPECT_EQ(vesint.bar_diameter(1, first), 12.0f);

@@ -741,8 +741,9 @@ class Desktop : public WindowManaged {
  protected:
   // veskaro with the script's steps taken first (the job reloaded, a
   // command picked), then driven by xdotool.
-  void start(const std::string& script) {
+  void start(const std::string& script, const std::string& job = {}) {
     lay_out(dir);
+    if (!job.empty()) dir.write("veskaro.dat", job);
     dir.write("script.txt", script);
     std::vector<std::string> env = env_x11();
     env.erase(std::remove(env.begin(), env.end(), std::string("TESSEL_SCRIPT")), env.end());
@@ -956,6 +957,43 @@ TEST_P(Desktop, ThePressureViewersPanelStandsInFrontWithTheFocus) {
   xdotool({"key", "Escape"});
   EXPECT_TRUE(gone_within(panel, std::chrono::seconds(2)));
   EXPECT_TRUE(gone_within(picture, std::chrono::seconds(2)));
+  ::kill(pid, SIGTERM);
+}
+
+// Design > Print design reports on a job whose basic stress range is out
+// of its range: both fatigue checks end early, each with its box, between
+// which the please-wait window shows the next check.  Each box takes the
+// keys as it comes (under openbox the second box was mapped while the
+// manager still answered the request for the please-wait window's focus,
+// which then kept the focus, Return going to it and the box waiting for a
+// click), and so does the verdict after them.
+TEST_P(Desktop, EachBoxOfTheDesignReportsTakesTheKeys) {
+  lay_out(dir);
+  std::string job = dir.read("veskaro.dat");
+  const std::size_t at = job.find(" User route factor and stress base");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t value = job.find('\n', at) + 1;
+  const std::size_t end = job.find_first_of("\r\n", value);
+  ASSERT_NE(end, std::string::npos);
+  job.replace(value, end - value, " 0.5 5000.0");
+  start("click_item 1029\nmenu 267\n", job);
+  // Each waited for over the checks' runs before it.
+  const auto shown = [&](const std::string& title) {
+    ::Window w = 0;
+    for (int tries = 0; tries < 6 && w == 0; ++tries) w = find_window(title);
+    return w;
+  };
+  for (const char* box : {"Basic stress range", "Basic stress range", "Design checks: not shown to pass"}) {
+    SCOPED_TRACE(box);
+    const ::Window w = shown(box);
+    ASSERT_NE(w, 0u) << vk::test::slurp(logs.string() + ".err");
+    EXPECT_TRUE(wait_focus(w)) << "the box has not the keyboard focus";
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(gone_within(w, std::chrono::seconds(3))) << "Return did not close the box";
+  }
+  const ::Window panel = shown("Design reports");
+  ASSERT_NE(panel, 0u);
+  EXPECT_TRUE(wait_focus(panel));
   ::kill(pid, SIGTERM);
 }
 

@@ -468,36 +468,51 @@ TEST_F(Win, MessageBoxButtonsAndKeys) {
   }
 }
 
-// A short text under a long caption: the box is as wide as the caption
-// in a title bar's bold face with its buttons beside it, so that a window
-// manager's title bar does not cut it.
+// A short text under its caption: the box is as wide as the caption in a
+// title bar's bold face with the title bar's furniture beside it, so that
+// a window manager's title bar does not cut it.  twm puts two buttons of
+// 17 pixels beside a caption; openbox (its default theme, on Xvfb) puts
+// the window's icon and three buttons (iconify, maximise, close) and their
+// margins, 109 pixels of a 223-pixel box, beside it, and cut "Basic stress
+// range" (the box of a fatigue check's basic stress range out of its
+// range) to "Basic st... s range" in a box as wide as twm needed.
 TEST_F(Win, AMessageBoxIsAsWideAsItsCaption) {
+  struct Case {
+    const char* caption;
+    const char* text;
+  };
+  const Case cases[] = {{"Top and bottom slab thickness (mm)", "Range allowed is 1 to 1000 mm"},
+                        {"Basic stress range", "Range allowed is 0 to 1000"}};
   const HWND owner = make_window("Owner");
-  const std::string caption = "Top and bottom slab thickness (mm)";
-  LOGFONT lf;
-  lf.lfHeight = -12;
-  lf.lfWeight = 700;
-  lf.lfFaceName = "Arial";
-  const HFONT bold = CreateFontIndirectA(lf);
-  HDC dc = GetDC({});
-  SelectObject(dc, bold);
-  RECT r{0, 0, 0, 0};
-  DrawTextA(dc, caption, r, DT_SINGLELINE | DT_CALCRECT);
-  ReleaseDC({}, dc);
-  DeleteObject(bold);
-  ASSERT_GT(r.right, 150);
-  int width = 0;
-  set_idle_hook([&](HWND) {
-    const HWND box = GetActiveWindow();
-    RECT w;
-    if (box && box != owner && GetWindowRect(box, w)) width = w.right - w.left;
-  });
-  set_input_script({"key Return"});
-  EXPECT_EQ(MessageBoxA(owner, "Range allowed is 1 to 1000 mm", caption, MB_OK), IDOK);
-  set_idle_hook({});
-  set_input_script({});
-  // Two title-bar buttons of 17 pixels and margins beside the caption.
-  EXPECT_GE(width, r.right + 2 * 17 + 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    LOGFONT lf;
+    lf.lfHeight = -12;
+    lf.lfWeight = 700;
+    lf.lfFaceName = "Arial";
+    const HFONT bold = CreateFontIndirectA(lf);
+    HDC dc = GetDC({});
+    SelectObject(dc, bold);
+    RECT r{0, 0, 0, 0};
+    DrawTextA(dc, c.caption, r, DT_SINGLELINE | DT_CALCRECT);
+    ReleaseDC({}, dc);
+    DeleteObject(bold);
+    ASSERT_GT(r.right, 100);
+    int width = 0;
+    set_idle_hook([&](HWND) {
+      const HWND box = GetActiveWindow();
+      RECT w;
+      if (box && box != owner && GetWindowRect(box, w)) width = w.right - w.left;
+    });
+    set_input_script({"key Return"});
+    EXPECT_EQ(MessageBoxA(owner, c.text, c.caption, MB_OK), IDOK);
+    set_idle_hook({});
+    set_input_script({});
+    // twm's two buttons and margins, and openbox's icon, three buttons and
+    // margins with a few pixels to spare.
+    EXPECT_GE(width, r.right + 2 * 17 + 8);
+    EXPECT_GE(width, r.right + 109 + 16);
+  }
 }
 
 // A text taller than the screen leaves room for: wrapped across the
