@@ -333,8 +333,11 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   if (z == 0.0f) return r;
   const float fs = moment_per_metre / z;
   const float force = as * fs;
-  // No compression zone (a tension near the bars): no concrete stress.
-  const float fc = tensioned && k == 0.0f ? 0.0f : 2.0f * force / (k * 1000.0f * d);
+  // The concrete's compression is what the bars' force leaves of the
+  // tension, C = T - N (N per metre, in N), its stress 2 C / (1000 k d);
+  // no compression zone (a tension near the bars): no concrete stress.
+  const float compression = tensioned ? std::copysign(std::fabs(force) - 1000.0f * tension, force) : force;
+  const float fc = tensioned && k == 0.0f ? 0.0f : 2.0f * compression / (k * 1000.0f * d);
   if (std::isfinite(fs) && std::isfinite(fc)) {
     r.steel_stress = fs;
     r.concrete_stress = fc;

@@ -86,6 +86,19 @@ TEST(CrackControl, AnAxialTensionGoesWithEachFace) {
   EXPECT_EQ(r.inside.stress_limit, alone.inside.stress_limit);
   EXPECT_EQ(r.inside.area, alone.inside.area);
   EXPECT_EQ(r.outside.spacing, alone.outside.spacing);
+  // The concrete's stress balances the section: its compression 1000 x fc
+  // / 2 (x = k d) is the bars' force less the tension, and the moments
+  // about mid-depth (D/2 = 90 mm) of both make up the face's moment.
+  const struct {
+    const vk::CrackControlFace& face;
+    double k, d, M;
+  } faces[] = {{r.outside, out.k, 142.0, 20.0}, {r.inside, in.k, 144.0, 12.0}};
+  for (const auto& f : faces) {
+    const double x = f.k * f.d, fc = std::fabs(f.face.concrete_stress);
+    const double T = f.face.area * std::fabs(f.face.steel_stress), C = 500.0 * fc * x;
+    EXPECT_NEAR(C, T - 30000.0, 1e-4 * T) << f.d;
+    EXPECT_NEAR(C * (90.0 - x / 3.0) + T * (f.d - 90.0), f.M * 1e6, 1e-4 * f.M * 1e6) << f.d;
+  }
   int named = 0;
   for (const vk::WorkLine& l : w.lines()) named += l.label == "Axial tension per unit width  = " ? 1 : 0;
   EXPECT_EQ(named, 2);

@@ -172,8 +172,13 @@ TEST(FatigueSection, BothFacesWithTheirWorkingsInOrder) {
 
 // An axial tension the case holds at the section goes with each face's
 // moment (kN over the unit length, per metre L = 1.2 as the moment): the
-// steel stress is the cracked section's under both (moduli.hpp), the
-// concrete's from the bars' force as before, and the workings name it.
+// steel stress is the cracked section's under both (moduli.hpp), and the
+// workings name it.  The concrete's stress is that of the section's own
+// balance: its compression 1000 x fc / 2 (x = k d) is the bars' force less
+// the tension, and with it the moments about mid-depth of the concrete
+// (lever D/2 - x/3) and of the bars (d - D/2) make up the moment, per
+// metre, both faces.  Taken from the bars' force alone it read 21 % high
+// here: 7.63 against 6.32 MPa on the inside face.
 TEST(FatigueSection, AnAxialTensionGoesWithEachFace) {
   vk::SectionMoments m = vk::section_moments(-30, 18);
   m.tension = 24.0f;
@@ -185,7 +190,17 @@ TEST(FatigueSection, AnAxialTensionGoesWithEachFace) {
   EXPECT_FLOAT_EQ(r.outside.steel_stress, -25.0f / out.z);
   EXPECT_FLOAT_EQ(r.inside.steel_stress, 15.0f / in.z);
   EXPECT_GT(r.inside.steel_stress, 143.13172912597656);  // bending alone
-  EXPECT_FLOAT_EQ(r.inside.concrete_stress, 2.0f * r.inside.area * r.inside.steel_stress / (in.k * 1000.0f * 154.0f));
+  const struct {
+    const vk::CrackedFace& face;
+    double k, d, M;
+  } faces[] = {{r.outside, out.k, 152.0, 25.0}, {r.inside, in.k, 154.0, 15.0}};
+  for (const auto& f : faces) {
+    const double x = f.k * f.d, fc = std::fabs(f.face.concrete_stress);
+    const double T = f.face.area * std::fabs(f.face.steel_stress), C = 500.0 * fc * x;
+    EXPECT_NEAR(C, T - 20000.0, 1e-4 * T) << f.d;
+    EXPECT_NEAR(C * (100.0 - x / 3.0) + T * (f.d - 100.0), f.M * 1e6, 1e-4 * f.M * 1e6) << f.d;
+  }
+  EXPECT_LT(r.inside.concrete_stress, 2.0f * r.inside.area * r.inside.steel_stress / (in.k * 1000.0f * 154.0f) * 0.98f);
   int named = 0;
   for (const vk::WorkLine& l : w.lines())
     if (l.label == "Axial tension per unit width  = ") {

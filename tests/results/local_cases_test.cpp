@@ -36,15 +36,18 @@ vk::AnalyseJob crown_job() {
 
 struct ListingRun {
   vk::Frame f = vk::test::crown23();
+  int kind = 1;  // the unit type the listing is read for
   std::vector<LoadingTables> loadings;
   explicit ListingRun(int count = 59) : loadings(static_cast<std::size_t>(count), vk::test::zero_loading(f)) {}
+  ListingRun(const vk::Frame& frame, int unit_kind)
+      : f(frame), kind(unit_kind), loadings(59, vk::test::zero_loading(frame)) {}
   LoadingTables& at(int k) { return loadings[static_cast<std::size_t>(k - 1)]; }
   vk::ConstructionPlan plan;
   bool analyse(const vk::AnalyseJob& job, std::string* why = nullptr) {
     vk::qvdatas.result_node_count = f.nn;
     std::istringstream in(vk::test::write_listing(loadings));
     vk::Listing lst(in, "VESKTEMP.OUT");
-    const bool ok = vk::analyse(lst, f, 1, job, vk::engine_listing_order(plan));
+    const bool ok = vk::analyse(lst, f, kind, job, vk::engine_listing_order(plan));
     if (why) *why = lst.failure();
     return ok;
   }
@@ -206,6 +209,49 @@ TEST(Analyse, TheLeastAxialForceAtACornerIsTheSlabs) {
     EXPECT_NEAR(least(12, row.k), row.slab, 1e-4) << row.k;
     EXPECT_NEAR(least(6, row.k), row.leg_least, 1e-4) << row.k;  // the leg below keeps its own
   }
+}
+
+// A box's four sides run each its own way: the left leg up (1 -> 4), the
+// slab left to right (4 -> 7), the right leg down (7 -> 10) and the base
+// right to left (10 -> 11 -> 12 -> 1).  Whatever the direction, the engine
+// prints a compression positive at a member's start and negative at its
+// end, so each side's least axial force keeps its own sign: the legs
+// press, the slab and the base pull.  At the bottom corners, as at the top
+// ones, the least is the base's (its next point's) while the magnitude
+// shown is the leg's; point 13 repeats node 1.
+TEST(Analyse, EachSideOfABoxKeepsItsOwnTensionWhicheverWayItRuns) {
+  ListingRun r(vk::test::box12(), 3);
+  const auto side_forces = [&](int k, float leg, float slab, float base) {
+    for (int j = 1; j <= 12; ++j) {
+      const float n = j <= 3 || (j >= 7 && j <= 9) ? leg : j <= 6 ? slab : base;
+      r.at(k).members[static_cast<std::size_t>(j - 1)].na = n;
+      r.at(k).members[static_cast<std::size_t>(j - 1)].nb = -n;
+    }
+  };
+  side_forces(dead_load, 20, -4, -3);
+  side_forces(unit_top, 2, -1, 0.5f);  // fill: 60 times these (20 x 2.0 x 1.5)
+  // One T44 position pulls the base's first member only (10 -> 11).
+  r.at(t44_first).members[9].na = -5;
+  r.at(t44_first).members[9].nb = 5;
+  ASSERT_TRUE(r.analyse(crown_job()));
+  const auto least = [](int i, int k) { return vk::qvdatas.cases.axial_least(i, k); };
+  const auto magnitude = [](int i, int k) { return vk::qvdatas.case_axial()(i, k); };
+  const struct {
+    int k;
+    float leg, slab, base;
+  } rows[] = {{1, 20.0f, -4.0f, -3.0f}, {2, 120.0f, -60.0f, 30.0f}, {4, 0.0f, 0.0f, -5.0f}};
+  for (const auto& row : rows) {
+    for (int i : {2, 3, 8, 9}) EXPECT_NEAR(least(i, row.k), row.leg, 1e-4) << row.k << " " << i;
+    for (int i : {4, 5, 6, 7}) EXPECT_NEAR(least(i, row.k), row.slab, 1e-4) << row.k << " " << i;
+    // Nodes 11 and 12 of the base, the bottom corners 10 and 1, point 13.
+    for (int i : {10, 11, 12, 1, 13}) EXPECT_NEAR(least(i, row.k), row.base, 1e-4) << row.k << " " << i;
+  }
+  // T44 is made symmetric: its pull of the base's first member reaches
+  // node 11 and its mirror node 12.  The corners show the legs' forces.
+  EXPECT_NEAR(magnitude(10, 1), 20.0f, 1e-4);
+  EXPECT_NEAR(magnitude(1, 1), 20.0f, 1e-4);
+  EXPECT_NEAR(magnitude(1, 2), 120.0f, 1e-4);
+  EXPECT_NEAR(magnitude(12, 4), 5.0f, 1e-4);
 }
 
 TEST(Analyse, ProfilesHoldOneLoadingInBothEntriesAndReplaceCaseSixUnderAustroads) {
