@@ -151,7 +151,15 @@ std::vector<std::string> design_findings_lines(const DesignAllResult& r) {
   const std::size_t failing = r.failing_sections().size();
   const std::string sections = failing == 1 ? "1 section fails" : std::to_string(failing) + " sections fail";
   int unreported = 0;
-  for (CheckEnd e : r.ends) unreported += e == CheckEnd::reported ? 0 : 1;
+  // The checks that did not report, by name: the window's verdict box is
+  // the only place a person reads which (the road's status lines say it
+  // check by check).
+  std::string unreported_names;
+  for (std::size_t k = 0; k < r.ends.size(); ++k)
+    if (r.ends[k] != CheckEnd::reported) {
+      ++unreported;
+      unreported_names += (unreported_names.empty() ? "" : ", ") + std::string(kSteps[k].name);
+    }
   if (unreported == 0 && failing == 0 && !r.unchecked.empty()) {
     if (!uncovered.empty()) out.push_back(uncovered);
     out.push_back("no section fails, but " + r.unchecked + ": the design is not shown to pass");
@@ -165,7 +173,7 @@ std::vector<std::string> design_findings_lines(const DesignAllResult& r) {
     out.push_back((failing == 0 ? std::string("no section fails") : sections) + " in the checks that reported, but " +
                   (unreported == 1 ? std::string("1 check did not report its") : std::to_string(unreported) +
                                                                                    " checks did not report their") +
-                  " sections: the design is not shown to pass");
+                  " sections (" + unreported_names + "): the design is not shown to pass");
   return out;
 }
 

@@ -138,8 +138,8 @@ TEST(DesignFindings, RulesAndLines) {
   // A step that did not report its sections: the design is not shown to pass.
   r.ends[4] = CheckEnd::ended;
   EXPECT_EQ(design_findings_lines(r).back(),
-            "no section fails in the checks that reported, but 1 check did not report its sections: the design is "
-            "not shown to pass");
+            "no section fails in the checks that reported, but 1 check did not report its sections (fatigue "
+            "(steel/concrete stress)): the design is not shown to pass");
 }
 
 // The work file deleted after the first check: every later check ends
@@ -182,8 +182,9 @@ TEST(DesignAll, WorkFileLostBetweenTwoChecks) {
             std::string::npos)
       << ui.errors()[0];
   EXPECT_EQ(design_findings_lines(r).back(),
-            "4 sections fail in the checks that reported, but 6 checks did not report their sections: the design "
-            "is not shown to pass");
+            "4 sections fail in the checks that reported, but 6 checks did not report their sections (shear, crack "
+            "width, reinforcement stress, fatigue (steel/concrete stress), fatigue (concrete shear), crack control): "
+            "the design is not shown to pass");
   begin_command();
 }
 

@@ -60,7 +60,9 @@ TEST_F(RefusedCommands, LeaveTheWorkFileAsTheyFoundIt) {
     if (std::string(c.what) == "Design > Print design reports") {
       EXPECT_EQ(dir.read("verdict.txt").rfind("window \"Design checks: not shown to pass\"\ntext \"No section fails "
                                               "in the checks that reported, but 7 checks did not report their "
-                                              "sections: the design is not shown to pass.\"",
+                                              "sections (bending, shear, crack width, reinforcement stress, "
+                                              "fatigue (steel/concrete stress), fatigue (concrete shear), crack "
+                                              "control): the design is not shown to pass.\"",
                                               0),
                 0u)
           << dir.read("verdict.txt");

@@ -424,7 +424,9 @@ TEST(OutputsAgree, ACheckThatDidNotRunShowsNoResult) {
   j.write(lines);
   const Ran r = j.run({"--design", "--report", "--csv"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("2 checks did not report their sections: the design is not shown to pass"), std::string::npos)
+  EXPECT_NE(r.out.find("2 checks did not report their sections (fatigue (steel/concrete stress), fatigue (concrete "
+                       "shear)): the design is not shown to pass"),
+            std::string::npos)
       << r.out;
   // Each ended check named in its own limit state, not the one the check
   // before it left.
@@ -475,7 +477,7 @@ TEST(OutputsAgree, ASelectionTakingNoEnvelopeChecksNothing) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("bending: ended early"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("shear: ended early"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("2 checks did not report their sections: the design is not shown to pass"),
+    EXPECT_NE(r.out.find("2 checks did not report their sections (bending, shear): the design is not shown to pass"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.err.find("The check's selection of envelopes takes none the job defines"), std::string::npos) << r.err;
