@@ -7,6 +7,7 @@
 
 #include "design/crack_control.hpp"
 #include "design/moduli.hpp"
+#include "tests/design/section_balance.hpp"
 
 namespace {
 
@@ -93,12 +94,7 @@ TEST(CrackControl, AnAxialTensionGoesWithEachFace) {
     const vk::CrackControlFace& face;
     double k, d, M;
   } faces[] = {{r.outside, out.k, 142.0, 20.0}, {r.inside, in.k, 144.0, 12.0}};
-  for (const auto& f : faces) {
-    const double x = f.k * f.d, fc = std::fabs(f.face.concrete_stress);
-    const double T = f.face.area * std::fabs(f.face.steel_stress), C = 500.0 * fc * x;
-    EXPECT_NEAR(C, T - 30000.0, 1e-4 * T) << f.d;
-    EXPECT_NEAR(C * (90.0 - x / 3.0) + T * (f.d - 90.0), f.M * 1e6, 1e-4 * f.M * 1e6) << f.d;
-  }
+  for (const auto& f : faces) vk::test::expect_section_balances(f.face, f.k, f.d, 90.0, 30000.0, f.M);
   int named = 0;
   for (const vk::WorkLine& l : w.lines()) named += l.label == "Axial tension per unit width  = " ? 1 : 0;
   EXPECT_EQ(named, 2);

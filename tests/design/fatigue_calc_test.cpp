@@ -11,6 +11,7 @@
 #include "design/fatigue.hpp"
 #include "design/fatigue_shear.hpp"
 #include "design/moduli.hpp"
+#include "tests/design/section_balance.hpp"
 
 namespace {
 
@@ -194,12 +195,7 @@ TEST(FatigueSection, AnAxialTensionGoesWithEachFace) {
     const vk::CrackedFace& face;
     double k, d, M;
   } faces[] = {{r.outside, out.k, 152.0, 25.0}, {r.inside, in.k, 154.0, 15.0}};
-  for (const auto& f : faces) {
-    const double x = f.k * f.d, fc = std::fabs(f.face.concrete_stress);
-    const double T = f.face.area * std::fabs(f.face.steel_stress), C = 500.0 * fc * x;
-    EXPECT_NEAR(C, T - 20000.0, 1e-4 * T) << f.d;
-    EXPECT_NEAR(C * (100.0 - x / 3.0) + T * (f.d - 100.0), f.M * 1e6, 1e-4 * f.M * 1e6) << f.d;
-  }
+  for (const auto& f : faces) vk::test::expect_section_balances(f.face, f.k, f.d, 100.0, 20000.0, f.M);
   EXPECT_LT(r.inside.concrete_stress, 2.0f * r.inside.area * r.inside.steel_stress / (in.k * 1000.0f * 154.0f) * 0.98f);
   int named = 0;
   for (const vk::WorkLine& l : w.lines())

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -43,23 +42,10 @@ struct Unit {
 // A job laid out from the default of its project type, its values and
 // design sections set.
 struct Job {
-  vk::test::TempDir tmp;
-  fs::path dir = tmp.path() / "job";
-  explicit Job(const Unit& u) {
-    EXPECT_EQ(road({"--setup", dir.string(), u.project}).status, 0);
-    std::vector<std::string> lines = vk::test::lines_of(slurp(dir / "veskaro.dat"));
-    for (const auto& [label, value] : u.values) {
-      bool found = false;
-      for (std::size_t i = 0; i + 1 < lines.size() && !found; ++i) {
-        const std::size_t at = lines[i].find(label);
-        if (at == std::string::npos) continue;
-        const std::size_t comma = lines[i].find("\", ", at);
-        if (comma != std::string::npos) lines[i] = lines[i].substr(0, comma + 3) + value;
-        else lines[i + 1] = " " + value;
-        found = true;
-      }
-      EXPECT_TRUE(found) << label;
-    }
+  vk::test::LabelledJob job;
+  fs::path dir = job.dir;
+  explicit Job(const Unit& u) : job(u.project, u.values) {
+    std::vector<std::string> lines = vk::test::lines_of(job.work());
     std::size_t head = 0;
     while (head < lines.size() && lines[head] != " Number 0f Design Sections") ++head;
     EXPECT_LT(head + 1, lines.size());
@@ -71,8 +57,7 @@ struct Job {
     lines[head + 1] = " " + std::to_string(u.sections.size());
     lines.erase(lines.begin() + static_cast<long>(head + 2), lines.begin() + static_cast<long>(head + 2 + held));
     lines.insert(lines.begin() + static_cast<long>(head + 2), rows.begin(), rows.end());
-    std::ofstream out(dir / "veskaro.dat", std::ios::binary);
-    for (const std::string& l : lines) out << l << '\n';
+    job.write(lines);
   }
   std::string report(const char* name) const { return slurp(dir / name); }
 };
