@@ -55,8 +55,7 @@ void workingcrack(float fc, float M, float D, float db, float n, float c, float&
   // which would relieve them, is left out.
   const bool tensioned = tension > 0.0f && M != 0.0f;
   if (tensioned) out.value("Axial tension per unit width = ", tension);
-  const CrackedSection cs =
-      tensioned ? cracked_section(fc, As, d, D, std::fabs(M), tension) : cracked_section(fc, As, d);
+  const CrackedSection cs = cracked_section(fc, As, d, D, std::fabs(M), tension);
   out.value("Modular ratio          = ", cs.modular_ratio);
   out.value("Steel percentage       = ", cs.steel_ratio);
   const float k = cs.k;

@@ -316,9 +316,7 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   // The bars take a tension of the actions with the moment; a compression,
   // which would relieve them, is left out.
   const bool tensioned = tension > 0.0f && moment_per_metre != 0.0f;
-  const CrackedSection cs =
-      tensioned ? cracked_section(concrete_grade, as, d, thickness, std::fabs(moment_per_metre), tension)
-                : cracked_section(concrete_grade, as, d);
+  const CrackedSection cs = cracked_section(concrete_grade, as, d, thickness, std::fabs(moment_per_metre), tension);
   const float m = cs.modular_ratio, k = cs.k, j = cs.j, z = cs.z;
   if (w) {
     if (tensioned) w->real("Axial tension per unit width  = ", tension);
@@ -333,11 +331,7 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   if (z == 0.0f) return r;
   const float fs = moment_per_metre / z;
   const float force = as * fs;
-  // The concrete's compression is what the bars' force leaves of the
-  // tension, C = T - N (N per metre, in N), its stress 2 C / (1000 k d);
-  // no compression zone (a tension near the bars): no concrete stress.
-  const float compression = tensioned ? std::copysign(std::fabs(force) - 1000.0f * tension, force) : force;
-  const float fc = tensioned && k == 0.0f ? 0.0f : 2.0f * compression / (k * 1000.0f * d);
+  const float fc = cracked_concrete_stress(cs, d, moment_per_metre, force, tension);
   if (std::isfinite(fs) && std::isfinite(fc)) {
     r.steel_stress = fs;
     r.concrete_stress = fc;

@@ -93,4 +93,16 @@ inline CrackedSection cracked_section(float grade, float steel_area, float d, fl
   return c;
 }
 
+// The concrete's stress (MPa) of a face whose bars carry `force` (N per
+// metre, with the moment's sign) under `moment` (kNm per metre) and the
+// axial tension N (kN per metre) of cs (above): the concrete's compression
+// is what the bars' force leaves of the tension, C = T - N, over the depth
+// x = k d, 2 C / (1000 x); with no compression zone (x = 0 under a
+// tension) there is none.  Without a tension, 2 T / (1000 k d).
+inline float cracked_concrete_stress(const CrackedSection& cs, float d, float moment, float force, float tension) {
+  const bool tensioned = tension > 0.0f && moment != 0.0f;
+  const float compression = tensioned ? std::copysign(std::fabs(force) - 1000.0f * tension, force) : force;
+  return tensioned && cs.k == 0.0f ? 0.0f : 2.0f * compression / (cs.k * 1000.0f * d);
+}
+
 }  // namespace vk
