@@ -19,21 +19,24 @@ namespace {
 
 constexpr i32 kNodeBits = (1 << 26) - 1;
 
-// Freedom word: the freedom mask bits it selects (bit 31 freedom 1 ...),
-// -1 for a word that is no freedom word.
-int freedom_mask() {
+// Freedom word: whether the current word is one, and the freedom mask bits
+// it selects (bit 31 freedom 1 ... bit 26 freedom 6).  The mask is kept
+// unsigned: freedom 1 is the sign bit of a 32-bit word, so a signed mask
+// with a negative "no such word" mark would refuse X and ALL.
+bool freedom_mask(unsigned& mask) {
   static const char* const words[6] = {"X   ", "Y   ", "Z   ", "RX  ", "RY  ", "RZ  "};
+  mask = 0;
   if (key("ALL ")) {
-    int m = 0;
-    for (int j = 1; j <= 6; ++j) m |= static_cast<int>(release_mask(j));
-    return m;
+    for (int j = 1; j <= 6; ++j) mask |= release_mask(j);
+    return true;
   }
   for (int k = 1; k <= 6; ++k) {
     if (!key(words[k - 1])) continue;
     const int j = freedom_position(two.structure_code, k);
-    return j == 0 ? 0 : static_cast<int>(release_mask(j));
+    if (j != 0) mask = release_mask(j);
+    return true;
   }
-  return -1;
+  return false;
 }
 
 // One coupling card whose first item (a number) has been read.  The pairs
@@ -68,10 +71,10 @@ void coupling_card() {
     }
     break;
   }
-  int mask = 0;
+  unsigned mask = 0;
   for (;;) {
-    const int m = freedom_mask();
-    if (m < 0) {
+    unsigned m = 0;
+    if (!freedom_mask(m)) {
       jerror(5);
       return;
     }
@@ -85,7 +88,7 @@ void coupling_card() {
       return;
     }
   }
-  for (std::size_t i = 0; i + 1 < nodes.size(); i += 2) v7scou(nodes[i], nodes[i + 1], mask);
+  for (std::size_t i = 0; i + 1 < nodes.size(); i += 2) v7scou(nodes[i], nodes[i + 1], static_cast<int>(mask));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Decks of the frame types the program never writes (space frame, grid),
 // the plane frame's settlements, temperatures, distortions and projected
-// loads, and plate and shell strips, run through the engine and held to
-// closed forms worked by hand; and the card longer than its 80 columns.
+// loads, nodal couplings, and plate and shell strips, run through the
+// engine and held to closed forms worked by hand; and the card longer than
+// its 80 columns.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -179,6 +180,45 @@ TEST_F(ClosedFormDeck, GridLOnASpringWithAndWithoutARelease) {
     near4(forces[1][4], 0.0, "member 2 moment at its released end");
     near4(forces[1][2], half, "member 2 shear at node 2");
     near4(forces[1][6], half, "member 2 shear at node 3");
+  }
+}
+
+// Two cantilevers of 3 m, clamped at their far ends, meet at coincident
+// nodes 2 and 3 which COUPLE ties together.  Tied in X and Y they form a
+// pin: each cantilever takes half of a load P at the joint, which sinks
+// (P/2) L^3 / 3EI and turns (P/2) L^2 / 2EI either way.  Tied in every
+// freedom (ALL, or X Y RZ) they are one clamped beam of 2L with P at its
+// middle: P (2L)^3 / 192EI, end moments P (2L) / 8.  X is the freedom in
+// the sign bit of the coupling word, so the cases name it in each spelling.
+TEST_F(ClosedFormDeck, CoupledNodesMoveTogetherInTheirFreedoms) {
+  const double E = 2e8, I = 1e-3, L = 3.0, P = 10.0;
+  struct Case {
+    const char* words;
+    bool pin;
+  } const cases[] = {{"X Y", true}, {"Y X", true}, {"ALL", false}, {"X Y RZ", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    const std::string listing = run(head("PLANE FRAME", 4, 2, 1) +
+                                    " NODE COORDINATES\n   1 0.0 0.0 SUPPORT\n   2 3.0 0.0\n   3 3.0 0.0\n"
+                                    "   4 6.0 0.0 SUPPORT\n"
+                                    " MEMBER INCIDENCES\n   1 1 2 PRISMATIC AX 0.1 IZ 1E-3 E 2E8\n   2 3 4\n"
+                                    " COUPLE\n   2 3 " + c.words + "\n"
+                                    " LOADING 1 AT THE JOINT\n NODAL LOADS\n   2 FORCE Y -10.0\n SOLVE\n FINISH\n");
+    ASSERT_NE(listing.find("*****    0 ERROR(S)/    0 WARNING(S)*****"), std::string::npos);
+    const Lines d = lines(listing, kDisplacements, 0);
+    const std::vector<double> a = row(d, 2), b = row(d, 3);
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(b.size(), 3u);
+    const double sink = c.pin ? -(P / 2) * L * L * L / (3 * E * I) : -P * 8 * L * L * L / (192 * E * I);
+    const double turn = c.pin ? (P / 2) * L * L / (2 * E * I) : 0.0;
+    near6(a[1], sink, "node 2 Y");
+    near6(b[1], sink, "node 3 Y");
+    near6(a[2], -turn, "node 2 rotation");
+    near6(b[2], turn, "node 3 rotation");
+    const std::vector<double> r1 = row(lines(listing, kReactions, 0), 1);
+    ASSERT_EQ(r1.size(), 3u);
+    near4(r1[1], P / 2, "clamp 1 Y");
+    near4(r1[2], c.pin ? P / 2 * L : P * 2 * L / 8, "clamp 1 moment");
   }
 }
 
