@@ -50,6 +50,10 @@ TEST(EnvelopeArithmetic, IndependentMaximaAndMinima) {
       {"factors scale the values", {2, -3}, {1.5, 2.0}, {0, 0}, 3, -6},
       {"all factors 0: every loading with factor 1", {2, -3, 4}, {0, 0, 0}, {0, 0, 0}, 4, -3},
       {"no alternative in the envelope", {2, -3}, {0, 1}, {0, 1}, -3, -3},
+      {"alternatives all positive: the minimum is the least, not 0", {3, 5, 4}, {1, 1, 1}, {0, 0, 0}, 5, 3},
+      {"the first loading governs the maximum, the last the minimum", {9, 2, 5, -1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 9, -1},
+      {"the last loading governs the maximum, the first the minimum", {-7, 2, 5, 8}, {1, 1, 1, 1}, {0, 0, 0, 0}, 8, -7},
+      {"a negative factor turns a loading over", {4, 6}, {-1.5, 1}, {0, 0}, 6, -6},
   };
   for (const EnvelopeCase& c : cases) {
     std::vector<double> factor = c.factor;

@@ -156,6 +156,78 @@ TEST_F(FrameDeck, SummarySelectorsAndTheReactionThreshold) {
             want);
 }
 
+// Combinations by hand on the beam of 4 m: loading 1 (10 down at midspan)
+// gives 5 up at each support and sinks node 2 by P L^3 / 48EI; loading 2
+// (12 along X at the roller) gives -12 in X at the pin; loading 3 (4 up at
+// midspan) gives -2 at each support.  A loading named twice adds its
+// factors, a negative factor subtracts and a factor of 0 leaves the
+// loading out; a combination of one loading with -1 and 1 is zero (and
+// prints without minus signs).  Every case, the first and the last
+// loading alike, is in the reactions table and in the summary.
+TEST_F(FrameDeck, CombinationFactorsAddByLoadingAndSignByHand) {
+  const char* const cases =
+      " COMBINATION 4 TWICE\n 1 1.0 2 -1.0 1 0.5 3 0.0\n"
+      " COMBINATION 5 ALL THREE\n 1 2.0 2 0.5 3 -1.5\n"
+      " COMBINATION 6 NOTHING\n 3 1.0 3 -1.0\n";
+  const DeckRun r = run(Deck{{{"", beam(" PRINTER PAGE EJECT SUPPRESSED\n SUMMARY REACTIONS\n", 3, cases)}}}, true);
+  ASSERT_TRUE(r.outcome.normal) << r.outcome.stop_text;
+  // Pin (X, Y), roller (Y) and node 2's sag for factors f1, f2, f3.
+  const double sag1 = -10.0 * 64.0 / (48 * 2.0e8 * 0.001);
+  auto want = [&](double f1, double f2, double f3) {
+    return std::vector<double>{-12 * f2, 5 * f1 - 2 * f3, 5 * f1 - 2 * f3, sag1 * (f1 - 0.4 * f3)};
+  };
+  struct Case {
+    const char* title;
+    std::vector<double> w;
+    int k;  // its "C k" line in node 1's summary group
+  } const combos[] = {
+      {"   COMBINATION 4 TWICE", want(1.5, -1.0, 0.0), 1},
+      {"   COMBINATION 5 ALL THREE", want(2.0, 0.5, -1.5), 2},
+      {"   COMBINATION 6 NOTHING", want(0.0, 0.0, 0.0), 3},
+  };
+  const std::size_t sum = find_line(r.listing, "  SUMMARY REACTIONS AT SUPPORTS( GLOBAL REF. SYSTEM )");
+  ASSERT_LT(sum + 12, r.listing.size());
+  for (const Case& c : combos) {
+    SCOPED_TRACE(c.title);
+    std::size_t at = 0;
+    while (at < r.listing.size() && (r.listing[at].rfind(c.title, 0) != 0 ||
+                                     r.listing[at + 2] != "  REACTIONS AT SUPPORTS( GLOBAL REF. SYSTEM )"))
+      ++at;
+    ASSERT_LT(at + 10, r.listing.size());
+    std::vector<double> pin, roller;
+    for (std::size_t j = at + 6; j < at + 10; ++j) {
+      const std::vector<double> v = numbers(r.listing[j]);
+      if (v.size() == 4 && v[0] == 1) pin = v;
+      if (v.size() == 4 && v[0] == 3) roller = v;
+    }
+    if (c.w[0] == 0 && c.w[1] == 0) {
+      // Every reaction 0: no node is listed, and the SUM line has no minus.
+      EXPECT_TRUE(pin.empty());
+      EXPECT_TRUE(roller.empty());
+      EXPECT_EQ(r.listing[at + 7], "   SUM          0.0000          0.0000          0.0000");
+    } else {
+      ASSERT_EQ(pin.size(), 4u);
+      ASSERT_EQ(roller.size(), 4u);
+      EXPECT_NEAR(pin[1], c.w[0], 1e-4);
+      EXPECT_NEAR(pin[2], c.w[1], 1e-4);
+      EXPECT_NEAR(roller[2], c.w[2], 1e-4);
+    }
+    const std::vector<double> node2 = table_row(r.listing, c.title, 2);
+    ASSERT_EQ(node2.size(), 3u);
+    EXPECT_NEAR(node2[1], c.w[3], 1.5e-6);
+    if (c.w[0] != 0 || c.w[1] != 0) {
+      // After the heading, a blank line and the lines of loadings 1 to 3.
+      const std::string& s = r.listing[sum + 8 + static_cast<std::size_t>(c.k)];
+      EXPECT_EQ(s.substr(0, 10), std::string(9, ' ') + "C");
+      const std::vector<double> line = numbers(s.substr(10));
+      ASSERT_EQ(line.size(), 4u);
+      EXPECT_EQ(line[0], c.k);
+      EXPECT_NEAR(line[1], c.w[0], 1e-4);
+      EXPECT_NEAR(line[2], c.w[1], 1e-4);
+    }
+  }
+}
+
 TEST_F(FrameDeck, TwentyLoadingsAreAnnouncedLineByLine) {
   // With page ejects, a node's group of 21 lines may run across a page: the
   // page header comes between two of its lines.
