@@ -57,6 +57,13 @@ void coupling_card() {
       int position = 1;
       v0cks1(position, cn::node_index, pckqz1.integer);
       if (position == 0) return;
+      // A node tied to itself ties nothing, and the solver would find no
+      // block between the two for the coupling: refused here, under its
+      // card, rather than ending the run at the solution.
+      if (k == 1 && incidence_list.node[0] == nodes.back()) {
+        jerror(19);
+        return;
+      }
       nodes.push_back(incidence_list.node[0]);
     }
     int type = 0, failed = 0;

@@ -321,6 +321,14 @@ TEST_F(FrameDeck, CouplingsNeedTheirFreedomWords) {
   DeckRun r = run(d);
   EXPECT_EQ(r.messages(), std::vector<int>{5});
 
+  // A node tied to itself is refused under its card (the solver would
+  // have no block between the two and end the run).
+  d = box_deck();
+  d.insert_after("n6", " COUPLE");
+  d.insert_after("+", "    2    2 X");
+  r = run(d);
+  EXPECT_EQ(r.messages(), std::vector<int>{19});
+
   d = box_deck();
   d.insert_after("n6", " COUPLE");
   d.insert_after("+", "    2    3 RZ");
