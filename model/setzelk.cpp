@@ -43,7 +43,7 @@ constexpr std::string_view position_text[4] = {"", "Positioned for Max F.E.M", "
 std::string position_title(int p) {
   if (p <= 3) return std::string(position_text[p]);
   const int c = getpre.position_criterion(p);
-  const char* what = c == 1 ? "SHEAR" : c == 2 ? "SAGGING" : "HOGGING";
+  const char* what = c == 1 ? "SHEAR" : c == 2 ? "SAGGING" : c == 3 ? "HOGGING" : "REVERSE SHEAR";
   std::string at = fio::f(getpre.position_section(p), 7, 3);
   at.erase(0, at.find_first_not_of(' '));
   return std::string("Max ") + what + " at " + at + " m";

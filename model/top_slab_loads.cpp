@@ -940,9 +940,10 @@ void refine_peak(float x, float y, float best, float inc, Value value) {
 // points (the section and its mirror), as a sagging moment, a hogging one
 // or a shear of either sign.  So a sagging moment is at most the sum over
 // the cells of the pressure's bound times the positive part of the unit
-// moment, a hogging one the negative part, a shear the larger of the two
-// sums of its parts; per block of five cells, the block's bound times the
-// sum of its cells' parts.  Times the unit length (pressure to intensity).
+// moment, a hogging one the negative part, a shear the part of its sign
+// (at the mirror, of the other); per block of five cells, the block's
+// bound times the sum of its cells' parts.  Times the unit length
+// (pressure to intensity).
 struct SectionParts {
   using Points = std::array<double, 2 * max_slab_sections>;
   // The sums of the positive and negative parts of the moment and the
@@ -1008,19 +1009,21 @@ struct SectionParts {
     double v = 0.0;
     for (const int pt : {s, points / 2 + s}) {
       const std::size_t u = static_cast<std::size_t>(pt);
-      double a = 0.0, b = 0.0;
+      // The shear at the mirror counts with its sign turned.
+      const bool upward = (c == 0) == (pt == s);
+      double a = 0.0;
       for (std::size_t i = 0; i < N; ++i) {
         const Parts& p = parts[i];
-        if (c == 0) {
-          a += most_p[i] * p.q_pos[u] - 0.99 * least_p[i] * p.q_neg[u];
-          b += most_p[i] * p.q_neg[u] - 0.99 * least_p[i] * p.q_pos[u];
+        if (c == 0 || c == 3) {
+          a += upward ? most_p[i] * p.q_pos[u] - 0.99 * least_p[i] * p.q_neg[u]
+                      : most_p[i] * p.q_neg[u] - 0.99 * least_p[i] * p.q_pos[u];
         } else if (c == 1) {
           a += most_p[i] * p.m_pos[u] - 0.99 * least_p[i] * p.m_neg[u];
         } else {
           a += most_p[i] * p.m_neg[u] - 0.99 * least_p[i] * p.m_pos[u];
         }
       }
-      v = std::max({v, a, b});
+      v = std::max(v, a);
     }
     return v;
   }
@@ -1062,7 +1065,8 @@ SectionCells::SectionCells() {
 }
 
 namespace {
-std::size_t kind_of(int k) { return k % section_criteria == 0 ? 0 : 1; }
+// Shear (of either sign) or moment.
+std::size_t kind_of(int k) { return k % section_criteria == 0 || k % section_criteria == 3 ? 0 : 1; }
 }  // namespace
 
 float SectionCells::threshold(int k) const {

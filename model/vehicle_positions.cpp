@@ -352,15 +352,19 @@ struct SpanActions {
     double ma = 0.0, mb = 0.0;
     end_moments(ma, mb);
     for (int k = 0; k < p.sections; ++k) {
-      double v[section_criteria] = {0, 0, 0};
+      double v[section_criteria] = {0, 0, 0, 0};
       for (const int i : {k, p.sections + k}) {
         const std::size_t u = static_cast<std::size_t>(i);
         const double x = p.x[u];
         const double m = moment[u] - ma * (1.0 - x / L) - mb * x / L;
-        const double q = std::min(std::fabs(shear[u] + (ma - mb) / L), std::fabs(shear_right[u] + (ma - mb) / L));
-        v[0] = std::max(v[0], q);
+        // The shear at the mirror counts with its sign turned; of the shear
+        // either side of an axle on the point, the smaller.
+        const double turn = i == k ? 1.0 : -1.0;
+        const double left = turn * (shear[u] + (ma - mb) / L), right = turn * (shear_right[u] + (ma - mb) / L);
+        v[0] = std::max(v[0], std::min(left, right));
         v[1] = std::max(v[1], m);
         v[2] = std::max(v[2], -m);
+        v[3] = std::max(v[3], std::min(-left, -right));
       }
       for (int c = 0; c < section_criteria; ++c) values[section_criteria * k + c] = static_cast<float>(v[c]);
     }
@@ -442,8 +446,8 @@ class SectionBests {
   }
 
   // Positions 4 on: for each criterion in turn (sections in order, then
-  // shear, sagging, hogging), its best lead, unless a position already
-  // written (the three of the span, or an earlier one here) gives the
+  // shear, sagging, hogging, other shear), its best lead, unless a position
+  // already written (the three of the span, or an earlier one here) gives the
   // section within section_covered of that best: a position is written only where
   // it governs.
   void store(const float (&span_leads)[3], bool point_loads) const {

@@ -86,10 +86,17 @@ float cumulate_axle_offsets();
 // moments are those combinations of the fixed span's end actions, the section's
 // moment the simple span's less the end moments' line between the ends, the
 // shear the simple span's plus their difference over the span.  Value k of
-// section s (from 0) is at 3 s + k: the shear (a magnitude), the sagging
-// and the hogging moment (each positive), each the larger of the section
-// and its mirror.
-inline constexpr int section_criteria = 3;
+// section s (from 0) is at 4 s + k: the shear, the sagging and the hogging
+// moment, and the shear of the other sign (each positive), each the larger
+// of the section and its mirror.  The vehicle cases are made symmetric, so
+// a shear at the mirror counts at the section with its sign turned: the
+// shear is the larger of the shear at the section and that at the mirror
+// turned, the other sign's the larger of the shear at the section turned
+// and that at the mirror.  Both signs are sought: near midspan the shear
+// of the sign that the supports' does not take is a large part of the
+// other (a heavy axle just before the section), and a symmetric case
+// built from the positions of the larger alone reads it far short.
+inline constexpr int section_criteria = 4;
 // Point loads P_j at a_j strictly inside the span.
 void section_actions_point(float lead, float* values);
 // Uniform patches of the spread loads, each axle's patch whole (as the deck
@@ -113,8 +120,8 @@ inline constexpr float section_covered = 0.998f;
 // The criterion number stored in getpre.position_criterion for value k.
 inline int section_criterion_number(int k) { return k + 1; }
 // Positions 4 on, into getpre: for each section criterion k below `count`
-// in turn (sections in order, then shear, sagging, hogging) whose best
-// `best(k)` is above 0, unless a position already written (`written`, the
+// in turn (sections in order, then shear, sagging, hogging, other shear)
+// whose best `best(k)` is above 0, unless a position already written (`written`, the
 // values of positions 1 to 3 to begin with, then those stored here) gives
 // the section within section_covered of it: `put(p, k)` stores it as
 // position p and `values_of(p, k)` gives the values it then counts as

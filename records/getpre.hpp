@@ -11,9 +11,10 @@ namespace vk {
 
 // The slab sections (each with its mirror across midspan) a search also
 // places the vehicle for, and the positions it may write: the three of the
-// span criteria, then up to three per section (shear, sagging, hogging).
+// span criteria, then up to four per section (shear, sagging, hogging,
+// and the shear of the other sign).
 inline constexpr int max_slab_sections = 12;
-inline constexpr int max_vehicle_positions = 3 + 3 * max_slab_sections;
+inline constexpr int max_vehicle_positions = 3 + 4 * max_slab_sections;
 
 struct Getpre {
   // Spacing of axle j behind axle j - 1 (m); the searches make it the

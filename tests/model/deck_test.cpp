@@ -71,7 +71,7 @@ std::vector<std::string> titles(const std::vector<std::string>& lines) {
 
 // A vehicle's further position, found for a slab section.
 bool further_position(const std::string& title) {
-  for (const char* what : {"Max SHEAR at ", "Max SAGGING at ", "Max HOGGING at "})
+  for (const char* what : {"Max SHEAR at ", "Max SAGGING at ", "Max HOGGING at ", "Max REVERSE SHEAR at "})
     if (title.find(what) != std::string::npos) return true;
   return false;
 }

@@ -79,7 +79,11 @@ TEST(SlabRestraint, PinnedSlabsAreFreeAndABoxHoldsBothModes) {
 // span's three positions (the axle at the first step 0.2 m, at midspan, at
 // the third point) give 66.7 kN there at most, so the shear's position is
 // written; it gives the section 37.475 kNm, within 0.1 % of the largest
-// sagging moment, so no position is written for that.
+// sagging moment, so no position is written for that.  The shear of the
+// other sign peaks with the axle just before the section, 100 x 0.499 / 2
+// = 24.95 kN at 0.499 m (the reaction at the far end), where the span's
+// positions give 10 kN at most (the axle at 0.2 m) and the shear's
+// position none: its position is written too.
 TEST(SectionSearch, OneAxleOnASimpleSpanByHand) {
   getpre = Getpre{};
   getpre.slab_span = 2.0f;
@@ -89,14 +93,25 @@ TEST(SectionSearch, OneAxleOnASimpleSpanByHand) {
   getpre.section_count = 1;
   getpre.section_at(1) = 0.5f;
   lodpoi(0.0f);
-  ASSERT_EQ(getpre.position_count, 4);
+  ASSERT_EQ(getpre.position_count, 5);
   EXPECT_EQ(getpre.position_criterion(4), 1);
   EXPECT_FLOAT_EQ(getpre.position_section(4), 0.5f);
   EXPECT_NEAR(getpre.critical_position(4)(1), 0.501f, 1e-5f);
+  EXPECT_EQ(getpre.position_criterion(5), 4);
+  EXPECT_FLOAT_EQ(getpre.position_section(5), 0.5f);
+  EXPECT_NEAR(getpre.critical_position(5)(1), 0.499f, 1e-5f);
   float v[section_criteria];
   section_actions_point(0.501f, v);
   EXPECT_NEAR(v[0], 74.95f, 1e-3f);
   EXPECT_NEAR(v[1], 37.475f, 1e-3f);
+  EXPECT_EQ(v[3], 0.0f);  // the axle past the section: no shear of the other sign
+  section_actions_point(0.499f, v);
+  EXPECT_NEAR(v[3], 24.95f, 1e-3f);
+  // The shear at the mirror, 1.5 m, turned: -24.95 kN there is the
+  // section's 24.95 kN with the vehicle the other way round.
+  EXPECT_NEAR(v[0], 24.95f, 1e-3f);
+  section_actions_point(0.2f, v);
+  EXPECT_NEAR(v[3], 10.0f, 1e-3f);
   section_actions_point(0.5f, v);
   EXPECT_NEAR(v[1], 37.5f, 1e-3f);
   EXPECT_EQ(v[2], 0.0f);  // no hogging on a simple span
@@ -109,6 +124,32 @@ TEST(SectionSearch, OneAxleOnASimpleSpanByHand) {
   section_actions_point(0.5f, v);
   EXPECT_NEAR(v[1], 14.0625f, 1e-3f);
   EXPECT_NEAR(v[2], 1.5625f, 1e-3f);
+}
+
+// A Boussinesq (or power-law) loading takes both signs of the shear the
+// same way: 100 kN/m over the cell from 0.40 to 0.44 m of a simply
+// supported span of 2 m (50 cells of 0.04 m), 4 kN at 0.42 m, gives the
+// section at 0.5 m the shear of the other sign R_B = 4 x 0.42 / 2 = 0.84 kN,
+// and the mirror 1.5 m the same with its sign turned; the cell from 0.96
+// to 1.00 m gives the section R_A = 4 x 1.02 / 2 = 2.04 kN of the
+// support's sign and the mirror R_A - 4 = -1.96 kN, of that sign too once
+// turned: no shear of the other sign at either.
+TEST(SectionSearch, BothSignsOfTheShearOfACellLoadByHand) {
+  getpre = Getpre{};
+  getpre.slab_span = 2.0f;
+  getpre.section_count = 1;
+  getpre.section_at(1) = 0.5f;
+  float w[50] = {};
+  w[10] = 100.0f;
+  float v[section_criteria];
+  section_actions_cells(w, 0.04f, v);
+  EXPECT_NEAR(v[3], 0.84f, 1e-4f);
+  EXPECT_NEAR(v[0], 0.84f, 1e-4f);  // at the mirror, turned
+  w[10] = 0.0f;
+  w[24] = 100.0f;
+  section_actions_cells(w, 0.04f, v);
+  EXPECT_NEAR(v[0], 2.04f, 1e-4f);
+  EXPECT_EQ(v[3], 0.0f);
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(DesignVerdictWindow, TellsTheRoadsVerdictBeforeTheReportsAndPrintsIt) {
        3,
        true,
        {"Bending: section 5 fails: outside face M* -83.1 kNm exceeds its capacity 47.0 kNm.",
-        "the top slab's shear, 118.9 kN at node 11, lies at no design section and exceeds the 107.1 kN its "
+        "the top slab's shear, 118.9 kN at node 11, lies at no design section and exceeds the 106.9 kN its "
         "sections' bars give there: the design is not shown to pass"}},
       {"a user vehicle the railway envelopes do not take",
        "Default_Design_Data_Railway.def",
@@ -218,7 +218,7 @@ TEST_F(DesignVerdictWindow, TellsTheRoadsVerdictBeforeTheReportsAndPrintsIt) {
        [](DesignVerdictWindow& t) { t.set_work(" \"  Type of Design (1=ONE 2=EXT 3=INT 4=ALL)\", ", "4"); },
        3,
        false,
-       {"Shear: section 10 fails: V* 143.5 kN exceeds its capacity 139.8 kN."}},
+       {"Shear: section 10 fails: V* 143.5 kN exceeds its capacity 139.7 kN."}},
       {"a crown whose tapered, haunched legs hold heavy bars: the neutral axis at a node between their sections",
        "Default_Design_Data_Highway.def",
        [](DesignVerdictWindow& t) {
@@ -520,7 +520,7 @@ TEST_F(DesignVerdictWindow, TheSummaryReportIsFollowedByTheVerdict) {
 TEST_F(DesignVerdictWindow, APrintedSheetSaysWhatItDoesNotCheck) {
   dir.write("veskaro.dat", dir.read("Default_Design_Data_Railway.def"));
   const std::string said = "The top slab's shear, 118.9 kN at node 11, lies at no design section and exceeds the "
-                           "107.1 kN its sections' bars give there: the design is not shown to pass; add a design "
+                           "106.9 kN its sections' bars give there: the design is not shown to pass; add a design "
                            "section at node 11 (Section > Select sections for design).";
   const Ran road = run_process({VK_ROAD_BIN, ".", "--design"}, dir.path());
   ASSERT_NE(road.out.find("t" + said.substr(1, said.size() - 2)), std::string::npos) << road.out;

@@ -29,7 +29,7 @@ TEST(RoadFullDisk, AListingThatDoesNotFitStopsTheRoadWithTheReason) {
   ASSERT_TRUE(baslod(0, 0));
   bool ok = true;
   {
-    test::FileSizeLimit limit(100000);  // the deck fits, the listing does not
+    test::FileSizeLimit limit(200000);  // the deck fits, the listing does not
     ok = analysis_road(program_road_steps());
   }
   EXPECT_FALSE(ok);

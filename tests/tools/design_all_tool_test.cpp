@@ -228,7 +228,7 @@ void bending_console_follows_report(const std::string& bending, const std::strin
 // What the railway default job's closing line says of the shear beyond its
 // top slab's critical section (worked by hand below).
 const std::string kRailwayNode11Shear =
-    "the top slab's shear, 118.9 kN at node 11, lies at no design section and exceeds the 107.1 kN its sections' "
+    "the top slab's shear, 118.9 kN at node 11, lies at no design section and exceeds the 106.9 kN its sections' "
     "bars give there: the design is not shown to pass; add a design section at node 11 (Section > Select sections "
     "for design)";
 
@@ -312,23 +312,23 @@ TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   // The top slab's node 11, next to its critical section 10, carries more
   // shear than its 8 N12 give there (the envelope's, with the vehicles
   // placed for that node's shear; the set's actions Mu 84.10 kNm, Vu
-  // 118.89 kN with the slab's least compression, Nu 25.97 kN, govern;
+  // 118.89 kN with the slab's least compression, Nu 24.97 kN, govern;
   // AS1597.2 (2013), d = 200 - 30 - 6 = 164, the inside face in tension,
   // p = 8 x 110 / (1200 x 164) = 0.0044715,
   // vb = (0.018334 + p) x 4.98 x sqrt(40) = 0.71829, M / (0.7 V d) = 6.16,
   // set to 3, Sm = 1, Fd = 40 / 164 + 0.8 = 1.04390,
-  // x = Nu / (6 Vu) = 0.036410, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 0.96491,
-  // vuc = 0.77709, capacity 0.7 x 0.77709 x 1200 x 164 = 107.1 kN).
+  // x = Nu / (6 Vu) = 0.035006, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 0.96622,
+  // vuc = 0.77604, capacity 0.7 x 0.77604 x 1200 x 164 = 106.9 kN).
   // The critical sections 10 and 14 fail shear under envelope 1 with its
   // own compression (the set's least is another envelope's, which comes
   // with less shear): Mu 25.91 kNm of either sign (the lesser face, 8 N12
-  // on each), Vu 220.70 kN, Nu 88.51 kN, M / (0.7 V d) = 1.02285, Sm = 4 /
-  // 2.02285 = 1.97741, x = 0.066843, Fn = 0.93761, vuc = 1.04390 x 1.97741
-  // x 0.71829 / 0.93761 = 1.58137, capacity 0.7 x 1.58137 x 1200 x 164 =
-  // 217.9 kN.
+  // on each), Vu 220.70 kN, Nu 87.39 kN, M / (0.7 V d) = 1.02285, Sm = 4 /
+  // 2.02285 = 1.97741, x = 0.065993, Fn = 0.93834, vuc = 1.04390 x 1.97741
+  // x 0.71829 / 0.93834 = 1.58014, capacity 0.7 x 1.58014 x 1200 x 164 =
+  // 217.7 kN.
   for (int s : {10, 14})
     EXPECT_NE(r.out.find("veskaro-road: shear: section " + std::to_string(s) +
-                         " fails: V* 220.7 kN exceeds its capacity 217.9 kN\n"),
+                         " fails: V* 220.7 kN exceeds its capacity 217.7 kN\n"),
               std::string::npos)
         << r.out;
   EXPECT_NE(r.out.find("veskaro-road: 6 sections fail; " + kRailwayNode11Shear + "; and " + kRailwayNode9Service +
@@ -1005,7 +1005,7 @@ std::string with_bars(const std::string& job, int node, const std::string& outsi
 // A shear at no design section is set against the bars that may lie at
 // its node, those of the sections either side, not the weakest of the
 // whole member: the railway job with section 14's bars cut to 3 N12 (both
-// faces).  Node 11, between sections 10 and 12 (8 N12), keeps its 107.1
+// faces).  Node 11, between sections 10 and 12 (8 N12), keeps its 106.9
 // kN (above); node 13, between 12 and 14, takes 14's 3 N12 and is the one
 // named, with the capacity the shear check itself gives a section placed
 // there with those bars.
@@ -1019,7 +1019,7 @@ TEST(DesignFindingsTool, AShearAtNoSectionTakesTheBarsBesideIt) {
   ASSERT_NE(r.out.find(start), std::string::npos) << r.out;
   EXPECT_EQ(static_cast<int>(said(r.out, start, " kN at node ")), 13) << r.out;
   const double capacity = said(r.out, start, " lies at no design section and exceeds the ");
-  EXPECT_LT(capacity, 107.1);
+  EXPECT_LT(capacity, 106.9);
 
   j.write(with_section(job, 13, " 13 3 12.0 3 12.0"));
   const Ran again = j.design();
@@ -1584,14 +1584,16 @@ TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
 // A combined design sets each pass's shear against the capacity of that
 // pass's own actions, never against another pass's axial force.  The
 // railway crown under AS3600 (B2 from the axial force): the external
-// unit's pass alone fails section 10 (V* 263.9 kN over 249.0), and the
+// unit's pass alone fails section 10 (V* 263.9 kN over 248.9), and the
 // combined design fails it with the same numbers, and section 14 (its
 // mirror: the external unit at the other end of the row) alike.  The
-// external unit's envelope 1 carries 263.9 kN with 50.3 kN of compression;
-// the internal unit's least compression (12.0 kN) comes with its own 220.7
+// external unit's envelope 1 carries 263.9 kN with 49.1 kN of compression;
+// the internal unit's least compression (10.9 kN) comes with its own 220.7
 // kN, never with the external unit's 263.9 (before, the internal unit's
-// 246.2 kN was set against 263.9).  AS3600: capacity 0.7 vuc x 1200 x 164,
-// vuc 1.80765 under 50.3 kN: 249.0 kN.  Each section's shear over its capacity, and the fatigue shear
+// 246.1 kN was set against 263.9).  AS3600: capacity 0.7 vuc x 1200 x 164,
+// vuc 1.80705 under 49.1 kN: 248.9 kN (1.80765 under the 50.3 kN the
+// vehicles gave before they were placed for the shear of either sign at
+// the slab's sections, as B2 goes: 1 + 1000 N / (14 x 1000 L x 1000 D)).  Each section's shear over its capacity, and the fatigue shear
 // over its permitted value, is the largest of the passes' own (the
 // external unit's at either end).
 TEST(DesignFindingsTool, CombinedShearTakesEachPassOwnCapacity) {
@@ -1636,17 +1638,17 @@ TEST(DesignFindingsTool, CombinedShearTakesEachPassOwnCapacity) {
   EXPECT_EQ(said(out[3], fails14, "V* "), said(out[1], fails10, "V* "));
   EXPECT_EQ(said(out[3], fails14, "its capacity "), said(out[1], fails10, "its capacity "));
   EXPECT_NEAR(said(out[1], fails10, "V* "), 263.9, 0.05);
-  EXPECT_NEAR(said(out[1], fails10, "its capacity "), 249.0, 0.05);
-  EXPECT_NEAR(axial10[1], 50.2605, 1e-4);
-  EXPECT_NEAR(capacity10[1], 0.7 * 1.8076474 * 1200 * 164 / 1000, 1e-3);
+  EXPECT_NEAR(said(out[1], fails10, "its capacity "), 248.9, 0.05);
+  EXPECT_NEAR(axial10[1], 49.1346, 1e-4);
+  EXPECT_NEAR(capacity10[1], 0.7 * 1.807051 * 1200 * 164 / 1000, 1e-3);
   EXPECT_EQ(axial10[3], axial10[1]);
   // The internal unit's least compression governs its own run at section
   // 10, with its own shear; B2 1 + 1000 N / (14 x 1000 L x 1000 D), L 1.2
   // m, D 0.2 m, the rest of vuc alike: the capacities go as the B2s.
-  EXPECT_NEAR(axial10[2], 12.0084, 1e-4);
+  EXPECT_NEAR(axial10[2], 10.8825, 1e-4);
   const auto b2 = [](double n) { return 1 + n / (14 * 1.2 * 0.2 * 1000); };
   EXPECT_NEAR(capacity10[2], capacity10[1] * b2(axial10[2]) / b2(axial10[1]), 0.01);
-  EXPECT_NEAR(capacity10[2], 246.2, 0.05);
+  EXPECT_NEAR(capacity10[2], 246.1, 0.05);
   EXPECT_NEAR(capacity10[3], capacity10[1], 1e-4);
   // Each section: the largest of the passes' own, the external unit's at
   // the mirror section among them (sections 1 and 5 have none).
