@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -250,6 +251,15 @@ bool envelope_factor_fits(double factor) {
   return fio::f(factor, 7, 3).find('*') == std::string::npos;
 }
 
+float envelope_factor_kept(float factor) {
+  // A factor that is already the float of three decimals reads back as
+  // itself.
+  if (static_cast<float>(std::round(static_cast<double>(factor) * 1000.0) / 1000.0) == factor) return factor;
+  if (!envelope_factor_fits(factor)) return factor;
+  const std::optional<double> kept = fio::parse_real(trimmed(fio::f(factor, 7, 3)));
+  return kept ? static_cast<float>(*kept) : factor;
+}
+
 void WorkFileReader::fail(const std::string& what, bool unreadable) const { fail_on(r_.line_number(), what, unreadable); }
 
 void WorkFileReader::fail_on(int line, const std::string& what, bool unreadable) const {
@@ -437,6 +447,10 @@ void read_envelopes(WorkFileReader& in, JobImage& j, int v100) {
     check_envelope_flags(in, j, e, cases);
     in.record(j.i.envelope_case_factor.column(e), cases);
     check_envelope_factors(in, j, e, cases);
+    // A factor given with more decimals than its field holds (a file
+    // edited by hand) is kept as every save writes it.
+    float* factor = j.i.envelope_case_factor.column(e);
+    for (int c = 0; c < cases; ++c) factor[c] = envelope_factor_kept(factor[c]);
     if (v100 >= 200 && j.envelope_name(e) == "Spare") clear_envelope(j, e);
   }
   if (v100 < 250) {
