@@ -47,12 +47,15 @@ namespace {
 const JobHooks& hooks() { return job_hooks(); }
 }  // namespace
 
-// A real in the fewest digits that read back as the same float.
+// A real in the fewest digits that read back as the same float.  The
+// reader refuses a text beyond the largest float, so the largest floats
+// take one digit more than the nearest decimal needs (3.402823466E+38 for
+// the largest, whose nine digits would round above it).
 std::string real_text(float v) {
   const double a = std::fabs(static_cast<double>(v));
   auto same = [v](const std::string& s) {
     auto back = fio::parse_real(s);
-    return back && static_cast<float>(*back) == v;
+    return back && std::fabs(*back) <= std::numeric_limits<float>::max() && static_cast<float>(*back) == v;
   };
   if (a == 0.0) return "0.0";
   if (a >= 1e-3 && a < 1e9) {
@@ -61,7 +64,7 @@ std::string real_text(float v) {
       if (same(s)) return s;
     }
   }
-  for (int d = 1; d <= 9; ++d) {
+  for (int d = 1; d <= 10; ++d) {
     std::string s = trimmed(fio::e(v, 40, d));
     if (same(s)) return s;
   }
@@ -110,6 +113,9 @@ class Writer {
     free("\"" + std::string(label) + "\",\"" + std::string(text) + "\"");
   }
   const std::string& str() const { return s_; }
+  // The first value met that its line cannot hold so that it reads back,
+  // with its field; empty while every value could be written.
+  std::string fault;
 
  private:
   std::string s_;
@@ -518,9 +524,11 @@ class LineIo {
     if (in_) expect(in_->line_view(), text, Label::plain);
     else w_->free(text);
   }
-  // The field the reads that follow fill, for messages.
-  void field(std::string_view name) const {
+  // The field the reads that follow fill (or the writes that follow
+  // write), for messages.
+  void field(std::string_view name) {
     if (in_) in_->set_field(name);
+    else field_ = trimmed(name);
   }
   // ` "label", v1 v2`: the values after the first comma of the line.
   void label_value(std::string_view label, std::initializer_list<FieldRef> items) {
@@ -544,6 +552,8 @@ class LineIo {
       w_->quoted(label, text.rtrim());
     }
   }
+  // One value as its line writes it.
+  std::string text_of(FieldRef item) { return texts(std::initializer_list<FieldRef>{item})[0]; }
   // ` v1 v2`: one free-format record (read, it may run on over lines).
   void values(std::initializer_list<FieldRef> items) {
     if (in_) in_->record(items);
@@ -605,11 +615,26 @@ class LineIo {
   }
 
  private:
+  // Each value's text.  A real whose text would not read back as itself
+  // (not a number, infinite, or beyond the largest float once read) is
+  // noted with its field: the save is refused rather than write a file
+  // that no read can take.
   template <class Items>
-  static std::vector<std::string> texts(const Items& items) {
+  std::vector<std::string> texts(const Items& items) {
     std::vector<std::string> t;
-    for (const FieldRef& f : items) t.push_back(f.i ? int_text(*f.i) : real_text(*f.f));
+    for (const FieldRef& f : items) {
+      t.push_back(f.i ? int_text(*f.i) : real_text(*f.f));
+      if (f.f && w_->fault.empty() && !reads_back(t.back(), *f.f))
+        w_->fault = "the value of \"" + field_ + "\" is " +
+                    (std::isnan(*f.f) ? std::string("not a number") : std::isinf(*f.f) ? "infinite" : t.back()) +
+                    ", which its line cannot hold so that it reads back";
+    }
     return t;
+  }
+  static bool reads_back(const std::string& text, float v) {
+    const std::optional<double> back = fio::parse_real(text);
+    return std::isfinite(v) && back && std::fabs(*back) <= std::numeric_limits<float>::max() &&
+           static_cast<float>(*back) == v;
   }
 
   // A label as a line holds it: the whole line (plain), or the text
@@ -642,6 +667,7 @@ class LineIo {
   Writer* w_ = nullptr;
   WorkFileReader* in_ = nullptr;
   int version_ = 0;
+  std::string field_;  // the field written, for messages
 };
 
 // The stored envelopes: 100 in fixed columns when written; a read takes
@@ -720,7 +746,7 @@ void basic_cases(LineIo& io, JobImage& j) {
   }
   io.heading("  Basic load cases & factors ");
   for (int k = 1; k <= j.i.basic_case_count; ++k)
-    io.writer()->free("\"" + j.s.basic_case_name(k).str() + "\", " + real_text(j.r.basic_case_factor(k)));
+    io.writer()->free("\"" + j.s.basic_case_name(k).str() + "\", " + io.text_of(j.r.basic_case_factor(k)));
 }
 
 // The count, then a line per design section: its node, and the bars and
@@ -1051,7 +1077,8 @@ class WrittenFile {
   bool known_ = false;
 };
 
-std::string compose() {
+// The file's text; `fault` says why it cannot be written when it cannot.
+std::string compose(std::string& fault) {
   hooks().place_critical_sections();
   auto f = std::make_unique<JobImage>(JobImage::current());
   file_form(*f);
@@ -1061,6 +1088,7 @@ std::string compose() {
   LineIo io(w);
   mandatory_fields(io, *f);
   optional_fields(io, *f);
+  fault = w.fault;
   return w.str();
 }
 
@@ -1305,7 +1333,12 @@ bool baslodsave() {
     faultmessage("Job not saved", absolute_path(path) + ": " + refused + ".  The work file is left as it was.");
     return false;
   }
-  const std::string text = compose();
+  std::string fault;
+  const std::string text = compose(fault);
+  if (!fault.empty()) {
+    faultmessage("Job not saved", absolute_path(path) + ": " + fault + ".  The work file is left as it was.");
+    return false;
+  }
   // The checks of a design run save the job once each, mostly as it was:
   // a save of the bytes this program wrote last, onto the very file it
   // wrote them to, untouched since, writes nothing.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -760,6 +761,12 @@ TEST(WorkFile, SaveRefusesValuesItsLinesCannotHoldAndKeepsTheFile) {
       {"factor -100", [] { vesint.envelope_case_factor(1, 1) = -100.0f; }},
       {"flag 10", [] { vesint.envelope_case_flag(30, 100) = 10; }},
       {"selection flag 2 digits", [] { vesint.envelope_set.crack_control(30) = 11; }},
+      // A real whose text would not read back: the file written would be
+      // refused by every later read.
+      {"friction angle not a number", [] { vesrel.friction_angle = std::numeric_limits<float>::quiet_NaN(); }},
+      {"an infinite earth pressure", [] { vesint.earth_profile(6, 2) = std::numeric_limits<float>::infinity(); }},
+      {"a bar diameter not a number", [] { vesint.bar_diameter(2, 12) = std::numeric_limits<float>::quiet_NaN(); }},
+      {"an infinite construction layer", [] { vesrel.construction_layer_thickness() = -std::numeric_limits<float>::infinity(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -772,6 +779,18 @@ TEST(WorkFile, SaveRefusesValuesItsLinesCannotHoldAndKeepsTheFile) {
     EXPECT_EQ(d.work(), before);
     EXPECT_EQ(d.ui.errors().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(d.dir.path() / "veskaro.dat.new"));
+  }
+  {
+    // The message names the field and what it holds.
+    JobDir d;
+    sample_job().install();
+    vesrel.friction_angle = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(baslodsave());
+    ASSERT_EQ(d.ui.errors().size(), 1u);
+    EXPECT_NE(d.ui.errors()[0].find("veskaro.dat: the value of \"Angle of internal friction (deg)\" is not a number, "
+                                    "which its line cannot hold so that it reads back.  The work file is left as it was."),
+              std::string::npos)
+        << d.ui.errors()[0];
   }
   // The largest factors the field holds are written and read back.
   JobDir d;
@@ -838,6 +857,12 @@ TEST(WorkFile, JobsReadBackAsWrittenAndSaveAgainByteIdentical) {
          j.r.haunch_width = 0.1f;
          j.r.leg_thickness_top = 1e-7f + 0.1f;
          j.r.subgrade_modulus = 3.4e12f;
+         // The largest floats (whose nearest nine digits lie beyond them)
+         // and the least.
+         j.r.friction_angle = std::numeric_limits<float>::max();
+         j.r.trench_clearance = -std::numeric_limits<float>::max();
+         j.r.user_route_factor = std::numeric_limits<float>::denorm_min();
+         j.r.basic_stress_range = std::nextafter(std::numeric_limits<float>::max(), 0.0f);
        }},
       {"no design sections, nine empty test loads",
        [](Job& j) {
