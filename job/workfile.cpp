@@ -795,6 +795,19 @@ void profiles(LineIo& io, const char* label, int written, Array2<float, 11, P>& 
   }
 }
 
+// The traffic profiles a save writes: the ten the file has always held,
+// and the W80 and A160 profiles (11 and 12) after them when the job holds
+// either.  A job under its own code is analysed with the profiles it
+// holds, which the profile window evaluates and the save keeps; a read
+// takes as many profiles as the count says, so a file without them reads
+// as it always did and a job with them keeps them.
+int traffic_profiles_written(const Vesint& I) {
+  for (int p = 11; p <= 12; ++p)
+    for (int d = 1; d <= 11; ++d)
+      if (I.traffic_profile(d, p) != 0.0f) return 12;
+  return 10;
+}
+
 // Envelope selection k: its label, then its flags.  Read into scratch, so
 // that a line that cannot be read leaves the selection as it was.
 void envelope_selection(LineIo& io, EnvelopeSets& sets, int k) {
@@ -923,7 +936,8 @@ void mandatory_fields(LineIo& io, JobImage& j) {
 
   design_sections(io, I);
   profiles(io, "Number of horizontal earth pressure profiles", 7, I.earth_profile, "earth pressure");
-  profiles(io, "Number of horizontal traffic pressure profiles", 10, I.traffic_profile, "traffic pressure");
+  profiles(io, "Number of horizontal traffic pressure profiles", traffic_profiles_written(I), I.traffic_profile,
+           "traffic pressure");
 
   io.labelled("Concrete Grade", {I.concrete_grade});
   io.labelled("Cover to reinforcement", {I.cover});
@@ -1076,6 +1090,17 @@ class WrittenFile {
   struct stat st_ {};
   bool known_ = false;
 };
+
+// The width at the top of the leg travels less the haunch width, each step
+// in single precision, and can come back a unit in the last place away
+// (100.1 mm with a 33.3 mm haunch comes back as the float above 100.1).
+// Once saved, the job in memory holds the width as every read of the file
+// gives it, so that the job as saved and the job opened again are one: a
+// node coordinate on the edge of its printed digits would otherwise move.
+void keep_as_written() {
+  const float in_file = vesrel.leg_thickness_top - vesrel.haunch_width;
+  vesrel.leg_thickness_top = in_file + vesrel.haunch_width;
+}
 
 // The file's text; `fault` says why it cannot be written when it cannot.
 std::string compose(std::string& fault) {
@@ -1345,6 +1370,7 @@ bool baslodsave() {
   static WrittenFile last;
   if (last.holds(path, text)) {
     hold(path, false);
+    keep_as_written();
     return true;
   }
 
@@ -1354,7 +1380,10 @@ bool baslodsave() {
   const bool ok = saved.written;
   if (ok) last.wrote(path, text);
   else last = {};
-  if (ok) hold(path, false);
+  if (ok) {
+    hold(path, false);
+    keep_as_written();
+  }
   if (!ok)
     faultmessage("Job not saved", absolute_path(path) + ": the work file could not be written (" + saved.reason +
                                       ").  It is left as it was.");

@@ -266,8 +266,6 @@ void odd_job(int offset) {
   // Bars only at the design sections, which the file lists.
   for (int node = 1; node <= 200; ++node)
     if (I.design_section(node) != 1) I.bar_diameter(1, node) = I.bar_diameter(2, node) = 0.0f;
-  // The W80 and A160 traffic profiles are worked out at each run.
-  for (int d = 1; d <= 11; ++d) I.traffic_profile(d, 11) = I.traffic_profile(d, 12) = 0.0f;
   // A stored load factor is kept to three decimals in its field, from
   // -99.999 to 999.999.
   for (int e = 1; e <= 100; ++e)
@@ -302,7 +300,7 @@ TEST(WorkFileRoundTrip, UnusualJobsComeBackBitForBit) {
          vesrel.leg_thickness = 66.8f;
          vesrel.leg_thickness_bottom = 66.8f;
          vesrel.haunch_width = 33.3f;
-         vesrel.leg_thickness_top = 66.6f;
+         vesrel.leg_thickness_top = 100.1f;
          vesint.design_standard = 7;
          vesint.ll_distribution = 2;
          vesint.serviceability = 1;
@@ -366,12 +364,12 @@ TEST(WorkFileRoundTrip, UnusualJobsComeBackBitForBit) {
 
 // The file holds the width at the top of the leg less the haunch width,
 // and a read adds the haunch width back, each in single precision: where
-// the difference is not exact the width can come back one unit in the
-// last place away (100.1 mm less 33.3 mm is 66.8 mm, which plus 33.3 mm
-// rounds to the float above 100.1; 7.6e-6 mm).  It comes back so once: the
-// width read back is written and read again as itself, however often the
-// job is saved, so every read of the job gives the analysis the same width.
-TEST(WorkFileRoundTrip, TheWidthAtTheTopOfTheLegComesBackWithinAUnitInTheLastPlaceAndStays) {
+// the difference is not exact the width comes back one unit in the last
+// place away (100.1 mm less 33.3 mm is 66.8 mm, which plus 33.3 mm rounds
+// to the float above 100.1, 7.6e-6 mm on).  A save leaves the job in
+// memory with the width every read of the file gives, and the width stays
+// so however often the job is saved and read.
+TEST(WorkFileRoundTrip, TheWidthAtTheTopOfTheLegIsAfterASaveWhatEveryReadGives) {
   struct Case {
     float top, haunch;
   } cases[] = {{100.1f, 33.3f}, {250.3f, 75.7f}, {235.3f, 60.0f}, {175.0f, 0.0f},
@@ -384,15 +382,18 @@ TEST(WorkFileRoundTrip, TheWidthAtTheTopOfTheLegComesBackWithinAUnitInTheLastPla
     vesrel.haunch_width = c.haunch;
     vesrel.leg_thickness_top = c.top;
     ASSERT_TRUE(baslodsave());
-    ASSERT_TRUE(baslod(0, 0));
-    const float once = vesrel.leg_thickness_top;
-    EXPECT_LE(std::fabs(once - c.top), std::nextafter(c.top, 1e9f) - c.top);
+    const float saved = vesrel.leg_thickness_top;
+    EXPECT_LE(std::fabs(saved - c.top), std::nextafter(c.top, 1e9f) - c.top);
     for (int again = 0; again < 3; ++again) {
-      ASSERT_TRUE(baslodsave());
+      vesrel.leg_thickness_top = 0.0f;
       ASSERT_TRUE(baslod(0, 0));
-      EXPECT_EQ(vesrel.leg_thickness_top, once);
+      EXPECT_EQ(vesrel.leg_thickness_top, saved);
+      ASSERT_TRUE(baslodsave());
+      EXPECT_EQ(vesrel.leg_thickness_top, saved);
     }
   }
+  // The first case is one that moves.
+  EXPECT_NE((100.1f - 33.3f) + 33.3f, 100.1f);
 }
 
 }  // namespace
