@@ -42,6 +42,8 @@ struct Field {
 #define VK_REAL(R, f) VK_FIELD(R, f, sizeof(float), true)
 #define VK_TEXT(R, f, n) VK_FIELD(R, f, n, false)
 #define VK_WORKING(R, f, e, real) Field{#f, offsetof(R, f), sizeof(R::f), e, real, true}
+#define VK_WORKING_INT(R, f) VK_WORKING(R, f, sizeof(int), false)
+#define VK_WORKING_REAL(R, f) VK_WORKING(R, f, sizeof(float), true)
 
 const std::vector<Field>& vesint_fields() {
   using R = Vesint;
@@ -50,18 +52,20 @@ const std::vector<Field>& vesint_fields() {
       VK_INT(R, design_lanes), VK_INT(R, ll_distribution), VK_INT(R, total_nodes), VK_INT(R, nodes_base),
       VK_INT(R, nodes_legs), VK_INT(R, nodes_slab), VK_INT(R, basic_case_count), VK_INT(R, construction_layers),
       VK_INT(R, impact_option), VK_INT(R, test_load_count), VK_INT(R, test_loads_included), VK_INT(R, pin_jointed),
-      VK_INT(R, design_section_count), VK_INT(R, design_section), VK_WORKING(R, must_analyse, sizeof(int), false), VK_INT(R, long_listing),
-      VK_REAL(R, earth_profile), VK_REAL(R, traffic_profile), VK_WORKING(R, analysis_state, sizeof(int), false), VK_REAL(R, concrete_grade),
-      VK_REAL(R, cover), VK_REAL(R, steel_grade), VK_REAL(R, bar_diameter), VK_INT(R, bar_count),
-      VK_INT(R, envelope_case_flag), VK_REAL(R, envelope_case_factor), VK_INT(R, shear_code),
-      VK_REAL(R, min_steel_area), VK_INT(R, top_slab_support_location), VK_INT(R, vuc_limit_flag),
-      VK_INT(R, test_group_count), VK_REAL(R, distribution_bar_diameter), VK_REAL(R, distribution_bar_spacing),
-      VK_REAL(R, min_lap_length), VK_REAL(R, fillet_bar_diameter), VK_REAL(R, fillet_bar_spacing),
-      VK_REAL(R, bar_cutoff), VK_INT(R, alternate_unit), VK_WORKING(R, critical_section, sizeof(int), false), VK_INT(R, shear_depth_option),
+      VK_INT(R, design_section_count), VK_INT(R, design_section), VK_WORKING_INT(R, must_analyse),
+      VK_INT(R, long_listing), VK_REAL(R, earth_profile), VK_REAL(R, traffic_profile),
+      VK_WORKING_INT(R, analysis_state), VK_REAL(R, concrete_grade), VK_REAL(R, cover), VK_REAL(R, steel_grade),
+      VK_REAL(R, bar_diameter), VK_INT(R, bar_count), VK_INT(R, envelope_case_flag),
+      VK_REAL(R, envelope_case_factor), VK_INT(R, shear_code), VK_REAL(R, min_steel_area),
+      VK_INT(R, top_slab_support_location), VK_INT(R, vuc_limit_flag), VK_INT(R, test_group_count),
+      VK_REAL(R, distribution_bar_diameter), VK_REAL(R, distribution_bar_spacing), VK_REAL(R, min_lap_length),
+      VK_REAL(R, fillet_bar_diameter), VK_REAL(R, fillet_bar_spacing), VK_REAL(R, bar_cutoff),
+      VK_INT(R, alternate_unit), VK_WORKING_INT(R, critical_section), VK_INT(R, shear_depth_option),
       VK_INT(R, serviceability), VK_INT(R, installation), VK_INT(R, ground_type), VK_INT(R, compacted_fill),
-      VK_INT(R, rail_flag), VK_WORKING(R, rail_vehicle, sizeof(int), false), VK_INT(R, fatigue_a160_per_day), VK_INT(R, fatigue_m16_per_day),
-      VK_INT(R, route_factor_choice), VK_INT(R, track_category), VK_WORKING(R, half_rail_impact, sizeof(int), false), VK_WORKING(R, fixed_impact, sizeof(int), false),
-      VK_INT(R, fatigue_shear_option), VK_WORKING(R, html_mode, sizeof(int), false), VK_WORKING(R, critical_position, sizeof(float), true), VK_INT(R, envelope_set),
+      VK_INT(R, rail_flag), VK_WORKING_INT(R, rail_vehicle), VK_INT(R, fatigue_a160_per_day),
+      VK_INT(R, fatigue_m16_per_day), VK_INT(R, route_factor_choice), VK_INT(R, track_category),
+      VK_WORKING_INT(R, half_rail_impact), VK_WORKING_INT(R, fixed_impact), VK_INT(R, fatigue_shear_option),
+      VK_WORKING_INT(R, html_mode), VK_WORKING_REAL(R, critical_position), VK_INT(R, envelope_set),
       VK_INT(R, beta_option)};
   return f;
 }
@@ -71,21 +75,21 @@ const std::vector<Field>& vesrel_fields() {
   static const std::vector<Field> f = {
       VK_REAL(R, height), VK_REAL(R, unit_length), VK_REAL(R, width), VK_REAL(R, leg_thickness_bottom),
       VK_REAL(R, leg_thickness), VK_REAL(R, leg_thickness_top), VK_REAL(R, top_slab_thickness),
-      VK_REAL(R, base_slab_thickness), VK_REAL(R, fillet_height), VK_REAL(R, fillet_width), VK_REAL(R, haunch_height),
-      VK_REAL(R, haunch_width), VK_REAL(R, fill_depth), VK_REAL(R, fill_density), VK_REAL(R, concrete_density),
-      VK_REAL(R, subgrade_modulus), VK_REAL(R, earth_pressure_coefficient), VK_REAL(R, lateral_compaction),
-      VK_REAL(R, fill_cutoff_depth), VK_REAL(R, spread_factor), VK_REAL(R, basic_case_factor), VK_REAL(R, impact_max),
-      VK_REAL(R, impact_min), VK_REAL(R, impact_a), VK_REAL(R, impact_b), VK_REAL(R, lls_max_fill),
-      VK_REAL(R, lls_constant_fill), VK_REAL(R, lls_cutoff), VK_REAL(R, test_load_force),
-      VK_REAL(R, test_load_distance), VK_REAL(R, lane_impact), VK_REAL(R, lane_load), VK_REAL(R, phi_moment),
-      VK_REAL(R, phi_shear), VK_REAL(R, earth_pressure_factor), VK_REAL(R, test_group_force),
+      VK_REAL(R, base_slab_thickness), VK_REAL(R, fillet_height), VK_REAL(R, fillet_width),
+      VK_REAL(R, haunch_height), VK_REAL(R, haunch_width), VK_REAL(R, fill_depth), VK_REAL(R, fill_density),
+      VK_REAL(R, concrete_density), VK_REAL(R, subgrade_modulus), VK_REAL(R, earth_pressure_coefficient),
+      VK_REAL(R, lateral_compaction), VK_REAL(R, fill_cutoff_depth), VK_REAL(R, spread_factor),
+      VK_REAL(R, basic_case_factor), VK_REAL(R, impact_max), VK_REAL(R, impact_min), VK_REAL(R, impact_a),
+      VK_REAL(R, impact_b), VK_REAL(R, lls_max_fill), VK_REAL(R, lls_constant_fill), VK_REAL(R, lls_cutoff),
+      VK_REAL(R, test_load_force), VK_REAL(R, test_load_distance), VK_REAL(R, lane_impact), VK_REAL(R, lane_load),
+      VK_REAL(R, phi_moment), VK_REAL(R, phi_shear), VK_REAL(R, earth_pressure_factor), VK_REAL(R, test_group_force),
       VK_REAL(R, test_group_distance), VK_REAL(R, max_crack_width), VK_REAL(R, max_steel_stress),
       VK_REAL(R, leg_cover), VK_REAL(R, hlp_impact), VK_REAL(R, critical_location), VK_INT(R, suppress_critical),
       VK_REAL(R, user_impact_max), VK_REAL(R, user_impact_min), VK_REAL(R, user_impact_c), VK_REAL(R, user_impact_d),
       VK_INT(R, user_impact_indicator), VK_REAL(R, user_impact_fixed), VK_REAL(R, friction_angle),
       VK_REAL(R, trench_clearance), VK_REAL(R, spread_factor_ultimate), VK_REAL(R, spread_ultimate_second),
       VK_REAL(R, user_route_factor), VK_REAL(R, basic_stress_range), VK_INT(R, user_impact_indicator2),
-      VK_INT(R, user_impact_indicator3), VK_WORKING(R, effective_length_factor, sizeof(float), true)};
+      VK_INT(R, user_impact_indicator3), VK_WORKING_REAL(R, effective_length_factor)};
   return f;
 }
 
@@ -93,9 +97,8 @@ const std::vector<Field>& vesstr_fields() {
   using R = Vesstr;
   static const std::vector<Field> f = {
       VK_TEXT(R, construction_vehicle_file, 255), VK_TEXT(R, user_vehicle_file, 255),
-      VK_TEXT(R, basic_case_name, 32),           VK_TEXT(R, lane_vehicle_name, 255),
-      VK_TEXT(R, test_group_name, 64),           VK_TEXT(R, save_date, 80),
-      VK_TEXT(R, user_vehicle2_file, 255),       VK_TEXT(R, user_vehicle3_file, 255),
+      VK_TEXT(R, basic_case_name, 32), VK_TEXT(R, lane_vehicle_name, 255), VK_TEXT(R, test_group_name, 64),
+      VK_TEXT(R, save_date, 80), VK_TEXT(R, user_vehicle2_file, 255), VK_TEXT(R, user_vehicle3_file, 255),
       VK_WORKING(R, envelope_title, 180, false)};
   return f;
 }
@@ -112,6 +115,8 @@ const std::vector<Field>& veslop_fields() {
 #undef VK_REAL
 #undef VK_TEXT
 #undef VK_WORKING
+#undef VK_WORKING_INT
+#undef VK_WORKING_REAL
 
 // The fields, one after another, fill their record to its last byte.
 template <class R>
@@ -164,7 +169,8 @@ void expect_same_job(const JobImage& was, const JobImage& now) {
   expect_same_bits(was.lop, now.lop, veslop_fields(), "veslop");
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(was.ident(k), now.ident(k)) << "zelkgenstr.job_ident " << k;
   EXPECT_EQ(was.path, now.path) << "zelkgenstr.job_path";
-  for (int e = 1; e <= 100; ++e) EXPECT_EQ(was.envelope_name(e), now.envelope_name(e)) << "zelkgenstr.envelope_name " << e;
+  for (int e = 1; e <= 100; ++e)
+    EXPECT_EQ(was.envelope_name(e), now.envelope_name(e)) << "zelkgenstr.envelope_name " << e;
   EXPECT_EQ(was.sway, now.sway) << "vesnum.sway_restrained";
 }
 
@@ -271,8 +277,8 @@ void odd_job(int offset) {
   for (int e = 1; e <= 100; ++e)
     for (int c = 1; c <= 30; ++c) {
       float& factor = I.envelope_case_factor(c, e);
-      factor = zelkgenstr.envelope_spare(e) ? 0.0f
-                                            : static_cast<float>(std::round(std::fmod(factor, 99.0f) * 1000.0) / 1000.0);
+      const double kept = std::round(std::fmod(factor, 99.0f) * 1000.0) / 1000.0;
+      factor = zelkgenstr.envelope_spare(e) ? 0.0f : static_cast<float>(kept);
     }
   R.leg_thickness = 175.3f;
   R.leg_thickness_bottom = R.leg_thickness;
