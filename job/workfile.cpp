@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -46,12 +47,15 @@ namespace {
 const JobHooks& hooks() { return job_hooks(); }
 }  // namespace
 
-// A real in the fewest digits that read back as the same float.
+// A real in the fewest digits that read back as the same float.  The
+// reader refuses a text beyond the largest float, so the largest floats
+// take one digit more than the nearest decimal needs (3.402823466E+38 for
+// the largest, whose nine digits would round above it).
 std::string real_text(float v) {
   const double a = std::fabs(static_cast<double>(v));
   auto same = [v](const std::string& s) {
     auto back = fio::parse_real(s);
-    return back && static_cast<float>(*back) == v;
+    return back && std::fabs(*back) <= std::numeric_limits<float>::max() && static_cast<float>(*back) == v;
   };
   if (a == 0.0) return "0.0";
   if (a >= 1e-3 && a < 1e9) {
@@ -60,7 +64,7 @@ std::string real_text(float v) {
       if (same(s)) return s;
     }
   }
-  for (int d = 1; d <= 9; ++d) {
+  for (int d = 1; d <= 10; ++d) {
     std::string s = trimmed(fio::e(v, 40, d));
     if (same(s)) return s;
   }
@@ -109,6 +113,9 @@ class Writer {
     free("\"" + std::string(label) + "\",\"" + std::string(text) + "\"");
   }
   const std::string& str() const { return s_; }
+  // The first value met that its line cannot hold so that it reads back,
+  // with its field; empty while every value could be written.
+  std::string fault;
 
  private:
   std::string s_;
@@ -248,6 +255,15 @@ bool envelope_factor_fits(double factor) {
   if (factor > -99.999 && factor < 999.999) return true;
   if (factor < -100.0 || factor > 1000.0) return false;
   return fio::f(factor, 7, 3).find('*') == std::string::npos;
+}
+
+float envelope_factor_kept(float factor) {
+  // A factor that is already the float of three decimals reads back as
+  // itself.
+  if (static_cast<float>(std::round(static_cast<double>(factor) * 1000.0) / 1000.0) == factor) return factor;
+  if (!envelope_factor_fits(factor)) return factor;
+  const std::optional<double> kept = fio::parse_real(trimmed(fio::f(factor, 7, 3)));
+  return kept ? static_cast<float>(*kept) : factor;
 }
 
 void WorkFileReader::fail(const std::string& what, bool unreadable) const { fail_on(r_.line_number(), what, unreadable); }
@@ -437,6 +453,10 @@ void read_envelopes(WorkFileReader& in, JobImage& j, int v100) {
     check_envelope_flags(in, j, e, cases);
     in.record(j.i.envelope_case_factor.column(e), cases);
     check_envelope_factors(in, j, e, cases);
+    // A factor given with more decimals than its field holds (a file
+    // edited by hand) is kept as every save writes it.
+    float* factor = j.i.envelope_case_factor.column(e);
+    for (int c = 0; c < cases; ++c) factor[c] = envelope_factor_kept(factor[c]);
     if (v100 >= 200 && j.envelope_name(e) == "Spare") clear_envelope(j, e);
   }
   if (v100 < 250) {
@@ -504,9 +524,11 @@ class LineIo {
     if (in_) expect(in_->line_view(), text, Label::plain);
     else w_->free(text);
   }
-  // The field the reads that follow fill, for messages.
-  void field(std::string_view name) const {
+  // The field the reads that follow fill (or the writes that follow
+  // write), for messages.
+  void field(std::string_view name) {
     if (in_) in_->set_field(name);
+    else field_ = trimmed(name);
   }
   // ` "label", v1 v2`: the values after the first comma of the line.
   void label_value(std::string_view label, std::initializer_list<FieldRef> items) {
@@ -530,6 +552,8 @@ class LineIo {
       w_->quoted(label, text.rtrim());
     }
   }
+  // One value as its line writes it.
+  std::string text_of(FieldRef item) { return texts(std::initializer_list<FieldRef>{item})[0]; }
   // ` v1 v2`: one free-format record (read, it may run on over lines).
   void values(std::initializer_list<FieldRef> items) {
     if (in_) in_->record(items);
@@ -591,11 +615,26 @@ class LineIo {
   }
 
  private:
+  // Each value's text.  A real whose text would not read back as itself
+  // (not a number, infinite, or beyond the largest float once read) is
+  // noted with its field: the save is refused rather than write a file
+  // that no read can take.
   template <class Items>
-  static std::vector<std::string> texts(const Items& items) {
+  std::vector<std::string> texts(const Items& items) {
     std::vector<std::string> t;
-    for (const FieldRef& f : items) t.push_back(f.i ? int_text(*f.i) : real_text(*f.f));
+    for (const FieldRef& f : items) {
+      t.push_back(f.i ? int_text(*f.i) : real_text(*f.f));
+      if (f.f && w_->fault.empty() && !reads_back(t.back(), *f.f))
+        w_->fault = "the value of \"" + field_ + "\" is " +
+                    (std::isnan(*f.f) ? std::string("not a number") : std::isinf(*f.f) ? "infinite" : t.back()) +
+                    ", which its line cannot hold so that it reads back";
+    }
     return t;
+  }
+  static bool reads_back(const std::string& text, float v) {
+    const std::optional<double> back = fio::parse_real(text);
+    return std::isfinite(v) && back && std::fabs(*back) <= std::numeric_limits<float>::max() &&
+           static_cast<float>(*back) == v;
   }
 
   // A label as a line holds it: the whole line (plain), or the text
@@ -628,6 +667,7 @@ class LineIo {
   Writer* w_ = nullptr;
   WorkFileReader* in_ = nullptr;
   int version_ = 0;
+  std::string field_;  // the field written, for messages
 };
 
 // The stored envelopes: 100 in fixed columns when written; a read takes
@@ -706,7 +746,7 @@ void basic_cases(LineIo& io, JobImage& j) {
   }
   io.heading("  Basic load cases & factors ");
   for (int k = 1; k <= j.i.basic_case_count; ++k)
-    io.writer()->free("\"" + j.s.basic_case_name(k).str() + "\", " + real_text(j.r.basic_case_factor(k)));
+    io.writer()->free("\"" + j.s.basic_case_name(k).str() + "\", " + io.text_of(j.r.basic_case_factor(k)));
 }
 
 // The count, then a line per design section: its node, and the bars and
@@ -753,6 +793,19 @@ void profiles(LineIo& io, const char* label, int written, Array2<float, 11, P>& 
     io.values({table(5, p), table(6, p), table(7, p), table(8, p)});
     io.values({table(9, p), table(10, p), table(11, p)});
   }
+}
+
+// The traffic profiles a save writes: the ten the file has always held,
+// and the W80 and A160 profiles (11 and 12) after them when the job holds
+// either.  A job under its own code is analysed with the profiles it
+// holds, which the profile window evaluates and the save keeps; a read
+// takes as many profiles as the count says, so a file without them reads
+// as it always did and a job with them keeps them.
+int traffic_profiles_written(const Vesint& I) {
+  for (int p = 11; p <= 12; ++p)
+    for (int d = 1; d <= 11; ++d)
+      if (I.traffic_profile(d, p) != 0.0f) return 12;
+  return 10;
 }
 
 // Envelope selection k: its label, then its flags.  Read into scratch, so
@@ -883,7 +936,8 @@ void mandatory_fields(LineIo& io, JobImage& j) {
 
   design_sections(io, I);
   profiles(io, "Number of horizontal earth pressure profiles", 7, I.earth_profile, "earth pressure");
-  profiles(io, "Number of horizontal traffic pressure profiles", 10, I.traffic_profile, "traffic pressure");
+  profiles(io, "Number of horizontal traffic pressure profiles", traffic_profiles_written(I), I.traffic_profile,
+           "traffic pressure");
 
   io.labelled("Concrete Grade", {I.concrete_grade});
   io.labelled("Cover to reinforcement", {I.cover});
@@ -1037,7 +1091,19 @@ class WrittenFile {
   bool known_ = false;
 };
 
-std::string compose() {
+// The width at the top of the leg travels less the haunch width, each step
+// in single precision, and can come back a unit in the last place away
+// (100.1 mm with a 33.3 mm haunch comes back as the float above 100.1).
+// Once saved, the job in memory holds the width as every read of the file
+// gives it, so that the job as saved and the job opened again are one: a
+// node coordinate on the edge of its printed digits would otherwise move.
+void keep_as_written() {
+  const float in_file = vesrel.leg_thickness_top - vesrel.haunch_width;
+  vesrel.leg_thickness_top = in_file + vesrel.haunch_width;
+}
+
+// The file's text; `fault` says why it cannot be written when it cannot.
+std::string compose(std::string& fault) {
   hooks().place_critical_sections();
   auto f = std::make_unique<JobImage>(JobImage::current());
   file_form(*f);
@@ -1047,6 +1113,7 @@ std::string compose() {
   LineIo io(w);
   mandatory_fields(io, *f);
   optional_fields(io, *f);
+  fault = w.fault;
   return w.str();
 }
 
@@ -1291,13 +1358,19 @@ bool baslodsave() {
     faultmessage("Job not saved", absolute_path(path) + ": " + refused + ".  The work file is left as it was.");
     return false;
   }
-  const std::string text = compose();
+  std::string fault;
+  const std::string text = compose(fault);
+  if (!fault.empty()) {
+    faultmessage("Job not saved", absolute_path(path) + ": " + fault + ".  The work file is left as it was.");
+    return false;
+  }
   // The checks of a design run save the job once each, mostly as it was:
   // a save of the bytes this program wrote last, onto the very file it
   // wrote them to, untouched since, writes nothing.
   static WrittenFile last;
   if (last.holds(path, text)) {
     hold(path, false);
+    keep_as_written();
     return true;
   }
 
@@ -1307,7 +1380,10 @@ bool baslodsave() {
   const bool ok = saved.written;
   if (ok) last.wrote(path, text);
   else last = {};
-  if (ok) hold(path, false);
+  if (ok) {
+    hold(path, false);
+    keep_as_written();
+  }
   if (!ok)
     faultmessage("Job not saved", absolute_path(path) + ": the work file could not be written (" + saved.reason +
                                       ").  It is left as it was.");

@@ -93,6 +93,14 @@ void zeroprooflo();
 // where a factor enters the job refuses the others.
 bool envelope_factor_fits(double factor);
 
+// What the job keeps of a load factor: the value its field gives back when
+// read (three decimals; 1.2345 is kept as 1.235).  Every place where a
+// factor enters the job stores this, so that the job in memory is the job
+// its file holds and gives the same envelopes after it was saved and
+// opened again.  A factor that does not fit its field is given back as it
+// is (a save refuses it).
+float envelope_factor_kept(float factor);
+
 // Everything of the job that the work file carries (and the working fields
 // that travel in the same records), as one value: what a read takes over
 // whole.

@@ -62,6 +62,8 @@ bool read_slots(const char* file, const std::string& path, bool installation = f
         if (!envelope_factor_fits(got->factor(c, e)))
           in.fail_on(in.value_line(c - 1),
                      "envelope " + std::to_string(e) + " has a load factor outside -99.999 to 999.999", false);
+        else
+          got->factor(c, e) = envelope_factor_kept(got->factor(c, e));
       if (got->name(e) == "Spare")
         for (int c = 1; c <= 30; ++c) {
           got->flag(c, e) = 0;

@@ -435,7 +435,7 @@ bool exportenv(int direction, EnvelopeFlags& flags, EnvelopeFactors& factors, Ft
   }
   for (int k = 1; k <= 30; ++k) {
     vesint.envelope_case_flag(k, e) = flags(k);
-    vesint.envelope_case_factor(k, e) = factors(k);
+    vesint.envelope_case_factor(k, e) = envelope_factor_kept(factors(k));
   }
   zelkgenstr.envelope_name(e) = name;
   return direction != 1 || baslodsave();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -668,7 +669,7 @@ TEST(WorkFile, ReadCorrections) {
   job.i.unit_type = 4;                     // pin-jointed
   job.i.total_nodes = 2 * 5 + 7 - 2;
   job.s.user_vehicle_file.blank();         // the standard vehicle
-  job.i.traffic_profile(5, 11) = 3.0f;     // W80 and A160 profiles are not kept
+  job.i.traffic_profile(5, 11) = 3.0f;     // W80 and A160 profiles are kept
   job.i.traffic_profile(5, 12) = 4.0f;
   for (int k = 1; k <= 10; ++k) job.r.basic_case_factor(k) = 2.0f;
   job.install();
@@ -685,8 +686,8 @@ TEST(WorkFile, ReadCorrections) {
   EXPECT_EQ(vesrel.test_load_distance(9), 0.0f);
   EXPECT_EQ(vesint.pin_jointed, 1);
   EXPECT_EQ(vesstr.user_vehicle_file.rtrim(), "T44N1.LOD");
-  EXPECT_EQ(vesint.traffic_profile(5, 11), 0.0f);
-  EXPECT_EQ(vesint.traffic_profile(5, 12), 0.0f);
+  EXPECT_EQ(vesint.traffic_profile(5, 11), 3.0f);
+  EXPECT_EQ(vesint.traffic_profile(5, 12), 4.0f);
   EXPECT_EQ(vesint.traffic_profile(1, 11), 0.0f);
   EXPECT_EQ(vesint.traffic_profile(5, 10), job.i.traffic_profile(5, 10));
   for (int k = 1; k <= 10; ++k) EXPECT_EQ(vesrel.basic_case_factor(k), k == 5 ? 2.0f : 1.0f) << k;
@@ -695,6 +696,42 @@ TEST(WorkFile, ReadCorrections) {
   ASSERT_TRUE(baslodsave());
   ASSERT_TRUE(baslod(0, 0));
   expect_same_job(Job::current(), once);
+}
+
+// The traffic profiles of W80 and A160 (11 and 12), which a job under its
+// own code is analysed with, follow the ten the file has always held when
+// the job holds either: a job without them is written as it always was
+// (the count 10) and reads with them cleared, whatever a job read before
+// left there; a job with them writes the count 12 and reads them back.
+TEST(WorkFile, TheW80AndA160TrafficProfilesAreWrittenWhenTheJobHoldsThem) {
+  const auto count_line = [](const std::string& text) {
+    const auto lines = lines_of(text);
+    return lines[static_cast<std::size_t>(find_line(lines, " Number of horizontal traffic pressure profiles") + 1)];
+  };
+  struct Case {
+    int column, depth;  // 0: neither held
+    const char* count;
+  } cases[] = {{0, 0, " 10"}, {11, 1, " 12"}, {12, 11, " 12"}, {11, 6, " 12"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " at depth " + std::to_string(c.depth));
+    JobDir d;
+    Job job = sample_job();
+    job.i.design_standard = 3;
+    if (c.column != 0) job.i.traffic_profile(c.depth, c.column) = 12.25f;
+    job.install();
+    ASSERT_TRUE(baslodsave());
+    EXPECT_EQ(count_line(d.work()), c.count);
+    // Profiles 11 and 12 of a job read before, which the file's job does
+    // not hold.
+    clear_job();
+    for (int p = 11; p <= 12; ++p)
+      for (int k = 1; k <= 11; ++k) vesint.traffic_profile(k, p) = 99.0f;
+    ASSERT_TRUE(baslod(0, 0));
+    for (int p = 11; p <= 12; ++p)
+      for (int k = 1; k <= 11; ++k)
+        EXPECT_EQ(vesint.traffic_profile(k, p), p == c.column && k == c.depth ? 12.25f : 0.0f) << p << " " << k;
+    EXPECT_TRUE(vesint.traffic_profile == job.i.traffic_profile);
+  }
 }
 
 TEST(WorkFile, OneDesignPassAndKeptFillDepth) {
@@ -760,6 +797,12 @@ TEST(WorkFile, SaveRefusesValuesItsLinesCannotHoldAndKeepsTheFile) {
       {"factor -100", [] { vesint.envelope_case_factor(1, 1) = -100.0f; }},
       {"flag 10", [] { vesint.envelope_case_flag(30, 100) = 10; }},
       {"selection flag 2 digits", [] { vesint.envelope_set.crack_control(30) = 11; }},
+      // A real whose text would not read back: the file written would be
+      // refused by every later read.
+      {"friction angle not a number", [] { vesrel.friction_angle = std::numeric_limits<float>::quiet_NaN(); }},
+      {"an infinite earth pressure", [] { vesint.earth_profile(6, 2) = std::numeric_limits<float>::infinity(); }},
+      {"a bar diameter not a number", [] { vesint.bar_diameter(2, 12) = std::numeric_limits<float>::quiet_NaN(); }},
+      {"an infinite construction layer", [] { vesrel.construction_layer_thickness() = -std::numeric_limits<float>::infinity(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -772,6 +815,18 @@ TEST(WorkFile, SaveRefusesValuesItsLinesCannotHoldAndKeepsTheFile) {
     EXPECT_EQ(d.work(), before);
     EXPECT_EQ(d.ui.errors().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(d.dir.path() / "veskaro.dat.new"));
+  }
+  {
+    // The message names the field and what it holds.
+    JobDir d;
+    sample_job().install();
+    vesrel.friction_angle = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(baslodsave());
+    ASSERT_EQ(d.ui.errors().size(), 1u);
+    EXPECT_NE(d.ui.errors()[0].find("veskaro.dat: the value of \"Angle of internal friction (deg)\" is not a number, "
+                                    "which its line cannot hold so that it reads back.  The work file is left as it was."),
+              std::string::npos)
+        << d.ui.errors()[0];
   }
   // The largest factors the field holds are written and read back.
   JobDir d;
@@ -838,6 +893,12 @@ TEST(WorkFile, JobsReadBackAsWrittenAndSaveAgainByteIdentical) {
          j.r.haunch_width = 0.1f;
          j.r.leg_thickness_top = 1e-7f + 0.1f;
          j.r.subgrade_modulus = 3.4e12f;
+         // The largest floats (whose nearest nine digits lie beyond them)
+         // and the least.
+         j.r.friction_angle = std::numeric_limits<float>::max();
+         j.r.trench_clearance = -std::numeric_limits<float>::max();
+         j.r.user_route_factor = std::numeric_limits<float>::denorm_min();
+         j.r.basic_stress_range = std::nextafter(std::numeric_limits<float>::max(), 0.0f);
        }},
       {"no design sections, nine empty test loads",
        [](Job& j) {

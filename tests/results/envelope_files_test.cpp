@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "job/workfile.hpp"
 #include "records/job.hpp"
 #include "results/envelope_defaults.hpp"
+#include "results/envelope_editor.hpp"
 #include "results/envelopes.hpp"
 #include "shell/analysis_type.hpp"
 #include "tests/support/scripted_ui.hpp"
@@ -187,6 +189,81 @@ TEST_F(EnvelopeFiles, StoringAnEnvelopeRewritesTheWorkFileOnlyWhenAsked) {
   EXPECT_EQ(zelkgenstr.envelope_name(75).rtrim(), "Edited");
   EXPECT_EQ(vesint.envelope_case_flag(24, 75), 1);
   EXPECT_FLOAT_EQ(vesint.envelope_case_factor(24, 75), 1.4f);
+}
+
+// A load factor is kept in a field of three decimals.  Whichever way a
+// factor with more decimals enters the job (typed in the editor, opened
+// from the defaults file, read from a work file edited by hand), the job
+// keeps it as that field gives it back, so the envelopes formed before a
+// save are those the job gives once saved and opened again.
+TEST_F(EnvelopeFiles, AFactorIsKeptAsItsFieldHoldsItWhereverItEnters) {
+  // Typed, and kept: rounded to three decimals by hand.
+  struct Factor {
+    const char* typed;
+    float kept;
+  } factors[] = {{"1.2345", 1.235f}, {"0.33333", 0.333f}, {"12.3456", 12.346f}, {"2.0004", 2.0f},
+                 {"1.5", 1.5f},      {"0.0004", 0.0f}};
+  const auto expect_kept = [&](int e) {
+    for (int k = 1; k <= 6; ++k)
+      EXPECT_EQ(vesint.envelope_case_factor(k, e), factors[k - 1].kept) << "factor " << factors[k - 1].typed;
+  };
+  // Saved and read back, the job is the one in memory.
+  const auto expect_same_after_reading = [&] {
+    const Slots now = Slots::now();
+    ASSERT_TRUE(baslodsave());
+    spare_all();
+    ASSERT_TRUE(baslod(0, 0));
+    EXPECT_TRUE(Slots::now() == now);
+  };
+  read_job("Default_Design_Data_Highway.def");
+  {
+    SCOPED_TRACE("typed in the editor");
+    std::map<int, std::string> values{{kEditorDescription, "Odd factors"}};
+    for (int k = 1; k <= 6; ++k) {
+      values[2 * k - 1] = "1";
+      values[2 * k] = factors[k - 1].typed;
+    }
+    ui.panel(kEditorOK, values);
+    editenvelope(12);
+    expect_kept(12);
+    expect_same_after_reading();
+  }
+  // A line of 13 factors with the first six replaced.
+  const auto six_typed = [&] {
+    std::string line;
+    for (int k = 1; k <= 13; ++k) line += std::string(" ") + (k <= 6 ? factors[k - 1].typed : "0.0");
+    return line;
+  };
+  {
+    SCOPED_TRACE("opened from the defaults file");
+    std::ostringstream out;
+    write_envelope_defaults(out);
+    std::string text = out.str();
+    // Envelope 1's first line of factors is the file's sixth line.
+    std::size_t at = 0;
+    for (int k = 0; k < 5; ++k) at = text.find('\n', at) + 1;
+    text.replace(at, text.find('\n', at) - at, six_typed());
+    dir.write("envelopes_highway.def", text);
+    ui.yes(true);
+    ASSERT_TRUE(enveldefault(5));
+    expect_kept(1);
+    expect_same_after_reading();
+  }
+  {
+    SCOPED_TRACE("read from a work file edited by hand");
+    std::string text = dir.read("veskaro.dat");
+    std::size_t at = text.find(" Stored envelopes (x100)\n");
+    ASSERT_NE(at, std::string::npos);
+    // Past the label, envelope 1's name and its three lines of flags.
+    for (int k = 0; k < 5; ++k) at = text.find('\n', at) + 1;
+    text.replace(at, text.find('\n', at) - at, six_typed());
+    dir.write("veskaro.dat", text);
+    spare_all();
+    ASSERT_TRUE(baslod(0, 0));
+    expect_kept(1);
+    expect_same_after_reading();
+  }
+  EXPECT_TRUE(ui.errors().empty());
 }
 
 TEST_F(EnvelopeFiles, AnalysisTypeIsShownAndKeptInTheWorkFile) {
