@@ -49,6 +49,15 @@ const char* const short_names[25] = {"DL",    "FILL",  "HEP",   "T44",   "W80", 
 
 int points() { return qvdatas.result_node_count; }
 
+// Whether a flag on local case k brings its results into an envelope:
+// CONST and 14-16 are in neither class, and user vehicles 2 and 3 only
+// when the job names a vehicle for them (form leaves the null vehicle's
+// case out).
+bool enters_envelope(int k) {
+  if (!alternative_case(k) && !additive_case(k)) return false;
+  return !((k == 22 || k == 23) && !user_vehicle_defined(k - 20));
+}
+
 // Merge slot s of a group into local case k: maxima and axial force by the
 // larger, entry 1 and the least axial force by the smaller and entry 2 by
 // the larger.
@@ -227,7 +236,7 @@ void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
     // User vehicles 2 and 3 stand beside the HLP vehicle; a job without
     // one loads the null vehicle, whose empty case must not enter the
     // envelope as if it were a vehicle.
-    if ((k == 22 || k == 23) && !user_vehicle_defined(k - 20)) continue;
+    if (!enters_envelope(k)) continue;
     const float x = u(k);
     if (first) {
       for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) = x * c.maxima(k, m);
@@ -444,24 +453,27 @@ bool exportenv(int direction, EnvelopeFlags& flags, EnvelopeFactors& factors, Ft
 bool envelope_defined(int e) {
   if (zelkgenstr.envelope_spare(e)) return false;
   for (int k = 1; k <= 25; ++k)
-    if (vesint.envelope_case_flag(k, e) != 0) return true;
+    if (vesint.envelope_case_flag(k, e) != 0 && vesint.envelope_case_factor(k, e) != 0.0f && enters_envelope(k))
+      return true;
   return false;
 }
 
 bool check_envelope_takes_loads(int envelope, int choice, const EnvelopeSelection& selection) {
   if (choice != choice_all) {
     if (envelope < 1 || envelope > 100 || envelope_defined(envelope)) return true;
-    errormessage("Design check not made", "Envelope " + std::to_string(envelope) +
-                                              " takes no load case (or its slot is marked Spare): there are no "
-                                              "actions to check the sections against.  Choose another envelope.");
+    errormessage("Design check not made",
+                 "Envelope " + std::to_string(envelope) +
+                     " takes no load case that enters an envelope with a factor other than 0 (or its slot is marked "
+                     "Spare): there are no actions to check the sections against.  Choose another envelope.");
     return false;
   }
   for (int e = 1; e <= 100; ++e)
     if (selection(e) == 1 && envelope_defined(e)) return true;
   errormessage("Design check not made",
                "The check's selection of envelopes takes none the job defines (none is ticked, or each one "
-               "ticked takes no load case or is marked Spare): there are no actions to check the sections "
-               "against.  Tick the envelopes to check (Envelope ALL in the check's envelope dialog).");
+               "ticked takes no load case that enters an envelope with a factor other than 0, or is marked "
+               "Spare): there are no actions to check the sections against.  Tick the envelopes to check "
+               "(Envelope ALL in the check's envelope dialog).");
   return false;
 }
 

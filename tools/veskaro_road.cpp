@@ -34,7 +34,8 @@
 //       [ N]", "Service  envelope [ N]" or "Envelope of envelopes".  The
 //       combination caption is printed, and for "all" the list of the
 //       envelopes taken.  An envelope the job does not define (its slot
-//       marked Spare, or taking no load case), a selection that takes none,
+//       marked Spare, or taking no load case that enters an envelope with
+//       a factor other than 0), a selection that takes none,
 //       and case 21 (formed only while an envelope is formed) are refused
 //       before anything is written;
 //   veskaro-road DIR --case 8 --stage U [--stage-factors F1,F2,F3,F4,F5,F6]
@@ -476,7 +477,8 @@ struct EnvelopeAsk {
 // Why case k (with the envelope asked for) would have no results in this
 // run, or empty: report.csv would hold zeros under it.  Case 21 is formed
 // only while an envelope is formed; an envelope the job does not define
-// (its slot marked Spare, or taking no load case) forms nothing.
+// (its slot marked Spare, or taking no load case that enters an envelope
+// with a factor other than 0) forms nothing.
 std::string without_results(int k, const EnvelopeAsk& ask) {
   if (k == 21)
     return "case 21 (horizontal pressure of the HLP, user and rail vehicles) has no results in a run: it is "
@@ -489,7 +491,9 @@ std::string without_results(int k, const EnvelopeAsk& ask) {
     if (vk::envelope_defined(e)) return {};
     return kind + " envelope " + std::to_string(ask.number) + " (stored envelope " + std::to_string(e) +
            ") is not defined in this job: " +
-           (vk::zelkgenstr.envelope_spare(e) ? "its slot is marked Spare" : "it takes no load case");
+           (vk::zelkgenstr.envelope_spare(e) ? "its slot is marked Spare"
+                                              : "it takes no load case that enters an envelope with a factor "
+                                                "other than 0");
   }
   int n = 0;
   vk::Array1<int, 70> flags;

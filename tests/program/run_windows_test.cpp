@@ -274,6 +274,45 @@ TEST_F(RunWindows, EditedEnvelopeAsTheRoadFormsIt) {
   EXPECT_NE(undated_csv(window), undated_csv(dir.read("jobs/report.csv")));
 }
 
+// Every row of the editor stores its tick and factor into its own load
+// case: each shown case ticked and given a factor of its number plus
+// 0.125 (which the work file keeps exactly), the hidden entries (CONST,
+// 14-16, 26-30) left as they were, at zero.
+TEST_F(RunWindows, EveryEditorRowStoresItsOwnCase) {
+  const int shown[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+  std::vector<std::string> steps = {"menu 37", "button ULS 1.2DL+1.25FILL+1.5HEP+1.8(S1600+LLS)", "button Edit"};
+  for (int k : shown) {
+    // Envelope 2 ticks DL, FILL, HEP, LLS and S1600; the tab order is the
+    // cases' order, tick then factor.
+    if (k != 1 && k != 2 && k != 3 && k != 6 && k != 13) steps.push_back("key space");
+    char factor[16];
+    std::snprintf(factor, sizeof factor, "%g", k + 0.125);
+    for (const std::string& step : {std::string("key Tab"), "type " + std::string(factor), std::string("key Tab")})
+      steps.push_back(step);
+  }
+  for (const char* step : {"button OK", "button Cancel"}) steps.push_back(step);
+  const Ran r = windowed(steps);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream in(dir.read("veskaro.dat"));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
+  ASSERT_NE(head, lines.end());
+  const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 7;  // slot 2
+  ASSERT_LT(at + 6, lines.size());
+  std::istringstream flags(lines[at + 1] + lines[at + 2] + lines[at + 3]);
+  std::istringstream factors(lines[at + 4] + " " + lines[at + 5] + " " + lines[at + 6]);
+  for (int k = 1; k <= 30; ++k) {
+    const bool row = std::find(std::begin(shown), std::end(shown), k) != std::end(shown);
+    int flag = -1;
+    double value = -1;
+    ASSERT_TRUE(flags >> flag) << k;
+    ASSERT_TRUE(factors >> value) << k;
+    EXPECT_EQ(flag, row ? 1 : 0) << "case " << k;
+    EXPECT_DOUBLE_EQ(value, row ? k + 0.125 : 0.0) << "case " << k;
+  }
+}
+
 // A construction stage with its panel accepted, and an AS1597 pressure
 // profile, as the road's --stage and --pressure give them.
 TEST_F(RunWindows, ConstructionStageAndPressureProfileAsTheRoad) {

@@ -236,6 +236,49 @@ TEST_F(Envelopes, NegativeFactorOnAnAlternativeCaseIsRefused) {
   EXPECT_EQ(form(13).ok, 1);
 }
 
+// An envelope whose flags bring no results into it (CONST, cases 14 to
+// 16, factors of 0, user vehicles 2 and 3 while the job names none) forms
+// zeros at every point: no check may set the sections against it, as
+// against a slot marked Spare, or every section would pass at M* 0.
+TEST_F(Envelopes, AnEnvelopeThatCanFormOnlyZerosIsNotDefined) {
+  put(q.cases, 22, {-4, 6, -1, 2, 5}, 4);  // the null vehicle's case, were it not empty
+  const struct Case {
+    const char* what;
+    std::initializer_list<std::pair<int, float>> cases;
+    bool defined;
+  } table[] = {
+      {"CONST alone", {{8, 1.5f}}, false},
+      {"cases 14 to 16", {{14, 1.0f}, {15, 1.0f}, {16, 1.0f}}, false},
+      {"factors of 0", {{1, 0.0f}, {2, 0.0f}, {4, 0.0f}}, false},
+      {"user vehicles 2 and 3 while the job names none", {{22, 1.5f}, {23, 1.5f}}, false},
+      {"dead load", {{1, 1.2f}}, true},
+      {"CONST beside a vehicle", {{8, 1.5f}, {5, 0.5f}}, true},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.what);
+    envelope(20, c.cases);
+    zelkgenstr.envelope_name(20) = "Test envelope";
+    EXPECT_EQ(envelope_defined(20), c.defined);
+    const std::size_t errors = ui.errors().size();
+    EXPECT_EQ(check_envelope_takes_loads(20, choice_select, {}), c.defined);
+    EnvelopeSelection sel;
+    sel(20) = 1;
+    sel(21) = 1;  // marked Spare
+    EXPECT_EQ(check_envelope_takes_loads(1, choice_all, sel), c.defined);
+    EXPECT_EQ(ui.errors().size(), errors + (c.defined ? 0u : 2u));
+    if (c.defined) continue;
+    ASSERT_EQ(form(20).ok, 1);
+    for (int i = 1; i <= NN; ++i) expect_point({0, 0, 0, 0, 0}, i);
+  }
+  // A user vehicle 2 the job names enters as any vehicle: 1.5 x case 22.
+  vesstr.user_vehicle2_file = "vehicles\\User2.lod";
+  envelope(20, {{22, 1.5f}});
+  EXPECT_TRUE(envelope_defined(20));
+  ASSERT_EQ(form(20).ok, 1);
+  expect_point({-6.0f, 9.0f, -1.5f, 3.0f, 7.5f});
+  vesstr.user_vehicle2_file = "";
+}
+
 TEST_F(Envelopes, EnvelopeOfEnvelopesIsTheExtremeOfItsEnvelopesFormedOneAtATime) {
   // 72 fills case 21 from profile 2; 75 flags case 21 with T44 alone, which
   // takes no HLP profile: its case 21 must be the analysed one, not 72's.

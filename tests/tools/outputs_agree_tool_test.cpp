@@ -457,15 +457,18 @@ TEST(OutputsAgree, ACheckThatDidNotRunShowsNoResult) {
   EXPECT_EQ(s.paragraphs.at("Crack control")[0], "Envelope: [76]");
 }
 
-// A bending and shear selection that takes no envelope (none ticked, or
-// only a slot marked Spare) formed zeros, and both checks passed every
-// section at M* 0.0 and V* 0.0 under "Envelope: []".  Neither check is
-// made now: each ends early, said, and neither the summary report nor the
-// export shows a value as their result.
+// A bending and shear selection that takes no envelope (none ticked, only
+// a slot marked Spare, or only an envelope whose flags bring no results
+// into it: CONST alone) formed zeros, and both checks passed every section
+// at M* 0.0 and V* 0.0.  Neither check is made now: each ends early, said,
+// and neither the summary report nor the export shows a value as their
+// result.
 TEST(OutputsAgree, ASelectionTakingNoEnvelopeChecksNothing) {
-  for (const char* ticked : {"", "11"}) {  // none; envelope 11, "Spare" in the default job
+  // none; envelope 11, "Spare" in the default job; envelope 20 taking CONST
+  for (const char* ticked : {"", "11", "20"}) {
     SCOPED_TRACE(std::string("ticked: ") + ticked);
     const LabelledJob j("highway", {});
+    vk::test::store_envelope(j.dir / "veskaro.dat", {{8, 1.5f}});
     std::vector<std::string> lines = lines_of(j.work());
     const auto at = std::find(lines.begin(), lines.end(), " Envelope set for bending&shear design");
     ASSERT_NE(at, lines.end());

@@ -217,6 +217,20 @@ TEST_P(RoadEnvelopes, AnUndefinedEnvelopeAndACaseWithoutResultsAreRefusedWriting
     EXPECT_EQ(files(), before) << c.says;
     EXPECT_EQ(slurp(dir / "veskaro.dat"), work) << c.says;
   }
+  // Flags that bring no results into the envelope define none either:
+  // CONST alone, and a vehicle at a factor of 0.
+  for (const std::map<int, float>& cases : {std::map<int, float>{{8, 1.5f}}, std::map<int, float>{{4, 0.0f}}}) {
+    store_envelope(dir / "veskaro.dat", cases);
+    const std::string stored = slurp(dir / "veskaro.dat");
+    const Ran r = run({"--case", "15", "--envelope", "20"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ultimate envelope 20 (stored envelope 20) is not defined in this job: it takes no load case "
+                         "that enters an envelope with a factor other than 0"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(slurp(dir / "veskaro.dat"), stored);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultJobs, RoadEnvelopes,
