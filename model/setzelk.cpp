@@ -89,7 +89,8 @@ void set_slab_sections(int ut) {
   const std::array<double, 8> restraint = slab_end_restraint(ut);
   for (int k = 1; k <= 8; ++k) g.end_restraint(k) = static_cast<float>(restraint[static_cast<std::size_t>(k - 1)]);
   const float L = g.slab_span;
-  std::vector<float> first, then;
+  // Each section's distance along the span, and whether it stands alone.
+  std::vector<std::pair<float, bool>> first, then;
   std::vector<float> nodes;
   for (int i = se(2); i <= se(3) && i <= 200; ++i) nodes.push_back(side_position(2, i, ut));
   for (int i = se(2) + 1; i <= se(3) - 1 && i <= 200; ++i) {
@@ -105,22 +106,27 @@ void set_slab_sections(int ut) {
     const bool imaged = std::any_of(nodes.begin(), nodes.end(), [&](float n) { return std::fabs(n - (L - x)) < 0.0005f; });
     const float nearer = imaged ? std::min(x, L - x) : x;
     if (!(nearer > 0.0f && std::isfinite(nearer))) continue;
-    (key || vesint.design_section(i) == 1 || vesint.critical_section(i) == 1 ? first : then).push_back(nearer);
+    (key || vesint.design_section(i) == 1 || vesint.critical_section(i) == 1 ? first : then)
+        .emplace_back(nearer, !imaged);
   }
   // Distances within half a millimetre are one section.
-  std::vector<float> at;
-  const auto take = [&](std::vector<float> from) {
+  std::vector<std::pair<float, bool>> at;
+  const auto take = [&](std::vector<std::pair<float, bool>> from) {
     std::sort(from.begin(), from.end());
-    for (const float x : from) {
+    for (const auto& x : from) {
       if (at.size() == static_cast<std::size_t>(max_slab_sections)) return;
-      if (std::any_of(at.begin(), at.end(), [&](float a) { return std::fabs(x - a) < 0.0005f; })) continue;
+      if (std::any_of(at.begin(), at.end(), [&](const auto& a) { return std::fabs(x.first - a.first) < 0.0005f; }))
+        continue;
       at.push_back(x);
     }
   };
   take(std::move(first));
   take(std::move(then));
   std::sort(at.begin(), at.end());
-  for (const float x : at) g.section_at(++g.section_count) = x;
+  for (const auto& [x, alone] : at) {
+    g.section_at(++g.section_count) = x;
+    g.section_alone(g.section_count) = alone ? 1 : 0;
+  }
 }
 
 std::vector<LoadingSlot> g_deck_order;

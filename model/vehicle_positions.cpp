@@ -248,6 +248,9 @@ struct SectionPoints {
   int sections = 0;
   double L = 0.0;
   std::array<double, 2 * max_slab_sections> x{};
+  // The sections whose mirror image is no node: the symmetric case reads
+  // them at the section alone (the mirror slot holds the section again).
+  std::array<bool, max_slab_sections> alone{};
 };
 
 SectionPoints section_points() {
@@ -257,10 +260,15 @@ SectionPoints section_points() {
   p.L = g.slab_span;
   for (int k = 0; k < p.sections; ++k) {
     p.x[static_cast<std::size_t>(k)] = g.section_at(k + 1);
-    // A section beyond the midspan stands alone: its mirror image is no
-    // node, so the searches look at the section itself.
+    // A section whose mirror image is no node (either side of the midspan)
+    // stands alone, as does one beyond the midspan: the searches look at
+    // the section itself.  A point L - x where the frame has no node would
+    // let a position that peaks there stand for the section, which the
+    // case never reads at it.
     const double x = g.section_at(k + 1);
-    p.x[static_cast<std::size_t>(p.sections + k)] = x > 0.5 * p.L + 0.0005 ? x : p.L - x;
+    const bool alone = g.section_alone(k + 1) != 0 || x > 0.5 * p.L + 0.0005;
+    p.alone[static_cast<std::size_t>(k)] = alone;
+    p.x[static_cast<std::size_t>(p.sections + k)] = alone ? x : p.L - x;
   }
   return p;
 }
@@ -354,6 +362,10 @@ struct SpanActions {
     for (int k = 0; k < p.sections; ++k) {
       double v[section_criteria] = {0, 0, 0, 0};
       for (const int i : {k, p.sections + k}) {
+        // A section standing alone has no mirror: its own shear, of its own
+        // sign (turned, the mirror slot would make both criteria its
+        // magnitude and leave the smaller sign unsought).
+        if (i != k && p.alone[static_cast<std::size_t>(k)]) continue;
         const std::size_t u = static_cast<std::size_t>(i);
         const double x = p.x[u];
         const double m = moment[u] - ma * (1.0 - x / L) - mb * x / L;

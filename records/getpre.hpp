@@ -57,6 +57,10 @@ struct Getpre {
   // positions only.
   int section_count = 0;
   Array1<float, max_slab_sections> section_at;
+  // 1 where the section's mirror image is no node of the slab (a node
+  // beside the midspan on an even count): the symmetric case reads nothing
+  // there, so the section stands for itself alone, wherever it lies.
+  Array1<int, max_slab_sections> section_alone;
   // How the rest of the frame holds the slab's ends: the end moments of a
   // load from the actions of the span held fixed (slab_end_restraint).
   Array1<float, 8> end_restraint;

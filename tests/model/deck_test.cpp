@@ -873,5 +873,47 @@ TEST_F(DeckCards, ValuesThatCannotBeWrittenStopTheDeck) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+
+// On an even count of slab nodes the node beside the midspan has no mirror
+// image among the nodes (its partner moved onto the midspan): the deck
+// writer marks that section as standing alone, so that the searches seek
+// both signs of its shear at the node itself; on an odd count every section
+// has its mirror.  Read against the slab nodes of the deck written.
+TEST_F(DeckCards, ASlabSectionWithoutAMirrorNodeStandsAlone) {
+  for (const int nodes : {7, 8, 12}) {
+    SCOPED_TRACE(testing::Message() << nodes << " slab nodes");
+    test::ScriptedUi ui;
+    test::crown_job();
+    vesint.nodes_slab = nodes;
+    const auto d = build_deck();
+    std::vector<std::pair<double, double>> xy;
+    auto it = std::find(d.begin(), d.end(), " NODE COORDINATES");
+    ASSERT_NE(it, d.end());
+    for (++it; it != d.end(); ++it) {
+      int n = 0;
+      double x = 0.0, y = 0.0;
+      if (std::sscanf(it->c_str(), "%d %lf %lf", &n, &x, &y) != 3) break;
+      xy.emplace_back(x, y);
+    }
+    double top = -1e9, left = 1e9;
+    for (const auto& [x, y] : xy) top = std::max(top, y);
+    std::vector<double> slab;
+    for (const auto& [x, y] : xy)
+      if (std::fabs(y - top) < 1e-6) slab.push_back(x);
+    for (const double x : slab) left = std::min(left, x);
+    const double L = getpre.slab_span;
+    ASSERT_GT(getpre.section_count, 0);
+    int alone = 0;
+    for (int k = 1; k <= getpre.section_count; ++k) {
+      const double mirror = L - getpre.section_at(k);
+      const bool imaged =
+          std::any_of(slab.begin(), slab.end(), [&](double x) { return std::fabs(x - left - mirror) < 0.0005; });
+      EXPECT_EQ(getpre.section_alone(k), imaged ? 0 : 1) << "section at " << getpre.section_at(k);
+      alone += getpre.section_alone(k);
+    }
+    EXPECT_EQ(alone, nodes % 2 == 0 ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace vk

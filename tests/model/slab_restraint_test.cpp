@@ -126,6 +126,50 @@ TEST(SectionSearch, OneAxleOnASimpleSpanByHand) {
   EXPECT_NEAR(v[2], 1.5625f, 1e-3f);
 }
 
+// A section whose mirror image is no node (beside the midspan on an even
+// node count) stands for itself alone, on either side of the midspan: the
+// symmetric case reads nothing at L - x.  A simply supported span of 4 m,
+// one axle of 100 kN.  At 1.7 m, the axle at 1.0 m: R_A = 75 kN, shear 75 -
+// 100 = -25 kN (the other sign), moment 75 x 1.7 - 100 x 0.7 = 57.5 kNm;
+// the axle at 3.0 m: R_A = 25 kN, shear 25 kN, moment 25 x 1.7 = 42.5 kNm.
+// Read at the point 2.3 m as a mirror, the axle at 3.0 m would give 25 x 2.3
+// = 57.5 kNm and the axle at 1.0 m a shear of -25 kN turned to 25 kN: each
+// criterion would take the larger of the two, and a position found for the
+// mirror would stand for a section where the frame reads nothing of it.
+// At 2.3 m, beyond the midspan, the same: the axle at 3.0 m gives 25 kN
+// (+), the axle at 1.0 m -25 kN, each of its own sign only.
+TEST(SectionSearch, ASectionWhoseMirrorIsNoNodeStandsAloneByHand) {
+  struct Case {
+    float section;
+    int alone;
+    float axle;
+    float shear, sagging, reverse;
+  };
+  const Case cases[] = {
+      {1.7f, 1, 1.0f, 0.0f, 57.5f, 25.0f},
+      {1.7f, 1, 3.0f, 25.0f, 42.5f, 0.0f},
+      {2.3f, 0, 3.0f, 25.0f, 57.5f, 0.0f},
+      {2.3f, 1, 1.0f, 0.0f, 42.5f, 25.0f},
+      // Its mirror a node: the mirror counts, its shear turned.
+      {1.7f, 0, 3.0f, 25.0f, 57.5f, 25.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "section " << c.section << " alone " << c.alone << " axle " << c.axle);
+    getpre = Getpre{};
+    getpre.slab_span = 4.0f;
+    getpre.axle_count = 1;
+    getpre.axle_load(1) = 100.0f;
+    getpre.section_count = 1;
+    getpre.section_at(1) = c.section;
+    getpre.section_alone(1) = c.alone;
+    float v[section_criteria];
+    section_actions_point(c.axle, v);
+    EXPECT_NEAR(v[0], c.shear, 1e-3f);
+    EXPECT_NEAR(v[1], c.sagging, 1e-3f);
+    EXPECT_NEAR(v[3], c.reverse, 1e-3f);
+  }
+}
+
 // A Boussinesq (or power-law) loading takes both signs of the shear the
 // same way: 100 kN/m over the cell from 0.40 to 0.44 m of a simply
 // supported span of 2 m (50 cells of 0.04 m), 4 kN at 0.42 m, gives the
