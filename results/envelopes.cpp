@@ -450,10 +450,22 @@ bool exportenv(int direction, EnvelopeFlags& flags, EnvelopeFactors& factors, Ft
   return direction != 1 || baslodsave();
 }
 
+// Whether the job gives a test load: a group that holds loads, one of
+// them not 0 kN.  The test loads' case of a job without one is zeros.
+bool test_loads_given() {
+  for (int g = 1; g <= 10; ++g) {
+    if (vesint.test_group_count(g) == 0) continue;
+    for (int j = 1; j <= 9; ++j)
+      if (vesrel.test_group_force(j, g) != 0.0f) return true;
+  }
+  return false;
+}
+
 bool envelope_defined(int e) {
   if (zelkgenstr.envelope_spare(e)) return false;
   for (int k = 1; k <= 25; ++k)
-    if (vesint.envelope_case_flag(k, e) != 0 && vesint.envelope_case_factor(k, e) != 0.0f && enters_envelope(k))
+    if (vesint.envelope_case_flag(k, e) != 0 && vesint.envelope_case_factor(k, e) != 0.0f && enters_envelope(k) &&
+        (k != 11 || test_loads_given()))
       return true;
   return false;
 }

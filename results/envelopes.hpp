@@ -36,7 +36,8 @@ bool exportenv(int direction, EnvelopeFlags& flags, EnvelopeFactors& factors, Ft
 // Whether the job defines stored envelope e (1-100): its slot is not
 // marked "Spare" and it takes, with a factor other than 0, a local load
 // case that enters an envelope (not CONST or 14-16, nor user vehicle 2 or
-// 3 when the job names none).  Any other envelope forms zeros.
+// 3 when the job names none, nor the test loads when the job gives none).
+// Any other envelope forms zeros.
 bool envelope_defined(int e);
 
 // Whether a design check's envelope (stored envelope `envelope` with

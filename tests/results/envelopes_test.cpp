@@ -242,6 +242,11 @@ TEST_F(Envelopes, NegativeFactorOnAnAlternativeCaseIsRefused) {
 // against a slot marked Spare, or every section would pass at M* 0.
 TEST_F(Envelopes, AnEnvelopeThatCanFormOnlyZerosIsNotDefined) {
   put(q.cases, 22, {-4, 6, -1, 2, 5}, 4);  // the null vehicle's case, were it not empty
+  // A job without test loads.
+  for (int g = 1; g <= 10; ++g) {
+    vesint.test_group_count(g) = 0;
+    for (int j = 1; j <= 9; ++j) vesrel.test_group_force(j, g) = 0.0f;
+  }
   const struct Case {
     const char* what;
     std::initializer_list<std::pair<int, float>> cases;
@@ -251,6 +256,7 @@ TEST_F(Envelopes, AnEnvelopeThatCanFormOnlyZerosIsNotDefined) {
       {"cases 14 to 16", {{14, 1.0f}, {15, 1.0f}, {16, 1.0f}}, false},
       {"factors of 0", {{1, 0.0f}, {2, 0.0f}, {4, 0.0f}}, false},
       {"user vehicles 2 and 3 while the job names none", {{22, 1.5f}, {23, 1.5f}}, false},
+      {"test loads while the job gives none", {{11, 1.0f}}, false},
       {"dead load", {{1, 1.2f}}, true},
       {"CONST beside a vehicle", {{8, 1.5f}, {5, 0.5f}}, true},
   };
@@ -277,6 +283,18 @@ TEST_F(Envelopes, AnEnvelopeThatCanFormOnlyZerosIsNotDefined) {
   ASSERT_EQ(form(20).ok, 1);
   expect_point({-6.0f, 9.0f, -1.5f, 3.0f, 7.5f});
   vesstr.user_vehicle2_file = "";
+  // Test loads enter once the job gives one: a group holding a load of
+  // other than 0 kN (a group of empty loads, or loads without a group
+  // count, gives none).
+  envelope(20, {{11, 1.0f}});
+  vesrel.test_group_force(2, 3) = 50.0f;
+  EXPECT_FALSE(envelope_defined(20));
+  vesint.test_group_count(4) = 2;
+  EXPECT_FALSE(envelope_defined(20));
+  vesint.test_group_count(3) = 2;
+  EXPECT_TRUE(envelope_defined(20));
+  vesint.test_group_count(3) = vesint.test_group_count(4) = 0;
+  vesrel.test_group_force(2, 3) = 0.0f;
 }
 
 TEST_F(Envelopes, EnvelopeOfEnvelopesIsTheExtremeOfItsEnvelopesFormedOneAtATime) {
