@@ -45,6 +45,15 @@ void set_job_hooks(const JobHooks& h) { installed_hooks = h; }
 
 namespace {
 const JobHooks& hooks() { return job_hooks(); }
+
+// Whether `text`, read as the reader reads a real, gives back v itself
+// (never for a value that is not a number or infinite: the reader refuses
+// a text beyond the largest float).
+bool reads_back(const std::string& text, float v) {
+  const std::optional<double> back = fio::parse_real(text);
+  return std::isfinite(v) && back && std::fabs(*back) <= std::numeric_limits<float>::max() &&
+         static_cast<float>(*back) == v;
+}
 }  // namespace
 
 // A real in the fewest digits that read back as the same float.  The
@@ -53,20 +62,16 @@ const JobHooks& hooks() { return job_hooks(); }
 // the largest, whose nine digits would round above it).
 std::string real_text(float v) {
   const double a = std::fabs(static_cast<double>(v));
-  auto same = [v](const std::string& s) {
-    auto back = fio::parse_real(s);
-    return back && std::fabs(*back) <= std::numeric_limits<float>::max() && static_cast<float>(*back) == v;
-  };
   if (a == 0.0) return "0.0";
   if (a >= 1e-3 && a < 1e9) {
     for (int d = 1; d <= 12; ++d) {
       std::string s = trimmed(fio::f(v, 40, d));
-      if (same(s)) return s;
+      if (reads_back(s, v)) return s;
     }
   }
   for (int d = 1; d <= 10; ++d) {
     std::string s = trimmed(fio::e(v, 40, d));
-    if (same(s)) return s;
+    if (reads_back(s, v)) return s;
   }
   return trimmed(fio::e(v, 40, 9));
 }
@@ -630,11 +635,6 @@ class LineIo {
                     ", which its line cannot hold so that it reads back";
     }
     return t;
-  }
-  static bool reads_back(const std::string& text, float v) {
-    const std::optional<double> back = fio::parse_real(text);
-    return std::isfinite(v) && back && std::fabs(*back) <= std::numeric_limits<float>::max() &&
-           static_cast<float>(*back) == v;
   }
 
   // A label as a line holds it: the whole line (plain), or the text

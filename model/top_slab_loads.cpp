@@ -1014,7 +1014,7 @@ struct SectionParts {
       double a = 0.0;
       for (std::size_t i = 0; i < N; ++i) {
         const Parts& p = parts[i];
-        if (c == 0 || c == 3) {
+        if (shear_criterion(c)) {
           a += upward ? most_p[i] * p.q_pos[u] - 0.99 * least_p[i] * p.q_neg[u]
                       : most_p[i] * p.q_neg[u] - 0.99 * least_p[i] * p.q_pos[u];
         } else if (c == 1) {
@@ -1066,7 +1066,7 @@ SectionCells::SectionCells() {
 
 namespace {
 // Shear (of either sign) or moment.
-std::size_t kind_of(int k) { return k % section_criteria == 0 || k % section_criteria == 3 ? 0 : 1; }
+std::size_t kind_of(int k) { return shear_criterion(k % section_criteria) ? 0 : 1; }
 }  // namespace
 
 float SectionCells::threshold(int k) const {

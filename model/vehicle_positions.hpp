@@ -97,6 +97,9 @@ float cumulate_axle_offsets();
 // other (a heavy axle just before the section), and a symmetric case
 // built from the positions of the larger alone reads it far short.
 inline constexpr int section_criteria = 4;
+// Whether value k of a section (0 to section_criteria - 1) is a shear, of
+// either sign, rather than a moment.
+inline constexpr bool shear_criterion(int k) { return k == 0 || k == 3; }
 // Point loads P_j at a_j strictly inside the span.
 void section_actions_point(float lead, float* values);
 // Uniform patches of the spread loads, each axle's patch whole (as the deck
