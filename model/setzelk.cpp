@@ -43,6 +43,10 @@ constexpr std::string_view position_text[4] = {"", "Positioned for Max F.E.M", "
 std::string position_title(int p) {
   if (p <= 3) return std::string(position_text[p]);
   const int c = getpre.position_criterion(p);
+  if (getpre.position_node(p) > 0) {
+    const char* what = c == 1 ? "+SHEAR" : c == 2 ? "+MOMENT" : c == 3 ? "-MOMENT" : "-SHEAR";
+    return std::string("Max ") + what + " at node " + std::to_string(getpre.position_node(p));
+  }
   const char* what = c == 1 ? "SHEAR" : c == 2 ? "SAGGING" : c == 3 ? "HOGGING" : "REVERSE SHEAR";
   std::string at = fio::f(getpre.position_section(p), 7, 3);
   at.erase(0, at.find_first_not_of(' '));
@@ -126,6 +130,33 @@ void set_slab_sections(int ut) {
   for (const auto& [x, alone] : at) {
     g.section_at(++g.section_count) = x;
     g.section_alone(g.section_count) = alone ? 1 : 0;
+  }
+  // The legs and the base take the slab's load through its ends: their
+  // points are searched on the same span, their actions rows on the fixed
+  // span's end actions; the design's sections among them first.
+  g.frame_point_count = 0;
+  const auto flagged = [](int i) {
+    bool key = false;
+    for (int k = 1; k <= 19; ++k) key = key || vesnum.key_node(k) == i;
+    return key || (i >= 1 && i <= 200 && (vesint.design_section(i) == 1 || vesint.critical_section(i) == 1));
+  };
+  for (const FramePoint& fp : frame_point_rows(ut, flagged)) {
+    const int k = ++g.frame_point_count;
+    g.frame_point_node(k) = fp.node;
+    for (int j = 0; j < 4; ++j) {
+      const std::size_t u = static_cast<std::size_t>(j);
+      g.frame_point_rows(j + 1, k) = static_cast<float>(fp.moment[u]);
+      g.frame_point_rows(j + 5, k) = static_cast<float>(fp.shear[u]);
+    }
+    // Under the mirror image the fixed span's end actions are (f2, -f3,
+    // f0, -f1): the rows taken so.
+    const auto mirrored = [](const std::array<double, 4>& r) { return std::array<double, 4>{r[2], -r[3], r[0], -r[1]}; };
+    const auto mm = mirrored(fp.moment), ms = mirrored(fp.shear);
+    for (int j = 0; j < 4; ++j) {
+      const std::size_t u = static_cast<std::size_t>(j);
+      g.frame_point_rows(j + 9, k) = static_cast<float>(mm[u]);
+      g.frame_point_rows(j + 13, k) = static_cast<float>(ms[u]);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "records/getpre.hpp"
@@ -112,22 +113,47 @@ bool solve(std::vector<double>& A, std::vector<double>& B, int n, int m) {
 
 }  // namespace
 
-std::array<double, 8> slab_end_restraint(int unit_type) {
-  const std::array<double, 8> fixed = {0, 1, 0, 0, 0, 0, 0, 1}, pinned = {};
+namespace {
+
+// The frame as the deck models it with the top slab's members taken out:
+// its stiffness on every node's freedoms, the freedoms held, and the slab's
+// own span stiffness on its end freedoms (v and rotation at A and B).
+struct RestOfFrame {
+  int n = 0, A = 0, B = 0;
+  double L = 0.0;
+  Stiffness K{0};
+  std::vector<bool> held;
+  double slab[4][4] = {};
+  // The members of the rest of the frame: nodes, section, release.
+  struct Member {
+    int j, a, b;
+    double area, inertia;
+    bool released;
+  };
+  std::vector<Member> members;
+  // The slab's end freedoms.
+  std::array<int, 4> ends() const { return {3 * (A - 1) + 1, 3 * (A - 1) + 2, 3 * (B - 1) + 1, 3 * (B - 1) + 2}; }
+};
+
+// False where the frame cannot be laid out (no slab, no span).
+bool rest_of_frame(int unit_type, RestOfFrame& r) {
   const int ut = std::abs(unit_type);
   const UnitType unit = unit_type_of(ut);
   const auto& se = vesnum.side_end;
-  const bool drop_on = unit == UnitType::u && vesint.alternate_unit != 1;
-  if (vesint.pin_jointed == 1 || drop_on) return pinned;
   const int n = qvdatas.node_count, members = qvdatas.member_count;
   const int A = se(2), B = se(3);
-  if (n < 2 || n > max_points - 1 || A < 1 || B <= A || B > n) return fixed;
+  if (n < 2 || n > max_points - 1 || A < 1 || B <= A || B > n) return false;
   const double L = getpre.slab_span;
-  if (!(L > 0.0)) return fixed;
+  if (!(L > 0.0)) return false;
+  r.n = n;
+  r.A = A;
+  r.B = B;
+  r.L = L;
   const auto& p = qvdatas.member_props;
   const auto mean = [&](int row, int j) { return 0.5 * (static_cast<double>(p(row, j)) + static_cast<double>(p(row + 2, j))); };
 
-  Stiffness K(3 * n);
+  r.K = Stiffness(3 * n);
+  Stiffness& K = r.K;
   const bool closed = unit == UnitType::u || unit == UnitType::box;
   for (int j = 1; j <= members; ++j) {
     if (j >= A && j <= B - 1) continue;  // the slab: its span model
@@ -135,6 +161,7 @@ std::array<double, 8> slab_end_restraint(int unit_type) {
     if (a < 1 || a > n || b < 1 || b > n) continue;
     const bool released = unit == UnitType::u && vesint.alternate_unit == 1 && (j == 1 || j == se(4));
     add_member(K, a, b, mean(2, j), mean(3, j), released, false);
+    r.members.push_back({j, a, b, mean(2, j), mean(3, j), released});
   }
   // The slab's middle member: its section is the span's.
   int middle = A;
@@ -146,8 +173,8 @@ std::array<double, 8> slab_end_restraint(int unit_type) {
   add_member(K, A, B, mean(2, middle), 0.0, false, true);
 
   // Supports.
-  std::vector<bool> held(static_cast<std::size_t>(3 * n), false);
-  const auto hold = [&](int node, int k) { held[static_cast<std::size_t>(3 * (node - 1) + k)] = true; };
+  r.held.assign(static_cast<std::size_t>(3 * n), false);
+  const auto hold = [&](int node, int k) { r.held[static_cast<std::size_t>(3 * (node - 1) + k)] = true; };
   if (closed) {
     const double k = 1000.0 * vesrel.unit_length * vesrel.subgrade_modulus;
     const auto x = [](int i) { return static_cast<double>(qvdatas.node_xy(1, i)); };
@@ -170,31 +197,8 @@ std::array<double, 8> slab_end_restraint(int unit_type) {
   for (int d = 0; d < 3 * n; ++d) {
     bool any = false;
     for (int c = 0; c < 3 * n && !any; ++c) any = K.at(d, c) != 0.0;
-    if (!any) held[static_cast<std::size_t>(d)] = true;
+    if (!any) r.held[static_cast<std::size_t>(d)] = true;
   }
-
-  // Condensed onto the slab's end freedoms: v and rotation at each end.
-  const int t[4] = {3 * (A - 1) + 1, 3 * (A - 1) + 2, 3 * (B - 1) + 1, 3 * (B - 1) + 2};
-  for (const int d : t)
-    if (held[static_cast<std::size_t>(d)]) return fixed;
-  std::vector<int> other;
-  for (int d = 0; d < 3 * n; ++d)
-    if (!held[static_cast<std::size_t>(d)] && std::find(std::begin(t), std::end(t), d) == std::end(t)) other.push_back(d);
-  const int no = static_cast<int>(other.size());
-  const auto oi = [&](int r) { return other[static_cast<std::size_t>(r)]; };
-  std::vector<double> koo(static_cast<std::size_t>(no) * static_cast<std::size_t>(no)), x(static_cast<std::size_t>(no) * 4);
-  for (int r = 0; r < no; ++r) {
-    for (int c = 0; c < no; ++c) koo[static_cast<std::size_t>(r * no + c)] = K.at(oi(r), oi(c));
-    for (int j = 0; j < 4; ++j) x[static_cast<std::size_t>(4 * r + j)] = K.at(oi(r), t[j]);
-  }
-  if (no > 0 && !solve(koo, x, no, 4)) return fixed;
-  std::vector<double> S(16), kS(16);
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      double v = K.at(t[i], t[j]);
-      for (int r = 0; r < no; ++r) v -= K.at(t[i], oi(r)) * x[static_cast<std::size_t>(4 * r + j)];
-      S[static_cast<std::size_t>(4 * i + j)] = v;
-    }
   // The slab's own stiffness on (v, rotation) at its ends, y up and
   // rotations counterclockwise.
   const double ei = kModulus * mean(3, middle);
@@ -203,8 +207,52 @@ std::array<double, 8> slab_end_restraint(int unit_type) {
                            {-12.0, -6.0 * L, 12.0, -6.0 * L},
                            {6.0 * L, 2.0 * L * L, -6.0 * L, 4.0 * L * L}};
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      kS[static_cast<std::size_t>(4 * i + j)] = ei / (L * L * L) * kb[i][j] + S[static_cast<std::size_t>(4 * i + j)];
+    for (int j = 0; j < 4; ++j) r.slab[i][j] = ei / (L * L * L) * kb[i][j];
+  return true;
+}
+
+// Whether the slab rests on pins: its ends carry no moment into the rest of
+// the frame.
+bool slab_on_pins(int unit_type) {
+  const UnitType unit = unit_type_of(std::abs(unit_type));
+  return vesint.pin_jointed == 1 || (unit == UnitType::u && vesint.alternate_unit != 1);
+}
+
+}  // namespace
+
+std::array<double, 8> slab_end_restraint(int unit_type) {
+  const std::array<double, 8> fixed = {0, 1, 0, 0, 0, 0, 0, 1}, pinned = {};
+  if (slab_on_pins(unit_type)) return pinned;
+  RestOfFrame r;
+  if (!rest_of_frame(unit_type, r)) return fixed;
+  const int n = r.n;
+  const auto& held = r.held;
+  auto& K = r.K;
+
+  // Condensed onto the slab's end freedoms: v and rotation at each end.
+  const std::array<int, 4> t = r.ends();
+  for (const int d : t)
+    if (held[static_cast<std::size_t>(d)]) return fixed;
+  std::vector<int> other;
+  for (int d = 0; d < 3 * n; ++d)
+    if (!held[static_cast<std::size_t>(d)] && std::find(t.begin(), t.end(), d) == t.end()) other.push_back(d);
+  const int no = static_cast<int>(other.size());
+  const auto oi = [&](int r) { return other[static_cast<std::size_t>(r)]; };
+  std::vector<double> koo(static_cast<std::size_t>(no) * static_cast<std::size_t>(no)), x(static_cast<std::size_t>(no) * 4);
+  for (int r = 0; r < no; ++r) {
+    for (int c = 0; c < no; ++c) koo[static_cast<std::size_t>(r * no + c)] = K.at(oi(r), oi(c));
+    for (int j = 0; j < 4; ++j) x[static_cast<std::size_t>(4 * r + j)] = K.at(oi(r), t[static_cast<std::size_t>(j)]);
+  }
+  if (no > 0 && !solve(koo, x, no, 4)) return fixed;
+  std::vector<double> S(16), kS(16);
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t j = 0; j < 4; ++j) {
+      double v = K.at(t[i], t[j]);
+      for (int r = 0; r < no; ++r) v -= K.at(t[i], oi(r)) * x[static_cast<std::size_t>(4 * r) + j];
+      S[4 * i + j] = v;
+    }
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t j = 0; j < 4; ++j) kS[4 * i + j] = r.slab[i][j] + S[4 * i + j];
   // G = S (k + S)^-1; both symmetric, so G^T = (k + S)^-1 S.
   std::vector<double> y = S;
   if (!solve(kS, y, 4, 4)) return fixed;
@@ -216,6 +264,141 @@ std::array<double, 8> slab_end_restraint(int unit_type) {
   for (const double v : g)
     if (!std::isfinite(v)) return fixed;
   return g;
+}
+
+std::vector<FramePoint> frame_point_rows(int unit_type, const std::function<bool(int)>& first) {
+  std::vector<FramePoint> out;
+  // A pin-jointed box's legs are pinned at both ends and it has no base:
+  // the slab's load reaches them as axial force alone.
+  if (vesint.pin_jointed == 1 || unit_type_of(std::abs(unit_type)) == UnitType::pin_jointed_box) return out;
+  RestOfFrame r;
+  if (!rest_of_frame(unit_type, r)) return out;
+  const int n = r.n;
+  const bool pins = slab_on_pins(unit_type);
+  // The system over the free freedoms, the slab's span stiffness on its
+  // ends where it is continuous with the legs, loaded by the fixed span's
+  // end actions reversed: each of the four in turn at unit size.  On pins
+  // the slab hands on only its simple-span reactions, f0 - (f1 + f3) / L at
+  // A and f2 + (f1 + f3) / L at B.
+  const std::array<int, 4> t = r.ends();
+  std::vector<int> free;
+  for (int d = 0; d < 3 * n; ++d)
+    if (!r.held[static_cast<std::size_t>(d)]) free.push_back(d);
+  const int nf = static_cast<int>(free.size());
+  if (nf == 0) return out;
+  std::vector<int> index(static_cast<std::size_t>(3 * n), -1);
+  for (int i = 0; i < nf; ++i) index[static_cast<std::size_t>(free[static_cast<std::size_t>(i)])] = i;
+  std::vector<double> a(static_cast<std::size_t>(nf) * static_cast<std::size_t>(nf)), b(static_cast<std::size_t>(nf) * 4, 0.0);
+  for (int i = 0; i < nf; ++i)
+    for (int j = 0; j < nf; ++j)
+      a[static_cast<std::size_t>(i) * static_cast<std::size_t>(nf) + static_cast<std::size_t>(j)] =
+          r.K.at(free[static_cast<std::size_t>(i)], free[static_cast<std::size_t>(j)]);
+  const auto load = [&](int d, int column, double value) {
+    const int i = index[static_cast<std::size_t>(d)];
+    if (i >= 0) b[static_cast<std::size_t>(4 * i + column)] += value;
+  };
+  if (pins) {
+    load(t[0], 0, -1.0);
+    load(t[2], 2, -1.0);
+    for (const int column : {1, 3}) {
+      load(t[0], column, 1.0 / r.L);
+      load(t[2], column, -1.0 / r.L);
+    }
+  } else {
+    for (std::size_t i = 0; i < 4; ++i) {
+      const int ii = index[static_cast<std::size_t>(t[i])];
+      if (ii < 0) return out;
+      for (std::size_t j = 0; j < 4; ++j) {
+        const int jj = index[static_cast<std::size_t>(t[j])];
+        a[static_cast<std::size_t>(ii) * static_cast<std::size_t>(nf) + static_cast<std::size_t>(jj)] += r.slab[i][j];
+      }
+      load(t[i], static_cast<int>(i), -1.0);
+    }
+  }
+  if (!solve(a, b, nf, 4)) return out;
+  const auto displacement = [&](int d, int column) {
+    const int i = index[static_cast<std::size_t>(d)];
+    return i < 0 ? 0.0 : b[static_cast<std::size_t>(4 * i + column)];
+  };
+  // The legs' and base's member ends on the left half (and the middle):
+  // the vehicle cases are made symmetric, and each point is taken under the
+  // load and under its mirror image, which stands for the point's mirror.
+  const double middle = 0.5 * (static_cast<double>(qvdatas.node_xy(1, r.A)) + static_cast<double>(qvdatas.node_xy(1, r.B)));
+  std::vector<FramePoint> firsts, thens;
+  for (const auto& m : r.members) {
+    const double dx = qvdatas.node_xy(1, m.b) - qvdatas.node_xy(1, m.a), dy = qvdatas.node_xy(2, m.b) - qvdatas.node_xy(2, m.a);
+    const double length = std::hypot(dx, dy);
+    if (!(length > 1.0e-6)) continue;
+    const double c = dx / length, s = dy / length;
+    // The member's local stiffness (bending only: the axial force is not
+    // searched) on v1, r1, v2, r2.
+    const double ei = kModulus * m.inertia;
+    double kl[4][4] = {};
+    if (m.released) {
+      const double f = 3.0 * ei / (length * length * length);
+      kl[0][0] = f;
+      kl[0][2] = kl[2][0] = -f;
+      kl[2][2] = f;
+      kl[0][3] = kl[3][0] = f * length;
+      kl[2][3] = kl[3][2] = -f * length;
+      kl[3][3] = f * length * length;
+    } else {
+      const double f = ei / (length * length * length), L = length;
+      const double k4[4][4] = {{12, 6 * L, -12, 6 * L}, {6 * L, 4 * L * L, -6 * L, 2 * L * L},
+                               {-12, -6 * L, 12, -6 * L}, {6 * L, 2 * L * L, -6 * L, 4 * L * L}};
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) kl[i][j] = f * k4[i][j];
+    }
+    for (const int end : {0, 1}) {
+      const int node = end == 0 ? m.a : m.b;
+      if (static_cast<double>(qvdatas.node_xy(1, node)) > middle + 0.0005) continue;
+      FramePoint fp;
+      fp.node = node;
+      for (int column = 0; column < 4; ++column) {
+        // Local v and rotation at each end.
+        double local[4];
+        for (int e = 0; e < 2; ++e) {
+          const int at = e == 0 ? m.a : m.b;
+          const double u = displacement(3 * (at - 1), column), v = displacement(3 * (at - 1) + 1, column);
+          local[2 * e] = -s * u + c * v;
+          local[2 * e + 1] = displacement(3 * (at - 1) + 2, column);
+        }
+        double force[4] = {};
+        for (int i = 0; i < 4; ++i)
+          for (int j = 0; j < 4; ++j) force[i] += kl[i][j] * local[j];
+        // The engine's shear and moment on the member's end; a node's
+        // values are those at a member's start, turned at its end.
+        const double turn = end == 0 ? 1.0 : -1.0;
+        fp.moment[static_cast<std::size_t>(column)] = turn * force[2 * end + 1];
+        fp.shear[static_cast<std::size_t>(column)] = turn * force[2 * end];
+      }
+      bool any = false;
+      for (int column = 0; column < 4; ++column)
+        any = any || std::fabs(fp.moment[static_cast<std::size_t>(column)]) > 1.0e-9 ||
+              std::fabs(fp.shear[static_cast<std::size_t>(column)]) > 1.0e-9;
+      bool finite = true;
+      for (int column = 0; column < 4; ++column)
+        finite = finite && std::isfinite(fp.moment[static_cast<std::size_t>(column)]) &&
+                 std::isfinite(fp.shear[static_cast<std::size_t>(column)]);
+      if (!any || !finite) continue;
+      // The two ends at a node with nothing applied there (no spring) give
+      // the same moment and shear: one is enough.
+      const auto same_as = [&](const FramePoint& o) {
+        double scale = 0.0, diff = 0.0;
+        for (std::size_t j = 0; j < 4; ++j) {
+          scale = std::max({scale, std::fabs(fp.moment[j]), std::fabs(fp.shear[j])});
+          diff = std::max({diff, std::fabs(fp.moment[j] - o.moment[j]), std::fabs(fp.shear[j] - o.shear[j])});
+        }
+        return diff <= 1.0e-9 * scale;
+      };
+      if (std::any_of(firsts.begin(), firsts.end(), same_as) || std::any_of(thens.begin(), thens.end(), same_as)) continue;
+      (first && first(node) ? firsts : thens).push_back(fp);
+    }
+  }
+  for (const auto* from : {&firsts, &thens})
+    for (const FramePoint& fp : *from)
+      if (out.size() < static_cast<std::size_t>(max_frame_points)) out.push_back(fp);
+  return out;
 }
 
 }  // namespace vk

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace vk {
 
@@ -22,5 +24,23 @@ namespace vk {
 // slab, the pin-jointed box), the fixed span's where the rest of the frame
 // cannot be solved.
 std::array<double, 8> slab_end_restraint(int unit_type);
+
+// A point of the legs or the base: the end of a member at a node, with its
+// moment and shear (in the sign the results read a node's values: the
+// engine's at the member's start, turned at its end) as rows on the fixed
+// span's end actions f (the upward force and the counterclockwise moment
+// at A, the same at B), from the same model of the rest of the frame; the
+// slab continuous with the legs as a prismatic span, or on pins handing on
+// its simple-span reactions.
+struct FramePoint {
+  int node = 0;
+  std::array<double, 4> moment{}, shear{};
+};
+// The points of the legs and the base on the left half of the unit (the
+// vehicle cases are made symmetric), those at nodes `first` holds first,
+// at most max_frame_points; none under a pin-jointed box (its legs take
+// the slab's load as axial force alone) or where the frame cannot be
+// solved.
+std::vector<FramePoint> frame_point_rows(int unit_type, const std::function<bool(int)>& first);
 
 }  // namespace vk

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
@@ -945,7 +946,7 @@ void refine_peak(float x, float y, float best, float inc, Value value) {
 // bound times the sum of its cells' parts.  Times the unit length
 // (pressure to intensity).
 struct SectionParts {
-  using Points = std::array<double, 2 * max_slab_sections>;
+  using Points = std::array<double, 2 * (max_slab_sections + max_frame_points)>;
   // The sums of the positive and negative parts of the moment and the
   // shear at each point.
   struct Parts {
@@ -973,7 +974,11 @@ struct SectionParts {
       block[static_cast<std::size_t>((i - 1) / 5)].add(m, q, points);
       total.add(m, q, points);
     }
+    // Asked at every step of the search, for every criterion.
+    for (int k = 0; k < points / 2 * section_criteria; ++k) most_per_unit[static_cast<std::size_t>(k)] = most<1>(k, {1.0}, {total});
   }
+  // Criterion k at most under a unit pressure on every cell.
+  std::array<double, section_criteria * (max_slab_sections + max_frame_points)> most_per_unit{};
 
   // At most criterion k under pressures of at most weight[n] on the cells
   // of parts[n].
@@ -986,7 +991,7 @@ struct SectionParts {
   // cell the criterion is under its threshold (1 % short, beyond the
   // rounding of the sums).
   double cell_threshold(int k, float threshold, float unit_length) const {
-    const double per = most<1>(k, {1.0}, {total}) * std::fabs(static_cast<double>(unit_length));
+    const double per = most_per_unit[static_cast<std::size_t>(k)] * std::fabs(static_cast<double>(unit_length));
     return per > 0.0 ? 0.99 * static_cast<double>(threshold) / per : std::numeric_limits<double>::infinity();
   }
 
@@ -1058,7 +1063,7 @@ void refine_sections(SectionCells& sections, float inc) {
 
 SectionCells::SectionCells() {
   const auto& g = getpre;
-  count_ = std::clamp(g.section_count, 0, max_slab_sections) * section_criteria;
+  count_ = search_criteria_count();
   intensity_scale_ = vesrel.unit_length;
   if (!(g.slab_span > 0.0f && std::isfinite(g.slab_span) && std::isfinite(intensity_scale_) && intensity_scale_ > 0.0f))
     count_ = 0;
@@ -1225,8 +1230,8 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   // summed parts bound them.  Such a step is passed over: the search keeps
   // exactly what it keeps when it visits the step.
   std::optional<BlockBound> bound;
-  std::optional<SectionParts> section_parts;
-  if (sections.count() > 0) section_parts.emplace();
+  std::unique_ptr<SectionParts> section_parts;
+  if (sections.count() > 0) section_parts = std::make_unique<SectionParts>();
   struct BlockParts {
     double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
     std::array<double, 49> moment{};

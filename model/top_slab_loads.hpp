@@ -44,7 +44,7 @@ void lodqvb(Deck& deck, int p, float factor, int unit_type, float impact);
 // from the unit as it does for the span's criteria.
 class SectionCells {
  public:
-  static constexpr int kMost = section_criteria * max_slab_sections;
+  static constexpr int kMost = section_criteria * (max_slab_sections + max_frame_points);
   static constexpr float kFloor = 0.01f;
   SectionCells();
   int count() const { return count_; }

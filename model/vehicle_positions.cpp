@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "records/getpre.hpp"
@@ -251,6 +252,10 @@ struct SectionPoints {
   // The sections whose mirror image is no node: the symmetric case reads
   // them at the section alone (the mirror slot holds the section again).
   std::array<bool, max_slab_sections> alone{};
+  // The points of the legs and the base after the sections.
+  int frames = 0;
+  // Sections and points.
+  int items() const { return sections + frames; }
 };
 
 SectionPoints section_points() {
@@ -270,6 +275,7 @@ SectionPoints section_points() {
     p.alone[static_cast<std::size_t>(k)] = alone;
     p.x[static_cast<std::size_t>(p.sections + k)] = alone ? x : p.L - x;
   }
+  p.frames = std::clamp(g.frame_point_count, 0, max_frame_points);
   return p;
 }
 
@@ -328,30 +334,59 @@ struct SpanActions {
     reaction_b += w * (e - s) - held_a;
   }
 
+  // The fixed span's end actions: the upward force and the
+  // counterclockwise moment at A, the same at B.
+  std::array<double, 4> fixed_actions() const { return {reaction_a, end_a, reaction_b, -end_b}; }
+
+  // At point k of the legs and base (from 1): the moment and shear under
+  // the load (`mirror` false) or its mirror image.
+  static void frame_actions(const std::array<double, 4>& f, int k, bool mirror, double& m, double& q) {
+    const auto& rows = getpre.frame_point_rows;
+    const int o = mirror ? 8 : 0;
+    m = 0.0;
+    q = 0.0;
+    for (int j = 0; j < 4; ++j) {
+      m += static_cast<double>(rows(o + j + 1, k)) * f[static_cast<std::size_t>(j)];
+      q += static_cast<double>(rows(o + j + 5, k)) * f[static_cast<std::size_t>(j)];
+    }
+  }
+
   // The frame's end moments from the fixed span's end actions (moments
   // counterclockwise), as hogging moments.
   void end_moments(double& ma, double& mb) const {
     const auto& G = getpre.end_restraint;
-    const double f[4] = {reaction_a, end_a, reaction_b, -end_b};
+    const std::array<double, 4> f = fixed_actions();
     ma = 0.0;
     mb = 0.0;
     for (int j = 0; j < 4; ++j) {
-      ma += G(j + 1) * f[j];
-      mb -= G(j + 5) * f[j];
+      ma += G(j + 1) * f[static_cast<std::size_t>(j)];
+      mb -= G(j + 5) * f[static_cast<std::size_t>(j)];
     }
   }
 
   // The moment and the shear at each point, as the criteria take them
   // before their larger and magnitudes (a patch's shear is the same either
   // side of a point).
+  // The sections, then the points of the legs and base, then the mirrors of
+  // each in the same order: a point's mirror slot holds its actions under
+  // the mirror image, the shear turned as a section's mirror's is.
   void linear(const SectionPoints& p, double* m, double* q) const {
     const double L = p.L;
     double ma = 0.0, mb = 0.0;
     end_moments(ma, mb);
+    const int items = p.items();
     for (int i = 0; i < 2 * p.sections; ++i) {
       const std::size_t u = static_cast<std::size_t>(i);
-      m[i] = moment[u] - ma * (1.0 - p.x[u] / L) - mb * p.x[u] / L;
-      q[i] = shear[u] + (ma - mb) / L;
+      const int at = i < p.sections ? i : items + i - p.sections;
+      m[at] = moment[u] - ma * (1.0 - p.x[u] / L) - mb * p.x[u] / L;
+      q[at] = shear[u] + (ma - mb) / L;
+    }
+    const std::array<double, 4> f = fixed_actions();
+    for (int k = 0; k < p.frames; ++k) {
+      const int at = p.sections + k;
+      frame_actions(f, k + 1, false, m[at], q[at]);
+      frame_actions(f, k + 1, true, m[items + at], q[items + at]);
+      q[items + at] = -q[items + at];
     }
   }
 
@@ -380,8 +415,34 @@ struct SpanActions {
       }
       for (int c = 0; c < section_criteria; ++c) values[section_criteria * k + c] = static_cast<float>(v[c]);
     }
+    // Each point of the legs and base under the load and its mirror image:
+    // each sign of its shear and moment.
+    const std::array<double, 4> f = fixed_actions();
+    for (int k = 0; k < p.frames; ++k) {
+      double v[section_criteria] = {0, 0, 0, 0};
+      for (const bool mirror : {false, true}) {
+        double m = 0.0, q = 0.0;
+        frame_actions(f, k + 1, mirror, m, q);
+        v[0] = std::max(v[0], q);
+        v[1] = std::max(v[1], m);
+        v[2] = std::max(v[2], -m);
+        v[3] = std::max(v[3], -q);
+      }
+      for (int c = 0; c < section_criteria; ++c)
+        values[section_criteria * (p.sections + k) + c] = static_cast<float>(v[c]);
+    }
   }
 };
+
+}  // namespace
+
+int search_criteria_count() {
+  if (!(getpre.slab_span > 0.0f && std::isfinite(getpre.slab_span))) return 0;
+  return (std::clamp(getpre.section_count, 0, max_slab_sections) + std::clamp(getpre.frame_point_count, 0, max_frame_points)) *
+         section_criteria;
+}
+
+namespace {
 
 // Each section criterion's best value and the lead position that gave it:
 // only a value above 0 counts, and a later position only when strictly
@@ -389,13 +450,11 @@ struct SpanActions {
 class SectionBests {
  public:
   explicit SectionBests(bool patches)
-      : patches_(patches), count_(std::clamp(getpre.section_count, 0, max_slab_sections) * section_criteria) {
-    if (!(getpre.slab_span > 0.0f && std::isfinite(getpre.slab_span))) count_ = 0;
-  }
+      : patches_(patches), count_(search_criteria_count()) {}
 
   void offer(float x) {
     if (count_ == 0) return;
-    std::array<float, section_criteria * max_slab_sections> v{};
+    SectionValues v{};
     if (patches_)
       section_actions_patches(x, v.data());
     else
@@ -489,8 +548,8 @@ class SectionBests {
  private:
   bool patches_;
   int count_;
-  std::array<float, section_criteria * max_slab_sections> value_{}, lead_{};
-  std::array<bool, section_criteria * max_slab_sections> found_{};
+  SectionValues value_{}, lead_{};
+  std::array<bool, std::tuple_size_v<SectionValues>> found_{};
 };
 
 }  // namespace
@@ -534,7 +593,14 @@ void store_section_positions(int count, std::vector<SectionValues> written, cons
     put(p, k);
     written.push_back(values_of(p, k));
     g.position_criterion(p) = section_criterion_number(k % section_criteria);
-    g.position_section(p) = g.section_at(k / section_criteria + 1);
+    const int item = k / section_criteria + 1, sections = std::clamp(g.section_count, 0, max_slab_sections);
+    if (item <= sections) {
+      g.position_section(p) = g.section_at(item);
+      g.position_node(p) = 0;
+    } else {
+      g.position_section(p) = 0.0f;
+      g.position_node(p) = g.frame_point_node(item - sections);
+    }
   }
 }
 
@@ -555,7 +621,7 @@ int section_cell_unit_actions(int i, float c, double* moment, double* shear) {
   const double s = static_cast<double>(i - 1) * c, e = std::min(p.L, static_cast<double>(i) * c);
   if (e > s) acts.patch(p, 1.0, s, e);
   acts.linear(p, moment, shear);
-  return 2 * p.sections;
+  return 2 * p.items();
 }
 
 void lodpoi(float start) {

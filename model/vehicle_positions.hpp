@@ -96,7 +96,14 @@ float cumulate_axle_offsets();
 // of the sign that the supports' does not take is a large part of the
 // other (a heavy axle just before the section), and a symmetric case
 // built from the positions of the larger alone reads it far short.
+// After the sections, the points of the legs and the base
+// (getpre.frame_point_*), four values each: the largest positive shear,
+// positive moment, negative moment and negative shear (each positive) at
+// the point under the load or its mirror image.
 inline constexpr int section_criteria = 4;
+// The criteria the searches hold: four for each slab section and each
+// point of the legs and base (0 without a span).
+int search_criteria_count();
 // Whether value k of a section (0 to section_criteria - 1) is a shear, of
 // either sign, rather than a moment.
 inline constexpr bool shear_criterion(int k) { return k == 0 || k == 3; }
@@ -129,7 +136,7 @@ inline int section_criterion_number(int k) { return k + 1; }
 // the section within section_covered of it: `put(p, k)` stores it as
 // position p and `values_of(p, k)` gives the values it then counts as
 // written.
-using SectionValues = std::array<float, section_criteria * max_slab_sections>;
+using SectionValues = std::array<float, section_criteria*(max_slab_sections + max_frame_points)>;
 void store_section_positions(int count, std::vector<SectionValues> written, const std::function<float(int)>& best,
                              const std::function<void(int, int)>& put,
                              const std::function<SectionValues(int, int)>& values_of);

@@ -9,12 +9,15 @@
 
 namespace vk {
 
-// The slab sections (each with its mirror across midspan) a search also
-// places the vehicle for, and the positions it may write: the three of the
-// span criteria, then up to four per section (shear, sagging, hogging,
-// and the shear of the other sign).
+// The slab sections (each with its mirror across midspan) and the points
+// of the legs and the base (member ends, each under the vehicle and its
+// mirror image) a search also places the vehicle for, and the positions it
+// may write: the three of the span criteria, then up to four per section
+// or point (shear, sagging, hogging, and the shear of the other sign; at a
+// point of the legs or base, each sign of its shear and moment).
 inline constexpr int max_slab_sections = 12;
-inline constexpr int max_vehicle_positions = 3 + 4 * max_slab_sections;
+inline constexpr int max_frame_points = 32;
+inline constexpr int max_vehicle_positions = 3 + 4 * (max_slab_sections + max_frame_points);
 
 struct Getpre {
   // Spacing of axle j behind axle j - 1 (m); the searches make it the
@@ -48,9 +51,13 @@ struct Getpre {
   // a position governs that no earlier position already takes.
   int position_count = 3;
   // Of each position from 4: the criterion (1 shear, 2 sagging, 3
-  // hogging) and the section's distance along the span (m).
+  // hogging, 4 the shear of the other sign; at a point of the legs or base
+  // 1 positive shear, 2 positive moment, 3 negative moment, 4 negative
+  // shear) and the section's distance along the span (m), or the node of
+  // the legs' or base's point (0 for a slab section).
   Array1<int, max_vehicle_positions> position_criterion;
   Array1<float, max_vehicle_positions> position_section;
+  Array1<int, max_vehicle_positions> position_node;
   // The sections of the top slab, at most half the span along it (m); each
   // stands for itself and its mirror L - x, as the vehicle cases are made
   // symmetric.  Set by the deck writer from the model; none: the three
@@ -64,6 +71,16 @@ struct Getpre {
   // How the rest of the frame holds the slab's ends: the end moments of a
   // load from the actions of the span held fixed (slab_end_restraint).
   Array1<float, 8> end_restraint;
+  // The points of the legs and the base the searches place the vehicle
+  // for (frame_point_rows): each the end of a member at a node, with the
+  // moment and shear there (in the sign the results read a node's values:
+  // the engine's at a member's start, turned at its end) as rows on the
+  // fixed span's end actions, under the load (rows 1-4 moment, 5-8 shear)
+  // and under its mirror image (9-12, 13-16).  None under a unit whose
+  // slab carries no moment into the rest of the frame and no base.
+  int frame_point_count = 0;
+  Array1<int, max_frame_points> frame_point_node;
+  Array2<float, 16, max_frame_points> frame_point_rows;
   float fill_depth = 0.0f;             // m, the fill depth H the vehicle was read for
   float fill_square = 0.0f;            // m2, H^2 of the Boussinesq search
   Array2<float, 20, 50> wheel_offset;  // m, wheel spacing w of axle j; lateral positions after the search

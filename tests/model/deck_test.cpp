@@ -69,9 +69,11 @@ std::vector<std::string> titles(const std::vector<std::string>& lines) {
   return out;
 }
 
-// A vehicle's further position, found for a slab section.
+// A vehicle's further position, found for a slab section or a point of the
+// legs or base.
 bool further_position(const std::string& title) {
-  for (const char* what : {"Max SHEAR at ", "Max SAGGING at ", "Max HOGGING at ", "Max REVERSE SHEAR at "})
+  for (const char* what : {"Max SHEAR at ", "Max SAGGING at ", "Max HOGGING at ", "Max REVERSE SHEAR at ",
+                           "Max +SHEAR at node ", "Max +MOMENT at node ", "Max -MOMENT at node ", "Max -SHEAR at node "})
     if (title.find(what) != std::string::npos) return true;
   return false;
 }

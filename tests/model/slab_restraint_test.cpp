@@ -12,6 +12,8 @@
 #include "model/slab_restraint.hpp"
 #include "model/vehicle_positions.hpp"
 #include "records/getpre.hpp"
+#include "records/qvdatas.hpp"
+#include "records/vesnum.hpp"
 #include "tests/support/scripted_ui.hpp"
 
 namespace vk {
@@ -44,6 +46,43 @@ TEST(SlabRestraint, ACrownOnPinsKeepsTheSymmetricModeAlone) {
   EXPECT_NEAR(g[5], -r / 2.0, 0.01 * r);
   EXPECT_NEAR(g[7], r / 2.0, 0.01 * r);
   for (const int force : {0, 2, 4, 6}) EXPECT_NEAR(g[static_cast<std::size_t>(force)], 0.0, 0.001) << force;
+}
+
+// The same crown's legs under the slab's symmetric end moments (F at A,
+// -F at B, counterclockwise): each leg turns about its pinned foot with the
+// moment r F at its top (r as above), falling straight to nothing at the
+// foot, and the shear r F / h all along it.  Every point of the legs is
+// on the left leg (the vehicle cases are made symmetric) and each reads
+// the same under the load's mirror image, which a symmetric load is.
+TEST(SlabRestraint, ACrownsLegsTakeTheSlabsEndMomentByHand) {
+  test::ScriptedUi ui;
+  test::crown_job();
+  vesrel.fillet_height = 10.0f;
+  vesrel.fillet_width = 10.0f;
+  restraint_of_built_job();
+  const double r = (3.0 / 1.3) / (2.0 / 2.0 + 3.0 / 1.3), F = 10.0, h = 1.3;
+  const std::array<double, 4> f = {0.0, F, 0.0, -F}, mirror = {f[2], -f[3], f[0], -f[1]};
+  const auto points = frame_point_rows(vesint.unit_type, nullptr);
+  ASSERT_FALSE(points.empty());
+  const int A = vesnum.side_end(2);
+  const double foot = qvdatas.node_xy(2, 1);
+  bool top = false;
+  for (const FramePoint& p : points) {
+    SCOPED_TRACE(p.node);
+    EXPECT_LE(qvdatas.node_xy(1, p.node), 0.5 * (qvdatas.node_xy(1, A) + qvdatas.node_xy(1, vesnum.side_end(3))));
+    double m = 0.0, q = 0.0, m_mirror = 0.0;
+    for (std::size_t j = 0; j < 4; ++j) {
+      m += p.moment[j] * f[j];
+      q += p.shear[j] * f[j];
+      m_mirror += p.moment[j] * mirror[j];
+    }
+    const double height = qvdatas.node_xy(2, p.node) - foot;
+    EXPECT_NEAR(std::fabs(m), r * F * height / h, 0.01 * r * F);
+    EXPECT_NEAR(std::fabs(q), r * F / h, 0.01 * r * F / h);
+    EXPECT_NEAR(m_mirror, m, 1e-9 * F);
+    top = top || p.node == A;
+  }
+  EXPECT_TRUE(top);
 }
 
 // A drop-on slab and a pin-jointed box's slab rest on pins; a box's slab is

@@ -77,6 +77,16 @@ class SlabSections : public testing::Test {
       if (key || vesint.design_section(i) == 1 || vesint.critical_section(i) == 1) nodes.push_back(i);
     }
     ASSERT_FALSE(nodes.empty());
+    slab_nodes = nodes;
+    // The legs' and base's design sections, fillet ends and critical
+    // sections.
+    frame_nodes.clear();
+    for (int i = 1; i <= qvdatas.node_count; ++i) {
+      if (i > se(2) && i < se(3)) continue;
+      bool key = false;
+      for (int k = 1; k <= 19; ++k) key = key || vesnum.key_node(k) == i;
+      if (key || vesint.design_section(i) == 1 || vesint.critical_section(i) == 1) frame_nodes.push_back(i);
+    }
   }
 
   // The structure of the deck: every line before the first loading.
@@ -231,8 +241,23 @@ class SlabSections : public testing::Test {
     return {};
   }
 
-  // The vehicle's case against its sweep at every compared node.
-  void compare(const char* job, const char* vehicle, LoadingBlock b, const char* file, int kind, bool lane) {
+  // The vehicle's case against its sweep at every compared node: the
+  // slab's, then the legs' and base's.  The legs and base are searched on
+  // the slab's span model, their actions rows on its end actions through
+  // the rest of the frame with members prismatic at their mean sections:
+  // short of the sweep by at most `frame_short`.
+  void compare(const char* job, const char* vehicle, LoadingBlock b, const char* file, int kind, bool lane,
+               float frame_short = 0.03f) {
+    nodes = slab_nodes;
+    compare_at(job, vehicle, b, file, kind, lane, 0.01f);
+    if (frame_nodes.empty()) return;
+    nodes = frame_nodes;
+    compare_at(job, vehicle, b, file, kind, lane, frame_short);
+    nodes = slab_nodes;
+  }
+
+  void compare_at(const char* job, const char* vehicle, LoadingBlock b, const char* file, int kind, bool lane,
+                  float short_by) {
     SCOPED_TRACE(std::string(job) + ", " + vehicle);
     const std::vector<Lines> written = block(b, false);
     ASSERT_GE(written.size(), 3u);
@@ -250,12 +275,13 @@ class SlabSections : public testing::Test {
                     vesnum.side_dist(i), what, three_v[n], case_v[n], sweep_v[n],
                     sweep_v[n] != 0.0f ? 100.0 * (three_v[n] - sweep_v[n]) / std::fabs(sweep_v[n]) : 0.0,
                     sweep_v[n] != 0.0f ? 100.0 * (case_v[n] - sweep_v[n]) / std::fabs(sweep_v[n]) : 0.0);
-        // Short of the sweep by at most 1 %; beyond it by at most 1.5 %,
-        // where the peak lies between the sweep's points (an axle on the
-        // section).  Both within 0.2 % of the action's largest at the
-        // sections, for the actions of a sign that hardly arises there.
+        // Short of the sweep by at most 1 % on the slab; beyond it by at
+        // most 1.5 %, where the peak lies between the sweep's points (an
+        // axle on the section).  Both within 0.2 % of the action's largest
+        // at the sections, for the actions of a sign that hardly arises
+        // there.
         const float adverse = std::string(what) == "M-" ? sweep_v[n] - case_v[n] : case_v[n] - sweep_v[n];
-        EXPECT_GE(adverse, -(0.01f * std::fabs(sweep_v[n]) + 0.002f * scale)) << what << " at node " << i;
+        EXPECT_GE(adverse, -(short_by * std::fabs(sweep_v[n]) + 0.002f * scale)) << what << " at node " << i;
         EXPECT_LE(adverse, 0.015f * std::fabs(sweep_v[n]) + 0.002f * scale) << what << " at node " << i;
       }
     };
@@ -287,7 +313,7 @@ class SlabSections : public testing::Test {
   RoadSteps steps = program_road_steps();
   Lines deck;
   std::vector<LoadingSlot> order;
-  std::vector<int> nodes;
+  std::vector<int> nodes, slab_nodes, frame_nodes;
 };
 
 TEST_F(SlabSections, UWithDropOnSlabUnderW80) {

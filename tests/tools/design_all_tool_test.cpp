@@ -1145,12 +1145,13 @@ std::map<int, double> report_shears(const std::string& csv) {
 // - box 3.6 x 1.5 m, 250 mm legs, 300 mm slabs, under 0.3 m, the sections
 //   the model places afresh: top slab node 17, 0.40 m beyond the critical
 //   section 16; envelope 6, Mu 84.52 kNm (sagging: the inside face),
-//   Vu 175.57 kN, Nu -7.02 kN (its least axial force: a tension);
+//   Vu 175.57 kN, Nu -7.93 kN (its least axial force: a tension, under
+//   the vehicles placed for the legs' shears too);
 //   10 N12, d = 300 - 30 - 6 = 264, p = 1100 / (1200 x 264) = 0.0034722,
 //   Mu / (0.7 Vu d) = 2.6052, Sm = 4 / (2.6052 + 1) = 1.10952,
 //   vb = (0.018334 + p) x 4.98 x sqrt(40) = 0.68682, Fd = 40/264 + 0.8 = 0.95152,
-//   x = Nu / (6 Vu) = -0.0066666, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 1.00671,
-//   vuc = 0.72025, capacity 0.7 x 0.72025 x 1200 x 264 = 159.7 kN
+//   x = Nu / (6 Vu) = -0.0075300, Fn = sqrt(x^2 + 0.25) + 0.5 - x = 1.00759,
+//   vuc = 0.71968, capacity 0.7 x 0.71968 x 1200 x 264 = 159.6 kN
 //   (the shear check's own at that node once it is a section; envelope 8's
 //   larger tension, -12.41 kN, comes with 156.87 kN and leaves it 144.3);
 // - U 1.5 x 1.2 m with a 175 mm drop-on slab under 0.3 m, the highway
@@ -1181,7 +1182,7 @@ TEST(DesignFindingsTool, ShearBeyondTheCriticalSectionIsCheckedAtItsNode) {
         {"Depth of fill (m)          ", "0.3"}, {"Number of design lanes                  ", "3"}},
        {4, 10, 16, 20, 24, 30, 36, 44, 57, 70},
        17,
-       159.7,
+       159.6,
        true},
       {"U 1.5 x 1.2 m with a drop-on slab under 0.3 m",
        {{"Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "2"}, {"Type of Struct (1=MONOLITHIC  2=DROPIN)", "2"},
