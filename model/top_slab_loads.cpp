@@ -1239,7 +1239,6 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   std::array<BlockParts, BlockBound::kBlocks> parts{};
   std::array<BlockParts, 50> cell_parts{};
   float bound_x = std::numeric_limits<float>::quiet_NaN();
-  int open_criterion = 0;
   const auto skip = [&](float x, float y) {
     if (best.first || full_position_sweep()) return false;
     for (const auto& kept : peaks) {
@@ -1297,17 +1296,9 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
       return at_most_least(1, 1.01 * *std::max_element(moment.begin(), moment.end()));
     };
     // Whether no section's criterion can pass its threshold.
-    // The criterion that last could pass its threshold is asked first:
-    // neighbouring steps mostly fail on the same one.
     const auto within = [&](const auto& bound_of) {
-      const int n = sections.count();
-      const auto holds = [&](int k) { return bound_of(k) <= static_cast<double>(sections.threshold(k)); };
-      if (open_criterion < n && !holds(open_criterion)) return false;
-      for (int k = 0; k < n; ++k)
-        if (k != open_criterion && !holds(k)) {
-          open_criterion = k;
-          return false;
-        }
+      for (int k = 0; k < sections.count(); ++k)
+        if (!(bound_of(k) <= static_cast<double>(sections.threshold(k)))) return false;
       return true;
     };
     const float ul = vesrel.unit_length;
