@@ -975,7 +975,8 @@ struct SectionParts {
       total.add(m, q, points);
     }
     // Asked at every step of the search, for every criterion.
-    for (int k = 0; k < points / 2 * section_criteria; ++k) most_per_unit[static_cast<std::size_t>(k)] = most<1>(k, {1.0}, {total});
+    for (int k = 0; k < points / 2 * section_criteria; ++k)
+      most_per_unit[static_cast<std::size_t>(k)] = most<1>(k, {1.0}, {total});
   }
   // Criterion k at most under a unit pressure on every cell.
   std::array<double, section_criteria * (max_slab_sections + max_frame_points)> most_per_unit{};

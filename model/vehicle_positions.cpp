@@ -366,10 +366,10 @@ struct SpanActions {
 
   // The moment and the shear at each point, as the criteria take them
   // before their larger and magnitudes (a patch's shear is the same either
-  // side of a point).
-  // The sections, then the points of the legs and base, then the mirrors of
-  // each in the same order: a point's mirror slot holds its actions under
-  // the mirror image, the shear turned as a section's mirror's is.
+  // side of a point): the sections, then the points of the legs and base,
+  // then the mirrors of each in the same order, a point's mirror slot
+  // holding its actions under the mirror image with the shear turned, as a
+  // section's mirror's is.
   void linear(const SectionPoints& p, double* m, double* q) const {
     const double L = p.L;
     double ma = 0.0, mb = 0.0;
@@ -438,8 +438,8 @@ struct SpanActions {
 
 int search_criteria_count() {
   if (!(getpre.slab_span > 0.0f && std::isfinite(getpre.slab_span))) return 0;
-  return (std::clamp(getpre.section_count, 0, max_slab_sections) + std::clamp(getpre.frame_point_count, 0, max_frame_points)) *
-         section_criteria;
+  const int sections = std::clamp(getpre.section_count, 0, max_slab_sections);
+  return (sections + std::clamp(getpre.frame_point_count, 0, max_frame_points)) * section_criteria;
 }
 
 namespace {
