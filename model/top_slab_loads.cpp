@@ -974,12 +974,74 @@ struct SectionParts {
       block[static_cast<std::size_t>((i - 1) / 5)].add(m, q, points);
       total.add(m, q, points);
     }
+    for (int i = 1; i <= 50; ++i) {
+      const std::array<double, 4> f = cell_fixed_actions(i, c);
+      fixed_cell[static_cast<std::size_t>(i - 1)].add(f);
+      fixed_block[static_cast<std::size_t>((i - 1) / 5)].add(f);
+    }
+    sections = std::clamp(getpre.section_count, 0, max_slab_sections);
     // Asked at every step of the search, for every criterion.
     for (int k = 0; k < points / 2 * section_criteria; ++k)
       most_per_unit[static_cast<std::size_t>(k)] = most<1>(k, {1.0}, {total});
   }
   // Criterion k at most under a unit pressure on every cell.
   std::array<double, section_criteria * (max_slab_sections + max_frame_points)> most_per_unit{};
+  // The positive and negative parts of the fixed span's end actions of a
+  // unit pressure, by cell and by block, for the points of the legs and
+  // base.
+  struct FixedParts {
+    std::array<double, 4> pos{}, neg{};
+    void add(const std::array<double, 4>& f) {
+      for (std::size_t j = 0; j < 4; ++j) {
+        pos[j] += std::max(f[j], 0.0);
+        neg[j] += std::max(-f[j], 0.0);
+      }
+    }
+  };
+  std::array<FixedParts, 50> fixed_cell{};
+  std::array<FixedParts, BlockBound::kBlocks> fixed_block{};
+  int sections = 0;
+
+  // For criterion k of a point of the legs or base (none other), a bound
+  // at least bound() gives, from bounds of the fixed span's end actions
+  // alone: each between the pressures' least (its positive parts) and most
+  // (its negative parts), as bound() takes them, and the point's rows at
+  // the worse end of each (with a margin for the rounding of the sums).
+  // Four sums for every point, where bound() sums over the cells for each:
+  // asked first, and bound() only where it does not hold.
+  struct FixedRange {
+    std::array<double, 4> hi{}, lo{};
+  };
+  template <std::size_t N>
+  static FixedRange fixed_range(const std::array<double, N>& most_p, const std::array<double, N>& least_p,
+                                const std::array<FixedParts, N>& parts) {
+    FixedRange r;
+    for (std::size_t i = 0; i < N; ++i)
+      for (std::size_t j = 0; j < 4; ++j) {
+        r.hi[j] += most_p[i] * parts[i].pos[j] - 0.99 * least_p[i] * parts[i].neg[j];
+        r.lo[j] += 0.99 * least_p[i] * parts[i].pos[j] - most_p[i] * parts[i].neg[j];
+      }
+    return r;
+  }
+  double frame_box(int k, const FixedRange& range, float unit_length) const {
+    const auto& hi = range.hi;
+    const auto& lo = range.lo;
+    const int item = k / section_criteria - sections + 1, c = k % section_criteria;
+    const double sign = c == 0 || c == 1 ? 1.0 : -1.0;
+    const int first = shear_criterion(c) ? 5 : 1;
+    double v = 0.0, slack = 0.0;
+    for (const int o : {0, 8}) {
+      double a = 0.0;
+      for (int j = 0; j < 4; ++j) {
+        const double r = sign * static_cast<double>(getpre.frame_point_rows(o + first + j, item));
+        const std::size_t u = static_cast<std::size_t>(j);
+        a += std::max(r * hi[u], r * lo[u]);
+        slack += std::fabs(r) * std::max(std::fabs(hi[u]), std::fabs(lo[u]));
+      }
+      v = std::max(v, a);
+    }
+    return 1.01 * (v + 1.0e-9 * slack) * std::fabs(static_cast<double>(unit_length));
+  }
 
   // At most criterion k under pressures of at most weight[n] on the cells
   // of parts[n].
@@ -1296,26 +1358,43 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
         for (std::size_t k = 0; k < 49; ++k) moment[k] += ub_blocks[b] * by[b].moment[k];
       return at_most_least(1, 1.01 * *std::max_element(moment.begin(), moment.end()));
     };
-    // Whether no section's criterion can pass its threshold.
-    const auto within = [&](const auto& bound_of) {
-      for (int k = 0; k < sections.count(); ++k)
-        if (!(bound_of(k) <= static_cast<double>(sections.threshold(k)))) return false;
+    const float ul = vesrel.unit_length;
+    // Whether no section's criterion can pass its threshold; a point of
+    // the legs or base asks its cheaper bound first.
+    const int slab_criteria = section_parts ? section_parts->sections * section_criteria : 0;
+    // Every criterion first asks the bound of the largest pressure on every
+    // cell, which is at least the others.
+    const auto within = [&](double most_pressure, const auto& box_of, const auto& bound_of) {
+      const double most_per_unit = 1.01 * (1.0 + 1.0e-9) * most_pressure * std::fabs(static_cast<double>(ul));
+      for (int k = 0; k < sections.count(); ++k) {
+        const double threshold = static_cast<double>(sections.threshold(k));
+        if (most_per_unit * section_parts->most_per_unit[static_cast<std::size_t>(k)] <= threshold) continue;
+        if (k >= slab_criteria && box_of(k) <= threshold) continue;
+        if (!(bound_of(k) <= threshold)) return false;
+      }
       return true;
     };
-    const float ul = vesrel.unit_length;
     // The blocks' bounds first (cheapest), then the cells' (nearer).
     {
       std::array<double, BlockBound::kBlocks> most{}, least{};
       bound->level_blocks(y, most, least);
+      const auto range =
+          section_parts ? SectionParts::fixed_range(most, least, section_parts->fixed_block) : SectionParts::FixedRange{};
       if (span_within(most, parts) &&
-          within([&](int k) { return section_parts->bound(k, most, least, section_parts->block, ul); }))
+          within(*std::max_element(most.begin(), most.end()),
+                 [&](int k) { return section_parts->frame_box(k, range, ul); },
+                 [&](int k) { return section_parts->bound(k, most, least, section_parts->block, ul); }))
         return true;
     }
     {
       std::array<double, 50> most{}, least{};
       bound->level_cells(y, most, least);
+      const auto range =
+          section_parts ? SectionParts::fixed_range(most, least, section_parts->fixed_cell) : SectionParts::FixedRange{};
       if (span_within(most, cell_parts) &&
-          within([&](int k) { return section_parts->bound(k, most, least, section_parts->cell, ul); }))
+          within(*std::max_element(most.begin(), most.end()),
+                 [&](int k) { return section_parts->frame_box(k, range, ul); },
+                 [&](int k) { return section_parts->bound(k, most, least, section_parts->cell, ul); }))
         return true;
     }
     // Bounds from the kernel's table wheel by wheel (a table reading a

@@ -615,6 +615,14 @@ void section_actions_cells(const float* w, float c, float* values) {
   acts.criteria(p, values);
 }
 
+std::array<double, 4> cell_fixed_actions(int i, float c) {
+  const SectionPoints p = section_points();
+  SpanActions acts;
+  const double s = static_cast<double>(i - 1) * c, e = std::min(p.L, static_cast<double>(i) * c);
+  if (e > s) acts.patch(p, 1.0, s, e);
+  return acts.fixed_actions();
+}
+
 int section_cell_unit_actions(int i, float c, double* moment, double* shear) {
   const SectionPoints p = section_points();
   SpanActions acts;

@@ -121,6 +121,10 @@ void section_actions_cells(const float* w, float c, float* values);
 // criterion is at most the larger over its two points of the sum over the
 // cells of intensity times magnitude.  Returns the number of points.
 int section_cell_unit_actions(int i, float c, double* moment, double* shear);
+// The fixed span's end actions under a unit intensity over cell i (the
+// upward force and the counterclockwise moment at A, the same at B), which
+// the points of the legs and base take through their rows.
+std::array<double, 4> cell_fixed_actions(int i, float c);
 // A section's action within this share of its largest is taken as reached:
 // where a section's action is of a size that matters, the span model's
 // agree with the frame's to a few tenths of a per cent, so a position that
