@@ -34,6 +34,16 @@ void member_span(int side, int j, int unit_type, float& a, float& b) {
   b = side_position(side, j + 1, unit_type);
 }
 
+// The member's length as the engine finds it from the node cards as
+// written (F8.4).
+double written_length(int member) {
+  const auto written = [](int node, int c) {
+    return std::stod(Deck::f(qvdatas.node_xy(c, node), 8, 4, "coordinate of node ", node));
+  };
+  const int a = qvdatas.member_nodes(1, member), b = qvdatas.member_nodes(2, member);
+  return std::hypot(written(b, 1) - written(a, 1), written(b, 2) - written(a, 2));
+}
+
 }  // namespace
 
 float member_end(int member) {
@@ -42,11 +52,7 @@ float member_end(int member) {
   // it.  The end is that length to the card's four decimals, a unit of the
   // last decimal less where rounding would carry it past that margin (a
   // member of a few millimetres).
-  const auto written = [](int node, int c) {
-    return std::stod(Deck::f(qvdatas.node_xy(c, node), 8, 4, "coordinate of node ", node));
-  };
-  const int a = qvdatas.member_nodes(1, member), b = qvdatas.member_nodes(2, member);
-  const double length = std::hypot(written(b, 1) - written(a, 1), written(b, 2) - written(a, 2));
+  const double length = written_length(member);
   double end = std::round(length * 1e4) / 1e4;
   if (end - length > 0.0005 * length) end -= 1e-4;
   return static_cast<float>(end);
@@ -56,7 +62,20 @@ void trapezoid_card(Deck& deck, int member, float wa, float wb, float start, flo
   // The fields are formed last to first, as the card has always formed
   // them: of several values that cannot be written, the message names the
   // last.  The card is then put together in one buffer.
-  const std::string e = Deck::f(end, 10, 4, "load end on member ", member);
+  std::string e = Deck::f(end, 10, 4, "load end on member ", member);
+  // An end short of the member's end by less than the cards' rounding (a
+  // load piece ending a hair before a node on a short member) can be
+  // written past the length the engine finds, beyond the thousandth it
+  // allows, and the engine stops the whole analysis: such an end is the
+  // member's end.
+  const int na = qvdatas.member_nodes(1, member), nb = qvdatas.member_nodes(2, member);
+  if (na >= 1 && nb >= 1 && na <= qvdatas.node_count && nb <= qvdatas.node_count) {
+    const float near = std::hypot(qvdatas.node_xy(1, nb) - qvdatas.node_xy(1, na), qvdatas.node_xy(2, nb) - qvdatas.node_xy(2, na));
+    if (end > near - 0.001f) {
+      const double span = written_length(member);
+      if (std::stod(e) - span > 0.001 * span) e = Deck::f(member_end(member), 10, 4, "load end on member ", member);
+    }
+  }
   const std::string s = Deck::f(start, 10, 4, "load start on member ", member);
   const std::string b = Deck::f(wb, 10, 4, "intensity at the end of member ", member);
   const std::string a = Deck::f(wa, 10, 4, "intensity at the start of member ", member);

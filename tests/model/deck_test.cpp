@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -914,6 +915,70 @@ TEST_F(DeckCards, ASlabSectionWithoutAMirrorNodeStandsAlone) {
       alone += getpre.section_alone(k);
     }
     EXPECT_EQ(alone, nodes % 2 == 0 ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace vk
+namespace vk {
+namespace {
+
+// The engine finds each member's length from the node cards as written
+// and refuses a load ending past it by more than a thousandth of it,
+// stopping the whole analysis.  A Boussinesq cell's piece that ends a hair
+// short of a node on a short member (a U 1.2 m wide with 175 mm legs and
+// 21 slab nodes, members of 0.06875 m) was written past that: its end
+// 0.0688 against the length 0.0687 the cards give.  Every load card of these decks ends
+// within its member as the engine measures it.
+TEST_F(DeckCards, EveryLoadEndsWithinItsMemberAsTheEngineMeasuresIt) {
+  for (const int slab_nodes : {13, 17, 21, 25}) {
+    SCOPED_TRACE(slab_nodes);
+    test::u_job(0);
+    vesrel.width = 1.2f;
+    vesrel.height = 0.9f;
+    vesrel.leg_thickness_bottom = vesrel.leg_thickness = vesrel.leg_thickness_top = 175.0f;
+    vesrel.fill_depth = 2.5f;
+    vesrel.unit_length = 1.2f;
+    vesint.nodes_slab = slab_nodes;
+    vesint.design_lanes = 4;
+    vesint.ll_distribution = 2;
+    const auto d = build_deck();
+    std::map<int, std::pair<double, double>> at;
+    std::map<int, std::pair<int, int>> ends;
+    bool in_nodes = false, in_members = false;
+    int cards = 0;
+    for (const auto& l : d) {
+      if (l == " NODE COORDINATES") { in_nodes = true; continue; }
+      if (l == " MEMBER INCIDENCE") { in_nodes = false; in_members = true; continue; }
+      std::istringstream in(l);
+      if (in_nodes) {
+        int n = 0;
+        double x = 0, y = 0;
+        if (in >> n >> x >> y) at[n] = {x, y}; else in_nodes = false;
+        continue;
+      }
+      if (in_members) {
+        // A member's line and the lines that carry its sections on.
+        int m = 0, a = 0, b = 0;
+        if (l.find(" START ") != std::string::npos && l.find_first_not_of(' ') < 6) {
+          if (in >> m >> a >> b) ends[m] = {a, b};
+          continue;
+        }
+        if (l.rfind("     ", 0) == 0) continue;
+        in_members = false;
+      }
+      if (l.find(" FORCE Y TRAPE ") == std::string::npos) continue;
+      int m = 0;
+      std::string force, y, trape;
+      double wa = 0, wb = 0, la = 0, lb = 0;
+      ASSERT_TRUE(in >> m >> force >> y >> trape >> wa >> wb >> la >> lb) << l;
+      ASSERT_TRUE(ends.count(m)) << l;
+      const auto [a, b] = ends[m];
+      const double span = std::hypot(at[b].first - at[a].first, at[b].second - at[a].second);
+      EXPECT_LE(lb - span, 0.001 * span) << l << " on a member of " << span << " m";
+      ++cards;
+    }
+    EXPECT_GT(cards, 100);
   }
 }
 
