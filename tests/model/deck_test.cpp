@@ -63,6 +63,20 @@ std::vector<std::string> loading(const std::vector<std::string>& lines, const st
   return out;
 }
 
+// The node cards of a deck: node i's coordinates at i - 1.
+std::vector<std::pair<double, double>> node_cards(const std::vector<std::string>& d) {
+  std::vector<std::pair<double, double>> xy;
+  auto it = std::find(d.begin(), d.end(), " NODE COORDINATES");
+  if (it == d.end()) return xy;
+  for (++it; it != d.end(); ++it) {
+    int n = 0;
+    double x = 0.0, y = 0.0;
+    if (std::sscanf(it->c_str(), "%d %lf %lf", &n, &x, &y) != 3) break;
+    xy.emplace_back(x, y);
+  }
+  return xy;
+}
+
 std::vector<std::string> titles(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const auto& l : lines)
@@ -889,15 +903,8 @@ TEST_F(DeckCards, ASlabSectionWithoutAMirrorNodeStandsAlone) {
     test::crown_job();
     vesint.nodes_slab = nodes;
     const auto d = build_deck();
-    std::vector<std::pair<double, double>> xy;
-    auto it = std::find(d.begin(), d.end(), " NODE COORDINATES");
-    ASSERT_NE(it, d.end());
-    for (++it; it != d.end(); ++it) {
-      int n = 0;
-      double x = 0.0, y = 0.0;
-      if (std::sscanf(it->c_str(), "%d %lf %lf", &n, &x, &y) != 3) break;
-      xy.emplace_back(x, y);
-    }
+    const auto xy = node_cards(d);
+    ASSERT_FALSE(xy.empty());
     double top = -1e9, left = 1e9;
     for (const auto& [x, y] : xy) top = std::max(top, y);
     std::vector<double> slab;
@@ -943,20 +950,13 @@ TEST_F(DeckCards, EveryLoadEndsWithinItsMemberAsTheEngineMeasuresIt) {
     vesint.design_lanes = 4;
     vesint.ll_distribution = 2;
     const auto d = build_deck();
-    std::map<int, std::pair<double, double>> at;
+    const auto at = node_cards(d);
     std::map<int, std::pair<int, int>> ends;
-    bool in_nodes = false, in_members = false;
+    bool in_members = false;
     int cards = 0;
     for (const auto& l : d) {
-      if (l == " NODE COORDINATES") { in_nodes = true; continue; }
-      if (l == " MEMBER INCIDENCE") { in_nodes = false; in_members = true; continue; }
+      if (l == " MEMBER INCIDENCE") { in_members = true; continue; }
       std::istringstream in(l);
-      if (in_nodes) {
-        int n = 0;
-        double x = 0, y = 0;
-        if (in >> n >> x >> y) at[n] = {x, y}; else in_nodes = false;
-        continue;
-      }
       if (in_members) {
         // A member's line and the lines that carry its sections on.
         int m = 0, a = 0, b = 0;
@@ -974,7 +974,10 @@ TEST_F(DeckCards, EveryLoadEndsWithinItsMemberAsTheEngineMeasuresIt) {
       ASSERT_TRUE(in >> m >> force >> y >> trape >> wa >> wb >> la >> lb) << l;
       ASSERT_TRUE(ends.count(m)) << l;
       const auto [a, b] = ends[m];
-      const double span = std::hypot(at[b].first - at[a].first, at[b].second - at[a].second);
+      ASSERT_TRUE(a >= 1 && b >= 1 && static_cast<std::size_t>(std::max(a, b)) <= at.size()) << l;
+      const auto& pa = at[static_cast<std::size_t>(a - 1)];
+      const auto& pb = at[static_cast<std::size_t>(b - 1)];
+      const double span = std::hypot(pb.first - pa.first, pb.second - pa.second);
       EXPECT_LE(lb - span, 0.001 * span) << l << " on a member of " << span << " m";
       ++cards;
     }
