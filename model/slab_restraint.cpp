@@ -25,6 +25,30 @@ struct Stiffness {
   double& at(int r, int c) { return k[static_cast<std::size_t>(r) * static_cast<std::size_t>(size) + static_cast<std::size_t>(c)]; }
 };
 
+// A member's bending stiffness on its local (v1, rotation 1, v2, rotation
+// 2), length L, EI `ei`; `start_released` for a hinge at its start.
+void bending_stiffness(double ei, double L, bool start_released, double (&k)[4][4]) {
+  for (auto& row : k)
+    for (double& v : row) v = 0.0;
+  if (start_released) {
+    const double f = 3.0 * ei / (L * L * L);
+    k[0][0] = f;
+    k[0][2] = k[2][0] = -f;
+    k[2][2] = f;
+    k[0][3] = k[3][0] = f * L;
+    k[2][3] = k[3][2] = -f * L;
+    k[3][3] = f * L * L;
+  } else {
+    const double f = ei / (L * L * L);
+    const double t[4][4] = {{12, 6 * L, -12, 6 * L},
+                            {6 * L, 4 * L * L, -6 * L, 2 * L * L},
+                            {-12, -6 * L, 12, -6 * L},
+                            {6 * L, 2 * L * L, -6 * L, 4 * L * L}};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) k[i][j] = f * t[i][j];
+  }
+}
+
 // The member of nodes a, b in global freedoms (3 per node from 0: u, v,
 // rotation), added into K; `start_released` for a hinge at a.
 void add_member(Stiffness& K, int a, int b, double area, double inertia, bool start_released, bool truss) {
@@ -38,26 +62,11 @@ void add_member(Stiffness& K, int a, int b, double area, double inertia, bool st
   kl[0][0] = kl[3][3] = ea;
   kl[0][3] = kl[3][0] = -ea;
   if (!truss) {
-    const double ei = kModulus * inertia;
-    if (start_released) {
-      const double f = 3.0 * ei / (L * L * L);
-      const int v1 = 1, v2 = 4, r2 = 5;
-      kl[v1][v1] = f;
-      kl[v1][v2] = kl[v2][v1] = -f;
-      kl[v2][v2] = f;
-      kl[v1][r2] = kl[r2][v1] = f * L;
-      kl[v2][r2] = kl[r2][v2] = -f * L;
-      kl[r2][r2] = f * L * L;
-    } else {
-      const double f = ei / (L * L * L);
-      const double t[4][4] = {{12, 6 * L, -12, 6 * L},
-                              {6 * L, 4 * L * L, -6 * L, 2 * L * L},
-                              {-12, -6 * L, 12, -6 * L},
-                              {6 * L, 2 * L * L, -6 * L, 4 * L * L}};
-      const int map[4] = {1, 2, 4, 5};
-      for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) kl[map[i]][map[j]] = f * t[i][j];
-    }
+    double kb[4][4];
+    bending_stiffness(kModulus * inertia, L, start_released, kb);
+    const int map[4] = {1, 2, 4, 5};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) kl[map[i]][map[j]] = kb[i][j];
   }
   // T maps global to local: local = T global.
   double T[6][6] = {};
@@ -201,13 +210,7 @@ bool rest_of_frame(int unit_type, RestOfFrame& r) {
   }
   // The slab's own stiffness on (v, rotation) at its ends, y up and
   // rotations counterclockwise.
-  const double ei = kModulus * mean(3, middle);
-  const double kb[4][4] = {{12.0, 6.0 * L, -12.0, 6.0 * L},
-                           {6.0 * L, 4.0 * L * L, -6.0 * L, 2.0 * L * L},
-                           {-12.0, -6.0 * L, 12.0, -6.0 * L},
-                           {6.0 * L, 2.0 * L * L, -6.0 * L, 4.0 * L * L}};
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) r.slab[i][j] = ei / (L * L * L) * kb[i][j];
+  bending_stiffness(kModulus * mean(3, middle), L, false, r.slab);
   return true;
 }
 
@@ -332,23 +335,8 @@ std::vector<FramePoint> frame_point_rows(int unit_type, const std::function<bool
     const double c = dx / length, s = dy / length;
     // The member's local stiffness (bending only: the axial force is not
     // searched) on v1, r1, v2, r2.
-    const double ei = kModulus * m.inertia;
-    double kl[4][4] = {};
-    if (m.released) {
-      const double f = 3.0 * ei / (length * length * length);
-      kl[0][0] = f;
-      kl[0][2] = kl[2][0] = -f;
-      kl[2][2] = f;
-      kl[0][3] = kl[3][0] = f * length;
-      kl[2][3] = kl[3][2] = -f * length;
-      kl[3][3] = f * length * length;
-    } else {
-      const double f = ei / (length * length * length), L = length;
-      const double k4[4][4] = {{12, 6 * L, -12, 6 * L}, {6 * L, 4 * L * L, -6 * L, 2 * L * L},
-                               {-12, -6 * L, 12, -6 * L}, {6 * L, 2 * L * L, -6 * L, 4 * L * L}};
-      for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) kl[i][j] = f * k4[i][j];
-    }
+    double kl[4][4];
+    bending_stiffness(kModulus * m.inertia, length, m.released, kl);
     for (const int end : {0, 1}) {
       const int node = end == 0 ? m.a : m.b;
       if (static_cast<double>(qvdatas.node_xy(1, node)) > middle + 0.0005) continue;
