@@ -16,7 +16,7 @@ namespace vk {
 // or point (shear, sagging, hogging, and the shear of the other sign; at a
 // point of the legs or base, each sign of its shear and moment).
 inline constexpr int max_slab_sections = 12;
-inline constexpr int max_frame_points = 32;
+inline constexpr int max_frame_points = 48;
 inline constexpr int max_vehicle_positions = 3 + 4 * (max_slab_sections + max_frame_points);
 
 struct Getpre {
