@@ -92,6 +92,14 @@ void set_slab_sections(int ut) {
   g.section_count = 0;
   const std::array<double, 8> restraint = slab_end_restraint(ut);
   for (int k = 1; k <= 8; ++k) g.end_restraint(k) = static_cast<float>(restraint[static_cast<std::size_t>(k - 1)]);
+  // A slab whose section varies along it (fillets, haunches) is held
+  // fixed as its members give it: a prismatic span's fixed-end moments
+  // misplace the sagging and hogging beside its ends by several per cent.
+  const auto table = slab_fixed_end_table(max_slab_fem_steps);
+  g.slab_fem_steps = table[0].empty() ? 0 : max_slab_fem_steps;
+  for (int r = 0; r < 4 && g.slab_fem_steps > 0; ++r)
+    for (int i = 0; i <= max_slab_fem_steps; ++i)
+      g.slab_fem(r + 1, i + 1) = table[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)];
   const float L = g.slab_span;
   // Each section's distance along the span, and whether it stands alone.
   std::vector<std::pair<float, bool>> first, then;

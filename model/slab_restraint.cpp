@@ -49,9 +49,68 @@ void bending_stiffness(double ei, double L, bool start_released, double (&k)[4][
   }
 }
 
+// The end rotations of a beam of length L on simple supports under unit
+// end moments, by Simpson's rule over `steps` intervals of 1 / EI(s): aa
+// and bb the rotation at the loaded end, ab at the other, each as the
+// magnitude the moment's own sense gives (a sagging pair: the end moments
+// m_a = 1 - s / L and m_b = s / L).
+struct Flexibility {
+  double aa = 0.0, ab = 0.0, bb = 0.0;
+};
+template <typename InverseEi>
+Flexibility flexibility(double L, int steps, InverseEi inverse_ei) {
+  Flexibility f;
+  const double h = L / steps;
+  for (int i = 0; i <= steps; ++i) {
+    const double s = i * h, ma = 1.0 - s / L, mb = s / L;
+    const double weight = (i == 0 || i == steps ? 1.0 : i % 2 == 1 ? 4.0 : 2.0) * h / 3.0 * inverse_ei(s);
+    f.aa += weight * ma * ma;
+    f.ab += weight * ma * mb;
+    f.bb += weight * mb * mb;
+  }
+  return f;
+}
+
+// A member's bending stiffness on its local (v1, rotation 1, v2, rotation
+// 2) from its flexibility: the end moments (counterclockwise) are k (r -
+// psi) on the end rotations less the chord's psi = (v2 - v1) / L, k the
+// inverse of the counterclockwise flexibility [aa -ab; -ab bb]; the end
+// shears balance them.  A hinge at the start leaves the end's stiffness
+// k22 - k12^2 / k11 alone.
+void bending_stiffness(const Flexibility& f, double L, bool start_released, double (&k)[4][4]) {
+  const double det = f.aa * f.bb - f.ab * f.ab;
+  double r[2][2] = {{f.bb / det, f.ab / det}, {f.ab / det, f.aa / det}};
+  if (start_released) {
+    r[1][1] -= r[0][1] * r[1][0] / r[0][0];
+    r[0][0] = r[0][1] = r[1][0] = 0.0;
+  }
+  // Rotations less the chord's on (v1, r1, v2, r2).
+  const double B[2][4] = {{1.0 / L, 1.0, -1.0 / L, 0.0}, {1.0 / L, 0.0, -1.0 / L, 1.0}};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double v = 0.0;
+      for (int p = 0; p < 2; ++p)
+        for (int q = 0; q < 2; ++q) v += B[p][i] * r[p][q] * B[q][j];
+      k[i][j] = v;
+    }
+}
+
+// A member's bending stiffness with its second moment ia at the start and
+// ib at the end, varying linearly between them as the engine takes a
+// tapered member's; a prismatic one by the closed form.
+void member_bending(double ia, double ib, double L, bool start_released, double (&k)[4][4]) {
+  if (ia == ib || !(ia > 0.0 && ib > 0.0)) {
+    bending_stiffness(kModulus * 0.5 * (ia + ib), L, start_released, k);
+    return;
+  }
+  const Flexibility f = flexibility(L, 64, [&](double s) { return 1.0 / (kModulus * (ia + (ib - ia) * s / L)); });
+  bending_stiffness(f, L, start_released, k);
+}
+
 // The member of nodes a, b in global freedoms (3 per node from 0: u, v,
-// rotation), added into K; `start_released` for a hinge at a.
-void add_member(Stiffness& K, int a, int b, double area, double inertia, bool start_released, bool truss) {
+// rotation), added into K; `start_released` for a hinge at a; its second
+// moment ia at a, ib at b.
+void add_member(Stiffness& K, int a, int b, double area, double ia, double ib, bool start_released, bool truss) {
   const double dx = qvdatas.node_xy(1, b) - qvdatas.node_xy(1, a), dy = qvdatas.node_xy(2, b) - qvdatas.node_xy(2, a);
   const double L = std::hypot(dx, dy);
   if (!(L > 1.0e-6)) return;
@@ -63,7 +122,7 @@ void add_member(Stiffness& K, int a, int b, double area, double inertia, bool st
   kl[0][3] = kl[3][0] = -ea;
   if (!truss) {
     double kb[4][4];
-    bending_stiffness(kModulus * inertia, L, start_released, kb);
+    member_bending(ia, ib, L, start_released, kb);
     const int map[4] = {1, 2, 4, 5};
     for (int i = 0; i < 4; ++i)
       for (int j = 0; j < 4; ++j) kl[map[i]][map[j]] = kb[i][j];
@@ -124,6 +183,61 @@ bool solve(std::vector<double>& A, std::vector<double>& B, int n, int m) {
 
 namespace {
 
+// Intervals of the slab's span in its flexibility integrals and tables.
+constexpr int kSlabSteps = max_slab_fem_steps;
+
+// The top slab between its end nodes as the deck models it: each member's
+// second moment linear between its ends' (as the engine takes a tapered
+// member's), along the span from the left end node.
+struct SlabBeam {
+  bool prismatic = true;
+  struct Piece {
+    double from, to, start, end;
+  };
+  std::vector<Piece> pieces;
+  double inverse_ei(double x) const {
+    for (const Piece& p : pieces)
+      if (x <= p.to || &p == &pieces.back()) {
+        const double t = p.to > p.from ? std::clamp((x - p.from) / (p.to - p.from), 0.0, 1.0) : 0.0;
+        return 1.0 / (kModulus * (p.start + (p.end - p.start) * t));
+      }
+    return 0.0;
+  }
+};
+
+SlabBeam slab_beam() {
+  SlabBeam beam;
+  const auto& se = vesnum.side_end;
+  const int A = se(2), B = se(3);
+  const auto& p = qvdatas.member_props;
+  if (A < 1 || B <= A || B > qvdatas.member_count + 1) return beam;
+  const double x0 = qvdatas.node_xy(1, A);
+  double first = 0.0;
+  bool usable = true;
+  for (int j = A; j <= B - 1; ++j) {
+    const int a = qvdatas.member_nodes(1, j), b = qvdatas.member_nodes(2, j);
+    if (a < 1 || b < 1 || a > qvdatas.node_count || b > qvdatas.node_count) {
+      usable = false;
+      break;
+    }
+    const double from = qvdatas.node_xy(1, a) - x0, to = qvdatas.node_xy(1, b) - x0;
+    const double start = p(3, j), end = p(5, j);
+    usable = usable && to > from && start > 0.0 && end > 0.0 && std::isfinite(start) && std::isfinite(end);
+    beam.pieces.push_back({from, to, start, end});
+    if (j == A) first = start;
+    beam.prismatic = beam.prismatic && start == first && end == first;
+  }
+  if (!usable || beam.pieces.empty()) {
+    beam.prismatic = true;
+    beam.pieces.clear();
+  }
+  return beam;
+}
+
+}  // namespace
+
+namespace {
+
 // The frame as the deck models it with the top slab's members taken out:
 // its stiffness on every node's freedoms, the freedoms held, and the slab's
 // own span stiffness on its end freedoms (v and rotation at A and B).
@@ -136,7 +250,7 @@ struct RestOfFrame {
   // The members of the rest of the frame: nodes, section, release.
   struct Member {
     int j, a, b;
-    double area, inertia;
+    double area, inertia_start, inertia_end;
     bool released;
   };
   std::vector<Member> members;
@@ -169,8 +283,9 @@ bool rest_of_frame(int unit_type, RestOfFrame& r) {
     const int a = qvdatas.member_nodes(1, j), b = qvdatas.member_nodes(2, j);
     if (a < 1 || a > n || b < 1 || b > n) continue;
     const bool released = unit == UnitType::u && vesint.alternate_unit == 1 && (j == 1 || j == se(4));
-    add_member(K, a, b, mean(2, j), mean(3, j), released, false);
-    r.members.push_back({j, a, b, mean(2, j), mean(3, j), released});
+    const double ia = p(3, j), ib = p(5, j);
+    add_member(K, a, b, mean(2, j), ia, ib, released, false);
+    r.members.push_back({j, a, b, mean(2, j), ia, ib, released});
   }
   // The slab's middle member: its section is the span's.
   int middle = A;
@@ -179,7 +294,7 @@ bool rest_of_frame(int unit_type, RestOfFrame& r) {
     if (xa <= 0.5 * L && 0.5 * L <= xb) middle = j;
   }
   // The slab holds its ends together along it.
-  add_member(K, A, B, mean(2, middle), 0.0, false, true);
+  add_member(K, A, B, mean(2, middle), 0.0, 0.0, false, true);
 
   // Supports.
   r.held.assign(static_cast<std::size_t>(3 * n), false);
@@ -209,8 +324,14 @@ bool rest_of_frame(int unit_type, RestOfFrame& r) {
     if (!any) r.held[static_cast<std::size_t>(d)] = true;
   }
   // The slab's own stiffness on (v, rotation) at its ends, y up and
-  // rotations counterclockwise.
-  bending_stiffness(kModulus * mean(3, middle), L, false, r.slab);
+  // rotations counterclockwise: a prismatic span of its middle section, or
+  // where its section varies (fillets, haunches) the span as its members
+  // give it.
+  const SlabBeam beam = slab_beam();
+  if (beam.prismatic)
+    bending_stiffness(kModulus * mean(3, middle), L, false, r.slab);
+  else
+    bending_stiffness(flexibility(L, kSlabSteps, [&](double x) { return beam.inverse_ei(x); }), L, false, r.slab);
   return true;
 }
 
@@ -267,6 +388,53 @@ std::array<double, 8> slab_end_restraint(int unit_type) {
   for (const double v : g)
     if (!std::isfinite(v)) return fixed;
   return g;
+}
+
+std::array<std::vector<double>, 4> slab_fixed_end_table(int steps) {
+  std::array<std::vector<double>, 4> out;
+  const double L = getpre.slab_span;
+  const SlabBeam beam = slab_beam();
+  if (beam.prismatic || steps < 2 || !(L > 0.0) || !std::isfinite(L)) return out;
+  const int n = steps;
+  const double h = L / n;
+  std::vector<double> x(static_cast<std::size_t>(n) + 1), w(x.size());
+  for (int i = 0; i <= n; ++i) {
+    x[static_cast<std::size_t>(i)] = i * h;
+    w[static_cast<std::size_t>(i)] = beam.inverse_ei(i * h);
+  }
+  // Cumulative trapezoids of f over the grid, from the left end.
+  const auto cumulate = [&](const auto& f) {
+    std::vector<double> c(x.size(), 0.0);
+    for (std::size_t i = 1; i < x.size(); ++i) c[i] = c[i - 1] + 0.5 * h * (f(i - 1) + f(i));
+    return c;
+  };
+  const auto ma = [&](std::size_t i) { return 1.0 - x[i] / L; };
+  const auto mb = [&](std::size_t i) { return x[i] / L; };
+  // The end rotations of the simple span under a unit load at a: the
+  // unit-load method with the simple-span moment (1 - a/L) x left of a and
+  // a (1 - x/L) right of it, against the end moments' lines m_a and m_b.
+  const std::vector<double> left_a = cumulate([&](std::size_t i) { return x[i] * ma(i) * w[i]; }),
+                            all_a = cumulate([&](std::size_t i) { return ma(i) * ma(i) * w[i]; }),
+                            left_b = cumulate([&](std::size_t i) { return x[i] * mb(i) * w[i]; }),
+                            all_b = cumulate([&](std::size_t i) { return ma(i) * mb(i) * w[i]; }),
+                            all_bb = cumulate([&](std::size_t i) { return mb(i) * mb(i) * w[i]; });
+  const double faa = all_a.back(), fab = all_b.back(), fbb = all_bb.back(), det = faa * fbb - fab * fab;
+  if (!(det > 0.0) || !std::isfinite(det)) return out;
+  for (auto& row : out) row.assign(x.size(), 0.0);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double a = x[i];
+    const double ta = (1.0 - a / L) * left_a[i] + a * (all_a.back() - all_a[i]);
+    const double tb = (1.0 - a / L) * left_b[i] + a * (all_b.back() - all_b[i]);
+    // F [MA MB] = [ta tb]: the fixed ends turn the simple span's rotations back.
+    out[0][i] = (fbb * ta - fab * tb) / det;
+    out[1][i] = (faa * tb - fab * ta) / det;
+  }
+  for (std::size_t r = 0; r < 2; ++r)
+    for (std::size_t i = 1; i < x.size(); ++i) out[r + 2][i] = out[r + 2][i - 1] + 0.5 * h * (out[r][i - 1] + out[r][i]);
+  for (const auto& row : out)
+    for (const double v : row)
+      if (!std::isfinite(v)) return {};
+  return out;
 }
 
 std::vector<FramePoint> frame_point_rows(int unit_type, const std::function<bool(int)>& first) {
@@ -336,7 +504,7 @@ std::vector<FramePoint> frame_point_rows(int unit_type, const std::function<bool
     // The member's local stiffness (bending only: the axial force is not
     // searched) on v1, r1, v2, r2.
     double kl[4][4];
-    bending_stiffness(kModulus * m.inertia, length, m.released, kl);
+    member_bending(m.inertia_start, m.inertia_end, length, m.released, kl);
     for (const int end : {0, 1}) {
       const int node = end == 0 ? m.a : m.b;
       if (static_cast<double>(qvdatas.node_xy(1, node)) > middle + 0.0005) continue;

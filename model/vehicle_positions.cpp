@@ -293,6 +293,24 @@ struct SpanActions {
   // reactions upward.
   double end_a = 0.0, end_b = 0.0, reaction_a = 0.0, reaction_b = 0.0;
 
+  // Where the slab's section varies along it: the fixed span's hogging end
+  // moments under a unit load at a (ma, mb) and their integrals from the
+  // left end (ia, ib), off the slab's table, linear between its points.
+  static bool varies() { return getpre.slab_fem_steps > 0; }
+  static void fixed_table(double L, double a, double& ma, double& mb, double& ia, double& ib) {
+    const auto& g = getpre;
+    const int n = g.slab_fem_steps;
+    const double h = L / n, u = std::clamp(a / h, 0.0, static_cast<double>(n));
+    const int j = std::min(static_cast<int>(u), n - 1);
+    const double t = u - j;
+    const auto& T = g.slab_fem;
+    const double a0 = T(1, j + 1), a1 = T(1, j + 2), b0 = T(2, j + 1), b1 = T(2, j + 2);
+    ma = a0 + t * (a1 - a0);
+    mb = b0 + t * (b1 - b0);
+    ia = T(3, j + 1) + 0.5 * h * t * (2.0 * a0 + t * (a1 - a0));
+    ib = T(4, j + 1) + 0.5 * h * t * (2.0 * b0 + t * (b1 - b0));
+  }
+
   void point(const SectionPoints& p, double P, double a) {
     const double L = p.L, b = L - a, ra = P * b / L;
     for (int i = 0; i < 2 * p.sections; ++i) {
@@ -301,6 +319,15 @@ struct SpanActions {
       moment[static_cast<std::size_t>(i)] += ra * x - (left || at ? P * (x - a) : 0.0);
       shear[static_cast<std::size_t>(i)] += ra - (left || at ? P : 0.0);
       shear_right[static_cast<std::size_t>(i)] += ra - (left ? P : 0.0);
+    }
+    if (varies()) {
+      double ma = 0.0, mb = 0.0, ia = 0.0, ib = 0.0;
+      fixed_table(L, a, ma, mb, ia, ib);
+      end_a += P * ma;
+      end_b += P * mb;
+      reaction_a += ra + P * (ma - mb) / L;
+      reaction_b += P - ra - P * (ma - mb) / L;
+      return;
     }
     end_a += P * a * b * b / (L * L);
     end_b += P * a * a * b / (L * L);
@@ -322,6 +349,18 @@ struct SpanActions {
       moment[static_cast<std::size_t>(i)] += ra * x - turning;
       shear[static_cast<std::size_t>(i)] += ra - carried;
       shear_right[static_cast<std::size_t>(i)] += ra - carried;
+    }
+    if (varies()) {
+      double ma = 0.0, mb = 0.0, ia_s = 0.0, ib_s = 0.0, ia_e = 0.0, ib_e = 0.0;
+      fixed_table(L, s, ma, mb, ia_s, ib_s);
+      fixed_table(L, e, ma, mb, ia_e, ib_e);
+      const double da = w * (ia_e - ia_s), db = w * (ib_e - ib_s);
+      end_a += da;
+      end_b += db;
+      const double held_a = w * ((e - s) - (e * e - s * s) / (2.0 * L)) + (da - db) / L;
+      reaction_a += held_a;
+      reaction_b += w * (e - s) - held_a;
+      return;
     }
     // The point-load formulas integrated over the patch.
     const auto fa = [L](double a) { return L * L * a * a / 2.0 - 2.0 * L * a * a * a / 3.0 + a * a * a * a / 4.0; };

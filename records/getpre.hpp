@@ -17,6 +17,7 @@ namespace vk {
 // point of the legs or base, each sign of its shear and moment).
 inline constexpr int max_slab_sections = 12;
 inline constexpr int max_frame_points = 48;
+inline constexpr int max_slab_fem_steps = 1024;
 inline constexpr int max_vehicle_positions = 3 + 4 * (max_slab_sections + max_frame_points);
 
 struct Getpre {
@@ -81,6 +82,14 @@ struct Getpre {
   int frame_point_count = 0;
   Array1<int, max_frame_points> frame_point_node;
   Array2<float, 16, max_frame_points> frame_point_rows;
+  // The top slab held fixed at its end nodes where its section varies
+  // along it (fillets, haunches): at slab_fem_steps + 1 points evenly along
+  // the span, the hogging end moments at the left and right ends under a
+  // unit point load there (rows 1, 2) and their integrals from the left
+  // end (rows 3, 4), for the searches' span (slab_fixed_end_table).  No
+  // steps where the slab is prismatic: the beam formulas.
+  int slab_fem_steps = 0;
+  Array2<double, 4, max_slab_fem_steps + 1> slab_fem;
   float fill_depth = 0.0f;             // m, the fill depth H the vehicle was read for
   float fill_square = 0.0f;            // m2, H^2 of the Boussinesq search
   Array2<float, 20, 50> wheel_offset;  // m, wheel spacing w of axle j; lateral positions after the search

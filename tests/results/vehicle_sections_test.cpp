@@ -244,7 +244,7 @@ class SlabSections : public testing::Test {
   // The vehicle's case against its sweep at every compared node: the
   // slab's, then the legs' and base's.  The legs and base are searched on
   // the slab's span model, their actions rows on its end actions through
-  // the rest of the frame with members prismatic at their mean sections:
+  // the rest of the frame as its members give it:
   // short of the sweep by at most `frame_short`.
   void compare(const char* job, const char* vehicle, LoadingBlock b, const char* file, int kind, bool lane,
                float frame_short = 0.03f) {
@@ -394,6 +394,25 @@ TEST_F(SlabSections, BoussinesqCellsAtEverySection) {
 }  // namespace vk
 namespace vk {
 namespace {
+// A box whose slab and legs deepen at the corners' fillets, the span held
+// as its members give it: the slab, the legs and the base within 1 %.
+TEST_F(SlabSections, BoxWithFilletsUnderT44) {
+  test::box_job();
+  vesrel.width = 3.0f;
+  vesrel.height = 1.8f;
+  vesrel.top_slab_thickness = 250.0f;
+  vesrel.base_slab_thickness = 250.0f;
+  vesrel.fillet_height = 150.0f;
+  vesrel.fillet_width = 150.0f;
+  vesint.nodes_slab = 11;
+  vesint.nodes_legs = 7;
+  vesint.nodes_base = 17;
+  vesint.design_lanes = 2;
+  vesrel.fill_depth = 0.5f;
+  prepare();
+  compare("box 3.0 x 1.8, fillets 150 x 150, 0.5 m, two lanes", "T44", LoadingBlock::t44, "T44N .LOD", 1, false, 0.01f);
+}
+
 // Closed units under cells: a box (power law) and a pin-jointed box
 // (Boussinesq, service), whose slab the frame holds otherwise.
 TEST_F(SlabSections, BoussinesqCellsOnABoxAndAPinJointedBox) {

@@ -233,18 +233,18 @@ const std::string kRailwayNode11Shear =
     "for design)";
 
 // What it says of the top slab's fillet end, node 9, in service: the
-// service envelope 71 hogs -33.410 kNm there, on the slab's own 200 mm,
+// service envelope 71 hogs -33.432 kNm there, on the slab's own 200 mm,
 // against the 8 N12 of its sections (section 10 the first): As 8 x 110 /
 // 1.2 = 733.33 mm2/m, d 164, n 6.2548, k 0.210190, j 0.929937, z
-// 0.111840, so fs = 33.410 / 1.2 / 0.111840 = 248.9 MPa; bars 161.14 mm
+// 0.111840, so fs = 33.432 / 1.2 / 0.111840 = 249.1 MPa; bars 161.14 mm
 // apart, C1 36, C2 = sqrt(80.57^2 + 36^2) = 88.248 below C3 = 200 - k d =
-// 165.529, so w = 3.3 x 88.248 x 248.94 x 165.529 / (200000 x 129.529) =
-// 0.4632 mm.
+// 165.529, so w = 3.3 x 88.248 x 249.11 x 165.529 / (200000 x 129.529) =
+// 0.4635 mm.
 const std::string kRailwayNode9Service =
-    "the top slab's crack width on the outside face, 0.4632 mm at node 9 under -33.4 kNm, lies at no design section "
+    "the top slab's crack width on the outside face, 0.4635 mm at node 9 under -33.4 kNm, lies at no design section "
     "and is at or over the limit 0.2500 mm with the bars of section 10: the design is not shown to pass; add a "
     "design section at node 9 (Section > Select sections for design); and the top slab's steel stress on the "
-    "outside face, 248.9 MPa at node 9 under -33.4 kNm, lies at no design section and is at or over the limit 140.0 "
+    "outside face, 249.1 MPa at node 9 under -33.4 kNm, lies at no design section and is at or over the limit 140.0 "
     "MPa with the bars of section 10: the design is not shown to pass; add a design section at node 9 (Section > "
     "Select sections for design)";
 
@@ -260,8 +260,8 @@ const std::string kRailwayNode9Service =
 // concrete, 2 As fs / (k 1000 d) = 5.01 MPa, is within its 18.  Railway:
 // envelope 74 (DL+FILL+HEP+RAIL) with half the rail's dynamic fraction at
 // 1.0 m of fill (1 + 0.5 x 0.58824 against 1.58824): the permanent loads'
-// -7.5184 and the locomotive's -21.8716 x 1.29412 / 1.58824 = -17.8213,
-// so -25.340 kNm and fs = 25.340 / 1.2 / 0.111840 = 188.8 MPa.
+// -7.5184 and the locomotive's -21.8940 x 1.29412 / 1.58824 = -17.8395,
+// so -25.358 kNm and fs = 25.358 / 1.2 / 0.111840 = 188.9 MPa.
 std::string node9_fatigue(const char* stress, const char* moment) {
   return std::string("the top slab's fatigue steel stress on the outside face, ") + stress + " MPa at node 9 under " +
          moment + " kNm, lies at no design section and exceeds the permitted range 111.0 MPa with the bars of "
@@ -269,7 +269,7 @@ std::string node9_fatigue(const char* stress, const char* moment) {
                   "sections for design)";
 }
 const std::string kHighwayNode9Fatigue = node9_fatigue("117.8", "-15.8");
-const std::string kRailwayNode9Fatigue = node9_fatigue("188.8", "-25.3");
+const std::string kRailwayNode9Fatigue = node9_fatigue("188.9", "-25.4");
 
 // The railway default job fails bending at the top slab's midspan by three
 // quarters over its capacity (under Table G4's ultimate column with the
@@ -321,14 +321,14 @@ TEST(DesignFindingsTool, RailwayDefaultJobListsItsFailingSections) {
   // vuc = 0.77604, capacity 0.7 x 0.77604 x 1200 x 164 = 106.9 kN).
   // The critical sections 10 and 14 fail shear under envelope 1 with its
   // own compression (the set's least is another envelope's, which comes
-  // with less shear): Mu 25.91 kNm of either sign (the lesser face, 8 N12
-  // on each), Vu 220.70 kN, Nu 87.39 kN, M / (0.7 V d) = 1.02285, Sm = 4 /
-  // 2.02285 = 1.97741, x = 0.065993, Fn = 0.93834, vuc = 1.04390 x 1.97741
-  // x 0.71829 / 0.93834 = 1.58014, capacity 0.7 x 1.58014 x 1200 x 164 =
-  // 217.7 kN.
+  // with less shear): Mu 26.02 kNm of either sign (the lesser face, 8 N12
+  // on each), Vu 220.70 kN, Nu 87.39 kN, M / (0.7 V d) = 1.02714, Sm = 4 /
+  // 2.02714 = 1.97322, x = 0.065993, Fn = 0.93834, vuc = 1.04390 x 1.97322
+  // x 0.71829 / 0.93834 = 1.57679, capacity 0.7 x 1.57679 x 1200 x 164 =
+  // 217.2 kN.
   for (int s : {10, 14})
     EXPECT_NE(r.out.find("veskaro-road: shear: section " + std::to_string(s) +
-                         " fails: V* 220.7 kN exceeds its capacity 217.7 kN\n"),
+                         " fails: V* 220.7 kN exceeds its capacity 217.2 kN\n"),
               std::string::npos)
         << r.out;
   EXPECT_NE(r.out.find("veskaro-road: 6 sections fail; " + kRailwayNode11Shear + "; and " + kRailwayNode9Service +
