@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/process.hpp"
+#include "tests/support/report_csv_file.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/tools/road_run.hpp"
 
@@ -244,6 +245,44 @@ TEST(UntunedUnitsTool, TheCrownOnABaseSlabsPulledBaseWorkedByHand) {
   // Without the tension the same moment stresses the bars less.
   const double p = as / (1000.0 * d), k0 = std::sqrt(p * n * p * n + 2.0 * p * n) - p * n;
   EXPECT_LT(m / (as * (1.0 - k0 / 3.0) * d), fs);
+}
+
+// A box 3.0 x 1.8 m from the starting highway job, its slab 250 mm thick
+// with the job's 150 mm fillets, under 0.5 m of fill, T44 in two lanes:
+// the sagging at node 14, the critical section 0.47 m from the leg's
+// centre line, against T44's patches swept through the engine (influence
+// lines of the frame the deck writes, at 5 mm along the slab, the vehicle
+// in 1 cm steps both ways): 13.083 kNm at most.  Held fixed as a prismatic
+// span whatever its fillets, the slab's search placed T44 where the frame
+// gives 12.554 kNm there (4.0 % short); the span as the slab's members
+// give it finds the peak.
+TEST(UntunedUnitsTool, ABoxWithFilletsTakesItsVehiclesWorstSaggingBesideTheFillet) {
+  const Unit box{"box 3.0 x 1.8 m, fillets, two lanes of T44",
+                 "highway",
+                 {{"Type of unit (1=CROWN", "3"},
+                  {"Veskaro height (base-u/s) m", "1.8"},
+                  {"Width  (inside of legs)   m", "3.0"},
+                  {"Thickness of top slab", "250.0"},
+                  {"Thickns of dropin", "250.0"},
+                  {"Thickness of leg", "200.0"},
+                  {"Width at bottom of leg", "200.0"},
+                  {"Width at top of leg", "200.0"},
+                  {"Number of nodes along slab", "11"},
+                  {"Number of nodes along legs", "7"},
+                  {"Number of nodes along base", "17"},
+                  {"Number of design lanes", "2"},
+                  {"Depth of fill (m)", "0.5"}},
+                 {1},
+                 "8 12.0",
+                 {}};
+  const Job j(box);
+  const Ran r = road({j.dir.string(), "--case", "4"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const vk::test::CsvReport t44 = vk::test::read_report_csv(j.dir / "jobs" / "report.csv");
+  ASSERT_GE(t44.points.size(), 14u);
+  const float sagging = std::max(t44.points[13].m1, t44.points[13].m2);
+  EXPECT_GE(sagging, 0.99f * 13.083f);
+  EXPECT_LE(sagging, 1.01f * 13.083f);
 }
 
 }  // namespace
