@@ -21,9 +21,9 @@ namespace vk {
 // under a closed unit, pins under an open one, the releases and the sway
 // restraint; each member's second moment linear between its ends', as the
 // engine takes a tapered member's; the slab's axial stiffness holding its
-// ends together) condensed onto those freedoms.  Zero where the slab rests on pins (the U's drop-on
-// slab, the pin-jointed box), the fixed span's where the rest of the frame
-// cannot be solved.
+// ends together) condensed onto those freedoms.  Zero where the slab rests
+// on pins (the U's drop-on slab, the pin-jointed box), the fixed span's
+// where the rest of the frame cannot be solved.
 std::array<double, 8> slab_end_restraint(int unit_type);
 
 // A point of the legs or the base: the end of a member at a node, with its
