@@ -62,6 +62,18 @@ inline void library_vehicles() {
   if (vesstr.construction_vehicle_file.is_blank()) vesstr.construction_vehicle_file = "W8.LOD";
 }
 
+// A crown 3.6 x 2.4 m whose 300 mm slab deepens to 500 mm at its fillets,
+// under 0.4 m of fill.
+inline void deep_fillet_crown() {
+  crown_job();
+  vesrel.width = 3.6f;
+  vesrel.height = 2.4f;
+  vesrel.top_slab_thickness = 300.0f;
+  vesrel.fillet_height = 200.0f;
+  vesrel.fillet_width = 200.0f;
+  vesrel.fill_depth = 0.4f;
+}
+
 inline void box_job() {
   crown_job();
   vesint.unit_type = 3;

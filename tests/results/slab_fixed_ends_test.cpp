@@ -30,6 +30,11 @@ class SlabFixedEnds : public test::ElementDeckRun {
  protected:
   test::ScriptedUi ui;
 
+  // The job's nodes, coordinates and member sections.
+  static bool build_model() {
+    return setnum(vesint.unit_type) && setcam(vesint.unit_type) && setpro(vesint.unit_type);
+  }
+
   // The slab's members A .. B - 1 as a deck clamped at both ends, loaded by
   // `P` down at `a` from the left end node; its support moments at the
   // left and right ends.
@@ -87,15 +92,8 @@ class SlabFixedEnds : public test::ElementDeckRun {
 // intervals against the engine's closed integrals), and the table
 // mirrors itself (the slab is symmetric).
 TEST_F(SlabFixedEnds, AFilletedSlabIsHeldAsTheEngineHoldsIt) {
-  test::crown_job();
-  vesrel.width = 3.6f;
-  vesrel.height = 2.4f;
-  vesrel.top_slab_thickness = 300.0f;
-  vesrel.fillet_height = 200.0f;
-  vesrel.fillet_width = 200.0f;
-  ASSERT_TRUE(setnum(vesint.unit_type));
-  ASSERT_TRUE(setcam(vesint.unit_type));
-  ASSERT_TRUE(setpro(vesint.unit_type));
+  test::deep_fillet_crown();
+  ASSERT_TRUE(build_model());
   const int steps = max_slab_fem_steps;
   const auto t = slab_fixed_end_table(steps);
   ASSERT_EQ(t[0].size(), static_cast<std::size_t>(steps) + 1);
@@ -121,9 +119,7 @@ TEST_F(SlabFixedEnds, APrismaticSlabTakesTheBeamFormulas) {
   test::crown_job();
   vesrel.fillet_height = 0.0f;
   vesrel.fillet_width = 0.0f;
-  ASSERT_TRUE(setnum(vesint.unit_type));
-  ASSERT_TRUE(setcam(vesint.unit_type));
-  ASSERT_TRUE(setpro(vesint.unit_type));
+  ASSERT_TRUE(build_model());
   EXPECT_TRUE(slab_fixed_end_table(max_slab_fem_steps)[0].empty());
 }
 

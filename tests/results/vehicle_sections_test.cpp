@@ -296,18 +296,6 @@ class SlabSections : public testing::Test {
     check("|V|", magnitude(three), magnitude(all), magnitude(swept));
   }
 
-  // A crown 3.6 x 2.4 m whose 300 mm slab deepens to 500 mm at its
-  // fillets, under 0.4 m of fill.
-  static void deep_fillet_crown() {
-    test::crown_job();
-    vesrel.width = 3.6f;
-    vesrel.height = 2.4f;
-    vesrel.top_slab_thickness = 300.0f;
-    vesrel.fillet_height = 200.0f;
-    vesrel.fillet_width = 200.0f;
-    vesrel.fill_depth = 0.4f;
-  }
-
   test::TempDir dir;
   test::ScriptedUi ui;
   RoadSteps steps = program_road_steps();
@@ -324,7 +312,7 @@ TEST_F(SlabSections, UWithDropOnSlabUnderW80) {
 }
 
 TEST_F(SlabSections, CrownWithDeepFilletsUnderW80AndM1600) {
-  deep_fillet_crown();
+  test::deep_fillet_crown();
   prepare();
   compare("crown 3.6 x 2.4, 300 mm slab, 500 at the fillets, 0.4 m", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
   compare("crown 3.6 x 2.4, 300 mm slab, 500 at the fillets, 0.4 m", "M1600", LoadingBlock::m1600, "M16N .LOD", 1,
@@ -383,7 +371,7 @@ TEST_F(SlabSections, BoussinesqCellsAtEverySection) {
   vesint.serviceability = 1;
   prepare();
   compare("U 1.8 x 1.2, drop-on slab, 0.6 m, Boussinesq", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
-  deep_fillet_crown();
+  test::deep_fillet_crown();
   vesint.ll_distribution = 2;
   prepare();
   compare("crown 3.6 x 2.4, deep fillets, 0.4 m, power law", "W80", LoadingBlock::w80, "W80N .LOD", 2, false);
