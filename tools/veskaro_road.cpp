@@ -467,7 +467,8 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
 // typed into its panel) and the pressure chooser's row (--pressure).
 struct EnvelopeAsk {
   bool given = false;
-  int number = 0;
+  int number = 0;  // 0: all (asked for by name only)
+  bool by_number = false;
   int stage = 0;
   bool factors_typed = false;
   vk::EnvelopeFactors typed;
@@ -1389,6 +1390,7 @@ int analysis_main(int argc, char** argv) {
         else {
           ask.given = true;
           ask.number = *n;
+          ask.by_number = true;
         }
       } else {
         return usage("unknown argument " + a);
@@ -1412,7 +1414,7 @@ int analysis_main(int argc, char** argv) {
     if (k == 15 || k == 16) {
       if (!ask.given) return usage("case " + std::to_string(k) + " needs --envelope N or --envelope all");
       const int top = k == 15 ? 70 : 30;
-      if (ask.number != 0 && (ask.number < 1 || ask.number > top))
+      if ((ask.by_number || ask.number != 0) && (ask.number < 1 || ask.number > top))
         return usage("case " + std::to_string(k) + " has envelopes 1 to " + std::to_string(top) + ", not " +
                      std::to_string(ask.number));
     } else if (ask.given) {

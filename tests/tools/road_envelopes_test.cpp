@@ -166,6 +166,8 @@ TEST_P(RoadEnvelopes, RefusalsAndTheDescriptionsFile) {
       {{"--case", "14"}, "case 14 needs --pressure R"},
       {{"--case", "15", "--envelope", "71"}, "envelopes 1 to 70, not 71"},
       {{"--case", "16", "--envelope", "31"}, "envelopes 1 to 30, not 31"},
+      // "all" is asked for by name: a typed 0 is no envelope.
+      {{"--case", "16", "--envelope", "0"}, "envelopes 1 to 30, not 0"},
       {{"--case", "4", "--envelope", "1"}, "--envelope goes with --case 15 or 16"},
       {{"--case", "15", "--envelope", "x"}, "--envelope needs a number or all"},
   };
