@@ -507,9 +507,11 @@ class LineIo {
   void label_ahead(std::string_view text) const {
     if (!labels_checked()) return;
     const std::string_view rest = in_->rest();
-    std::string_view next = rest.substr(0, rest.find('\n'));
+    const std::size_t end = rest.find('\n');
+    std::string_view next = rest.substr(0, end);
     if (next.ends_with('\r')) next.remove_suffix(1);
-    if (label_in(next, Label::quoted) != trimmed(text)) refuse_label(in_->line_number() + 1, next, text, Label::quoted);
+    if (label_in(next, Label::quoted) != trimmed(text))
+      refuse_label(in_->line_number() + 1, next, text, Label::quoted, end == std::string_view::npos || end + 1 == rest.size());
   }
   // The same, where a read makes sure of it: the first heading after the
   // texts, which a line break in one of them would move down.
@@ -654,9 +656,18 @@ class LineIo {
   // Older versions are read by position, as they always were.
   bool labels_checked() const { return in_ && version_ >= work_file_version; }
   void expect(std::string_view line, std::string_view label, Label form) const {
-    if (labels_checked() && label_in(line, form) != trimmed(label)) refuse_label(in_->line_number(), line, label, form);
+    if (labels_checked() && label_in(line, form) != trimmed(label))
+      refuse_label(in_->line_number(), line, label, form, in_->rest().empty());
   }
-  [[noreturn]] void refuse_label(int line_number, std::string_view line, std::string_view label, Label form) const {
+  // `last`: the line is the file's last, which in a file cut short holds
+  // what was left of its line.
+  [[noreturn]] void refuse_label(int line_number, std::string_view line, std::string_view label, Label form,
+                                 bool last) const {
+    if (last)
+      in_->fail_on(line_number,
+                   "the file ends on this line, which holds " + quoted_part(label_in(line, form)) + " where the label " +
+                       quoted_part(trimmed(label)) + " belongs: the file was cut short",
+                   false);
     in_->fail_on(line_number,
                  "the label " + quoted_part(trimmed(label)) + " belongs on this line, which holds " +
                      quoted_part(label_in(line, form)) +

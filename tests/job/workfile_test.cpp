@@ -996,6 +996,22 @@ TEST(WorkFile, EmptyValuesAndMisplacedLabelsAreRefusedOnTheirLine) {
       {"a file name's label changed", " \"  Name of constrn load file  \",\"CONSTR.LOD\"", 0,
        set_to(" \"  Name of HLP/USER load file \",\"CONSTR.LOD\""), 0,
        " (Name of constrn load file): the label \"Name of constrn load file\" belongs on this line"},
+      {"the file cut short within a label", " \"  Depth of fill (m)          \", 0.65", 0,
+       [](Lines& l, std::size_t k) {
+         l.resize(k + 1);
+         l[k].resize(12);
+       },
+       0,
+       " (Depth of fill (m)): the file ends on this line, which holds \"\"  Depth of\" where the label \"Depth of fill "
+       "(m)\" belongs: the file was cut short"},
+      {"the file cut short within a file name's label", " \"  Name of constrn load file  \",\"CONSTR.LOD\"", 0,
+       [](Lines& l, std::size_t k) {
+         l.resize(k + 1);
+         l[k].resize(20);
+       },
+       0,
+       " (Name of constrn load file): the file ends on this line, which holds \"\"  Name of constrn\" where the label "
+       "\"Name of constrn load file\" belongs: the file was cut short"},
       {"a flag of two digits on an envelope's second line", " Stored envelopes (x100)", 3,
        set_to(" 0 0 12 0 0 0 0 0 0 0 0 0 0"), 0,
        " (stored envelope 1): stored envelope 1 has a flag that is not a single digit (load case 16: 12)"},
