@@ -73,8 +73,10 @@ void draw_sheet_outline() { draw_unit_outline(4.2f); }
 void draw_sheet_frame(const Ftext<30>& title, int kase, const Ftext<40>& subtitle) {
   const auto& placetext = VK_CHECK_SERVICE(placetext);
   placetext(VK_CHECK_SERVICE(currenttime)(), 0.1f, 0);
+  // A text of the head ends before the next on its line (a long title
+  // ran under it); one at the page's edge is left to it.
   placetext(zelkgenstr.project_title().rtrim(), 5.1f, 0);
-  placetext(zelkgenstr.job_title().rtrim(), 0.1f, 1);
+  placetext(fitted_text(zelkgenstr.job_title().rtrim(), 0.1f, 5.1f), 0.1f, 1);
   placetext(Ftext<80>(shown_job_path(zelkgenstr.job_path.view()).substr(0, 80)).rtrim(), 5.1f, 1);
   putultser();
   VK_CHECK_SERVICE(placesummary)(title, kase, 7.9f, subtitle, 0);

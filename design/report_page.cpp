@@ -41,12 +41,14 @@ void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
     return;
   }
   const auto& g = zelkgenstr;
-  twotext("Project : ", g.project_title().view(), 0.1f, 0);
-  twotext("Job : ", g.job_title().view(), 6.0f, 0);
+  // A text of the head ends before the next on its line (a long title
+  // ran under it); one at the page's edge is left to it.
+  twotext_before("Project : ", g.project_title().view(), 0.1f, 0, 6.0f);
+  twotext_before("Job : ", g.job_title().view(), 6.0f, 0, 9.2f);
   placetext(head_time(), 9.2f, 0);
-  twotext("File : ", shown_job_path(g.job_path.view()).substr(0, 80), 0.1f, 2);
-  twotext("Comment : ", g.comment1().view(), 0.1f, 1);
-  twotext("Comment : ", g.comment2().view(), 4.0f, 1);
+  twotext_before("File : ", shown_job_path(g.job_path.view()).substr(0, 80), 0.1f, 2, 8.0f, true);
+  twotext_before("Comment : ", g.comment1().view(), 0.1f, 1, 4.0f);
+  twotext_before("Comment : ", g.comment2().view(), 4.0f, 1, 8.0f);
   twotext("Designer : ", g.designer().view(), 8.0f, 1);
   putultser();
   placesummary(title, kk, 7.9f, caption, 1);

@@ -66,8 +66,10 @@ void page_head() {
   currenttime(now, n);
   const auto& g = zelkgenstr;
   placetext(now.view().substr(0, static_cast<std::size_t>(n)), 0.1f, 0);
+  // A text of the head ends before the next on its line (a long title
+  // ran under it); one at the page's edge is left to it.
   placetext(g.project_title().trimmed(), 5.1f, 0);
-  placetext(g.job_title().trimmed(), 0.1f, 1);
+  placetext_before(g.job_title().trimmed(), 0.1f, 1, 5.1f);
   placetext(trimmed(shown_job_path(g.job_path.view()).substr(0, 80)), 5.1f, 1);
   putultser();
 }

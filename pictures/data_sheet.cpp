@@ -93,18 +93,20 @@ void full_sheet() {
   static const char* const distributions[] = {"PYRAMID 2   ", "BOUSSINESQ  "};
   static const char* const impacts[] = {"A.B.C.D. ", "AS1597.2 ", "RAILWAY  "};
 
-  twotext("Project : ", g.project_title().view(), 0.1f, 0);
-  twotext("Job : ", g.job_title().view(), 6.0f, 0);
+  // A text of the head ends before the next on its line (a long title
+  // ran under it); one at the page's edge is left to it.
+  twotext_before("Project : ", g.project_title().view(), 0.1f, 0, 6.0f);
+  twotext_before("Job : ", g.job_title().view(), 6.0f, 0, 9.0f);
   twotext(" Run Date : ", g.run_date().view(), 9.0f, 0);
-  twotext("Comment : ", g.comment1().view(), 0.1f, 1);
-  twotext("Comment : ", g.comment2().view(), 4.0f, 1);
+  twotext_before("Comment : ", g.comment1().view(), 0.1f, 1, 4.0f);
+  twotext_before("Comment : ", g.comment2().view(), 4.0f, 1, 8.0f);
   twotext("Designer : ", g.designer().view(), 8.0f, 1);
-  twotext("File : ", first80(g.job_path), 0.1f, 2);
+  twotext_before("File : ", first80(g.job_path), 0.1f, 2, 6.0f, true);
   twotexth("Analysis type :", I.serviceability != 0 ? "Serviceability" : "Ultimate      ", 8.0f, 2,
            lstpos.highlight_pen());
   // On the head's third line between the file and the analysis type: half
   // a line under the run date it stood over it and over the designer.
-  twotext("Save Date : ", vesstr.save_date.view(), 6.0f, 2);
+  twotext_before("Save Date : ", vesstr.save_date.view(), 6.0f, 2, 8.0f);
   twotext("Design Standard : ", text_of(standards, I.design_standard), 0.1f, 3);
   twotext("Design Type : ", text_of(designs, I.design_type), 0.1f, 4);
   twotext("Project Type : ",

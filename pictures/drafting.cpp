@@ -201,8 +201,10 @@ void draftcrown(float size) {
 void draftdata() {
   const Zelkgenstr& g = zelkgenstr;
   placetext(g.run_date().view(), 0.1f, 0);
+  // A text of the head ends before the next on its line (a long title
+  // ran under it); one at the page's edge is left to it.
   placetext(g.project_title().view(), 5.1f, 0);
-  placetext(g.job_title().view(), 0.1f, 1);
+  placetext_before(g.job_title().view(), 0.1f, 1, 5.1f);
   placetext(shown_job_path(g.job_path.view()).substr(0, 80), 5.1f, 1);
   auto whole = [](float v) { return static_cast<int>(nint(v)); };
   placint("Fillet Height (mm) = ", whole(vesrel.fillet_height), 0.0f, 3);

@@ -37,13 +37,15 @@ int design_flag(int i) { return i >= 1 && i <= 200 ? vesint.design_section(i) : 
 
 void page_head() {
   const Zelkgenstr& g = zelkgenstr;
-  twotext("Project : ", g.project_title().view(), 0.1f, 0);
-  twotext("Job : ", g.job_title().view(), 6.0f, 0);
+  // A text of the head ends before the next on its line (a long title
+  // ran under it); one at the page's edge is left to it.
+  twotext_before("Project : ", g.project_title().view(), 0.1f, 0, 6.0f);
+  twotext_before("Job : ", g.job_title().view(), 6.0f, 0, 9.2f);
   placetext(head_time(), 9.2f, 0);
-  twotext("Comment : ", g.comment1().view(), 0.1f, 1);
-  twotext("Comment : ", g.comment2().view(), 4.0f, 1);
+  twotext_before("Comment : ", g.comment1().view(), 0.1f, 1, 4.0f);
+  twotext_before("Comment : ", g.comment2().view(), 4.0f, 1, 8.0f);
   twotext("Designer : ", g.designer().view(), 8.0f, 1);
-  twotext("File : ", shown_job_path(g.job_path.view()).substr(0, 80), 0.1f, 2);
+  twotext_before("File : ", shown_job_path(g.job_path.view()).substr(0, 80), 0.1f, 2, 8.0f, true);
   twotexth("Analysis type :", vesint.serviceability != 0 ? "Serviceability" : "Ultimate      ", 8.0f, 2,
            lstpos.highlight_pen());
 }

@@ -6,6 +6,7 @@
 #include "base/text.hpp"
 #include "records/lstpos.hpp"
 #include "shell/drawing.hpp"
+#include "shell/label_board.hpp"
 
 namespace vk {
 namespace {
@@ -65,6 +66,35 @@ void twotexty(std::string_view label, std::string_view value, float x, float y) 
 
 void twotexth(std::string_view label, std::string_view value, float x, int line, int pen) {
   text_at(joined_text(label, value), x, text_line_y(line), pen);
+}
+
+std::string fitted_text(std::string_view text, float x, float until, bool keep_end) {
+  const auto width = [](std::string_view t) {
+    return text_pixels(t, sheet_text_points) * kDrawingPageWidth / kLabelAreaWidth;
+  };
+  const std::size_t last = text.find_last_not_of(' ');
+  const std::string_view shown = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+  const float room = until - x - width(" ");
+  if (width(shown) <= room) return std::string(text);
+  constexpr std::string_view kCut = "...";
+  // The label of a label and path ("File : ") stays whole before the cut.
+  const std::size_t label = keep_end ? std::min(shown.find(" : "), shown.size()) : 0;
+  const std::size_t keep_from = label == shown.size() ? 0 : label + 3;
+  for (std::size_t n = shown.size() - keep_from; n-- > 0;) {
+    const std::string t = keep_end ? std::string(shown.substr(0, keep_from)) + std::string(kCut) +
+                                         std::string(shown.substr(shown.size() - n))
+                                   : std::string(shown.substr(0, n)) + std::string(kCut);
+    if (width(t) <= room || n == 0) return t;
+  }
+  return std::string(kCut);
+}
+
+void placetext_before(std::string_view text, float x, int line, float until, bool keep_end) {
+  placetext(fitted_text(text, x, until, keep_end), x, line);
+}
+
+void twotext_before(std::string_view label, std::string_view value, float x, int line, float until, bool keep_end) {
+  placetext(fitted_text(joined_text(label, value), x, until, keep_end), x, line);
 }
 
 void twoint(std::string_view label, int ivalue, float x1, float x2, int line) {

@@ -34,6 +34,17 @@ std::string joined_text(std::string_view label, std::string_view value);
 void twotext(std::string_view label, std::string_view value, float x, int line);
 void twotexty(std::string_view label, std::string_view value, float x, float y);
 void twotexth(std::string_view label, std::string_view value, float x, int line, int pen);
+// A page head's texts stand side by side on a line: a text drawn at x
+// that would run on to `until` (the next text's x) is drawn as much of it
+// as ends a blank short of there with "..." after it (a path keeping its
+// label and its end, "..." between them), as the smallest screen measures
+// it; a text that fits is drawn as it stands.  Trailing blanks never
+// count.
+std::string fitted_text(std::string_view text, float x, float until, bool keep_end = false);
+void placetext_before(std::string_view text, float x, int line, float until, bool keep_end = false);
+void twotext_before(std::string_view label, std::string_view value, float x, int line, float until,
+                    bool keep_end = false);
+
 // label at x1 and the integer, left-justified in 8 characters, at x2.
 void twoint(std::string_view label, int ivalue, float x1, float x2, int line);
 

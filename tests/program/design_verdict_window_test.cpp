@@ -27,16 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The value of attribute `name` ("name=\"value\"") of the element that
-// starts at `at`.
-std::string attribute(const std::string& text, std::size_t at, const std::string& name) {
-  const std::size_t end = text.find('>', at);
-  const std::size_t key = text.find(" " + name + "=\"", at);
-  if (key == std::string::npos || key > end) return "";
-  const std::size_t from = key + name.size() + 3;
-  return text.substr(from, text.find('"', from) - from);
-}
-
 // The road's lines "veskaro-road: bending: section N fails: FACE face ...",
 // each as FACE and the words after "face".
 std::vector<std::vector<std::string>> bending_failures(const std::string& out) {

@@ -4,9 +4,11 @@
 // "Print all data on screen" read back from its PDF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +134,59 @@ TEST_F(Pictures, PrintAllDataOnScreen) {
         "Leg top (mm) = 175", "HLP / USER vehicle = T44 truck (Austroads 1992), 1 lane",
         "Nodes at sections for design are numbered", "2.400", "1.500"})
     EXPECT_NE(pdf.find(text), std::string::npos) << text << "\n" << pdf;
+}
+
+// Long titles (the fields hold 80 characters) on the printed pages'
+// heads: "Job : ..." ran under " Run Date" on the data sheet, and a sheet's
+// job description under the file's name.  No word of a head's line now
+// stands over another, and a title cut short ends with "...".
+TEST_F(Pictures, LongTitlesEndBeforeTheNextTextOfTheirHead) {
+  std::string job = dir.read("veskaro.dat");
+  const auto set_line = [&](int n, const std::string& text) {
+    std::size_t at = 0;
+    for (int k = 1; k < n; ++k) at = job.find('\n', at) + 1;
+    const std::size_t end = job.find('\n', at);
+    job.replace(at, end - at, text + std::string(80 - text.size(), ' '));
+  };
+  set_line(2, "Westfield Motorway upgrade stage 3: twin cell culvert C12 at chainage 14500 m");
+  set_line(3, "Precast crown units 2.4 x 1.5 under the new northbound carriageway, design check");
+  dir.write("veskaro.dat", job);
+  const struct {
+    const char* what;
+    std::vector<std::string> script;
+    const char* pdf;
+  } pages[] = {
+      {"the data sheet", {"click_item 1029", "menu 18", "key return", "key return", "menu 16385"}, "Printing input.pdf"},
+      {"the bending sheet",
+       {"click_item 1029", "menu 255", "button Envelope ALL", "button OK", "button Print current diagram", "key return",
+        "button Colour", "button OK", "button Exit", "menu 16385", "button No"},
+       "Printing results.pdf"},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.what);
+    dir.write("veskaro.dat", job);
+    const Ran r = run(page.script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string boxed = pdf_text(dir.path() / page.pdf, "-bbox");
+    const std::size_t second = boxed.find("<page ", boxed.find("<page ") + 1);
+    // The words of the first page's head (its top 60 points) by line.
+    std::map<std::string, std::vector<std::pair<double, double>>> lines;
+    bool cut = false;
+    for (std::size_t w = boxed.find("<word "); w != std::string::npos && w < second; w = boxed.find("<word ", w + 1)) {
+      if (std::stod(attribute(boxed, w, "yMin")) > 60.0) continue;
+      lines[attribute(boxed, w, "yMin")].emplace_back(std::stod(attribute(boxed, w, "xMin")),
+                                                      std::stod(attribute(boxed, w, "xMax")));
+      const std::size_t text = boxed.find('>', w) + 1;
+      cut = cut || boxed.substr(text, boxed.find('<', text) - text).ends_with("...");
+    }
+    ASSERT_FALSE(lines.empty()) << boxed.substr(0, 2000);
+    EXPECT_TRUE(cut);
+    for (auto& [y, words] : lines) {
+      std::sort(words.begin(), words.end());
+      for (std::size_t k = 1; k < words.size(); ++k)
+        EXPECT_GE(words[k].first, words[k - 1].second - 0.01) << "line at y " << y << ", word " << k;
+    }
+  }
 }
 
 }  // namespace

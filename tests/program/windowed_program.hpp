@@ -39,6 +39,16 @@ inline std::string pdf_text(const std::filesystem::path& pdf, const char* mode =
   return r.out;
 }
 
+// The value of attribute `name` ("name=\"value\"") of the element that
+// starts at `at` (a word or page of pdftotext -bbox).
+inline std::string attribute(const std::string& text, std::size_t at, const std::string& name) {
+  const std::size_t end = text.find('>', at);
+  const std::size_t key = text.find(" " + name + "=\"", at);
+  if (key == std::string::npos || key > end) return "";
+  const std::size_t from = key + name.size() + 3;
+  return text.substr(from, text.find('"', from) - from);
+}
+
 class WindowedProgram : public ::testing::Test {
  protected:
   void SetUp() override {

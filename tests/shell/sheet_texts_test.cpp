@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/lstpos.hpp"
+#include "shell/label_board.hpp"
 #include "shell/sheet_texts.hpp"
 #include "tests/support/page_calls.hpp"
 #include "tests/support/scripted_ui.hpp"
@@ -74,6 +75,36 @@ TEST_F(SheetTexts, JoinedLabelsKeepTheirBlanksAndStopAt120) {
   EXPECT_EQ(t.trimmed(), "Analysis type :Ultimate");
   EXPECT_EQ(t.pen, 7);
   EXPECT_NEAR(t.y, 7.9f, 1e-5);
+}
+
+// A head's text that would run under the next text on its line ends a
+// blank short of it with "...", as the smallest screen measures it (the
+// page's 10.5 units over 1000 pixels); a path keeps its label and its
+// end; a text that fits is drawn as it stands, trailing blanks and all.
+TEST_F(SheetTexts, AHeadTextEndsBeforeTheNextOnItsLine) {
+  const auto units = [](const std::string& t) { return text_pixels(t, 10) * 10.5f / 1000.0f; };
+  const float blank = units(" ");
+  const std::string fits = joined_text("Job : ", "A suitable job description");
+  EXPECT_EQ(fitted_text(fits, 6.0f, 9.2f), fits);
+  twotext_before("Job : ", "A suitable job description", 6.0f, 0, 9.2f);
+  EXPECT_EQ(ui.drawing[0].text, fits);
+
+  const std::string title = "Precast crown units 2.4 x 1.5 under the new northbound carriageway, design check";
+  const std::string cut = fitted_text(joined_text("Job : ", title), 6.0f, 9.2f);
+  ASSERT_GE(cut.size(), 9u);
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  EXPECT_EQ(("Job : " + title).rfind(cut.substr(0, cut.size() - 3), 0), 0u) << cut;
+  EXPECT_LE(6.0f + units(cut), 9.2f - blank) << cut;
+  // Not a character more than it must lose.
+  const std::string longer = ("Job : " + title).substr(0, cut.size() - 2) + "...";
+  EXPECT_GT(6.0f + units(longer), 9.2f - blank) << longer;
+
+  const std::string path = "File : /home/engineer/projects/westfield-motorway/culverts/C12/units/crown-2400x1500.ves";
+  const std::string kept = fitted_text(path, 0.1f, 4.0f, true);
+  EXPECT_EQ(kept.rfind("File : ...", 0), 0u) << kept;
+  EXPECT_EQ(path.substr(path.size() - (kept.size() - 10)), kept.substr(10)) << kept;
+  EXPECT_NE(kept.find("crown-2400x1500.ves"), std::string::npos) << kept;
+  EXPECT_LE(0.1f + units(kept), 4.0f - blank) << kept;
 }
 
 // Label and number: squeezed, the number's leading blanks one blank, a
