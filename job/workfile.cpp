@@ -281,6 +281,8 @@ std::string WorkFileError::where() const {
   return "line " + std::to_string(line) + (field.empty() ? "" : " (" + field + ")");
 }
 
+std::string WorkFileError::located() const { return line > 0 ? where() + ": " + what : what; }
+
 void WorkFileReader::set_field(std::string_view field) { field_ = trimmed(field); }
 
 void WorkFileReader::whole_record(const fio::ListReader& r, int count) {
@@ -296,7 +298,10 @@ WorkFileReader::WorkFileReader(std::string text, std::string name)
 
 std::string_view WorkFileReader::line_view() {
   std::string_view s;
-  if (!r_.line(s)) fail("the file ends here");
+  if (!r_.line(s)) {
+    if (text_.empty()) fail("the file is empty");
+    fail_on(r_.line_number() + 1, "the file ends before this line");
+  }
   return s;
 }
 
@@ -855,7 +860,15 @@ void mandatory_fields(LineIo& io, JobImage& j) {
   Vesint& I = j.i;
   Vesrel& R = j.r;
   Vesstr& S = j.s;
-  for (int k = 1; k <= 8; ++k) io.text(j.ident(k));
+  // The identification: project, job, designer, run date, two comments,
+  // a spare line and the units text.
+  static constexpr const char* kIdent[8] = {"project title", "job description", "designer", "run date",
+                                            "comment 1",     "comment 2",       "spare identification line",
+                                            "units text"};
+  for (int k = 1; k <= 8; ++k) {
+    io.field(kIdent[k - 1]);
+    io.text(j.ident(k));
+  }
   io.field("job path");
   if (WorkFileReader* in = io.reader()) {
     // A path longer than its field names another file once cut: refused.
@@ -1304,7 +1317,7 @@ bool load_job(const std::string& from, int design_type, int keep_fill, const std
   try {
     v100 = read_mandatory(in, *j, design_type, null_vehicle);
   } catch (const WorkFileError& e) {
-    return refused(e.where() + ": " + e.what);
+    return refused(e.located());
   }
   optional_defaults(*j);
   try {
@@ -1314,7 +1327,7 @@ bool load_job(const std::string& from, int design_type, int keep_fill, const std
     // lacks; a file of this version holds every record, so a value that
     // cannot be read or a line that is missing there is damage, and the
     // defaults would be saved over the user's values.
-    if (!e.unreadable || v100 >= work_file_version) return refused(e.where() + ": " + e.what);
+    if (!e.unreadable || v100 >= work_file_version) return refused(e.located());
   }
   if (j->s.save_date.is_blank()) j->s.save_date = "N/A";
   if (keep_fill == 1) j->r.fill_depth = fill_before;

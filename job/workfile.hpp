@@ -135,6 +135,8 @@ struct WorkFileError {
   std::string field;
   // "line N" with the field when named: "line 37 (Depth of fill (m))".
   std::string where() const;
+  // where(): what, or what alone before any line (an empty file).
+  std::string located() const;
 };
 
 // A real in the fewest digits that read back as the same float, as the

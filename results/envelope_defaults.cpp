@@ -73,7 +73,7 @@ bool read_slots(const char* file, const std::string& path, bool installation = f
   } catch (const WorkFileError& e) {
     // The path as it opens from anywhere: a command may have changed into
     // the start-in directory.
-    const std::string text = absolute_path(path) + ", " + e.where() + ": " + e.what + ".  The stored envelopes are left as they were.";
+    const std::string text = absolute_path(path) + ", " + e.located() + ".  The stored envelopes are left as they were.";
     if (installation) faultmessage(file, text);
     else errormessage(file, text);
     return false;

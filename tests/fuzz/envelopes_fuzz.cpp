@@ -43,9 +43,12 @@ struct Baseline {
 const char* const kFiles[] = {"envelopes_highway.def", "envelope_preselect_ultimate_highway.def",
                               "envelope_preselect_service_highway.def"};
 
+// The file named with the line at fault (an empty file: that it is empty).
 bool said_with_line(const char* file) {
   for (const std::string& m : vk::headless_ui().log)
-    if (m.find(file) != std::string::npos && m.find("line ") != std::string::npos) return true;
+    if (m.find(file) != std::string::npos &&
+        (m.find("line ") != std::string::npos || m.find("the file is empty") != std::string::npos))
+      return true;
   return false;
 }
 

@@ -589,7 +589,10 @@ TEST(WorkFile, MissingOrShortFileIsReportedAndChangesNothing) {
     EXPECT_FALSE(baslod(0, 0));
     expect_same_job(Job::current(), job);
     ASSERT_EQ(d.ui.errors().size(), 1u);
-    EXPECT_NE(d.ui.errors()[0].find("veskaro.dat: line "), std::string::npos) << d.ui.errors()[0];
+    // An empty file is said to be empty; one cut short names its line.
+    EXPECT_NE(d.ui.errors()[0].find(cut == 0 ? "veskaro.dat: the file is empty." : "veskaro.dat: line "),
+              std::string::npos)
+        << d.ui.errors()[0];
   }
   std::filesystem::remove(d.dir.path() / "veskaro.dat");
   d.ui.messages.clear();
@@ -1012,6 +1015,8 @@ TEST(WorkFile, EmptyValuesAndMisplacedLabelsAreRefusedOnTheirLine) {
        0,
        " (Name of constrn load file): the file ends on this line, which holds \"\"  Name of constrn\" where the label "
        "\"Name of constrn load file\" belongs: the file was cut short"},
+      {"the file ending before a line", " \"  Depth of fill (m)          \", 0.65", 0,
+       [](Lines& l, std::size_t k) { l.resize(k); }, 0, " (Depth of fill (m)): the file ends before this line"},
       {"a flag of two digits on an envelope's second line", " Stored envelopes (x100)", 3,
        set_to(" 0 0 12 0 0 0 0 0 0 0 0 0 0"), 0,
        " (stored envelope 1): stored envelope 1 has a flag that is not a single digit (load case 16: 12)"},
@@ -1039,6 +1044,26 @@ TEST(WorkFile, EmptyValuesAndMisplacedLabelsAreRefusedOnTheirLine) {
     EXPECT_NE(msg.find("Nothing was read from it."), std::string::npos) << msg;
     EXPECT_LT(msg.size(), 600u);
   }
+}
+
+// A work file that ends within its identification names the line it
+// lacks (its field once read "format version" there, the line before).
+TEST(WorkFile, AFileEndingInItsIdentificationNamesTheLineItLacks) {
+  JobDir d;
+  sample_job().install();
+  ASSERT_TRUE(baslodsave());
+  std::vector<std::string> lines = lines_of(d.work());
+  lines.resize(3);
+  const std::string bad = join(lines);
+  d.write_work(bad);
+  d.ui.messages.clear();
+  EXPECT_FALSE(baslod(0, 0));
+  EXPECT_EQ(d.work(), bad);
+  ASSERT_EQ(d.ui.errors().size(), 1u);
+  EXPECT_NE(d.ui.errors()[0].find(
+                "veskaro.dat: line 4 (designer): the file ends before this line.  Nothing was read from it."),
+            std::string::npos)
+      << d.ui.errors()[0];
 }
 
 // The comma the program writes after a list's last value is legal; a file
