@@ -973,6 +973,14 @@ TEST(WorkFile, EmptyValuesAndMisplacedLabelsAreRefusedOnTheirLine) {
     return [text](Lines& l, std::size_t k) { l[k] = text; };
   };
   const auto swap_next = [](Lines& l, std::size_t k) { std::swap(l[k], l[k + 1]); };
+  const auto end_before = [](Lines& l, std::size_t k) { l.resize(k); };
+  // The file ends after the first `chars` characters of the line.
+  const auto cut_within = [](std::size_t chars) {
+    return [chars](Lines& l, std::size_t k) {
+      l.resize(k + 1);
+      l[k].resize(chars);
+    };
+  };
   const Case cases[] = {
       {"an empty value in an envelope selection", " Envelope set for bending&shear design", 1,
        [](Lines& l, std::size_t k) {
@@ -999,24 +1007,18 @@ TEST(WorkFile, EmptyValuesAndMisplacedLabelsAreRefusedOnTheirLine) {
       {"a file name's label changed", " \"  Name of constrn load file  \",\"CONSTR.LOD\"", 0,
        set_to(" \"  Name of HLP/USER load file \",\"CONSTR.LOD\""), 0,
        " (Name of constrn load file): the label \"Name of constrn load file\" belongs on this line"},
-      {"the file cut short within a label", " \"  Depth of fill (m)          \", 0.65", 0,
-       [](Lines& l, std::size_t k) {
-         l.resize(k + 1);
-         l[k].resize(12);
-       },
-       0,
+      {"the file cut short within a label", " \"  Depth of fill (m)          \", 0.65", 0, cut_within(12), 0,
        " (Depth of fill (m)): the file ends on this line, which holds \"\"  Depth of\" where the label \"Depth of fill "
        "(m)\" belongs: the file was cut short"},
       {"the file cut short within a file name's label", " \"  Name of constrn load file  \",\"CONSTR.LOD\"", 0,
-       [](Lines& l, std::size_t k) {
-         l.resize(k + 1);
-         l[k].resize(20);
-       },
-       0,
+       cut_within(20), 0,
        " (Name of constrn load file): the file ends on this line, which holds \"\"  Name of constrn\" where the label "
        "\"Name of constrn load file\" belongs: the file was cut short"},
-      {"the file ending before a line", " \"  Depth of fill (m)          \", 0.65", 0,
-       [](Lines& l, std::size_t k) { l.resize(k); }, 0, " (Depth of fill (m)): the file ends before this line"},
+      {"the file ending before a line", " \"  Depth of fill (m)          \", 0.65", 0, end_before, 0,
+       " (Depth of fill (m)): the file ends before this line"},
+      // Its field once read "format version" there, and the line before.
+      {"the file ending in its identification", "\"TEMPORARY FILE for AUSTROADS SOLUTION\",2.50", 3, end_before, 0,
+       " (designer): the file ends before this line"},
       {"a flag of two digits on an envelope's second line", " Stored envelopes (x100)", 3,
        set_to(" 0 0 12 0 0 0 0 0 0 0 0 0 0"), 0,
        " (stored envelope 1): stored envelope 1 has a flag that is not a single digit (load case 16: 12)"},
@@ -1044,26 +1046,6 @@ TEST(WorkFile, EmptyValuesAndMisplacedLabelsAreRefusedOnTheirLine) {
     EXPECT_NE(msg.find("Nothing was read from it."), std::string::npos) << msg;
     EXPECT_LT(msg.size(), 600u);
   }
-}
-
-// A work file that ends within its identification names the line it
-// lacks (its field once read "format version" there, the line before).
-TEST(WorkFile, AFileEndingInItsIdentificationNamesTheLineItLacks) {
-  JobDir d;
-  sample_job().install();
-  ASSERT_TRUE(baslodsave());
-  std::vector<std::string> lines = lines_of(d.work());
-  lines.resize(3);
-  const std::string bad = join(lines);
-  d.write_work(bad);
-  d.ui.messages.clear();
-  EXPECT_FALSE(baslod(0, 0));
-  EXPECT_EQ(d.work(), bad);
-  ASSERT_EQ(d.ui.errors().size(), 1u);
-  EXPECT_NE(d.ui.errors()[0].find(
-                "veskaro.dat: line 4 (designer): the file ends before this line.  Nothing was read from it."),
-            std::string::npos)
-      << d.ui.errors()[0];
 }
 
 // The comma the program writes after a list's last value is legal; a file
