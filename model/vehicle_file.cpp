@@ -181,7 +181,11 @@ std::string bound(double v) {
 class VehicleLines {
  public:
   VehicleLines(const std::string& text, bool ranges, std::string& error, VehicleValueFault* fault)
-      : in_(text), r_([this](std::string& l) { return static_cast<bool>(std::getline(in_, l)); }),
+      : in_(text), r_([this](std::string& l) {
+          const bool got = static_cast<bool>(std::getline(in_, l));
+          ran_out_ = ran_out_ || !got;
+          return got;
+        }),
         ranges_(ranges), error_(error), fault_(fault) {}
 
   bool label() {
@@ -226,6 +230,8 @@ class VehicleLines {
   }
   int line_number() const { return r_.line_number(); }
   bool refused() const { return !error_.empty(); }
+  // Whether a read has asked for a line past the file's last.
+  bool ran_out() const { return ran_out_; }
 
  private:
   // Every record of the file holds a fixed number of values: a line that
@@ -257,6 +263,7 @@ class VehicleLines {
   }
 
   std::istringstream in_;
+  bool ran_out_ = false;
   fio::ListReader r_;
   bool ranges_;
   std::string& error_;
@@ -275,7 +282,13 @@ bool parse_vehicle_file(const std::string& text, VehicleFileData& d, std::string
   if (fault) *fault = VehicleValueFault{};
   VehicleLines f(text, editor, error, fault);
   auto fail = [&](const std::string& w) {
-    if (!f.refused()) error = "line " + std::to_string(f.line_number()) + ": " + w;
+    // A file that ends early is named at the line it lacks.
+    if (!f.refused() && f.ran_out())
+      error = f.line_number() == 0 ? std::string("line 1: the file is empty")
+                                   : "line " + std::to_string(f.line_number() + 1) + ": " + w +
+                                         ": the file ends before this line";
+    else if (!f.refused())
+      error = "line " + std::to_string(f.line_number()) + ": " + w;
     else if (!f.overfull().empty())
       error = "line " + std::to_string(f.line_number()) + ": " + w + ": " + f.overfull();
     return false;

@@ -272,6 +272,45 @@ TEST_F(VehicleFileIo, FewerWheelsThanVehiclesIsRefusedWithItsLine) {
       << ui.errors()[0];
 }
 
+// A file that ends early is named at the line it lacks, and an empty one
+// is said to be empty (each once named the line before: "line 11: the
+// load and spacing of axle 2" where line 11 held axle 1's); a bad value
+// on a line the file holds is named on its own line.
+TEST(VehicleFile, AFileEndingEarlyNamesTheLineItLacks) {
+  const std::string text =
+      " Two-axle truck\n Number of vehicles in this group\n 1\n Accompanying lane factors\n 1.0\n"
+      " Vehicle Movement Increment; Lane Reduction Factor\n 0.2 1.0\n"
+      " Number of axles; total number of wheels (sum of all vehicles)\n 2 2\n"
+      " Axle load (kN) for total vehicles; axles spacing (m)\n 100.0 0.0\n 200.0 3.5\n";
+  const auto first_lines = [&](int n) {
+    std::size_t at = 0;
+    for (int k = 0; k < n; ++k) at = text.find('\n', at) + 1;
+    return text.substr(0, at);
+  };
+  std::string bad_value = text;
+  bad_value.replace(bad_value.find("200.0"), 5, "2OO.0");
+  const struct {
+    std::string text;
+    std::string says;
+  } cases[] = {
+      {"", "line 1: the file is empty"},
+      {first_lines(11), "line 12: the load and spacing of axle 2 cannot be read: the file ends before this line"},
+      {first_lines(5), "line 6: the increment and lane reduction factor cannot be read: the file ends before this line"},
+      {bad_value, "line 12: the load and spacing of axle 2 cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    VehicleFileData d;
+    std::string error;
+    EXPECT_FALSE(parse_vehicle_file(c.text, d, error, VehicleLimits::record));
+    EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
+  }
+  VehicleFileData d;
+  std::string error;
+  EXPECT_FALSE(parse_vehicle_file(bad_value, d, error, VehicleLimits::record));
+  EXPECT_EQ(error.find("the file ends"), std::string::npos) << error;
+}
+
 TEST_F(VehicleFileIo, SavingOverABlankNameOpensSaveAs) {
   auto v = two_axle_truck();
   ui.cancel_file();
