@@ -1345,8 +1345,14 @@ int analysis_main(int argc, char** argv) {
     bool descriptions = false;
     bool design = false;
     std::string auto_bars;
+    // An option given twice would leave only its last value: refused.
+    std::vector<std::string> given;
     for (int i = 2; i < argc; ++i) {
       const std::string a = argv[i];
+      if (a.starts_with("--")) {
+        if (std::find(given.begin(), given.end(), a) != given.end()) return usage(a + " is given twice");
+        given.push_back(a);
+      }
       if (a == "--envelope-descriptions") {
         descriptions = true;
       } else if (a == "--design") {

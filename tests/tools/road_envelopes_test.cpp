@@ -168,6 +168,9 @@ TEST_P(RoadEnvelopes, RefusalsAndTheDescriptionsFile) {
       {{"--case", "16", "--envelope", "31"}, "envelopes 1 to 30, not 31"},
       // "all" is asked for by name: a typed 0 is no envelope.
       {{"--case", "16", "--envelope", "0"}, "envelopes 1 to 30, not 0"},
+      // An option given twice would run on its last value alone.
+      {{"--case", "15", "--case", "16", "--envelope", "1"}, "--case is given twice"},
+      {{"--case", "15", "--envelope", "1", "--envelope", "2"}, "--envelope is given twice"},
       {{"--case", "4", "--envelope", "1"}, "--envelope goes with --case 15 or 16"},
       {{"--case", "15", "--envelope", "x"}, "--envelope needs a number or all"},
   };
