@@ -64,20 +64,21 @@ bool read_preselect_sets(const char* file, PreselectSets& sets) {
   fio::ListReader r{std::string_view(bytes)};
   std::string line;
   int s = 0;
-  auto bad = [&](const std::string& what) {
+  // At the line read last, or (`lacking`) at the line the file lacks.
+  auto bad = [&](const std::string& what, bool lacking = false) {
     sets.fault = "The envelope preselection file " + absolute_path(path) + ", line " +
-                 std::to_string(r.line_number()) + ": " + what;
+                 std::to_string(r.line_number() + (lacking ? 1 : 0)) + ": " + what;
     sets.texts.clear();
     sets.lists.clear();
     sets.list_lines.clear();
     return false;
   };
-  if (!r.line(line)) return bad("the file is empty");
+  if (!r.line(line)) return bad("the file is empty", true);
   if (!r.read_ints({&s})) return bad("the number of sets cannot be read");
   const int count = std::min(s, 10);
   for (int k = 1; k <= count; ++k) {
     std::string text;
-    if (!r.line(text) || !r.line(line)) return bad("the file ends before set " + std::to_string(k));
+    if (!r.line(text) || !r.line(line)) return bad("the file ends before set " + std::to_string(k), true);
     if (line.size() > 120) line.resize(120);
     sets.texts.emplace_back(text);
     sets.lists.push_back(line);

@@ -8,6 +8,7 @@
 
 #include "records/job.hpp"
 #include "results/envelope_dialogs.hpp"
+#include "results/envelope_preselect.hpp"
 #include "results/envelopes.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -283,6 +284,28 @@ TEST_F(EnvelopeDialogs, AMissingPreselectionFileGivesNoSetButtons) {
   const std::vector<DialogItem>& items = ui.item_dialogs[0].items;
   EXPECT_EQ(items.size(), 30u + 4u + 2u + 2u);
   EXPECT_EQ(items[36].text, "Help");
+}
+
+// A preselection file that is empty or ends before its sets is named at
+// the line it lacks (each once named the line before: "line 0" for the
+// empty one), and no set is read from it.
+TEST_F(EnvelopeDialogs, APreselectionFileEndingEarlyNamesTheLineItLacks) {
+  const struct {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"", ", line 1: the file is empty"},
+      {"Service sets\n 3\nFirst service set\n2,4,\nSecond service set\n", ", line 6: the file ends before set 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    dir.write("kind4/envelope_preselect_service_highway.def", c.text);
+    PreselectSets sets;
+    EXPECT_FALSE(read_preselect_sets("envelope_preselect_service_highway.def", sets));
+    EXPECT_NE(sets.fault.find(std::string("envelope_preselect_service_highway.def") + c.says), std::string::npos)
+        << sets.fault;
+    EXPECT_TRUE(sets.lists.empty());
+  }
 }
 
 }  // namespace
