@@ -1420,7 +1420,7 @@ int analysis_main(int argc, char** argv) {
     if (k == 15 || k == 16) {
       if (!ask.given) return usage("case " + std::to_string(k) + " needs --envelope N or --envelope all");
       const int top = k == 15 ? 70 : 30;
-      if ((ask.by_number || ask.number != 0) && (ask.number < 1 || ask.number > top))
+      if (ask.by_number && (ask.number < 1 || ask.number > top))
         return usage("case " + std::to_string(k) + " has envelopes 1 to " + std::to_string(top) + ", not " +
                      std::to_string(ask.number));
     } else if (ask.given) {
