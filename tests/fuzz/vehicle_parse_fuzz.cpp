@@ -24,6 +24,13 @@ namespace {
 
 using R = vk::VehicleEditorRanges;
 
+// A refusal with the file's own text taken out: what a refusal quotes
+// of the file (text left over on a line, say) may hold any words.
+std::string own_words(const std::string& why) {
+  const auto first = why.find('"'), last = why.rfind('"');
+  return first == std::string::npos || last == first ? why : why.substr(0, first) + why.substr(last + 1);
+}
+
 bool within(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 
 void check_values(const std::vector<float>& values, double lo, double hi, const char* what) {
@@ -81,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool held = vk::parse_vehicle_file(text, record, why_record, vk::VehicleLimits::record);
   for (const auto& [ok, why] : {std::pair{taken, why_analysis}, std::pair{held, why_record}})
     if (!ok && why.rfind("line ", 0) != 0) fail("a refusal does not name its line", why);
-  if (!taken && why_analysis.find(" is outside ") != std::string::npos && fault.field.empty() &&
-      why_analysis.find("number of") == std::string::npos)
+  if (!taken && own_words(why_analysis).find(" is outside ") != std::string::npos && fault.field.empty() &&
+      own_words(why_analysis).find("number of") == std::string::npos)
     fail("a value refused for its range is not given with its field", why_analysis);
   if (!fault.field.empty() && (fault.value.empty() || fault.low.empty() || fault.high.empty()))
     fail("a value refused for its range lacks its value or range", why_analysis);
