@@ -450,8 +450,9 @@ void zerarr(UnitCase& u, int count) {
     for (int v = 1; v <= unit_values; ++v) u(v, i) = 0.0f;
 }
 
-void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind) {
+void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind, float* horizontal) {
   eof = 1;
+  if (horizontal) *horizontal = 0.0f;
   if (find(lst, 1) != 0) return;
   for (int i = 1; i <= f.n; ++i) {
     int p = 0;
@@ -473,7 +474,29 @@ void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind) {
     const Frame* f;
     UnitCase* u;
     int kind;
+    float* horizontal;
+    // The x component of a member end's force (axial along the member,
+    // shear across it to its left), from node a towards node b.
+    float along_x(int a, int b, float n, float v, float c_default, float s_default) const {
+      float c = c_default, s = s_default;
+      const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
+      if (f->x.size() > std::max(ia, ib) && f->y.size() > std::max(ia, ib)) {
+        const float dx = f->x[ib] - f->x[ia], dy = f->y[ib] - f->y[ia];
+        const float l = std::sqrt(dx * dx + dy * dy);
+        if (l > 0.0f) {
+          c = dx / l;
+          s = dy / l;
+        }
+      }
+      return n * c - v * s;
+    }
     void member(int a, float na, float va, float ma, int b, float nb, float vb, float mb) const override {
+      // The support at node 1 balances the forces on the members' ends
+      // there, and the load on the frame balances the support: the load is
+      // their sum reversed (the first member rises from node 1, the last
+      // closes the base onto it).
+      if (horizontal && a == 1) *horizontal -= along_x(a, b, na, va, 0.0f, 1.0f);
+      if (horizontal && b == 1) *horizontal -= along_x(a, b, nb, vb, -1.0f, 0.0f);
       // The engine prints the force on the member end: compression is
       // positive at the start and negative at the end.
       if (checksa(*f, kind, a)) keep_larger((*u)(9, a), na);
@@ -486,8 +509,15 @@ void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind) {
   visit.f = &f;
   visit.u = &u;
   visit.kind = kind;
+  visit.horizontal = horizontal;
   if (!read_members(lst, f, visit)) return;
   eof = 0;
+}
+
+void carry_through_base(const Frame& f, UnitCase& image, int kind, float horizontal) {
+  if (unit_type_of(kind) != UnitType::u && unit_type_of(kind) != UnitType::box) return;
+  // The base's own points: its corners take the legs' axial forces.
+  for (int i = f.se[4] + 1; i <= f.n; ++i) image(9, i) += horizontal;
 }
 
 namespace {

@@ -135,7 +135,14 @@ int find(Listing& lst, int k);
 
 // Read the next loading into the unit case u (cleared by the caller).
 // eof = 1 when a table is not found or a line fails to read.
-void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind);
+void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind, float* horizontal = nullptr);
+// A closed unit (U, box) is held horizontally at node 1 alone, so a load on
+// its right leg reaches that support along the base: the mirror image of a
+// left-leg case (held at the right foot) lacks the force `horizontal` the
+// left-leg case puts on the frame (readin's, positive towards +x) as
+// compression in the base.  Adds it to the axial force of the image's base
+// points; open frames are left as they are.
+void carry_through_base(const Frame& f, UnitCase& image, int kind, float horizontal);
 
 // Member-end rules (kind 1 open frame, 2 U unit, 3 box): true when the
 // member end at node supplies that value there.

@@ -80,6 +80,13 @@ void leg_depths(const AnalyseJob& job, int kind, float& d_top, float& d_bot) {
   } else if (unit_type_of(kind) == UnitType::box) {
     d_top = h + hs;
     d_bot = h + 3.0f * hs + job.height;
+  } else if (job.pin_jointed) {
+    // The slab rests on the legs' tops, so the top of the leg model lies the
+    // slab's whole thickness below the unit's top, as the leg profiles'
+    // levels have it (not half of it, as on a crown, whose legs run up to
+    // the slab's centre line); the foot stays h below the legs' tops.
+    d_top = h + 2.0f * hs;
+    d_bot = h + 2.0f * hs + job.height;
   } else {
     d_top = h + hs;
     d_bot = h + 2.0f * hs + job.height;
@@ -473,13 +480,15 @@ bool analyse(Listing& lst, const Frame& f, int kind, const AnalyseJob& job, cons
       const int slot = unit_slot_of(s);
       anal.slot(slot).fill(0.0f);
       int eof = 0;
-      readin(lst, f, anal.slot(slot), eof, kind);
+      float horizontal = 0.0f;
+      readin(lst, f, anal.slot(slot), eof, kind, &horizontal);
       if (eof != 0) return false;
       ++pos;
       if (slot == 3 || slot == 4 || slot > 6) {
         const int image = slot <= 4 ? slot + 2 : slot + 10;
         anal.slot(image).fill(0.0f);
         mirval(f, anal.slot(slot), anal.slot(image), kind);
+        carry_through_base(f, anal.slot(image), kind, horizontal);
       }
       if (s.block == LoadingBlock::unit_rectangle_left) {
         // The cases superposed from the first unit cases.

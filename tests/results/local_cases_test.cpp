@@ -116,6 +116,25 @@ TEST(Analyse, SuperposesFillAndEarthPressureFromTheUnitCases) {
   EXPECT_EQ(vk::qvdatas.case_moment_max(8), 0.0f);  // construction: always empty
 }
 
+TEST(Analyse, PinJointedBoxEarthPressureStartsAtTheSlabsUnderside) {
+  // A pin-jointed box's slab rests on its legs' tops: the top of a leg lies
+  // under the fill and the slab's whole thickness, 1.5 + 0.2 = 1.7 m, and
+  // its foot 1.2 m lower, 2.9 m.  With Ko L gamma = 0.5 x 2 x 20 = 20 the
+  // rectangle carries 20 x 1.7 = 34 and the triangle 20 x 1.2 = 24 (a
+  // crown's legs run up to the slab's centre line: 32 and 26, above).
+  ListingRun r;
+  r.at(left_rectangle).members[1].ma = -2;   // member 2 starts at node 2
+  r.at(left_triangle).members[0].na = -10;   // member 1 starts at node 1
+  vk::AnalyseJob job = crown_job();
+  job.pin_jointed = true;
+  ASSERT_TRUE(r.analyse(job));
+  EXPECT_NEAR(mom(1, 2, 17), 68.0f, 1e-3);
+  EXPECT_NEAR(mom(1, 22, 18), 68.0f, 1e-3);
+  EXPECT_NEAR(mom(1, 2, 3), 34.0f, 1e-3);  // the left leg at the fraction 0.5
+  EXPECT_NEAR(mom(1, 22, 3), 68.0f, 1e-3);
+  EXPECT_NEAR(vk::qvdatas.case_axial()(1, 17), 240.0f, 1e-3);
+}
+
 TEST(Analyse, VehicleCasesIncludeZeroAndTransportationIsSymmetricAboutZero) {
   ListingRun r;
   r.at(t44_first + 1).members[11].ma = 5;   // member 12 starts at node 12, mid-slab
@@ -209,6 +228,32 @@ TEST(Analyse, TheLeastAxialForceAtACornerIsTheSlabs) {
     EXPECT_NEAR(least(12, row.k), row.slab, 1e-4) << row.k;
     EXPECT_NEAR(least(6, row.k), row.leg_least, 1e-4) << row.k;  // the leg below keeps its own
   }
+}
+
+// A closed unit is held horizontally at node 1 alone.  The unit rectangle
+// on the left leg (2 kN over the leg) reaches it 1.5 kN by the leg's foot
+// and 0.5 kN round the frame, pulling the base 0.5 kN.  The same load on
+// the right leg reaches node 1 along the base, all 2 kN of it: the base
+// then pushes 2 - 0.5 = 1.5 kN, where the mirror image of the left leg's
+// case (held at the right foot) would pull it 0.5 kN.  With the box's
+// p_top = Ko L gamma (H + t/2) = 20 x 1.6 = 32 on the rectangle.
+TEST(Analyse, RightLegPressureOfAClosedUnitReachesNodeOneAlongTheBase) {
+  ListingRun r(vk::test::box12(), 3);
+  auto& m = r.at(left_rectangle).members;
+  m[0].va = 1.5;  // member 1 (1 -> 2): the left leg's foot
+  for (int j : {10, 11, 12}) {  // the base, 10 -> 11 -> 12 -> 1
+    m[static_cast<std::size_t>(j - 1)].na = -0.5;
+    m[static_cast<std::size_t>(j - 1)].nb = 0.5;
+  }
+  ASSERT_TRUE(r.analyse(crown_job()));
+  const auto least = [](int i, int k) { return vk::qvdatas.cases.axial_least(i, k); };
+  for (int i : {11, 12, 10, 1}) {  // the base's points, and its corners
+    EXPECT_NEAR(least(i, 17), 32.0f * -0.5f, 1e-3) << i;
+    EXPECT_NEAR(least(i, 18), 32.0f * 1.5f, 1e-3) << i;
+    // A single unit: the right leg whole, the left at the fraction 0.5.
+    EXPECT_NEAR(least(i, 3), 32.0f * (1.5f - 0.5f * 0.5f), 1e-3) << i;
+  }
+  EXPECT_NEAR(vk::qvdatas.case_axial()(11, 18), 48.0f, 1e-3);
 }
 
 // A box's four sides run each its own way: the left leg up (1 -> 4), the
