@@ -19,6 +19,7 @@
 #include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "job/files.hpp"
+#include "job/session.hpp"
 #include "model/setcam.hpp"
 #include "platform/host.hpp"
 #include "records/job.hpp"
@@ -337,6 +338,16 @@ void savecsvmessage(int& ok) {
 }
 
 void saveincsv() {
+  // The node table is the envelope in memory, its input lines the job as
+  // it stands: an envelope formed before the job last changed (or none
+  // formed yet) would be written beside input it was not analysed with.
+  if (!results_current()) {
+    errormessage("Export to Excel (csv)",
+                 "No envelope of the job as it stands has been displayed: the job has changed since the last one "
+                 "was formed, or none has been.  Display the envelope you want in the Analysis or Design function, "
+                 "then save the csv file.  Nothing was written.");
+    return;
+  }
   Ftext<255> name(kCsvDefaultName);
   int ok = 0;
   savecsvmessage(ok);

@@ -25,7 +25,9 @@ namespace vk {
 
 inline constexpr std::string_view kCsvDefaultName = "tovra.csv";
 
-// The menu command: reminder, file dialog, the file, "Data saved to file".
+// The menu command: refused with an error box, nothing written, unless
+// the envelope in memory is of the job as it stands (results_current);
+// then reminder, file dialog, the file, "Data saved to file".
 void saveincsv();
 // The reminder panel; ok 1 to go on.  Ticking "Do not show this message
 // again" skips it for the rest of the run.

@@ -131,18 +131,27 @@ bool system_file_usable(const char* caption) {
 
 bool resetveskaroraw() {
   if (!system_file_usable("New job")) return false;
+  const int kept_rail_flag = vesint.rail_flag;
   vesint.rail_flag = 0;
-  Ftext<45> prompt[7] = {"Select the Project Type",
+  // The last row, blank and so never shown, is the panel's answer to
+  // Escape and the close box, which hand back the radios as the panel
+  // opened them (Highway), not as they stood: the new job is then not
+  // made, and the job and the work file stay as they were.
+  Ftext<45> prompt[8] = {"Select the Project Type",
                          "Highway",
                          "Single line rail",
                          "Multi-line rail",
                          "The Project Type is set for each new job and",
                          "cannot be changed after it is selected.",
-                         "OK"};
-  Ftext<45> value[7] = {"", "1", "", "", "", "", ""};
-  Ftext<45> type[7] = {row_type::group, row_type::group_radio, row_type::group_radio, row_type::group_radio,
-                       row_type::note,  row_type::note,        row_type::small_button};
-  qvpgetinp(prompt, value, 7, type, 200, "Creating a new job");
+                         "OK",
+                         ""};
+  Ftext<45> value[8] = {"", "1", "", "", "", "", "", ""};
+  Ftext<45> type[8] = {row_type::group, row_type::group_radio, row_type::group_radio, row_type::group_radio,
+                       row_type::note,  row_type::note,        row_type::small_button, ""};
+  if (qvpgetinp(prompt, value, 8, type, 200, "Creating a new job") == 8) {
+    vesint.rail_flag = kept_rail_flag;
+    return false;
+  }
   const int project = value[1].trimmed() == "1" ? 0 : value[2].trimmed() == "1" ? 1 : 2;
 
   const char* name = project == 0 ? "Default_Design_Data_Highway.def" : "Default_Design_Data_Railway.def";

@@ -20,10 +20,22 @@ Ftext<80> today_line() {
 
 bool untitled_job(std::string_view job_path) { return job_path.substr(0, 8) == "________"; }
 
+namespace {
+// Changes that put the analysis out of date, and their count when the
+// envelope in memory was last formed (none formed yet: -1).
+long g_analysis_changes = 0;
+long g_formed_at = -1;
+}  // namespace
+
 void mustanal() {
   vesint.must_analyse = 1;
   vesint.analysis_state = 0;
+  ++g_analysis_changes;
 }
+
+void results_formed() { g_formed_at = g_analysis_changes; }
+
+bool results_current() { return g_formed_at == g_analysis_changes; }
 
 std::string_view shown_job_path(std::string_view job_path) {
   return untitled_job(job_path) ? job_path.substr(8) : job_path;

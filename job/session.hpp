@@ -12,6 +12,14 @@ namespace vk {
 // Marks the analysis out of date (must analyse, state 0).
 void mustanal();
 
+// The envelope in memory (the results' local case 15) against the job:
+// results_formed says it was just formed from the job as it stands;
+// results_current is false until then and again after any mustanal, so
+// that a command that writes the envelope out can refuse results the job
+// has changed under (a fill, a dimension, another job opened).
+void results_formed();
+bool results_current();
+
 // Ends a command: clears the HTML mode, redraws the main screen
 // (drawveskaro) and clears the half rail impact.
 void startveskaro();

@@ -33,6 +33,7 @@
 #include "program/command_codes.hpp"
 #include "program/line_styles_dialog.hpp"
 #include "program/run_commands.hpp"
+#include "program/ts_main.hpp"
 #include "program/vehicle_editor.hpp"
 #include "shell/services.hpp"
 #include "shell/template_module.hpp"
@@ -50,13 +51,22 @@ void new_job_command() {
   if (answer == -1) new_job();
 }
 
+// File > Open and Open a file last used put the job chosen in the work
+// file's place: changes its job file does not hold are offered for saving
+// first, as on leaving the program (Yes saves, No drops them, Cancel or a
+// save not done opens nothing).
+void open_job_command(int mode) {
+  if (!shutdown_check()) return;
+  getnewveskarofile(mode);
+}
+
 }  // namespace
 
 const std::vector<Command>& command_table() {
   // code, last code, name, handler, argument, mustanal, redraw
   static const std::vector<Command> table = {
       {cmd::new_job, cmd::new_job, "new_job", [](int) { new_job_command(); }, 0, true, true},
-      {cmd::open_job, cmd::open_recent_job, "getnewveskarofile", [](int a) { getnewveskarofile(a); }, 1 - cmd::open_job,
+      {cmd::open_job, cmd::open_recent_job, "getnewveskarofile", [](int a) { open_job_command(a); }, 1 - cmd::open_job,
        true, true},
       {cmd::save_job, cmd::save_job_as, "saveveskarofile", [](int a) { saveveskarofile(a); }, -cmd::save_job, false,
        false},

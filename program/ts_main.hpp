@@ -22,7 +22,8 @@ DialogScale dialog_scale_for(int width);
 // "Save changes to model?" (questionsave): Yes saves the job (an untitled
 // one through Save As) and ends the program once it is saved, No ends it
 // with the work file as it is, Cancel (or a save not done) stays.  True
-// when the program may end.
+// when the program may end.  Opening another job asks the same first
+// (true: the work file may take it).
 bool shutdown_check();
 
 // The start-up in its order (the trace file c.trb with "opened", version

@@ -8,6 +8,7 @@
 
 #include "base/fortran.hpp"
 #include "base/text.hpp"
+#include "job/session.hpp"
 #include "job/workfile.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -213,6 +214,7 @@ void traffic_substitute(const EnvelopeFlags& flags, int layer, const Profiles& p
 // cases' leasts, each with its sign: a tension of one case is never
 // cancelled by another's compression it need not occur with.
 void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
+  results_formed();
   auto& c = qvdatas.cases;
   const int nn = points();
   for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) = 0.0f;

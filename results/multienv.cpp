@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "job/session.hpp"
 #include "records/qvdatas.hpp"
 #include "records/veslop.hpp"
 
@@ -57,6 +58,7 @@ void post(MultiEnv& store, Gov gov) {
 
 // Case 15 := the values of a store.
 void transfer(const MultiEnv& store) {
+  results_formed();
   auto& q = qvdatas;
   for (int m = 1; m <= 5; ++m) q.cases.maxima(envelope_case, m) = store.maxima(1, m);
   for (int i = 1; i <= q.result_node_count; ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "job/session.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "records/veslop.hpp"
@@ -187,6 +188,7 @@ void posttogax(int pass) {
 }
 
 void getfromgax() {
+  results_formed();
   auto& q = qvdatas;
   auto& p = q.pass_store;
   copy_group(q.cases, p.cases[0]);
@@ -255,6 +257,7 @@ void getfromfill(int f) {
 }
 
 void maxilodfills() {
+  results_formed();
   auto& q = qvdatas;
   getfromfill(1);
   for (int f = 2; f <= veslop_stores.fill_count; ++f) {

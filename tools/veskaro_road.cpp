@@ -155,6 +155,7 @@
 #include "base/fortran.hpp"
 #include "base/kept_file.hpp"
 #include "base/replace_file.hpp"
+#include "base/text.hpp"
 #include "design/bar_choice.hpp"
 #include "design/csv_export.hpp"
 #include "design/design_all.hpp"
@@ -1100,7 +1101,10 @@ class CommandLineUi : public vk::HeadlessUi {
     // Rows 2-4: highway, single line rail, multi-line rail.
     for (int k = 0; k < 3; ++k) call.values[static_cast<std::size_t>(1 + k)].assign(k == project ? 1 : 0, '1');
     project = -1;
-    return call.n;
+    // Its OK (the panel's last row is the answer to Escape).
+    const auto ok = std::find_if(call.prompts.begin(), call.prompts.end(),
+                                 [](const std::string& p) { return vk::rtrim(p) == "OK"; });
+    return ok == call.prompts.end() ? call.n : static_cast<int>(ok - call.prompts.begin()) + 1;
   }
 };
 

@@ -311,6 +311,26 @@ TEST_F(JobCommands, NewMultiLineRailJob) {
   EXPECT_TRUE(ui.errors().empty());
 }
 
+// The project type's panel escaped or closed (its last, unshown row):
+// no new job, whatever radio was on, and the job and the work file as
+// they were.
+TEST_F(JobCommands, NewJobEscapedMakesNone) {
+  ASSERT_TRUE(baslod(0, 0));
+  const std::string work_before = work();
+  vesint.rail_flag = 2;
+  const std::string title(zelkgenstr.project_title().rtrim());
+  test::ScriptedUi ui;
+  ui.panel(8, {{2, ""}, {3, "1"}});
+  EXPECT_FALSE(resetveskaroraw());
+  ASSERT_EQ(ui.panels.size(), 1u);
+  EXPECT_EQ(ui.panels[0].title, "Creating a new job");
+  EXPECT_EQ(ui.panels[0].n, 8);
+  EXPECT_EQ(vesint.rail_flag, 2);
+  EXPECT_EQ(zelkgenstr.project_title().rtrim(), title);
+  EXPECT_EQ(work(), work_before);
+  EXPECT_TRUE(ui.errors().empty());
+}
+
 TEST_F(JobCommands, ResetJobIdent) {
   zelkgenstr.comment1() = "old";
   resetjobident();

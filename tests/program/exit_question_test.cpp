@@ -2,6 +2,8 @@
 // File > Exit, the close box and Alt+F4 ask "Save changes to model?"; Yes
 // saves (an untitled job through Save As), No ends with the work file as it
 // is, Cancel stays.  A job whose work file is its job file's is not asked.
+// Opening another job (File > Open, Open a file last used), which puts it
+// in the work file's place, asks the same first: No drops the changes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,10 +23,14 @@ class ExitQuestion : public WindowedProgram {
  protected:
   // The job saved as jobs/unit1.ves, as Save As leaves it.
   void save_as_unit1() {
-    const Ran r = run_process({VK_ROAD_BIN, ".", "--save-as", "unit1"}, dir.path());
-    ASSERT_EQ(r.status, 0) << r.err;
+    save_as("unit1");
     saved = dir.read("jobs/unit1.ves");
-    ASSERT_EQ(saved, dir.read("veskaro.dat"));
+  }
+  // The work file saved as jobs/NAME.ves.
+  void save_as(const std::string& name) {
+    const Ran r = run_process({VK_ROAD_BIN, ".", "--save-as", name}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(dir.read("jobs/" + name + ".ves"), dir.read("veskaro.dat"));
   }
   // The last job reloaded and its fill depth set to 3 m in the fill dialog
   // (the dialog's OK writes the work file), then the steps.
@@ -91,6 +97,66 @@ TEST_F(ExitQuestion, EachAnswerAndEachWayOfEnding) {
       EXPECT_NE(dir.read("main.txt").find("VESKARO"), std::string::npos) << dir.read("main.txt");
     }
   }
+}
+
+// Another job opened over changes its job file does not hold: asked
+// first, whether the file comes from the open dialog or the recent list.
+TEST_F(ExitQuestion, OpeningAnotherJobAsksFirst) {
+  save_as("other");
+  const std::string other = dir.read("jobs/other.ves");
+  save_as_unit1();
+  const Script open_other{"type other.ves", "key return"};
+  struct Case {
+    const char* what;
+    Script steps;  // after the change; the question dumped in q.txt
+    bool opened;   // the work file is then other.ves's job
+    bool job_file_saved;
+  };
+  const Case cases[] = {
+      {"Open, Cancel", Script{"menu 2", "controls q.txt", "button Cancel", "menu 16385", "button No"}, false, false},
+      {"Open, No", Script{"menu 2", "controls q.txt", "button No"} + open_other, true, false},
+      {"Open, Yes", Script{"menu 2", "controls q.txt", "button Yes"} + open_other, true, true},
+      {"Open a file last used, Cancel",
+       Script{"menu 3", "controls q.txt", "button Cancel", "menu 16385", "button No"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("veskaro.dat", saved);
+    dir.write("jobs/unit1.ves", saved);
+    dir.write("jobs/lastfiles.txt", (dir.path() / "jobs/other.ves").string() + "\n");
+    fs::remove(dir.path() / "q.txt");
+    // Opened, the other job is as its file holds it: Exit asks nothing.
+    const Ran r = run(changed(c.opened ? c.steps + Script{"menu 16385"} : c.steps));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(asked("q.txt")) << dir.read("q.txt");
+    const std::string work = dir.read("veskaro.dat");
+    EXPECT_EQ(work.find(kDepth3) == std::string::npos, c.opened);
+    EXPECT_EQ(work.find("other.ves") != std::string::npos, c.opened);
+    const std::string unit1 = dir.read("jobs/unit1.ves");
+    if (c.job_file_saved) {
+      EXPECT_NE(unit1.find(kDepth3), std::string::npos);
+    } else {
+      EXPECT_EQ(unit1, saved);
+    }
+    EXPECT_EQ(dir.read("jobs/other.ves"), other);
+  }
+  // Unchanged, the job is left for another without a question.
+  dir.write("veskaro.dat", saved);
+  const Ran r = run(Script{"click_item 1029", "menu 2"} + open_other + Script{"menu 16385"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(dir.read("veskaro.dat").find("other.ves"), std::string::npos);
+}
+
+// An untitled changed job opened over: Yes saves it through Save As first.
+TEST_F(ExitQuestion, AnUntitledJobIsSavedAsBeforeAnotherIsOpened) {
+  save_as("other");
+  dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+  const Ran r = run(changed({"menu 2", "button Yes", "type unit2", "key return", "type other.ves", "key return",
+                             "menu 16385"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(fs::exists(dir.path() / "jobs" / "unit2.ves"));
+  EXPECT_NE(dir.read("jobs/unit2.ves").find(kDepth3), std::string::npos);
+  EXPECT_NE(dir.read("veskaro.dat").find("other.ves"), std::string::npos);
 }
 
 // An untitled job changed: Yes is Save As, which names the job file; Cancel

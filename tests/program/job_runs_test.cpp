@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/program/script_steps.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -128,6 +129,55 @@ TEST_F(JobRuns, NewMomentPenSaved) {
   EXPECT_EQ(dir.read("defaults.txt"), expect);
   EXPECT_EQ(dir.read("vesprint.def"), styles);
   EXPECT_EQ(dir.read("defaulta.txt"), alternate);
+}
+
+// Export to Excel writes the envelope in memory beside the job's input as
+// it stands: it is refused, nothing written, before any envelope has been
+// formed and after a change of the job (the fill, here), and it writes
+// again once the envelope has been displayed anew; then its node table is
+// the road's for the job as it stands (the same envelope, all of them).
+TEST_F(JobRuns, ExportToExcelTakesOnlyAnEnvelopeOfTheJobAsItStands) {
+  const auto refused = [&](const char* file) {
+    const std::string box = dir.read(file);
+    return box.find("window \"Export to Excel (csv)\"") != std::string::npos &&
+           box.find("Nothing was written.") != std::string::npos;
+  };
+  const auto node_table = [](const std::string& csv) {
+    const std::size_t at = csv.find("TABLE OF DATA FOR EACH NODE");
+    return at == std::string::npos ? std::string() : csv.substr(at);
+  };
+  const std::vector<std::string> bending{"menu 255", "button Envelope ALL", "button OK", "button Exit"};
+  const std::vector<std::string> export_csv{"menu 44", "button OK", "key return", "key return"};
+  const std::vector<std::string> fill3{"menu 253",       "click_item 1025", "key end",
+                                       "key shift+home", "type 3",          "button OK"};
+  std::vector<std::string> script{"click_item 1029", "menu 44", "controls none.txt", "button OK"};
+  script.insert(script.end(), bending.begin(), bending.end());
+  script.insert(script.end(), export_csv.begin(), export_csv.end());
+  script.insert(script.end(), fill3.begin(), fill3.end());
+  script.insert(script.end(), {"menu 44", "controls changed.txt", "button OK", "controls after.txt"});
+  const Ran r = window(script + std::vector<std::string>{"menu 16385", "button No"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(refused("none.txt")) << dir.read("none.txt");
+  EXPECT_TRUE(refused("changed.txt")) << dir.read("changed.txt");
+  // The refusal leaves the file of the envelope displayed before the change.
+  const std::string before = dir.read("jobs/tovra.csv");
+  EXPECT_NE(before.find("\"Depth of fill\",1.000"), std::string::npos);
+  EXPECT_NE(dir.read("after.txt").find("VESKARO"), std::string::npos);
+
+  // Displayed again at 3 m: written, the road's table.
+  std::vector<std::string> again{"click_item 1029"};
+  again.insert(again.end(), bending.begin(), bending.end());
+  // The file there is replaced (Yes to the overwrite question).
+  again.insert(again.end(), {"menu 44", "button OK", "key return", "button Yes", "key return"});
+  const Ran w = window(again + std::vector<std::string>{"menu 16385", "button No"});
+  ASSERT_EQ(w.status, 0) << w.err;
+  const std::string shown = dir.read("jobs/tovra.csv");
+  EXPECT_NE(shown.find("\"Depth of fill\",3.000"), std::string::npos);
+  EXPECT_NE(node_table(shown), node_table(before));
+  road({"--design", "--csv"});
+  const std::string expected = dir.read("jobs/tovra.csv");
+  ASSERT_NE(node_table(expected), "");
+  EXPECT_EQ(node_table(shown), node_table(expected));
 }
 
 }  // namespace

@@ -155,6 +155,28 @@ TEST_F(Start, RecentJobOpenedWithReturn) {
   EXPECT_NE(work, dir.read("Default_Design_Data_Highway.def"));
 }
 
+// Escape or the close box on the project type's panel, a radio other
+// than Highway on: no job is made (Escape hands the radios back as the
+// panel opened them), the start dialog comes again and the work file is
+// as it was; from File > New Job, the job in hand stays.
+TEST_F(Start, NewJobEscapedMakesNone) {
+  const std::string before = dir.read("veskaro.dat");
+  for (const char* ending : {"key escape", "close"}) {
+    SCOPED_TRACE(ending);
+    fs::remove(dir.path() / "again.txt");
+    Ran r = run({"click_item 1028", "button Single line rail", ending, "controls again.txt", "click_item 1031"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(dir.read("again.txt").find("Start a new job"), std::string::npos) << dir.read("again.txt");
+    EXPECT_EQ(dir.read("veskaro.dat"), before);
+    EXPECT_FALSE(drew(kTitle));
+
+    // The reloaded job is as it was: Exit asks nothing.
+    r = run({"click_item 1029", "menu 1", "button Yes", "button Multi-line rail", ending, "menu 16385"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("veskaro.dat"), before);
+  }
+}
+
 TEST_F(Start, OpenCancelledThenNewJob) {
   dir.write("veskaro.dat", dir.read("Default_Design_Data_Railway.def"));
   const Ran r = run({"click_item 1030", "key escape", "click_item 1028", "controls type.txt", "key return",
