@@ -1,6 +1,8 @@
-// A printout that cannot be written: the program says so once, in a
-// message naming the PDF file and the system's reason, leaves no document
-// (nor its temporary file) behind, and goes on.
+// Files of the windowed program that cannot be written: a printout is
+// said once, in a message naming the PDF file and the system's reason,
+// leaves no document (nor its temporary file) behind, and the program
+// goes on; a check's report that was not written is never shown in its
+// place by the file an earlier run left.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -17,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PrintFailures : public WindowedProgram {
+class WriteFailures : public WindowedProgram {
  protected:
   // The script run with the PDFs written into `print_dir`; the controls
   // of the windows the steps `controls said.txt` met are in "said.txt".
@@ -53,7 +55,7 @@ class PrintFailures : public WindowedProgram {
 // design-all's Print all (fifty-odd pages, the listing fitting under 3
 // MB, the document not): one message for the whole job, not one for every
 // page left, and the reports panel comes back.
-TEST_F(PrintFailures, APrintoutThatCannotBeWrittenIsSaidOnceNamingItsFile) {
+TEST_F(WriteFailures, APrintoutThatCannotBeWrittenIsSaidOnceNamingItsFile) {
   const std::vector<std::string> print_input{"click_item 1029", "menu 18", "key return", "key return",
                                              "controls said.txt", "key return", "controls said.txt", "menu 16385"};
   const std::vector<std::string> print_all{"click_item 1029", "menu 267",          "button OK",
@@ -100,6 +102,30 @@ TEST_F(PrintFailures, APrintoutThatCannotBeWrittenIsSaidOnceNamingItsFile) {
       EXPECT_EQ(dir.read("veskaro.dat"), work);
     }
   }
+}
+
+// The bending check's report cannot be written (a directory stands where
+// the writer makes its file beside the report, and cannot be cleared):
+// the sheet says so, and its "View and print report" says there is no
+// report rather than showing the file of an earlier run.
+TEST_F(WriteFailures, ACheckShowsNoEarlierReportForTheOneItCouldNotWrite) {
+  dir.write("Bending-Report.txt", "A REPORT OF AN EARLIER RUN\n");
+  dir.write("Bending-Report.txt.new/kept", "");
+  const Ran r = run({"click_item 1029", "menu 255", "button Envelope ALL", "button OK", "controls said.txt",
+                     "button OK", "button View and print report", "controls said.txt", "button OK", "controls said.txt",
+                     "button Exit",
+                     "menu 16385", "button No"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string said = dir.read("said.txt");
+  EXPECT_NE(said.find("window \"Error writing report\"\ntext \"Bending-Report.txt: the file ./Bending-Report.txt.new left by an earlier save"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("window \"Report not written\"\ntext \"" + (dir.path() / "Bending-Report.txt").string() +
+                      " was not written when this check was drawn"),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(drew("A REPORT OF AN EARLIER RUN"));
+  EXPECT_NE(said.find("window \"Select option for bending design\""), std::string::npos) << said;
 }
 
 }  // namespace
