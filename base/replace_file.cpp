@@ -265,8 +265,10 @@ Replaced replace_file(const std::string& target, const std::function<bool(std::o
   // power cut may bring the old file back.
   if (durability == Durability::user_file) {
     if (const int e = sync_directory_of(file); e != 0)
-      return {false, std::string("the new file took its name, but its folder could not be flushed to the disk (") +
-                         std::strerror(e) + "), so a power cut may bring the previous file back"};
+      return {false,
+              std::string("the new file took its name, but its folder could not be flushed to the disk (") +
+                  std::strerror(e) + "), so a power cut may bring the previous file back",
+              true};
   }
   return {true, {}};
 }

@@ -30,6 +30,11 @@ namespace vk {
 struct Replaced {
   bool written = false;  // the target now holds the new contents
   std::string reason;    // why not: the system's text; empty when the composer gave up
+  // Not written, yet the new contents took the target's name before the
+  // failure (its folder could not be flushed after the rename): the file
+  // is not as it was, and a message must not say it is (the reason says
+  // what happened).
+  bool in_place = false;
   explicit operator bool() const { return written; }
 };
 

@@ -8,10 +8,13 @@
 #include "design/design_all.hpp"
 #include "design/findings.hpp"
 #include "design/page.hpp"
+#include "design/report/report_printer.hpp"
 #include "design/report/report_viewers.hpp"
+#include "job/files.hpp"
 #include "job/session.hpp"
 #include "job/workfile.hpp"
 #include "model/design_groups.hpp"
+#include "platform/host.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "results/choosers.hpp"
@@ -178,7 +181,17 @@ void tell_whole_design_verdict() {
 // sections its sheet found failing: the report holds the workings only.
 // The follow-up menu numbers the checks as the printer numbers their
 // reports.
+// A report the sheet could not write (a full disk) is not shown: the file
+// there, if any, is an earlier run's, and would be taken for this one's.
 void view_report(const CheckSession& s) {
+  if (!sheet_findings().report_written) {
+    const std::string_view file = report_file_name(s.check);
+    errormessage("Report not written",
+                 (file.empty() ? std::string("The report") : absolute_path(kind_path(file, kind_work))) +
+                     " was not written when this check was drawn (see the message then), so there is no report "
+                     "of it to view or print.");
+    return;
+  }
   for (int k = 1; k <= design_all_steps; ++k)
     if (design_all_print_kind(k) == s.check) {
       viewreport(s.check, failure_lines(design_all_step_name(k), sheet_findings()));

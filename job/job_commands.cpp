@@ -447,7 +447,7 @@ bool savelist(const Ftext<255>& name) {
   const Replaced r = replace_file(file, text);
   if (!r.written) {
     g_list_fault = absolute_path(file) + " could not be written (" + r.reason + ")";
-    errormessage("Recent jobs not saved", g_list_fault + ".  It is left as it was.");
+    errormessage("Recent jobs not saved", g_list_fault + (r.in_place ? "." : ".  It is left as it was."));
   }
   return r.written;
 }

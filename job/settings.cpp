@@ -66,7 +66,7 @@ bool savedefaults(int set) {
   if (!r.written)
     errormessage("Settings not saved", absolute_path(path) + " could not be written (" +
                                            (r.reason.empty() ? "no reason given" : r.reason) +
-                                           ").  It is left as it was.");
+                                           (r.in_place ? ")." : ").  It is left as it was."));
   return r.written;
 }
 

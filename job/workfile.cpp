@@ -1410,7 +1410,7 @@ bool baslodsave() {
   }
   if (!ok)
     faultmessage("Job not saved", absolute_path(path) + ": the work file could not be written (" + saved.reason +
-                                      ").  It is left as it was.");
+                                      (saved.in_place ? ")." : ").  It is left as it was."));
   return ok;
 }
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <string>
 
 #include "dialogs/dialog_offset.hpp"
+#include "platform/host.hpp"
+#include "platform/win/win_print.hpp"
 #include "platform/win/win_winpos.hpp"
 #include "program/template_toolkit.hpp"
 #include "records/lstpos.hpp"
@@ -403,9 +406,25 @@ void ProgramUi::wait_close(std::uint32_t dialog) {
   if (w != template_toolkit.wait_items.end()) template_toolkit.wait_items.erase(w);
 }
 
+void ProgramUi::print_failure(int stat) {
+  if (print_failed_ || stat == 0) return;
+  print_failed_ = true;
+  const win::PrintFailure f = win::last_print_failure();
+  if (f.file.empty()) {
+    error_box("Printing", "The document could not be printed (error " + std::to_string(stat) + ").");
+    return;
+  }
+  error_box("Printing", absolute_path(f.file) + " could not be written (" + std::strerror(f.error) +
+                            "); nothing was printed.");
+}
+
 bool ProgramUi::start_print(const PrintJob& job) {
-  int flags = 0;
-  if (!tessel::start_print(dc(), &flags, main_window(), job.name, job.landscape)) return false;
+  int flags = 0, stat = 0;
+  print_failed_ = false;
+  if (!tessel::start_print(dc(), &flags, main_window(), job.name, job.landscape, &stat)) {
+    print_failure(stat);
+    return false;
+  }
   if (!job.choose_font) return true;
   ts::ChooseFontArgs f;
   f.window = main_window();
@@ -455,8 +474,16 @@ void ProgramUi::print(const PrintOp& call) {
                           if (template_module.print_font != 0) font = template_module.print_font;
                           text_at(dc(), c.text, c.x, c.y, std::nullopt, font);
                         },
-                        [](const print_op::EjectPage&) { ts::next_print_page(dc()); },
-                        [](const print_op::EndPrinting&) { tessel::end_print(dc()); },
+                        [this](const print_op::EjectPage&) {
+                          int stat = 0;
+                          ts::next_print_page(dc(), &stat);
+                          print_failure(stat);
+                        },
+                        [this](const print_op::EndPrinting&) {
+                          int stat = 0;
+                          tessel::end_print(dc(), &stat);
+                          print_failure(stat);
+                        },
                         [](const print_op::SetupPage&) { ts::page_setup_dialog(nullptr, main_window(), false); },
                         [](const print_op::InitialMargins&) {
                           ts::SetPageArgs margins;

@@ -27,6 +27,9 @@ class ProgramUi : public tessel::ToolkitUi {
   // The printer dialog (no flags) on the drawing context; a text job then
   // the font dialog on the printer's fonts, whose Cancel abandons the job
   // (no document is left).
+  // A job that cannot be written (a full disk, a print folder that cannot
+  // be written in) is said once, naming its file and the system's reason;
+  // it leaves no document, and its later pages and end say nothing more.
   bool start_print(const PrintJob& job) override;
   void print(const PrintOp& call) override;
   int print_lines() override;
@@ -37,6 +40,12 @@ class ProgramUi : public tessel::ToolkitUi {
   // The font chosen for a text job is the printer's current font until a
   // style of printtext's table selects another.
   bool chosen_font_current_ = false;
+  // The job in hand has failed and been said (from start_print to the end
+  // of printing).
+  bool print_failed_ = false;
+  // Says why the job in hand could not be printed, once; `stat` is the
+  // toolkit's status of the step that failed.
+  void print_failure(int stat);
 };
 
 // The drawing layer's call on the drawing context: the brackets

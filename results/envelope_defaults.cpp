@@ -136,7 +136,8 @@ bool enveldefault(int mode) {
       });
       if (!written) {
         errormessage("Save as default envelope definitions",
-                     "Cannot write " + path + ": " + written.reason + ".  The file was left as it was.");
+                     "Cannot write " + path + ": " + written.reason +
+                         (written.in_place ? "." : ".  The file was left as it was."));
         return false;
       }
       return true;

@@ -123,7 +123,8 @@ void storecolors(int set) {
   for (int k = 1; k <= 5; ++k) out << static_cast<std::int32_t>(template_module.background_colour(k)) << (k < 5 ? ' ' : '\n');
   out << static_cast<std::int32_t>(template_module.dialog_text_colour) << '\n';
   const Replaced r = replace_file(path, out.str());
-  if (!r.written) errormessage("Settings not saved", path + ": " + r.reason + ".  The file is left as it was.");
+  if (!r.written)
+    errormessage("Settings not saved", path + ": " + r.reason + (r.in_place ? "." : ".  The file is left as it was."));
 }
 
 void displaycolr() {

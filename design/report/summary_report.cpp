@@ -385,12 +385,38 @@ TemplateExpansion expand_template(std::istream& in, int n) {
   return x;
 }
 
-bool parse_and_replace(const std::string& template_path, const std::string& output_path, int n) {
+namespace {
+
+// The verdict's block put into the report before the template's first
+// second-level heading (before </body>, or at the end, in a template
+// without one), each line a paragraph.
+std::string with_verdict(std::string html, const std::vector<std::string>& lines) {
+  if (lines.empty()) return html;
+  std::string block = " <h2>Design verdict</h2>\n";
+  for (const std::string& line : lines) block += " <p>" + html_escaped(as_sentence(line)) + ".</p>\n";
+  std::size_t at = html.find("<h2>");
+  if (at == std::string::npos) at = html.find("</body>");
+  if (at == std::string::npos) {
+    at = html.size();
+  } else {
+    // At the start of its line.
+    const std::size_t line_start = html.rfind('\n', at);
+    at = line_start == std::string::npos ? 0 : line_start + 1;
+  }
+  html.insert(at, block);
+  return html;
+}
+
+// The template copied to the output with the verdict's lines in it, in
+// one write: a report is never left on the disk without the verdict it
+// was to hold.
+bool write_report(const std::string& template_path, const std::string& output_path, int n,
+                  const std::vector<std::string>& verdict) {
   std::ifstream in(template_path);
   const TemplateExpansion x = expand_template(in, n);
   // A block still open at the end of the template is dropped, and the
   // report written says so.
-  const Replaced r = replace_file(output_path, x.text);
+  const Replaced r = replace_file(output_path, with_verdict(x.text, verdict));
   if (!r) {
     errormessage(output_path, "The report could not be written" + (r.reason.empty() ? "" : ": " + r.reason));
     return false;
@@ -401,7 +427,7 @@ bool parse_and_replace(const std::string& template_path, const std::string& outp
   return true;
 }
 
-std::string fill_report_template(int n) {
+std::string fill_template(int n, const std::vector<std::string>& verdict) {
   g_lacks.clear();
   const std::string_view name = report_template_name(n);
   const std::string tpl = name.empty() ? std::string() : kind_path(name, kind_work);
@@ -415,10 +441,18 @@ std::string fill_report_template(int n) {
   while (empty && std::getline(probe, line)) empty = line.find_first_not_of(" \t\r") == std::string::npos;
   probe.close();
   const std::string output = kind_path(kSummaryReportOutput, kind_work);
-  if (output.empty() || !parse_and_replace(tpl, output, n)) return {};
+  if (output.empty() || !write_report(tpl, output, n, verdict)) return {};
   if (empty) add_lack("the template " + absolute_path(tpl) + " is empty, so the report holds nothing");
   return output;
 }
+
+}  // namespace
+
+bool parse_and_replace(const std::string& template_path, const std::string& output_path, int n) {
+  return write_report(template_path, output_path, n, {});
+}
+
+std::string fill_report_template(int n) { return fill_template(n, {}); }
 
 void printthispage(int n) {
   if (!fill_report_template(n).empty()) browsehtmfile(kSummaryReportOutput, kind_work);
@@ -466,39 +500,10 @@ std::string htmreport(bool show_in_browser) {
   return run.finish(show_in_browser);
 }
 
-namespace {
-
-// The verdict's block put into the written report before the template's
-// first second-level heading (before </body>, or at the end, in a template
-// without one), each line a paragraph.
-void add_verdict(const std::string& output, const std::vector<std::string>& lines) {
-  if (lines.empty()) return;
-  std::ifstream in(output, std::ios::binary);
-  std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  std::string block = " <h2>Design verdict</h2>\n";
-  for (const std::string& line : lines) block += " <p>" + html_escaped(as_sentence(line)) + ".</p>\n";
-  std::size_t at = html.find("<h2>");
-  if (at == std::string::npos) at = html.find("</body>");
-  if (at == std::string::npos) {
-    at = html.size();
-  } else {
-    // At the start of its line.
-    const std::size_t line_start = html.rfind('\n', at);
-    at = line_start == std::string::npos ? 0 : line_start + 1;
-  }
-  html.insert(at, block);
-  if (const Replaced r = replace_file(output, html); !r)
-    add_lack("the design verdict could not be added to it (" + r.reason + ")");
-}
-
-}  // namespace
-
 std::string SummaryReportRun::finish(bool show_in_browser) {
   if (!ready_) return {};
   if (g_steps.post_job_summary) g_steps.post_job_summary();
-  const std::string output = fill_report_template(2);
-  if (!output.empty() && g_steps.verdict) add_verdict(output, g_steps.verdict());
+  const std::string output = fill_template(2, g_steps.verdict ? g_steps.verdict() : std::vector<std::string>{});
   if (!output.empty()) {
     // A numbered key names no row past the 99th.
     if (const float sections = getigsp("NumDesgn"); sections > static_cast<float>(kMaxPostedRow))

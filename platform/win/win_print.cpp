@@ -45,6 +45,7 @@ struct PrintState {
   HandleTable<Job> jobs;
   int next_job_id = 1;
   std::string last_file;
+  PrintFailure failure;
   DWORD dialog_error = 0;
   // The last page's image, kept for the next page of its size: a page is
   // 35 MB, and making its memory anew for every page is what costs.
@@ -150,6 +151,15 @@ bool keep_going(Job& j) {
   j.state = Job::Aborted;
   SetLastError(0);
   return false;
+}
+
+// The job could not be written: its file and the reason are kept for
+// the message, the document goes, and the last error says why.
+void failed(Job& j, int error) {
+  S().failure = PrintFailure{j.final_path, error != 0 ? error : EIO};
+  abandon(j);
+  j.state = Job::Aborted;
+  SetLastError(error_from_errno(S().failure.error));
 }
 
 std::string file_name_for(const std::string& document) {
@@ -283,6 +293,7 @@ void reset_printers() {
   if (s.spare) cairo_surface_destroy(s.spare);
   s.spare = nullptr;
   s.last_file.clear();
+  s.failure = PrintFailure{};
   s.dialog_error = 0;
 }
 
@@ -337,6 +348,7 @@ int StartDocA(HDC dc, const DOCINFO& doc) {
   j->state = Job::Idle;
   j->pages = 0;
   j->write_errno = 0;
+  S().failure = PrintFailure{};
   if (!doc.lpszOutput.empty() && doc.lpszOutput != DEVNAMES{}.output) {
     j->final_path = host_path(doc.lpszOutput);
   } else {
@@ -351,7 +363,7 @@ int StartDocA(HDC dc, const DOCINFO& doc) {
   std::string temp = dir + "." + base + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
-    SetLastError(error_from_errno(errno));
+    failed(*j, errno);
     return SP_ERROR;
   }
   j->fd = fd;
@@ -359,8 +371,7 @@ int StartDocA(HDC dc, const DOCINFO& doc) {
   const auto [pw, ph] = paper_points(j->mode.dmOrientation);
   j->pdf = cairo_pdf_surface_create_for_stream(write_to_fd, j, pw, ph);
   if (cairo_surface_status(j->pdf) != CAIRO_STATUS_SUCCESS) {
-    abandon(*j);
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    failed(*j, ENOMEM);
     return SP_ERROR;
   }
   // Version 1.4: no object streams, every page's dictionary stays readable.
@@ -382,7 +393,7 @@ int StartPage(HDC dc) {
   j->page_points = {pw, ph};
   j->page = blank_page(j->page_size);
   if (j->page == nullptr) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    failed(*j, ENOMEM);
     return SP_ERROR;
   }
   j->state = Job::Page;
@@ -417,10 +428,7 @@ int EndPage(HDC dc) {
   j->state = Job::Document;
   ++j->pages;
   if (cairo_surface_status(j->pdf) != CAIRO_STATUS_SUCCESS) {
-    const int e = j->write_errno;
-    abandon(*j);
-    j->state = Job::Aborted;
-    SetLastError(e ? error_from_errno(e) : ERROR_NOT_ENOUGH_MEMORY);
+    failed(*j, j->write_errno != 0 ? j->write_errno : ENOMEM);
     return SP_ERROR;
   }
   return 1;
@@ -441,9 +449,7 @@ int EndDoc(HDC dc) {
   j->fd = -1;
   if (e == 0 && ::rename(j->temp_path.c_str(), j->final_path.c_str()) != 0) e = errno;
   if (e != 0) {
-    abandon(*j);
-    j->state = Job::Aborted;
-    SetLastError(error_from_errno(e));
+    failed(*j, e);
     return SP_ERROR;
   }
   j->temp_path.clear();
@@ -461,6 +467,8 @@ int AbortDoc(HDC dc) {
 }
 
 std::string last_print_file() { return S().last_file; }
+
+PrintFailure last_print_failure() { return S().failure; }
 
 // ---- the dialogs --------------------------------------------------------------------------
 

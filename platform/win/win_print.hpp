@@ -70,6 +70,15 @@ int EndDoc(HDC dc);
 int AbortDoc(HDC dc);
 // Where the last job that ended was written (tests, the scene runner).
 std::string last_print_file();
+// The last job that could not be written since a document was last
+// started: the file it was to become and the system's reason (an errno
+// value: a full disk, a folder that cannot be written in); `file` empty
+// when none failed.  A job the user cancelled has not failed.
+struct PrintFailure {
+  std::string file;
+  int error = 0;
+};
+PrintFailure last_print_failure();
 
 // ---- the common dialogs' records ---------------------------------------------------
 

@@ -76,6 +76,7 @@ TEST_F(ReplaceFile, AFullDiskLeavesTheTargetAndGivesTheSystemsReason) {
     r = replace_file(target, std::string(5000, 'y'));
   }
   EXPECT_FALSE(r.written);
+  EXPECT_FALSE(r.in_place);
   EXPECT_EQ(r.reason, std::strerror(EFBIG));
   expect_untouched();
 }
@@ -95,6 +96,9 @@ TEST_F(ReplaceFile, TheFolderIsFlushedAfterTheRename) {
   EXPECT_FALSE(r.written);
   EXPECT_NE(r.reason.find(std::strerror(EIO)), std::string::npos) << r.reason;
   EXPECT_NE(r.reason.find("folder could not be flushed"), std::string::npos) << r.reason;
+  // The rename was done: the file holds the new contents, and says so.
+  EXPECT_TRUE(r.in_place);
+  EXPECT_EQ(slurp(target), "three\n");
   EXPECT_TRUE(no_side_files(target));
   EXPECT_EQ(directory_syncs(), before + 1);
   // A folder that cannot be opened for its flush cannot be flushed
@@ -103,6 +107,7 @@ TEST_F(ReplaceFile, TheFolderIsFlushedAfterTheRename) {
   const Replaced unopened = replace_file(target, std::string_view("four\n"));
   fail_directory_opens(0);
   EXPECT_FALSE(unopened.written);
+  EXPECT_TRUE(unopened.in_place);
   EXPECT_NE(unopened.reason.find("its folder could not be flushed to the disk (" + std::string(std::strerror(EIO)) + ")"),
             std::string::npos)
       << unopened.reason;

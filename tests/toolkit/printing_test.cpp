@@ -1,8 +1,10 @@
 // Print jobs to the PDF printer: pages, orientation, margins, cancelling,
 // the dialog records' flags and names, and the spooling dialog's layout.
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/win/win_print.hpp"
 #include "tests/support/file_size_limit.hpp"
 #include "tests/support/pdf_pages.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -222,6 +224,7 @@ TEST_F(Printing, CancelAbortsTheJobLeavesNoFileAndEndReportsNothing) {
   EXPECT_EQ(stat, kPrintCancelled);
   tessel::end_print(ups);  // no stat: a report would show a box the script cannot answer
   EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(win::last_print_failure().file.empty());  // a cancelled job has not failed
   EXPECT_TRUE(files_in(out()).empty());
   EXPECT_TRUE(win::IsWindowEnabled(main));
 }
@@ -235,6 +238,10 @@ TEST_F(Printing, AFailedDocumentLeavesNoFile) {
     EXPECT_FALSE(tessel::start_print(ups, &flags, {}, std::string("Nowhere"), {}, &stat));
     EXPECT_EQ(stat, static_cast<int>(win::ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(ups.device_context, 0u);
+    // The file it was to become and the system's reason are kept for the
+    // message that says so.
+    EXPECT_EQ(win::last_print_failure().file, (dir.path() / "missing" / "Nowhere.pdf").string());
+    EXPECT_EQ(win::last_print_failure().error, ENOENT);
   }
   {
     // The disk fills while the document is written.
@@ -249,6 +256,18 @@ TEST_F(Printing, AFailedDocumentLeavesNoFile) {
     }
     EXPECT_EQ(stat, static_cast<int>(win::ERROR_DISK_FULL));
     EXPECT_TRUE(files_in(out()).empty());
+    EXPECT_EQ(win::last_print_failure().file, (fs::path(out()) / "Full disk.pdf").string());
+    EXPECT_EQ(win::last_print_failure().error, EFBIG);
+  }
+  {
+    // A document started afresh has not failed.
+    Ups ups;
+    int flags = -1, stat = -1;
+    ASSERT_TRUE(tessel::start_print(ups, &flags, {}, std::string("Fine"), {}, &stat));
+    EXPECT_TRUE(win::last_print_failure().file.empty());
+    EXPECT_EQ(win::last_print_failure().error, 0);
+    tessel::end_print(ups, &stat);
+    EXPECT_EQ(stat, 0);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "design/report/posting.hpp"
 #include "design/report/value_store.hpp"
 #include "records/job.hpp"
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -272,6 +275,34 @@ TEST(SummaryReport, TheVerdictStandsBeforeTheFirstHeading) {
     EXPECT_EQ(dir.read("kind4/Summary Output Report.htm"), c.expected);
   }
   EXPECT_TRUE(ui.messages.empty());
+  reset_report_store();
+}
+
+// A disk with room for the report without its verdict, but not with it:
+// the report is written whole, verdict and all, or not at all; the earlier
+// report stays as it was and the message names the file and the reason.
+TEST(SummaryReport, AReportIsNeverLeftWithoutItsVerdict) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  reset_report_store();
+  dir.write_system_file();
+  dir.write("kind1/Veskaro_Parameter_List.txt", "Unused,1,,,,\n");
+  dir.write("kind4/Summary Output Report Proforma.htm", "<p>x</p>\n");
+  dir.write("kind4/Summary Output Report.htm", "earlier report\n");
+  set_summary_report_steps({{}, {}, [] { return std::vector<std::string>{"section 4 fails: M* > capacity"}; }});
+  std::string written;
+  {
+    // The report without its verdict is " <p>x</p>\n", 10 bytes; with it,
+    // 25 + 44 more.
+    test::FileSizeLimit limit(40);
+    written = htmreport(false);
+  }
+  set_summary_report_steps({});
+  EXPECT_EQ(written, "");
+  EXPECT_EQ(dir.read("kind4/Summary Output Report.htm"), "earlier report\n");
+  ASSERT_EQ(ui.errors().size(), 1u);
+  EXPECT_NE(ui.errors()[0].find(std::strerror(EFBIG)), std::string::npos) << ui.errors()[0];
+  EXPECT_NE(ui.messages[0].caption.find("Summary Output Report.htm"), std::string::npos) << ui.messages[0].caption;
   reset_report_store();
 }
 
