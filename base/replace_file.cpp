@@ -131,7 +131,9 @@ std::string remove_stale_side_files(const std::string& file) {
     if (::lstat(side.c_str(), &st) != 0) continue;
     // unlink removes a link itself, never the file it names.
     if (::unlink(side.c_str()) != 0)
-      return "the file " + side + " left by an earlier save that was stopped cannot be removed (" +
+      // Named by its whole path: the program's own directory is not the user's.
+      return "the file " + (dir / fs::path(side).filename()).string() +
+             " left by an earlier save that was stopped cannot be removed (" +
              std::strerror(errno) + "); remove it and save again";
   }
   cleaned.insert(file);

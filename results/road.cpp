@@ -1,6 +1,7 @@
 #include "results/road.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -172,8 +173,16 @@ bool analysis_road(const RoadSteps& steps) {
       const EngineOutcome outcome = steps.zelk();
       if (!outcome.normal) {
         std::string text = "The engine stopped: \"" + outcome.status + "\"\nNo results were read";
+        // A stop on a write to the listing itself leaves a listing cut
+        // short of the reason: it is named as such, never as saying why.
+        std::string upper = outcome.status;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        std::string name = std::filesystem::path(listing_path()).filename().string();
+        for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        const bool listing_unwritten = upper.find("WRITE ERROR ON " + name) != std::string::npos;
         if (std::filesystem::exists(listing_path(), ec))
-          text += "; the listing " + absolute_path(listing_path()) + " says why";
+          text += listing_unwritten ? "; the listing " + absolute_path(listing_path()) + " could not be written whole"
+                                    : "; the listing " + absolute_path(listing_path()) + " says why";
         errormessage("Analysis stopped", text + ".");
         return give_up();
       }

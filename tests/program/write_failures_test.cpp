@@ -117,7 +117,9 @@ TEST_F(WriteFailures, ACheckShowsNoEarlierReportForTheOneItCouldNotWrite) {
                      "menu 16385", "button No"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string said = dir.read("said.txt");
-  EXPECT_NE(said.find("window \"Error writing report\"\ntext \"Bending-Report.txt: the file ./Bending-Report.txt.new left by an earlier save"),
+  // The side file by its whole path, which opens from anywhere.
+  EXPECT_NE(said.find("window \"Error writing report\"\ntext \"Bending-Report.txt: the file " +
+                      (fs::weakly_canonical(dir.path()) / "Bending-Report.txt.new").string() + " left by an earlier save"),
             std::string::npos)
       << said;
   EXPECT_NE(said.find("window \"Report not written\"\ntext \"" + (dir.path() / "Bending-Report.txt").string() +

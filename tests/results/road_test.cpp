@@ -26,6 +26,7 @@ struct Engine {
   float deck_depth = 0;                     // the depth the last deck was written for
   int stop_at_run = 0;                      // the engine stops on this run
   bool listing_on_stop = false;             // and has written a listing before it stopped
+  std::string stop_status = "END OF DECK";  // the stop's own words
   int no_listing_at_run = 0;                // ends normally and writes nothing
   int short_listing_at_run = 0;             // one loading short
   int current_pass = 0;
@@ -60,7 +61,7 @@ struct Engine {
       const int run = static_cast<int>(runs.size());
       if (run == stop_at_run) {
         if (listing_on_stop) std::ofstream(vk::listing_path()) << " END OF DECK\n";
-        return vk::EngineOutcome{false, "END OF DECK"};
+        return vk::EngineOutcome{false, stop_status};
       }
       if (run == no_listing_at_run) return vk::EngineOutcome{true, ""};
       const vk::Frame f = vk::test::crown23();
@@ -167,6 +168,22 @@ TEST_F(Road, AnEngineStopEndsTheRunNamingTheListingAndLeavesTheJob) {
     EXPECT_EQ(vk::vesint.design_type, 4);
     EXPECT_EQ(vk::vesrel.fill_depth, 0.8f);
   }
+}
+
+TEST_F(Road, AStopOnWritingTheListingNeverSendsTheUserToIt) {
+  // The listing that could not be written is cut short of the stop's
+  // reason: it is named as cut, and the reason is the message's own.
+  const std::string listing = std::filesystem::absolute(vk::listing_path()).lexically_normal().string();
+  job_saved();
+  engine.stop_at_run = 1;
+  engine.listing_on_stop = true;
+  engine.stop_status = "WRITE ERROR ON VESKTEMP.OUT: No space left on device";
+  EXPECT_FALSE(vk::analysis_road(engine.steps()));
+  ASSERT_EQ(ui.errors().size(), 1u);
+  const std::string said = ui.errors()[0];
+  EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+  EXPECT_EQ(said.find("says why"), std::string::npos) << said;
+  EXPECT_NE(said.find(listing + " could not be written whole"), std::string::npos) << said;
 }
 
 TEST_F(Road, AListingFromAnEarlierRunIsNeverRead) {
