@@ -146,15 +146,20 @@ std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
-// The loads the file itself gives to a method: the axle loads (as the lane
-// reduction factor leaves them) to point loads and spread patches, the
-// wheel loads to Boussinesq cells; nil below what a deck card shows.
+// The loads the file itself gives to a method: the axle loads to point
+// loads and spread patches, each lane's share at its accompanying lane
+// factor (the most adverse number of lanes is kept, so the vehicle loads
+// nothing only when every factor is nil), the wheel loads to Boussinesq
+// cells as they stand; nil below what a deck card shows.
 bool file_loads(const std::string& text, bool boussinesq) {
   vk::VehicleFileData d;
   std::string error;
   if (!vk::parse_vehicle_file(text, d, error, vk::VehicleLimits::editor)) return false;
+  double factors = 0.0;
+  for (float f : d.lane_factors) factors += f;
+  const double share = d.vehicles > 1 ? factors / d.vehicles : factors;
   double axles = 0.0, wheels = 0.0;
-  for (float a : d.group_axle_loads) axles += static_cast<double>(a) * d.lane_reduction;
+  for (float a : d.group_axle_loads) axles += static_cast<double>(a) * share;
   for (const auto& axle : d.wheel_loads)
     for (float w : axle) wheels += w;
   return (boussinesq ? wheels : axles) > 1.0;
