@@ -11,6 +11,7 @@
 #include "dialogs/panels.hpp"
 #include "job/files.hpp"
 #include "job/prompts.hpp"
+#include "job/session.hpp"
 #include "job/small_panels.hpp"
 #include "job/workfile.hpp"
 #include "shell/messages.hpp"
@@ -292,11 +293,17 @@ void editcvehicle(VehicleRecord& v, int mode) {
         // The first vehicle is the reference of the others.
         v.separations(1) = 0.0f;
         break;
+      // A vehicle file written may be one the job loads: the envelope in
+      // memory was formed with the vehicle as it was, and is no longer
+      // the job's result to export.
       case row::save:
-        savecvehicle(v, 0);
+        if (savecvehicle(v, 0)) mustanal();
         break;
       case row::save_as:
-        if (savecvehicle(v, 1)) named = true;
+        if (savecvehicle(v, 1)) {
+          named = true;
+          mustanal();
+        }
         break;
       case row::service_pads:
         edit_pads(v, true);

@@ -182,5 +182,47 @@ TEST_F(VehicleEditorWindow, ANewVehicleWithoutPadsWritesNoFile) {
   EXPECT_EQ(library(), before);
 }
 
+// The envelope on the screen was formed with the job's vehicles as they
+// were: once the editor has written over the file the job loads for
+// M1600 (one lane: M16N1.LOD, its first axle 120 kN made 360), Export to
+// Excel refuses it rather than writing the old shears as the job's (the
+// crown's critical shear 110.7 kN, where the file as saved gives 159.9).
+// Opened and left without a save, the envelope is still the job's.
+TEST_F(VehicleEditorWindow, AVehicleSavedPutsTheEnvelopeShownOutOfDate) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> edit;  // from the open vehicle to the editor's Exit
+    bool refused;
+  };
+  const Case cases[] = {
+      {"saved", {"button Axle loads for basic vehicle [kN]", "type 360", "button OK", "button Save", "button Yes"}, true},
+      {"left unsaved", {"button Axle loads for basic vehicle [kN]", "type 360", "button OK"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const std::string before = dir.read("vehicles/M16N1.LOD");
+    std::vector<std::string> steps = {"click_item 1029", "menu 37", "button Select", "button OK", "button Exit",
+                                      "menu 41", "type M16N1.LOD", "key return"};
+    steps.insert(steps.end(), c.edit.begin(), c.edit.end());
+    for (const char* step : {"button Exit", "key escape", "menu 44", "controls export.txt"}) steps.push_back(step);
+    steps.push_back(c.refused ? "button OK" : "button Cancel");
+    // The run dated the untitled job: No leaves it so.
+    for (const char* step : {"menu 16385", "button No"}) steps.push_back(step);
+    fs::remove(dir.path() / "export.txt");
+    const Ran r = run(steps);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string box = dir.read("export.txt");
+    if (c.refused) {
+      EXPECT_EQ(box.substr(0, box.find('\n')), "window \"Export to Excel (csv)\"") << box;
+      EXPECT_NE(box.find("Nothing was written"), std::string::npos) << box;
+      EXPECT_NE(dir.read("vehicles/M16N1.LOD"), before);
+    } else {
+      EXPECT_EQ(box.substr(0, box.find('\n')), "window \"Creating a csv file\"") << box;
+      EXPECT_EQ(dir.read("vehicles/M16N1.LOD"), before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vk::test
