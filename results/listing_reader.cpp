@@ -450,9 +450,10 @@ void zerarr(UnitCase& u, int count) {
     for (int v = 1; v <= unit_values; ++v) u(v, i) = 0.0f;
 }
 
-void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind, float* horizontal) {
+void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind, float* horizontal, float* held_at_top) {
   eof = 1;
   if (horizontal) *horizontal = 0.0f;
+  if (held_at_top) *held_at_top = 0.0f;
   if (find(lst, 1) != 0) return;
   for (int i = 1; i <= f.n; ++i) {
     int p = 0;
@@ -475,6 +476,7 @@ void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind, float
     UnitCase* u;
     int kind;
     float* horizontal;
+    float* held_at_top;
     // The x component of a member end's force (axial along the member,
     // shear across it to its left), from node a towards node b.
     float along_x(int a, int b, float n, float v, float c_default, float s_default) const {
@@ -497,6 +499,11 @@ void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind, float
       // closes the base onto it).
       if (horizontal && a == 1) *horizontal -= along_x(a, b, na, va, 0.0f, 1.0f);
       if (horizontal && b == 1) *horizontal -= along_x(a, b, nb, vb, -1.0f, 0.0f);
+      // Likewise the hold at the top of the left leg, where the deck has
+      // one: the leg rises into it, the slab leaves it along +x.
+      const int top = f->se[2];
+      if (held_at_top && a == top) *held_at_top -= along_x(a, b, na, va, 1.0f, 0.0f);
+      if (held_at_top && b == top) *held_at_top -= along_x(a, b, nb, vb, 0.0f, 1.0f);
       // The engine prints the force on the member end: compression is
       // positive at the start and negative at the end.
       if (checksa(*f, kind, a)) keep_larger((*u)(9, a), na);
@@ -510,6 +517,7 @@ void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind, float
   visit.u = &u;
   visit.kind = kind;
   visit.horizontal = horizontal;
+  visit.held_at_top = held_at_top;
   if (!read_members(lst, f, visit)) return;
   eof = 0;
 }
@@ -518,6 +526,11 @@ void carry_through_base(const Frame& f, UnitCase& image, int kind, float horizon
   if (unit_type_of(kind) != UnitType::u && unit_type_of(kind) != UnitType::box) return;
   // The base's own points: its corners take the legs' axial forces.
   for (int i = f.se[4] + 1; i <= f.n; ++i) image(9, i) += horizontal;
+}
+
+void carry_through_slab(const Frame& f, UnitCase& image, float held_at_top) {
+  // The slab's own points: its corners take the legs' axial forces.
+  for (int i = f.se[2] + 1; i < f.se[3]; ++i) image(9, i) += held_at_top;
 }
 
 namespace {

@@ -135,7 +135,12 @@ int find(Listing& lst, int k);
 
 // Read the next loading into the unit case u (cleared by the caller).
 // eof = 1 when a table is not found or a line fails to read.
-void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind, float* horizontal = nullptr);
+// horizontal, when given, receives the horizontal load the case puts on the
+// frame that reaches the hold at node 1 (positive towards +x); held_at_top
+// the load that reaches a sideways hold at the top of the left leg (node
+// se2), zero where the deck holds none there.
+void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind, float* horizontal = nullptr,
+            float* held_at_top = nullptr);
 // A closed unit (U, box) is held horizontally at node 1 alone, so a load on
 // its right leg reaches that support along the base: the mirror image of a
 // left-leg case (held at the right foot) lacks the force `horizontal` the
@@ -143,6 +148,13 @@ void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind, float
 // compression in the base.  Adds it to the axial force of the image's base
 // points; open frames are left as they are.
 void carry_through_base(const Frame& f, UnitCase& image, int kind, float horizontal);
+// A unit held sideways at the top of its left leg as well (a pin-jointed
+// box; a closed unit whose sway the job restrains) hands a load on its right
+// leg's top to that hold along the top slab, where the mirror image of the
+// left leg's case (held at the top of the right leg) has the slab carry
+// none of it.  Adds held_at_top, readin's for the left-leg case, to the
+// axial force (compression) of the image's slab points.
+void carry_through_slab(const Frame& f, UnitCase& image, float held_at_top);
 
 // Member-end rules (kind 1 open frame, 2 U unit, 3 box): true when the
 // member end at node supplies that value there.

@@ -480,8 +480,8 @@ bool analyse(Listing& lst, const Frame& f, int kind, const AnalyseJob& job, cons
       const int slot = unit_slot_of(s);
       anal.slot(slot).fill(0.0f);
       int eof = 0;
-      float horizontal = 0.0f;
-      readin(lst, f, anal.slot(slot), eof, kind, &horizontal);
+      float horizontal = 0.0f, held_at_top = 0.0f;
+      readin(lst, f, anal.slot(slot), eof, kind, &horizontal, job.held_at_top ? &held_at_top : nullptr);
       if (eof != 0) return false;
       ++pos;
       if (slot == 3 || slot == 4 || slot > 6) {
@@ -489,6 +489,7 @@ bool analyse(Listing& lst, const Frame& f, int kind, const AnalyseJob& job, cons
         anal.slot(image).fill(0.0f);
         mirval(f, anal.slot(slot), anal.slot(image), kind);
         carry_through_base(f, anal.slot(image), kind, horizontal);
+        if (job.held_at_top) carry_through_slab(f, anal.slot(image), held_at_top);
       }
       if (s.block == LoadingBlock::unit_rectangle_left) {
         // The cases superposed from the first unit cases.

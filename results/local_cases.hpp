@@ -24,6 +24,7 @@ struct AnalyseJob {
   int design_type = 1;          // 1 single, 2 external, 3 internal (the pass), 4 combined
   int alternate_unit = 0;       // vesint.alternate_unit
   bool pin_jointed = false;     // a pin-jointed box (read as an open frame, kind 1)
+  bool held_at_top = false;     // the deck holds the top of the left leg sideways (pin-jointed, sway restrained)
   ConstructionPlan construction;  // construction_plan(): the stages and their fill depths
   float fill_depth = 0;         // H
   float fill_density = 0;       // gamma, kN/m3

@@ -59,6 +59,7 @@ AnalyseJob analyse_job(const RoadSteps& steps, float depth) {
   j.design_type = vesint.design_type;
   j.alternate_unit = vesint.alternate_unit;
   j.pin_jointed = vesint.unit() == UnitType::pin_jointed_box;
+  j.held_at_top = vesint.pin_jointed != 0 || vesnum.sway_restrained == 1;
   j.construction = construction_plan();
   j.fill_depth = depth;
   j.fill_density = vesrel.fill_density;

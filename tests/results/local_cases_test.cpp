@@ -256,6 +256,49 @@ TEST(Analyse, RightLegPressureOfAClosedUnitReachesNodeOneAlongTheBase) {
   EXPECT_NEAR(vk::qvdatas.case_axial()(11, 18), 48.0f, 1e-3);
 }
 
+// A unit held sideways at the top of its left leg as well as at node 1 (a
+// sway-restrained box; a pin-jointed box, read as an open frame, held at its
+// feet and there) hands the unit rectangle on its left leg, 2 kN over the
+// leg, 0.8 kN to the top hold and 1.2 kN to the foot: the slab and the base
+// carry none of it.  The same load on the right leg reaches the top hold
+// along the slab and node 1 along the base (a closed unit's): the slab then
+// presses 0.8 kN, the base 1.2 kN, where the mirror image of the left
+// leg's case (held at the right leg's top and foot) has both carry nothing.
+// The rectangle's p_top is 20 x 1.6 = 32 on the box, 20 x 1.7 = 34 on the
+// pin-jointed box (its legs start under the whole slab).
+TEST(Analyse, RightLegPressureReachesTheTopHoldAlongTheSlab) {
+  const struct {
+    vk::Frame frame;
+    int kind;
+    bool pin_jointed;
+    float p_top;
+    std::vector<int> slab, base;
+  } rows[] = {{vk::test::box12(), 3, false, 32.0f, {5, 6}, {11, 12}},
+              {vk::test::crown23(), 1, true, 34.0f, {8, 12, 16}, {}}};
+  for (const auto& row : rows) {
+    ListingRun r(row.frame, row.kind);
+    auto& m = r.at(left_rectangle).members;
+    m[0].va = 1.2;  // member 1 (1 -> 2): the left leg's foot pushed back
+    const int top = row.frame.se[2];
+    m[static_cast<std::size_t>(top - 2)].vb = 0.8;  // the leg's last member ends at the top hold
+    vk::AnalyseJob job = crown_job();
+    job.pin_jointed = row.pin_jointed;
+    job.held_at_top = true;
+    ASSERT_TRUE(r.analyse(job));
+    const auto least = [](int i, int k) { return vk::qvdatas.cases.axial_least(i, k); };
+    for (int i : row.slab) {
+      EXPECT_NEAR(least(i, 17), 0.0f, 1e-3) << row.kind << " " << i;
+      EXPECT_NEAR(least(i, 18), row.p_top * 0.8f, 1e-3) << row.kind << " " << i;
+      EXPECT_NEAR(least(i, 3), row.p_top * 0.8f, 1e-3) << row.kind << " " << i;  // the left leg adds none
+    }
+    for (int i : row.base) EXPECT_NEAR(least(i, 18), row.p_top * 1.2f, 1e-3) << i;
+    // A deck without the top hold: the slab of the image stays unloaded.
+    job.held_at_top = false;
+    ASSERT_TRUE(r.analyse(job));
+    for (int i : row.slab) EXPECT_NEAR(least(i, 18), 0.0f, 1e-3) << row.kind << " " << i;
+  }
+}
+
 // A box's four sides run each its own way: the left leg up (1 -> 4), the
 // slab left to right (4 -> 7), the right leg down (7 -> 10) and the base
 // right to left (10 -> 11 -> 12 -> 1).  Whatever the direction, the engine
