@@ -23,6 +23,15 @@ namespace vk {
 namespace {
 namespace fs = std::filesystem;
 
+// A start-in directory with a list of one unused value and, when given,
+// a template; the report store cleared.
+void one_value_list(test::TempDir& dir, const char* proforma = nullptr) {
+  reset_report_store();
+  dir.write_system_file();
+  dir.write("kind1/Veskaro_Parameter_List.txt", "Unused,1,,,,\n");
+  if (proforma != nullptr) dir.write("kind4/Summary Output Report Proforma.htm", proforma);
+}
+
 // A start-in directory with a small value list; templates go into the
 // working directory (kind4/), the report comes out there.
 struct Expansion : ::testing::Test {
@@ -249,9 +258,7 @@ TEST(SummaryReport, CommandFillsTheTemplateAndShowsIt) {
 TEST(SummaryReport, TheVerdictStandsBeforeTheFirstHeading) {
   test::TempDir dir;
   test::ScriptedUi ui;
-  reset_report_store();
-  dir.write_system_file();
-  dir.write("kind1/Veskaro_Parameter_List.txt", "Unused,1,,,,\n");
+  one_value_list(dir);
   const std::string block = " <h2>Design verdict</h2>\n <p>Section 4 fails: M* &gt; capacity.</p>\n"
                             " <p>The top slab's shear lies at no design section.</p>\n";
   struct Case {
@@ -284,10 +291,7 @@ TEST(SummaryReport, TheVerdictStandsBeforeTheFirstHeading) {
 TEST(SummaryReport, AReportIsNeverLeftWithoutItsVerdict) {
   test::TempDir dir;
   test::ScriptedUi ui;
-  reset_report_store();
-  dir.write_system_file();
-  dir.write("kind1/Veskaro_Parameter_List.txt", "Unused,1,,,,\n");
-  dir.write("kind4/Summary Output Report Proforma.htm", "<p>x</p>\n");
+  one_value_list(dir, "<p>x</p>\n");
   dir.write("kind4/Summary Output Report.htm", "earlier report\n");
   set_summary_report_steps({{}, {}, [] { return std::vector<std::string>{"section 4 fails: M* > capacity"}; }});
   std::string written;
@@ -336,10 +340,7 @@ TEST(SummaryReport, MissingFilesEndTheCommandWithTheirBoxes) {
 TEST(SummaryReport, ATemplateEndingInsideABlockIsSaidIncomplete) {
   test::TempDir dir;
   test::ScriptedUi ui;
-  reset_report_store();
-  dir.write_system_file();
-  dir.write("kind1/Veskaro_Parameter_List.txt", "Unused,1,,,,\n");
-  dir.write("kind4/Summary Output Report Proforma.htm", "<p>a</p>\nLOOP k = 1, 3 ;\n<td>{%k}</td>\n");
+  one_value_list(dir, "<p>a</p>\nLOOP k = 1, 3 ;\n<td>{%k}</td>\n");
   EXPECT_NE(htmreport(false), "");
   EXPECT_EQ(dir.read("kind4/Summary Output Report.htm"), " <p>a</p>\n");
   EXPECT_NE(summary_report_lacks().find("ends inside the block that starts on line 2"), std::string::npos)
@@ -382,10 +383,7 @@ TEST(SummaryReport, MoreDesignSectionsThanItsTablesHoldIsSaidIncomplete) {
 TEST(SummaryReport, AnOutputThatCannotBeWrittenIsNamedAndNotShown) {
   test::TempDir dir;
   test::ScriptedUi ui;
-  reset_report_store();
-  dir.write_system_file();
-  dir.write("kind1/Veskaro_Parameter_List.txt", "Unused,1,,,,\n");
-  dir.write("kind4/Summary Output Report Proforma.htm", "x\n");
+  one_value_list(dir, "x\n");
   fs::create_directories(dir.path() / "kind4" / "Summary Output Report.htm");  // a directory in the way
   EXPECT_EQ(htmreport(false), "");
   ASSERT_EQ(ui.errors().size(), 1u);
