@@ -1,11 +1,11 @@
 #include "results/road.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 
 #include "base/replace_file.hpp"
+#include "base/text.hpp"
 #include "job/files.hpp"
 #include "job/fill_depths.hpp"
 #include "job/session.hpp"
@@ -59,7 +59,7 @@ AnalyseJob analyse_job(const RoadSteps& steps, float depth) {
   j.design_type = vesint.design_type;
   j.alternate_unit = vesint.alternate_unit;
   j.pin_jointed = vesint.unit() == UnitType::pin_jointed_box;
-  j.held_at_top = vesint.pin_jointed != 0 || vesnum.sway_restrained == 1;
+  j.held_at_top = j.pin_jointed || vesnum.sway_restrained == 1;
   j.construction = construction_plan();
   j.fill_depth = depth;
   j.fill_density = vesrel.fill_density;
@@ -176,14 +176,16 @@ bool analysis_road(const RoadSteps& steps) {
         std::string text = "The engine stopped: \"" + outcome.status + "\"\nNo results were read";
         // A stop on a write to the listing itself leaves a listing cut
         // short of the reason: it is named as such, never as saying why.
-        std::string upper = outcome.status;
-        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        std::string name = std::filesystem::path(listing_path()).filename().string();
-        for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        const bool listing_unwritten = upper.find("WRITE ERROR ON " + name) != std::string::npos;
+        const auto upper = [](std::string t) {
+          std::transform(t.begin(), t.end(), t.begin(), upper_case);
+          return t;
+        };
+        const std::string listing_file = std::filesystem::path(listing_path()).filename().string();
+        const bool listing_unwritten =
+            upper(outcome.status).find("WRITE ERROR ON " + upper(listing_file)) != std::string::npos;
         if (std::filesystem::exists(listing_path(), ec))
-          text += listing_unwritten ? "; the listing " + absolute_path(listing_path()) + " could not be written whole"
-                                    : "; the listing " + absolute_path(listing_path()) + " says why";
+          text += "; the listing " + absolute_path(listing_path()) +
+                  (listing_unwritten ? " could not be written whole" : " says why");
         errormessage("Analysis stopped", text + ".");
         return give_up();
       }
