@@ -137,16 +137,40 @@ void csvfillprops(std::ostream& out) {
   csvtextout(out, "HLP/User vehicle file", text.empty() ? " " : text);
 }
 
-// The shear magnitude of case 15 at the node of nodes first..last that
-// stands on the job's critical location k (setcam marks it with the
-// location's position), else `otherwise`.
+// The least and largest shear of case 15 at a node as the shear check
+// takes them: where case 15 has several groupings of actions that occur
+// together (each envelope alone, at each fill depth, on each pass's own
+// results), their extremes kept from zero, as case 15 keeps those of a set
+// of envelopes; else case 15's own.  A combined design's merged results
+// pair one pass's load cases with another's, and their envelope can carry
+// more shear than any unit does (a crown 2.4 x 1.5 m under 1.0 m: 59.3 kN
+// at the leg's critical section where the single unit's 58.3 kN is the
+// most), which the shear check and its report never take.
+struct NodeShears {
+  float least = 0, largest = 0;
+};
+NodeShears node_shears(int node) {
+  const std::vector<ShearGrouping> all = shear_groupings(node, envelope_case);
+  if (all.size() < 2) return {qvdatas.case_shear()(1, node, envelope_case), qvdatas.case_shear()(2, node, envelope_case)};
+  NodeShears s;
+  for (const ShearGrouping& g : all) {
+    s.least = std::min(s.least, g.actions.shear_min);
+    s.largest = std::max(s.largest, g.actions.shear_max);
+  }
+  return s;
+}
+
+// The shear magnitude at the node of nodes first..last that stands on the
+// job's critical location k (setcam marks it with the location's
+// position), else `otherwise`.
 float critical_shear(int first, int last, int location, float otherwise) {
   const float at = critical_location_coordinate(location);
   if (at == 0.0f) return otherwise;
   auto& q = qvdatas;
   for (int i = std::max(first, 1); i <= last && i <= q.node_count; ++i) {
     if (!flagged(vesint.critical_section, i) || std::fabs(vesint.critical_position(i) - at) > 0.0005f) continue;
-    return std::max(std::fabs(q.case_shear()(1, i, envelope_case)), std::fabs(q.case_shear()(2, i, envelope_case)));
+    const NodeShears s = node_shears(i);
+    return std::max(std::fabs(s.least), std::fabs(s.largest));
   }
   return otherwise;
 }
@@ -258,6 +282,7 @@ void csvassemtab(int node, Array1<float, 16>& values, Array1<int, 16>& decimals)
   const ShearCheck check = check_shear_nowrite(node, envelope_case);
   const float shear_capacity =
       concrete_shear_capacity(shear_depth(node, vesint.shear_code), check.phi, check.vuc, vesrel.unit_length);
+  const NodeShears shears = node_shears(node);
   const float v[14] = {static_cast<float>(node),
                        qvdatas.node_xy(1, node),
                        qvdatas.node_xy(2, node),
@@ -269,8 +294,8 @@ void csvassemtab(int node, Array1<float, 16>& values, Array1<int, 16>& decimals)
                        phi_in,
                        vesint.bar_diameter(inside_face, node),
                        static_cast<float>(vesint.bar_count(inside_face, node)),
-                       qvdatas.case_shear()(1, node, envelope_case),
-                       qvdatas.case_shear()(2, node, envelope_case),
+                       shears.least,
+                       shears.largest,
                        shear_capacity};
   const int d[14] = {0, 3, 3, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1};
   for (int c = 1; c <= 14; ++c) {

@@ -968,6 +968,17 @@ int design_all(const fs::path& dir, bool report, bool csv) {
   return held.settle(design_all_in(held, report, csv));
 }
 
+// Every design section's bars, by node and face.
+std::vector<float> design_bars() {
+  std::vector<float> bars;
+  for (int node = 1; node <= 200; ++node)
+    for (int face = 1; face <= 2; ++face) {
+      bars.push_back(static_cast<float>(vk::vesint.bar_count(face, node)));
+      bars.push_back(vk::vesint.bar_diameter(face, node));
+    }
+  return bars;
+}
+
 // One check, its automatic design and Exit, as the follow-up menu runs
 // them; then the whole design's verdict: every design check run at once on
 // the bars chosen, as --design runs them, whose closing line and exit
@@ -979,20 +990,34 @@ int automatic_design_in(CommandDirectory& held, const std::string& which) {
     return with_faults(failed_before_writing("the work file could not be read", design_outputs(false, false)));
   if (const std::string why = unanalysable_range(); !why.empty())
     return with_faults(failed_before_writing(why, design_outputs(false, false)));
-  vk::start_sheet_findings();
-  vk::start_bar_shortfalls();
   vk::CheckEnd end = vk::CheckEnd::ended;
   std::string file;
-  if (which == "bending") {
-    const vk::DesignOutcome out = vk::design_auto_bars(vk::program_road_steps());
-    end = !out.drawn ? vk::CheckEnd::ended : out.sections > 0 ? vk::CheckEnd::reported : vk::CheckEnd::no_sections;
-    file = vk::bending_report_name;
-  } else if (which == "fatigue") {
-    end = vk::fatigue_auto_bars();
-    file = "Fatigue-Report.txt";
-  } else {
-    end = vk::crack_control_auto_bars();
-    file = "Crack-Control-Report.txt";
+  // A critical section stands an effective depth from its support face,
+  // and a larger bar lessens the depth: the model then places that node
+  // nearer the corner, where the moment the bars were chosen for may have
+  // grown (a railway crown's leg, 64 N10 chosen at -249.8 kNm on 140.5 mm,
+  // stood on 140 mm at -250.2 kNm against 249.9).  The check and its
+  // automatic design run again on the model the bars chosen make, until a
+  // run changes no bars; its findings are the command's.
+  constexpr int kAutoRuns = 5;
+  for (int run = 1;; ++run) {
+    const std::vector<float> before = design_bars();
+    vk::start_sheet_findings();
+    vk::start_bar_shortfalls();
+    if (which == "bending") {
+      const vk::DesignOutcome out = vk::design_auto_bars(vk::program_road_steps());
+      end = !out.drawn ? vk::CheckEnd::ended : out.sections > 0 ? vk::CheckEnd::reported : vk::CheckEnd::no_sections;
+      file = vk::bending_report_name;
+    } else if (which == "fatigue") {
+      end = vk::fatigue_auto_bars();
+      file = "Fatigue-Report.txt";
+    } else {
+      end = vk::crack_control_auto_bars();
+      file = "Crack-Control-Report.txt";
+    }
+    if (end != vk::CheckEnd::reported || !vk::command_faults().empty() || design_bars() == before ||
+        run == kAutoRuns)
+      break;
   }
   const vk::SheetFindings findings = vk::sheet_findings();
   const std::vector<std::string> shortfalls = vk::bar_shortfalls();

@@ -2094,6 +2094,58 @@ TEST(DesignFindingsTool, AutoBarsMeetTheCrackControlMinimumAreaAndSpacing) {
   EXPECT_EQ(r.out.find("bar spacing"), std::string::npos) << r.out;
 }
 
+// A critical section stands an effective depth from its support face, so
+// a larger bar (a smaller depth) moves its node nearer the corner, where a
+// leg hogs more.  A railway crown 3.6 m wide and 2.4 m long under 3.5 m of
+// fill, every face 6 N9: the bending check's choice gave the legs'
+// critical sections 64 N10 against -249.8 kNm on the 140.5 mm of the N9
+// bars, and on the 140 mm of the N10 bars the section stood at -250.2 kNm
+// against 249.9 kNm (0.8 As fsy d (1 - 0.6 As fsy / (b d f'c)), As 64 x
+// 78.54): the command said "0 sections fail its own check" and the whole
+// design failed the section in bending.  Every face the choice reached
+// now carries its moment as the section then stands, by hand on the
+// depth its bars give.
+TEST(DesignFindingsTool, AutoBarsPassTheirCheckWhereTheirDepthPutsTheSection) {
+  const Job j("railway");
+  std::string job = with_value(j.work(), "Length (trans to traffic) m", "2.4");
+  job = with_value(job, "Width  (inside of legs)   m", "3.6");
+  job = with_value(job, "Depth of fill (m)          ", "3.5");
+  for (const auto& [n, line] : design_sections(job)) job = with_bars(job, n, "6 9.0 6 9.0");
+  j.write(job);
+  const Ran r = road({j.dir.string(), "--auto-bars", "bending"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_NE(r.out.find("veskaro-road: bending: 0 sections fail its own check;"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("veskaro-road: bending: section "), std::string::npos) << r.out;
+  const std::string after = j.work();
+  const std::string bending = slurp(j.dir / "Bending-Report.txt");
+  const double L = job_number(after, "Length (trans to traffic)"), b = 1000.0 * L;
+  const double fc = 40.0, fsy = 500.0, leg = job_number(after, "Thickness of leg"), cover = 30.0;
+  const auto area = [](double db) {
+    return db == 12.0 ? 110.0 : db == 16.0 ? 200.0 : db == 20.0 ? 310.0 : 3.14159265358979 * db * db / 4.0;
+  };
+  int legs = 0;
+  for (const auto& [section, line] : design_sections(after)) {
+    if (section != 4 && section != 20) continue;  // the legs' critical sections, hogging on the outside face
+    SCOPED_TRACE(line);
+    int n = 0, ignored = 0;
+    double db = 0;
+    std::istringstream(line) >> ignored >> n >> db;
+    EXPECT_GT(db, 9.0);  // a larger bar than the start
+    const double d = leg - cover - db / 2.0, As = n * area(db);
+    const double capacity = 0.8 * As * fsy * d * (1.0 - 0.6 * As * fsy / (b * d * fc)) * 1e-6;
+    const std::vector<double> M = section_values(bending, section, "Outside reinforcement, Moment = ");
+    ASSERT_EQ(M.size(), 1u);
+    EXPECT_LT(M[0], -240.0);
+    EXPECT_LE(-M[0], capacity);
+    EXPECT_NEAR(section_values(bending, section, "Factored capac.= ").at(0), capacity, 0.01);
+    ++legs;
+  }
+  EXPECT_EQ(legs, 2);
+  bending_console_follows_report(bending, r.out);
+  const Ran d = j.design();
+  EXPECT_EQ(d.out.find("veskaro-road: bending: section "), std::string::npos) << d.out;
+}
+
 // The highway crown with two construction layers of the standard pair,
 // well reinforced (14 N16 on each face) but for the top slab's outside
 // face at sections 10 and 14, 6 N12: 660 mm2 at d = 200 - 30 - 6 = 164 mm,

@@ -387,6 +387,7 @@ TEST(OutputsAgree, ReportsSummaryAndExportOfOneRun) {
         {"Multiple fill flags", "1 0.6 1.8 0.6"}},
        true, 0},
       {"crown, its midspan section without bars", {}, false, 2 + 2 + 4},
+      {"crown as a combined design, its midspan section without bars", {{"Type of Design", "4"}}, false, 2 + 2 + 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -408,6 +409,62 @@ TEST(OutputsAgree, ReportsSummaryAndExportOfOneRun) {
     ASSERT_EQ(r.status, 3) << r.out << r.err;
     outputs_agree(j.dir, r, c.bare_cells);
   }
+}
+
+// A combined design's merged results pair one pass's load cases with
+// another's: their envelope carries at the crown's leg sections 59.3 kN of
+// shear where no unit carries more than the single unit's 58.3 kN.  The
+// export's shears are those the shear check takes, the most each section
+// carries in some pass: the crown run as a single, an external and an
+// internal unit, each over the bending and shear envelopes formed one by
+// one, the external unit at both ends of a row (its mirror image).
+TEST(OutputsAgree, ACombinedDesignExportsTheShearsItsUnitsCarry) {
+  // The largest shear magnitude at each result point of report.csv.
+  const auto largest_shears = [](const std::string& csv) {
+    std::map<int, double> v;
+    for (const std::string& l : lines_of(csv)) {
+      const auto f = spreadsheet_fields(l);
+      if (!f || f->size() != 5 || f->front().find_first_not_of(" 0123456789") != std::string::npos) continue;
+      const int n = std::atoi((*f)[0].c_str());
+      v[n] = std::fmax(v[n], std::fmax(std::fabs(std::atof((*f)[3].c_str())), std::fabs(std::atof((*f)[4].c_str()))));
+    }
+    return v;
+  };
+  std::map<int, double> carried;  // by node, over the passes and envelopes
+  for (const char* type : {"1", "2", "3"}) {
+    const LabelledJob pass("highway", {{"Type of Design", type}});
+    for (int e = 1; e <= 10; ++e) {
+      ASSERT_EQ(pass.run({"--case", "15", "--envelope", std::to_string(e)}).status, 0) << type << " " << e;
+      const std::map<int, double> v = largest_shears(slurp(pass.dir / "jobs" / "report.csv"));
+      ASSERT_EQ(v.size(), 23u);
+      for (const auto& [n, x] : v) {
+        carried[n] = std::fmax(carried[n], x);
+        if (std::string(type) == "2") carried[24 - n] = std::fmax(carried[24 - n], x);  // the row's other end
+      }
+    }
+  }
+  const LabelledJob j("highway", {{"Type of Design", "4"}});
+  ASSERT_EQ(j.run({"--design", "--csv"}).status, 3);
+  const std::string csv = slurp(j.dir / "jobs" / "tovra.csv");
+  int rows = 0;
+  bool table = false, merged_more = false;
+  for (const std::string& line : lines_of(csv)) {
+    if (line == "TABLE OF DATA FOR EACH NODE") table = true;
+    const auto f = spreadsheet_fields(line);
+    if (!table || !f || f->size() != 14 || f->front() == "Node number") continue;
+    const int n = std::atoi((*f)[0].c_str());
+    SCOPED_TRACE("section " + std::to_string(n));
+    const double exported = std::fmax(std::fabs(std::atof((*f)[11].c_str())), std::fabs(std::atof((*f)[12].c_str())));
+    EXPECT_NEAR(exported, carried.at(n), 0.05 + 1e-6);
+    ++rows;
+  }
+  EXPECT_EQ(rows, 9);
+  // The merged envelope does carry more at the legs' sections 4 and 20.
+  const LabelledJob merged("highway", {{"Type of Design", "4"}});
+  ASSERT_EQ(merged.run({"--case", "15", "--envelope", "1"}).status, 0);
+  const std::map<int, double> m = largest_shears(slurp(merged.dir / "jobs" / "report.csv"));
+  for (const int n : {4, 20}) merged_more = merged_more || m.at(n) > carried.at(n) + 0.5;
+  EXPECT_TRUE(merged_more);
 }
 
 // Both fatigue checks end early (a basic stress range outside its range):
