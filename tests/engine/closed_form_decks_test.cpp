@@ -504,6 +504,109 @@ TEST_F(ClosedFormDeck, SkewClampedSpaceMemberTakesItsFixedEndForces) {
   }
 }
 
+// int_c^d P(x) / (alpha + gamma x) dx in closed form: P (coefficients from
+// the constant up) divided by the linear factor, the quotient integrated as
+// a polynomial and the remainder as a logarithm.
+double poly_over_linear(std::vector<double> p, double alpha, double gamma, double c, double d) {
+  double sum = 0.0;
+  for (std::size_t k = p.size() - 1; k >= 1; --k) {
+    const double q = p[k] / gamma;  // the quotient's x^(k-1) term
+    p[k - 1] -= q * alpha;
+    sum += q * (std::pow(d, static_cast<double>(k)) - std::pow(c, static_cast<double>(k))) / static_cast<double>(k);
+  }
+  return sum + p[0] / gamma * std::log((alpha + gamma * d) / (alpha + gamma * c));
+}
+
+// A plane member whose second moment runs linearly from the start's to the
+// end's (and its area likewise), clamped at both ends, and the same member
+// pinned at its start: the end actions of its member loads from the
+// flexibility of the member freed at its start, every integral in closed
+// form.  The tapered members of the program's decks (fillets, haunches,
+// tapered legs) carry every kind of load the deck writes: a uniform load,
+// a trapezoid over part of the member (a card for each member: on a list
+// of members a trapezoid runs on along them), a point load and its own
+// weight.
+TEST_F(ClosedFormDeck, TaperedMemberTakesItsEndActionsFromTheExactFlexibility) {
+  const double L = 2.0, E = 3.0e7, a0 = 0.2, a1 = 0.4, i0 = 6.0e-4, i1 = 4.0e-3, g = -25.0;
+  const std::string taper = " TAPERED START AX 0.2 IZ 6.0E-4 END AX 0.4 IZ 4.0E-3 E 3.0E7\n";
+  const std::string listing =
+      run(head("PLANE FRAME", 4, 2, 5) + " NODE COORDINATES\n   1 0.0 0.0 SUPPORT\n   2 2.0 0.0 SUPPORT\n"
+          "   3 0.0 1.0\n   4 2.0 1.0 SUPPORT\n SUPPORTS\n   3 XS YS\n MEMBER INCIDENCES\n   1 1 2" + taper +
+          "   2 3 4" + taper + " LOADING 1 UNIFORM\n MEMBER LOADS\n   1 2 FORCE Y UNIFORM -12.0\n"
+          " LOADING 2 PART TRAPEZOID\n MEMBER LOADS\n   1 FORCE Y TRAPEZOIDAL -20.0 -5.0 0.3 1.4\n"
+          "   2 FORCE Y TRAPEZOIDAL -20.0 -5.0 0.3 1.4\n"
+          " LOADING 3 POINT\n MEMBER LOADS\n   1 2 FORCE Y CONCENTRATED -30.0 0.7\n"
+          " LOADING 4 OWN WEIGHT\n MEMBER LOADS GLOBAL\n   1 2 FORCE Y BODYFORCE -25.0\n"
+          " LOADING 5 ONE TRAPEZOID ALONG BOTH\n MEMBER LOADS\n   1 2 FORCE Y TRAPEZOIDAL -20.0 -5.0 0.3 1.4\n"
+          " SOLVE\n FINISH\n");
+  // The loads: trapezoids q0 + q1 s on [a, b] and point loads p at a.
+  struct Piece {
+    double q0, q1, a, b;
+  };
+  struct Case {
+    std::vector<Piece> pieces[2];  // on members 1 and 2
+    double point, at;
+  };
+  auto trapezoid = [](double wa, double wb, double a, double b) {
+    const double q1 = (wb - wa) / (b - a);
+    return Piece{wa - q1 * a, q1, a, b};
+  };
+  // On the list "1 2" the trapezoid runs on from member 1 into member 2:
+  // one straight line over 1.7 m of the first and 1.4 m of the second.
+  const double joint = -20.0 + 15.0 * 1.7 / 3.1;
+  const Case cases[] = {
+      {{{trapezoid(-12.0, -12.0, 0.0, L)}, {trapezoid(-12.0, -12.0, 0.0, L)}}, 0.0, 0.0},
+      {{{trapezoid(-20.0, -5.0, 0.3, 1.4)}, {trapezoid(-20.0, -5.0, 0.3, 1.4)}}, 0.0, 0.0},
+      {{{}, {}}, -30.0, 0.7},
+      // its weight: the area runs linearly too
+      {{{trapezoid(g * a0, g * a1, 0.0, L)}, {trapezoid(g * a0, g * a1, 0.0, L)}}, 0.0, 0.0},
+      {{{trapezoid(-20.0, joint, 0.3, L)}, {trapezoid(joint, -5.0, 0.0, 1.4)}}, 0.0, 0.0},
+  };
+  const double gamma = (i1 - i0) / L;
+  // int_c^d x^k M(x) / (E I(x)) dx with M a polynomial in x.
+  auto flex = [&](std::vector<double> m, int k, double c, double d) {
+    m.insert(m.begin(), static_cast<std::size_t>(k), 0.0);
+    return poly_over_linear(m, i0, gamma, c, d) / E;
+  };
+  const double fvv = flex({1.0}, 2, 0, L), fvm = -flex({1.0}, 1, 0, L), fmm = flex({1.0}, 0, 0, L);
+  for (int n = 0; n < 5; ++n) {
+    SCOPED_TRACE(testing::Message() << "loading " << n + 1);
+    const Case& cs = cases[n];
+    const Lines f = lines(listing, kMemberForces, n);
+    ASSERT_EQ(f.size(), 2u);
+    for (int m = 0; m < 2; ++m) {
+      SCOPED_TRACE(m == 0 ? "clamped" : "pinned at its start");
+      // Freed at its start, the member carries M(x) = sum (s - x) q ds over
+      // the loads left of x; its start moves dv = -int x M / EI and turns
+      // dm = int M / EI.
+      double dv = 0, dm = 0, total = 0, first_moment = 0;
+      for (const Piece& p : cs.pieces[m]) {
+        const std::vector<double> inside = {-p.q0 * p.a * p.a / 2 - p.q1 * p.a * p.a * p.a / 3,
+                                            p.q0 * p.a + p.q1 * p.a * p.a / 2, -p.q0 / 2, -p.q1 / 6};
+        const double r0 = p.q0 * (p.b - p.a) + p.q1 * (p.b * p.b - p.a * p.a) / 2;
+        const double r1 = p.q0 * (p.b * p.b - p.a * p.a) / 2 + p.q1 * (p.b * p.b * p.b - p.a * p.a * p.a) / 3;
+        dv -= flex(inside, 1, p.a, p.b) + flex({r1, -r0}, 1, p.b, L);
+        dm += flex(inside, 0, p.a, p.b) + flex({r1, -r0}, 0, p.b, L);
+        total += r0, first_moment += r1;
+      }
+      if (cs.point != 0.0) {
+        dv -= flex({cs.at * cs.point, -cs.point}, 1, cs.at, L);
+        dm += flex({cs.at * cs.point, -cs.point}, 0, cs.at, L);
+        total += cs.point, first_moment += cs.at * cs.point;
+      }
+      // The start's shear and moment that close its movements: both for the
+      // clamped member, the shear alone for the pinned one.
+      const double det = fvv * fmm - fvm * fvm;
+      const double v = m == 0 ? -(fmm * dv - fvm * dm) / det : -dv / fvv;
+      const double mo = m == 0 ? -(fvv * dm - fvm * dv) / det : 0.0;
+      near4(f[m][3], v, "shear at the start");
+      near4(f[m][4], mo, "moment at the start");
+      near4(f[m][7], -(v + total), "shear at the end");
+      near4(f[m][8], -(mo - L * v + first_moment - L * total), "moment at the end");
+    }
+  }
+}
+
 // A card is 80 columns: a line that runs past them is read to column 80 and
 // says so under its echo with a warning, so that a number cut in two is not
 // taken without a word.  A line of exactly 80 columns, and a comment that
