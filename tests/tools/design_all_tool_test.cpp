@@ -1028,6 +1028,80 @@ TEST(DesignFindingsTool, AShearAtNoSectionTakesTheBarsBesideIt) {
   EXPECT_NEAR(said(again.out, line, " exceeds its capacity "), capacity, 0.05) << again.out;
 }
 
+// A load on one side: a section at a node's mirror image checks the
+// node's shear only where its own check comes as near its capacity.  The
+// default highway crown under 0.6 m of fill with a 150 mm slab, a test
+// load of 60 kN on the right leg 0.8 m up, and an envelope of envelope 1's
+// cases and factors with the test loads at 1.5 among those the shear check
+// takes.  Every node but the corners is a design section with 16 N16 on
+// both faces, except nodes 9 and 15 (the fillets' ends, nearer the
+// support than the critical sections: the check leaves them) and node 11;
+// its mirror image, section 13, holds 1 N8 outside and 16 N16 inside, the
+// bars node 11 then holds.  The vehicles give both nodes the same largest
+// shear, 94.5 kN, and sagging, 46.0 kNm, and at 13 the moment only sags in
+// every envelope, so its shear rests on the inside face's 16 N16 (145.5
+// kN).  The test load sways the frame: at node 11 it adds a little
+// hogging, and under that envelope the shear there, 77.5 kN, rests on the
+// lesser face, the single N8 outside:
+//   vuc 0.7654 MPa, capacity phi vuc w max(0.8 D, d) = 0.7 x 0.7654 x 1.2
+//   x 120 = 77.16 kN < 77.48.
+// Before, node 11 was taken as checked at section 13 (as large a shear and
+// moment) and the shear check said nothing of it; now it is named, with
+// the capacity the check gives a section placed there.
+TEST(DesignFindingsTool, ASectionAtTheMirrorChecksAShearOnlyWhereItsOwnCheckComesAsNear) {
+  const Job j("highway");
+  std::string job = j.work();
+  job = with_value(job, "  Include in analysis? 1=YES ", "1");
+  job = with_value(job, "  Depth of fill (m)          ", "0.6");
+  job = with_value(job, "  Thickness of top slab  (mm)", "150.0");
+  {
+    // Test load group 1: load 7 (the right leg's first) 60 kN at 0.8 m.
+    const std::size_t group = job.find(" Multiple Test Loads\n");
+    ASSERT_NE(group, std::string::npos);
+    const std::size_t count_line = job.find('\n', job.find('\n', group) + 1) + 1;
+    const std::size_t load7 = job.find("\n 7 ", count_line) + 1;
+    job.replace(count_line, job.find('\n', count_line) - count_line, " 9");
+    const std::size_t at = job.find("\n 7 ", count_line) + 1;
+    ASSERT_EQ(at, load7);
+    job.replace(at, job.find('\n', at) - at, " 7 60.0 0.8");
+  }
+  {
+    // Envelope 20 among those of the bending and shear checks.
+    const std::string head = " Envelope set for bending&shear design\n";
+    const std::size_t at = job.find(head);
+    ASSERT_NE(at, std::string::npos);
+    job[at + head.size() + 2 * 19] = '1';
+  }
+  std::vector<int> nodes;
+  for (int n = 1; n <= 23; ++n)
+    if (n != 7 && n != 17 && n != 9 && n != 11 && n != 15) nodes.push_back(n);
+  job = with_bars(with_sections(job, nodes, "16 16.0"), 13, "1 8.0", "16 16.0");
+  j.write(job);
+  vk::test::store_envelope(j.dir / "veskaro.dat", {{1, 1.2f}, {2, 1.25f}, {3, 1.5f}, {6, 1.8f}, {11, 1.5f}, {12, 1.8f}});
+  const Ran r = j.design();
+  const std::string report = slurp(j.dir / "Shear-Report.txt");
+  const std::string at13 = vk::test::block(report, 13);
+  EXPECT_NEAR(vk::test::all_after(at13, "Design Shear = ").back(), 94.47, 0.01) << at13;
+  EXPECT_NEAR(vk::test::all_after(at13, "Capacity = phi*vuc*w*d (kN) = ").back(), 145.46, 0.01) << at13;
+  EXPECT_EQ(r.out.find("veskaro-road: shear: section "), std::string::npos) << r.out;
+  const std::string start = "the top slab's shear, ";
+  ASSERT_NE(r.out.find(start), std::string::npos) << r.out;
+  EXPECT_EQ(static_cast<int>(said(r.out, start, " kN at node ")), 11) << r.out;
+  EXPECT_NEAR(said(r.out, start, "'s shear, "), 77.5, 0.05) << r.out;
+  const double capacity = said(r.out, start, " lies at no design section and exceeds the ");
+  EXPECT_NEAR(capacity, 0.7 * 0.7654 * 1.2 * 120.0, 0.05) << r.out;
+
+  // Placed there, the section holds what the check gives it.
+  j.write(with_section(slurp(j.dir / "veskaro.dat"), 11, " 11 1 8.0 16 16.0"));
+  const Ran again = j.design();
+  const std::string line = "veskaro-road: shear: section 11 fails: V* ";
+  ASSERT_NE(again.out.find(line), std::string::npos) << again.out;
+  EXPECT_NEAR(said(again.out, line, "V* "), 77.5, 0.05);
+  EXPECT_NEAR(said(again.out, line, " exceeds its capacity "), capacity, 0.05) << again.out;
+  const std::string at11 = vk::test::block(slurp(j.dir / "Shear-Report.txt"), 11);
+  EXPECT_NE(at11.find("(the lesser face, outside: the moment takes either sign or none)"), std::string::npos) << at11;
+}
+
 // Sections of one member may hold different bars: a node between two of
 // them has the weaker of their bars (which of them runs through it is not
 // known), and a larger moment at a section with stronger bars checks
