@@ -372,11 +372,15 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
         const float m = signed_moment(node, k, sagging);
         const float v = measure(node, m);
         // A section at the node's mirror image, whose bars the node holds,
-        // checks it when it carries as large a moment of that sign (to the
-        // reports' tenth of a kNm).
-        if (const int image = mirror_section(node);
-            image != 0 && std::fabs(signed_moment(image, k, sagging)) + 0.05f >= std::fabs(m))
-          continue;
+        // checks it when it uses as much of its capacity (its moment a
+        // twentieth of a kNm larger, the reports' tenth): as large a moment
+        // of that sign is not enough, since under a load on one side the
+        // node may carry an axial tension the section does not, and the
+        // same bars then hold less there.
+        if (const int image = mirror_section(node); image != 0) {
+          const float at_image = std::fabs(signed_moment(image, k, sagging)) + 0.05f;
+          if (!(measure(image, at_image) < v)) continue;
+        }
         if (v > checked && v > largest) {
           u.node = node;
           u.moment = m;

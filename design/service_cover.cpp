@@ -146,10 +146,6 @@ std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
       for (int face : {outside_face, inside_face}) {
         const float M = face_moment(node, face, k);
         if (M == 0.0f) continue;
-        const int image = mirror_node(node);
-        if (image != 0 && image != node && is_design_section(image) &&
-            std::fabs(face_moment(image, face, k)) + 0.05f >= std::fabs(M))
-          continue;
         // The worst of the bars that may lie at the node.
         int by = 0;
         Held held;
@@ -162,6 +158,20 @@ std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
           }
         }
         if (by == 0 || !(against(held) > checked[face - 1])) continue;
+        // A section at the node's mirror image, whose bars the node holds,
+        // checks it when its own value (its moment a twentieth of a kNm
+        // larger) stands as far against its limit: as large a moment is
+        // not enough, since under a load on one side the node may carry an
+        // axial tension the section does not.
+        if (const int image = mirror_node(node);
+            image != 0 && image != node && is_design_section(image) && holds_bars(image, face)) {
+          const float Mi = face_moment(image, face, k);
+          if (Mi != 0.0f) {
+            const float slack = Mi > 0.0f ? 0.05f : -0.05f;
+            const Held at_image = value_with_bars(image, face, image, Mi + slack, case_tension(image, k), kind, limit);
+            if (!(against(at_image) < against(held))) continue;
+          }
+        }
         const UncoveredService found{g.name, node, face, kind, M, held.value, by, held.limit};
         if (!found.exceeds()) continue;
         // A later node or face is named for a larger value: of mirror

@@ -23,8 +23,10 @@
 // at the member's own thickness, worked with its own bars, is checked
 // there (that section passing, so would the node; failing, it is named);
 // a smaller moment on weaker bars is not.  A node whose mirror image is a
-// design section carrying as large a moment on that face is checked
-// there.  The sheet's own rule fails it: crack width and reinforcement
+// design section standing as far against its limit with its own moment
+// and axial tension is checked there (as large a moment is not enough:
+// under a load on one side the node may carry a tension the section does
+// not).  The sheet's own rule fails it: crack width and reinforcement
 // stress at or over the job's limit, the fatigue stresses over the
 // permitted range or value, crack control's stress over the limit of the
 // bars put there (on the node's thickness and their spacing).  Crack

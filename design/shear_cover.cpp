@@ -56,10 +56,6 @@ class SectionBarsAt {
 
 float shear_at(int node, int k) { return design_shear(qvdatas.case_shear()(1, node, k), qvdatas.case_shear()(2, node, k)); }
 
-float moment_at(int node, int k) {
-  return std::max(std::fabs(qvdatas.case_moment()(1, node, k)), std::fabs(qvdatas.case_moment()(2, node, k)));
-}
-
 float to_support_face(int node) {
   float distance = 0.0f;
   gettosupportface(node, distance);
@@ -78,13 +74,63 @@ float critical_distance(const MemberGroup& g) {
   return least;
 }
 
-// A design section at the node's mirror image with as large a shear and
-// as large a moment (to the reports' tenth) checks the node: the shear
-// check there takes the same actions, the capacity no larger.
-bool checked_at_mirror(int node, int k) {
+// The shear and what it is set against at `node` with the bars now there
+// (a section's own, or another's put there), worked as the shear check
+// works a section: the governing grouping's shear and capacity, or against
+// the fatigue limit its sheet's shear and permitted value.
+struct Worked {
+  float shear = 0.0f, capacity = 0.0f;
+};
+Worked work_at(int node, int k, int code, int beta_option, ShearLimit limit) {
+  const ShearDepth sd = shear_depth(node, code);
+  ReportFile silent = ReportFile::none();
+  Worked w;
+  if (limit == ShearLimit::fatigue) {
+    // The fatigue limit rests on the shear check's vuc and depth, with c1
+    // of the face in tension under the moment, as its sheet works it: each
+    // grouping's own.
+    const std::vector<ShearGrouping> groups = shear_groupings(node, k);
+    std::vector<GroupingActions> actions;
+    std::vector<float> vucs;
+    for (const ShearGrouping& g : groups) {
+      actions.push_back({g.actions.moment_min, g.actions.moment_max, g.actions.shear_min, g.actions.shear_max});
+      vucs.push_back(grouping_vuc(node, code, g.actions, beta_option, silent));
+    }
+    const GroupingFatigueShear r = fatigue_shear_over_groupings(section_faces(node), actions, vucs, code,
+                                                                vesint.shear_depth_option, sd.dv);
+    w.shear = std::max(r.shears.inside, r.shears.outside);
+    w.capacity = sd.d > 0.0f ? r.permitted.permitted_inside : 0.0f;
+  } else {
+    const ShearCheck check = check_shear(node, code, k, beta_option, silent);
+    w.shear = check.V;
+    w.capacity = concrete_shear_capacity(sd, check.phi, check.vuc, vesrel.unit_length);
+  }
+  return w;
+}
+
+// How much of its capacity a shear uses: a capacity that is not positive
+// (or not a number) holds no shear.
+float use_of(float shear, float capacity) {
+  return capacity > 0.0f                           ? shear / capacity
+         : shear > 0.0f || std::isnan(capacity) ? std::numeric_limits<float>::infinity()
+                                                  : 0.0f;
+}
+
+// A design section at the node's mirror image checks the node when its own
+// check uses as much of its capacity (with its shear a twentieth of a kN
+// larger, the reports' tenth) as the node's uses with the bars there: the
+// section then fails wherever the node would.  Not merely when it carries
+// as large a shear and moment: under a load on one side the node's
+// governing actions can rest on another face or carry less compression
+// than the section's (a test load on one leg gives a slab node a little
+// hogging, so its shear rests on the outside face's bars, while the
+// section at its mirror only sags), and the node's capacity is then
+// smaller though its shear and moment are not larger.
+bool checked_at_mirror(int node, int k, int code, int beta_option, ShearLimit limit, float node_use) {
   const int image = mirror_node(node);
-  return image != 0 && image != node && is_design_section(image) &&
-         shear_at(image, k) + 0.05f >= shear_at(node, k) && moment_at(image, k) + 0.05f >= moment_at(node, k);
+  if (image == 0 || image == node || !is_design_section(image)) return false;
+  const Worked w = work_at(image, k, code, beta_option, limit);
+  return !(use_of(w.shear + 0.05f, w.capacity) < node_use);
 }
 
 // Whether a design section holds bars on either face (the shear check's
@@ -104,7 +150,6 @@ bool UncoveredShear::exceeds() const { return !(std::fabs(shear) <= capacity); }
 
 std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, ShearLimit limit) {
   std::vector<UncoveredShear> out;
-  const float L = vesrel.unit_length;
   for (const MemberGroup& g : member_groups()) {
     const std::vector<int> all = design_sections_of(g);
     if (all.empty()) continue;
@@ -133,7 +178,7 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
     for (int node : nodes_to_check(g)) {
       if (node > 200 || is_design_section(node)) continue;
       const float distance = to_support_face(node);
-      if (!(distance > 0.0f) || checked_at_mirror(node, k)) continue;
+      if (!(distance > 0.0f)) continue;
       // The shear checked: the envelope's, or against its capacity the
       // governing grouping's (check_shear), the bars' set nearest it.
       float V = shear_at(node, k);
@@ -146,41 +191,17 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
         float D = 0.0f, d = 0.0f;
         getdepth(node, D, d);
         if (distance + 0.0005f < (critical > 0.0f ? critical : d)) continue;
-        const ShearDepth sd = shear_depth(node, code);
-        ReportFile silent = ReportFile::none();
-        float shear = 0.0f, capacity = 0.0f;
-        if (limit == ShearLimit::fatigue) {
-          // The fatigue limit rests on the shear check's vuc and depth,
-          // with c1 of the face in tension under the moment, as its sheet
-          // works it: each grouping's own.
-          const std::vector<ShearGrouping> groups = shear_groupings(node, k);
-          std::vector<GroupingActions> actions;
-          std::vector<float> vucs;
-          for (const ShearGrouping& g : groups) {
-            actions.push_back({g.actions.moment_min, g.actions.moment_max, g.actions.shear_min, g.actions.shear_max});
-            vucs.push_back(grouping_vuc(node, code, g.actions, beta_option, silent));
-          }
-          const GroupingFatigueShear r = fatigue_shear_over_groupings(section_faces(node), actions, vucs, code,
-                                                                      vesint.shear_depth_option, sd.dv);
-          shear = std::max(r.shears.inside, r.shears.outside);
-          capacity = sd.d > 0.0f ? r.permitted.permitted_inside : 0.0f;
-        } else {
-          const ShearCheck check = check_shear(node, code, k, beta_option, silent);
-          shear = check.V;
-          capacity = concrete_shear_capacity(sd, check.phi, check.vuc, L);
-        }
-        // A capacity that is not a number is not shown to hold.
-        const float u = capacity > 0.0f                           ? shear / capacity
-                        : shear > 0.0f || std::isnan(capacity) ? std::numeric_limits<float>::infinity()
-                                                                 : 0.0f;
-        if (!any || u > nearest || (u == nearest && shear > V)) {
+        const Worked w = work_at(node, k, code, beta_option, limit);
+        const float u = use_of(w.shear, w.capacity);
+        if (!any || u > nearest || (u == nearest && w.shear > V)) {
           nearest = u;
-          weakest = capacity;
-          V = shear;
+          weakest = w.capacity;
+          V = w.shear;
         }
         any = true;
       }
       if (!any || V <= weakest) continue;
+      if (checked_at_mirror(node, k, code, beta_option, limit, nearest)) continue;
       // A later node is named for an excess larger by the reports' tenth:
       // of mirror images the first.
       if (worst.node == 0 || !(V - weakest <= worst.shear - worst.capacity + 0.05f)) {

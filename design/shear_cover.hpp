@@ -24,7 +24,9 @@
 // shear check leaves them.  The fatigue check of concrete shear asks the
 // same of its own limit (ShearLimit::fatigue): the permitted fatigue shear
 // its sheet works (fatistressoo) from the same vuc, depth and bars.  A node whose mirror image is a design section
-// with as large a shear and moment is checked there.  Over that capacity
+// is checked there when that section's own check comes as near its
+// capacity (under a load on one side the node's actions may rest on
+// another face or carry less compression).  Over that capacity
 // the design is not shown to pass; within it nothing is said.
 #pragma once
 

@@ -1028,6 +1028,167 @@ TEST(DesignFindingsTool, AShearAtNoSectionTakesTheBarsBesideIt) {
   EXPECT_NEAR(said(again.out, line, " exceeds its capacity "), capacity, 0.05) << again.out;
 }
 
+// A load on one side: a section at a node's mirror image checks the
+// node's shear only where its own check comes as near its capacity.  The
+// default highway crown under 0.6 m of fill with a 150 mm slab, a test
+// load of 60 kN on the right leg 0.8 m up, and an envelope of envelope 1's
+// cases and factors with the test loads at 1.5 among those the shear check
+// takes.  Every node but the corners is a design section with 16 N16 on
+// both faces, except nodes 9 and 15 (the fillets' ends, nearer the
+// support than the critical sections: the check leaves them) and node 11;
+// its mirror image, section 13, holds 1 N8 outside and 16 N16 inside, the
+// bars node 11 then holds.  The vehicles give both nodes the same largest
+// shear, 94.5 kN, and sagging, 46.0 kNm, and at 13 the moment only sags in
+// every envelope, so its shear rests on the inside face's 16 N16 (145.5
+// kN).  The test load sways the frame: at node 11 it adds a little
+// hogging, and under that envelope the shear there, 77.5 kN, rests on the
+// lesser face, the single N8 outside:
+//   vuc 0.7654 MPa, capacity phi vuc w max(0.8 D, d) = 0.7 x 0.7654 x 1.2
+//   x 120 = 77.16 kN < 77.48.
+// Before, node 11 was taken as checked at section 13 (as large a shear and
+// moment) and the shear check said nothing of it; now it is named, with
+// the capacity the check gives a section placed there.
+TEST(DesignFindingsTool, ASectionAtTheMirrorChecksAShearOnlyWhereItsOwnCheckComesAsNear) {
+  const Job j("highway");
+  std::string job = j.work();
+  job = with_value(job, "  Include in analysis? 1=YES ", "1");
+  job = with_value(job, "  Depth of fill (m)          ", "0.6");
+  job = with_value(job, "  Thickness of top slab  (mm)", "150.0");
+  {
+    // Test load group 1: load 7 (the right leg's first) 60 kN at 0.8 m.
+    const std::size_t group = job.find(" Multiple Test Loads\n");
+    ASSERT_NE(group, std::string::npos);
+    const std::size_t count_line = job.find('\n', job.find('\n', group) + 1) + 1;
+    const std::size_t load7 = job.find("\n 7 ", count_line) + 1;
+    job.replace(count_line, job.find('\n', count_line) - count_line, " 9");
+    const std::size_t at = job.find("\n 7 ", count_line) + 1;
+    ASSERT_EQ(at, load7);
+    job.replace(at, job.find('\n', at) - at, " 7 60.0 0.8");
+  }
+  {
+    // Envelope 20 among those of the bending and shear checks.
+    const std::string head = " Envelope set for bending&shear design\n";
+    const std::size_t at = job.find(head);
+    ASSERT_NE(at, std::string::npos);
+    job[at + head.size() + 2 * 19] = '1';
+  }
+  std::vector<int> nodes;
+  for (int n = 1; n <= 23; ++n)
+    if (n != 7 && n != 17 && n != 9 && n != 11 && n != 15) nodes.push_back(n);
+  job = with_bars(with_sections(job, nodes, "16 16.0"), 13, "1 8.0", "16 16.0");
+  j.write(job);
+  vk::test::store_envelope(j.dir / "veskaro.dat", {{1, 1.2f}, {2, 1.25f}, {3, 1.5f}, {6, 1.8f}, {11, 1.5f}, {12, 1.8f}});
+  const Ran r = j.design();
+  const std::string report = slurp(j.dir / "Shear-Report.txt");
+  const std::string at13 = vk::test::block(report, 13);
+  EXPECT_NEAR(vk::test::all_after(at13, "Design Shear = ").back(), 94.47, 0.01) << at13;
+  EXPECT_NEAR(vk::test::all_after(at13, "Capacity = phi*vuc*w*d (kN) = ").back(), 145.46, 0.01) << at13;
+  EXPECT_EQ(r.out.find("veskaro-road: shear: section "), std::string::npos) << r.out;
+  const std::string start = "the top slab's shear, ";
+  ASSERT_NE(r.out.find(start), std::string::npos) << r.out;
+  EXPECT_EQ(static_cast<int>(said(r.out, start, " kN at node ")), 11) << r.out;
+  EXPECT_NEAR(said(r.out, start, "'s shear, "), 77.5, 0.05) << r.out;
+  const double capacity = said(r.out, start, " lies at no design section and exceeds the ");
+  EXPECT_NEAR(capacity, 0.7 * 0.7654 * 1.2 * 120.0, 0.05) << r.out;
+
+  // Placed there, the section holds what the check gives it.
+  j.write(with_section(slurp(j.dir / "veskaro.dat"), 11, " 11 1 8.0 16 16.0"));
+  const Ran again = j.design();
+  const std::string line = "veskaro-road: shear: section 11 fails: V* ";
+  ASSERT_NE(again.out.find(line), std::string::npos) << again.out;
+  EXPECT_NEAR(said(again.out, line, "V* "), 77.5, 0.05);
+  EXPECT_NEAR(said(again.out, line, " exceeds its capacity "), capacity, 0.05) << again.out;
+  const std::string at11 = vk::test::block(slurp(j.dir / "Shear-Report.txt"), 11);
+  EXPECT_NE(at11.find("(the lesser face, outside: the moment takes either sign or none)"), std::string::npos) << at11;
+}
+
+// A load on one side may put one leg in tension: a section at a node's
+// mirror image checks the node's moment, and its steel stress, only where
+// its own check comes as near its limit.  The default highway crown
+// (sections 1 2 4 5 10 12 14 20 22, 8 N12 on both faces) with a test load
+// of -160 kN (upwards) on its slab 1.975 m from the left leg's outer face,
+// taken at 1.5 in an ultimate envelope of envelope 1's cases and at 1.0
+// in a service one of envelope 71's, each among those its check takes:
+// the load lifts the slab near the right leg and pulls that leg.  Node 19,
+// the right leg's fillet end, carries the same hogging as section 5, its
+// mirror image, -41.6 kNm, and holds section 5's bars, but under the
+// tension its 8 N12 give 39.6 kNm where section 5's give more than the
+// moment (46.99 kNm without axial force: 0.8 x 880 x 500 x 139 x (1 - 0.6
+// x 880 x 500 / (1200 x 139 x 40)), d = 175 - 30 - 6); its steel stress in
+// service is 272.3 MPa against section 5's 226.1.  Before, node 19 was
+// taken as checked at section 5 (as large a moment) and neither was said.
+TEST(DesignFindingsTool, AMirrorsSectionChecksANodeInTensionOnlyWhereItsOwnCheckComesAsNear) {
+  const Job j("highway");
+  std::string job = j.work();
+  job = with_value(job, "  Include in analysis? 1=YES ", "1");
+  {
+    // Test load group 1: load 4 (the slab's first) -160 kN at 1.975 m.
+    const std::size_t group = job.find(" Multiple Test Loads\n");
+    ASSERT_NE(group, std::string::npos);
+    const std::size_t count_line = job.find('\n', job.find('\n', group) + 1) + 1;
+    job.replace(count_line, job.find('\n', count_line) - count_line, " 9");
+    const std::size_t at = job.find("\n 4 ", count_line) + 1;
+    job.replace(at, job.find('\n', at) - at, " 4 -160.0 1.975");
+  }
+  // Envelope 20 of each kind among those of the bending and the
+  // reinforcement stress checks.
+  for (const char* head : {" Envelope set for bending&shear design\n", " Envelope set for resostress design\n"}) {
+    const std::size_t at = job.find(head);
+    ASSERT_NE(at, std::string::npos) << head;
+    job[at + std::string(head).size() + 2 * 19] = '1';
+  }
+  j.write(job);
+  const fs::path work = j.dir / "veskaro.dat";
+  vk::test::store_envelope(work, {{1, 1.2f}, {2, 1.25f}, {3, 1.5f}, {6, 1.8f}, {11, 1.5f}, {12, 1.8f}});
+  {
+    // The service envelope 20 (stored slot 90): envelope 71's cases and
+    // the test loads, each at 1.0.
+    std::string text = slurp(work);
+    std::vector<std::string> lines = vk::test::lines_of(text);
+    const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
+    ASSERT_NE(head, lines.end());
+    const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 89 * 7;
+    lines[at] = "Test service envelope";
+    lines[at + 1] = " 1 1 1 0 0 1 0 0 0 0 1 1 0";
+    lines[at + 2] = " 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    lines[at + 3] = " 0 0 0 0";
+    lines[at + 4] = "   1.000   1.000   1.000   0.000   0.000   1.000   0.000   0.000   0.000   0.000   1.000   1.000   0.000";
+    lines[at + 5] = "   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000";
+    lines[at + 6] = "   0.000   0.000   0.000   0.000";
+    std::ofstream out(work, std::ios::binary);
+    for (const std::string& l : lines) out << l << '\n';
+  }
+  const Ran r = j.design();
+  EXPECT_EQ(r.out.find("veskaro-road: bending: section "), std::string::npos) << r.out;
+  const std::string at5 = vk::test::block(slurp(j.dir / "Bending-Report.txt"), 5);
+  EXPECT_NEAR(vk::test::all_after(at5, "Outside reinforcement, Moment = ").back(), -41.59, 0.01) << at5;
+  EXPECT_GT(vk::test::all_after(at5, "Factored capac.= ").front(), 41.6) << at5;
+  const std::string moment = "the right leg's largest hogging moment, ";
+  ASSERT_NE(r.out.find(moment), std::string::npos) << r.out;
+  EXPECT_EQ(static_cast<int>(said(r.out, moment, " kNm at node ")), 19) << r.out;
+  EXPECT_NEAR(said(r.out, moment, "moment, "), -41.6, 0.05) << r.out;
+  const double capacity = said(r.out, moment, ") and exceeds the ");
+  EXPECT_NEAR(capacity, 39.6, 0.05) << r.out;
+  const std::string stress = "the right leg's steel stress on the outside face, ";
+  ASSERT_NE(r.out.find(stress), std::string::npos) << r.out;
+  EXPECT_EQ(static_cast<int>(said(r.out, stress, " MPa at node ")), 19) << r.out;
+  const double sigma = said(r.out, stress, "outside face, ");
+  EXPECT_NEAR(sigma, 272.3, 0.05) << r.out;
+  EXPECT_NEAR(said(r.out, "veskaro-road: reinforcement stress: section 5 fails: ", "outside face steel stress "), 226.1,
+              0.05)
+      << r.out;
+
+  // Placed there, the section holds what the checks give it.
+  j.write(with_section(slurp(work), 19, " 19 8 12.0 8 12.0"));
+  const Ran again = j.design();
+  const std::string line = "veskaro-road: bending: section 19 fails: outside face M* ";
+  ASSERT_NE(again.out.find(line), std::string::npos) << again.out;
+  EXPECT_NEAR(said(again.out, line, " exceeds its capacity "), capacity, 0.05) << again.out;
+  EXPECT_NEAR(said(again.out, "veskaro-road: reinforcement stress: section 19 fails: ", "outside face steel stress "),
+              sigma, 0.05)
+      << again.out;
+}
+
 // Sections of one member may hold different bars: a node between two of
 // them has the weaker of their bars (which of them runs through it is not
 // known), and a larger moment at a section with stronger bars checks
