@@ -380,6 +380,20 @@ TEST_F(Sheets, BendingSheetNamesAFaceOverTheKuLimit) {
   reset_report_store();
 }
 
+// Under 28 MPa the stress block is no deeper than 0.85 of the neutral axis:
+// f'c 25 with 26 N12 inside at d 164 over 1.2 m has ku 0.402 (by hand,
+// 2860 x 500 / (0.85 x 25 x 0.85 x 1200 x 164)), over the limit, though
+// its capacity (0.8 x 193.6 kNm) carries the 20 kNm many times over.
+TEST_F(Sheets, BendingSheetTakesTheStressBlocksTopBelow28MPa) {
+  vesint.concrete_grade = 25;
+  vesint.bar_count(2, 2) = 26;
+  test::ScriptedUi ui;
+  drawbendingdesign(k, Ftext<30>("Design"), Ftext<40>(), 0);
+  const std::vector<std::string> lines = failure_lines("bending", sheet_findings());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("bending: section 2 fails: inside face ku 0.402 exceeds its limit 0.400", 0), 0u) << lines[0];
+}
+
 TEST_F(Sheets, NoDesignSectionsGiveTheMessageAndTheHeaderOnly) {
   vesint.design_section(2) = 0;
   test::ScriptedUi ui;
