@@ -142,7 +142,7 @@ void note_bar_shortfall(int section, int face, std::string_view check, FaceBars 
     // The steel the limit allows, by the yielding stress block (the limit
     // lies below the balanced ratio of every steel grade offered).
     const float fc = faces->concrete_grade;
-    const float gamma = 0.85f - 0.007f * (fc - 28.0f);
+    const float gamma = stress_block_gamma(fc);
     const float keeps = ku_limit * 0.85f * fc * gamma * 1000.0f * d / faces->steel_grade;
     line += " within the neutral-axis limit ku " + std::string(trimmed(fio::f(ku_limit, 12, 2))) + " (on its " +
             whole(d) + " mm effective depth no more than " + whole(keeps) +

@@ -15,7 +15,11 @@ StressLimit as3600tsslim(float bar_diameter, float thickness, float spacing, flo
   if (bar_diameter >= 20.0f) {
     r.limit1 = 760.0f - 173.0f * std::log(bar_diameter);
     r.tag = "[760-173ln(bd)] ";
-  } else if (thickness > 300.0f) {
+  } else if (std::round(thickness * 1000.0f) / 1000.0f > 300.0f) {
+    // The thickness to a thousandth of a millimetre: read back from the
+    // frame's member area over the unit length, a 300 mm section can come
+    // out a rounding over 300 (300.00003 at L 1.69 or 1.73 m) and took the
+    // thicker sections' higher limit.
     r.limit1 = 760.0f - 173.0f * std::log(bar_diameter);
     r.tag = "[760-173*ln(bd)]";
   } else {

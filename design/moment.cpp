@@ -93,7 +93,7 @@ void capacity_with_tension(float As, float fc, float fsy, float d, float D, floa
 
 void calcmomentcapac(float As, float fc, float fsy, float d, float& Mu, float& ku, float b, ReportFile& out, float D,
                      float tension) {
-  const float gamma = 0.85f - 0.007f * (fc - 28.0f);
+  const float gamma = stress_block_gamma(fc);
   if (!(d > 0.0f)) {
     ku = 0.0f;
     Mu = 0.0f;
@@ -142,6 +142,8 @@ void calcmomentcapac(float As, float fc, float fsy, float d, float& Mu, float& k
   out.value("Steel stress   = ", fs, "MPa");
   out.value("Capacity       = ", Mu);
 }
+
+float stress_block_gamma(float fc) { return std::min(0.85f, 0.85f - 0.007f * (fc - 28.0f)); }
 
 float balanced_ku(float fsy) {
   const float e = concrete_limit_strain * steel_modulus;

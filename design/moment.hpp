@@ -37,7 +37,8 @@ void momentcapacity(int node, float& phiMu_outside, float& phiMu_inside, float& 
 void getcapacity(float d, int n, float db, float& Mu, float& As, ReportFile& out, float* ku = nullptr, float D = 0.0f,
                  float tension = 0.0f);
 // The stress block: ku and Mu (kNm) for As (mm^2), f'c, fsy (MPa), d and b
-// (mm).  A depth that is not positive gives Mu = 0 and ku = 0.  Where the
+// (mm), ku = As fsy / (0.85 f'c gamma b d) with gamma stress_block_gamma(f'c).
+// A depth that is not positive gives Mu = 0 and ku = 0.  Where the
 // steel yields (ku of the yielding steel at most balanced_ku(fsy)) Mu is
 // As fsy d (1 - 0.6 As fsy / (b d f'c)); otherwise the steel does not
 // reach yield before the concrete's limit strain and the section is worked
@@ -60,6 +61,16 @@ void getcapacity(float d, int n, float db, float& Mu, float& As, ReportFile& out
 // bending alone.
 void calcmomentcapac(float As, float fc, float fsy, float d, float& Mu, float& ku, float b, ReportFile& out,
                      float D = 0.0f, float tension = 0.0f);
+
+// The rectangular stress block's depth ratio gamma of concrete of grade f'c
+// (MPa): 0.85 - 0.007 (f'c - 28), at most 0.85.  Weaker concrete gains no
+// deeper block: above 0.85 (f'c under 28 MPa) the block's force per unit
+// depth of the neutral axis was overstated, so the neutral-axis ratio ku
+// read low against its limit (f'c 25: 26 N12 over 1.2 m at d 164 mm gave
+// ku 0.393 where it is 0.402, passing the limit 0.4).  Stronger concrete
+// keeps the formula's smaller value, without a lower bound (a smaller
+// gamma gives a deeper axis).
+float stress_block_gamma(float fc);
 
 // Strain compatibility: the concrete's limit strain (the steel's modulus
 // is moduli.hpp's).

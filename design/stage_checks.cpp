@@ -45,12 +45,12 @@ std::vector<StageFindings> check_construction_stages() {
       rep.section(i);
       const SectionMoments m =
           section_moments(qvdatas.case_moment()(1, i, envelope_case), qvdatas.case_moment()(2, i, envelope_case));
-      float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0;
+      float phi_out = 0, phi_in = 0, d_out = 0, d_in = 0, ku_out = 0, ku_in = 0;
       ReportFile silent = ReportFile::none();
       // The capacities under the stage's own tension at the section.
       const float tension = case_tension(i, envelope_case);
       momentcapacity(i, phi_out, phi_in, d_out, d_in, 0, m.outside, m.inside, L * vesint.min_steel_area, silent,
-                     nullptr, nullptr, {}, tension);
+                     &ku_out, &ku_in, {}, tension);
       const ShearDepth sd = shear_depth(i, vesint.shear_code);
       // Each depth's and pass's shear of the stage against its own capacity.
       const ShearCheck check = check_shear_nowrite(i, envelope_case);
@@ -67,6 +67,17 @@ std::vector<StageFindings> check_construction_stages() {
       found.note_bars(i);
       found.compare(i, inside_face, "M*", m.inside, "capacity", phi_in, FindingRule::above, 1, "kNm");
       found.compare(i, outside_face, "M*", m.outside, "capacity", phi_out, FindingRule::above, 1, "kNm");
+      // A face the stage bends is held to the neutral-axis limit as the
+      // bending check holds it: the design envelope may leave that face
+      // unbent, and its bars past the limit then fail under the stage alone.
+      if (m.inside != 0.0f && fails(ku_in, ku_limit, FindingRule::above)) {
+        rep.value("Inside face    ku = ", ku_in, "exceeds the limit of a section without compression steel");
+        found.compare(i, inside_face, "ku", ku_in, "limit", ku_limit, FindingRule::above, 2, "");
+      }
+      if (m.outside != 0.0f && fails(ku_out, ku_limit, FindingRule::above)) {
+        rep.value("Outside face   ku = ", ku_out, "exceeds the limit of a section without compression steel");
+        found.compare(i, outside_face, "ku", ku_out, "limit", ku_limit, FindingRule::above, 2, "");
+      }
       found.compare(i, 0, "V*", V, "capacity", shear_capacity, FindingRule::above, 1, "kN");
     }
     // A stage loads the unit otherwise than the design envelopes (a

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "design/crack_control.hpp"
+#include "design/check_sheet.hpp"
 #include "design/moduli.hpp"
+#include "tests/design/design_fixture.hpp"
 #include "tests/design/section_balance.hpp"
 
 namespace {
@@ -30,6 +32,12 @@ TEST(CrackControl, StressLimitByBarDiameterThicknessAndSpacing) {
       // 16 mm bars: the smaller formula up to D = 300, the larger beyond.
       {16, 300, 300, 263.9248962402344, 160.0, 400.0, 263.9248962402344, "[580-114*ln(bd)]"},
       {16, 301, 300, 280.3421630859375, 160.0, 400.0, 280.3421630859375, "[760-173*ln(bd)]"},
+      // A 300 mm section as its thickness reads back from the frame's member
+      // area over some unit lengths (area / L a rounding over 300 mm) is 300
+      // mm: the smaller formula.
+      {16, std::nextafter(300.0f, 301.0f), 300, 263.9248962402344, 160.0, 400.0, 263.9248962402344,
+       "[580-114*ln(bd)]"},
+      {16, 300.01f, 300, 280.3421630859375, 160.0, 400.0, 280.3421630859375, "[760-173*ln(bd)]"},
       // A spacing of 0: limit 2 = 400, capped by 0.8 fsy.
       {24, 160, 0, 210.1966552734375, 400.0, 400.0, 400.0, "[760-173ln(bd)] "},
   };
@@ -52,6 +60,24 @@ TEST(CrackControl, StressLimitByBarDiameterThicknessAndSpacing) {
   const vk::StressLimit none = vk::as3600tsslim(0, 200, 0, 450, nullptr);
   EXPECT_TRUE(std::isinf(none.limit1));
   EXPECT_EQ(none.adopted, 360.0f);
+}
+
+// A slab 300 mm thick over a unit 1.73 m long: its thickness reads back
+// from the member's area (0.3 x 1.73 m2) over the length a rounding over
+// 300 mm, and its 16 mm bars keep the limit 580 - 114 ln(16) = 263.92 MPa
+// of a section no thicker than 300 mm, not 760 - 173 ln(16) = 280.34 (five
+// bars 413.5 mm apart: limit 2 is 69.2).
+TEST(CrackControl, ASectionOf300mmReadBackFromTheFrameTakesTheThinLimit) {
+  vk::test::set_design_model();
+  vk::vesrel.unit_length = 1.73f;
+  vk::qvdatas.member_props(4, 1) = 0.3f * 1.73f;
+  vk::vesint.bar_count(1, 2) = 5;
+  vk::vesint.bar_diameter(1, 2) = 16;
+  const vk::SectionFaces s = vk::section_faces(2);
+  EXPECT_GT(s.thickness, 300.0f);
+  EXPECT_LT(s.thickness, 300.001f);
+  const vk::CrackControlSection r = vk::crkistress(s, vk::SectionMoments{}, nullptr);
+  EXPECT_TRUE(Near(r.outside.stress_limit, 580.0 - 114.0 * std::log(16.0)));
 }
 
 vk::SectionFaces crack_fixture() {

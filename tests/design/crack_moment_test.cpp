@@ -350,6 +350,39 @@ TEST_F(CrackMoment, SteelThatDoesNotYieldTakesStrainCompatibility) {
   EXPECT_EQ(light.contents().find("Steel"), std::string::npos);
 }
 
+// The stress block's depth ratio gamma = 0.85 - 0.007 (f'c - 28) keeps its
+// top of 0.85 below 28 MPa (and no floor above it).  By hand over b 1200:
+// f'c 25, 26 N12 (2860 mm2) at d 164 yields: ku = 2860 x 500 / (0.85 x 25 x
+// 0.85 x 1200 x 164) = 0.40228, over the limit 0.4 (0.39259 with gamma
+// 0.871), Mu = As fsy d (1 - 0.6 As fsy / (b d f'c)) = 193.622 kNm, which
+// gamma does not enter; f'c 20, 24 N20 (7440 mm2) at d 110 does not yield:
+// B = 0.85 x 20 x 0.85 x 1200 x 110 = 1,907,400 N, B ku^2 + 4,464,000 ku -
+// 4,464,000 = 0 gives ku = 0.75587 and Mu = B ku d (1 - 0.85 ku / 2) =
+// 107.645 kNm (gamma 0.906 gave 110.48, more than the block holds).
+TEST_F(CrackMoment, StressBlockDepthRatioKeepsItsTopBelow28MPa) {
+  struct Gamma {
+    float grade, gamma;
+  };
+  for (const Gamma g : {Gamma{10.0f, 0.85f}, Gamma{20.0f, 0.85f}, Gamma{25.0f, 0.85f}, Gamma{28.0f, 0.85f},
+                        Gamma{40.0f, 0.766f}, Gamma{80.0f, 0.486f}})
+    EXPECT_NEAR(stress_block_gamma(g.grade), g.gamma, 1e-6) << g.grade;
+  struct Case {
+    float grade, d;
+    int bars;
+    float db, ku, Mu;
+  };
+  for (const Case c : {Case{25.0f, 164.0f, 26, 12.0f, 0.40228f, 193.622f},
+                       Case{20.0f, 110.0f, 24, 20.0f, 0.75587f, 107.645f}}) {
+    vesint.concrete_grade = c.grade;
+    float Mu = 0, As = 0, ku = 0;
+    ReportFile rep;
+    getcapacity(c.d, c.bars, c.db, Mu, As, rep, &ku);
+    EXPECT_NEAR(ku, c.ku, 2e-5) << c.grade;
+    EXPECT_NEAR(Mu, c.Mu, 2e-3) << c.grade;
+    EXPECT_NE(rep.contents().find(" Gamma          = 0.85\n"), std::string::npos) << rep.contents();
+  }
+}
+
 // The automatic design never chooses a count over the ku limit: at d 164
 // with 12 mm bars ku reaches 0.4 at about 37 bars, whose factored capacity
 // falls short of 300 kNm, and no set of the bar table within the limit

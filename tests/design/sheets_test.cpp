@@ -15,6 +15,7 @@
 #include "design/report/posting.hpp"
 #include "design/report/value_store.hpp"
 #include "design/sheets.hpp"
+#include "design/stage_checks.hpp"
 #include "records/job.hpp"
 #include "records/lstpos.hpp"
 #include "shell/services.hpp"
@@ -378,6 +379,44 @@ TEST_F(Sheets, BendingSheetNamesAFaceOverTheKuLimit) {
   EXPECT_EQ(ipsextender.red_flag(igsp("M*SMin01")), 1);
   EXPECT_EQ(ipsextender.red_flag(igsp("M*SMou01")), 0);
   reset_report_store();
+}
+
+// Under 28 MPa the stress block is no deeper than 0.85 of the neutral axis:
+// f'c 25 with 26 N12 inside at d 164 over 1.2 m has ku 0.402 (by hand,
+// 2860 x 500 / (0.85 x 25 x 0.85 x 1200 x 164)), over the limit, though
+// its capacity (0.8 x 193.6 kNm) carries the 20 kNm many times over.
+TEST_F(Sheets, BendingSheetTakesTheStressBlocksTopBelow28MPa) {
+  vesint.concrete_grade = 25;
+  vesint.bar_count(2, 2) = 26;
+  test::ScriptedUi ui;
+  drawbendingdesign(k, Ftext<30>("Design"), Ftext<40>(), 0);
+  const std::vector<std::string> lines = failure_lines("bending", sheet_findings());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("bending: section 2 fails: inside face ku 0.402 exceeds its limit 0.400", 0), 0u) << lines[0];
+}
+
+// A construction stage holds the faces it bends to the neutral-axis limit as
+// the bending check does: 60 N12 inside at d 164 over 1.2 m (ku 0.57 by
+// strain compatibility, as above) carry the stage's 20 kNm sagging many
+// times over, and still fail under it, the design envelope aside.
+TEST_F(Sheets, AConstructionStageHoldsTheFacesItBendsToTheKuLimit) {
+  vesint.bar_count(2, 2) = 60;
+  vesrel.construction_layer_thickness() = 1.0f;
+  vesint.construction_layers = 0;
+  check_services().stage_envelope = [](int, std::string& name) {
+    name = "Stage 1 - no fill";
+    test::set_actions(2, k, 0.0f, 20.0f, -10.0f, 10.0f, 0.0f);
+    return true;
+  };
+  test::ScriptedUi ui;
+  const std::vector<StageFindings> stages = check_construction_stages();
+  check_services() = program_check_services();
+  ASSERT_EQ(stages.size(), 1u);
+  const std::vector<std::string> lines = stage_failure_lines(stages);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("section 2 fails: inside face ku 0.57 exceeds its limit 0.40"), std::string::npos)
+      << lines[0];
+  EXPECT_EQ(lines[0].find("M*"), std::string::npos) << lines[0];
 }
 
 TEST_F(Sheets, NoDesignSectionsGiveTheMessageAndTheHeaderOnly) {
