@@ -300,7 +300,8 @@ void fatin2(int& ok, float& cycles_rail, float& fc_max, float& range_rail, int m
 // ---- cracked elastic section ----------------------------------------------------
 
 CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                        float bars_per_metre, float cover, float bars_full_width, Workings* w, float tension) {
+                        float bars_per_metre, float cover, float bars_full_width, Workings* w, float tension,
+                        bool tension_with_moment) {
   CrackedFace r;
   if (bar_diameter == 0.0f || bars_per_metre == 0.0f) return r;
   const float d = thickness - cover - 0.5f * bar_diameter;
@@ -331,7 +332,23 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   if (z == 0.0f) return r;
   const float fs = moment_per_metre / z;
   const float force = as * fs;
-  const float fc = cracked_concrete_stress(cs, d, moment_per_metre, force, tension);
+  const float under_tension = cracked_concrete_stress(cs, d, moment_per_metre, force, tension);
+  float fc = under_tension;
+  // A tension that may belong to another depth or pass than the moment is
+  // not credited where it eases the concrete: bending alone's is taken
+  // where it is the larger.
+  bool bending_alone = false;
+  if (tensioned && !tension_with_moment) {
+    const CrackedSection alone = cracked_section(concrete_grade, as, d);
+    if (alone.z != 0.0f) {
+      const float fc_alone =
+          cracked_concrete_stress(alone, d, moment_per_metre, as * (moment_per_metre / alone.z), 0.0f);
+      if (std::isfinite(fc_alone) && std::fabs(fc_alone) > std::fabs(fc)) {
+        fc = fc_alone;
+        bending_alone = true;
+      }
+    }
+  }
   if (std::isfinite(fs) && std::isfinite(fc)) {
     r.steel_stress = fs;
     r.concrete_stress = fc;
@@ -340,23 +357,26 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
     // Sizes: the moment's sign names the face, whose bars are in tension.
     w->real("Calculated steel stress = ", std::fabs(r.steel_stress));
     w->real("Calculated steel force  = ", std::fabs(force), "(per metre)");
-    w->real("Concrete stress         = ", std::fabs(r.concrete_stress));
+    if (bending_alone) w->real("Concrete stress under the tension = ", std::fabs(under_tension));
+    w->real("Concrete stress         = ", std::fabs(r.concrete_stress),
+            bending_alone ? "(bending alone: the tension may come from another fill depth or pass)" : "");
   }
   return r;
 }
 
 CrackedFace workinggati(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                        float bars_per_metre, float cover, float bars_full_width, float tension) {
+                        float bars_per_metre, float cover, float bars_full_width, float tension,
+                        bool tension_with_moment) {
   return workingfati(concrete_grade, moment_per_metre, thickness, bar_diameter, bars_per_metre, cover,
-                     bars_full_width, nullptr, tension);
+                     bars_full_width, nullptr, tension, tension_with_moment);
 }
 
 // ---- one design section ----------------------------------------------------------
 
 namespace {
 
-CrackedFace fatigue_face(const SectionFaces& s, const FaceBars& bars, float moment, float tension, bool inside,
-                         Workings* w) {
+CrackedFace fatigue_face(const SectionFaces& s, const FaceBars& bars, float moment, float tension,
+                         bool tension_with_moment, bool inside, Workings* w) {
   const float l = s.unit_length;
   const float n = static_cast<float>(bars.count);
   if (w) {
@@ -370,15 +390,16 @@ CrackedFace fatigue_face(const SectionFaces& s, const FaceBars& bars, float mome
     w->integer("Bars for full width           = ", bars.count);
     w->real("Bars per unit width           = ", n / l);
   }
-  return workingfati(s.concrete_grade, moment / l, s.thickness, bars.diameter, n / l, s.cover, n, w, tension / l);
+  return workingfati(s.concrete_grade, moment / l, s.thickness, bars.diameter, n / l, s.cover, n, w, tension / l,
+                     tension_with_moment);
 }
 
 }  // namespace
 
 FatigueSection fatistress(const SectionFaces& s, SectionMoments m, Workings* w) {
   FatigueSection r;
-  r.outside = fatigue_face(s, s.outside, m.outside, m.tension, false, w);
-  r.inside = fatigue_face(s, s.inside, m.inside, m.tension, true, w);
+  r.outside = fatigue_face(s, s.outside, m.outside, m.tension, m.tension_with_moments, false, w);
+  r.inside = fatigue_face(s, s.inside, m.inside, m.tension, m.tension_with_moments, true, w);
   return r;
 }
 
