@@ -334,20 +334,47 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   const float force = as * fs;
   const float under_tension = cracked_concrete_stress(cs, d, moment_per_metre, force, tension);
   float fc = under_tension;
-  // A tension that may belong to another depth or pass than the moment is
-  // not credited where it eases the concrete: bending alone's is taken
-  // where it is the larger.
-  bool bending_alone = false;
+  // A tension that may belong to another depth or pass than the moment
+  // bounds the one that does from above only: the concrete's stress is the
+  // largest under any tension from none to it (it rises a little with a
+  // small tension on a shallow lever, then falls), so that no depth's or
+  // pass's own pairing can exceed it.
+  bool widened = false;
   if (tensioned && !tension_with_moment) {
-    const CrackedSection alone = cracked_section(concrete_grade, as, d);
-    if (alone.z != 0.0f) {
-      const float fc_alone =
-          cracked_concrete_stress(alone, d, moment_per_metre, as * (moment_per_metre / alone.z), 0.0f);
-      if (std::isfinite(fc_alone) && std::fabs(fc_alone) > std::fabs(fc)) {
-        fc = fc_alone;
-        bending_alone = true;
+    const auto at = [&](float t) {
+      const CrackedSection c = cracked_section(concrete_grade, as, d, thickness, std::fabs(moment_per_metre), t);
+      if (c.z == 0.0f) return 0.0f;
+      const float v = cracked_concrete_stress(c, d, moment_per_metre, as * (moment_per_metre / c.z), t);
+      return std::isfinite(v) ? v : 0.0f;
+    };
+    const auto keep = [&](float v) {
+      if (std::fabs(v) > std::fabs(fc)) {
+        fc = v;
+        widened = true;
+      }
+    };
+    keep(at(0.0f));
+    // Its one peak over the range, by golden section.
+    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+    double lo = 0.0, hi = tension;
+    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+    float f1 = std::fabs(at(static_cast<float>(x1))), f2 = std::fabs(at(static_cast<float>(x2)));
+    for (int i = 0; i < 60 && hi - lo > 1e-6 * tension; ++i) {
+      if (f1 < f2) {
+        lo = x1;
+        x1 = x2;
+        f1 = f2;
+        x2 = lo + g * (hi - lo);
+        f2 = std::fabs(at(static_cast<float>(x2)));
+      } else {
+        hi = x2;
+        x2 = x1;
+        f2 = f1;
+        x1 = hi - g * (hi - lo);
+        f1 = std::fabs(at(static_cast<float>(x1)));
       }
     }
+    keep(at(static_cast<float>(0.5 * (lo + hi))));
   }
   if (std::isfinite(fs) && std::isfinite(fc)) {
     r.steel_stress = fs;
@@ -357,9 +384,10 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
     // Sizes: the moment's sign names the face, whose bars are in tension.
     w->real("Calculated steel stress = ", std::fabs(r.steel_stress));
     w->real("Calculated steel force  = ", std::fabs(force), "(per metre)");
-    if (bending_alone) w->real("Concrete stress under the tension = ", std::fabs(under_tension));
+    if (widened) w->real("Concrete stress under the tension = ", std::fabs(under_tension));
     w->real("Concrete stress         = ", std::fabs(r.concrete_stress),
-            bending_alone ? "(bending alone: the tension may come from another fill depth or pass)" : "");
+            widened ? "(the largest under a tension from none to this one, which may be another fill depth's or pass's)"
+                    : "");
   }
   return r;
 }

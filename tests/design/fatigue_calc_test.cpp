@@ -207,12 +207,18 @@ TEST(FatigueSection, AnAxialTensionGoesWithEachFace) {
 }
 
 // A tension mostly eases the concrete.  Where it may come from another
-// fill depth or pass than the moment, the concrete's stress is the larger
-// of that under the tension and that of bending alone (the first case of
-// the hand table above: 7.8286 MPa under 25 kNm per metre), and the
-// workings give both where bending alone's is taken; the steel stress
-// keeps the tension, which raises it.  Where the tension occurs with the
-// moment, or there is none, nothing changes.
+// fill depth or pass than the moment, it only bounds the one that occurs
+// with the moment, and the concrete's stress is the largest under any
+// tension from none to it: for the first case of the hand table above
+// (25 kNm per metre, d 152 mm, D 200 mm) bending alone's 7.8286 MPa, for
+// the inside face of the section below (15 kNm per metre, d 154 mm, 20 kN
+// per metre) 6.32216 MPa at about 17 kN per metre, more than both bending
+// alone's 6.30815 and that under the whole tension, 6.32172 (each found
+// by hand: the section's balance solved outside the program, sampled at
+// every 1/20000 of the tension).  The workings give the value under the
+// tension beside it; the steel stress keeps the tension, which raises it.
+// Where the tension occurs with the moment, or there is none, nothing
+// changes.
 TEST(FatigueSection, ATensionThatMayNotOccurWithTheMomentEasesNoConcrete) {
   const float fc = 40, mw = 25.0f, D = 200, db = 16, bpm = 10.0f / 1.2f, cover = 40, nfull = 10;
   const double bending_alone = 7.828636646270752, steel_alone = 109.97799682617188;
@@ -261,9 +267,10 @@ TEST(FatigueSection, ATensionThatMayNotOccurWithTheMomentEasesNoConcrete) {
   EXPECT_TRUE(Near(apart.outside.concrete_stress, -7.828636169433594));
   EXPECT_LT(std::fabs(with_both.outside.concrete_stress), 7.8286f);
   // Inside, 15 kNm per metre with 20 kN per metre: the tension raises the
-  // concrete's stress over bending alone's 6.3082, and that is kept.
-  EXPECT_GT(with_both.inside.concrete_stress, 6.308152675628662);
-  EXPECT_EQ(apart.inside.concrete_stress, with_both.inside.concrete_stress);
+  // concrete's stress over bending alone's 6.3082 to 6.3217, and a smaller
+  // one raises it a little more.
+  EXPECT_TRUE(Near(with_both.inside.concrete_stress, 6.321716523303213));
+  EXPECT_TRUE(Near(apart.inside.concrete_stress, 6.322161467333969));
 }
 
 TEST(FatigueSection, SectionActionsFromTheCase) {
