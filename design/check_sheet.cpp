@@ -54,7 +54,22 @@ void store_bar_counts(int node, const SectionFaces& s) {
 SectionMoments case_moments(int point, int kase) {
   SectionMoments m = section_moments(qvdatas.case_moment()(1, point, kase), qvdatas.case_moment()(2, point, kase));
   m.tension = case_tension(point, kase);
+  m.tension_with_moments = case_tension_with_moments(point, kase);
   return m;
+}
+
+bool case_tension_with_moments(int point, int kase) {
+  if (kase != envelope_case || !qvdatas.concurrent.formed) return true;
+  const std::size_t at = static_cast<std::size_t>(point - 1);
+  // The envelopes of one depth and pass pair their actions as a single
+  // depth's design does; distinct depths or passes need not.
+  const ConcurrentPart* first = nullptr;
+  for (const ConcurrentPart& p : qvdatas.concurrent.parts) {
+    if (p.at.size() <= at) continue;
+    if (!first) first = &p;
+    else if (p.fill != first->fill || p.pass != first->pass) return false;
+  }
+  return true;
 }
 
 float case_tension(int point, int kase) {

@@ -35,6 +35,11 @@ SectionMoments case_moments(int point, int kase);
 // The largest axial tension of result case `kase` at a point (kN over the
 // unit length): its least axial force where that is a tension, else 0.
 float case_tension(int point, int kase);
+// Whether that tension may be taken to occur with the case's moments: not
+// when case `kase` is the envelope formed over several fill depths or
+// passes of a combined design, whose least axial force may be one depth's
+// or pass's and its largest moment another's.
+bool case_tension_with_moments(int point, int kase);
 SectionShears case_shears(int point, int kase);
 
 // The frame of a sheet: the unit outline at size 4.2 and, when there are

@@ -300,7 +300,8 @@ void fatin2(int& ok, float& cycles_rail, float& fc_max, float& range_rail, int m
 // ---- cracked elastic section ----------------------------------------------------
 
 CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                        float bars_per_metre, float cover, float bars_full_width, Workings* w, float tension) {
+                        float bars_per_metre, float cover, float bars_full_width, Workings* w, float tension,
+                        bool tension_with_moment) {
   CrackedFace r;
   if (bar_diameter == 0.0f || bars_per_metre == 0.0f) return r;
   const float d = thickness - cover - 0.5f * bar_diameter;
@@ -331,7 +332,50 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   if (z == 0.0f) return r;
   const float fs = moment_per_metre / z;
   const float force = as * fs;
-  const float fc = cracked_concrete_stress(cs, d, moment_per_metre, force, tension);
+  const float under_tension = cracked_concrete_stress(cs, d, moment_per_metre, force, tension);
+  float fc = under_tension;
+  // A tension that may belong to another depth or pass than the moment
+  // bounds the one that does from above only: the concrete's stress is the
+  // largest under any tension from none to it (it rises a little with a
+  // small tension on a shallow lever, then falls), so that no depth's or
+  // pass's own pairing can exceed it.
+  bool widened = false;
+  if (tensioned && !tension_with_moment) {
+    const auto at = [&](float t) {
+      const CrackedSection c = cracked_section(concrete_grade, as, d, thickness, std::fabs(moment_per_metre), t);
+      if (c.z == 0.0f) return 0.0f;
+      const float v = cracked_concrete_stress(c, d, moment_per_metre, as * (moment_per_metre / c.z), t);
+      return std::isfinite(v) ? v : 0.0f;
+    };
+    const auto keep = [&](float v) {
+      if (std::fabs(v) > std::fabs(fc)) {
+        fc = v;
+        widened = true;
+      }
+    };
+    keep(at(0.0f));
+    // Its one peak over the range, by golden section.
+    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+    double lo = 0.0, hi = tension;
+    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+    float f1 = std::fabs(at(static_cast<float>(x1))), f2 = std::fabs(at(static_cast<float>(x2)));
+    for (int i = 0; i < 60 && hi - lo > 1e-6 * tension; ++i) {
+      if (f1 < f2) {
+        lo = x1;
+        x1 = x2;
+        f1 = f2;
+        x2 = lo + g * (hi - lo);
+        f2 = std::fabs(at(static_cast<float>(x2)));
+      } else {
+        hi = x2;
+        x2 = x1;
+        f2 = f1;
+        x1 = hi - g * (hi - lo);
+        f1 = std::fabs(at(static_cast<float>(x1)));
+      }
+    }
+    keep(at(static_cast<float>(0.5 * (lo + hi))));
+  }
   if (std::isfinite(fs) && std::isfinite(fc)) {
     r.steel_stress = fs;
     r.concrete_stress = fc;
@@ -340,23 +384,27 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
     // Sizes: the moment's sign names the face, whose bars are in tension.
     w->real("Calculated steel stress = ", std::fabs(r.steel_stress));
     w->real("Calculated steel force  = ", std::fabs(force), "(per metre)");
-    w->real("Concrete stress         = ", std::fabs(r.concrete_stress));
+    if (widened) w->real("Concrete stress under the tension = ", std::fabs(under_tension));
+    w->real("Concrete stress         = ", std::fabs(r.concrete_stress),
+            widened ? "(the largest under a tension from none to this one, which may be another fill depth's or pass's)"
+                    : "");
   }
   return r;
 }
 
 CrackedFace workinggati(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                        float bars_per_metre, float cover, float bars_full_width, float tension) {
+                        float bars_per_metre, float cover, float bars_full_width, float tension,
+                        bool tension_with_moment) {
   return workingfati(concrete_grade, moment_per_metre, thickness, bar_diameter, bars_per_metre, cover,
-                     bars_full_width, nullptr, tension);
+                     bars_full_width, nullptr, tension, tension_with_moment);
 }
 
 // ---- one design section ----------------------------------------------------------
 
 namespace {
 
-CrackedFace fatigue_face(const SectionFaces& s, const FaceBars& bars, float moment, float tension, bool inside,
-                         Workings* w) {
+CrackedFace fatigue_face(const SectionFaces& s, const FaceBars& bars, float moment, float tension,
+                         bool tension_with_moment, bool inside, Workings* w) {
   const float l = s.unit_length;
   const float n = static_cast<float>(bars.count);
   if (w) {
@@ -370,15 +418,16 @@ CrackedFace fatigue_face(const SectionFaces& s, const FaceBars& bars, float mome
     w->integer("Bars for full width           = ", bars.count);
     w->real("Bars per unit width           = ", n / l);
   }
-  return workingfati(s.concrete_grade, moment / l, s.thickness, bars.diameter, n / l, s.cover, n, w, tension / l);
+  return workingfati(s.concrete_grade, moment / l, s.thickness, bars.diameter, n / l, s.cover, n, w, tension / l,
+                     tension_with_moment);
 }
 
 }  // namespace
 
 FatigueSection fatistress(const SectionFaces& s, SectionMoments m, Workings* w) {
   FatigueSection r;
-  r.outside = fatigue_face(s, s.outside, m.outside, m.tension, false, w);
-  r.inside = fatigue_face(s, s.inside, m.inside, m.tension, true, w);
+  r.outside = fatigue_face(s, s.outside, m.outside, m.tension, m.tension_with_moments, false, w);
+  r.inside = fatigue_face(s, s.inside, m.inside, m.tension, m.tension_with_moments, true, w);
   return r;
 }
 

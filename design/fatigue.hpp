@@ -73,11 +73,19 @@ struct CrackedFace {
 // workingfati: inputs f'c, moment per metre, D (mm), db (mm), bars per
 // metre, cover (mm) and the bar count over the full width, and the axial
 // tension per metre (kN) that goes with the moment; the workings go to w.
-// workinggati is its silent twin.
+// workinggati is its silent twin.  A tension mostly eases the concrete:
+// where it may not occur with the moment (tension_with_moment false: the
+// least axial force of another fill depth or pass, which bounds the one
+// that occurs with it from above), the concrete stress is the largest under
+// any tension from none to it (bending alone's, or a little more where a
+// small tension raises it), and the workings give both.  The steel stress
+// always takes the tension, which raises it.
 CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                        float bars_per_metre, float cover, float bars_full_width, Workings* w, float tension = 0.0f);
+                        float bars_per_metre, float cover, float bars_full_width, Workings* w, float tension = 0.0f,
+                        bool tension_with_moment = true);
 CrackedFace workinggati(float concrete_grade, float moment_per_metre, float thickness, float bar_diameter,
-                        float bars_per_metre, float cover, float bars_full_width, float tension = 0.0f);
+                        float bars_per_metre, float cover, float bars_full_width, float tension = 0.0f,
+                        bool tension_with_moment = true);
 
 // ---- one design section ----------------------------------------------------
 

@@ -47,6 +47,12 @@ struct SectionMoments {
   float inside = 0;   // M+ = max(0, Mmin, Mmax)
   float outside = 0;  // M- = min(0, Mmin, Mmax)
   float tension = 0;  // max(0, -N least)
+  // Whether the tension may be taken to occur with the moments.  Not where
+  // it is the least axial force over several fill depths or passes of a
+  // combined design: one depth's tension then meets another's moment, and
+  // a tension that eases the concrete's stress is not credited there
+  // (case_moments, workingfati).
+  bool tension_with_moments = true;
 };
 // The spacing (mm) of a face's bars, the one the crack width and crack
 // control checks take: n bars of diameter db across the unit length L (m)

@@ -53,12 +53,14 @@ struct Held {
 
 // The sheet's value of a face at `node` with section s's bars there,
 // worked by the sheet's own routine.
-Held value_with_bars(int node, int face, int section, float M, float tension, int kind, float limit) {
+Held value_with_bars(int node, int face, int section, float M, float tension, bool tension_with_moments, int kind,
+                     float limit) {
   const SectionFaces f = faces_at(node, face, section);
   const FaceBars& bars = face == outside_face ? f.outside : f.inside;
   SectionMoments m;
   (face == outside_face ? m.outside : m.inside) = M;
   m.tension = tension;
+  m.tension_with_moments = tension_with_moments;
   switch (kind) {
     case fatigue_steel_value:
     case fatigue_concrete_value: {
@@ -134,7 +136,8 @@ std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
           const float M = face_moment(node, face, k);
           if (M == 0.0f || !holds_bars(node, face)) continue;
           const float slack = M > 0.0f ? 0.05f : -0.05f;
-          const Held h = value_with_bars(node, face, node, M + slack, case_tension(node, k), kind, limit);
+          const Held h = value_with_bars(node, face, node, M + slack, case_tension(node, k),
+                                         case_tension_with_moments(node, k), kind, limit);
           checked[face - 1] = std::max(checked[face - 1], against(h));
         }
     UncoveredService worst;
@@ -151,7 +154,8 @@ std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
         Held held;
         for (int s : bars_at_node(node, g, face)) {
           if (!holds_bars(s, face)) continue;
-          const Held h = value_with_bars(node, face, s, M, case_tension(node, k), kind, limit);
+          const Held h = value_with_bars(node, face, s, M, case_tension(node, k), case_tension_with_moments(node, k),
+                                         kind, limit);
           if (by == 0 || !(against(h) <= against(held))) {
             by = s;
             held = h;

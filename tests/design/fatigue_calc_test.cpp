@@ -206,6 +206,73 @@ TEST(FatigueSection, AnAxialTensionGoesWithEachFace) {
   EXPECT_EQ(named, 2);
 }
 
+// A tension mostly eases the concrete.  Where it may come from another
+// fill depth or pass than the moment, it only bounds the one that occurs
+// with the moment, and the concrete's stress is the largest under any
+// tension from none to it: for the first case of the hand table above
+// (25 kNm per metre, d 152 mm, D 200 mm) bending alone's 7.8286 MPa, for
+// the inside face of the section below (15 kNm per metre, d 154 mm, 20 kN
+// per metre) 6.32216 MPa at about 17 kN per metre, more than both bending
+// alone's 6.30815 and that under the whole tension, 6.32172 (each found
+// by hand: the section's balance solved outside the program, sampled at
+// every 1/20000 of the tension).  The workings give the value under the
+// tension beside it; the steel stress keeps the tension, which raises it.
+// Where the tension occurs with the moment, or there is none, nothing
+// changes.
+TEST(FatigueSection, ATensionThatMayNotOccurWithTheMomentEasesNoConcrete) {
+  const float fc = 40, mw = 25.0f, D = 200, db = 16, bpm = 10.0f / 1.2f, cover = 40, nfull = 10;
+  const double bending_alone = 7.828636646270752, steel_alone = 109.97799682617188;
+  const vk::CrackedFace with = vk::workinggati(fc, mw, D, db, bpm, cover, nfull, 60.0f, true);
+  ASSERT_LT(with.concrete_stress, bending_alone * 0.99);  // the tension eases it
+  ASSERT_GT(with.steel_stress, steel_alone);              // and raises the steel's
+  const struct {
+    float tension;
+    bool with_moment;
+    double concrete, steel;
+    bool both_named;
+  } cases[] = {
+      {60.0f, true, with.concrete_stress, with.steel_stress, false},
+      {60.0f, false, bending_alone, with.steel_stress, true},
+      {0.0f, false, bending_alone, steel_alone, false},
+      {0.0f, true, bending_alone, steel_alone, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tension) + (c.with_moment ? " with" : " apart"));
+    vk::Workings w;
+    const vk::CrackedFace r = vk::workingfati(fc, mw, D, db, bpm, cover, nfull, &w, c.tension, c.with_moment);
+    EXPECT_TRUE(Near(r.concrete_stress, c.concrete));
+    EXPECT_TRUE(Near(r.steel_stress, c.steel));
+    const vk::CrackedFace silent = vk::workinggati(fc, mw, D, db, bpm, cover, nfull, c.tension, c.with_moment);
+    EXPECT_EQ(silent.concrete_stress, r.concrete_stress);
+    int under = 0;
+    float adopted = -1;
+    for (const vk::WorkLine& l : w.lines()) {
+      if (l.label == "Concrete stress under the tension = ") {
+        ++under;
+        EXPECT_TRUE(Near(l.real, with.concrete_stress));
+      }
+      if (l.label == "Concrete stress         = ") adopted = l.real;
+    }
+    EXPECT_EQ(under, c.both_named ? 1 : 0);
+    EXPECT_TRUE(Near(adopted, c.concrete));
+  }
+  // Through a section's faces: the moments' flag reaches both faces.
+  vk::SectionMoments m = vk::section_moments(-30, 18);
+  m.tension = 24.0f;
+  m.tension_with_moments = false;
+  const vk::FatigueSection apart = vk::gatistress(fatigue_fixture(), m);
+  m.tension_with_moments = true;
+  const vk::FatigueSection with_both = vk::gatistress(fatigue_fixture(), m);
+  // Outside, 25 kNm per metre: bending alone's 7.8286 is the larger.
+  EXPECT_TRUE(Near(apart.outside.concrete_stress, -7.828636169433594));
+  EXPECT_LT(std::fabs(with_both.outside.concrete_stress), 7.8286f);
+  // Inside, 15 kNm per metre with 20 kN per metre: the tension raises the
+  // concrete's stress over bending alone's 6.3082 to 6.3217, and a smaller
+  // one raises it a little more.
+  EXPECT_TRUE(Near(with_both.inside.concrete_stress, 6.321716523303213));
+  EXPECT_TRUE(Near(apart.inside.concrete_stress, 6.322161467333969));
+}
+
 TEST(FatigueSection, SectionActionsFromTheCase) {
   const vk::SectionMoments both = vk::section_moments(-12, 7);
   EXPECT_EQ(both.inside, 7.0f);

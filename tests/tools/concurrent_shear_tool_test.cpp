@@ -1,7 +1,9 @@
 // The shear capacity of actions that occur together, through veskaro-road:
 // a multiple-fill job's capacity against its own depths' (worked by hand
 // from the actions the report names), and the export's capacity against
-// the shear report's by every road that writes it.
+// the shear report's by every road that writes it; and the fatigue
+// concrete stress of a multiple-fill job, which no other depth's tension
+// eases.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -236,6 +238,48 @@ TEST(ConcurrentShearTool, MultipleFillsTakeEachDepthsOwnActions) {
   const double d = after(multi, "Little d = "), p = after(multi, "Steel % = ");
   const double hand = 0.7 * code3_vuc(d, p, Mu, Vu, Nu, 0.7) * 1.2 * 140.0;  // phi vuc L dv, dv = 0.8 D
   EXPECT_NEAR(after(multi, " Capacity = phi*vuc*w*d (kN) = "), hand, 1e-4 * hand);
+}
+
+// The AUSTROADS highway box over fill depths 0.3 to 1.5 m by 0.4 m: the
+// top slab's section 10 hogs most under 1.5 m, where the fatigue envelope
+// holds no tension, and its least axial force is the 0.3 m fill's tension
+// (4.49 kN per metre).  The steel stress takes that tension (111.47 MPa
+// against the deepest fill's own 108.35: at least as severe), but the
+// concrete's stress, which it eases, is not credited with it: that of
+// bending alone under the deepest fill's moment, the 1.5 m run's own
+// (3.2248 MPa, where the tension gave 3.2175 below it), worked by hand
+// from the report's moment per metre, d and the modular ratio:
+// k = sqrt((n p)^2 + 2 n p) - n p, fs = M / (j As d), fc = 2 As fs / (k d).
+TEST(ConcurrentShearTool, AnotherDepthsTensionEasesNoFatigueConcreteStress) {
+  const Job j("highway");
+  std::string job = j.work();
+  job = with_value(job, "Design standard  (1=AUSTROADS  2=SAA)   ", "1");
+  job = with_value(job, "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "3");
+  const std::string single = job;
+  const auto outside_face = [](const std::string& block) { return block.substr(0, block.find("\n Inside")); };
+  j.write(with_record(job, "Multiple fill flags (TOVRA only)", " 1 0.3 1.5 0.4"));
+  Ran r = road({j.dir.string(), "--design"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  const std::string multi = outside_face(section_block(slurp(j.dir / "Fatigue-Report.txt"), 10));
+  const double d = after(section_block(slurp(j.dir / "Bending-Report.txt"), 10), "Effective depth= ");
+  j.write(with_value(single, "Depth of fill (m)          ", "1.5"));
+  r = road({j.dir.string(), "--design"});
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  const std::string deepest = outside_face(section_block(slurp(j.dir / "Fatigue-Report.txt"), 10));
+  ASSERT_EQ(deepest.find("Axial tension"), std::string::npos) << deepest;
+  ASSERT_NE(multi.find("Axial tension per unit width  = "), std::string::npos) << multi;
+  const double m = std::fabs(after(multi, "Moment per unit width         = "));
+  EXPECT_EQ(m, std::fabs(after(deepest, "Moment per unit width         = ")));
+  const double As = 8 * 110.0 / 1.2, n = after(multi, "Modular ratio           = ");
+  const double np = n * As / (1000.0 * d), k = std::sqrt(np * np + 2.0 * np) - np;
+  const double fs = m * 1e6 / ((1.0 - k / 3.0) * As * d), hand = 2.0 * As * fs / (1000.0 * k * d);
+  const double fc = after(multi, "\n Concrete stress         = ");
+  EXPECT_NEAR(fc, hand, 1e-4 * hand) << multi;
+  EXPECT_NEAR(fc, after(deepest, "\n Concrete stress         = "), 1e-5 * hand);
+  EXPECT_LT(after(multi, "Concrete stress under the tension = "), fc);
+  // The steel keeps the tension, which raises its stress over the deepest
+  // fill's own.
+  EXPECT_GT(after(multi, "Calculated steel stress = "), after(deepest, "Calculated steel stress = "));
 }
 
 // The railway crown 2.7 x 2.1 m under 2.0 m, a combined design under
