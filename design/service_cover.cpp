@@ -172,7 +172,8 @@ std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
           const float Mi = face_moment(image, face, k);
           if (Mi != 0.0f) {
             const float slack = Mi > 0.0f ? 0.05f : -0.05f;
-            const Held at_image = value_with_bars(image, face, image, Mi + slack, case_tension(image, k), kind, limit);
+            const Held at_image = value_with_bars(image, face, image, Mi + slack, case_tension(image, k),
+                                                      case_tension_with_moments(image, k), kind, limit);
             if (!(against(at_image) < against(held))) continue;
           }
         }
