@@ -13,6 +13,7 @@
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
+#include "shell/sheet_texts.hpp"
 
 namespace vk {
 
@@ -51,7 +52,10 @@ void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
   twotext_before("Comment : ", g.comment2().view(), 4.0f, 1, 8.0f);
   twotext("Designer : ", g.designer().view(), 8.0f, 1);
   putultser();
-  placesummary(title, kk, 7.9f, caption, 1);
+  // The head's third line holds the file's name at the left: the summary
+  // goes one line below it rather than over it (the file's name was
+  // hidden under the case's title), the combination and the table after.
+  placesummary(title, kk, text_line_y(3), caption, 1);
   placeheading(6.2f, kReportTableTop);
   int rows = 0;
   for (int i = 1; i <= qvdatas.result_node_count; ++i) {
@@ -83,9 +87,9 @@ ReportPanelPlace report_panel_place() {
   // The page is 8.5 units high; a text stands about 0.2 above its line.
   const float below_table = kReportTableTop - kReportRowStep * static_cast<float>(rows) - 0.5f;
   if (below_table >= kReportPanelDepth) return {true, (8.5f - below_table) / 8.5f};
-  // Below the caption (7.3), where the unit, drawn from the foot, leaves
-  // the left half empty.
-  return {false, (8.5f - 7.15f) / 8.5f};
+  // Below the caption, where the unit, drawn from the foot, leaves the
+  // left half empty.
+  return {false, (8.5f - (7.15f - kReportHeadDrop)) / 8.5f};
 }
 
 std::string graph_case_name(int i, int vehicle_flag) {
