@@ -68,9 +68,16 @@ void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
     }
     ++rows;
   }
+  // Under the table at the page's right the count ran past the edge of
+  // the smallest screen ("... (Next sheet sho"): the note after it goes on
+  // the line below.
   const std::string sheets = sheet_count_text(rows);
-  if (!sheets.empty())
-    placetexty(sheets, 6.6f, kReportTableTop - kReportRowStep * static_cast<float>(check_sheet_rows + 1));
+  if (!sheets.empty()) {
+    const float y = kReportTableTop - kReportRowStep * static_cast<float>(check_sheet_rows + 1);
+    const std::size_t note = sheets.find(" (");
+    placetexty(sheets.substr(0, note), 6.6f, y);
+    if (note != std::string::npos) placetexty(sheets.substr(note + 1), 6.6f, y - kReportRowStep);
+  }
 }
 
 int report_page_sections() {
@@ -80,10 +87,10 @@ int report_page_sections() {
 }
 
 ReportPanelPlace report_panel_place() {
-  // The rows of a sheet, and the line under them that counts the sheets
-  // where the sections take more than one.
+  // The rows of a sheet, and the two lines under them that count the
+  // sheets where the sections take more than one.
   const int sections = report_page_sections();
-  const int rows = std::min(sections, check_sheet_rows) + (sections > check_sheet_rows ? 1 : 0);
+  const int rows = std::min(sections, check_sheet_rows) + (sections > check_sheet_rows ? 2 : 0);
   // The page is 8.5 units high; a text stands about 0.2 above its line.
   const float below_table = kReportTableTop - kReportRowStep * static_cast<float>(rows) - 0.5f;
   if (below_table >= kReportPanelDepth) return {true, (8.5f - below_table) / 8.5f};

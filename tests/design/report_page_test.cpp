@@ -104,7 +104,17 @@ TEST_F(ReportPage, SectionsPastTwentyOnTheNextSheet) {
   drawreport(15, Ftext<30>("Report"), Ftext<40>());
   EXPECT_TRUE(drew("    20 "));
   EXPECT_FALSE(drew("    21 "));
-  EXPECT_TRUE(drew("Sheet 1 of 2: rows 1 to 20 of 22 design sections (Next sheet shows the rest)"));
+  // The count and, on the line below, what Next sheet shows: the whole
+  // line ran past the right edge of the smallest screen.
+  EXPECT_TRUE(drew("Sheet 1 of 2: rows 1 to 20 of 22 design sections"));
+  EXPECT_TRUE(drew("(Next sheet shows the rest)"));
+  // The table's texts, below the head (whose texts at the page's edge are
+  // left to it).
+  for (const test::PageText& t : test::page_picture(ui.drawing).texts) {
+    if (t.angle != 0.0f || t.y > kReportTableTop + 0.1f) continue;
+    const std::string shown = t.text.substr(0, t.text.find_last_not_of(' ') + 1);
+    EXPECT_LE(t.x + sheet_text_width(shown), 10.5f) << t.text;
+  }
   ui.drawing.clear();
   shown_sheet() = 1;
   drawreport(15, Ftext<30>("Report"), Ftext<40>());
