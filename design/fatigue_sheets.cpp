@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fortran.hpp"
@@ -19,6 +20,7 @@
 #include "design/shear_cover.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "shell/sheet_texts.hpp"
 
 namespace vk {
 
@@ -29,25 +31,42 @@ constexpr int kMaxRows = kMaxPostedRow;
 constexpr float kX0 = 4.2f;
 constexpr float kY0 = 6.9f;
 
+// Texts side by side on one line of a sheet, as the smallest screen
+// measures them: each at its own x unless that would start it within a
+// blank of the text before, when it follows that text a blank on; and the
+// line moved left as a whole where its last text would run past the
+// page's right edge.  (A highway job's A160 limit, at 10 points, ran over
+// the first letters of the M16 limit placed 2.0 further on, on the screen
+// and on paper alike: "... 111.0 MPaM16 Max. ...".)
+void side_by_side(float y, const std::vector<std::pair<float, std::string>>& texts) {
+  const float blank = sheet_text_width(" ");
+  std::vector<float> x;
+  float end = 0.0f;
+  for (const auto& [at, text] : texts) {
+    x.push_back(x.empty() ? at : std::max(at, end));
+    end = x.back() + sheet_text_width(text) + blank;
+  }
+  const float over = std::max(0.0f, end - kDrawingPageWidth);
+  for (std::size_t k = 0; k < texts.size(); ++k) sheet_text(x[k] - over, y, texts[k].second);
+}
+
 void placefatigueheading(float x0, float y0, float fc_max, float range_a160, float range_m16, float range_rail,
                          Workings& report) {
   sheet_text(x0 + 1.7f, y0 + 0.7f, "FATIGUE CHECK - Steel & concrete stresses");
   const std::string conc = concrete_limit_text(fc_max);
-  sheet_text(x0, y0 + 0.35f, conc);
   report.text(conc);
   if (vesint.rail_flag == 0) {
     report.text("Fatigue check for a Highway veskaro");
     const std::string a160 = steel_limit_text("A160", range_a160);
-    sheet_text(x0 + 2.0f, y0 + 0.35f, a160);
     report.text(a160);
     const std::string m16 = steel_limit_text(" M16", range_m16);
-    sheet_text(x0 + 4.0f, y0 + 0.35f, m16);
     report.text(m16);
+    side_by_side(y0 + 0.35f, {{x0, conc}, {x0 + 2.0f, a160}, {x0 + 4.0f, m16}});
   } else {
     report.text("Fatigue check for a Railway veskaro");
     const std::string rail = steel_limit_text("Rail", range_rail);
-    sheet_text(x0 + 2.0f, y0 + 0.35f, rail);
     report.text(rail);
+    side_by_side(y0 + 0.35f, {{x0, conc}, {x0 + 2.0f, rail}});
   }
   sheet_text(x0 + 0.4f, y0 - 0.1f, "Section");
   sheet_text(x0 + 1.5f, y0 + 0.12f, "Inside Face");

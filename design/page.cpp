@@ -118,11 +118,11 @@ std::string factor_text(float factor) {
 }
 
 void placecombinrep(const int* flags, const float* factors, int vehicle_flag, int n, const Ftext<180>& caption,
-                    int mode) {
+                    int mode, float drop) {
   bool any = false;
   for (int i = 1; i <= n; ++i) any = any || flags[i - 1] == 1;
-  if (any && mode != 3) placetexty(combination_line(flags, factors, vehicle_flag, n), 0.1f, 7.6f);
-  if (!caption.is_blank()) placetexty(caption.trimmed(), 0.1f, 7.3f);
+  if (any && mode != 3) placetexty(combination_line(flags, factors, vehicle_flag, n), 0.1f, 7.6f - drop);
+  if (!caption.is_blank()) placetexty(caption.trimmed(), 0.1f, 7.3f - drop);
 }
 
 std::string section_cell(int node) { return "  " + fio::i(node, 4) + " "; }

@@ -33,9 +33,10 @@ void putultser();
 // The 7-character names of the basic load cases in the combination line.
 std::string combination_case_name(int i, int vehicle_flag);
 // The load combination as one line at (0.1, 7.6) (none when no case is
-// included or mode is 3) and the caption at (0.1, 7.3) (none when blank).
+// included or mode is 3) and the caption at (0.1, 7.3) (none when blank),
+// both `drop` lower (the report page's, whose head is a line deeper).
 void placecombinrep(const int* flags, const float* factors, int vehicle_flag, int n, const Ftext<180>& caption,
-                    int mode);
+                    int mode, float drop = 0.0f);
 // The combination line itself (at most 144 characters, trimmed).
 std::string combination_line(const int* flags, const float* factors, int vehicle_flag, int n);
 // A load factor with the decimals it has, one at least and three at most:

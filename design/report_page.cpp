@@ -13,6 +13,7 @@
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "shell/services.hpp"
+#include "shell/sheet_texts.hpp"
 
 namespace vk {
 
@@ -51,7 +52,10 @@ void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
   twotext_before("Comment : ", g.comment2().view(), 4.0f, 1, 8.0f);
   twotext("Designer : ", g.designer().view(), 8.0f, 1);
   putultser();
-  placesummary(title, kk, 7.9f, caption, 1);
+  // The head's third line holds the file's name at the left: the summary
+  // goes one line below it rather than over it (the file's name was
+  // hidden under the case's title), the combination and the table after.
+  placesummary(title, kk, text_line_y(3), caption, 1);
   placeheading(6.2f, kReportTableTop);
   int rows = 0;
   for (int i = 1; i <= qvdatas.result_node_count; ++i) {
@@ -64,9 +68,16 @@ void drawreport(int k, const Ftext<30>& title, const Ftext<40>& caption) {
     }
     ++rows;
   }
+  // Under the table at the page's right the count ran past the edge of
+  // the smallest screen ("... (Next sheet sho"): the note after it goes on
+  // the line below.
   const std::string sheets = sheet_count_text(rows);
-  if (!sheets.empty())
-    placetexty(sheets, 6.6f, kReportTableTop - kReportRowStep * static_cast<float>(check_sheet_rows + 1));
+  if (!sheets.empty()) {
+    const float y = kReportTableTop - kReportRowStep * static_cast<float>(check_sheet_rows + 1);
+    const std::size_t note = sheets.find(" (");
+    placetexty(sheets.substr(0, note), 6.6f, y);
+    if (note != std::string::npos) placetexty(sheets.substr(note + 1), 6.6f, y - kReportRowStep);
+  }
 }
 
 int report_page_sections() {
@@ -76,16 +87,16 @@ int report_page_sections() {
 }
 
 ReportPanelPlace report_panel_place() {
-  // The rows of a sheet, and the line under them that counts the sheets
-  // where the sections take more than one.
+  // The rows of a sheet, and the two lines under them that count the
+  // sheets where the sections take more than one.
   const int sections = report_page_sections();
-  const int rows = std::min(sections, check_sheet_rows) + (sections > check_sheet_rows ? 1 : 0);
+  const int rows = std::min(sections, check_sheet_rows) + (sections > check_sheet_rows ? 2 : 0);
   // The page is 8.5 units high; a text stands about 0.2 above its line.
   const float below_table = kReportTableTop - kReportRowStep * static_cast<float>(rows) - 0.5f;
   if (below_table >= kReportPanelDepth) return {true, (8.5f - below_table) / 8.5f};
-  // Below the caption (7.3), where the unit, drawn from the foot, leaves
-  // the left half empty.
-  return {false, (8.5f - 7.15f) / 8.5f};
+  // Below the caption, where the unit, drawn from the foot, leaves the
+  // left half empty.
+  return {false, (8.5f - (7.15f - kReportHeadDrop)) / 8.5f};
 }
 
 std::string graph_case_name(int i, int vehicle_flag) {

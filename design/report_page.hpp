@@ -32,8 +32,12 @@ struct ReportPanelPlace {
 // The page height a panel takes on the smallest screen (1024x768).
 inline constexpr float kReportPanelDepth = 2.4f;
 ReportPanelPlace report_panel_place();
+// How far the report page's summary, combination line, caption and table
+// stand below the places of the sheets' (one line: the page's head holds
+// the file's name on the summary's line).
+inline constexpr float kReportHeadDrop = 0.3f;
 // The page's table: its first row's y and the step down a row.
-inline constexpr float kReportTableTop = 7.2f, kReportRowStep = 0.25f;
+inline constexpr float kReportTableTop = 7.2f - kReportHeadDrop, kReportRowStep = 0.25f;
 
 // The 6-character names of the basic load cases in the result graphs.
 std::string graph_case_name(int i, int vehicle_flag);

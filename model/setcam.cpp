@@ -545,7 +545,10 @@ bool setcam(int& unit_type) {
   }
   if (closed) {
     for (int i = se(4); i <= n; ++i) join(i, i, i + 1);
-    for (int i = se(4) + 1; i <= n; ++i) qvdatas.node_side(i) = 4;
+    // The repeat of node 1 ends the base: it holds the closing member's
+    // end, so the base's diagrams run on to the left foot as they do to
+    // the right one.
+    for (int i = se(4) + 1; i <= n + 1; ++i) qvdatas.node_side(i) = 4;
     join(n, n, 1);
     set_xy(n + 1, X(1), Y(1));
   }

@@ -74,7 +74,8 @@ void values_of(int diagram, int i, int k, bool extremes, float a[2], int e[2]) {
     }
     case 2: {
       float D = 0, d = 0;
-      getdepth(i, D, d);
+      // A ring's repeat point is node 1, whose member no section names.
+      getdepth(i == q.node_count + 1 ? 1 : i, D, d);
       const float M = std::max(std::fabs(q.cases.moment(1, i, k)), std::fabs(q.cases.moment(2, i, k)));
       const float V = std::max(std::fabs(q.cases.shear(1, i, k)), std::fabs(q.cases.shear(2, i, k)));
       a[0] = 0.0f;
@@ -329,13 +330,17 @@ void drawresultbase(int k, const Ftext<30>& title, std::string_view, std::string
         int e[2];
         values_of(diagram, i, k, extremes == 1, a, e);
         const int code = qvdatas.node_side(i);
+        // A ring's base ends at the repeat of node 1, the left foot's
+        // corner, which is node 1 to its label.
+        const bool ring_end = code == 4 && i == qvdatas.node_count + 1;
+        const int node = ring_end ? 1 : i;
         // The moment at a corner is labelled too: it is the largest hogging
         // of the members meeting there, and a design section's label beside
         // it (the fillet's end) would otherwise read as the corner's.
-        const bool corner = code == -1 || code == -2 || (code == -3 && has_base);
-        const int label = diagram == 0 && corner ? 1 : design_flag(i);
+        const bool corner = code == -1 || code == -2 || (code == -3 && has_base) || ring_end;
+        const int label = diagram == 0 && corner ? 1 : design_flag(node);
         const PagePoint& p = page[static_cast<std::size_t>(i)];
-        if (code >= 1 && code <= 4) s.sides[code - 1].push_back(on_side(code, p, a, e, f, label, i));
+        if (code >= 1 && code <= 4) s.sides[code - 1].push_back(on_side(code, p, a, e, f, label, node));
         if (code <= -1 && code >= -3) {
           s.sides[-code - 1].push_back(on_side(-code, p, a, e, f, label, i));
           s.sides[-code].push_back(on_side(-code + 1, p, a, e, f, label, i));

@@ -155,7 +155,8 @@ void draw_graph(const Shown& s) {
 
 void draw_page(const Shown& s) {
   drawreport(s.drawn, s.title(), s.extra);
-  if (s.combination()) placecombinrep(&s.flags(1), &s.factors(1), s.vehicle_flag, s.cases, s.caption, s.choice);
+  if (s.combination())
+    placecombinrep(&s.flags(1), &s.factors(1), s.vehicle_flag, s.cases, s.caption, s.choice, kReportHeadDrop);
 }
 
 // The picture once more on a printed page.

@@ -68,10 +68,12 @@ void twotexth(std::string_view label, std::string_view value, float x, int line,
   text_at(joined_text(label, value), x, text_line_y(line), pen);
 }
 
+float sheet_text_width(std::string_view text) {
+  return text_pixels(text, sheet_text_points) * kDrawingPageWidth / kLabelAreaWidth;
+}
+
 std::string fitted_text(std::string_view text, float x, float until, bool keep_end) {
-  const auto width = [](std::string_view t) {
-    return text_pixels(t, sheet_text_points) * kDrawingPageWidth / kLabelAreaWidth;
-  };
+  const auto width = [](std::string_view t) { return sheet_text_width(t); };
   const std::size_t last = text.find_last_not_of(' ');
   const std::string_view shown = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
   const float room = until - x - width(" ");

@@ -34,6 +34,10 @@ std::string joined_text(std::string_view label, std::string_view value);
 void twotext(std::string_view label, std::string_view value, float x, int line);
 void twotexty(std::string_view label, std::string_view value, float x, float y);
 void twotexth(std::string_view label, std::string_view value, float x, int line, int pen);
+// A sheet text's advance in page units, as the smallest screen measures
+// it (its drawing area 1000 pixels across for the page's 10.5).
+float sheet_text_width(std::string_view text);
+
 // A page head's texts stand side by side on a line: a text drawn at x
 // that would run on to `until` (the next text's x) is drawn as much of it
 // as ends a blank short of there with "..." after it (a path keeping its

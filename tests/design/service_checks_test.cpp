@@ -24,6 +24,7 @@
 #include "design/service_checks.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "shell/label_board.hpp"
 #include "shell/services.hpp"
 #include "tests/design/design_fixture.hpp"
 #include "tests/support/crown_unit.hpp"
@@ -227,6 +228,47 @@ TEST_F(ServiceChecks, FatigueSheetAgainstTheGoverningLimit) {
       vk::section_moments(-5, 30));
   EXPECT_EQ(second[2].text, vk::fatigon_cell(std::fabs(s.inside.steel_stress), 111.0f).text);
   EXPECT_FLOAT_EQ(second[2].x, 6.0f);
+}
+
+// The limits above the fatigue sheet's table stand side by side on one
+// line: on a highway job the A160 limit, 2.0 after the concrete limit,
+// ran over the first letters of the M16 limit 2.0 further on ("111.0
+// MPaM16" on paper, 16 pixels of it on the smallest screen).  As that
+// screen measures them (10 points, 1000 pixels for the page's 10.5 units)
+// each now ends a blank before the next and the last within the page,
+// on a railway job too.
+TEST_F(ServiceChecks, FatigueLimitsStandClearOfEachOther) {
+  const struct {
+    int rail;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {0, {"Max. Perm Conc. = 18.00 Mpa", "A160 Max. Perm Steel = 111.0 MPa", " M16 Max. Perm Steel = 212.8 MPa"}},
+      {1, {"Max. Perm Conc. = 18.00 Mpa", "Rail Max. Perm Steel = 111.0 MPa"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rail ? "railway" : "highway");
+    page.clear();
+    vk::vesint.rail_flag = c.rail;
+    EXPECT_EQ(vk::fatiguecheck(1), vk::CheckEnd::reported);
+    std::vector<Placed> line = row(6.9f + 0.35f);
+    std::sort(line.begin(), line.end(), [](const Placed& a, const Placed& b) { return a.x < b.x; });
+    ASSERT_EQ(line.size(), c.texts.size());
+    // The advances of the font at 10 points on a 96-pixel inch, 1000
+    // pixels across the page's 10.5 units.
+    const float per_pixel = 10.5f / 1000.0f, blank = vk::text_pixels(" ", 10) * per_pixel;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      EXPECT_EQ(line[k].text, c.texts[k]);
+      const float end = line[k].x + vk::text_pixels(line[k].text, 10) * per_pixel;
+      if (k + 1 < line.size()) {
+        EXPECT_LE(end + blank, line[k + 1].x + 1e-4f) << line[k].text;
+      } else {
+        EXPECT_LE(end, 10.5f) << line[k].text;
+      }
+    }
+    // The concrete limit at the table's x0 unless the line had to move left.
+    EXPECT_LE(line[0].x, 4.2f + 1e-4f);
+    EXPECT_GT(line[0].x, 3.5f);
+  }
 }
 
 TEST_F(ServiceChecks, ConcreteShearFacesAreComparedWithTheFaceInTension) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/fortran.hpp"
+#include "base/text.hpp"
 #include "design/report_page.hpp"
 #include "job/workfile.hpp"
 #include "pictures/result_diagrams.hpp"
@@ -97,6 +98,14 @@ Box text_box(RealFont& font, const test::PageText& t, const Screen& s) {
 
 constexpr int kMoment = 3, kShear = 4, kRatio = 6, kAxial = 5, kNode = 2;
 
+// A corner of the unit: the legs' tops, the right leg's foot where a base
+// runs on from it, and the repeat of node 1 that ends a ring's base (the
+// left foot's corner seen from the base).
+bool is_corner(int i, bool base) {
+  const int side = qvdatas.node_side(i);
+  return side == -1 || side == -2 || (side == -3 && base) || (side == 4 && i == qvdatas.node_count + 1);
+}
+
 class ReadableLabels : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
@@ -127,8 +136,7 @@ class ReadableLabels : public ::testing::TestWithParam<bool> {
     for (int i = 1; i <= q.result_node_count; ++i) base = base || q.node_side(i) == 4;
     for (int i = 1; i <= q.result_node_count; ++i) {
       // The moment is labelled at the unit's corners too.
-      const int side = q.node_side(i);
-      const bool corner = side == -1 || side == -2 || (side == -3 && base);
+      const bool corner = is_corner(i, base);
       if (vesint.design_section(i) != 1 && !(pen == kMoment && corner)) continue;
       for (int j = 1; j <= 2; ++j) {
         if (pen == kMoment) out.push_back(q.case_moment()(j, i, k));
@@ -263,8 +271,7 @@ TEST_P(ReadableLabels, VehicleDiagramLabelsItsCornersWithTheirOwnMoments) {
   for (int i = 1; i <= q.result_node_count; ++i) base = base || q.node_side(i) == 4;
   int corners = 0;
   for (int i = 1; i <= q.result_node_count; ++i) {
-    const int side = q.node_side(i);
-    if (!(side == -1 || side == -2 || (side == -3 && base))) continue;
+    if (!is_corner(i, base)) continue;
     ++corners;
     SCOPED_TRACE("corner node " + std::to_string(i));
     ASSERT_EQ(rows.count(i), 1u);
@@ -278,7 +285,40 @@ TEST_P(ReadableLabels, VehicleDiagramLabelsItsCornersWithTheirOwnMoments) {
       EXPECT_TRUE(drawn) << text;
     }
   }
-  EXPECT_EQ(corners, GetParam() ? 3 : 2);
+  EXPECT_EQ(corners, GetParam() ? 4 : 2);
+}
+
+// The unit and its dead load are symmetric about the midspan, so is the
+// moment diagram, line for line.  A ring's base ends at the repeat of node
+// 1: it was left out of the base's list, so the base's curves stopped one
+// member short of the left foot (the closing member, inside the fillet)
+// while they ran on to the right foot, and the left foot's moment was not
+// written where the right foot's was.
+TEST_P(ReadableLabels, DeadLoadMomentsAreDrawnAsSymmetricAsTheUnit) {
+  ui.drawing.clear();
+  drawresultbase(1, result_title(1), "", "", Ftext<40>(), 1, 0, 0, 0, 0);
+  const test::PagePicture p = test::page_picture(ui.drawing);
+  std::vector<test::PageLine> lines;
+  for (const test::PageLine& l : p.lines)
+    if (l.pen == kMoment) lines.push_back(l);
+  ASSERT_GT(lines.size(), 20u);
+  // The chain is centred on x = 5.25 of the page.
+  const auto near = [](float a, float b) { return std::fabs(a - b) < 2e-3f; };
+  for (const test::PageLine& l : lines) {
+    const float x1 = 10.5f - l.x1, x2 = 10.5f - l.x2;
+    bool mirrored = false;
+    for (const test::PageLine& m : lines)
+      mirrored = mirrored || (near(m.x1, x1) && near(m.y1, l.y1) && near(m.x2, x2) && near(m.y2, l.y2)) ||
+                 (near(m.x1, x2) && near(m.y1, l.y2) && near(m.x2, x1) && near(m.y2, l.y1));
+    EXPECT_TRUE(mirrored) << "(" << l.x1 << ", " << l.y1 << ")-(" << l.x2 << ", " << l.y2 << ")";
+  }
+  // Each foot's moment written, the left as the right.
+  const std::string foot = fio::f(qvdatas.case_moment()(1, 1, 1), 10, 1);
+  int feet = 0;
+  for (const test::PageText& t : p.texts) feet += t.points == 9 && t.pen == kMoment && t.trimmed() == trimmed(foot);
+  if (GetParam()) {
+    EXPECT_EQ(feet, 2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(RailwayJob, ReadableLabels, ::testing::Values(false, true),
