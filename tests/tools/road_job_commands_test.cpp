@@ -374,6 +374,64 @@ TEST_F(RoadJobCommands, BadCommandLines) {
   }
 }
 
+// Every command line that cannot run as typed is refused as a bad command
+// line (exit status 2) in words that name what is wrong, before anything
+// is read or written: an empty directory name (which ended the program
+// with an uncaught exception), an option whose value is missing (said to
+// be an unknown argument), a flag or setting given twice (the second said
+// to be unknown, or taken silently), a stage or pressure row of 0 beside
+// a case that takes none (the run went on without it), a factor that is
+// not a number (NaN passed the range test and filled report.csv with
+// asterisks, exit status 0).
+TEST_F(RoadJobCommands, ACommandLineThatCannotRunAsTypedIsRefusedNamingWhy) {
+  const auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+      if (e.is_regular_file()) all[e.path().string()] = dir.read(fs::relative(e.path(), dir.path()).string());
+    return all;
+  };
+  const auto before = files();
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } refused[] = {
+      {{""}, "DIR is empty: name the installation's directory"},
+      {{"", "--case", "2"}, "DIR is empty"},
+      {{"", "--new", "highway"}, "DIR is empty"},
+      {{"", "--design"}, "DIR is empty"},
+      {{"--setup", ""}, "--setup needs a directory, not \"\""},
+      {{"--setup", "elsewhere", "highway", "railway"}, "the project type is given twice (highway, railway)"},
+      {{"--setup", "elsewhere", "--data"}, "--data needs a directory"},
+      {{".", "--case"}, "--case needs a number"},
+      {{".", "--case", "15", "--envelope"}, "--envelope needs a number or all"},
+      {{".", "--case", "8", "--stage"}, "--stage needs a number"},
+      {{".", "--case", "14", "--pressure"}, "--pressure needs a number"},
+      {{".", "--auto-bars"}, "--auto-bars needs bending, fatigue or crack-control"},
+      {{".", "--case", "8", "--stage", "1", "--stage-factors"}, "--stage-factors needs six factors"},
+      {{".", "--report", "--report"}, "--report is given twice"},
+      {{".", "--design", "--csv", "--csv"}, "--csv is given twice"},
+      {{".", "--case", "3", "--stage", "0"}, "--stage goes with --case 8"},
+      {{".", "--case", "2", "--pressure", "0"}, "--pressure goes with --case 14"},
+      {{".", "--case", "8", "--stage", "0"}, "--stage takes a construction stage 1 to 6, not 0"},
+      {{".", "--case", "14", "--pressure", "0"}, "--pressure takes a row of the pressure chooser, 1 to 23, not 0"},
+      {{".", "--stage", "0", "--stage-factors", "1,1,1,1,1,1"}, "--stage goes with --case 8"},
+      {{".", "--case", "8", "--stage", "2", "--stage-factors", "nan,1,1,1,1,1"}, "--stage-factors takes six factors from 0 to 1000 separated by commas, not \"nan,1,1,1,1,1\""},
+      {{".", "--case", "8", "--stage", "2", "--stage-factors", "1,1,1,1,1,-nan"}, "--stage-factors takes six factors from 0 to 1000 separated by commas, not \"1,1,1,1,1,-nan\""},
+      {{".", "--open-recent", "x"}, "--open-recent needs a number, not \"x\""},
+  };
+  for (const auto& c : refused) {
+    std::string args;
+    for (const std::string& a : c.args) args += " '" + a + "'";
+    SCOPED_TRACE(args);
+    const Ran r = road(c.args);
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("veskaro-road: " + std::string(c.says)), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+    EXPECT_EQ(files(), before);
+    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
+  }
+}
+
 TEST_F(RoadJobCommands, Version) {
   Ran r = road({"--version"});
   ASSERT_EQ(r.status, 0) << r.err;
