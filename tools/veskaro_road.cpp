@@ -1059,7 +1059,9 @@ int descriptions_file(const fs::path& dir) {
   vk::set_run_date();
   if (!vk::envdescout(2)) return fail("cannot write " + vk::absolute_path(path));
   std::printf("veskaro-road: envelope descriptions written to %s\n", vk::absolute_path(path).c_str());
-  return 0;
+  // Written from selections a damaged installation file left empty: not
+  // done as asked, as every other command says of it.
+  return with_faults(0);
 }
 
 

@@ -186,6 +186,17 @@ TEST_F(RoadJobCommands, InstallationFaultsFailTheJobCommands) {
   EXPECT_NE(r.err.find("--open: a damaged installation file was met: envelope_preselect_service_highway.def: "),
             std::string::npos)
       << r.err;
+  // Every command that reads the job meets it and is not done as asked,
+  // the descriptions file's too (it exited 0, its checks' selections
+  // left empty by the damaged file).
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--envelope-descriptions"}, {"--case", "2"}}) {
+    SCOPED_TRACE(args[0]);
+    r = job(args);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("envelope_preselect_service_highway.def, line "), std::string::npos) << r.err;
+    EXPECT_EQ(dir.read("veskaro.dat"), changed);
+  }
   dir.write("envelope_preselect_service_highway.def", preselect);
 
   ASSERT_EQ(job({"--new", "multi-rail"}).status, 0);
