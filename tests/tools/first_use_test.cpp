@@ -12,12 +12,14 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/file_size_limit.hpp"
+#include "platform/host.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -381,6 +383,34 @@ TEST_F(LaidOut, TwoRoadsStartedTogetherOneRefusedTheOtherComplete) {
     EXPECT_EQ(report.substr(report.find('\n')), complete.substr(complete.find('\n')));
   }
   EXPECT_GT(refusals, 0);
+}
+
+// The engine run alone in a job's directory while a window or an analysis
+// holds it would replace the listing that program reads back after its
+// own run (it ran, exit status 0, over the road's listing): refused, every
+// file left as it was; once the directory is free it runs.
+TEST_F(LaidOut, TheEngineAloneIsRefusedWhereAJobIsHeld) {
+  ASSERT_EQ(run_road({"--case", "2"}).status, 0);
+  const auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+      if (e.is_regular_file()) all[e.path().string()] = slurp(e.path());
+    return all;
+  };
+  const auto before = files();
+  {
+    const vk::DirectoryLock held(dir.string());
+    ASSERT_TRUE(held.held());
+    const Ran r = zelk(dir);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("zelk: a VESKARO window or analysis holds " + fs::canonical(dir).string() + "/"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("the engine was not run and nothing was changed"), std::string::npos) << r.err;
+    EXPECT_EQ(files(), before);
+  }
+  const Ran r = zelk(dir);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
 TEST(Zelk, OneFileNamedForTwoChannelsIsRefusedBeforeAnythingIsWritten) {
