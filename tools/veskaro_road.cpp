@@ -965,10 +965,24 @@ int design_all_in(CommandDirectory& held, bool report, bool csv) {
   return with_faults(checks_verdict(after, done));
 }
 
+// A command ended by a panel that only a person could answer (a vehicle
+// file missing, met by a check's road) wrote none of its files: no earlier
+// file of their names may stand for this run's.
+template <class Command>
+int removing_earlier_when_ended(const std::vector<std::string>& outputs, Command command) {
+  try {
+    return command();
+  } catch (const vk::NeedsPerson&) {
+    remove_earlier(outputs);
+    throw;
+  }
+}
+
 int design_all(const fs::path& dir, bool report, bool csv) {
   CommandDirectory held(dir);
   if (!held.refusal().empty()) return fail(held.refusal());
-  return held.settle(design_all_in(held, report, csv));
+  return removing_earlier_when_ended(design_outputs(report, csv),
+                                     [&] { return held.settle(design_all_in(held, report, csv)); });
 }
 
 // One check, its automatic design and Exit, as the follow-up menu runs
@@ -1046,7 +1060,8 @@ int automatic_design_in(CommandDirectory& held, const std::string& which) {
 int automatic_design(const fs::path& dir, const std::string& which) {
   CommandDirectory held(dir);
   if (!held.refusal().empty()) return fail(held.refusal());
-  return held.settle(automatic_design_in(held, which));
+  return removing_earlier_when_ended(design_outputs(false, false),
+                                     [&] { return held.settle(automatic_design_in(held, which)); });
 }
 
 // envdescout (2) with the save dialog cancelled: the descriptions file is

@@ -506,6 +506,9 @@ TEST_F(RoadJobCommands, ARefusedCommandLeavesTheWorkFileByteIdentical) {
 TEST_F(RoadJobCommands, ARefusedCommandLeavesNoEarlierFileOfItsResults) {
   const std::string good = dir.read("veskaro.dat");
   const std::string cut = good.substr(0, 700);
+  std::string no_vehicle = good;
+  ASSERT_NE(no_vehicle.find("\"T44N1.LOD\""), std::string::npos);
+  no_vehicle.replace(no_vehicle.find("\"T44N1.LOD\""), 11, "\"NOSUCH.LOD\"");
   std::string height0 = good;
   const std::string from = "\"  Veskaro height (base-u/s) m\", 1.5";
   ASSERT_NE(height0.find(from), std::string::npos);
@@ -534,6 +537,11 @@ TEST_F(RoadJobCommands, ARefusedCommandLeavesNoEarlierFileOfItsResults) {
       {"cut short", &cut, {"--envelope-descriptions"}, {descriptions}},
       {"height 0", &height0, {"--auto-bars", "fatigue"}, checks},
       {"height 0", &height0, {"--case", "2", "--report", "--csv"}, with(checks, {csv, summary, tovra})},
+      // Ended by the panel that says the vehicle file is missing: these
+      // left every earlier report, the summary report and tovra.csv.
+      {"a missing user vehicle", &no_vehicle, {"--design"}, checks},
+      {"a missing user vehicle", &no_vehicle, {"--design", "--report", "--csv"}, with(checks, {summary, tovra})},
+      {"a missing user vehicle", &no_vehicle, {"--auto-bars", "crack-control"}, checks},
   };
   const std::vector<std::string> every = with(checks, {summary, csv, tovra, descriptions});
   for (const Case& c : cases) {
