@@ -44,6 +44,17 @@ int main(int argc, char** argv) {
                  work_dir.c_str());
     return 1;
   }
+  // Without PARAMS the engine would make an empty one, look for a deck
+  // named INPUT and stop on it: the file it lacks is PARAMS, and a failed
+  // run leaves no file behind that was not there.
+  const std::string params = vk::kind_path("PARAMS", vk::kind_work);
+  if (!std::filesystem::is_regular_file(params, ec)) {
+    std::fprintf(stderr,
+                 "zelk: PARAMS is missing from %s: it names the deck (INPUT =) and the listing (OUTPUT =); the "
+                 "engine was not run and nothing was changed\n",
+                 work_dir.c_str());
+    return 1;
+  }
   const vk::ZelkOutcome out = vk::zelk();
   for (const std::string& l : vk::engine::console_lines()) {
     std::fprintf(stderr, "%s\n", l.c_str());

@@ -442,6 +442,22 @@ TEST(Zelk, OneFileNamedForTwoChannelsIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
+// Without PARAMS the engine alone made an empty PARAMS and stopped on a
+// deck named INPUT ("cannot open INPUT"): the file it lacks is named, and
+// the directory is left as it was.
+TEST(Zelk, WithoutParamsItSaysSoAndMakesNothing) {
+  vk::test::TempDir tmp;
+  put(tmp.path() / "VESKTEMP.ZEL", frame_deck(6, kZeroLoads));
+  const Ran r = zelk(tmp.path());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("zelk: PARAMS is missing from " + fs::canonical(tmp.path()).string() + "/: it names the deck"),
+            std::string::npos)
+      << r.err;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(tmp.path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"VESKTEMP.ZEL"});
+}
+
 TEST(Zelk, WithoutSystemFileAFileNotFoundIsSaidOnce) {
   vk::test::TempDir tmp;
   put(tmp.path() / "PARAMS", "INPUT = NONE.ZEL\nOUTPUT = NONE.OUT\n");
