@@ -471,6 +471,11 @@ TEST_F(RoadJobCommands, ARefusedCommandLeavesTheWorkFileByteIdentical) {
   };
   const std::string height0 = with("\"  Veskaro height (base-u/s) m\", 1.5", "\"  Veskaro height (base-u/s) m\", 0.0");
   const std::string no_vehicle = with("\"T44N1.LOD\"", "\"NOSUCH.LOD\"");
+  // No dialog gives a negative bar count or diameter: the bending check
+  // worked -8 N12 into a capacity of -59.7 kNm, which the hogging -14.1 kNm
+  // at section 10 "passed".
+  const std::string minus_bars = with("\n 10 8 12.0 8 12.0\n", "\n 10 -8 12.0 8 12.0\n");
+  const std::string minus_diameter = with("\n 10 8 12.0 8 12.0\n", "\n 10 8 12.0 8 -12.0\n");
   struct Case {
     const char* what;
     const std::string* work;
@@ -487,6 +492,13 @@ TEST_F(RoadJobCommands, ARefusedCommandLeavesTheWorkFileByteIdentical) {
       {"a missing user vehicle", &no_vehicle, {"--design"}, "NOSUCH.LOD: the vehicle file does not exist"},
       {"a missing user vehicle", &no_vehicle, {"--auto-bars", "crack-control"}, "NOSUCH.LOD"},
       {"a missing user vehicle", &no_vehicle, {"--case", "15", "--envelope", "1"}, "NOSUCH.LOD"},
+      {"a negative bar count", &minus_bars, {"--design"},
+       "Number of bars (outside face of the design section at node 10) is -8; its range is 1 to 1000, or 0 for no "
+       "bars.  Nothing was analysed"},
+      {"a negative bar count", &minus_bars, {"--auto-bars", "fatigue"}, "is -8; its range is 1 to 1000"},
+      {"a negative bar diameter", &minus_diameter, {"--case", "2"},
+       "Bar diameter (inside face of the design section at node 10) is -12; its range is 1 to 1000, or 0 for no "
+       "bars.  Nothing was analysed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ": " + c.args[0]);
