@@ -1222,7 +1222,14 @@ int job_commands_in(const fs::path& dir, const std::vector<JobStep>& steps, bool
       const auto n = vk::fio::parse_int(step.value);
       port.recent = n && *n > 0 ? *n : -1;
       done = n && vk::getnewveskarofile(2);
-      failed = "there is no recent job " + step.value + " (" + std::to_string(vk::recent_jobs().size()) + " listed)";
+      // A job the list holds whose file is gone or cannot be read is
+      // named as such: "there is no recent job 1" with one listed would
+      // contradict the list.
+      const std::vector<std::string> listed = vk::recent_jobs();
+      failed = n && *n >= 1 && *n <= static_cast<int>(listed.size())
+                   ? "recent job " + step.value + " (\"" + std::string(vk::rtrim(listed[static_cast<std::size_t>(*n - 1)])) +
+                         "\") was not opened"
+                   : "there is no recent job " + step.value + " (" + std::to_string(listed.size()) + " listed)";
     } else if (step.option == "--save") {
       done = hold_job() && !vk::untitled_job(vk::zelkgenstr.job_path.view()) && vk::saveveskarofile(0);
       failed = job_held && vk::untitled_job(vk::zelkgenstr.job_path.view())

@@ -108,6 +108,24 @@ TEST_F(RoadJobCommands, FailuresLeaveTheWorkFile) {
   }
   EXPECT_NE(job({"--open", "bad.ves"}).err.find(jobs("bad.ves") + ": line 1"), std::string::npos);
   EXPECT_NE(job({"--save-as", "no/such/dir/unit1"}).err.find("does not exist"), std::string::npos);
+  // A recent job whose file is gone is named as listed, not said to be
+  // missing from the list ("there is no recent job 1 (2 listed)").
+  dir.write("jobs/lastfiles.txt", jobs("gone.ves") + "\n" + jobs("bad.ves") + "\n");
+  const Case recent[] = {
+      {{"--open-recent", "1"}, "recent job 1 (\"\") was not opened"},
+      {{"--open-recent", "2"}, "recent job 2 (\"\") was not opened"},
+      {{"--open-recent", "3"}, "there is no recent job 3 (2 listed)"},
+  };
+  const std::string listed[] = {jobs("gone.ves"), jobs("bad.ves")};
+  for (std::size_t k = 0; k < std::size(recent); ++k) {
+    std::string said = recent[k].said;
+    if (k < 2) said.insert(said.find("\"\"") + 1, listed[k]);
+    SCOPED_TRACE(said);
+    const Ran r = job(recent[k].args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--open-recent: " + said), std::string::npos) << r.err;
+    EXPECT_EQ(dir.read("veskaro.dat"), before);
+  }
 }
 
 // A work file of this version damaged after its fixed part (a letter O in
