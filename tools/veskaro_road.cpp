@@ -360,6 +360,25 @@ bool move_into(const fs::path& from, const fs::path& to, std::string& why) {
   return !ec;
 }
 
+// A file of the layout in `stage` whose name DIR already holds with other
+// contents (a file of the user's own, a README.md, say), or empty: laid
+// out, it would be replaced unasked.
+std::string held_otherwise(const fs::path& stage, const fs::path& dir) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(stage, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const fs::path there = dir / fs::relative(it->path(), stage, ec);
+    std::error_code there_ec;
+    if (!fs::exists(fs::symlink_status(there, there_ec))) continue;
+    std::string mine, theirs;
+    if (!fs::is_regular_file(fs::symlink_status(there, there_ec)) || !vk::read_whole_file(there.string(), theirs) ||
+        !vk::read_whole_file(it->path().string(), mine) || mine != theirs)
+      return there.string();
+  }
+  return ec ? dir.string() + " (" + ec.message() + ")" : std::string();
+}
+
 // The installation laid out in `stage`: the data copied, the directories
 // of the file kinds made, the default job of the type as the work file.
 // Empty when done, else why not.
@@ -451,6 +470,11 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
     if (!fs::exists(dir)) {
       fs::rename(stage, dir, ec);
       if (ec) why = "cannot move the layout into place: " + ec.message();
+    } else if (const std::string other = replace ? std::string() : held_otherwise(stage, dir); !other.empty()) {
+      // Only --replace lays an installation out over files it would change.
+      why = "it already holds " + other +
+            ", which the installation's file of that name would replace; nothing was changed.  Add --replace to "
+            "lay it out over such files";
     } else {
       move_into(stage, dir, why);
     }

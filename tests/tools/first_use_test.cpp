@@ -207,6 +207,39 @@ TEST_F(LaidOut, SetupRefusesADirectoryHoldingAJobUnlessAskedToReplaceIt) {
   EXPECT_EQ(slurp(work()), slurp(fs::path(VK_SOURCE_DIR) / "data" / "Default_Design_Data_Railway.def"));
 }
 
+// A folder that holds no job but files of the user's own under names the
+// layout uses (a README.md of notes, a PARAMS of their own) is not laid
+// out over them unasked: they were replaced, and the command said only
+// "laid out".  A file the layout would write as it stands is no obstacle.
+TEST_F(LaidOut, SetupLeavesAFolderOfTheUsersOwnFilesUnlessAskedToReplaceThem) {
+  const fs::path own = tmp.path() / "own";
+  fs::create_directories(own / "jobs");
+  put(own / "jobs" / "notes.txt", "kept\n");
+  fs::copy_file(dir / "PARAMS", own / "PARAMS");  // as the layout writes it
+  put(own / "README.md", "my notes\n");
+  const Ran refused = road({"--setup", own.string()}, tmp.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("it already holds " + (own / "README.md").string() +
+                             ", which the installation's file of that name would replace; nothing was changed"),
+            std::string::npos)
+      << refused.err;
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(own)) left.push_back(fs::relative(e.path(), own).string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"PARAMS", "README.md", "jobs", "jobs/notes.txt"}));
+  EXPECT_EQ(slurp(own / "README.md"), "my notes\n");
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(tmp.path())) beside.push_back(e.path().filename().string());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"job", "own"}));
+
+  put(own / "README.md", slurp(dir / "README.md"));
+  const Ran laid = road({"--setup", own.string()}, tmp.path());
+  EXPECT_EQ(laid.status, 0) << laid.err;
+  EXPECT_EQ(slurp(own / "jobs" / "notes.txt"), "kept\n");
+  EXPECT_TRUE(fs::exists(own / "veskaro.dat"));
+}
+
 // On a full disk (no file may grow past 4 kB, for this process and the
 // command it starts) a set-up fails naming why and leaves nothing half
 // laid out: a new directory is not made, an existing one is left exactly
