@@ -203,6 +203,29 @@ std::string first_value_out_of_range() {
     return std::string(f.prompt) + " is " + number(v) + "; its range is " +
            range_text(static_cast<float>(f.lo), static_cast<float>(f.hi), f.prompt);
   }
+  // The bars of each design section.  A face without bars holds 0 of
+  // diameter 0 (as the model places a section); no dialog gives a negative
+  // count or diameter, which the checks would work into a negative steel
+  // area and a negative capacity that a moment of the same sign "passes".
+  const FieldRange& count = field_range("vesint.bar_count");
+  const FieldRange& diameter = field_range("vesint.bar_diameter");
+  for (int node = 1; node <= 200; ++node) {
+    if (vesint.design_section(node) != 1) continue;
+    for (int face = 1; face <= 2; ++face) {
+      const std::string where =
+          std::string(" (") + (face == 1 ? "outside" : "inside") + " face of the design section at node " +
+          std::to_string(node) + ")";
+      const int n = vesint.bar_count(face, node);
+      if (n != 0 && (n < count.lo || n > count.hi))
+        return std::string(count.prompt) + where + " is " + std::to_string(n) + "; its range is " +
+               range_text(static_cast<int>(count.lo), static_cast<int>(count.hi), count.prompt) + ", or 0 for no bars";
+      const double d = vesint.bar_diameter(face, node);
+      if (d != 0 && !(d >= static_cast<float>(diameter.lo) && d <= static_cast<float>(diameter.hi)))
+        return std::string(diameter.prompt) + where + " is " + number(d) + "; its range is " +
+               range_text(static_cast<float>(diameter.lo), static_cast<float>(diameter.hi), diameter.prompt) +
+               ", or 0 for no bars";
+    }
+  }
   // Each value may lie in its range while the range of fill depths they
   // make cannot be analysed whole.
   return multifill_range_fault();

@@ -14,6 +14,8 @@
 // call: "= result", "stat = N" and every variable or field that changed.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include "dialogs/panels.hpp"
 #include "program/program_ui.hpp"
 #include "shell/template_module.hpp"
@@ -363,8 +365,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream in(argv[1]);
-  if (!in) {
-    std::cerr << "tessel-scene: cannot read " << argv[1] << "\n";
+  // A folder opens, and reads as an empty scene that ran.
+  std::error_code folder_ec;
+  if (!in || std::filesystem::is_directory(argv[1], folder_ec)) {
+    std::cerr << "tessel-scene: cannot read " << argv[1] << (in ? ": it is a folder" : "") << "\n";
     return 2;
   }
   ts::set_ts_control([](int code, win::HWND, std::uintptr_t w, std::intptr_t) {

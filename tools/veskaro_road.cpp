@@ -138,6 +138,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <cerrno>
@@ -359,6 +360,25 @@ bool move_into(const fs::path& from, const fs::path& to, std::string& why) {
   return !ec;
 }
 
+// A file of the layout in `stage` whose name DIR already holds with other
+// contents (a file of the user's own, a README.md, say), or empty: laid
+// out, it would be replaced unasked.
+std::string held_otherwise(const fs::path& stage, const fs::path& dir) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(stage, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const fs::path there = dir / fs::relative(it->path(), stage, ec);
+    std::error_code there_ec;
+    if (!fs::exists(fs::symlink_status(there, there_ec))) continue;
+    std::string mine, theirs;
+    if (!fs::is_regular_file(fs::symlink_status(there, there_ec)) || !vk::read_whole_file(there.string(), theirs) ||
+        !vk::read_whole_file(it->path().string(), mine) || mine != theirs)
+      return there.string();
+  }
+  return ec ? dir.string() + " (" + ec.message() + ")" : std::string();
+}
+
 // The installation laid out in `stage`: the data copied, the directories
 // of the file kinds made, the default job of the type as the work file.
 // Empty when done, else why not.
@@ -450,6 +470,11 @@ int setup(const fs::path& dir, const std::string& type, const fs::path& data, bo
     if (!fs::exists(dir)) {
       fs::rename(stage, dir, ec);
       if (ec) why = "cannot move the layout into place: " + ec.message();
+    } else if (const std::string other = replace ? std::string() : held_otherwise(stage, dir); !other.empty()) {
+      // Only --replace lays an installation out over files it would change.
+      why = "it already holds " + other +
+            ", which the installation's file of that name would replace; nothing was changed.  Add --replace to "
+            "lay it out over such files";
     } else {
       move_into(stage, dir, why);
     }
@@ -471,9 +496,11 @@ struct EnvelopeAsk {
   int number = 0;  // 0: all (asked for by name only)
   bool by_number = false;
   int stage = 0;
+  bool stage_given = false;
   bool factors_typed = false;
   vk::EnvelopeFactors typed;
   int pressure = 0;
+  bool pressure_given = false;
 };
 
 // Why case k (with the envelope asked for) would have no results in this
@@ -962,10 +989,24 @@ int design_all_in(CommandDirectory& held, bool report, bool csv) {
   return with_faults(checks_verdict(after, done));
 }
 
+// A command ended by a panel that only a person could answer (a vehicle
+// file missing, met by a check's road) wrote none of its files: no earlier
+// file of their names may stand for this run's.
+template <class Command>
+int removing_earlier_when_ended(const std::vector<std::string>& outputs, Command command) {
+  try {
+    return command();
+  } catch (const vk::NeedsPerson&) {
+    remove_earlier(outputs);
+    throw;
+  }
+}
+
 int design_all(const fs::path& dir, bool report, bool csv) {
   CommandDirectory held(dir);
   if (!held.refusal().empty()) return fail(held.refusal());
-  return held.settle(design_all_in(held, report, csv));
+  return removing_earlier_when_ended(design_outputs(report, csv),
+                                     [&] { return held.settle(design_all_in(held, report, csv)); });
 }
 
 // Every design section's bars, by node and face.
@@ -1068,7 +1109,8 @@ int automatic_design_in(CommandDirectory& held, const std::string& which) {
 int automatic_design(const fs::path& dir, const std::string& which) {
   CommandDirectory held(dir);
   if (!held.refusal().empty()) return fail(held.refusal());
-  return held.settle(automatic_design_in(held, which));
+  return removing_earlier_when_ended(design_outputs(false, false),
+                                     [&] { return held.settle(automatic_design_in(held, which)); });
 }
 
 // envdescout (2) with the save dialog cancelled: the descriptions file is
@@ -1081,7 +1123,9 @@ int descriptions_file(const fs::path& dir) {
   vk::set_run_date();
   if (!vk::envdescout(2)) return fail("cannot write " + vk::absolute_path(path));
   std::printf("veskaro-road: envelope descriptions written to %s\n", vk::absolute_path(path).c_str());
-  return 0;
+  // Written from selections a damaged installation file left empty: not
+  // done as asked, as every other command says of it.
+  return with_faults(0);
 }
 
 
@@ -1227,7 +1271,14 @@ int job_commands_in(const fs::path& dir, const std::vector<JobStep>& steps, bool
       const auto n = vk::fio::parse_int(step.value);
       port.recent = n && *n > 0 ? *n : -1;
       done = n && vk::getnewveskarofile(2);
-      failed = "there is no recent job " + step.value + " (" + std::to_string(vk::recent_jobs().size()) + " listed)";
+      // A job the list holds whose file is gone or cannot be read is
+      // named as such: "there is no recent job 1" with one listed would
+      // contradict the list.
+      const std::vector<std::string> listed = vk::recent_jobs();
+      failed = n && *n >= 1 && *n <= static_cast<int>(listed.size())
+                   ? "recent job " + step.value + " (\"" + std::string(vk::rtrim(listed[static_cast<std::size_t>(*n - 1)])) +
+                         "\") was not opened"
+                   : "there is no recent job " + step.value + " (" + std::to_string(listed.size()) + " listed)";
     } else if (step.option == "--save") {
       done = hold_job() && !vk::untitled_job(vk::zelkgenstr.job_path.view()) && vk::saveveskarofile(0);
       failed = job_held && vk::untitled_job(vk::zelkgenstr.job_path.view())
@@ -1292,6 +1343,9 @@ int road_main(int argc, char** argv) {
     print_about();
     return 0;
   }
+  // A directory named by nothing is no directory: it cannot be made
+  // absolute, and no job lies there.
+  if (argc >= 2 && argv[1][0] == '\0') return usage("DIR is empty: name the installation's directory");
   // The job commands after DIR come out of the arguments, in their order;
   // the analysis options left run after them.
   std::vector<JobStep> steps;
@@ -1309,6 +1363,8 @@ int road_main(int argc, char** argv) {
         if (i + 1 >= argc) return usage(a + " needs " + (a == "--new" ? "a project type" : a == "--open-recent" ? "a number" : "a file"));
         if (a == "--new" && project_type(argv[i + 1]) < 0)
           return usage("--new takes highway, single-rail or multi-rail, not \"" + std::string(argv[i + 1]) + "\"");
+        if (a == "--open-recent" && !vk::fio::parse_int(argv[i + 1]))
+          return usage("--open-recent needs a number, not \"" + std::string(argv[i + 1]) + "\"");
         steps.push_back({a, argv[i + 1]});
         ++i;
       } else if (a == "--save" || a == "--version") {
@@ -1340,16 +1396,25 @@ int analysis_main(int argc, char** argv) {
     std::string type = "highway";
     fs::path data = VK_DATA_DIR;
     bool replace = false;
+    if (argv[2][0] == '\0') return usage("--setup needs a directory, not \"\"");
+    // Each setting once: given twice, only its last would be laid out.
+    bool typed = false, data_given = false;
     for (int i = 3; i < argc; ++i) {
       const std::string a = argv[i];
-      if (a == "highway" || a == "railway")
+      if (a == "highway" || a == "railway") {
+        if (typed) return usage("the project type is given twice (" + type + ", " + a + ")");
+        typed = true;
         type = a;
-      else if (a == "--data" && i + 1 < argc)
+      } else if (a == "--data") {
+        if (i + 1 >= argc) return usage("--data needs a directory");
+        if (data_given) return usage("--data is given twice");
+        data_given = true;
         data = argv[++i];
-      else if (a == "--replace")
+      } else if (a == "--replace") {
         replace = true;
-      else
+      } else {
         return usage("unknown argument " + a);
+      }
     }
     // DIR named with a slash at its end is the directory itself.
     fs::path dir = fs::absolute(argv[2]).lexically_normal();
@@ -1357,17 +1422,25 @@ int analysis_main(int argc, char** argv) {
     return setup(dir, type, fs::absolute(data).lexically_normal(), replace);
   }
   // --report and --csv anywhere after DIR add their steps to the run.
+  int twice = 0;
   const auto take_flag = [&](const char* flag) {
-    for (int i = 2; i < argc; ++i) {
-      if (std::string(argv[i]) != flag) continue;
+    bool taken = false;
+    for (int i = 2; i < argc;) {
+      if (std::string(argv[i]) != flag) {
+        ++i;
+        continue;
+      }
+      if (taken) ++twice;
+      taken = true;
       for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
       --argc;
-      return true;
     }
-    return false;
+    return taken;
   };
   const bool report = take_flag("--report");
+  if (twice > 0) return usage("--report is given twice");
   const bool csv = take_flag("--csv");
+  if (twice > 0) return usage("--csv is given twice");
   if (argc >= 2 && argv[1][0] != '-') {
     int k = 1;
     EnvelopeAsk ask;
@@ -1381,6 +1454,13 @@ int analysis_main(int argc, char** argv) {
       if (a.starts_with("--")) {
         if (std::find(given.begin(), given.end(), a) != given.end()) return usage(a + " is given twice");
         given.push_back(a);
+      }
+      // An option whose value is missing is named as such, not as unknown.
+      if (i + 1 >= argc) {
+        if (a == "--case" || a == "--stage" || a == "--pressure") return usage(a + " needs a number");
+        if (a == "--envelope") return usage("--envelope needs a number or all");
+        if (a == "--auto-bars") return usage("--auto-bars needs bending, fatigue or crack-control");
+        if (a == "--stage-factors") return usage("--stage-factors needs six factors from 0 to 1000 separated by commas");
       }
       if (a == "--envelope-descriptions") {
         descriptions = true;
@@ -1397,7 +1477,7 @@ int analysis_main(int argc, char** argv) {
         for (;;) {
           const std::size_t comma = v.find(',', from);
           const auto f = parse_factor(v.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-          if (!f || *f < 0.0 || *f > 1000.0 || count == 6)
+          if (!f || !std::isfinite(*f) || *f < 0.0 || *f > 1000.0 || count == 6)
             return usage("--stage-factors takes six factors from 0 to 1000 separated by commas, not \"" + v + "\"");
           ask.typed(++count) = static_cast<float>(*f);
           if (comma == std::string::npos) break;
@@ -1411,6 +1491,7 @@ int analysis_main(int argc, char** argv) {
         const auto n = vk::fio::parse_int(v);
         if (!n) return usage(a + " needs a number, not \"" + v + "\"");
         (a == "--stage" ? ask.stage : ask.pressure) = *n;
+        (a == "--stage" ? ask.stage_given : ask.pressure_given) = true;
       } else if ((a == "--case" || a == "--envelope") && i + 1 < argc) {
         const std::string v = argv[++i];
         if (a == "--envelope" && v == "all") {
@@ -1439,9 +1520,11 @@ int analysis_main(int argc, char** argv) {
       if (argc != 4 || report || csv) return usage("--auto-bars takes no other option");
       return automatic_design(fs::absolute(argv[1]).lexically_normal(), auto_bars);
     }
-    if (ask.stage != 0 && k != 8) return usage("--stage goes with --case 8");
-    if (ask.factors_typed && ask.stage == 0) return usage("--stage-factors goes with --stage");
-    if (ask.pressure != 0 && k != 14) return usage("--pressure goes with --case 14");
+    // A number given is kept to its case whatever it is: 0 too would
+    // otherwise pass unseen as "not given".
+    if (ask.stage_given && k != 8) return usage("--stage goes with --case 8");
+    if (ask.factors_typed && !ask.stage_given) return usage("--stage-factors goes with --stage");
+    if (ask.pressure_given && k != 14) return usage("--pressure goes with --case 14");
     if (descriptions) {
       if (argc != 3 || report || csv) return usage("--envelope-descriptions takes no other option");
       return descriptions_file(fs::absolute(argv[1]).lexically_normal());
@@ -1455,10 +1538,10 @@ int analysis_main(int argc, char** argv) {
     } else if (ask.given) {
       return usage("--envelope goes with --case 15 or 16");
     } else if (k == 8 && (ask.stage < 1 || ask.stage > 6)) {
-      return usage(ask.stage == 0 ? "case 8 needs --stage U, the construction stage to show (1-6)"
+      return usage(!ask.stage_given ? "case 8 needs --stage U, the construction stage to show (1-6)"
                                   : "--stage takes a construction stage 1 to 6, not " + std::to_string(ask.stage));
     } else if (k == 14 && (ask.pressure < 1 || ask.pressure > 23)) {
-      return usage(ask.pressure == 0 ? "case 14 needs --pressure R, the row of the pressure chooser to show"
+      return usage(!ask.pressure_given ? "case 14 needs --pressure R, the row of the pressure chooser to show"
                                      : "--pressure takes a row of the pressure chooser, 1 to 23, not " +
                                            std::to_string(ask.pressure));
     } else if (k != 8 && k != 14 && !case_offered(k)) {

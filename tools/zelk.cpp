@@ -32,6 +32,29 @@ int main(int argc, char** argv) {
   vk::headless_ui().echo = !no_system_file;
   vk::file_kinds().load();
   vk::headless_ui().echo = true;
+  // A window or an analysis holds its job's directory for as long as it
+  // reads the listing back after its own runs: a run here meanwhile would
+  // replace the deck's listing under it.
+  const std::string work_dir = vk::absolute_path(vk::kind_path(".", vk::kind_work));
+  const vk::DirectoryLock lock(work_dir);
+  if (lock.refused()) {
+    std::fprintf(stderr,
+                 "zelk: a VESKARO window or analysis holds %s (its job is open there); the engine was not run "
+                 "and nothing was changed\n",
+                 work_dir.c_str());
+    return 1;
+  }
+  // Without PARAMS the engine would make an empty one, look for a deck
+  // named INPUT and stop on it: the file it lacks is PARAMS, and a failed
+  // run leaves no file behind that was not there.
+  const std::string params = vk::kind_path("PARAMS", vk::kind_work);
+  if (!std::filesystem::is_regular_file(params, ec)) {
+    std::fprintf(stderr,
+                 "zelk: PARAMS is missing from %s: it names the deck (INPUT =) and the listing (OUTPUT =); the "
+                 "engine was not run and nothing was changed\n",
+                 work_dir.c_str());
+    return 1;
+  }
   const vk::ZelkOutcome out = vk::zelk();
   for (const std::string& l : vk::engine::console_lines()) {
     std::fprintf(stderr, "%s\n", l.c_str());

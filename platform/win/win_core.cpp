@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -60,6 +61,8 @@ void read_switches(Platform& p) {
         while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
         if (!l.empty() && l[0] != '#') p.script.push_back(l);
       }
+      // A folder opens, and reads as nothing.
+      if (std::ferror(in)) std::cerr << "tessel: cannot read the input script " << f << ": " << std::strerror(errno) << "\n";
       std::fclose(in);
     } else {
       std::cerr << "tessel: cannot read the input script " << f << "\n";
@@ -896,15 +899,18 @@ void paint_now(HWND h) {
 // The active window as a person reads it: its title, then a dialog's
 // controls in template order or a message box's text and buttons,
 // appended to the file.
-void write_controls(const std::string& file, HWND a) {
+bool write_controls(const std::string& file, HWND a) {
   std::string out = "window " + quoted(a ? GetWindowTextA(a) : std::string()) + "\n";
   if (a && !message_box_controls(a, out)) dialog_controls(a, out);
-  std::ofstream(file, std::ios::app) << out;
+  std::ofstream f(file, std::ios::app);
+  f << out;
+  f.close();
+  return !f.fail();
 }
 
 // The screen's size, then every visible top-level window from the top of
 // the stack down: its caption and its rectangle on the screen.
-void write_windows(const std::string& file) {
+bool write_windows(const std::string& file) {
   const Platform& p = P();
   std::string out = "screen " + std::to_string(p.screen.cx) + "x" + std::to_string(p.screen.cy) + "\n";
   for (HWND h : p.z_order) {
@@ -913,11 +919,22 @@ void write_windows(const std::string& file) {
     out += "window " + quoted(w->title) + " " + std::to_string(w->rect.left) + " " + std::to_string(w->rect.top) + " " +
            std::to_string(w->rect.right - w->rect.left) + " " + std::to_string(w->rect.bottom - w->rect.top) + "\n";
   }
-  std::ofstream(file, std::ios::app) << out;
+  std::ofstream f(file, std::ios::app);
+  f << out;
+  f.close();
+  return !f.fail();
 }
 
 void bad_step(const std::string& line) {
   std::cerr << "tessel: bad input script step: " << line << std::endl;
+  std::fflush(nullptr);
+  std::_Exit(3);
+}
+
+// A step whose file could not be written: the run stops as for a bad
+// step, since what the script meant to keep is not there.
+[[noreturn]] void unwritten(const std::string& file, const std::string& line) {
+  std::cerr << "tessel: cannot write " << file << " for the input script step: " << line << std::endl;
   std::fflush(nullptr);
   std::_Exit(3);
 }
@@ -1018,19 +1035,19 @@ void take_step() {
     std::getline(in >> std::ws, file);
     if (file.empty()) bad_step(line);
     if (a) paint_now(a);
-    screenshot(file, a);
+    if (!screenshot(file, a)) unwritten(file, line);
   } else if (op == "close") {
     if (a) PostMessageA(a, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else if (op == "controls") {
     std::string file;
     std::getline(in >> std::ws, file);
     if (file.empty()) bad_step(line);
-    write_controls(file, a);
+    if (!write_controls(file, a)) unwritten(file, line);
   } else if (op == "windows") {
     std::string file;
     std::getline(in >> std::ws, file);
     if (file.empty()) bad_step(line);
-    write_windows(file);
+    if (!write_windows(file)) unwritten(file, line);
   } else if (!held_mouse_step(op, in)) {  // press, move, release
     bad_step(line);
   }

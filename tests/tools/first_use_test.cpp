@@ -12,12 +12,14 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/file_size_limit.hpp"
+#include "platform/host.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -205,6 +207,39 @@ TEST_F(LaidOut, SetupRefusesADirectoryHoldingAJobUnlessAskedToReplaceIt) {
   EXPECT_EQ(slurp(work()), slurp(fs::path(VK_SOURCE_DIR) / "data" / "Default_Design_Data_Railway.def"));
 }
 
+// A folder that holds no job but files of the user's own under names the
+// layout uses (a README.md of notes, a PARAMS of their own) is not laid
+// out over them unasked: they were replaced, and the command said only
+// "laid out".  A file the layout would write as it stands is no obstacle.
+TEST_F(LaidOut, SetupLeavesAFolderOfTheUsersOwnFilesUnlessAskedToReplaceThem) {
+  const fs::path own = tmp.path() / "own";
+  fs::create_directories(own / "jobs");
+  put(own / "jobs" / "notes.txt", "kept\n");
+  fs::copy_file(dir / "PARAMS", own / "PARAMS");  // as the layout writes it
+  put(own / "README.md", "my notes\n");
+  const Ran refused = road({"--setup", own.string()}, tmp.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("it already holds " + (own / "README.md").string() +
+                             ", which the installation's file of that name would replace; nothing was changed"),
+            std::string::npos)
+      << refused.err;
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(own)) left.push_back(fs::relative(e.path(), own).string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"PARAMS", "README.md", "jobs", "jobs/notes.txt"}));
+  EXPECT_EQ(slurp(own / "README.md"), "my notes\n");
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(tmp.path())) beside.push_back(e.path().filename().string());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"job", "own"}));
+
+  put(own / "README.md", slurp(dir / "README.md"));
+  const Ran laid = road({"--setup", own.string()}, tmp.path());
+  EXPECT_EQ(laid.status, 0) << laid.err;
+  EXPECT_EQ(slurp(own / "jobs" / "notes.txt"), "kept\n");
+  EXPECT_TRUE(fs::exists(own / "veskaro.dat"));
+}
+
 // On a full disk (no file may grow past 4 kB, for this process and the
 // command it starts) a set-up fails naming why and leaves nothing half
 // laid out: a new directory is not made, an existing one is left exactly
@@ -383,6 +418,34 @@ TEST_F(LaidOut, TwoRoadsStartedTogetherOneRefusedTheOtherComplete) {
   EXPECT_GT(refusals, 0);
 }
 
+// The engine run alone in a job's directory while a window or an analysis
+// holds it would replace the listing that program reads back after its
+// own run (it ran, exit status 0, over the road's listing): refused, every
+// file left as it was; once the directory is free it runs.
+TEST_F(LaidOut, TheEngineAloneIsRefusedWhereAJobIsHeld) {
+  ASSERT_EQ(run_road({"--case", "2"}).status, 0);
+  const auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+      if (e.is_regular_file()) all[e.path().string()] = slurp(e.path());
+    return all;
+  };
+  const auto before = files();
+  {
+    const vk::DirectoryLock held(dir.string());
+    ASSERT_TRUE(held.held());
+    const Ran r = zelk(dir);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("zelk: a VESKARO window or analysis holds " + fs::canonical(dir).string() + "/"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("the engine was not run and nothing was changed"), std::string::npos) << r.err;
+    EXPECT_EQ(files(), before);
+  }
+  const Ran r = zelk(dir);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
 TEST(Zelk, OneFileNamedForTwoChannelsIsRefusedBeforeAnythingIsWritten) {
   struct Case {
     std::string input;  // the deck's file
@@ -410,6 +473,22 @@ TEST(Zelk, OneFileNamedForTwoChannelsIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(slurp(tmp.path() / c.input), deck);
     EXPECT_EQ(slurp(tmp.path() / "PARAMS"), c.params);
   }
+}
+
+// Without PARAMS the engine alone made an empty PARAMS and stopped on a
+// deck named INPUT ("cannot open INPUT"): the file it lacks is named, and
+// the directory is left as it was.
+TEST(Zelk, WithoutParamsItSaysSoAndMakesNothing) {
+  vk::test::TempDir tmp;
+  put(tmp.path() / "VESKTEMP.ZEL", frame_deck(6, kZeroLoads));
+  const Ran r = zelk(tmp.path());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("zelk: PARAMS is missing from " + fs::canonical(tmp.path()).string() + "/: it names the deck"),
+            std::string::npos)
+      << r.err;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(tmp.path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"VESKTEMP.ZEL"});
 }
 
 TEST(Zelk, WithoutSystemFileAFileNotFoundIsSaidOnce) {

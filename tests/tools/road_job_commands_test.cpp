@@ -108,6 +108,24 @@ TEST_F(RoadJobCommands, FailuresLeaveTheWorkFile) {
   }
   EXPECT_NE(job({"--open", "bad.ves"}).err.find(jobs("bad.ves") + ": line 1"), std::string::npos);
   EXPECT_NE(job({"--save-as", "no/such/dir/unit1"}).err.find("does not exist"), std::string::npos);
+  // A recent job whose file is gone is named as listed, not said to be
+  // missing from the list ("there is no recent job 1 (2 listed)").
+  dir.write("jobs/lastfiles.txt", jobs("gone.ves") + "\n" + jobs("bad.ves") + "\n");
+  const Case recent[] = {
+      {{"--open-recent", "1"}, "recent job 1 (\"\") was not opened"},
+      {{"--open-recent", "2"}, "recent job 2 (\"\") was not opened"},
+      {{"--open-recent", "3"}, "there is no recent job 3 (2 listed)"},
+  };
+  const std::string listed[] = {jobs("gone.ves"), jobs("bad.ves")};
+  for (std::size_t k = 0; k < std::size(recent); ++k) {
+    std::string said = recent[k].said;
+    if (k < 2) said.insert(said.find("\"\"") + 1, listed[k]);
+    SCOPED_TRACE(said);
+    const Ran r = job(recent[k].args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--open-recent: " + said), std::string::npos) << r.err;
+    EXPECT_EQ(dir.read("veskaro.dat"), before);
+  }
 }
 
 // A work file of this version damaged after its fixed part (a letter O in
@@ -186,6 +204,17 @@ TEST_F(RoadJobCommands, InstallationFaultsFailTheJobCommands) {
   EXPECT_NE(r.err.find("--open: a damaged installation file was met: envelope_preselect_service_highway.def: "),
             std::string::npos)
       << r.err;
+  // Every command that reads the job meets it and is not done as asked,
+  // the descriptions file's too (it exited 0, its checks' selections
+  // left empty by the damaged file).
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--envelope-descriptions"}, {"--case", "2"}}) {
+    SCOPED_TRACE(args[0]);
+    r = job(args);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("envelope_preselect_service_highway.def, line "), std::string::npos) << r.err;
+    EXPECT_EQ(dir.read("veskaro.dat"), changed);
+  }
   dir.write("envelope_preselect_service_highway.def", preselect);
 
   ASSERT_EQ(job({"--new", "multi-rail"}).status, 0);
@@ -374,6 +403,64 @@ TEST_F(RoadJobCommands, BadCommandLines) {
   }
 }
 
+// Every command line that cannot run as typed is refused as a bad command
+// line (exit status 2) in words that name what is wrong, before anything
+// is read or written: an empty directory name (which ended the program
+// with an uncaught exception), an option whose value is missing (said to
+// be an unknown argument), a flag or setting given twice (the second said
+// to be unknown, or taken silently), a stage or pressure row of 0 beside
+// a case that takes none (the run went on without it), a factor that is
+// not a number (NaN passed the range test and filled report.csv with
+// asterisks, exit status 0).
+TEST_F(RoadJobCommands, ACommandLineThatCannotRunAsTypedIsRefusedNamingWhy) {
+  const auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+      if (e.is_regular_file()) all[e.path().string()] = dir.read(fs::relative(e.path(), dir.path()).string());
+    return all;
+  };
+  const auto before = files();
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } refused[] = {
+      {{""}, "DIR is empty: name the installation's directory"},
+      {{"", "--case", "2"}, "DIR is empty"},
+      {{"", "--new", "highway"}, "DIR is empty"},
+      {{"", "--design"}, "DIR is empty"},
+      {{"--setup", ""}, "--setup needs a directory, not \"\""},
+      {{"--setup", "elsewhere", "highway", "railway"}, "the project type is given twice (highway, railway)"},
+      {{"--setup", "elsewhere", "--data"}, "--data needs a directory"},
+      {{".", "--case"}, "--case needs a number"},
+      {{".", "--case", "15", "--envelope"}, "--envelope needs a number or all"},
+      {{".", "--case", "8", "--stage"}, "--stage needs a number"},
+      {{".", "--case", "14", "--pressure"}, "--pressure needs a number"},
+      {{".", "--auto-bars"}, "--auto-bars needs bending, fatigue or crack-control"},
+      {{".", "--case", "8", "--stage", "1", "--stage-factors"}, "--stage-factors needs six factors"},
+      {{".", "--report", "--report"}, "--report is given twice"},
+      {{".", "--design", "--csv", "--csv"}, "--csv is given twice"},
+      {{".", "--case", "3", "--stage", "0"}, "--stage goes with --case 8"},
+      {{".", "--case", "2", "--pressure", "0"}, "--pressure goes with --case 14"},
+      {{".", "--case", "8", "--stage", "0"}, "--stage takes a construction stage 1 to 6, not 0"},
+      {{".", "--case", "14", "--pressure", "0"}, "--pressure takes a row of the pressure chooser, 1 to 23, not 0"},
+      {{".", "--stage", "0", "--stage-factors", "1,1,1,1,1,1"}, "--stage goes with --case 8"},
+      {{".", "--case", "8", "--stage", "2", "--stage-factors", "nan,1,1,1,1,1"}, "--stage-factors takes six factors from 0 to 1000 separated by commas, not \"nan,1,1,1,1,1\""},
+      {{".", "--case", "8", "--stage", "2", "--stage-factors", "1,1,1,1,1,-nan"}, "--stage-factors takes six factors from 0 to 1000 separated by commas, not \"1,1,1,1,1,-nan\""},
+      {{".", "--open-recent", "x"}, "--open-recent needs a number, not \"x\""},
+  };
+  for (const auto& c : refused) {
+    std::string args;
+    for (const std::string& a : c.args) args += " '" + a + "'";
+    SCOPED_TRACE(args);
+    const Ran r = road(c.args);
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("veskaro-road: " + std::string(c.says)), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+    EXPECT_EQ(files(), before);
+    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
+  }
+}
+
 TEST_F(RoadJobCommands, Version) {
   Ran r = road({"--version"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -402,6 +489,11 @@ TEST_F(RoadJobCommands, ARefusedCommandLeavesTheWorkFileByteIdentical) {
   };
   const std::string height0 = with("\"  Veskaro height (base-u/s) m\", 1.5", "\"  Veskaro height (base-u/s) m\", 0.0");
   const std::string no_vehicle = with("\"T44N1.LOD\"", "\"NOSUCH.LOD\"");
+  // No dialog gives a negative bar count or diameter: the bending check
+  // worked -8 N12 into a capacity of -59.7 kNm, which the hogging -14.1 kNm
+  // at section 10 "passed".
+  const std::string minus_bars = with("\n 10 8 12.0 8 12.0\n", "\n 10 -8 12.0 8 12.0\n");
+  const std::string minus_diameter = with("\n 10 8 12.0 8 12.0\n", "\n 10 8 12.0 8 -12.0\n");
   struct Case {
     const char* what;
     const std::string* work;
@@ -418,6 +510,13 @@ TEST_F(RoadJobCommands, ARefusedCommandLeavesTheWorkFileByteIdentical) {
       {"a missing user vehicle", &no_vehicle, {"--design"}, "NOSUCH.LOD: the vehicle file does not exist"},
       {"a missing user vehicle", &no_vehicle, {"--auto-bars", "crack-control"}, "NOSUCH.LOD"},
       {"a missing user vehicle", &no_vehicle, {"--case", "15", "--envelope", "1"}, "NOSUCH.LOD"},
+      {"a negative bar count", &minus_bars, {"--design"},
+       "Number of bars (outside face of the design section at node 10) is -8; its range is 1 to 1000, or 0 for no "
+       "bars.  Nothing was analysed"},
+      {"a negative bar count", &minus_bars, {"--auto-bars", "fatigue"}, "is -8; its range is 1 to 1000"},
+      {"a negative bar diameter", &minus_diameter, {"--case", "2"},
+       "Bar diameter (inside face of the design section at node 10) is -12; its range is 1 to 1000, or 0 for no "
+       "bars.  Nothing was analysed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ": " + c.args[0]);
@@ -437,6 +536,9 @@ TEST_F(RoadJobCommands, ARefusedCommandLeavesTheWorkFileByteIdentical) {
 TEST_F(RoadJobCommands, ARefusedCommandLeavesNoEarlierFileOfItsResults) {
   const std::string good = dir.read("veskaro.dat");
   const std::string cut = good.substr(0, 700);
+  std::string no_vehicle = good;
+  ASSERT_NE(no_vehicle.find("\"T44N1.LOD\""), std::string::npos);
+  no_vehicle.replace(no_vehicle.find("\"T44N1.LOD\""), 11, "\"NOSUCH.LOD\"");
   std::string height0 = good;
   const std::string from = "\"  Veskaro height (base-u/s) m\", 1.5";
   ASSERT_NE(height0.find(from), std::string::npos);
@@ -465,6 +567,11 @@ TEST_F(RoadJobCommands, ARefusedCommandLeavesNoEarlierFileOfItsResults) {
       {"cut short", &cut, {"--envelope-descriptions"}, {descriptions}},
       {"height 0", &height0, {"--auto-bars", "fatigue"}, checks},
       {"height 0", &height0, {"--case", "2", "--report", "--csv"}, with(checks, {csv, summary, tovra})},
+      // Ended by the panel that says the vehicle file is missing: these
+      // left every earlier report, the summary report and tovra.csv.
+      {"a missing user vehicle", &no_vehicle, {"--design"}, checks},
+      {"a missing user vehicle", &no_vehicle, {"--design", "--report", "--csv"}, with(checks, {summary, tovra})},
+      {"a missing user vehicle", &no_vehicle, {"--auto-bars", "crack-control"}, checks},
   };
   const std::vector<std::string> every = with(checks, {summary, csv, tovra, descriptions});
   for (const Case& c : cases) {

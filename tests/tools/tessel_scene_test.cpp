@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "tests/support/process.hpp"
 #include "tests/tools/scene_run.hpp"
@@ -277,6 +278,19 @@ TEST(TesselScene, RefusedLinesNameTheirNumber) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("> n = call get_default_back_brush\n= "), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "tessel-scene: line 2: 1e+10 is out of the range of an integer (-2147483648 to 4294967295)\n");
+}
+
+// A scene file that cannot be read stops the runner with status 2 naming
+// it: a missing one, and a folder (which ran as an empty scene, status 0).
+TEST(TesselScene, AFileThatCannotBeReadIsNamed) {
+  vk::test::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "folder");
+  for (const auto& [name, said] : {std::pair<std::string, std::string>{"missing.scene", "cannot read missing.scene\n"},
+                                   {"folder", "cannot read folder: it is a folder\n"}}) {
+    const Ran r = vk::test::run_process({VK_SCENE_BIN, name}, dir.path(), {"TESSEL_SCRIPT", "TESSEL_BACKEND=headless"});
+    EXPECT_EQ(r.status, 2) << name;
+    EXPECT_EQ(r.err, "tessel-scene: " + said);
+  }
 }
 
 }  // namespace

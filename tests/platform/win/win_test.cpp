@@ -245,6 +245,15 @@ TEST(WinDeath, ExhaustedScriptStopsTheRunWithCode3) {
   const std::vector<std::string> endless{"wait 9223372036854775807"};
   EXPECT_EXIT(wait_in_room(&endless), ::testing::ExitedWithCode(3),
               "tessel: bad input script step: wait 9223372036854775807");
+  // A step whose file cannot be written stops the run naming it (the run
+  // went on as though the shot had been taken).
+  for (const char* step : {"shot /nonexistent-folder/room.png", "controls /nonexistent-folder/room.txt",
+                           "windows /nonexistent-folder/room.txt"}) {
+    const std::vector<std::string> unwritable{"wait 10", step};
+    const std::string file = std::string(step).substr(std::string(step).find(' ') + 1);
+    EXPECT_EXIT(wait_in_room(&unwritable), ::testing::ExitedWithCode(3),
+                "tessel: cannot write " + file + " for the input script step: " + step);
+  }
 }
 
 TEST_F(Win, IdleHookPostsInput) {
