@@ -44,11 +44,13 @@ int main(int argc, char** argv) {
                  work_dir.c_str());
     return 1;
   }
-  // Without PARAMS the engine would make an empty one, look for a deck
-  // named INPUT and stop on it: the file it lacks is PARAMS, and a failed
-  // run leaves no file behind that was not there.
+  // Without PARAMS the engine makes an empty one and takes its default
+  // names, the deck INPUT and the listing OUTPUT.  Where no deck INPUT is
+  // there either, that run could only stop on the deck: the file lacking is
+  // PARAMS, and a failed run leaves no file behind that was not there.
   const std::string params = vk::kind_path("PARAMS", vk::kind_work);
-  if (!std::filesystem::is_regular_file(params, ec)) {
+  if (!std::filesystem::is_regular_file(params, ec) &&
+      !std::filesystem::is_regular_file(vk::kind_path("INPUT", vk::kind_work), ec)) {
     std::fprintf(stderr,
                  "zelk: PARAMS is missing from %s: it names the deck (INPUT =) and the listing (OUTPUT =); the "
                  "engine was not run and nothing was changed\n",

@@ -491,6 +491,18 @@ TEST(Zelk, WithoutParamsItSaysSoAndMakesNothing) {
   EXPECT_EQ(left, std::vector<std::string>{"VESKTEMP.ZEL"});
 }
 
+// An empty PARAMS takes the default names INPUT and OUTPUT: a deck named
+// INPUT runs without one, as the engine makes it.
+TEST(Zelk, WithoutParamsADeckNamedInputRunsUnderTheDefaultNames) {
+  vk::test::TempDir tmp;
+  put(tmp.path() / "INPUT", frame_deck(6, kZeroLoads));
+  const Ran r = zelk(tmp.path());
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(fs::is_regular_file(tmp.path() / "PARAMS"));
+  EXPECT_EQ(slurp(tmp.path() / "PARAMS"), "");
+  EXPECT_NE(slurp(tmp.path() / "OUTPUT").find("END OF"), std::string::npos);
+}
+
 TEST(Zelk, WithoutSystemFileAFileNotFoundIsSaidOnce) {
   vk::test::TempDir tmp;
   put(tmp.path() / "PARAMS", "INPUT = NONE.ZEL\nOUTPUT = NONE.OUT\n");
