@@ -1028,6 +1028,23 @@ TEST(DesignFindingsTool, AShearAtNoSectionTakesTheBarsBesideIt) {
   EXPECT_NEAR(said(again.out, line, " exceeds its capacity "), capacity, 0.05) << again.out;
 }
 
+// A work file's text with test load group 1 counting nine loads and the
+// one `line` names (" 7 60.0 0.8": load 7, the right leg's first, 60 kN
+// at 0.8 m; loads 1-3 the left leg's, 4-6 the slab's, 7-9 the right
+// leg's) set as the line gives it.
+std::string with_test_load(std::string job, const std::string& line) {
+  const std::size_t group = job.find(" Multiple Test Loads\n");
+  if (group == std::string::npos) {
+    ADD_FAILURE() << "the work file holds no test loads";
+    return job;
+  }
+  const std::size_t count_line = job.find('\n', job.find('\n', group) + 1) + 1;
+  job.replace(count_line, job.find('\n', count_line) - count_line, " 9");
+  const std::size_t at = job.find("\n" + line.substr(0, line.find(' ', 1) + 1), count_line) + 1;
+  job.replace(at, job.find('\n', at) - at, line);
+  return job;
+}
+
 // A load on one side: a section at a node's mirror image checks the
 // node's shear only where its own check comes as near its capacity.  The
 // default highway crown under 0.6 m of fill with a 150 mm slab, a test
@@ -1054,17 +1071,8 @@ TEST(DesignFindingsTool, ASectionAtTheMirrorChecksAShearOnlyWhereItsOwnCheckCome
   job = with_value(job, "  Include in analysis? 1=YES ", "1");
   job = with_value(job, "  Depth of fill (m)          ", "0.6");
   job = with_value(job, "  Thickness of top slab  (mm)", "150.0");
-  {
-    // Test load group 1: load 7 (the right leg's first) 60 kN at 0.8 m.
-    const std::size_t group = job.find(" Multiple Test Loads\n");
-    ASSERT_NE(group, std::string::npos);
-    const std::size_t count_line = job.find('\n', job.find('\n', group) + 1) + 1;
-    const std::size_t load7 = job.find("\n 7 ", count_line) + 1;
-    job.replace(count_line, job.find('\n', count_line) - count_line, " 9");
-    const std::size_t at = job.find("\n 7 ", count_line) + 1;
-    ASSERT_EQ(at, load7);
-    job.replace(at, job.find('\n', at) - at, " 7 60.0 0.8");
-  }
+  // Load 7 (the right leg's first) 60 kN at 0.8 m.
+  job = with_test_load(job, " 7 60.0 0.8");
   {
     // Envelope 20 among those of the bending and shear checks.
     const std::string head = " Envelope set for bending&shear design\n";
@@ -1121,15 +1129,8 @@ TEST(DesignFindingsTool, AMirrorsSectionChecksANodeInTensionOnlyWhereItsOwnCheck
   const Job j("highway");
   std::string job = j.work();
   job = with_value(job, "  Include in analysis? 1=YES ", "1");
-  {
-    // Test load group 1: load 4 (the slab's first) -160 kN at 1.975 m.
-    const std::size_t group = job.find(" Multiple Test Loads\n");
-    ASSERT_NE(group, std::string::npos);
-    const std::size_t count_line = job.find('\n', job.find('\n', group) + 1) + 1;
-    job.replace(count_line, job.find('\n', count_line) - count_line, " 9");
-    const std::size_t at = job.find("\n 4 ", count_line) + 1;
-    job.replace(at, job.find('\n', at) - at, " 4 -160.0 1.975");
-  }
+  // Load 4 (the slab's first) -160 kN at 1.975 m.
+  job = with_test_load(job, " 4 -160.0 1.975");
   // Envelope 20 of each kind among those of the bending and the
   // reinforcement stress checks.
   for (const char* head : {" Envelope set for bending&shear design\n", " Envelope set for resostress design\n"}) {
@@ -1140,24 +1141,10 @@ TEST(DesignFindingsTool, AMirrorsSectionChecksANodeInTensionOnlyWhereItsOwnCheck
   j.write(job);
   const fs::path work = j.dir / "veskaro.dat";
   vk::test::store_envelope(work, {{1, 1.2f}, {2, 1.25f}, {3, 1.5f}, {6, 1.8f}, {11, 1.5f}, {12, 1.8f}});
-  {
-    // The service envelope 20 (stored slot 90): envelope 71's cases and
-    // the test loads, each at 1.0.
-    std::string text = slurp(work);
-    std::vector<std::string> lines = vk::test::lines_of(text);
-    const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
-    ASSERT_NE(head, lines.end());
-    const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 89 * 7;
-    lines[at] = "Test service envelope";
-    lines[at + 1] = " 1 1 1 0 0 1 0 0 0 0 1 1 0";
-    lines[at + 2] = " 0 0 0 0 0 0 0 0 0 0 0 0 0";
-    lines[at + 3] = " 0 0 0 0";
-    lines[at + 4] = "   1.000   1.000   1.000   0.000   0.000   1.000   0.000   0.000   0.000   0.000   1.000   1.000   0.000";
-    lines[at + 5] = "   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000   0.000";
-    lines[at + 6] = "   0.000   0.000   0.000   0.000";
-    std::ofstream out(work, std::ios::binary);
-    for (const std::string& l : lines) out << l << '\n';
-  }
+  // The service envelope 20 (stored slot 90): envelope 71's cases and the
+  // test loads, each at 1.0.
+  vk::test::store_envelope(work, {{1, 1.0f}, {2, 1.0f}, {3, 1.0f}, {6, 1.0f}, {11, 1.0f}, {12, 1.0f}}, 90,
+                           "Test service envelope");
   const Ran r = j.design();
   EXPECT_EQ(r.out.find("veskaro-road: bending: section "), std::string::npos) << r.out;
   const std::string at5 = vk::test::block(slurp(j.dir / "Bending-Report.txt"), 5);

@@ -79,16 +79,19 @@ inline int count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The stored envelope 20 of the work file (a spare slot of both default
-// jobs) := the given cases and factors.
-inline void store_envelope(const std::filesystem::path& work, const std::map<int, float>& cases) {
+// The stored envelope in `slot` of the work file (20, 90: spare slots of
+// both default jobs, an ultimate and a service one) := the given cases and
+// factors, under `name`.
+inline void store_envelope(const std::filesystem::path& work, const std::map<int, float>& cases, int slot = 20,
+                           const std::string& name = "Test envelope") {
   std::istringstream in(slurp(work));
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
   ASSERT_NE(head, lines.end());
-  const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 19 * 7;  // slot 20
-  lines[at] = "Test envelope";
+  const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + static_cast<std::size_t>(slot - 1) * 7;
+  ASSERT_LT(at + 6, lines.size());
+  lines[at] = name;
   const int from[] = {1, 14, 27}, to[] = {13, 26, 30};
   for (int g = 0; g < 3; ++g) {
     std::string flags, factors;
