@@ -377,9 +377,14 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
         // of that sign is not enough, since under a load on one side the
         // node may carry an axial tension the section does not, and the
         // same bars then hold less there.
+        // The twentieth rounds a moment the section carries: a section not
+        // bent on the face, on bars that give nothing there, passes its own
+        // check with nothing to carry, and so checks no node (the slack
+        // alone would read as a moment over no capacity, used beyond any).
         if (const int image = mirror_section(node); image != 0) {
-          const float at_image = std::fabs(signed_moment(image, k, sagging)) + 0.05f;
-          if (!(measure(image, at_image) < v)) continue;
+          const float at = std::fabs(signed_moment(image, k, sagging));
+          const bool bare = by_use && at == 0.0f && !(face_capacity_at(image, g, face, k) > 0.0f);
+          if (!(measure(image, bare ? 0.0f : at + 0.05f) < v)) continue;
         }
         if (v > checked && v > largest) {
           u.node = node;

@@ -1176,6 +1176,59 @@ TEST(DesignFindingsTool, AMirrorsSectionChecksANodeInTensionOnlyWhereItsOwnCheck
       << again.out;
 }
 
+// A section at a node's mirror image that is not bent on a face, and holds
+// no bars on it, passes its own check there with nothing to carry: it
+// shows nothing of the node, whose moment of that sign has the same no
+// bars.  The shear case above with section 13's outside face bare (0 bars):
+// node 11 takes a little hogging from the test load, section 13, its mirror
+// image, only sags.  The twentieth of a kNm that rounds the section's
+// moment must not count as a moment over no capacity (used beyond any), as
+// though the section failed wherever the node would: it passes.
+TEST(DesignFindingsTool, AMirrorSectionNotBentOnAFaceWithoutBarsChecksNoNodeThere) {
+  const Job j("highway");
+  std::string job = j.work();
+  job = with_value(job, "  Include in analysis? 1=YES ", "1");
+  job = with_value(job, "  Depth of fill (m)          ", "0.6");
+  job = with_value(job, "  Thickness of top slab  (mm)", "150.0");
+  {
+    const std::size_t group = job.find(" Multiple Test Loads\n");
+    ASSERT_NE(group, std::string::npos);
+    const std::size_t count_line = job.find('\n', job.find('\n', group) + 1) + 1;
+    job.replace(count_line, job.find('\n', count_line) - count_line, " 9");
+    const std::size_t at = job.find("\n 7 ", count_line) + 1;
+    job.replace(at, job.find('\n', at) - at, " 7 60.0 0.8");
+  }
+  {
+    const std::string head = " Envelope set for bending&shear design\n";
+    const std::size_t at = job.find(head);
+    ASSERT_NE(at, std::string::npos);
+    job[at + head.size() + 2 * 19] = '1';
+  }
+  std::vector<int> nodes;
+  for (int n = 1; n <= 23; ++n)
+    if (n != 7 && n != 17 && n != 9 && n != 11 && n != 15) nodes.push_back(n);
+  job = with_bars(with_sections(job, nodes, "16 16.0"), 13, "0 0.0", "16 16.0");
+  j.write(job);
+  vk::test::store_envelope(j.dir / "veskaro.dat", {{1, 1.2f}, {2, 1.25f}, {3, 1.5f}, {6, 1.8f}, {11, 1.5f}, {12, 1.8f}});
+  const Ran r = j.design();
+  // Section 13 is not bent on its bare outside face: it passes there.
+  const std::string at13 = vk::test::block(slurp(j.dir / "Bending-Report.txt"), 13);
+  EXPECT_EQ(vk::test::all_after(at13, "Outside reinforcement, Moment = ").back(), 0.0) << at13;
+  EXPECT_EQ(vk::test::all_after(at13, "Factored capac.= ").front(), 0.0) << at13;
+  EXPECT_EQ(r.out.find("veskaro-road: bending: section 13 fails: outside"), std::string::npos) << r.out;
+  // Node 11's hogging, on section 13's bars (none), is named.  Before, the
+  // section's slack made it "as far against its limit" and nothing was
+  // said of the node.
+  const std::string moment = "the top slab's largest hogging moment, ";
+  ASSERT_NE(r.out.find(moment), std::string::npos) << r.out;
+  EXPECT_EQ(static_cast<int>(said(r.out, moment, " kNm at node ")), 11) << r.out;
+  EXPECT_LT(said(r.out, moment, "moment, "), -0.05) << r.out;
+  const std::size_t line = r.out.find(moment);
+  EXPECT_NE(r.out.substr(line, r.out.find('\n', line) - line).find("hold no bars on the outside face"),
+            std::string::npos)
+      << r.out;
+}
+
 // Sections of one member may hold different bars: a node between two of
 // them has the weaker of their bars (which of them runs through it is not
 // known), and a larger moment at a section with stronger bars checks
