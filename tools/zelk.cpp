@@ -44,6 +44,12 @@ int main(int argc, char** argv) {
                  work_dir.c_str());
     return 1;
   }
+  if (!lock.held()) {
+    // Not held by another, yet not taken: a run could not keep a window or
+    // an analysis from starting on the job beneath it.
+    std::fprintf(stderr, "zelk: %s; the engine was not run and nothing was changed\n", lock.failure().c_str());
+    return 1;
+  }
   // Without PARAMS the engine makes an empty one and takes its default
   // names, the deck INPUT and the listing OUTPUT.  Where no deck INPUT is
   // there either, that run could only stop on the deck: the file lacking is

@@ -503,6 +503,26 @@ TEST(Zelk, WithoutParamsADeckNamedInputRunsUnderTheDefaultNames) {
   EXPECT_NE(slurp(tmp.path() / "OUTPUT").find("END OF"), std::string::npos);
 }
 
+// A working directory whose lock cannot be taken (the system file names
+// one that does not exist) is not run in: nothing is made, there or here.
+TEST(Zelk, AWorkingDirectoryThatCannotBeLockedIsNotRunIn) {
+  vk::test::TempDir tmp;
+  std::string sys;
+  for (int k = 1; k <= 6; ++k) sys += "free text " + std::to_string(k) + "\n";
+  sys += "Data, .\\\nVehicles, .\\\nSettings, .\\\nWork, .\\missing\\\nJobs, .\\\nBrowser, none\n";
+  put(tmp.path() / "VESKARO.SYS", sys);
+  put(tmp.path() / "INPUT", frame_deck(6, kZeroLoads));
+  const Ran r = zelk(tmp.path());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("cannot be opened for its lock (No such file or directory); the engine was not run"),
+            std::string::npos)
+      << r.err;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(tmp.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"INPUT", "VESKARO.SYS"}));
+}
+
 TEST(Zelk, WithoutSystemFileAFileNotFoundIsSaidOnce) {
   vk::test::TempDir tmp;
   put(tmp.path() / "PARAMS", "INPUT = NONE.ZEL\nOUTPUT = NONE.OUT\n");
