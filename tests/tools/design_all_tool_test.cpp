@@ -1045,6 +1045,29 @@ std::string with_test_load(std::string job, const std::string& line) {
   return job;
 }
 
+// The highway crown under 0.6 m of fill with a 150 mm slab and a test
+// load on one side, 60 kN on the right leg (load 7 at 0.8 m), in envelope
+// 20 of the bending and shear checks (stored at 1.2 DL, 1.25 fill, 1.5
+// HEP, 1.8 W80 and M1600, 1.5 test loads); every node a design section
+// but 7, 9, 11, 15 and 17, each with 16 N16 on both faces but section
+// 13's outside face, which holds `outside13` ("1 8.0": one N8).
+void write_one_sided_crown(const Job& j, const char* outside13) {
+  std::string job = j.work();
+  job = with_value(job, "  Include in analysis? 1=YES ", "1");
+  job = with_value(job, "  Depth of fill (m)          ", "0.6");
+  job = with_value(job, "  Thickness of top slab  (mm)", "150.0");
+  job = with_test_load(job, " 7 60.0 0.8");
+  const std::string head = " Envelope set for bending&shear design\n";
+  const std::size_t at = job.find(head);
+  ASSERT_NE(at, std::string::npos);
+  job[at + head.size() + 2 * 19] = '1';
+  std::vector<int> nodes;
+  for (int n = 1; n <= 23; ++n)
+    if (n != 7 && n != 17 && n != 9 && n != 11 && n != 15) nodes.push_back(n);
+  j.write(with_bars(with_sections(job, nodes, "16 16.0"), 13, outside13, "16 16.0"));
+  vk::test::store_envelope(j.dir / "veskaro.dat", {{1, 1.2f}, {2, 1.25f}, {3, 1.5f}, {6, 1.8f}, {11, 1.5f}, {12, 1.8f}});
+}
+
 // A load on one side: a section at a node's mirror image checks the
 // node's shear only where its own check comes as near its capacity.  The
 // default highway crown under 0.6 m of fill with a 150 mm slab, a test
@@ -1067,25 +1090,7 @@ std::string with_test_load(std::string job, const std::string& line) {
 // the capacity the check gives a section placed there.
 TEST(DesignFindingsTool, ASectionAtTheMirrorChecksAShearOnlyWhereItsOwnCheckComesAsNear) {
   const Job j("highway");
-  std::string job = j.work();
-  job = with_value(job, "  Include in analysis? 1=YES ", "1");
-  job = with_value(job, "  Depth of fill (m)          ", "0.6");
-  job = with_value(job, "  Thickness of top slab  (mm)", "150.0");
-  // Load 7 (the right leg's first) 60 kN at 0.8 m.
-  job = with_test_load(job, " 7 60.0 0.8");
-  {
-    // Envelope 20 among those of the bending and shear checks.
-    const std::string head = " Envelope set for bending&shear design\n";
-    const std::size_t at = job.find(head);
-    ASSERT_NE(at, std::string::npos);
-    job[at + head.size() + 2 * 19] = '1';
-  }
-  std::vector<int> nodes;
-  for (int n = 1; n <= 23; ++n)
-    if (n != 7 && n != 17 && n != 9 && n != 11 && n != 15) nodes.push_back(n);
-  job = with_bars(with_sections(job, nodes, "16 16.0"), 13, "1 8.0", "16 16.0");
-  j.write(job);
-  vk::test::store_envelope(j.dir / "veskaro.dat", {{1, 1.2f}, {2, 1.25f}, {3, 1.5f}, {6, 1.8f}, {11, 1.5f}, {12, 1.8f}});
+  write_one_sided_crown(j, "1 8.0");
   const Ran r = j.design();
   const std::string report = slurp(j.dir / "Shear-Report.txt");
   const std::string at13 = vk::test::block(report, 13);
@@ -1186,30 +1191,7 @@ TEST(DesignFindingsTool, AMirrorsSectionChecksANodeInTensionOnlyWhereItsOwnCheck
 // though the section failed wherever the node would: it passes.
 TEST(DesignFindingsTool, AMirrorSectionNotBentOnAFaceWithoutBarsChecksNoNodeThere) {
   const Job j("highway");
-  std::string job = j.work();
-  job = with_value(job, "  Include in analysis? 1=YES ", "1");
-  job = with_value(job, "  Depth of fill (m)          ", "0.6");
-  job = with_value(job, "  Thickness of top slab  (mm)", "150.0");
-  {
-    const std::size_t group = job.find(" Multiple Test Loads\n");
-    ASSERT_NE(group, std::string::npos);
-    const std::size_t count_line = job.find('\n', job.find('\n', group) + 1) + 1;
-    job.replace(count_line, job.find('\n', count_line) - count_line, " 9");
-    const std::size_t at = job.find("\n 7 ", count_line) + 1;
-    job.replace(at, job.find('\n', at) - at, " 7 60.0 0.8");
-  }
-  {
-    const std::string head = " Envelope set for bending&shear design\n";
-    const std::size_t at = job.find(head);
-    ASSERT_NE(at, std::string::npos);
-    job[at + head.size() + 2 * 19] = '1';
-  }
-  std::vector<int> nodes;
-  for (int n = 1; n <= 23; ++n)
-    if (n != 7 && n != 17 && n != 9 && n != 11 && n != 15) nodes.push_back(n);
-  job = with_bars(with_sections(job, nodes, "16 16.0"), 13, "0 0.0", "16 16.0");
-  j.write(job);
-  vk::test::store_envelope(j.dir / "veskaro.dat", {{1, 1.2f}, {2, 1.25f}, {3, 1.5f}, {6, 1.8f}, {11, 1.5f}, {12, 1.8f}});
+  write_one_sided_crown(j, "0 0.0");
   const Ran r = j.design();
   // Section 13 is not bent on its bare outside face: it passes there.
   const std::string at13 = vk::test::block(slurp(j.dir / "Bending-Report.txt"), 13);
