@@ -326,7 +326,7 @@ TEST_F(Program, LineStyleDialogAndItsChoosers) {
   template_module.pen_colour[3] = 0x123456;
   answer({"click_item 1060", "key escape", "key escape"});
   setpens();
-  EXPECT_EQ(ts::common_dialog_title(), "Select a colour for pen  3");
+  EXPECT_EQ(ts::CommonDialogTitle(), "Select a colour for pen  3");
   EXPECT_EQ(template_module.pen_colour[3], 0x123456u);
 
   // A type the chooser does not offer selects no button; OK keeps it.

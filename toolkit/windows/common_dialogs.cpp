@@ -141,10 +141,10 @@ bool c_get_save_file_name(char* file, int file_length, const FileDialogArgs& a, 
 std::uint32_t file_dialog_flags() { return R().file.flags; }
 std::uint32_t file_dialog_filter_index() { return R().file.filter_index; }
 
-std::string& common_dialog_title() { return R().title; }
+std::string& CommonDialogTitle() { return R().title; }
 
 std::uintptr_t CommonDialogHook(HWND dialog, unsigned message, std::uintptr_t, std::intptr_t) {
-  if (message == WM_INITDIALOG) SetWindowTextA(dialog, rtrim(common_dialog_title(), Trim::blanks_nuls).substr(0, 256));
+  if (message == WM_INITDIALOG) SetWindowTextA(dialog, rtrim(CommonDialogTitle(), Trim::blanks_nuls).substr(0, 256));
   return 0;
 }
 
@@ -158,7 +158,7 @@ std::int64_t choose_color(HWND window, std::optional<std::string> title, int* st
   cc.lpCustColors = rec.custom.data();
   cc.Flags = CC_RGBINIT;
   if (title) {
-    common_dialog_title() = title->substr(0, 256);
+    CommonDialogTitle() = title->substr(0, 256);
     cc.Flags |= CC_ENABLEHOOK;
     cc.lpfnHook = CommonDialogHook;
   }
@@ -185,7 +185,7 @@ std::uint32_t choose_font(const ChooseFontArgs& a, int* stat) {
   cf.lpLogFont = &lf;
   cf.Flags = static_cast<DWORD>(a.flags.value_or(0)) | CF_SCREENFONTS | CF_PRINTERFONTS | CF_INITTOLOGFONTSTRUCT;
   if (a.title) {
-    common_dialog_title() = a.title->substr(0, 256);
+    CommonDialogTitle() = a.title->substr(0, 256);
     cf.Flags |= CF_ENABLEHOOK;
     cf.lpfnHook = CommonDialogHook;
   }

@@ -47,8 +47,8 @@ std::uint32_t file_dialog_flags();
 std::uint32_t file_dialog_filter_index();
 
 // The title the hook gives the next chooser (256 characters).
-std::string& common_dialog_title();
-// Sets the dialog's title to common_dialog_title() on WM_INITDIALOG;
+std::string& CommonDialogTitle();
+// Sets the dialog's title to CommonDialogTitle() on WM_INITDIALOG;
 // always 0.
 std::uintptr_t CommonDialogHook(vk::win::HWND dialog, unsigned message, std::uintptr_t w, std::intptr_t l);
 
