@@ -73,19 +73,19 @@ int day_of_week(const ClockTime& t) {
   return static_cast<int>(((days % 7) + 11) % 7);
 }
 
-std::string_view day_name(int weekday) {
+std::string_view DayText(int weekday) {
   static constexpr std::string_view days[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   return days[static_cast<std::size_t>((weekday % 7 + 7) % 7)];
 }
 
-std::string_view month_name(int month) {
+std::string_view MonthText(int month) {
   static constexpr std::string_view months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   return months[static_cast<std::size_t>(((month + 11) % 12 + 12) % 12)];
 }
 
 std::string date_dd_mon_yy(const ClockTime& t) {
-  std::string mon(month_name(t.month));
+  std::string mon(MonthText(t.month));
   for (char& c : mon) c = upper_case(c);
   return two_digits(t.day) + "-" + mon + "-" + two_digits(t.year % 100);
 }

@@ -32,9 +32,9 @@ std::int64_t seconds_since_1970(const ClockTime& t);
 int day_of_week(const ClockTime& t);
 
 // "Jan" .. "Dec" for month 1-12.
-std::string_view month_name(int month);
+std::string_view MonthText(int month);
 // "Sun" .. "Sat" for weekday 0-6.
-std::string_view day_name(int weekday);
+std::string_view DayText(int weekday);
 // "dd-MON-yy", 9 characters ("07-MAR-26").
 std::string date_dd_mon_yy(const ClockTime& t);
 // "hh:mm:ss", 8 characters.

@@ -163,7 +163,7 @@ void integer2string(int i, Ftext<45>& text) {
 }
 
 Ftext<11> date_text(int day, int month, int year) {
-  std::string s = fio::i(day, 2, 2) + " " + std::string(month_name(month)) + "   " + fio::i(year % 100, 2, 2);
+  std::string s = fio::i(day, 2, 2) + " " + std::string(MonthText(month)) + "   " + fio::i(year % 100, 2, 2);
   return Ftext<11>(s);
 }
 

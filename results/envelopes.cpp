@@ -153,7 +153,7 @@ Profiles fill_profiles(int f) {
 }
 
 // Local case 3 := the earth profile of the layer (0 in service, u stage u).
-void earth_substitute(const EnvelopeFlags& flags, int layer, const Profiles& p) {
+void earthsubstitute(const EnvelopeFlags& flags, int layer, const Profiles& p) {
   if (flags(3) == 0) return;
   copy_case(p.earth, layer + 1, 3);
 }
@@ -200,7 +200,7 @@ void traffic_substitute_stage(const EnvelopeFlags& flags, int u, const Profiles&
   collapse_traffic_case();
 }
 
-void traffic_substitute(const EnvelopeFlags& flags, int layer, const Profiles& p) {
+void trafficsubstitute(const EnvelopeFlags& flags, int layer, const Profiles& p) {
   if (layer == 0)
     traffic_substitute_service(flags, p);
   else
@@ -352,8 +352,8 @@ void form_range(int& ok, CaseFlags& flags, CaseFactors& factors, int layer, int&
     whichlocals(f, u, vehicle_flag, title_kind, t, e);
     title = t.view();
     if (vesint.design_standard != 1) {
-      earth_substitute(f, layer, p);
-      traffic_substitute(f, layer, p);
+      earthsubstitute(f, layer, p);
+      trafficsubstitute(f, layer, p);
     }
     ok = 1;
     form(f, u, 25);
@@ -600,8 +600,8 @@ void take_stage(int u, const CaseGroup<cons_slots>& from = qvdatas.cons_cases) {
 // profiles substituted from `p`.
 void form_stage(const EnvelopeFlags& flags, const EnvelopeFactors& factors, int u, const Profiles& p) {
   if (vesint.design_standard != 1) {
-    earth_substitute(flags, u, p);
-    traffic_substitute(flags, u, p);
+    earthsubstitute(flags, u, p);
+    trafficsubstitute(flags, u, p);
   }
   form(flags, factors, 6);
 }

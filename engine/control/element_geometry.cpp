@@ -12,7 +12,7 @@ double v2delt(const double* x, const double* y) {
 
 namespace {
 
-void swap_nodes(int* nodes, double* x, double* y, int i, int j) {
+void v2swth(int* nodes, double* x, double* y, int i, int j) {
   std::swap(nodes[i], nodes[j]);
   std::swap(x[i], x[j]);
   std::swap(y[i], y[j]);
@@ -36,7 +36,7 @@ bool v2crec(int* nodes, double* x, double* y) {
     n[i] = nodes[k], xs[i] = x[k], ys[i] = y[k];
   }
   // Clockwise numbering: the neighbours of corner 1 are exchanged.
-  if (v2delt(xs, ys) < 0) swap_nodes(n, xs, ys, 1, 3);
+  if (v2delt(xs, ys) < 0) v2swth(n, xs, ys, 1, 3);
   // Side 1-2 along X, side 1-4 along Y, opposite sides equal.
   const bool side12 = xs[1] - xs[0] >= t && std::fabs(ys[1] - ys[0]) < t;
   const bool side14 = std::fabs(xs[3] - xs[0]) < t && ys[3] - ys[0] >= t;
@@ -82,22 +82,23 @@ double tetrahedron_volume(const double* x, const double* y, const double* z) {
 
 namespace {
 
-double squared(const double* x, const double* y, const double* z, int i, int j) {
+double v2dsts(const double* x, const double* y, const double* z, int i, int j) {
   const double dx = x[j - 1] - x[i - 1], dy = y[j - 1] - y[i - 1], dz = z[j - 1] - z[i - 1];
   return dx * dx + dy * dy + dz * dz;
 }
 
-// The angle at node j between nodes i and k is a right angle within 0.02.
-bool right_angle(const double* x, const double* y, const double* z, int i, int j, int k) {
-  const double dik = squared(x, y, z, i, k);
-  return !(std::fabs(dik - squared(x, y, z, i, j) - squared(x, y, z, j, k)) > 0.02 * dik);
+// Whether the angle at node j between nodes i and k is not a right angle
+// within 0.02.
+bool v2angl(const double* x, const double* y, const double* z, int i, int j, int k) {
+  const double dik = v2dsts(x, y, z, i, k);
+  return std::fabs(dik - v2dsts(x, y, z, i, j) - v2dsts(x, y, z, j, k)) > 0.02 * dik;
 }
 
 // Squared edges that agree with the first within 0.02 of it.
 bool equal_edges(const double* x, const double* y, const double* z, const int (&pairs)[4][2], int count) {
-  const double first = squared(x, y, z, pairs[0][0], pairs[0][1]);
+  const double first = v2dsts(x, y, z, pairs[0][0], pairs[0][1]);
   for (int p = 1; p < count; ++p)
-    if (std::fabs(squared(x, y, z, pairs[p][0], pairs[p][1]) - first) > 0.02 * first) return false;
+    if (std::fabs(v2dsts(x, y, z, pairs[p][0], pairs[p][1]) - first) > 0.02 * first) return false;
   return true;
 }
 
@@ -113,9 +114,9 @@ SolidCheck rectangular_prism(const double* x, const double* y, const double* z) 
   // against a length, whatever the units).
   const double off = std::fabs(x[0] + x[6] - x[1] - x[7]) + std::fabs(y[0] + y[6] - y[1] - y[7]) +
                      std::fabs(z[0] + z[6] - z[1] - z[7]);
-  if (off > 0.02 * std::sqrt(squared(x, y, z, 4, 8))) c.ok = false;
-  if (!right_angle(x, y, z, 4, 1, 2) || !right_angle(x, y, z, 5, 1, 2) || !right_angle(x, y, z, 5, 1, 4)) c.ok = false;
-  c.volume = std::sqrt(squared(x, y, z, 1, 2) * squared(x, y, z, 1, 5) * squared(x, y, z, 1, 4));
+  if (off > 0.02 * std::sqrt(v2dsts(x, y, z, 4, 8))) c.ok = false;
+  if (v2angl(x, y, z, 4, 1, 2) || v2angl(x, y, z, 5, 1, 2) || v2angl(x, y, z, 5, 1, 4)) c.ok = false;
+  c.volume = std::sqrt(v2dsts(x, y, z, 1, 2) * v2dsts(x, y, z, 1, 5) * v2dsts(x, y, z, 1, 4));
   return c;
 }
 
@@ -123,8 +124,8 @@ SolidCheck triangular_prism(const double* x, const double* y, const double* z) {
   SolidCheck c;
   const int edges[4][2] = {{1, 4}, {2, 5}, {3, 6}, {0, 0}};
   c.ok = equal_edges(x, y, z, edges, 3);
-  if (!right_angle(x, y, z, 4, 1, 2) || !right_angle(x, y, z, 4, 1, 3)) c.ok = false;
-  c.volume = shell_triangle_area(x, y, z) * std::sqrt(squared(x, y, z, 1, 4));
+  if (v2angl(x, y, z, 4, 1, 2) || v2angl(x, y, z, 4, 1, 3)) c.ok = false;
+  c.volume = shell_triangle_area(x, y, z) * std::sqrt(v2dsts(x, y, z, 1, 4));
   return c;
 }
 

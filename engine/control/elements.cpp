@@ -245,7 +245,7 @@ bool read_clauses(int mode, const Element& el, Generation* gen) {
 
 // Node checks: each position must name a node; its internal number and
 // coordinates go into the incidence list.  False when one was refused.
-bool check_nodes(const Element& el, int k) {
+bool v2enod(const Element& el, int k) {
   bool ok = true;
   if (!isoparametric(g_shape)) {
     for (int p = 1; p <= k; ++p) {
@@ -392,7 +392,7 @@ void set_properties(std::vector<double>& row, double volume) {
 void store_element(const Element& el) {
   const int k = kShapeNodes[g_shape - 1];
   if (space1.card_error_marked != 0 && one.job_status != 0) return;
-  if (!check_nodes(el, k)) return;
+  if (!v2enod(el, k)) return;
   double area = 0;
   const bool iso = isoparametric(g_shape);
   if (iso) {

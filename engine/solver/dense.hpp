@@ -202,7 +202,7 @@ inline void subtract_product6(const Left6& w, const void* x_words, void* t_words
 // d; W apart from A and B): each entry summed from 0.0 over k ascending, as
 // the matrix kit's mattmu sums it.
 template <int D>
-inline void transposed_product(int dyn, const double* b, const double* a, double* w) {
+inline void sqmtm(int dyn, const double* b, const double* a, double* w) {
   if constexpr (D == 3) {
     // Rows 1 and 2 of each column of W as a pair, row 0 alone.
     const Pair b12[3] = {{b[3], b[6]}, {b[4], b[7]}, {b[5], b[8]}};

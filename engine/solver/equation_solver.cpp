@@ -345,7 +345,7 @@ void eliminate_slot(const BlockStore& store, FrameSolution& sol, int nl, const O
   double b[36];
   double w[36];
   rk.get(s, b);
-  dense::transposed_product<D>(d, b, inv, w);
+  dense::sqmtm<D>(d, b, inv, w);
   const typename Kernels<D>::Left left(w);
   Kernels<D>::subtract_lower(d, w, b, store.diagonal_in_place(c));
   if (s + 1 < rk.size()) {
@@ -500,7 +500,7 @@ class Group {
     double* pt = &pt_[static_cast<std::size_t>(gi) * D * lp_];
     for (int u = gi; u < nu_; ++u) {
       get(b, block_of(gi, u));
-      dense::transposed_product<D>(D, b, inv, &w_[(static_cast<std::size_t>(gi) * nu_ + u) * DD]);
+      dense::sqmtm<D>(D, b, inv, &w_[(static_cast<std::size_t>(gi) * nu_ + u) * DD]);
       for (int j = 0; j < D; ++j)
         for (int q = 0; q < D; ++q) pt[static_cast<std::size_t>(q) * lp_ + D * u + j] = b[q + D * j];
     }

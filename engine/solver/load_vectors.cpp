@@ -317,7 +317,7 @@ struct Phase {
   // of a triangle or a quadrilateral), along the component of its
   // direction, turned from the element's axes when it has its own and the
   // record is in local directions.
-  void element_load(const LoadingRecord& r, int l) {
+  void f1elld(const LoadingRecord& r, int l) {
     const ElementRow row = model.element(r.count());
     const int k = row.nn;
     const int direction = r.word(5);
@@ -439,7 +439,7 @@ void frmrhs(const FrameModel& model, FrameSolution& sol) {
       case 2: ph.end_of_loading(r, l); break;
       case 3: ph.nodal(r, l); break;
       case 4: ph.global_member_load(r, l); break;
-      case 5: ph.element_load(r, l); break;
+      case 5: ph.f1elld(r, l); break;
       case 6: {
         const int m = r.count();
         double delta[6];

@@ -153,7 +153,7 @@ TEST(Clock, MonthTableAndTexts) {
   for (int m = 1; m <= 12; ++m) {
     const ClockTime t{2000 + m, m, m, m, 2 * m, 59};
     EXPECT_EQ(date_dd_mon_yy(t), fio::i(m, 2, 2) + "-" + caps[m - 1] + "-" + fio::i(m, 2, 2)) << m;
-    EXPECT_EQ(date_text(m, m, 2000 + m).sub(4, 6), month_name(m)) << m;
+    EXPECT_EQ(date_text(m, m, 2000 + m).sub(4, 6), MonthText(m)) << m;
   }
   EXPECT_EQ(time_hh_mm_ss(ClockTime{2026, 1, 1, 0, 7, 5}), "00:07:05");
 }
@@ -179,7 +179,7 @@ TEST(Clock, SecondsDatesAndWeekdays) {
               std::make_tuple(c.t.year, c.t.month, c.t.day, c.t.hour, c.t.minute, c.t.second))
         << c.seconds;
     EXPECT_EQ(seconds_since_1970(c.t), c.seconds);
-    EXPECT_EQ(day_name(day_of_week(c.t)), c.day) << c.seconds;
+    EXPECT_EQ(DayText(day_of_week(c.t)), c.day) << c.seconds;
   }
 }
 

@@ -193,9 +193,9 @@ TEST(BlockProducts, TransposedProductIsTheMatrixKitsOne) {
       draw.fill(b, d * d);
       draw.fill(a, d * d);
       mattmu(d, d, d, b, d, a, d, want, d);
-      if (d == 3) dense::transposed_product<3>(d, b, a, got);
-      else if (d == 6) dense::transposed_product<6>(d, b, a, got);
-      else dense::transposed_product<0>(d, b, a, got);
+      if (d == 3) dense::sqmtm<3>(d, b, a, got);
+      else if (d == 6) dense::sqmtm<6>(d, b, a, got);
+      else dense::sqmtm<0>(d, b, a, got);
       expect_same_bits(want, got, d * d, trial);
     }
   }

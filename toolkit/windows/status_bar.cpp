@@ -68,7 +68,7 @@ void reset_status_bar() { g_bar = StatusBarPntData{}; }
 void SetDateTime(StatusField& f) {
   SYSTEMTIME t;
   GetLocalTime(t);
-  const std::string month(month_name(t.month)), day(day_name(t.day_of_week));
+  const std::string month(MonthText(t.month)), day(DayText(t.day_of_week));
   char s[64];
   switch (f.kind) {
     case 4: std::snprintf(s, sizeof s, "%2d:%2.2d", t.hour, t.minute); break;
