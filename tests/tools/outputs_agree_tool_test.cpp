@@ -555,4 +555,68 @@ TEST(OutputsAgree, ASelectionTakingNoEnvelopeChecksNothing) {
   }
 }
 
+// The summary report's table of the fatigue check of concrete shear sets
+// each shear against the permitted shear the check adopts for it, which
+// rests on the face the moment puts in tension, not on the face whose
+// column the shear stands in.  A section whose two faces hold different
+// bars tells them apart: section 4 of the crown hogs only, 10 N16 outside
+// and 8 N12 inside, so both shears are set against the outside face's
+// permitted shear.  A permitted column named after a face must hold that
+// face's own permitted shear; each is named after the shear it is set
+// against and holds the value the report adopts for it.
+TEST(OutputsAgree, TheFatigueShearTableNamesWhatEachPermittedColumnHolds) {
+  LabelledJob j("highway", {});
+  std::vector<std::string> lines = lines_of(j.work());
+  const auto s4 = std::find(lines.begin(), lines.end(), " 4 8 12.0 8 12.0");
+  ASSERT_NE(s4, lines.end());
+  *s4 = " 4 10 16.0 8 12.0";
+  j.write(lines);
+  const Ran r = j.run({"--design", "--report"});
+  ASSERT_TRUE(r.status == 0 || r.status == 3) << r.out << r.err;
+
+  const std::string report = vk::test::block(slurp(j.dir / "Fatigue-Report-Shear.txt"), 4);
+  const std::size_t inside_at = report.find(" Inside face");
+  ASSERT_NE(inside_at, std::string::npos);
+  const std::vector<double> out_own = vk::test::all_after(report.substr(0, inside_at), "                    fatv = ");
+  const std::vector<double> in_own = vk::test::all_after(report.substr(inside_at), "                    fatv = ");
+  const std::vector<double> adopted = vk::test::all_after(report, " Permitted for V- and V+ = ");
+  ASSERT_EQ(out_own.size(), 1u) << report;
+  ASSERT_EQ(in_own.size(), 1u) << report;
+  ASSERT_EQ(adopted.size(), 1u) << report;
+  ASSERT_NE(report.find("(outside face in tension: the moment hogs)"), std::string::npos) << report;
+  EXPECT_EQ(adopted[0], out_own[0]);
+  // By hand: D = 175, cover 30, d = 137 (the lesser face's, the 16 mm
+  // bars'), dv = max(0.8 D, d) = 140; c1 = (100 As / (1200 dv))^(1/3) with
+  // As 2000 outside and 880 inside: 1.0 (capped) against 0.8061.
+  const double c1_in = std::cbrt(100.0 * 880.0 / (1200.0 * 140.0));
+  EXPECT_NEAR(in_own[0] / out_own[0], c1_in, 1e-4);
+
+  const std::string html = slurp(j.dir / "Summary Output Report.htm");
+  const std::size_t t = html.find("<h2>Fatigue: concrete shear</h2>");
+  ASSERT_NE(t, std::string::npos);
+  const std::string table = html.substr(t, html.find("</table>", t) - t);
+  std::vector<std::string> heads;
+  for (std::size_t h = table.find("<th>"); h != std::string::npos; h = table.find("<th>", h + 1))
+    heads.push_back(table.substr(h + 4, table.find("</th>", h) - h - 4));
+  ASSERT_EQ(heads.size(), 5u) << table;
+  const Summary s = read_summary(html);
+  const auto cell = [&](const char* face) {
+    return std::strtod(s.cells.at({"fatv", 4, face, "perm"}).text.c_str(), nullptr);
+  };
+  const std::pair<const char*, std::size_t> columns[] = {{"in", 2}, {"out", 4}};
+  for (const auto& [face, col] : columns) {
+    const std::string& head = heads[col];
+    const double value = cell(face);
+    EXPECT_NEAR(value, adopted[0], 0.05) << head;
+    if (head.find("inside face") != std::string::npos) {
+      EXPECT_NEAR(value, in_own[0], 0.05) << head;
+    }
+    if (head.find("outside face") != std::string::npos) {
+      EXPECT_NEAR(value, out_own[0], 0.05) << head;
+    }
+  }
+  EXPECT_NE(heads[2].find("V+"), std::string::npos) << heads[2];
+  EXPECT_NE(heads[4].find("V-"), std::string::npos) << heads[4];
+}
+
 }  // namespace
