@@ -742,6 +742,13 @@ Deck write_deck(int unit_type, float fill_depth) {
   Writer w(deck, std::abs(unit_type), fill_depth);
   w.structure();
   w.loadings();
+  // Refused here, where the count and its cause can be said, rather than
+  // by the engine, whose listing would end before any table.
+  if (qvdatas.loading_count > kEngineLoadingLimit)
+    throw DeckValueError("The engine deck cannot be written: it would hold " + std::to_string(qvdatas.loading_count) +
+                         " loadings; the engine takes at most " + std::to_string(kEngineLoadingLimit) +
+                         ". Fewer nodes along the slab (each adds vehicle positions for its sections) or fewer "
+                         "construction fill layers give fewer loadings.");
   if (deck.loading_lines() != qvdatas.loading_count)
     throw DeckValueError("The engine deck holds " + std::to_string(deck.loading_lines()) +
                          " loadings but announces " + std::to_string(qvdatas.loading_count) + ".");

@@ -12,12 +12,18 @@
 
 namespace vk {
 
+// The most loadings the engine takes in a plane frame (its loadings count
+// weighted by the three freedoms a node, (3 n + 5) / 6, at most 500): a deck
+// announcing more is refused by the engine before it reads a card of it.
+inline constexpr int kEngineLoadingLimit = 1000;
+
 // Writes the deck of the model built by setnum, setcam, setpro and
 // dynamicprofile into the working directory, its loadings under the fill
 // depth of the run (m; the job's own, or one depth of a multiple-fill job;
 // the construction stages take their share of it).  False, after a message,
-// when a value cannot be written, the file cannot be made or a vehicle whose
-// loadings carry wheels cannot be read; no deck file is left half written.
+// when a value cannot be written, the loadings are more than the engine
+// takes, the file cannot be made or a vehicle whose loadings carry wheels
+// cannot be read; no deck file is left half written.
 bool setzelk(int& unit_type, float fill_depth);
 
 // The deck's lines without writing the file (the model must be built);

@@ -802,6 +802,60 @@ TEST(DeckFields, ATrapezoidCardNamesTheLastValueItCannotWrite) {
   }
 }
 
+// The engine takes a plane frame of at most 1000 loadings and refuses a
+// deck announcing more before it reads a card of it, which the run could
+// only report as the listing ending early.  A railway box with the most
+// slab nodes, five lanes and five construction layers writes more: the
+// deck is refused naming its count and the limit, and nothing is written;
+// the same job with fewer slab nodes writes its deck.
+TEST_F(DeckCards, ADeckOfMoreLoadingsThanTheEngineTakesIsRefused) {
+  struct C {
+    int slab_nodes;
+    bool refused;
+  };
+  const C cases[] = {{40, false}, {100, true}};
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.slab_nodes);
+    test::ScriptedUi ui;
+    test::box_job();
+    vesint.rail_flag = 1;
+    vesstr.user_vehicle_file = "300LA.lod";
+    vesint.design_lanes = 5;
+    vesint.construction_layers = 5;
+    vesrel.construction_layer_thickness() = 1.0f;
+    vesint.design_standard = 2;
+    vesrel.width = 2.4f;
+    vesrel.height = 1.5f;
+    vesrel.unit_length = 1.2f;
+    vesrel.leg_thickness_bottom = vesrel.leg_thickness = vesrel.leg_thickness_top = 175.0f;
+    vesrel.fillet_height = vesrel.fillet_width = 150.0f;
+    vesrel.fill_depth = 1.0f;
+    vesint.nodes_base = 20;
+    vesint.nodes_legs = 28;
+    vesint.nodes_slab = c.slab_nodes;
+    test::library_vehicles();
+    ASSERT_TRUE(setnum(vesint.unit_type));
+    critilocset();
+    ASSERT_TRUE(setcam(vesint.unit_type));
+    ASSERT_TRUE(setpro(vesint.unit_type));
+    EXPECT_EQ(setzelk(vesint.unit_type, vesrel.fill_depth), !c.refused);
+    const std::filesystem::path deck = kind_path("VESKTEMP.ZEL", kind_work);
+    EXPECT_EQ(std::filesystem::exists(deck), !c.refused);
+    if (!c.refused) {
+      EXPECT_LE(qvdatas.loading_count, 1000);
+      EXPECT_TRUE(ui.messages.empty());
+      EXPECT_TRUE(std::filesystem::remove(deck));
+      continue;
+    }
+    EXPECT_GT(qvdatas.loading_count, 1000);
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_NE(ui.errors()[0].find("it would hold " + std::to_string(qvdatas.loading_count) +
+                                  " loadings; the engine takes at most 1000"),
+              std::string::npos)
+        << ui.errors()[0];
+  }
+}
+
 TEST_F(DeckCards, ValuesThatCannotBeWrittenStopTheDeck) {
   test::TempDir dir;
   dir.write_system_file();
