@@ -222,7 +222,7 @@ void set_dialog_item(dialog_t& item, const DialogItemArgs& a, int* stat) {
         if (a.list) {
           const int n = static_cast<int>(a.list->size());
           const int len = list_length_of(*a.list, a.list_length);
-          ts::low_list_box(*a.list, len, item, stat);
+          ts::c_list_box(*a.list, len, item, stat);
           item.list_entry_stride = len + 1;
           item.list_count = n;
         }
@@ -440,13 +440,13 @@ std::intptr_t dialog_box(std::span<dialog_t> items, const DialogBoxArgs& a, int*
   if (a.style) sa.style = static_cast<std::uint32_t>(*a.style);
   sa.font = a.font.value_or(0);
   ts::DialogTemplate t;
-  if (!ts::low_set_dialog(sa, lay.template_size, t, stat)) return 0;
+  if (!ts::c_set_dialog(sa, lay.template_size, t, stat)) return 0;
   // Automatic ids: 1024 + position, explicit ids still counting.
   int counter = 1025;
   for (dialog_t& it : items) {
     if (it.id == 0) it.id = counter;
     ++counter;
-    if (!(it.flags & kFlagColumn)) ts::low_dialog_item(it, t);
+    if (!(it.flags & kFlagColumn)) ts::c_dialog_item(it, t);
   }
   if (t.excess != 0) tessel_error1(stat, "Internal Tessel Error: dialog structure overrun", static_cast<int>(t.excess));
   ts::RunDialogArgs ra;
@@ -456,7 +456,7 @@ std::intptr_t dialog_box(std::span<dialog_t> items, const DialogBoxArgs& a, int*
   ra.text_colour = a.text_colour.value_or(0);
   ra.font = sa.font;
   ra.window_procedure = a.window_procedure;
-  const std::intptr_t result = ts::low_dialog_box(t, items, ra, stat);
+  const std::intptr_t result = ts::c_dialog_box(t, items, ra, stat);
   first_window();
   return result;
 }
@@ -485,14 +485,14 @@ HWND dialog_one_item(dialog_t& item, HWND parent, std::optional<float> x, std::o
   sa.parent = p;
   sa.style = WS_CHILD | WS_VISIBLE;
   ts::DialogTemplate t;
-  if (!ts::low_set_dialog(sa, ts::dialog_item_size(item), t, stat)) return {};
-  ts::low_dialog_item(item, t);
+  if (!ts::c_set_dialog(sa, ts::dialog_item_size(item), t, stat)) return {};
+  ts::c_dialog_item(item, t);
   ts::RunDialogArgs ra;
   ra.parent = p;
   ra.modeless = true;
   ra.background_brush = background_brush.value_or(0);
   ra.text_colour = text_colour.value_or(0);
-  return HWND{static_cast<std::uint32_t>(ts::low_dialog_box(t, std::span<dialog_t>(&item, 1), ra, stat))};
+  return HWND{static_cast<std::uint32_t>(ts::c_dialog_box(t, std::span<dialog_t>(&item, 1), ra, stat))};
 }
 
 bool modify_restore_box(HWND parent, std::string_view title, std::string_view message) {
@@ -543,7 +543,7 @@ int saved_dialog_count() {
 // ---- values and updates -------------------------------------------------------------------------
 
 void set_list_box(const std::vector<std::string>& list, int entry_length, dialog_t& item, int* stat) {
-  ts::low_list_box(list, entry_length, item, stat);
+  ts::c_list_box(list, entry_length, item, stat);
 }
 
 void set_dialog_item_custom(dialog_t& item, int data_type, std::optional<std::string> format) {
@@ -558,7 +558,7 @@ void update_dialog_item_s(dialog_t& item, const UpdateItemArgs& a, int* stat) {
   if (a.font) item.font = *a.font;
   if (a.list) {
     const int len = list_length_of(*a.list, a.list_length);
-    ts::low_list_box(*a.list, len, item, stat);
+    ts::c_list_box(*a.list, len, item, stat);
     item.list_entry_stride = len + 1;
     item.list_count = static_cast<int>(a.list->size());
   }
@@ -599,7 +599,7 @@ void update_dialog_item_s(dialog_t& item, const UpdateItemArgs& a, int* stat) {
     if (u & 0x20000000) item.flags |= 0x20000000;
     refresh = u;
   }
-  if (dialog) ts::low_update_dialog_item(item, dialog, refresh, stat);
+  if (dialog) ts::c_update_dialog_item(item, dialog, refresh, stat);
 }
 
 namespace {
@@ -641,7 +641,7 @@ void get_dialog_value(std::span<const dialog_t> items, std::optional<int> positi
       tessel_error(stat, "The list_select argument to get_dialog_value only works with DLG_LISTBOX type.");
       return;
     }
-    ts::low_get_list_select(it, out.list_select->data(), static_cast<int>(out.list_select->size()), stat);
+    ts::c_get_list_select(it, out.list_select->data(), static_cast<int>(out.list_select->size()), stat);
   }
 }
 

@@ -121,7 +121,7 @@ void update_dialog_item_s(dialog_t& item, const UpdateItemArgs& a = {}, int* sta
 // find ID in update_dialog_item"); the first item when neither is given.
 void update_dialog_item_a(std::span<dialog_t> items, std::optional<int> position, std::optional<int> id,
                           const UpdateItemArgs& a = {}, int* stat = nullptr);
-// The item's list copy (ts::low_list_box): each entry without trailing
+// The item's list copy (ts::c_list_box): each entry without trailing
 // blanks, cut to entry_length characters.
 void set_list_box(const std::vector<std::string>& list, int entry_length, dialog_t& item, int* stat = nullptr);
 // The item's data type with its scan procedure and format (the type's own

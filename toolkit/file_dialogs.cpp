@@ -16,12 +16,12 @@ bool file_dialog(bool save, std::string& file, const FileDialogOptions& o, int* 
     for (const std::string& f : *o.filters) size += trimmed(f).size() + 1;
     bool first = true;
     for (const std::string& f : *o.filters) {
-      ts::low_set_open_filter(trimmed(f), first ? static_cast<int>(size) : 0, stat);
+      ts::c_set_open_filter(trimmed(f), first ? static_cast<int>(size) : 0, stat);
       first = false;
     }
-    ts::low_set_open_filter("", first ? static_cast<int>(size) : 0, stat);
+    ts::c_set_open_filter("", first ? static_cast<int>(size) : 0, stat);
   } else {
-    ts::low_set_open_filter("", -1, stat);
+    ts::c_set_open_filter("", -1, stat);
   }
   ts::FileDialogArgs a;
   a.title = o.title;

@@ -152,7 +152,7 @@ void get_spreadsheet_parameters(const dialog_t& item, int* current_row, int* cur
 }
 
 void prepare_spreadsheet(dialog_t& item, int* stat) {
-  ts::low_ensure_spreadsheet_class(stat);
+  ts::c_ensure_spreadsheet_class(stat);
   item.callback = dlg_do_spreadsheet;
 }
 
@@ -178,7 +178,7 @@ void update_spreadsheet(HWND dialog, std::span<dialog_t> items, int index, std::
   }
   if (flags) {
     sheet.event_code = ts::kEventInitialise;
-    ts::low_update_dialog_item(sheet, dialog, *flags, stat);
+    ts::c_update_dialog_item(sheet, dialog, *flags, stat);
   } else {
     ts::set_scroll_range(window, 0, sheet.bound_count, sheet.state, {}, {});
   }

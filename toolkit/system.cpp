@@ -31,7 +31,7 @@ void get_directory_list(std::string_view pattern, std::vector<std::string>* name
   if (names) names->clear();
   if (files) files->clear();
   ts::FindList list;
-  if (ts::low_find_files(pattern, list, stat) == 0) return;
+  if (ts::c_find_files(pattern, list, stat) == 0) return;
   if (names) ts::c_finish_filenames(list, *names, name_width);
   if (files) ts::c_finish_files(list, *files);
   ts::c_deallocate(list);
@@ -61,7 +61,7 @@ bool delete_files(std::string_view pattern, int* stat) {
 
 void copy_to_clipboard(const ClipboardCopy& a, int* stat) {
   init_stat(stat);
-  if (!ts::low_open_clipboard(true, stat)) return;
+  if (!ts::c_open_clipboard(true, stat)) return;
   auto at_least_1 = [](std::optional<int> v, int fallback) { return v ? std::max(*v, 1) : fallback; };
   const int first_line = at_least_1(a.first_line, 1), first_column = at_least_1(a.first_column, 1);
   const int last_line = at_least_1(a.last_line, INT_MAX), line_length = at_least_1(a.line_length, 1024);
@@ -92,7 +92,7 @@ void copy_to_clipboard(const ClipboardCopy& a, int* stat) {
 
 bool paste_from_clipboard(const ClipboardPaste& a, int* stat) {
   init_stat(stat);
-  if (!ts::low_open_clipboard(false, stat)) return false;
+  if (!ts::c_open_clipboard(false, stat)) return false;
   const int format = a.format.value_or(static_cast<int>(CF_TEXT));
   const std::uint32_t block = ts::c_get_clipboard(format, stat);
   bool ok = block != 0;

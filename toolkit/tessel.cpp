@@ -93,7 +93,7 @@ void first_window() {}
 
 int get_object_data(std::vector<std::array<std::uint32_t, 4>>& objects) {
   std::vector<std::uint32_t> words(objects.size() * 4);
-  const int n = ts::low_get_object_data(words.data(), static_cast<int>(objects.size()));
+  const int n = ts::c_get_object_data(words.data(), static_cast<int>(objects.size()));
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < 4; ++k) objects[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = words[static_cast<std::size_t>(4 * i + k)];
   return n;
@@ -115,7 +115,7 @@ std::uint32_t select_font(const SelectFontArgs& a, int* stat) {
   else if (upper == "ANSI_FIXED_FONT") stock = ANSI_FIXED_FONT;
   else if (upper == "ANSI_VAR_FONT") stock = ANSI_VAR_FONT;
   const int angle = a.angle ? ts::trunc_sat(static_cast<double>(*a.angle) * 10.0) : 0;
-  return ts::low_select_font(name, stock, a.points.value_or(10), a.italic.value_or(false), a.underline.value_or(false),
+  return ts::c_select_font(name, stock, a.points.value_or(10), a.italic.value_or(false), a.underline.value_or(false),
                            a.bold.value_or(false), a.strikeout.value_or(false), ((angle % 3600) + 3600) % 3600, a.ups,
                            a.width_divisor, stat);
 }
@@ -184,7 +184,7 @@ std::uint32_t rgb(int red, int green, int blue, const RgbArgs& a) {
   const std::uint32_t value = c(red) + 256 * c(green) + 65536 * c(blue);
   if (a.high_byte) return value + (static_cast<std::uint32_t>(*a.high_byte) << 24);
   if (a.exact.value_or(false)) return value;
-  return ts::low_ensure_color(value, a.ups);
+  return ts::c_ensure_color(value, a.ups);
 }
 
 std::uint32_t darken(std::uint32_t colour, int percent) {

@@ -158,7 +158,7 @@ struct RgbArgs {
   const ts::Ups* ups = nullptr;
 };
 // The colour of the components (each held to 0-255): with high_byte that
-// byte on top, exact as it is, else as low_ensure_color gives it for the
+// byte on top, exact as it is, else as c_ensure_color gives it for the
 // context's device.
 std::uint32_t rgb(int red, int green, int blue, const RgbArgs& a = {});
 // Each component less `percent` of itself.

@@ -62,7 +62,7 @@ std::uint32_t define_box(HWND window, const BoxDefinition& d, int* stat) {
   const HWND w = window ? window : ts::get_main_hwnd();
   ts::BoxArgs b = box_args(d);
   if (!d.paint_code && d.scroll_file) b.paint_code = 0x6800;
-  return ts::low_define_box(w, b, stat);
+  return ts::c_define_box(w, b, stat);
 }
 
 void redefine_box(std::uint32_t box, const BoxDefinition& d, int* stat) {
@@ -72,12 +72,12 @@ void redefine_box(std::uint32_t box, const BoxDefinition& d, int* stat) {
     tessel_error2(stat, "UNIT specifiers are not allowed in this version of Tessel");
     b.unit = *d.unit;
   }
-  ts::low_redefine_box(box, b, d.no_paint_procedure.value_or(false), d.no_scroll_procedure.value_or(false), stat);
+  ts::c_redefine_box(box, b, d.no_paint_procedure.value_or(false), d.no_scroll_procedure.value_or(false), stat);
 }
 
 void destroy_box(std::uint32_t& box, int* stat) {
   ts::InitStat(stat);
-  ts::low_destroy_box(box, stat);
+  ts::c_destroy_box(box, stat);
 }
 
 // ---- status bar items --------------------------------------------------------------------------

@@ -135,18 +135,18 @@ TEST_F(CommonDialogsTest, FiltersComeFromTheArrayOrTheDefaultList) {
   }
   // The lower layer's list, restored by size -1.
   int stat = 0;
-  ts::low_set_open_filter("Data", 12, &stat);
-  ts::low_set_open_filter("*.lod", 0, &stat);
+  ts::c_set_open_filter("Data", 12, &stat);
+  ts::c_set_open_filter("*.lod", 0, &stat);
   EXPECT_EQ(stat, 0);
-  ts::low_set_open_filter("more", 0, &stat);  // would run past the 12 bytes
+  ts::c_set_open_filter("more", 0, &stat);  // would run past the 12 bytes
   EXPECT_EQ(stat, ts::kInvalidArgument);
-  ts::low_set_open_filter("", 0, &stat);
+  ts::c_set_open_filter("", 0, &stat);
   std::string file = field("");
   answer({"key Escape"});
   EXPECT_FALSE(ts::c_get_open_file_name(file.data(), static_cast<int>(file.size())));
   EXPECT_EQ(filters, (std::vector<std::string>{"Data"}));
   EXPECT_EQ(files, (std::vector<std::string>{"plan.lod"}));
-  ts::low_set_open_filter("", -1);
+  ts::c_set_open_filter("", -1);
   answer({"key Escape"});
   EXPECT_FALSE(ts::c_get_open_file_name(file.data(), static_cast<int>(file.size())));
   EXPECT_EQ(filters, (std::vector<std::string>{"All Files", "Text Files"}));

@@ -220,8 +220,8 @@ TEST_F(Dialogs, TemplateHasExactlyItsSizeAndReadsBack) {
   sa.item_count = l.controls;
   sa.font = font.id;
   ts::DialogTemplate t;
-  ASSERT_TRUE(ts::low_set_dialog(sa, l.template_size, t));
-  for (const dialog_t& it : items) ts::low_dialog_item(it, t);
+  ASSERT_TRUE(ts::c_set_dialog(sa, l.template_size, t));
+  for (const dialog_t& it : items) ts::c_dialog_item(it, t);
   EXPECT_EQ(t.position, t.bytes.size());
   EXPECT_EQ(t.excess, 0u);
   DialogTemplate d;
@@ -238,8 +238,8 @@ TEST_F(Dialogs, TemplateHasExactlyItsSizeAndReadsBack) {
   EXPECT_EQ(d.items[3].title, "Cancel");
   // One byte short: the last entry does not fit and nothing is written past.
   ts::DialogTemplate short_one;
-  ASSERT_TRUE(ts::low_set_dialog(sa, l.template_size - 4, short_one));
-  for (const dialog_t& it : items) ts::low_dialog_item(it, short_one);
+  ASSERT_TRUE(ts::c_set_dialog(sa, l.template_size - 4, short_one));
+  for (const dialog_t& it : items) ts::c_dialog_item(it, short_one);
   EXPECT_GT(short_one.excess, 0u);
   EXPECT_EQ(short_one.position, short_one.bytes.size());
 }

@@ -259,14 +259,14 @@ TEST_F(Drawing, FontsThroughTheContext) {
   win::GetLogFont(win::HGDIOBJ{u.font}, lf);
   EXPECT_FALSE(lf.lfItalic);
   FontData data;
-  ASSERT_TRUE(get_font_data(low_select_font("Arial", 0, 10, false, false, false, false, 0, nullptr, {}), nullptr, data));
+  ASSERT_TRUE(get_font_data(c_select_font("Arial", 0, 10, false, false, false, false, 0, nullptr, {}), nullptr, data));
   EXPECT_EQ(data.points, 10);  // rounded as it was made
   EXPECT_FALSE(data.bold);
-  const std::uint32_t divided = low_select_font("Arial", 0, 10, false, false, true, false, 0, nullptr, 12);
+  const std::uint32_t divided = c_select_font("Arial", 0, 10, false, false, true, false, 0, nullptr, 12);
   win::GetLogFont(win::HGDIOBJ{divided}, lf);
   EXPECT_EQ(lf.lfWidth, 8);  // 96 horizontal pixels per inch / 12
   EXPECT_EQ(lf.lfWeight, 700);
-  EXPECT_EQ(low_select_font("", win::SYSTEM_FONT, {}, false, false, false, false, 0, nullptr, {}),
+  EXPECT_EQ(c_select_font("", win::SYSTEM_FONT, {}, false, false, false, false, 0, nullptr, {}),
             win::GetStockObject(win::SYSTEM_FONT).id);
 }
 

@@ -157,21 +157,21 @@ TEST_F(Errors, TextConversion) {
   EXPECT_EQ(std::string(full, 4), "ABCD");
   pad_text(full, 4);
   EXPECT_EQ(std::string(full, 4), "ABCD");
-  TextCopy blank = make_zstring_copy("   ", 3);
+  TextCopy blank = make_terminated_copy("   ", 3);
   EXPECT_EQ(blank.text, "");
   EXPECT_EQ(blank.length, 0);
   char field[6];
-  copy_zstring_to_text("XYZ", field, 6);
+  copy_to_padded("XYZ", field, 6);
   EXPECT_EQ(std::string(field, 6), "XYZ   ");
-  copy_zstring_to_text("ABCDEFGH", field, 6);
+  copy_to_padded("ABCDEFGH", field, 6);
   EXPECT_EQ(std::string(field, 6), "ABCDEF");
 }
 
 TEST_F(Errors, SmallServices) {
   char t[8] = "zzzzzzz";
-  copy_text_n(t, "abcdefghij", 1);
+  copy_terminated(t, "abcdefghij", 1);
   EXPECT_EQ(t[0], '\0');
-  copy_text_n(t, "abcdefghij", 5);
+  copy_terminated(t, "abcdefghij", 5);
   EXPECT_EQ(std::string(t), "abcd");
   const unsigned char x = 0x80, y = 0x7F;
   EXPECT_EQ(compare_bytes(&x, &y, 1), 1);

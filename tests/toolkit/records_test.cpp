@@ -117,7 +117,7 @@ TEST_F(Records, ObjectTableGrowsByTwenty) {
   EXPECT_EQ(reused, FindObjectData(99));
   EXPECT_EQ(reused - FindObjectData(4), 1);  // the freed fifth entry
   std::uint32_t words[8];
-  EXPECT_EQ(low_get_object_data(words, 2), 2);
+  EXPECT_EQ(c_get_object_data(words, 2), 2);
   EXPECT_EQ(words[0], 1u);
   EXPECT_EQ(words[1], 2u);
   EXPECT_EQ(words[3], 7u);

@@ -171,7 +171,7 @@ TEST_F(System, ListingsAndDeletingByPattern) {
   for (const char* n : {"One.DAT", "two.dat", "three.txt", "sub/four.dat"}) write(dir.path() / n, "1234");
   FindList list;
   int stat = -1;
-  EXPECT_EQ(low_find_files("*.dat", list, &stat), 2);
+  EXPECT_EQ(c_find_files("*.dat", list, &stat), 2);
   EXPECT_EQ(stat, 0);
   std::vector<std::string> names;
   c_finish_filenames(list, names, 8);
@@ -183,11 +183,11 @@ TEST_F(System, ListingsAndDeletingByPattern) {
   EXPECT_EQ(records[0].name.size(), 260u);
   c_deallocate(list);
   EXPECT_TRUE(list.empty());
-  EXPECT_EQ(low_find_files("*.*", list, &stat), 4);  // the folder "sub" with the files
-  EXPECT_EQ(low_find_files("SUB\\*.DAT", list, &stat), 1);
-  EXPECT_EQ(low_find_files("*.zip", list, &stat), 0);
+  EXPECT_EQ(c_find_files("*.*", list, &stat), 4);  // the folder "sub" with the files
+  EXPECT_EQ(c_find_files("SUB\\*.DAT", list, &stat), 1);
+  EXPECT_EQ(c_find_files("*.zip", list, &stat), 0);
   EXPECT_EQ(stat, 0);
-  EXPECT_EQ(low_find_files("nowhere\\*.*", list, &stat), 0);
+  EXPECT_EQ(c_find_files("nowhere\\*.*", list, &stat), 0);
   EXPECT_EQ(stat, static_cast<int>(win::ERROR_PATH_NOT_FOUND));
 
   tessel::get_directory_list("*.DAT", &names, 12, &records, &stat);

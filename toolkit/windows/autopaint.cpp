@@ -957,7 +957,7 @@ int get_rop(Ups& ups, int* stat) {
 
 // ---- fonts and colours ---------------------------------------------------------------
 
-std::uint32_t low_select_font(std::string_view name, int stock, Opt<int> points, bool italic, bool underline, bool bold,
+std::uint32_t c_select_font(std::string_view name, int stock, Opt<int> points, bool italic, bool underline, bool bold,
                             bool strikeout, int angle_tenths, const Ups* ups, Opt<int> width_divisor, int* stat) {
   InitStat(stat);
   if (stock != 0) return GetStockObject(stock).id;
@@ -1006,7 +1006,7 @@ bool get_font_data(std::uint32_t font, const Ups* ups, FontData& out, int* stat)
   return true;
 }
 
-std::uint32_t low_ensure_color(std::uint32_t colour, const Ups*, Opt<bool> palette) {
+std::uint32_t c_ensure_color(std::uint32_t colour, const Ups*, Opt<bool> palette) {
   if (!palette.value_or(system_values().need_palette)) return colour;
   return colour & 0xFFFFFF;  // a true-colour display: the nearest colour is the colour
 }

@@ -164,7 +164,7 @@ int get_rop(Ups& ups, int* stat = nullptr);
 
 // MulDiv: a * b / c rounded half away from zero.
 int MulDiv(int a, int b, int c);
-std::uint32_t low_select_font(std::string_view name, int stock, Opt<int> points, bool italic, bool underline,
+std::uint32_t c_select_font(std::string_view name, int stock, Opt<int> points, bool italic, bool underline,
                             bool bold, bool strikeout, int angle_tenths, const Ups* ups, Opt<int> width_divisor,
                             int* stat = nullptr);
 struct FontData {
@@ -174,7 +174,7 @@ struct FontData {
   float angle = 0;
 };
 bool get_font_data(std::uint32_t font, const Ups* ups, FontData& out, int* stat = nullptr);
-std::uint32_t low_ensure_color(std::uint32_t colour, const Ups* ups = nullptr, Opt<bool> palette = {});
+std::uint32_t c_ensure_color(std::uint32_t colour, const Ups* ups = nullptr, Opt<bool> palette = {});
 std::uint32_t C_NEAREST_COLOR(std::uint32_t colour, const Ups* ups = nullptr);
 bool EnsurePalette(std::uint32_t palette, vk::win::HDC dc = {}, int* stat = nullptr);
 std::uint32_t PaletteEntry(std::uint32_t colour);

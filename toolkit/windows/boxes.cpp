@@ -126,7 +126,7 @@ RECT reference_rect(HWND window) {
   return r;
 }
 
-std::uint32_t low_define_box(HWND window, const BoxArgs& a, int* stat) {
+std::uint32_t c_define_box(HWND window, const BoxArgs& a, int* stat) {
   BoxData b;
   b.x = a.x;
   b.y = a.y;
@@ -165,7 +165,7 @@ std::uint32_t low_define_box(HWND window, const BoxArgs& a, int* stat) {
   return id;
 }
 
-bool low_redefine_box(std::uint32_t id, const BoxArgs& a, bool drop_paint, bool drop_scroll, int* stat) {
+bool c_redefine_box(std::uint32_t id, const BoxArgs& a, bool drop_paint, bool drop_scroll, int* stat) {
   InitStat(stat);
   if (CheckBoxdata(stat, id, "REDEFINE_BOX") != 0) return false;
   BoxData& b = *find_box(id);
@@ -204,7 +204,7 @@ void release_box(BoxData& b) {
   b.owns_brush = b.owns_border = b.owns_font = false;
 }
 
-bool low_destroy_box(std::uint32_t& id, int* stat) {
+bool c_destroy_box(std::uint32_t& id, int* stat) {
   InitStat(stat);
   if (CheckBoxdata(stat, id, "DESTROY_BOX") != 0) return false;
   BoxData& b = *find_box(id);

@@ -24,11 +24,11 @@ struct BoxArgs {
   std::uint32_t bitmap = 0;
 };
 
-std::uint32_t low_define_box(HWND window, const BoxArgs& args, int* stat = nullptr);
-bool low_redefine_box(std::uint32_t box, const BoxArgs& args, bool drop_paint_procedure, bool drop_scroll_procedure,
+std::uint32_t c_define_box(HWND window, const BoxArgs& args, int* stat = nullptr);
+bool c_redefine_box(std::uint32_t box, const BoxArgs& args, bool drop_paint_procedure, bool drop_scroll_procedure,
                     int* stat = nullptr);
 // Sets the caller's handle to 0; true when the box was unlinked.
-bool low_destroy_box(std::uint32_t& box, int* stat = nullptr);
+bool c_destroy_box(std::uint32_t& box, int* stat = nullptr);
 bool update_box(std::uint32_t box, int* stat = nullptr);
 
 // A window's list of boxes: head is its record's first-box word.  A box

@@ -102,7 +102,7 @@ bool file_dialog(bool save, char* file, int file_length, const FileDialogArgs& a
 
 }  // namespace
 
-void low_set_open_filter(std::string_view text, int size, int* stat) {
+void c_set_open_filter(std::string_view text, int size, int* stat) {
   InitStat(stat);
   FileRecord& rec = R().file;
   if (size == -1) {
@@ -171,7 +171,7 @@ std::int64_t choose_color(HWND window, std::optional<std::string> title, int* st
     return -1;
   }
   rec.colour = cc.rgbResult;
-  return low_ensure_color(cc.rgbResult);
+  return c_ensure_color(cc.rgbResult);
 }
 
 std::uint32_t chosen_color_record() { return R().colour.colour; }

@@ -24,7 +24,7 @@ namespace vk::ts {
 // text and its terminating zero (the caller ends with an empty text).  A
 // text that would not fit is refused ("Filter list too long in
 // SET_OPEN_FILTER") and the list is left as it was.
-void low_set_open_filter(std::string_view text, int size, int* stat = nullptr);
+void c_set_open_filter(std::string_view text, int size, int* stat = nullptr);
 
 // The shared record's flags: 0x206000 when the run's first file dialog is
 // an open one, 0x202002 when it is a save; flags given replace them for
@@ -55,7 +55,7 @@ std::uintptr_t CommonDialogHook(vk::win::HWND dialog, unsigned message, std::uin
 // The colour chooser, starting from the last colour chosen (first
 // RGB(128,128,128)) with 16 custom colours kept for the run (first the
 // greys 0xFFFFFF, 0xEFEFEF ... 0x0F0F0F).  The chosen colour made
-// available (low_ensure_color), or -1 for Cancel ("Unable to choose a color"
+// available (c_ensure_color), or -1 for Cancel ("Unable to choose a color"
 // with the error code, shown only for a failure when there is no stat).
 std::int64_t choose_color(vk::win::HWND window = {}, std::optional<std::string> title = {}, int* stat = nullptr);
 std::uint32_t chosen_color_record();  // the record's colour (tests)

@@ -126,7 +126,7 @@ std::size_t dialog_header_size(std::string_view title, std::uint32_t font) {
 
 std::size_t dialog_item_size(const dialog_t& item) { return template_item_size(item_of(item)); }
 
-bool low_set_dialog(const SetDialogArgs& a, std::size_t item_bytes, DialogTemplate& t, int* stat) {
+bool c_set_dialog(const SetDialogArgs& a, std::size_t item_bytes, DialogTemplate& t, int* stat) {
   if (stat != nullptr && *stat != 0) return false;
   InitStat(stat);
   LOGFONT lf;
@@ -168,7 +168,7 @@ bool low_set_dialog(const SetDialogArgs& a, std::size_t item_bytes, DialogTempla
   return true;
 }
 
-void low_dialog_item(const dialog_t& item, DialogTemplate& t) {
+void c_dialog_item(const dialog_t& item, DialogTemplate& t) {
   TemplateWriter w = writer(t);
   write_template_item(w, item_of(item));
   w.align4();
@@ -211,7 +211,7 @@ int control_class_length(int kind) {
 
 // ---- lists ---------------------------------------------------------------------------------
 
-void low_list_box(const std::vector<std::string>& entries, int entry_length, dialog_t& item, int* stat) {
+void c_list_box(const std::vector<std::string>& entries, int entry_length, dialog_t& item, int* stat) {
   InitStat(stat);
   item.list_items.clear();
   item.selection_flags.clear();
@@ -228,7 +228,7 @@ void low_list_box(const std::vector<std::string>& entries, int entry_length, dia
   if ((item.kind & 0xFFFF) == 16) item.selection_flags.assign(static_cast<std::size_t>(n), 0);
 }
 
-void low_get_list_select(const dialog_t& item, int* flags, int n, int* stat) {
+void c_get_list_select(const dialog_t& item, int* flags, int n, int* stat) {
   InitStat(stat);
   if (item.selection_flags.empty()) {
     TesselStat2(stat, "Dialog item has not been set");
@@ -522,7 +522,7 @@ bool init_dialog_item(HWND control, HWND dialog, std::span<dialog_t> items, int 
   return focus_taken;
 }
 
-void low_update_dialog_item(dialog_t& item, HWND dialog, std::optional<std::uint32_t> flags, int* stat) {
+void c_update_dialog_item(dialog_t& item, HWND dialog, std::optional<std::uint32_t> flags, int* stat) {
   InitStat(stat);
   DialogRun* r = run_of(dialog);
   const HWND c = GetDialoghWnd(dialog, item);
@@ -816,7 +816,7 @@ LRESULT TSDialogProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   }
 }
 
-std::intptr_t low_dialog_box(DialogTemplate& t, std::span<dialog_t> items, const RunDialogArgs& a, int* stat) {
+std::intptr_t c_dialog_box(DialogTemplate& t, std::span<dialog_t> items, const RunDialogArgs& a, int* stat) {
   InitStat(stat);
   const HWND waiter = save_waiter();
   EnsureEditProc();

@@ -98,8 +98,8 @@ std::size_t dialog_header_size(std::string_view title, std::uint32_t font);
 std::size_t dialog_item_size(const dialog_t& item);
 // Allocates the header and `item_bytes` more, writes the header; false on
 // failure ("Invalid font in DIALOG_BOX").
-bool low_set_dialog(const SetDialogArgs& a, std::size_t item_bytes, DialogTemplate& t, int* stat = nullptr);
-void low_dialog_item(const dialog_t& item, DialogTemplate& t);
+bool c_set_dialog(const SetDialogArgs& a, std::size_t item_bytes, DialogTemplate& t, int* stat = nullptr);
+void c_dialog_item(const dialog_t& item, DialogTemplate& t);
 
 struct RunDialogArgs {
   HWND parent;
@@ -109,14 +109,14 @@ struct RunDialogArgs {
 };
 // Modal: the closing id (0 when the dialog cannot be opened); modeless:
 // the dialog window's id (0 on failure).
-std::intptr_t low_dialog_box(DialogTemplate& t, std::span<dialog_t> items, const RunDialogArgs& a, int* stat = nullptr);
+std::intptr_t c_dialog_box(DialogTemplate& t, std::span<dialog_t> items, const RunDialogArgs& a, int* stat = nullptr);
 vk::win::LRESULT TSDialogProc(HWND dialog, vk::win::UINT message, vk::win::WPARAM w, vk::win::LPARAM l);
 
 // ---- items and controls ---------------------------------------------------------------------
 
 bool init_dialog_item(HWND control, HWND dialog, std::span<dialog_t> items, int index, bool focus_taken, bool update,
                       int* stat = nullptr);
-void low_update_dialog_item(dialog_t& item, HWND dialog, std::optional<std::uint32_t> flags, int* stat = nullptr);
+void c_update_dialog_item(dialog_t& item, HWND dialog, std::optional<std::uint32_t> flags, int* stat = nullptr);
 void set_dialog_data(HWND dialog, std::span<dialog_t> items);
 void SetDialogItemData(HWND control, std::span<dialog_t> items, int index);
 void SetDialogControlText(HWND control, std::span<dialog_t> items, int index);
@@ -129,8 +129,8 @@ std::string GetControlClassName(int kind);
 int control_class_length(int kind);
 // Copies the entries trimmed and zero-terminated into slots of
 // entry_length + 1 bytes (and zeroed flags for a list box).
-void low_list_box(const std::vector<std::string>& entries, int entry_length, dialog_t& item, int* stat = nullptr);
-void low_get_list_select(const dialog_t& item, int* flags, int n, int* stat = nullptr);
+void c_list_box(const std::vector<std::string>& entries, int entry_length, dialog_t& item, int* stat = nullptr);
+void c_get_list_select(const dialog_t& item, int* flags, int n, int* stat = nullptr);
 
 bool LockDialogProc(std::span<dialog_t> items, int index);
 void UnlockDialogProc(std::span<dialog_t> items, int index);

@@ -32,11 +32,11 @@ void pad_text(char* text, int length) {
   if (length > 0) pad_into(text, length, std::string_view(text, strnlen(text, static_cast<std::size_t>(length))));
 }
 
-void copy_zstring_to_text(const char* source, char* field, int length) {
+void copy_to_padded(const char* source, char* field, int length) {
   if (length > 0) pad_into(field, length, std::string_view(source, strnlen(source, static_cast<std::size_t>(length))));
 }
 
-TextCopy make_zstring_copy(const char* text, int length) {
+TextCopy make_terminated_copy(const char* text, int length) {
   TextCopy c;
   c.length = trimmed_length(text, length);
   c.text.assign(text, static_cast<std::size_t>(c.length));
@@ -44,11 +44,11 @@ TextCopy make_zstring_copy(const char* text, int length) {
   return c;
 }
 
-void free_zstring_copy(TextCopy& copy) { copy = TextCopy{}; }
+void release_terminated_copy(TextCopy& copy) { copy = TextCopy{}; }
 
 void return_terminated_copy(TextCopy& copy, char* field, int width) {
   pad_into(field, width, copy.text);
-  free_zstring_copy(copy);
+  release_terminated_copy(copy);
 }
 
 void* heap_allocate(std::size_t size) { return std::malloc(size); }
@@ -59,7 +59,7 @@ bool heap_free(void* address) {
   return true;
 }
 
-char* copy_text_n(char* target, const char* source, int limit) {
+char* copy_terminated(char* target, const char* source, int limit) {
   int i = 0;
   for (; i < limit - 1 && source[i] != '\0'; ++i) target[i] = source[i];
   if (limit > 0) target[i] = '\0';
@@ -100,7 +100,7 @@ bool file_time_to_time_values(std::int64_t seconds, TimeValues& out) {
 void io_status_message(int status, char* text, int length) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "I/O Error. IOSTAT = %d", status);
-  copy_zstring_to_text(buf, text, length);
+  copy_to_padded(buf, text, length);
 }
 
 void DisplayRC(std::string_view caption, const RECT& r) {

@@ -25,14 +25,14 @@ int trimmed_length(const char* text, int length);
 // platform calls take texts with their lengths, so no character is lost.
 int terminate_text(char* text, int length);
 void pad_text(char* text, int length);
-void copy_zstring_to_text(const char* source, char* field, int length);
+void copy_to_padded(const char* source, char* field, int length);
 struct TextCopy {
   std::string text;  // the terminated copy (its length without the zero)
   int length = 0;
   int marker = -1;   // -1: a copy; else the field length of an in-place text
 };
-TextCopy make_zstring_copy(const char* text, int length);
-void free_zstring_copy(TextCopy& copy);
+TextCopy make_terminated_copy(const char* text, int length);
+void release_terminated_copy(TextCopy& copy);
 void return_terminated_copy(TextCopy& copy, char* field, int width);
 
 // ---- memory, bytes, time ------------------------------------------------------------
@@ -41,7 +41,7 @@ void* heap_allocate(std::size_t size);
 void* heap_reallocate(void* address, std::size_t size);
 void* heap_allocate_zeroed(std::size_t size);
 bool heap_free(void* address);
-char* copy_text_n(char* target, const char* source, int limit);
+char* copy_terminated(char* target, const char* source, int limit);
 int compare_bytes(const void* a, const void* b, std::size_t n);
 // year, month, day, UTC difference (minutes), hour, minute, second, ms.
 struct TimeValues {

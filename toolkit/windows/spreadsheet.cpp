@@ -211,7 +211,7 @@ bool start_edit(Sheet& s) {
   it.flags |= kSpreadsheetEditing;
   place_editor(s);
   c.event_code = kEventInitialise;
-  low_update_dialog_item(c, s.dialog, 0x2000000u | 0x8000000u | 0x20000000u);
+  c_update_dialog_item(c, s.dialog, 0x2000000u | 0x8000000u | 0x20000000u);
   c.event_code = 1024;
   const HWND e = editor_of(c);
   SetFocus(e);
@@ -343,7 +343,7 @@ std::uint32_t spreadsheet_brush() {
   return S().brush;
 }
 
-bool low_ensure_spreadsheet_class(int* stat) {
+bool c_ensure_spreadsheet_class(int* stat) {
   InitStat(stat);
   if (GetClassInfoA(kClassName, nullptr)) return true;
   WNDCLASS c;

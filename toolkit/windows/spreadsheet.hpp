@@ -37,7 +37,7 @@ inline int& sheet_current_column(dialog_t& sheet) { return sheet.list_source_str
 
 // Registers the class once; false (and "Unable to register spreadsheet
 // class") when it cannot.
-bool low_ensure_spreadsheet_class(int* stat = nullptr);
+bool c_ensure_spreadsheet_class(int* stat = nullptr);
 std::uint32_t spreadsheet_brush();
 vk::win::LRESULT SpreadsheetWndProc(HWND window, vk::win::UINT message, vk::win::WPARAM w, vk::win::LPARAM l);
 

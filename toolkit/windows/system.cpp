@@ -231,7 +231,7 @@ bool close_registry_key(std::uint32_t key, int* stat) {
 
 // ---- file listings --------------------------------------------------------------------------
 
-int low_find_files(std::string_view pattern, FindList& list, int* stat) {
+int c_find_files(std::string_view pattern, FindList& list, int* stat) {
   InitStat(stat);
   list = find_files(std::string(rtrim(pattern, Trim::blanks_nuls)));
   const DWORD e = GetLastError();
@@ -273,7 +273,7 @@ void c_deallocate(FindList& list) { FindList().swap(list); }
 
 // ---- the clipboard -------------------------------------------------------------------------
 
-bool low_open_clipboard(bool empty, int* stat) {
+bool c_open_clipboard(bool empty, int* stat) {
   InitStat(stat);
   if (!OpenClipboard(get_main_hwnd())) {
     if (stat) *stat = static_cast<int>(GetLastError());

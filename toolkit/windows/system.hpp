@@ -67,7 +67,7 @@ using FindList = std::vector<vk::win::WIN32_FIND_DATA>;
 // directory part through host_path); the count.  A pattern matching
 // nothing gives 0 silently; a directory that cannot be read 0 and "Error
 // in getting directory listing".
-int low_find_files(std::string_view pattern, FindList& list, int* stat = nullptr);
+int c_find_files(std::string_view pattern, FindList& list, int* stat = nullptr);
 // The names, blank-padded to width.
 void c_finish_filenames(const FindList& list, std::vector<std::string>& names, int width);
 struct FileRecord {
@@ -82,7 +82,7 @@ void c_deallocate(FindList& list);
 
 // ---- the clipboard -------------------------------------------------------------------------
 
-bool low_open_clipboard(bool empty, int* stat = nullptr);
+bool c_open_clipboard(bool empty, int* stat = nullptr);
 // Blocks: CF_TEXT a text block (errors.hpp), any other format the
 // platform's movable memory (a DIB).  The clipboard takes the block's
 // data; the block is freed either way.

@@ -170,7 +170,7 @@ void ProcessDestroyMsg(HWND h) {
       if (o->window != h.id && IsWindow(HWND{o->window})) DestroyWindow(HWND{o->window});
     DeleteWindowData(h);
     std::uint32_t words[4];
-    while (low_get_object_data(words, 1) == 1) {
+    while (c_get_object_data(words, 1) == 1) {
       DeleteObjectData(words[0]);
       DeleteObject(HGDIOBJ{words[0]});
     }

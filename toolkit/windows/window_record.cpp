@@ -151,7 +151,7 @@ int GET_OBJECT_COUNT() {
   for (const ObjectData& e : R().objects) n += e.handle != 0;
   return n;
 }
-int low_get_object_data(std::uint32_t* words, int max) {
+int c_get_object_data(std::uint32_t* words, int max) {
   int n = 0;
   for (const ObjectData& e : R().objects) {
     if (e.handle == 0) continue;

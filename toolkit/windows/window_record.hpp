@@ -174,7 +174,7 @@ void FreeObjectData(ObjectData* entry);
 ObjectData* DeleteObjectData(std::uint32_t handle);
 void SET_OBJECT_SIGNATURE(std::uint32_t value);
 int GET_OBJECT_COUNT();
-int low_get_object_data(std::uint32_t* words, int max);
+int c_get_object_data(std::uint32_t* words, int max);
 int object_table_entries();
 
 // ---- the system values ---------------------------------------------------------

@@ -55,7 +55,7 @@ const RegisterOps reg([](OpTable& ops) {
   ops["get_open_file_name"] = [](const Args& a, int* s) { return file_dialog(false, a, s); };
   ops["get_save_file_name"] = [](const Args& a, int* s) { return file_dialog(true, a, s); };
   ops["c_set_open_filter"] = [](const Args& a, int* s) -> Result {
-    ts::low_set_open_filter(otext(a, "text").value_or(""), oint(a, "size").value_or(0), s);
+    ts::c_set_open_filter(otext(a, "text").value_or(""), oint(a, "size").value_or(0), s);
     return {};
   };
   ops["choose_color"] = [](const Args& a, int* s) -> Result {
