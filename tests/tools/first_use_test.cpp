@@ -380,6 +380,42 @@ TEST_F(LaidOut, FilletsLargerThanTheUnitAreRefusedNamingTheFields) {
   }
 }
 
+// Cover 300 mm on every face of the default crown (a 200 mm slab, 175 mm
+// legs, 12 mm bars): no face keeps an effective depth (300 + 6 mm of cover
+// and half a bar reach past either section), so each check's sections fail,
+// and their lines say why in place of the stand-in values a face without
+// depth works out (a capacity of 0, a stress or width of 999, a minimum
+// bar area no area meets, which printed as a row of asterisks).
+TEST_F(LaidOut, AFaceWithoutEffectiveDepthIsSaidToHaveNone) {
+  std::string text = slurp(work());
+  for (const char* label : {" Cover to reinforcement\n", " Cover in leg\n"}) {
+    const std::size_t at = text.find(label);
+    ASSERT_NE(at, std::string::npos) << label;
+    const std::size_t value = at + std::string(label).size();
+    text.replace(value, text.find('\n', value) - value, " 300.0");
+  }
+  put(work(), text);
+  const Ran r = run_road({"--design"});
+  EXPECT_EQ(r.status, 3) << r.err;
+  int lines = 0;
+  std::istringstream out(r.out + r.err);
+  for (std::string line; std::getline(out, line);) {
+    if (line.find(" fails: ") == std::string::npos) continue;
+    ++lines;
+    EXPECT_EQ(line.find("**"), std::string::npos) << line;  // "V*" names the shear
+    EXPECT_EQ(line.find("999"), std::string::npos) << line;
+  }
+  // Seven checks, each over its sections.
+  EXPECT_GE(lines, 7);
+  for (const char* said :
+       {"crack control: section 10 fails: inside face has no effective depth (cover 300 mm and half its 12 mm bars in "
+        "a 200 mm section); outside face has no effective depth (cover 300 mm and half its 12 mm bars in a 200 mm "
+        "section)",
+        "bending: section 2 fails: inside face has no effective depth (cover 300 mm and half its 12 mm bars in a 175 "
+        "mm section); outside face has no effective depth (cover 300 mm and half its 12 mm bars in a 175 mm section)"})
+    EXPECT_NE((r.out + r.err).find(said), std::string::npos) << said << "\n" << r.out;
+}
+
 // A value never misread: a decimal comma (read as two values, the second
 // dropped, the fill would be 1 m) and a line holding more values than its
 // record takes are refused naming the file, the line and the field; the
