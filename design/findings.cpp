@@ -28,9 +28,19 @@ void SheetFindings::compare(int section, int face, std::string_view what, float 
 }
 
 void SheetFindings::note_bars(int section) {
-  for (int face : {outside_face, inside_face})
-    if (vesint.bar_count(face, section) == 0 || vesint.bar_diameter(face, section) == 0.0f)
+  float d_outside = 0, d_inside = 0, D = 0;
+  getalldepth(section, d_outside, d_inside, D);
+  for (int face : {outside_face, inside_face}) {
+    const float db = vesint.bar_diameter(face, section);
+    if (vesint.bar_count(face, section) == 0 || db == 0.0f) {
       bare.emplace_back(section, face);
+    } else if (!((face == outside_face ? d_outside : d_inside) > 0.0f)) {
+      shallow.push_back({section, face,
+                         "no effective depth (cover " + fio::shortest(cover_at(section)) + " mm and half its " +
+                             fio::shortest(db) + " mm bars in a " + fio::shortest(std::round(D * 10.0f) / 10.0f) +
+                             " mm section)"});
+    }
+  }
 }
 
 bool SheetFindings::moment_not_covered() const {
@@ -82,7 +92,19 @@ std::vector<std::string> failure_lines(std::string_view check, const SheetFindin
   for (const SectionFailure& s : f.failures) {
     std::vector<std::string> parts;
     std::vector<int> bare_said;
+    std::vector<int> shallow_said;
     for (const FailingValue& v : s.values) {
+      // A face without effective depth has no value of its own to show.
+      const auto shallow = std::find_if(f.shallow.begin(), f.shallow.end(), [&](const SheetFindings::Shallow& h) {
+        return v.face != 0 && h.section == s.section && h.face == v.face;
+      });
+      if (shallow != f.shallow.end()) {
+        if (std::find(shallow_said.begin(), shallow_said.end(), v.face) == shallow_said.end()) {
+          shallow_said.push_back(v.face);
+          parts.push_back(std::string(face_name(v.face)) + " has " + shallow->why);
+        }
+        continue;
+      }
       // A face without bars fails on every value it has: its first one
       // stands for them all.
       const bool bare =

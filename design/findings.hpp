@@ -45,6 +45,15 @@ struct SectionFailure {
 struct SheetFindings {
   std::vector<SectionFailure> failures;     // the failing sections, in row order
   std::vector<std::pair<int, int>> bare;    // (section, face) of the faces without bars
+  // The faces whose bars lie at or beyond the section's far face (cover
+  // and half the bar at least the thickness), with what says so: every
+  // value of theirs is a stand-in (a capacity of 0, a stress of 999, a
+  // minimum area no area meets), not a number to read.
+  struct Shallow {
+    int section, face;
+    std::string why;  // "no effective depth (cover 300 mm and half its 12 mm bars in a 200 mm section)"
+  };
+  std::vector<Shallow> shallow;
   bool report_written = false;              // the sheet's report file was written
   // The bending sheet's moments larger than any of their group's design
   // sections carry (design/moment_cover.hpp); those over their capacity
@@ -69,7 +78,7 @@ struct SheetFindings {
   void compare(int section, int face, std::string_view what, float value, std::string_view limit_name, float limit,
                FindingRule rule, int decimals, std::string_view unit);
   // The faces of a design section that the job gives no bars (a count or a
-  // diameter of 0).
+  // diameter of 0), and those whose bars leave it no effective depth.
   void note_bars(int section);
 };
 
@@ -79,7 +88,8 @@ void start_sheet_findings();
 
 // One line per failing section of a check: "<check>: section n fails: inside
 // face M* 125.1 kNm exceeds its capacity 55.8 kNm; ...".  Of a face without
-// bars only the first failing value is said, marked "(no bars)".
+// bars only the first failing value is said, marked "(no bars)"; a face
+// without effective depth is said to have none, in place of its values.
 std::vector<std::string> failure_lines(std::string_view check, const SheetFindings& f);
 
 }  // namespace vk

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/fortran.hpp"
 #include "model/taper.hpp"
 #include "model/unit_dims.hpp"
 #include "records/getpre.hpp"
@@ -133,6 +134,62 @@ std::string model_limits_problem() {
   if (layers < -max_construction_layers || layers > max_construction_layers)
     return "At most " + std::to_string(max_construction_layers) + " construction layers can be analysed (" +
            std::to_string(std::llabs(static_cast<long long>(layers))) + " given).";
+  return {};
+}
+
+namespace {
+
+// A length in millimetres as the dialogs show it: the shortest number that
+// reads back, to a thousandth of a millimetre.
+std::string mm_text(double v) { return fio::shortest(static_cast<float>(std::round(v * 1000.0) / 1000.0)); }
+
+}  // namespace
+
+std::string unit_shape_problem() {
+  const int t = vesint.unit_type;
+  if (t < 1 || t > 4) return {};
+  const UnitKind k = kind_of(unit_type_of(t));
+  if (k.pin) return {};  // its nodes stand on a grid, without fillets
+  // Millimetres, in double, the height and width to a thousandth of one as
+  // they were typed: 1.8 m is 1799.99995 mm in single precision, and a
+  // fillet typed to the millimetre must meet it exactly.
+  const auto typed_mm = [](float m) { return std::round(1.0e6 * static_cast<double>(m)) / 1000.0; };
+  const double H = typed_mm(vesrel.height), W = typed_mm(vesrel.width);
+  const double fh = vesrel.fillet_height, fw = vesrel.fillet_width;
+  const double hh = vesrel.haunch_height, hw = vesrel.haunch_width;
+  const std::string height = "the Height (base to u/s) (m) " + fio::shortest(vesrel.height);
+  const std::string width = "the Width between fillets (m) " + fio::shortest(vesrel.width);
+  // A straight length under a millimetre is none: the numbering needs one
+  // to place its nodes apart.
+  constexpr double least = 1.0;
+  if (k.box) {
+    if (H - 2.0 * fh < least)
+      return "Fillet height (mm) is " + mm_text(fh) + " with " + height +
+             ": the fillets at the top and the foot of each leg leave it no straight length between them; the "
+             "fillet height must be at most " +
+             mm_text((H - least) / 2.0) + " mm";
+  } else {
+    if (H - fh < least)
+      return "Fillet height (mm) is " + mm_text(fh) + " with " + height +
+             ": the legs keep no straight length beside their fillets; the fillet height must be at most " +
+             mm_text(H - least) + " mm";
+    // A haunch within a hundredth of a millimetre of the foot starts there.
+    if (hh > 0.0 && hw > 0.0 && fh + hh > H + 0.01)
+      return "Fillet height (mm) " + mm_text(fh) + " and Leg haunch height (mm) " + mm_text(hh) + " come to " +
+             mm_text(fh + hh) + " mm, more than " + height +
+             ": the haunch would start below the foot of the legs; together they must be at most " + mm_text(H) +
+             " mm";
+  }
+  const bool top_fillets = (k.crown_family || k.box) && fillet_flag() == 1;
+  const bool base_fillets = k.u || k.box;
+  if ((top_fillets || base_fillets) && W - 2.0 * fw < least) {
+    const std::string slab = top_fillets && base_fillets ? "the top and base slabs"
+                             : top_fillets                ? "the top slab"
+                                                          : "the base slab";
+    return "Fillet width (mm) is " + mm_text(fw) + " with " + width + ": the fillets at either end leave " + slab +
+           " no straight length between them; the fillet width must be at most " + mm_text((W - least) / 2.0) +
+           " mm";
+  }
   return {};
 }
 

@@ -32,6 +32,18 @@ long long numbered_node_total();
 // otherwise the message that refuses them.
 std::string model_limits_problem();
 
+// Empty when the unit's fillets and haunches leave every member a straight
+// length between them, otherwise the message that refuses the job, naming
+// the dimensions as their dialog does.  Numbered regardless, the nodes
+// between two fillets taller or wider than the member would run back over
+// each other (a leg folded below its foot, a slab back towards its left
+// end) and the frame analysed would be no unit at all; a leg haunch
+// reaching below the foot of the leg would be cut short where it starts.
+// The width test applies where the numbering places the fillets' ends: a
+// crown's or box's top slab whose fillets are at least as wide as the
+// span drops them, a base's never does.
+std::string unit_shape_problem();
+
 // The base slab stands on one spring per base node over its tributary
 // length, so few base nodes lump the subgrade: on 5 a unit's corner
 // moments come out up to 13 % low, its legs' 18 % and its base fillet

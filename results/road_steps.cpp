@@ -28,7 +28,13 @@ RoadSteps program_road_steps() {
     set_run_date();
     return true;
   };
-  s.check_job = [] { return first_value_out_of_range(); };
+  // Each value within its range, and the unit they make one that can be
+  // numbered without folding a member back over itself.
+  s.check_job = [] {
+    std::string bad = first_value_out_of_range();
+    if (bad.empty()) bad = unit_shape_problem();
+    return bad;
+  };
   s.build_model = [] { return setnum(vesint.unit_type) && setcam(vesint.unit_type) && setpro(vesint.unit_type); };
   s.dynamicprofile = [](float depth) {
     int cancel = 0;

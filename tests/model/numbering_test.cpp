@@ -2,6 +2,7 @@
 // out by hand from the unit's dimensions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "jobs.hpp"
@@ -275,6 +276,141 @@ TEST(Numbering, RepeatsAndRefusals) {
 // each face.  Box of the worked examples: the legs' centre lines 2.0 m
 // apart, faces at 0.1 and 1.9, fillets 100 mm wide; the base locations
 // 0.454 and 1.746 less half the leg give 0.354 and 1.646.
+// Whether every side's nodes stand in order along it, each further from
+// the side's start than the node before (the corner that starts a side
+// holds the distance of the side before).
+bool sides_in_order() {
+  const int n = vesint.total_nodes;
+  for (int k = 1; k <= 4; ++k) {
+    const int first = vesnum.side_end(k), last = std::min(vesnum.side_end(k + 1), n);
+    if (first + 1 <= last && !(vesnum.side_dist(first + 1) > 0.0f)) return false;
+    for (int i = first + 2; i <= last; ++i)
+      if (!(vesnum.side_dist(i) > vesnum.side_dist(i - 1))) return false;
+  }
+  return true;
+}
+
+// Fillets and haunches as large as each field allows, against the unit:
+// the worked crown (H 1.2 m, W 1.8 m, fillets 150 high), as a box, a U and
+// a crown on a base.  A leg keeps a straight length of at least 1 mm under
+// its fillet (a box's between its two fillets: H - 2 fh), a slab between its
+// fillets (W - 2 fw) where the numbering places them, and a haunch starts
+// no lower than the foot (fh + hh <= H); a unit without is refused naming
+// the fields, whose numbering would fold the member back on itself.
+TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
+  struct Case {
+    const char* name;
+    void (*set)();
+    std::string refusal;  // empty: numbered
+    bool in_order;        // the numbering's sides, numbered regardless
+  };
+  const std::string legs = " with the Height (base to u/s) (m) 1.2: the legs keep no straight length beside their "
+                           "fillets; the fillet height must be at most 1199 mm";
+  const Case cases[] = {
+      {"crown, 1 mm of leg", [] { vesrel.fillet_height = 1199.0f; }, "", true},
+      {"crown, half a millimetre", [] { vesrel.fillet_height = 1199.5f; }, "Fillet height (mm) is 1199.5" + legs,
+       true},
+      {"crown, fillet the leg's height", [] { vesrel.fillet_height = 1200.0f; }, "Fillet height (mm) is 1200" + legs,
+       false},
+      {"crown, fillet past the foot", [] { vesrel.fillet_height = 1300.0f; }, "Fillet height (mm) is 1300" + legs,
+       false},
+      {"crown, haunch from the foot",
+       [] {
+         vesrel.haunch_height = 1050.0f;
+         vesrel.haunch_width = 50.0f;
+       },
+       "", true},
+      {"crown, haunch below the foot",
+       [] {
+         vesrel.haunch_height = 1100.0f;
+         vesrel.haunch_width = 50.0f;
+       },
+       "Fillet height (mm) 150 and Leg haunch height (mm) 1100 come to 1250 mm, more than the Height (base to u/s) "
+       "(m) 1.2: the haunch would start below the foot of the legs; together they must be at most 1200 mm",
+       true},
+      {"crown, haunch height without a width", [] { vesrel.haunch_height = 1100.0f; }, "", true},
+      {"crown, 1 mm of slab", [] { vesrel.fillet_width = 899.5f; }, "", true},
+      {"crown, fillets meeting at midspan", [] { vesrel.fillet_width = 900.0f; },
+       "Fillet width (mm) is 900 with the Width between fillets (m) 1.8: the fillets at either end leave the top "
+       "slab no straight length between them; the fillet width must be at most 899.5 mm",
+       false},
+      {"crown, fillets overlapping", [] { vesrel.fillet_width = 1799.0f; },
+       "Fillet width (mm) is 1799 with the Width between fillets (m) 1.8: the fillets at either end leave the top "
+       "slab no straight length between them; the fillet width must be at most 899.5 mm",
+       false},
+      {"crown, fillet as wide as the span: none on the slab", [] { vesrel.fillet_width = 1800.0f; }, "", true},
+      {"box, 1 mm between its fillets",
+       [] {
+         test::box_job();
+         vesrel.fillet_height = 599.5f;
+       },
+       "", true},
+      {"box, fillets meeting",
+       [] {
+         test::box_job();
+         vesrel.fillet_height = 600.0f;
+       },
+       "Fillet height (mm) is 600 with the Height (base to u/s) (m) 1.2: the fillets at the top and the foot of each "
+       "leg leave it no straight length between them; the fillet height must be at most 599.5 mm",
+       false},
+      {"box, fillets meeting across both slabs",
+       [] {
+         test::box_job();
+         vesrel.fillet_width = 900.0f;
+       },
+       "Fillet width (mm) is 900 with the Width between fillets (m) 1.8: the fillets at either end leave the top "
+       "and base slabs no straight length between them; the fillet width must be at most 899.5 mm",
+       false},
+      {"box, fillet as wide as the span: the base keeps it",
+       [] {
+         test::box_job();
+         vesrel.fillet_width = 1800.0f;
+       },
+       "Fillet width (mm) is 1800 with the Width between fillets (m) 1.8: the fillets at either end leave the base "
+       "slab no straight length between them; the fillet width must be at most 899.5 mm",
+       false},
+      {"U, fillets meeting across the base",
+       [] {
+         test::u_job(0);
+         vesrel.fillet_width = 900.0f;
+       },
+       "Fillet width (mm) is 900 with the Width between fillets (m) 1.8: the fillets at either end leave the base "
+       "slab no straight length between them; the fillet width must be at most 899.5 mm",
+       false},
+      {"U, fillet the leg's height",
+       [] {
+         test::u_job(0);
+         vesrel.fillet_height = 1200.0f;
+       },
+       "Fillet height (mm) is 1200" + legs, false},
+      {"crown on a base, fillets meeting on the top slab",
+       [] {
+         test::u_job(1);
+         vesrel.fillet_width = 900.0f;
+       },
+       "Fillet width (mm) is 900 with the Width between fillets (m) 1.8: the fillets at either end leave the top "
+       "slab no straight length between them; the fillet width must be at most 899.5 mm",
+       false},
+      {"pin-jointed box, on its grid",
+       [] {
+         test::pin_job();
+         vesrel.fillet_height = 1300.0f;
+       },
+       "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScriptedUi ui;
+    test::crown_job();
+    c.set();
+    EXPECT_EQ(unit_shape_problem(), c.refusal);
+    ASSERT_TRUE(setnum(vesint.unit_type));
+    if (vesint.unit_type != 4) {
+      EXPECT_EQ(sides_in_order(), c.in_order);
+    }
+  }
+}
+
 TEST(Numbering, BoxBaseNodesKeepTheirSideDistancesAndFillets) {
   for (int nodes_base : {7, 3}) {
     SCOPED_TRACE(nodes_base);

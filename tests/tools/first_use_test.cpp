@@ -332,6 +332,90 @@ TEST_F(LaidOut, ImpossibleValuesStopTheRoadNamingFieldValueAndRange) {
   }
 }
 
+// Every file below a directory with its bytes.
+std::map<std::string, std::string> files_below(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) out[fs::relative(e.path(), dir).string()] = slurp(e.path());
+  return out;
+}
+
+// Each value within its range, but fillets that leave a member no straight
+// length: the legs of a crown 0.1 m high under its 150 mm fillets would be
+// numbered down below their foot and up again, the top slab of a crown
+// 0.25 m wide under its 150 mm fillets back towards its left end, a box's
+// base 0.15 m wide likewise, a box's legs 0.3 m high between two 150 mm
+// fillets onto one point.  The design is refused before any model is built,
+// naming the fields, and every file stays as it was, byte for byte.
+TEST_F(LaidOut, FilletsLargerThanTheUnitAreRefusedNamingTheFields) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> edits;  // label, value
+    std::string message;
+  };
+  const Case cases[] = {
+      {{{"Veskaro height", "0.1"}},
+       "Fillet height (mm) is 150 with the Height (base to u/s) (m) 0.1: the legs keep no straight length beside "
+       "their fillets; the fillet height must be at most 99 mm"},
+      {{{"Width  (inside of legs)", "0.25"}},
+       "Fillet width (mm) is 150 with the Width between fillets (m) 0.25: the fillets at either end leave the top "
+       "slab no straight length between them; the fillet width must be at most 124.5 mm"},
+      {{{"Type of unit", "3"}, {"Width  (inside of legs)", "0.15"}},
+       "Fillet width (mm) is 150 with the Width between fillets (m) 0.15: the fillets at either end leave the base "
+       "slab no straight length between them; the fillet width must be at most 74.5 mm"},
+      {{{"Type of unit", "3"}, {"Veskaro height", "0.3"}},
+       "Fillet height (mm) is 150 with the Height (base to u/s) (m) 0.3: the fillets at the top and the foot of each "
+       "leg leave it no straight length between them; the fillet height must be at most 149.5 mm"},
+  };
+  const std::string original = slurp(work());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    put(work(), original);
+    for (const auto& [label, value] : c.edits) set_job_value(work(), label, value);
+    const auto before = files_below(dir);
+    const Ran r = run_road({"--design"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.err.find("Job not analysed: " + c.message + ".  Nothing was analysed."), std::string::npos) << r.err;
+    EXPECT_TRUE(files_below(dir) == before);
+    EXPECT_FALSE(fs::exists(dir / "VESKTEMP.ZEL"));
+  }
+}
+
+// Cover 300 mm on every face of the default crown (a 200 mm slab, 175 mm
+// legs, 12 mm bars): no face keeps an effective depth (300 + 6 mm of cover
+// and half a bar reach past either section), so each check's sections fail,
+// and their lines say why in place of the stand-in values a face without
+// depth works out (a capacity of 0, a stress or width of 999, a minimum
+// bar area no area meets, which printed as a row of asterisks).
+TEST_F(LaidOut, AFaceWithoutEffectiveDepthIsSaidToHaveNone) {
+  std::string text = slurp(work());
+  for (const char* label : {" Cover to reinforcement\n", " Cover in leg\n"}) {
+    const std::size_t at = text.find(label);
+    ASSERT_NE(at, std::string::npos) << label;
+    const std::size_t value = at + std::string(label).size();
+    text.replace(value, text.find('\n', value) - value, " 300.0");
+  }
+  put(work(), text);
+  const Ran r = run_road({"--design"});
+  EXPECT_EQ(r.status, 3) << r.err;
+  int lines = 0;
+  std::istringstream out(r.out + r.err);
+  for (std::string line; std::getline(out, line);) {
+    if (line.find(" fails: ") == std::string::npos) continue;
+    ++lines;
+    EXPECT_EQ(line.find("**"), std::string::npos) << line;  // "V*" names the shear
+    EXPECT_EQ(line.find("999"), std::string::npos) << line;
+  }
+  // Seven checks, each over its sections.
+  EXPECT_GE(lines, 7);
+  for (const char* said :
+       {"crack control: section 10 fails: inside face has no effective depth (cover 300 mm and half its 12 mm bars in "
+        "a 200 mm section); outside face has no effective depth (cover 300 mm and half its 12 mm bars in a 200 mm "
+        "section)",
+        "bending: section 2 fails: inside face has no effective depth (cover 300 mm and half its 12 mm bars in a 175 "
+        "mm section); outside face has no effective depth (cover 300 mm and half its 12 mm bars in a 175 mm section)"})
+    EXPECT_NE((r.out + r.err).find(said), std::string::npos) << said << "\n" << r.out;
+}
+
 // A value never misread: a decimal comma (read as two values, the second
 // dropped, the fill would be 1 m) and a line holding more values than its
 // record takes are refused naming the file, the line and the field; the
