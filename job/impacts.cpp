@@ -14,7 +14,8 @@ namespace {
 // Under AS 1597.2 two statements of the factor are in circulation, 1 +
 // max(0.1, 0.15 (2 - H)) and 1 + max(0.1, 0.4 - 0.15 H); until the
 // standard's text settles it the second is taken: it is never the lighter
-// (0.1 larger at every depth under 2 m).
+// (0.1 larger under 1.33 m, where the first reaches its floor, and larger
+// by less from there to 2 m).
 float standard_impact(float h) {
   if (vesint.design_standard == 2) return 1.0f + std::max(0.1f, 0.4f - 0.15f * h);
   float t = vesrel.impact_max - (h - vesrel.impact_b) * vesrel.impact_a;

@@ -16,8 +16,11 @@ constexpr const char* usage_text =
     "  \"veskaro-road DIR\" gives the same analysis, envelopes, design checks\n"
     "  and reports without the window.\n"
     "Exit status: 0 the program was ended (File > Exit, the close box, Exit on\n"
-    "the start dialog); 2 the display could not be opened; 3 headless, the input\n"
-    "script ran out (or none was given) while the program waited for input.\n";
+    "the start dialog); 1 the job is open in another VESKARO (a window or\n"
+    "veskaro-road holds its working directory) or that directory cannot be\n"
+    "locked, and nothing was opened; 2 the display could not be opened;\n"
+    "3 headless, the input script ran out (or none was given) while the\n"
+    "program waited for input.\n";
 
 }  // namespace
 

@@ -128,8 +128,10 @@
 // installation file was met (the message says which), or a job was saved
 // but its recent-job list was not written; 2 bad command line;
 // 3 every step done, but a design section fails a check, a member group
-// of the unit holds no design section or the base slab is modelled on too
-// few nodes.  A command that exits with 1 leaves the work file byte for
+// of the unit holds no design section or carries a moment or shear at no
+// design section over what its sections' bars give (a service moment there
+// at or over the crack width or steel stress limit), or the base slab is
+// modelled on too few nodes.  A command that exits with 1 leaves the work file byte for
 // byte as it found it (a job saved whose list was not written apart), and
 // none runs without the lock of its working directory.
 #include <stdlib.h>
@@ -246,8 +248,9 @@ int help() {
               "   8  Construction stage envelope (with --stage)\n  14  AS1597 pressure profile (with --pressure)\n"
               "Exit status: 0 done; 1 a step failed (the message says which); 2 bad command line;\n"
               "3 done, but a design section fails a check, a part of the unit (top slab, leg, base slab)\n"
-              "  holds no design section, or the base slab is modelled on too few nodes (--design,\n"
-              "  --report, --auto-bars).\n");
+              "  holds no design section, a moment or shear at no design section over what its sections'\n"
+              "  bars give (or a service moment there at or over the job's crack width or steel stress\n"
+              "  limit), or the base slab is modelled on too few nodes (--design, --report, --auto-bars).\n");
   return 0;
 }
 

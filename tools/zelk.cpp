@@ -20,7 +20,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: %s\n"
                  "Runs the engine in the current directory: PARAMS names the deck (INPUT =)\n"
-                 "and the listing (OUTPUT =).  Exit status 0 on a normal end, else the stop code.\n",
+                 "and the listing (OUTPUT =).  Exit status: 0 on a normal end;\n"
+                 "1 a stop without a code (PARAMS in error or missing, the deck missing, the\n"
+                 "directory held by another run); 2 arguments on the command line; otherwise\n"
+                 "the engine's stop code.\n",
                  argv[0]);
     return 2;
   }

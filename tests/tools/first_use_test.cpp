@@ -695,6 +695,12 @@ TEST_F(LaidOut, CasesTheRoadCannotShowSayWhyAndLeaveNoStaleReport) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find(" 2  Fill (DL soil on top)"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("25  A160 Loading (Inc. Impact)"), std::string::npos) << help.out;
+  // Status 3 names every finding that gives it: a load at no design
+  // section over its sections' bars as much as a failing section.
+  for (const char* cause : {"a design section fails a check", "holds no design section",
+                            "base slab is modelled on too few nodes", "at no design section over what its sections'",
+                            "crack width or steel stress"})
+    EXPECT_NE(help.out.find(cause), std::string::npos) << cause << "\n" << help.out;
 
   Ran r = run_road({"--case", "15"});
   EXPECT_EQ(r.status, 2);
@@ -716,6 +722,17 @@ TEST_F(LaidOut, CasesTheRoadCannotShowSayWhyAndLeaveNoStaleReport) {
   EXPECT_FALSE(fs::exists(csv()));
 }
 
+// zelk takes no argument: asked for help it prints its usage with every
+// status it ends with and exits 2, running nothing.
+TEST(ZelkProgram, UsageNamesEveryExitStatus) {
+  vk::test::TempDir tmp;
+  const Ran help = run({VK_ZELK_BIN, "--help"}, tmp.path());
+  EXPECT_EQ(help.status, 2) << help.err;
+  for (const char* status : {"0 on a normal end", "1 a stop without a code", "2 arguments on the command line"})
+    EXPECT_NE(help.err.find(status), std::string::npos) << status << "\n" << help.err;
+  EXPECT_FALSE(fs::exists(tmp.path() / "PARAMS"));
+}
+
 // veskaro asked for help prints its usage instead of starting; started
 // headless without a script it says that no script was given, where it
 // used to say that one had run out.
@@ -727,6 +744,10 @@ TEST(VeskaroProgram, UsageAndAHeadlessStartWithoutAScript) {
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_EQ(help.out.rfind("usage: veskaro [--help]\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("veskaro-road DIR"), std::string::npos) << help.out;
+    // Every status the program ends with, as the one-job lock gives 1.
+    for (const char* status : {"0 the program was ended", "1 the job is open in another VESKARO",
+                               "2 the display could not be opened", "3 headless, the input"})
+      EXPECT_NE(help.out.find(status), std::string::npos) << status << "\n" << help.out;
     EXPECT_EQ(help.err, "");
   }
   const Ran bare = vk::test::run_process({VK_VESKARO_BIN}, tmp.path(), headless);
