@@ -75,10 +75,10 @@ void pick(int& current, int n, const Ftext<45>& title, int per_page, bool start_
 }
 
 template <int W>
-void unlocal(const Ftext<W>& label, const Ftext<W>& text, int& value_error, float& value) {
+void unlocal(const Ftext<W>& label, const Ftext<W>& text, int& value_error, float& value, float vmax) {
   int err = 0;
   float v = value;
-  gprom3(Ftext<45>(label.sub(1, 45)), Ftext<45>(text.sub(1, 45)), 0, v, 0.0f, 1000.0f, err);
+  gprom3(Ftext<45>(label.sub(1, 45)), Ftext<45>(text.sub(1, 45)), 0, v, 0.0f, vmax, err);
   if (err != 0) value_error = 1;
   else value = v;
 }
@@ -162,12 +162,14 @@ void cadgetoption(int& current, int n, const Ftext<45>* names, const Ftext<45>& 
 
 void unlocaldreal(int i, int& ticked, float& value, int& error) {
   ticked = idirecdec(2 * i - 1);
-  unlocal(panels.label(2 * i - 1), panels.value(2 * i), error, value);
+  unlocal(panels.label(2 * i - 1), panels.value(2 * i), error, value, 1000.0f);
 }
 
 void unlocaldrealw(int i, int& ticked, float& value, int& error) {
   ticked = idirecdecw(2 * i - 1);
-  unlocal(panelsw.label(2 * i - 1), panelsw.value(2 * i), error, value);
+  // The factor of a stored envelope, which the job file keeps in seven
+  // columns with three decimals: a larger one could not be saved.
+  unlocal(panelsw.label(2 * i - 1), panelsw.value(2 * i), error, value, 999.999f);
 }
 
 }  // namespace vk

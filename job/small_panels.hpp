@@ -33,8 +33,10 @@ void tabgetoption(int& current, int n, const Ftext<45>* names, const Ftext<45>& 
 void cadgetoption(int& current, int n, const Ftext<45>* names, const Ftext<45>& title, int offset);
 
 // Reads back the pair localdreal made for i: ticked from its check box,
-// value from its field (0 to 1000).  A value that does not read sets error
-// to 1 and keeps the old value; a good one leaves error as it was.
+// value from its field (0 to 1000; the wide panel's, a stored envelope's
+// factor, 0 to 999.999, the largest the job file keeps).  A value that
+// does not read sets error to 1 and keeps the old value; a good one leaves
+// error as it was.
 void unlocaldreal(int i, int& ticked, float& value, int& error);
 void unlocaldrealw(int i, int& ticked, float& value, int& error);
 

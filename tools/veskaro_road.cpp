@@ -1236,9 +1236,16 @@ int job_commands_in(const fs::path& dir, const std::vector<JobStep>& steps, bool
     vk::UiPort* previous;
   } installed(&port);
   bool job_held = false;
-  // The commands that save work on the job in memory: the work file's.
+  // The commands that save work on the job in memory: the work file's,
+  // read and shown as the window's Reload shows it before any command
+  // (the run date set, the model built, its critical locations' nodes
+  // made design sections), so that a save writes the job the window's
+  // would, and the job file is the one its next open and save give again.
   const auto hold_job = [&] {
-    if (!job_held) job_held = vk::baslod(0, 0);
+    if (!job_held) {
+      job_held = vk::baslod(0, 0);
+      if (job_held) vk::startveskaro();
+    }
     return job_held;
   };
   for (const JobStep& step : steps) {

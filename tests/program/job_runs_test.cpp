@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,59 @@ TEST_F(JobRuns, NewJobSaveAsThenOpenFromTheListAndSave) {
   r = road({"--open-recent", "1", "--save"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(files(saved), second);
+}
+
+// A work file whose unit was changed since it was last shown (a leg
+// haunch of 300 x 75 mm, written into the highway job as an edit by hand
+// or another program leaves it): reloaded in the window and saved as w,
+// and saved as w by the command line from the same work file, the two
+// give the same files.  The window shows the job before any command, and
+// building its model places the nodes on the critical locations as design
+// sections (without bars: here nodes 6, 16 and 26); the command line
+// saved the job as read, 9 design sections where the window saved 12, and
+// the job file it wrote gained them at its next open and save.
+TEST_F(JobRuns, SaveAsFromTheCommandLineWritesTheJobTheWindowSaves) {
+  const auto with_haunch = [this] {
+    std::string job = dir.read("Default_Design_Data_Highway.def");
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"\"  Height of leg haunch   (mm)\", 0.0", "\"  Height of leg haunch   (mm)\", 300.0"},
+          {"\"  Width of leg haunch    (mm)\", 0.0", "\"  Width of leg haunch    (mm)\", 75.0"}}) {
+      const std::size_t at = job.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      job.replace(at, from.size(), to);
+    }
+    dir.write("veskaro.dat", job);
+  };
+  const std::vector<std::string> saved{"veskaro.dat", "jobs/w.ves", "jobs/lastfiles.txt"};
+  with_haunch();
+  Ran r = window({"click_item 1029", "menu 5", "type w", "key return", "menu 16385"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto in_window = files(saved);
+  EXPECT_NE(in_window.at("jobs/w.ves").find(" 12\n"), std::string::npos);
+  EXPECT_NE(in_window.at("jobs/w.ves").find("\n 16 0 0.0 0 0.0\n"), std::string::npos);
+
+  lay_out();
+  with_haunch();
+  r = road({"--save-as", "w"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The first line that differs, of each file.
+  const auto by_command_line = files(saved);
+  for (const std::string& name : saved) {
+    SCOPED_TRACE(name);
+    std::istringstream a(in_window.at(name)), b(by_command_line.at(name));
+    int line = 0;
+    for (std::string la, lb; std::getline(a, la) && std::getline(b, lb);)
+      if (++line, la != lb) {
+        ADD_FAILURE() << "line " << line << ": the window's \"" << la << "\", the command line's \"" << lb << "\"";
+        break;
+      }
+  }
+  EXPECT_TRUE(by_command_line == in_window) << "the files differ as above";
+  // Opened and saved again, the job file is the same.
+  const std::string first = dir.read("jobs/w.ves");
+  r = road({"--open", "w.ves", "--save"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(dir.read("jobs/w.ves") == first) << "the job file changed at its open and save";
 }
 
 // Settings: a new line style for the moment profile, then Save settings:

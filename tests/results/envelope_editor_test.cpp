@@ -158,6 +158,45 @@ TEST_F(Editor, AFactorThatDoesNotReadKeepsThePanelAsTyped) {
   }
 }
 
+
+// A factor is kept in the job file with three decimals in seven columns,
+// so 999.999 is the largest it holds.  A larger one typed into the editor
+// is refused there with the range the file allows, the panel shown again
+// as typed; it never reaches the slot, where the save would refuse it and
+// leave the job in memory unlike its work file (1000 was taken, and the
+// work file kept the 1.2 it held).  Up to 999.999 it is kept, and the work
+// file read back gives it.
+TEST_F(Editor, AFactorIsTakenOnlyAsLargeAsTheJobFileKeepsIt) {
+  struct Case {
+    const char* typed;
+    bool taken;
+    float kept;
+  } cases[] = {{"1000", false, 0}, {"999.9995", false, 0}, {"999.999", true, 999.999f}, {"0.0005", true, 0.001f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetUp();
+    const std::string before = work();
+    const Slot stored = slot(3);
+    ScriptedUi ui;
+    ui.panel(kEditorOK, {{2, c.typed}, {kEditorDescription, "Typed"}});
+    ui.panel(kEditorCancel);
+    editenvelope(3);
+    if (c.taken) {
+      ASSERT_EQ(ui.panels.size(), 1u);
+      EXPECT_TRUE(ui.errors().empty());
+      EXPECT_EQ(slot(3).factors.at(0), c.kept);
+      ASSERT_TRUE(baslod(0, 0));
+      EXPECT_EQ(slot(3).factors.at(0), c.kept);
+      continue;
+    }
+    ASSERT_EQ(ui.panels.size(), 2u);
+    EXPECT_EQ(ui.panels[1].values.at(1), c.typed);
+    ASSERT_EQ(ui.errors().size(), 1u);
+    EXPECT_NE(ui.errors()[0].find("999.999"), std::string::npos) << ui.errors()[0];
+    EXPECT_EQ(slot(3), stored);
+    EXPECT_EQ(work(), before);
+  }
+}
 // The construction panel by the construction value: 1.0 is the T44 and
 // W80 pair; any other value is one construction vehicle.
 TEST_F(Editor, ConstructionPanelRowsFollowTheVehicleAnalysed) {
