@@ -161,7 +161,7 @@ void earthsubstitute(const EnvelopeFlags& flags, int layer, const Profiles& p) {
 // In service: case 21 := the HLP/user profile, case 6 := the merge of the
 // road-vehicle profiles the envelope's vehicles call for (all of them when
 // it flags none), collapsed to the larger magnitude.
-void traffic_substitute_service(const EnvelopeFlags& flags, const Profiles& p) {
+void trafficsubstitutenorm(const EnvelopeFlags& flags, const Profiles& p) {
   if (flags(6) == 0 && flags(21) == 0) return;
   bool taken[13] = {};
   const auto mark = [&](int k, int profile) {
@@ -194,7 +194,7 @@ void traffic_substitute_service(const EnvelopeFlags& flags, const Profiles& p) {
 }
 
 // Construction stage u: case 6 := the stage's traffic profile, collapsed.
-void traffic_substitute_stage(const EnvelopeFlags& flags, int u, const Profiles& p) {
+void trafficsubstitutecons(const EnvelopeFlags& flags, int u, const Profiles& p) {
   if (flags(6) == 0 && flags(21) == 0) return;
   copy_case(p.traffic, u + 4, 6);
   collapse_traffic_case();
@@ -202,9 +202,9 @@ void traffic_substitute_stage(const EnvelopeFlags& flags, int u, const Profiles&
 
 void trafficsubstitute(const EnvelopeFlags& flags, int layer, const Profiles& p) {
   if (layer == 0)
-    traffic_substitute_service(flags, p);
+    trafficsubstitutenorm(flags, p);
   else
-    traffic_substitute_stage(flags, layer, p);
+    trafficsubstitutecons(flags, layer, p);
 }
 
 // Form flags f and factors u of cases 1..n into local case 15: the
