@@ -100,7 +100,16 @@ std::string vehicle_file_text(const VehicleRecord& v, std::string* refusal) {
       // lane factor, as the analysis reader loads the lanes.  A vehicle alone
       // keeps its whole axle load on its wheels, as it always has.
       const float share = nv == 1 ? 1.0f : v.lane_factors((k - 1) / nw + 1);
-      line += fio::f(v.axle_loads(j) / static_cast<float>(nw) * share, 8, 3);
+      const float load = v.axle_loads(j) / static_cast<float>(nw) * share;
+      const std::string field = fio::f(load, 8, 3);
+      // Its field holds 9999.999: asterisks would leave the file unreadable
+      // by the analysis, and the editor's refusal would name no value.
+      if (field.find('*') != std::string::npos)
+        return refuse("the load of wheel " + std::to_string(k) + " of axle " + std::to_string(j) + " would be " +
+                      fio::shortest(load) + " kN (its axle's load over " + std::to_string(nw) +
+                      (nw == 1 ? " wheel" : " wheels") + (nv == 1 ? "" : ", at its lane's factor") +
+                      "), more than the 9999.999 kN a wheel load's field holds");
+      line += field;
       if (k % 12 == 0 || k == nt) {
         o << line << '\n';
         line.clear();

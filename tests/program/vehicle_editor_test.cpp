@@ -389,6 +389,16 @@ TEST(VehicleRecordRefusal, NamesTheValueAndTheAxle) {
   EXPECT_EQ(vehicle_record_refusal(*v), "The analysis would refuse it: number of axles 21 is outside 1 to 20");
   v->axles = 0;
   EXPECT_EQ(vehicle_record_refusal(*v), "A vehicle file cannot hold it: number of axles 0 (1 to 100)");
+  // An axle load within its range whose wheels' share is wider than their
+  // field: 25000 kN on two wheels is 12500 kN a wheel, past 9999.999; 19999.99
+  // on two is 9999.995, which the field still holds.
+  v->axles = 2;
+  v->axle_loads(2) = 19999.99f;
+  EXPECT_EQ(vehicle_record_refusal(*v), "");
+  v->axle_loads(2) = 25000.0f;
+  EXPECT_EQ(vehicle_record_refusal(*v),
+            "A vehicle file cannot hold it: the load of wheel 1 of axle 2 would be 12500 kN (its axle's load over 2 "
+            "wheels), more than the 9999.999 kN a wheel load's field holds");
 }
 
 // One vehicle of three axles of 100 kN on two wheels, the second and third
