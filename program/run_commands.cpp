@@ -293,6 +293,13 @@ void displayoutput() {
       return;
     }
     if (!steps.baslod(0, 0)) return startveskaro();
+    // The job every other analysis refuses is not run here either: a value
+    // out of its range, or fillets that fold a member back over itself,
+    // would have the engine's listing of no unit shown as the results.
+    if (const std::string bad = steps.check_job ? steps.check_job() : std::string(); !bad.empty()) {
+      faultmessage("Job not analysed", bad + ".  Nothing was analysed.");
+      return startveskaro();
+    }
     if (!steps.build_model()) return startveskaro();
     if (!steps.dynamicprofile(vesrel.fill_depth)) return;
     if (!steps.setzelk(vesrel.fill_depth)) return startveskaro();

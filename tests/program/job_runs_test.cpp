@@ -161,6 +161,32 @@ TEST_F(JobRuns, SaveAsFromTheCommandLineWritesTheJobTheWindowSaves) {
   EXPECT_TRUE(dir.read("jobs/w.ves") == first) << "the job file changed at its open and save";
 }
 
+// Display detailed results runs the engine on the work file's job and shows
+// its listing.  The highway crown made 0.1 m high under its 150 mm fillets
+// has its legs numbered down below their foot and up again; the window's
+// command refuses it as every other analysis does, naming the fields,
+// where it used to run the folded frame and show its listing (no error in
+// it) as the job's results.
+TEST_F(JobRuns, DetailedResultsRefuseTheJobTheAnalysesRefuse) {
+  std::string job = dir.read("veskaro.dat");
+  const std::string from = "\"  Veskaro height (base-u/s) m\", 1.5";
+  const std::size_t at = job.find(from);
+  ASSERT_NE(at, std::string::npos);
+  job.replace(at, from.size(), "\"  Veskaro height (base-u/s) m\", 0.1");
+  dir.write("veskaro.dat", job);
+  const Ran r = window({"click_item 1029", "button OK", "menu 163", "controls found.txt", "key escape", "menu 16385",
+                        "button No"});
+  const std::string shown = dir.read("found.txt");
+  EXPECT_NE(shown.find("Job not analysed"), std::string::npos) << shown << r.err;
+  EXPECT_NE(shown.find("Fillet height (mm) is 150 with the Height (base to u/s) (m) 0.1: the legs keep no straight "
+                       "length beside their fillets; the fillet height must be at most 99 mm"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Output Viewer"), std::string::npos) << shown;
+  EXPECT_FALSE(fs::exists(dir.path() / "VESKTEMP.ZEL"));
+  EXPECT_FALSE(fs::exists(dir.path() / "VESKTEMP.OUT"));
+}
+
 // Settings: a new line style for the moment profile, then Save settings:
 // the normal defaults file holds it, the line styles are written as they
 // stand, the alternate set is left alone.
