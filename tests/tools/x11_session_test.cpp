@@ -204,6 +204,31 @@ bool wait_focus(::Window w) {
   return false;
 }
 
+// A window manager that names its active window (openbox) closes that
+// one on Alt+F4: under load it may take the window as active only some
+// while after the focus the program gave it, and the chord would close
+// nothing.  (The name outlives the manager on the root window: asked only
+// while one runs.)
+bool wait_active(::Window w) {
+  const Atom active = XInternAtom(X(), "_NET_ACTIVE_WINDOW", False);
+  const auto until = Clock::now() + kTimeout;
+  while (Clock::now() < until) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(X(), DefaultRootWindow(X()), active, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
+                           &data) != Success)
+      return true;
+    const bool named = type == XA_WINDOW && n == 1 && data != nullptr;
+    const ::Window is = named ? static_cast<::Window>(*reinterpret_cast<unsigned long*>(data)) : 0;
+    if (data) XFree(data);
+    if (is == w) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 Picture grab(::Window w) {
   Picture p;
   XWindowAttributes a;
@@ -885,15 +910,25 @@ TEST_P(Desktop, TheEnvelopeChooserLiesWithinTheScreen) {
   EXPECT_TRUE(display_answers());
 }
 
+// A new job whose height is changed in Dimensions, the script's last step
+// leaving a trace once the dialog is closed: the title is set before the
+// dialog opens, and a chord sent while it is up would close the dialog.
+constexpr const char* kChangedUntitledJob =
+    "click_item 1029\nmenu 253\nclick_item 1025\nkey end\nkey shift+home\ntype 3\nbutton OK\nwindows ready.txt\n";
+
 // Alt+F4 on a changed job (a window manager takes the chord, and with it
 // Alt's release): "Save changes to model?" answered with Return (Yes),
 // then a name typed into Save As holding n and s (the field's and Save's
 // shortcuts) is taken whole, as typed letters, not as Alt+letter.
 TEST_P(Desktop, AfterAltF4ANameIsTypedWhole) {
-  start("click_item 1029\nmenu 253\nclick_item 1025\nkey end\nkey shift+home\ntype 3\nbutton OK\n");
+  start(kChangedUntitledJob);
   const ::Window main = find_window("VESKARO Version 2.101 : Untitled");
   ASSERT_NE(main, 0u) << vk::test::slurp(logs.string() + ".err");
+  ASSERT_TRUE(file_has(dir.path() / "ready.txt", "screen ")) << vk::test::slurp(logs.string() + ".err");
   ASSERT_TRUE(wait_focus(main));
+  if (GetParam() == Manager::openbox) {
+    ASSERT_TRUE(wait_active(main));
+  }
   xdotool({"key", "alt+F4"});
   const ::Window question = find_window("Veskaro WARNING");
   ASSERT_NE(question, 0u) << vk::test::slurp(logs.string() + ".err");
@@ -916,10 +951,14 @@ TEST_P(Desktop, AfterAltF4ANameIsTypedWhole) {
 // held made Escape a mnemonic key), and the program stays.
 TEST_P(Desktop, EscapeClosesSaveAsAfterNoToReplace) {
   dir.write("jobs/taken.ves", "kept\n");
-  start("click_item 1029\nmenu 253\nclick_item 1025\nkey end\nkey shift+home\ntype 3\nbutton OK\n");
+  start(kChangedUntitledJob);
   const ::Window main = find_window("VESKARO Version 2.101 : Untitled");
   ASSERT_NE(main, 0u) << vk::test::slurp(logs.string() + ".err");
+  ASSERT_TRUE(file_has(dir.path() / "ready.txt", "screen ")) << vk::test::slurp(logs.string() + ".err");
   ASSERT_TRUE(wait_focus(main));
+  if (GetParam() == Manager::openbox) {
+    ASSERT_TRUE(wait_active(main));
+  }
   xdotool({"key", "alt+F4"});
   ASSERT_NE(find_window("Veskaro WARNING"), 0u) << vk::test::slurp(logs.string() + ".err");
   xdotool({"key", "Return"});
