@@ -61,13 +61,15 @@ SectionMoments case_moments(int point, int kase) {
 bool case_tension_with_moments(int point, int kase) {
   if (kase != envelope_case || !qvdatas.concurrent.formed) return true;
   const std::size_t at = static_cast<std::size_t>(point - 1);
-  // The envelopes of one depth and pass pair their actions as a single
-  // depth's design does; distinct depths or passes need not.
+  // Only one envelope's own actions at one depth on one pass's results
+  // occur together.  Over a set of envelopes, depths or passes, case 15's
+  // least axial force may be another's than its moment's (a set's largest
+  // moment from an envelope in compression beside another's tension).
   const ConcurrentPart* first = nullptr;
   for (const ConcurrentPart& p : qvdatas.concurrent.parts) {
     if (p.at.size() <= at) continue;
     if (!first) first = &p;
-    else if (p.fill != first->fill || p.pass != first->pass) return false;
+    else if (p.fill != first->fill || p.pass != first->pass || p.envelope != first->envelope) return false;
   }
   return true;
 }

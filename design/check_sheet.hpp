@@ -36,9 +36,9 @@ SectionMoments case_moments(int point, int kase);
 // unit length): its least axial force where that is a tension, else 0.
 float case_tension(int point, int kase);
 // Whether that tension may be taken to occur with the case's moments: not
-// when case `kase` is the envelope formed over several fill depths or
-// passes of a combined design, whose least axial force may be one depth's
-// or pass's and its largest moment another's.
+// when case `kase` is the envelope formed over several stored envelopes,
+// fill depths or passes of a combined design, whose least axial force may
+// be one envelope's, depth's or pass's and its largest moment another's.
 bool case_tension_with_moments(int point, int kase);
 SectionShears case_shears(int point, int kase);
 

@@ -334,7 +334,7 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
   const float force = as * fs;
   const float under_tension = cracked_concrete_stress(cs, d, moment_per_metre, force, tension);
   float fc = under_tension;
-  // A tension that may belong to another depth or pass than the moment
+  // A tension that may belong to another envelope, depth or pass than the moment
   // bounds the one that does from above only: the concrete's stress is the
   // largest under any tension from none to it (it rises a little with a
   // small tension on a shallow lever, then falls), so that no depth's or
@@ -386,7 +386,7 @@ CrackedFace workingfati(float concrete_grade, float moment_per_metre, float thic
     w->real("Calculated steel force  = ", std::fabs(force), "(per metre)");
     if (widened) w->real("Concrete stress under the tension = ", std::fabs(under_tension));
     w->real("Concrete stress         = ", std::fabs(r.concrete_stress),
-            widened ? "(the largest under a tension from none to this one, which may be another fill depth's or pass's)"
+            widened ? "(the largest under a tension from none to this one, which may be another envelope's, fill depth's or pass's)"
                     : "");
   }
   return r;

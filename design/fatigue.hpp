@@ -75,8 +75,8 @@ struct CrackedFace {
 // tension per metre (kN) that goes with the moment; the workings go to w.
 // workinggati is its silent twin.  A tension mostly eases the concrete:
 // where it may not occur with the moment (tension_with_moment false: the
-// least axial force of another fill depth or pass, which bounds the one
-// that occurs with it from above), the concrete stress is the largest under
+// least axial force of another envelope of a set, fill depth or pass, which
+// bounds the one that occurs with it from above), the concrete stress is the largest under
 // any tension from none to it (bending alone's, or a little more where a
 // small tension raises it), and the workings give both.  The steel stress
 // always takes the tension, which raises it.
