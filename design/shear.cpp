@@ -52,6 +52,14 @@ int face_taken(int face, float outside, float inside) {
   return inside < outside ? inside_face : outside_face;
 }
 
+// The concrete's shear strength of codes 1, 3 and 4 rests on the bars of the
+// face in tension: a face without bars gives none, whatever the formula's
+// constant terms would give a ratio of 0.
+bool bare_face(int node, int face, int code) {
+  return !(face_area(steel_face_taken(node, face, code), node) > 0.0f);
+}
+constexpr const char* no_bars = "No bars on the face in tension: no concrete shear strength";
+
 // The workings' words for the steel a capacity took.
 std::string steel_words(int asked, int taken) {
   const char* name = taken == inside_face ? "inside" : "outside";
@@ -76,6 +84,11 @@ void code1(int node, float& vuc, const Actions& a, int beta_option, ReportFile& 
   const int face = shear_steel_face(a.m_min, a.m_max);
   steelarea(node, As, face);
   out.value("Steel Area = ", As, steel_words(face, steel_face_taken(node, face, 1)));
+  if (bare_face(node, face, 1)) {
+    out.text(no_bars);
+    vuc = 0.0f;
+    return;
+  }
   // The concrete's part grows with the cube root of its strength only up to
   // 4 MPa (64 MPa concrete): a stronger concrete is credited no more, or a
   // grade the job allows up to 80 MPa would take up to 8 % more capacity.
@@ -143,6 +156,12 @@ void code3(int node, float& vuc, const Actions& a, ReportFile& out) {
     vuc = 0.0f;
     return;
   }
+  const int face = shear_steel_face(a.m_min, a.m_max);
+  if (bare_face(node, face, 3)) {
+    out.text(no_bars);
+    vuc = 0.0f;
+    return;
+  }
   if (a.Vu < 0.1f) {
     out.text("Ultimate shear too small, capacity calculations will not be valid");
     out.text("Adopt 0.249*sqrt(fdc)");
@@ -150,7 +169,6 @@ void code3(int node, float& vuc, const Actions& a, ReportFile& out) {
     return;
   }
   float p = 0;
-  const int face = shear_steel_face(a.m_min, a.m_max);
   steelperc(node, p, face);
   out.value("Mu = ", a.Mu);
   out.value("Vu = ", a.Vu);
@@ -212,6 +230,11 @@ void code4(int node, float& vuc, const Actions& a, ReportFile& out) {
   const int face = shear_steel_face(a.m_min, a.m_max);
   steelperc(node, p, face);
   out.value("Steel percentage = ", p, steel_words(face, steel_face_taken(node, face, 4)));
+  if (bare_face(node, face, 4)) {
+    out.text(no_bars);
+    vuc = 0.0f;
+    return;
+  }
   float basic = std::sqrt(fc) * (0.0915f + 5.23f * p);
   out.value("Basic = sqrt(congra) * (0.0915+5.23*perc) ", basic);
   // The depth factor is a property of the section alone: the capacity

@@ -571,6 +571,59 @@ TEST_F(Shear, AFaceWithoutDepthIsNotAnalysed) {
   EXPECT_EQ(p, 0.0f);
 }
 
+// The concrete shear strength of codes 1, 3 and 4 rests on the bars of the
+// face in tension: a face without bars has none.  Before, codes 3 and 4
+// worked a steel ratio of 0 into a capacity all the same (a railway U's
+// leg, 175 mm, no bars on either face: 144.7 kN against V* 75.2 kN,
+// passed), and code 1 with its floor raised the nothing to 0.17 sqrt(f'c).
+TEST_F(Shear, AFaceInTensionWithoutBarsHasNoConcreteShear) {
+  struct C {
+    const char* name;
+    int code, floor, sign;  // sign: 1 the moment sags, -1 it hogs, 0 both
+    int n_out, n_in;
+  };
+  const C cs[] = {
+      {"code3 bare both, both signs", 3, 0, 0, 0, 0},   {"code3 sags, inside bare", 3, 0, 1, 12, 0},
+      {"code3 hogs, outside bare", 3, 0, -1, 0, 10},     {"code3 both signs, inside bare", 3, 0, 0, 12, 0},
+      {"code4 bare both", 4, 0, 0, 0, 0},                {"code4 sags, inside bare", 4, 0, 1, 12, 0},
+      {"code1 hogs, outside bare", 1, 0, -1, 0, 10},    {"code1 floor, outside bare", 1, 1, -1, 0, 10},
+  };
+  for (const C& c : cs) {
+    SCOPED_TRACE(c.name);
+    test::set_design_model();
+    vesint.vuc_limit_flag = c.floor;
+    vesint.bar_count(1, 2) = c.n_out;
+    vesint.bar_diameter(1, 2) = c.n_out > 0 ? 16.0f : 0.0f;
+    vesint.bar_count(2, 2) = c.n_in;
+    vesint.bar_diameter(2, 2) = c.n_in > 0 ? 12.0f : 0.0f;
+    const float mmin = c.sign == 0 ? -2.5f : c.sign > 0 ? 0.0f : -5.0f;
+    const float mmax = c.sign < 0 ? 0.0f : 5.0f;
+    test::set_actions(2, k, mmin, mmax, -80.0f, 40.0f, 50.0f);
+    float vuc = -1, phi = 0;
+    ReportFile rep;
+    getallowshear(2, c.code, vuc, k, phi, 0, rep);
+    EXPECT_EQ(vuc, 0.0f);
+    EXPECT_NE(rep.contents().find(" No bars on the face in tension: no concrete shear strength\n"), std::string::npos)
+        << rep.contents();
+    vesint.shear_code = c.code;
+    vesint.beta_option = 0;
+    float vuc2 = -1, phi2 = 0;
+    getallowshearnowrite(2, vuc2, k, phi2);
+    EXPECT_EQ(vuc2, 0.0f);
+    EXPECT_EQ(check_shear_nowrite(2, k).vuc, 0.0f);
+  }
+  // The face in tension with bars keeps its capacity beside a bare face
+  // in compression.
+  test::set_design_model();
+  vesint.bar_count(1, 2) = 0;
+  vesint.bar_diameter(1, 2) = 0.0f;
+  test::set_actions(2, k, 0.0f, 5.0f, -80.0f, 40.0f, 50.0f);
+  float vuc = 0, phi = 0;
+  ReportFile rep;
+  getallowshear(2, 3, vuc, k, phi, 0, rep);
+  EXPECT_GT(vuc, 0.5f);
+}
+
 TEST_F(Shear, ShearDepthByCodeAndOption) {
   // d = min(162, 164) = 162 mm, 0.8 D = 160 mm.
   struct C {
