@@ -1,5 +1,6 @@
 #include "model/setnum.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -159,38 +160,97 @@ std::string unit_shape_problem() {
   const double hh = vesrel.haunch_height, hw = vesrel.haunch_width;
   const std::string height = "the Height (base to u/s) (m) " + fio::shortest(vesrel.height);
   const std::string width = "the Width between fillets (m) " + fio::shortest(vesrel.width);
-  // A straight length under a millimetre is none: the numbering needs one
-  // to place its nodes apart.
+  // Nodes under a millimetre apart are as good as one: the deck writes
+  // their coordinates to a tenth of a millimetre, and two that print alike
+  // make a member the engine cannot take.  So every straight stretch the
+  // numbering spreads its nodes over keeps a millimetre a step, and at
+  // least a millimetre where it has a single step.
   constexpr double least = 1.0;
+  const auto steps_mm = [](int nodes) { return least * std::max(nodes - 1, 1); };
+  // What mends a stretch of `length` mm past the rule for `nodes` nodes:
+  // the field `subject` at most `most` mm (the fillets' own least is
+  // 10 mm: below it no fillet does), or the node count `count` as large as
+  // the stretch takes.
+  const auto advice = [&](const std::string& subject, double most, double length, int nodes, const char* count) {
+    // Down to the thousandth the dialogs show, so that the value said is
+    // taken when typed.
+    const double shown = std::floor(most * 1000.0 + 1.0e-6) / 1000.0;
+    const std::string field = shown >= 10.0 ? subject + " must be at most " + mm_text(shown) + " mm" : "";
+    const int fit = length >= least ? static_cast<int>(std::floor(length / least)) + 1 : 0;
+    const std::string fewer = fit >= 2 && fit < nodes ? "the " + std::string(count) + " at most " + std::to_string(fit) : "";
+    if (!field.empty() && !fewer.empty()) return field + ", or " + fewer;
+    if (!field.empty()) return field;
+    if (!fewer.empty()) return "the " + std::string(count) + " must be at most " + std::to_string(fit);
+    return subject + " and the " + std::string(count) + " must leave a millimetre of straight member between each two nodes";
+  };
+  // `member` keeps `length` mm of straight member `where` for `nodes`.
+  const auto crowded = [&](const std::string& member, const std::string& where, double length, int nodes) {
+    return member + " keeps " + mm_text(length) + " mm of straight length " + where + " for its " +
+           std::to_string(nodes) + " nodes, less than a millimetre between each two";
+  };
+  const int nl = vesint.nodes_legs;
   if (k.box) {
-    if (H - 2.0 * fh < least)
+    const double straight = H - 2.0 * fh;
+    if (straight < steps_mm(nl)) {
+      const std::string a =
+          advice("the fillet height", (H - steps_mm(nl)) / 2.0, straight, nl, "Number of nodes along legs");
+      if (straight < least)
+        return "Fillet height (mm) is " + mm_text(fh) + " with " + height +
+               ": the fillets at the top and the foot of each leg leave it no straight length between them; " + a;
       return "Fillet height (mm) is " + mm_text(fh) + " with " + height +
-             ": the fillets at the top and the foot of each leg leave it no straight length between them; the "
-             "fillet height must be at most " +
-             mm_text((H - least) / 2.0) + " mm";
+             ": " + crowded("each leg", "between its fillets", straight, nl) + "; " + a;
+    }
   } else {
     if (H - fh < least)
       return "Fillet height (mm) is " + mm_text(fh) + " with " + height +
-             ": the legs keep no straight length beside their fillets; the fillet height must be at most " +
-             mm_text(H - least) + " mm";
+             ": the legs keep no straight length beside their fillets; " +
+             advice("the fillet height", H - steps_mm(nl), H - fh, nl, "Number of nodes along legs");
     // A haunch within a hundredth of a millimetre of the foot starts there.
     if (hh > 0.0 && hw > 0.0 && fh + hh > H + 0.01)
       return "Fillet height (mm) " + mm_text(fh) + " and Leg haunch height (mm) " + mm_text(hh) + " come to " +
              mm_text(fh + hh) + " mm, more than " + height +
              ": the haunch would start below the foot of the legs; together they must be at most " + mm_text(H) +
              " mm";
+    if (leg_haunch_flag(unit_type_of(t)) == 1) {
+      // The haunch's start, its middle and its end at the fillet are
+      // nodes, and below it the leg's own stretch takes the counted ones.
+      if (hh < 2.0 * least)
+        return "Leg haunch height (mm) is " + mm_text(hh) +
+               ": the haunch's start, middle and end are nodes of the frame and need a millimetre between each "
+               "two; the leg haunch height must be at least " +
+               mm_text(2.0 * least) + " mm, or 0 for none";
+      const double own = H - fh - hh;
+      if (own < steps_mm(nl))
+        return "Fillet height (mm) " + mm_text(fh) + " and Leg haunch height (mm) " + mm_text(hh) + " with " +
+               height + ": " + crowded("each leg", "below its haunch", own, nl) + "; " +
+               advice("the fillet and haunch heights together", H - steps_mm(nl), own, nl, "Number of nodes along legs");
+    } else if (H - fh < steps_mm(nl)) {
+      return "Fillet height (mm) is " + mm_text(fh) + " with " + height + ": " +
+             crowded("each leg", "beside its fillet", H - fh, nl) + "; " +
+             advice("the fillet height", H - steps_mm(nl), H - fh, nl, "Number of nodes along legs");
+    }
   }
   const bool top_fillets = (k.crown_family || k.box) && fillet_flag() == 1;
   const bool base_fillets = k.u || k.box;
-  if ((top_fillets || base_fillets) && W - 2.0 * fw < least) {
+  if (!top_fillets && !base_fillets) return {};
+  const double straight = W - 2.0 * fw;
+  // The slab whose count asks the most of the stretch between fillets.
+  const int ns = vesint.nodes_slab, nb = vesint.nodes_base;
+  const bool by_base = base_fillets && (!top_fillets || nb > ns);
+  const int nodes = by_base ? nb : ns;
+  if (straight >= steps_mm(nodes)) return {};
+  const char* count = by_base ? "Number of nodes along base" : "Number of nodes along slab";
+  const std::string a = advice("the fillet width", (W - steps_mm(nodes)) / 2.0, straight, nodes, count);
+  if (straight < least) {
     const std::string slab = top_fillets && base_fillets ? "the top and base slabs"
                              : top_fillets                ? "the top slab"
                                                           : "the base slab";
     return "Fillet width (mm) is " + mm_text(fw) + " with " + width + ": the fillets at either end leave " + slab +
-           " no straight length between them; the fillet width must be at most " + mm_text((W - least) / 2.0) +
-           " mm";
+           " no straight length between them; " + a;
   }
-  return {};
+  return "Fillet width (mm) is " + mm_text(fw) + " with " + width + ": " +
+         crowded(by_base ? "the base slab" : "the top slab", "between its fillets", straight, nodes) +
+         "; " + a;
 }
 
 void putlen(float step, int first, int last) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "jobs.hpp"
@@ -290,6 +291,19 @@ bool sides_in_order() {
   return true;
 }
 
+// The least distance between two nodes numbered next to each other along
+// a side.
+float least_step() {
+  const int n = vesint.total_nodes;
+  float least = 1.0e9f;
+  for (int k = 1; k <= 4; ++k) {
+    const int first = vesnum.side_end(k), last = std::min(vesnum.side_end(k + 1), n);
+    for (int i = first + 1; i <= last; ++i)
+      least = std::min(least, std::fabs(vesnum.side_dist(i) - (i == first + 1 ? 0.0f : vesnum.side_dist(i - 1))));
+  }
+  return least;
+}
+
 // Fillets and haunches as large as each field allows, against the unit:
 // the worked crown (H 1.2 m, W 1.8 m, fillets 150 high), as a box, a U and
 // a crown on a base.  A leg keeps a straight length of at least 1 mm under
@@ -305,9 +319,23 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
     bool in_order;        // the numbering's sides, numbered regardless
   };
   const std::string legs = " with the Height (base to u/s) (m) 1.2: the legs keep no straight length beside their "
-                           "fillets; the fillet height must be at most 1199 mm";
+                           "fillets; the fillet height must be at most 1196 mm";
   const Case cases[] = {
-      {"crown, 1 mm of leg", [] { vesrel.fillet_height = 1199.0f; }, "", true},
+      {"crown, a millimetre of leg a step", [] { vesrel.fillet_height = 1196.0f; }, "", true},
+      {"crown, 1 mm of leg for 5 nodes", [] { vesrel.fillet_height = 1199.0f; },
+       "Fillet height (mm) is 1199 with the Height (base to u/s) (m) 1.2: each leg keeps 1 mm of straight length "
+       "beside its fillet for its 5 nodes, less than a millimetre between each two; the fillet height must be at "
+       "most 1196 mm, or the Number of nodes along legs at most 2",
+       true},
+      {"crown, 2 mm of leg for 41 nodes",
+       [] {
+         vesrel.fillet_height = 1198.0f;
+         vesint.nodes_legs = 41;
+       },
+       "Fillet height (mm) is 1198 with the Height (base to u/s) (m) 1.2: each leg keeps 2 mm of straight length "
+       "beside its fillet for its 41 nodes, less than a millimetre between each two; the fillet height must be at "
+       "most 1160 mm, or the Number of nodes along legs at most 3",
+       true},
       {"crown, half a millimetre", [] { vesrel.fillet_height = 1199.5f; }, "Fillet height (mm) is 1199.5" + legs,
        true},
       {"crown, fillet the leg's height", [] { vesrel.fillet_height = 1200.0f; }, "Fillet height (mm) is 1200" + legs,
@@ -320,6 +348,34 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
          vesrel.haunch_width = 50.0f;
        },
        "", true},
+      {"crown, haunch a millimetre a step from the foot",
+       [] {
+         vesrel.haunch_height = 1046.0f;
+         vesrel.haunch_width = 50.0f;
+       },
+       "", true},
+      {"crown, 3 mm of leg below its haunch for 5 nodes",
+       [] {
+         vesrel.haunch_height = 1047.0f;
+         vesrel.haunch_width = 50.0f;
+       },
+       "Fillet height (mm) 150 and Leg haunch height (mm) 1047 with the Height (base to u/s) (m) 1.2: each leg keeps "
+       "3 mm of straight length below its haunch for its 5 nodes, less than a millimetre between each two; the "
+       "fillet and haunch heights together must be at most 1196 mm, or the Number of nodes along legs at most 4",
+       true},
+      {"crown, a haunch 2 mm high", [] {
+         vesrel.haunch_height = 2.0f;
+         vesrel.haunch_width = 50.0f;
+       },
+       "", true},
+      {"crown, a haunch 1.5 mm high",
+       [] {
+         vesrel.haunch_height = 1.5f;
+         vesrel.haunch_width = 50.0f;
+       },
+       "Leg haunch height (mm) is 1.5: the haunch's start, middle and end are nodes of the frame and need a "
+       "millimetre between each two; the leg haunch height must be at least 2 mm, or 0 for none",
+       true},
       {"crown, haunch below the foot",
        [] {
          vesrel.haunch_height = 1100.0f;
@@ -329,29 +385,53 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
        "(m) 1.2: the haunch would start below the foot of the legs; together they must be at most 1200 mm",
        true},
       {"crown, haunch height without a width", [] { vesrel.haunch_height = 1100.0f; }, "", true},
-      {"crown, 1 mm of slab", [] { vesrel.fillet_width = 899.5f; }, "", true},
+      {"crown, a millimetre of slab a step", [] { vesrel.fillet_width = 897.0f; }, "", true},
+      {"crown, 1 mm of slab for 7 nodes", [] { vesrel.fillet_width = 899.5f; },
+       "Fillet width (mm) is 899.5 with the Width between fillets (m) 1.8: the top slab keeps 1 mm of straight "
+       "length between its fillets for its 7 nodes, less than a millimetre between each two; the fillet width must "
+       "be at most 897 mm, or the Number of nodes along slab at most 2",
+       true},
       {"crown, fillets meeting at midspan", [] { vesrel.fillet_width = 900.0f; },
        "Fillet width (mm) is 900 with the Width between fillets (m) 1.8: the fillets at either end leave the top "
-       "slab no straight length between them; the fillet width must be at most 899.5 mm",
+       "slab no straight length between them; the fillet width must be at most 897 mm",
        false},
       {"crown, fillets overlapping", [] { vesrel.fillet_width = 1799.0f; },
        "Fillet width (mm) is 1799 with the Width between fillets (m) 1.8: the fillets at either end leave the top "
-       "slab no straight length between them; the fillet width must be at most 899.5 mm",
+       "slab no straight length between them; the fillet width must be at most 897 mm",
        false},
       {"crown, fillet as wide as the span: none on the slab", [] { vesrel.fillet_width = 1800.0f; }, "", true},
-      {"box, 1 mm between its fillets",
+      {"box, a millimetre a step between its fillets",
+       [] {
+         test::box_job();
+         vesrel.fillet_height = 598.0f;
+       },
+       "", true},
+      {"box, 1 mm between its fillets for 5 nodes",
        [] {
          test::box_job();
          vesrel.fillet_height = 599.5f;
        },
-       "", true},
+       "Fillet height (mm) is 599.5 with the Height (base to u/s) (m) 1.2: each leg keeps 1 mm of straight length "
+       "between its fillets for its 5 nodes, less than a millimetre between each two; the fillet height must be at "
+       "most 598 mm, or the Number of nodes along legs at most 2",
+       true},
+      {"box, 30 mm of base for 41 nodes",
+       [] {
+         test::box_job();
+         vesrel.fillet_width = 885.0f;
+         vesint.nodes_base = 41;
+       },
+       "Fillet width (mm) is 885 with the Width between fillets (m) 1.8: the base slab keeps 30 mm of straight "
+       "length between its fillets for its 41 nodes, less than a millimetre between each two; the fillet width must "
+       "be at most 880 mm, or the Number of nodes along base at most 31",
+       true},
       {"box, fillets meeting",
        [] {
          test::box_job();
          vesrel.fillet_height = 600.0f;
        },
        "Fillet height (mm) is 600 with the Height (base to u/s) (m) 1.2: the fillets at the top and the foot of each "
-       "leg leave it no straight length between them; the fillet height must be at most 599.5 mm",
+       "leg leave it no straight length between them; the fillet height must be at most 598 mm",
        false},
       {"box, fillets meeting across both slabs",
        [] {
@@ -359,7 +439,7 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
          vesrel.fillet_width = 900.0f;
        },
        "Fillet width (mm) is 900 with the Width between fillets (m) 1.8: the fillets at either end leave the top "
-       "and base slabs no straight length between them; the fillet width must be at most 899.5 mm",
+       "and base slabs no straight length between them; the fillet width must be at most 897 mm",
        false},
       {"box, fillet as wide as the span: the base keeps it",
        [] {
@@ -367,7 +447,7 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
          vesrel.fillet_width = 1800.0f;
        },
        "Fillet width (mm) is 1800 with the Width between fillets (m) 1.8: the fillets at either end leave the base "
-       "slab no straight length between them; the fillet width must be at most 899.5 mm",
+       "slab no straight length between them; the fillet width must be at most 897 mm",
        false},
       {"U, fillets meeting across the base",
        [] {
@@ -375,7 +455,7 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
          vesrel.fillet_width = 900.0f;
        },
        "Fillet width (mm) is 900 with the Width between fillets (m) 1.8: the fillets at either end leave the base "
-       "slab no straight length between them; the fillet width must be at most 899.5 mm",
+       "slab no straight length between them; the fillet width must be at most 897 mm",
        false},
       {"U, fillet the leg's height",
        [] {
@@ -389,7 +469,7 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
          vesrel.fillet_width = 900.0f;
        },
        "Fillet width (mm) is 900 with the Width between fillets (m) 1.8: the fillets at either end leave the top "
-       "slab no straight length between them; the fillet width must be at most 899.5 mm",
+       "slab no straight length between them; the fillet width must be at most 897 mm",
        false},
       {"pin-jointed box, on its grid",
        [] {
@@ -407,6 +487,11 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
     ASSERT_TRUE(setnum(vesint.unit_type));
     if (vesint.unit_type != 4) {
       EXPECT_EQ(sides_in_order(), c.in_order);
+      // What is numbered stands a millimetre apart, as the deck's tenths
+      // of one can write it.
+      if (c.refusal.empty()) {
+        EXPECT_GE(least_step(), 0.001f - 1.0e-6f);
+      }
     }
   }
 }

@@ -179,7 +179,7 @@ TEST_F(JobRuns, DetailedResultsRefuseTheJobTheAnalysesRefuse) {
   const std::string shown = dir.read("found.txt");
   EXPECT_NE(shown.find("Job not analysed"), std::string::npos) << shown << r.err;
   EXPECT_NE(shown.find("Fillet height (mm) is 150 with the Height (base to u/s) (m) 0.1: the legs keep no straight "
-                       "length beside their fillets; the fillet height must be at most 99 mm"),
+                       "length beside their fillets; the fillet height must be at most 96 mm"),
             std::string::npos)
       << shown;
   EXPECT_EQ(shown.find("Output Viewer"), std::string::npos) << shown;

@@ -355,16 +355,23 @@ TEST_F(LaidOut, FilletsLargerThanTheUnitAreRefusedNamingTheFields) {
   const Case cases[] = {
       {{{"Veskaro height", "0.1"}},
        "Fillet height (mm) is 150 with the Height (base to u/s) (m) 0.1: the legs keep no straight length beside "
-       "their fillets; the fillet height must be at most 99 mm"},
+       "their fillets; the fillet height must be at most 96 mm"},
       {{{"Width  (inside of legs)", "0.25"}},
        "Fillet width (mm) is 150 with the Width between fillets (m) 0.25: the fillets at either end leave the top "
-       "slab no straight length between them; the fillet width must be at most 124.5 mm"},
+       "slab no straight length between them; the fillet width must be at most 122 mm"},
       {{{"Type of unit", "3"}, {"Width  (inside of legs)", "0.15"}},
        "Fillet width (mm) is 150 with the Width between fillets (m) 0.15: the fillets at either end leave the base "
-       "slab no straight length between them; the fillet width must be at most 74.5 mm"},
+       "slab no straight length between them; the fillet width must be at most 67 mm"},
       {{{"Type of unit", "3"}, {"Veskaro height", "0.3"}},
        "Fillet height (mm) is 150 with the Height (base to u/s) (m) 0.3: the fillets at the top and the foot of each "
-       "leg leave it no straight length between them; the fillet height must be at most 149.5 mm"},
+       "leg leave it no straight length between them; the fillet height must be at most 148 mm"},
+      // 2 mm of leg under the fillets for 41 nodes: the deck wrote them a
+      // twentieth of a millimetre apart, most of them on one another, and
+      // the engine stopped on its first member.
+      {{{"Veskaro height", "0.152"}, {"Number of nodes along legs", "41"}},
+       "Fillet height (mm) is 150 with the Height (base to u/s) (m) 0.152: each leg keeps 2 mm of straight length "
+       "beside its fillet for its 41 nodes, less than a millimetre between each two; the fillet height must be at "
+       "most 112 mm, or the Number of nodes along legs at most 3"},
   };
   const std::string original = slurp(work());
   for (const Case& c : cases) {
