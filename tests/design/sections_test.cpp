@@ -259,5 +259,56 @@ TEST_F(Sections, SupportFacesOfEachUnitType) {
   EXPECT_EQ(untouched, -7.0f);
 }
 
+// A U's drop-on slab rests on the legs' free ends: its critical shear
+// sections stand an effective depth of the slab, tbs - c - db/2, from the
+// legs' inner faces there, which gettosupportface measures.  By hand (12 mm
+// bars, 30 mm cover): the highway U's 150 mm slab on 175 mm legs d = 0.114
+// m; on legs 350 mm thick the same; a 200 mm slab on legs 200 mm at the
+// base widening to 250 mm at their free ends d = 0.164 m.
+TEST(CriticalSections, TheDropOnSlabsStandAnEffectiveDepthFromTheLegsFreeEnds) {
+  struct Case {
+    const char* unit;
+    float leg_base, leg_free_end, slab, d;
+  };
+  const Case cases[] = {
+      {"highway U", 175, 175, 150, 0.114f},
+      {"thick legs", 350, 350, 150, 0.114f},
+      {"legs widening upwards", 200, 250, 200, 0.164f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    vesint = Vesint{};
+    vesrel = Vesrel{};
+    vesnum = Vesnum{};
+    qvdatas = Qvdatas{};
+    test::crown_unit(vesint, vesrel);
+    vesint.unit_type = 2;
+    vesint.alternate_unit = 0;
+    vesrel.leg_thickness_top = c.leg_base;
+    vesrel.leg_thickness_bottom = c.leg_free_end;
+    vesrel.leg_thickness = c.leg_free_end;
+    vesrel.base_slab_thickness = c.slab;
+    vesrel.leg_cover = 30;
+    for (int i = 1; i <= 200; ++i)
+      for (int face : {outside_face, inside_face}) {
+        vesint.bar_count(face, i) = 8;
+        vesint.bar_diameter(face, i) = 12;
+      }
+    int type = vesint.unit_type;
+    ASSERT_TRUE(setnum(type));
+    critilocset();
+    ASSERT_TRUE(setcam(type) && setpro(type));
+    int found = 0;
+    for (int node = vesnum.side_end(2) + 1; node < vesnum.side_end(3); ++node) {
+      if (vesint.critical_section(node) != 1) continue;
+      ++found;
+      float distance = -1;
+      gettosupportface(node, distance);
+      EXPECT_NEAR(distance, c.d, 1e-4f) << "node " << node;
+    }
+    EXPECT_EQ(found, 2);
+  }
+}
+
 }  // namespace
 }  // namespace vk

@@ -105,7 +105,8 @@ TEST(Numbering, CrownCriticalSectionsMoveTheNearestNodes) {
 // 200 mm walls and slabs, 12 mm bars, W 1.8 m, H 1.2 m):
 //   crown  leg 1 = ts + H - d = 1.4 - 0.114,  leg 2 = ts + m + d = 0.3 + 0.114;
 //   box    leg 1 = ts + H - (m + d),           leg 2 = ts + m + d;
-//   U with a drop-on slab  leg 1 = tbs + d,    leg 2 = tbs + H - m - d;
+//   U with a drop-on slab  leg 1 = tbs + d,    leg 2 = tbs + H - m - d,
+//                          its slab's tb + d and tb + W - d from the edge;
 //   pin-jointed box        leg 1 = ts + H - d,  leg 2 = ts + d.
 // The crown's leg nodes then stand at hr - location = 1.4 - 1.286 = 0.114
 // and 1.4 - 0.414 = 0.986 m, mirrored on the right leg.
@@ -119,8 +120,8 @@ TEST(Numbering, TheLegsCriticalLocationsTakeTheLegCover) {
       {"crown", test::crown_job, {1.246f, 0.454f, 0.454f, 1.746f, 0, 0}, {1.286f, 0.414f, 0.454f, 1.746f, 0, 0}},
       {"box", test::box_job, {1.146f, 0.454f, 0.454f, 1.746f, 0.454f, 1.746f},
        {1.186f, 0.414f, 0.454f, 1.746f, 0.454f, 1.746f}},
-      {"U with a drop-on slab", [] { test::u_job(0); }, {0.354f, 1.146f, 0.304f, 1.896f, 0.454f, 1.746f},
-       {0.314f, 1.186f, 0.304f, 1.896f, 0.454f, 1.746f}},
+      {"U with a drop-on slab", [] { test::u_job(0); }, {0.354f, 1.146f, 0.354f, 1.846f, 0.454f, 1.746f},
+       {0.314f, 1.186f, 0.354f, 1.846f, 0.454f, 1.746f}},
       // No fillets in its model: the slab's d from the legs' inner faces,
       // tl + ts - c - d/2 = 0.2 + 0.154; the legs' from their feet and tops,
       // leg 1 = ts + H - d, leg 2 = ts + d (heights d and H - d).

@@ -859,8 +859,9 @@ TEST(DesignFindingsTool, LegMomentAtTheFilletEndIsCheckedOnTheLegsThickness) {
 //   x = N / (6 V), Fn = sqrt(x^2 + 0.25) + 0.5 - x; vuc = Fd vb / Fn = 0.6579 MPa;
 //   c1 = (100 x 10 x 110 / (264 x 1200))^(1/3) = 0.70283 (N12 at its nominal area);
 //   permitted = 0.54 vuc c1 x 264 x 1.2 = 79.1 kN, under the 97.8 kN there;
-// while section 14 (38.18 kNm with 118.27 kN, Sm = 4 / (1 + 1.747)) is
-// permitted 115.1 kN.  The run names node 15 in its closing line and the
+// while section 14, the critical section d = 264 mm from the leg's inner
+// face (46.2 kNm with 114.90 kN and +3.9 kN, Sm = 4 / (1 + 2.18), Fn 0.9943:
+// vuc 0.8267 MPa), is permitted 99.4 kN.  The run names node 15 in its closing line and the
 // report, and the design is not shown to pass.
 TEST(DesignFindingsTool, FatigueShearBeyondTheCriticalSectionIsChecked) {
   const Job j("highway");
@@ -892,8 +893,8 @@ TEST(DesignFindingsTool, FatigueShearBeyondTheCriticalSectionIsChecked) {
   EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
   EXPECT_NE(slurp(j.dir / "Fatigue-Report-Shear.txt").find(" T" + line.substr(1)), std::string::npos);
   // The section beside it, on the same bars, fails on its own values.
-  EXPECT_NE(r.out.find("fatigue (concrete shear): section 14 fails: outside face V* 118.3 kN exceeds its permitted "
-                       "fatigue shear 115.1 kN"),
+  EXPECT_NE(r.out.find("fatigue (concrete shear): section 14 fails: outside face V* 114.9 kN exceeds its permitted "
+                       "fatigue shear 99.4 kN"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("all sections pass"), std::string::npos);
