@@ -44,6 +44,8 @@ void noticemessage(std::string_view caption, std::string_view text) {
   infomessage(caption, text);
 }
 
+void forget_notices() { notices().clear(); }
+
 void begin_command() { faults().clear(); }
 
 namespace {

@@ -37,6 +37,9 @@ const std::vector<std::string>& command_faults();
 // window does not repeat it after every command; not a fault: the
 // command's result stands.
 void noticemessage(std::string_view caption, std::string_view text);
+// Every notice may be shown again, as at the start of a run of the program
+// (for runs that share one process: the tests').
+void forget_notices();
 // A new command: every fault may be shown again.
 void begin_command();
 // Yes/No question under the caption; Yes is preselected when default

@@ -13,6 +13,7 @@
 #include "job/files.hpp"
 #include "job/workfile.hpp"
 #include "records/job.hpp"
+#include "records/qvdatas.hpp"
 #include "shell/services.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -38,7 +39,11 @@ TEST(DesignFindings, RulesAndLines) {
   };
   for (const Case& c : cases) EXPECT_EQ(fails(c.value, c.limit, c.rule), c.fails) << c.value << " " << c.limit;
 
+  // No model: the sections' depths are not known, and no face is said to
+  // lack one (a model left by an earlier test in the same process would
+  // give them).
   vesint = {};
+  qvdatas = Qvdatas{};
   vesint.design_section(3) = vesint.design_section(12) = 1;
   vesint.bar_count(outside_face, 12) = vesint.bar_count(inside_face, 12) = 8;
   vesint.bar_diameter(outside_face, 12) = vesint.bar_diameter(inside_face, 12) = 12;

@@ -786,6 +786,9 @@ TEST(DeckFields, ATrapezoidCardNamesTheLastValueItCannotWrite) {
       {1.0f, 1.0f, 0.0f, nan, "load end on member 7 = "},
       {nan, 1.0f, nan, nan, "load end on member 7 = "},
   };
+  // No model: the card's end is written as given, not cut to a member 7
+  // an earlier test's model left in the same process.
+  qvdatas = Qvdatas{};
   for (const C& c : cases) {
     Deck deck;
     try {

@@ -17,6 +17,7 @@
 #include "model/wheel_spread.hpp"
 #include "records/getpre.hpp"
 #include "records/job.hpp"
+#include "shell/messages.hpp"
 #include "tests/model/jobs.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -287,6 +288,7 @@ TEST_F(VehicleReader, TheLocomotiveFlagDescribesTheFileJustRead) {
 // span's fiftieth, 0.04 m, is finer).  Under thinner fill, and none, the
 // wheels are spread by the pyramid rule, and the run says so once.
 TEST_F(VehicleReader, FillThinnerThanTheCellsSpreadsByThePyramidRule) {
+  forget_notices();  // as a run of its own, whatever ran before in this process
   vesint.ll_distribution = 2;
   vesrel.spread_factor_ultimate = 1.2f;
   ASSERT_FLOAT_EQ(vesrel.unit_length, 1.2f);
