@@ -203,8 +203,13 @@ void member_loads_card() {
       // load; its positions along the member cannot be found from the
       // projected ones.
       if (f == 0 && shape != 4) continue;
-      load.w *= f;
-      load.wb *= f;
+      // An intensity per projected length becomes one per member length; a
+      // point load is a force whatever the member's slope, so only its
+      // distance is turned.
+      if (shape != 1) {
+        load.w *= f;
+        load.wb *= f;
+      }
       load.la = f != 0 ? load.la / f : 0.0;
       if (has_lb) load.lb = f != 0 ? load.lb / f : 0.0;
     }

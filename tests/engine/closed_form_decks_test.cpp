@@ -306,6 +306,43 @@ TEST_F(ClosedFormDeck, PlaneFrameSettlementRotationTemperatureDistortionAndProje
   }
 }
 
+// A point load in a PROJECTED section is a force, not an intensity: it
+// keeps its size, and only its distance, given along the global axis across
+// the load, is turned into a distance along the member.  Member 1-2 runs 3
+// across and 4 up (5 long) on a pin and a roller; each loading's reactions
+// follow from moments about the pin, so the load's size shows in its sum.
+TEST_F(ClosedFormDeck, ProjectedPointLoadsKeepTheirSize) {
+  const std::string listing =
+      run(head("PLANE FRAME", 2, 1, 2) +
+          " NODE COORDINATES\n   1 0.0 0.0\n   2 3.0 4.0\n"
+          " SUPPORTS\n   1 XS YS\n   2 YS\n"
+          " MEMBER INCIDENCES\n   1 1 2 PRISMATIC AX 0.01 IZ 1E-4 E 2E8\n"
+          " LOADING 1 DOWN AT 1.5 ACROSS\n MEMBER LOADS GLOBAL PROJECTED\n   1 FORCE Y CONCENTRATED -10.0 1.5\n"
+          " LOADING 2 ALONG X AT 2 UP\n MEMBER LOADS GLOBAL PROJECTED\n   1 FORCE X CONCENTRATED 4.0 2.0\n"
+          " SOLVE\n FINISH\n");
+  struct Case {
+    const char* what;
+    double pin_x, pin_y, roller_y;
+  };
+  const Case cases[] = {
+      // 10 down at x = 1.5 of the 3 m span: half to each support.
+      {"10 kN down at 1.5 m across", 0.0, 5.0, 5.0},
+      // 4 along X at y = 2: the pin takes -4 in X; the couple 4 x 2 is
+      // carried by the supports 3 m apart, 8/3 each way.
+      {"4 kN along X at 2 m up", -4.0, -8.0 / 3.0, 8.0 / 3.0},
+  };
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(cases[k].what);
+    const Lines r = lines(listing, kReactions, k);
+    const std::vector<double> pin = row(r, 1), roller = row(r, 2);
+    ASSERT_EQ(pin.size(), 3u);
+    ASSERT_EQ(roller.size(), 3u);
+    near4(pin[0], cases[k].pin_x, "pin X");
+    near4(pin[1], cases[k].pin_y, "pin Y");
+    near4(roller[1], cases[k].roller_y, "roller Y");
+  }
+}
+
 // A strip 4 m long and 1 m wide, clamped along x = 0, of plate elements or
 // of flat shells standing in the X-Z plane.  With Poisson's ratio 0 it is a
 // beam: the rectangles' cubic edges give a tip line load's PL^3/3EI at the
