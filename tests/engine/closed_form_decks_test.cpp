@@ -343,6 +343,33 @@ TEST_F(ClosedFormDeck, ProjectedPointLoadsKeepTheirSize) {
   }
 }
 
+// An ENVELOPE card may name loading 0, which stands for no loading: the
+// pairs written after it still enter the envelope.  A cantilever 2 m long
+// takes 10 kN down (loading 1) or 4 kN up (loading 2) at its tip; at the
+// clamp the shear is 10 or -4 and the moment 20 or -8, so 1.5 times the
+// first and 3 times the second give 15 and -12, 30 and -24.
+TEST_F(ClosedFormDeck, EnvelopePairsAfterALoadingZeroStillCount) {
+  const std::string listing =
+      run(head("PLANE FRAME", 2, 1, 2) +
+          " NODE COORDINATES\n   1 0.0 0.0 SUPPORT\n   2 2.0 0.0\n"
+          " MEMBER INCIDENCES\n   1 1 2 PRISMATIC AX 0.01 IZ 1E-4 E 2E8\n"
+          " LOADING 1 DOWN\n NODAL LOADS\n   2 FORCE Y -10.0\n"
+          " LOADING 2 UP\n NODAL LOADS\n   2 FORCE Y 4.0\n"
+          " ENVELOPE 3 WITH A LOADING 0 AMONG ITS PAIRS\n   1 1.5 0 1.0 2 3.0\n"
+          " SOLVE\n FINISH\n");
+  const Lines f = lines(listing, kMemberForces, 2);
+  ASSERT_GE(f.size(), 1u);
+  ASSERT_EQ(f[0].size(), 8u);
+  // Member, node, then the maximum and minimum of axial force, shear and
+  // moment (3 decimals).
+  EXPECT_NEAR(f[0][4], 15.0, 1.5e-3) << "largest shear";
+  EXPECT_NEAR(f[0][5], -12.0, 1.5e-3) << "least shear";
+  EXPECT_NEAR(f[0][6], 30.0, 1.5e-3) << "largest moment";
+  EXPECT_NEAR(f[0][7], -24.0, 1.5e-3) << "least moment";
+  // The factor list names what the envelope takes.
+  EXPECT_NE(listing.find("                            2      3.0000"), std::string::npos);
+}
+
 // A strip 4 m long and 1 m wide, clamped along x = 0, of plate elements or
 // of flat shells standing in the X-Z plane.  With Poisson's ratio 0 it is a
 // beam: the rectangles' cubic edges give a tip line load's PL^3/3EI at the
