@@ -167,6 +167,17 @@ void member_loads_card() {
   }
   double chain = 0;
   const bool chained = shape == 3 && n > 1;
+  // A load per projected length runs along the members' projections laid
+  // end to end, its LA and LB being distances across the load: the chain is
+  // laid out on the projected lengths, and each member's share is turned
+  // into distances along the member below.
+  if (chained && igblk.load_axes < 0) {
+    for (int k = 0; k < n; ++k) {
+      StoredMemberRow& row = rows[static_cast<std::size_t>(k)];
+      lengths[static_cast<std::size_t>(k)] *= projection_factor(
+          row.coord(1, 2) - row.coord(1, 1), row.coord(2, 2) - row.coord(2, 1), direction);
+    }
+  }
   if (chained) {
     chain = chain_length(lengths.data(), n, slot[2], lb_given ? slot[3] : -999.0);
     if (chain <= 0) {

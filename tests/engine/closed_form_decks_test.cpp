@@ -343,6 +343,43 @@ TEST_F(ClosedFormDeck, ProjectedPointLoadsKeepTheirSize) {
   }
 }
 
+// A TRAPEZOIDAL card on a list of members in a PROJECTED section runs its
+// intensity in one straight line along the members' projections laid end
+// to end, LA on the first member's and LB on the last's.  Two members of 5 m
+// rise 4 m over 3 m each from a pin to a roller on the Y axis's side; the
+// load per metre across runs from -2 to -8, so its size and centroid give
+// the roller's share by moments about the pin.
+TEST_F(ClosedFormDeck, ProjectedTrapezoidRunsAlongAChainOfProjections) {
+  const std::string listing =
+      run(head("PLANE FRAME", 3, 2, 2) +
+          " NODE COORDINATES\n   1 0.0 0.0\n   2 3.0 4.0\n   3 6.0 8.0\n"
+          " SUPPORTS\n   1 XS YS\n   3 YS\n"
+          " MEMBER INCIDENCES\n   1 1 2 PRISMATIC AX 0.01 IZ 1E-4 E 2E8\n   2 2 3\n"
+          " LOADING 1 FROM 1 M ACROSS TO 2.5 M ACROSS THE SECOND\n MEMBER LOADS GLOBAL PROJECTED\n"
+          "   1 2 FORCE Y TRAPEZOIDAL -2.0 -8.0 1.0 2.5\n"
+          " LOADING 2 THE WHOLE CHAIN\n MEMBER LOADS GLOBAL PROJECTED\n"
+          "   1 2 FORCE Y TRAPEZOIDAL -2.0 -8.0\n"
+          " SOLVE\n FINISH\n");
+  struct Case {
+    const char* what;
+    double from, to;  // across, from the pin
+  };
+  const Case cases[] = {{"x 1 to 5.5", 1.0, 5.5}, {"x 0 to 6", 0.0, 6.0}};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(cases[k].what);
+    const double span = cases[k].to - cases[k].from;
+    const double total = (2.0 + 8.0) / 2 * span;
+    const double centroid = cases[k].from + span * (2.0 + 2 * 8.0) / (3 * (2.0 + 8.0));
+    const Lines r = lines(listing, kReactions, k);
+    const std::vector<double> pin = row(r, 1), roller = row(r, 3);
+    ASSERT_EQ(pin.size(), 3u);
+    ASSERT_EQ(roller.size(), 3u);
+    near4(roller[1], total * centroid / 6.0, "roller Y");
+    near4(pin[1], total - total * centroid / 6.0, "pin Y");
+    near4(pin[0], 0.0, "pin X");
+  }
+}
+
 // An ENVELOPE card may name loading 0, which stands for no loading: the
 // pairs written after it still enter the envelope.  A cantilever 2 m long
 // takes 10 kN down (loading 1) or 4 kN up (loading 2) at its tip; at the
