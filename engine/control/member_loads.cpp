@@ -213,7 +213,15 @@ void member_loads_card() {
       // A member whose projection is a point carries none of a projected
       // load; its positions along the member cannot be found from the
       // projected ones.
-      if (f == 0 && shape != 4) continue;
+      if (f == 0 && shape != 4) {
+        // A chain that starts beyond such a first member starts outside it.
+        if (chained && k == 0 && load.la > 0) {
+          jerror(64);
+          span_line(0.0, 1, load.la);
+          return;
+        }
+        continue;
+      }
       // An intensity per projected length becomes one per member length; a
       // point load is a force whatever the member's slope, so only its
       // distance is turned.

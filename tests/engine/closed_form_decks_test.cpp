@@ -378,6 +378,18 @@ TEST_F(ClosedFormDeck, ProjectedTrapezoidRunsAlongAChainOfProjections) {
     near4(pin[1], total - total * centroid / 6.0, "pin Y");
     near4(pin[0], 0.0, "pin X");
   }
+  // A chain whose first member stands across the load has no projected
+  // length there: a start beyond it lies outside that member.
+  const std::string refused =
+      run(head("PLANE FRAME", 3, 2, 1) +
+          " NODE COORDINATES\n   1 0.0 0.0\n   2 0.0 4.0\n   3 3.0 8.0\n"
+          " SUPPORTS\n   1 XS YS\n   3 YS\n"
+          " MEMBER INCIDENCES\n   1 1 2 PRISMATIC AX 0.01 IZ 1E-4 E 2E8\n   2 2 3\n"
+          " LOADING 1 FROM 1 M ACROSS\n MEMBER LOADS GLOBAL PROJECTED\n"
+          "   1 2 FORCE Y TRAPEZOIDAL -2.0 -8.0 1.0\n"
+          " SOLVE\n FINISH\n",
+          false);
+  EXPECT_NE(refused.find("LOAD ON MEMBER OUTSIDE SPAN OF MEMBER"), std::string::npos);
 }
 
 // An ENVELOPE card may name loading 0, which stands for no loading: the
