@@ -136,9 +136,14 @@ void v3comb() {
     int type = 0, failed = 0;
     jgtpar(type, kind_number, failed);
     if (failed != 0) return;
-    loading[held] = n;
-    factor[held] = pckqz1.number;
-    ++held;
+    // Loading 0 (which an envelope accepts) names no loading.  It is not
+    // held: a number 0 in a record ends its pairs, so the pairs after it
+    // on the card would be lost without a word.
+    if (n != 0) {
+      loading[held] = n;
+      factor[held] = pckqz1.number;
+      ++held;
+    }
     if (held == 4) {
       if (one.job_status == 0) write_loading_record(pairs_record(code, loading, factor));
       held = 0;

@@ -167,6 +167,17 @@ void member_loads_card() {
   }
   double chain = 0;
   const bool chained = shape == 3 && n > 1;
+  // A load per projected length runs along the members' projections laid
+  // end to end, its LA and LB being distances across the load: the chain is
+  // laid out on the projected lengths, and each member's share is turned
+  // into distances along the member below.
+  if (chained && igblk.load_axes < 0) {
+    for (int k = 0; k < n; ++k) {
+      StoredMemberRow& row = rows[static_cast<std::size_t>(k)];
+      lengths[static_cast<std::size_t>(k)] *= projection_factor(
+          row.coord(1, 2) - row.coord(1, 1), row.coord(2, 2) - row.coord(2, 1), direction);
+    }
+  }
   if (chained) {
     chain = chain_length(lengths.data(), n, slot[2], lb_given ? slot[3] : -999.0);
     if (chain <= 0) {
@@ -202,9 +213,22 @@ void member_loads_card() {
       // A member whose projection is a point carries none of a projected
       // load; its positions along the member cannot be found from the
       // projected ones.
-      if (f == 0 && shape != 4) continue;
-      load.w *= f;
-      load.wb *= f;
+      if (f == 0 && shape != 4) {
+        // A chain that starts beyond such a first member starts outside it.
+        if (chained && k == 0 && load.la > 0) {
+          jerror(64);
+          span_line(0.0, 1, load.la);
+          return;
+        }
+        continue;
+      }
+      // An intensity per projected length becomes one per member length; a
+      // point load is a force whatever the member's slope, so only its
+      // distance is turned.
+      if (shape != 1) {
+        load.w *= f;
+        load.wb *= f;
+      }
       load.la = f != 0 ? load.la / f : 0.0;
       if (has_lb) load.lb = f != 0 ? load.lb / f : 0.0;
     }

@@ -306,6 +306,119 @@ TEST_F(ClosedFormDeck, PlaneFrameSettlementRotationTemperatureDistortionAndProje
   }
 }
 
+// A point load in a PROJECTED section is a force, not an intensity: it
+// keeps its size, and only its distance, given along the global axis across
+// the load, is turned into a distance along the member.  Member 1-2 runs 3
+// across and 4 up (5 long) on a pin and a roller; each loading's reactions
+// follow from moments about the pin, so the load's size shows in its sum.
+TEST_F(ClosedFormDeck, ProjectedPointLoadsKeepTheirSize) {
+  const std::string listing =
+      run(head("PLANE FRAME", 2, 1, 2) +
+          " NODE COORDINATES\n   1 0.0 0.0\n   2 3.0 4.0\n"
+          " SUPPORTS\n   1 XS YS\n   2 YS\n"
+          " MEMBER INCIDENCES\n   1 1 2 PRISMATIC AX 0.01 IZ 1E-4 E 2E8\n"
+          " LOADING 1 DOWN AT 1.5 ACROSS\n MEMBER LOADS GLOBAL PROJECTED\n   1 FORCE Y CONCENTRATED -10.0 1.5\n"
+          " LOADING 2 ALONG X AT 2 UP\n MEMBER LOADS GLOBAL PROJECTED\n   1 FORCE X CONCENTRATED 4.0 2.0\n"
+          " SOLVE\n FINISH\n");
+  struct Case {
+    const char* what;
+    double pin_x, pin_y, roller_y;
+  };
+  const Case cases[] = {
+      // 10 down at x = 1.5 of the 3 m span: half to each support.
+      {"10 kN down at 1.5 m across", 0.0, 5.0, 5.0},
+      // 4 along X at y = 2: the pin takes -4 in X; the couple 4 x 2 is
+      // carried by the supports 3 m apart, 8/3 each way.
+      {"4 kN along X at 2 m up", -4.0, -8.0 / 3.0, 8.0 / 3.0},
+  };
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(cases[k].what);
+    const Lines r = lines(listing, kReactions, k);
+    const std::vector<double> pin = row(r, 1), roller = row(r, 2);
+    ASSERT_EQ(pin.size(), 3u);
+    ASSERT_EQ(roller.size(), 3u);
+    near4(pin[0], cases[k].pin_x, "pin X");
+    near4(pin[1], cases[k].pin_y, "pin Y");
+    near4(roller[1], cases[k].roller_y, "roller Y");
+  }
+}
+
+// A TRAPEZOIDAL card on a list of members in a PROJECTED section runs its
+// intensity in one straight line along the members' projections laid end
+// to end, LA on the first member's and LB on the last's.  Two members of 5 m
+// rise 4 m over 3 m each from a pin to a roller on the Y axis's side; the
+// load per metre across runs from -2 to -8, so its size and centroid give
+// the roller's share by moments about the pin.
+TEST_F(ClosedFormDeck, ProjectedTrapezoidRunsAlongAChainOfProjections) {
+  const std::string listing =
+      run(head("PLANE FRAME", 3, 2, 2) +
+          " NODE COORDINATES\n   1 0.0 0.0\n   2 3.0 4.0\n   3 6.0 8.0\n"
+          " SUPPORTS\n   1 XS YS\n   3 YS\n"
+          " MEMBER INCIDENCES\n   1 1 2 PRISMATIC AX 0.01 IZ 1E-4 E 2E8\n   2 2 3\n"
+          " LOADING 1 FROM 1 M ACROSS TO 2.5 M ACROSS THE SECOND\n MEMBER LOADS GLOBAL PROJECTED\n"
+          "   1 2 FORCE Y TRAPEZOIDAL -2.0 -8.0 1.0 2.5\n"
+          " LOADING 2 THE WHOLE CHAIN\n MEMBER LOADS GLOBAL PROJECTED\n"
+          "   1 2 FORCE Y TRAPEZOIDAL -2.0 -8.0\n"
+          " SOLVE\n FINISH\n");
+  struct Case {
+    const char* what;
+    double from, to;  // across, from the pin
+  };
+  const Case cases[] = {{"x 1 to 5.5", 1.0, 5.5}, {"x 0 to 6", 0.0, 6.0}};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(cases[k].what);
+    const double span = cases[k].to - cases[k].from;
+    const double total = (2.0 + 8.0) / 2 * span;
+    const double centroid = cases[k].from + span * (2.0 + 2 * 8.0) / (3 * (2.0 + 8.0));
+    const Lines r = lines(listing, kReactions, k);
+    const std::vector<double> pin = row(r, 1), roller = row(r, 3);
+    ASSERT_EQ(pin.size(), 3u);
+    ASSERT_EQ(roller.size(), 3u);
+    near4(roller[1], total * centroid / 6.0, "roller Y");
+    near4(pin[1], total - total * centroid / 6.0, "pin Y");
+    near4(pin[0], 0.0, "pin X");
+  }
+  // A chain whose first member stands across the load has no projected
+  // length there: a start beyond it lies outside that member.
+  const std::string refused =
+      run(head("PLANE FRAME", 3, 2, 1) +
+          " NODE COORDINATES\n   1 0.0 0.0\n   2 0.0 4.0\n   3 3.0 8.0\n"
+          " SUPPORTS\n   1 XS YS\n   3 YS\n"
+          " MEMBER INCIDENCES\n   1 1 2 PRISMATIC AX 0.01 IZ 1E-4 E 2E8\n   2 2 3\n"
+          " LOADING 1 FROM 1 M ACROSS\n MEMBER LOADS GLOBAL PROJECTED\n"
+          "   1 2 FORCE Y TRAPEZOIDAL -2.0 -8.0 1.0\n"
+          " SOLVE\n FINISH\n",
+          false);
+  EXPECT_NE(refused.find("LOAD ON MEMBER OUTSIDE SPAN OF MEMBER"), std::string::npos);
+}
+
+// An ENVELOPE card may name loading 0, which stands for no loading: the
+// pairs written after it still enter the envelope.  A cantilever 2 m long
+// takes 10 kN down (loading 1) or 4 kN up (loading 2) at its tip; at the
+// clamp the shear is 10 or -4 and the moment 20 or -8, so 1.5 times the
+// first and 3 times the second give 15 and -12, 30 and -24.
+TEST_F(ClosedFormDeck, EnvelopePairsAfterALoadingZeroStillCount) {
+  const std::string listing =
+      run(head("PLANE FRAME", 2, 1, 2) +
+          " NODE COORDINATES\n   1 0.0 0.0 SUPPORT\n   2 2.0 0.0\n"
+          " MEMBER INCIDENCES\n   1 1 2 PRISMATIC AX 0.01 IZ 1E-4 E 2E8\n"
+          " LOADING 1 DOWN\n NODAL LOADS\n   2 FORCE Y -10.0\n"
+          " LOADING 2 UP\n NODAL LOADS\n   2 FORCE Y 4.0\n"
+          " ENVELOPE 3 WITH A LOADING 0 AMONG ITS PAIRS\n   1 1.5 0 1.0 2 3.0\n"
+          " SOLVE\n FINISH\n");
+  const Lines f = lines(listing, kMemberForces, 2);
+  ASSERT_GE(f.size(), 1u);
+  ASSERT_EQ(f[0].size(), 8u);
+  // Member, node, then the maximum and minimum of axial force, shear and
+  // moment (3 decimals).
+  EXPECT_NEAR(f[0][4], 15.0, 1.5e-3) << "largest shear";
+  EXPECT_NEAR(f[0][5], -12.0, 1.5e-3) << "least shear";
+  EXPECT_NEAR(f[0][6], 30.0, 1.5e-3) << "largest moment";
+  EXPECT_NEAR(f[0][7], -24.0, 1.5e-3) << "least moment";
+  // The factor list names what the envelope takes.
+  EXPECT_NE(listing.find("                            2      3.0000"), std::string::npos);
+}
+
 // A strip 4 m long and 1 m wide, clamped along x = 0, of plate elements or
 // of flat shells standing in the X-Z plane.  With Poisson's ratio 0 it is a
 // beam: the rectangles' cubic edges give a tip line load's PL^3/3EI at the
