@@ -129,7 +129,8 @@ bool lodqvc(Deck& deck, int side, float load, float position, float factor, int 
 
 namespace {
 
-std::string metres(float v) { return trimmed(fio::f(v, 16, 4)) + " m"; }
+// Wide enough for any force or distance within the range table's +-1E+12.
+std::string metres(float v) { return trimmed(fio::f(v, 24, 4)) + " m"; }
 
 }  // namespace
 
@@ -200,7 +201,7 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
     static const char* const labels[] = {"Left Leg  #", "Top Slab  #", "Right Leg #"};
     static const char* const parts[] = {"the left leg", "the top slab", "the right leg"};
     const std::string load = std::string(labels[side - 1]) + fio::i((group - 1) * 9 + j, 2) + " of group " +
-                             std::to_string(group) + " (" + trimmed(fio::f(force, 16, 3)) + " kN at " +
+                             std::to_string(group) + " (" + trimmed(fio::f(force, 24, 3)) + " kN at " +
                              metres(dist) + ")";
     const float length = side_position(side, vesnum.side_end(side + 1), unit_type);
     std::string reach;

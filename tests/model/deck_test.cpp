@@ -668,6 +668,28 @@ TEST_F(DeckCards, BoxLegLoadsOffTheFrameAreSaidAboveTheOuterBottom) {
   EXPECT_EQ(notices[0], said);
 }
 
+// A test load far past its leg is said with its force and distance as
+// typed, however large within the dialog's bounds of 1E+12: 2^37 =
+// 137438953472 (exact in single precision) needs 17 characters with its
+// decimals.
+TEST_F(DeckCards, ATestLoadFarOffTheFrameIsSaidWithItsNumbers) {
+  test::ScriptedUi ui;
+  test::crown_job();
+  set_test_loads(0.5f, -1.0f, 0.5f);
+  vesrel.test_group_force(2, 1) = -137438953472.0f;
+  vesrel.test_group_distance(2, 1) = 137438953472.0f;
+  const auto group = loading(build_deck(), " LOADING 15 Test Loads 1");
+  ASSERT_EQ(group.size(), 4u);
+  std::vector<std::string> notices;
+  for (const auto& m : ui.messages)
+    if (m.kind == "info" && m.caption == "Test loads") notices.push_back(m.text);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0],
+            "Left Leg  # 2 of group 1 (-137438953472.000 kN at 137438953472.0000 m) lies beyond the left leg of the "
+            "frame model, which takes heights above the base from 0.0000 m up to, not including, 1.3000 m: it is "
+            "left out of the analysis.");
+}
+
 // Test loads at the same height on both legs land at the same height, on
 // every unit: the left leg's side runs up from its foot, the right leg's
 // down from its top corner (a box's at H + t = 1.4 m above its base's
