@@ -194,15 +194,23 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
     // before the side's start (below a leg's foot, over the left leg, above
     // the right leg's top corner) and the card takes its mirror image.
     const float along = side == 1 ? dist - foot : side == 2 ? dist - tl / 2.0f : top - dist;
-    const bool placed = lodqvc(deck, side, force, std::fabs(along), 1.0f, unit_type);
-    if (force == 0.0f || (placed && along >= 0.0f)) continue;
-    // The load in the words of the test-load dialog, and the reach of its
-    // side in the same measure.
+    // The load in the words of the test-load dialog.
     static const char* const labels[] = {"Left Leg  #", "Top Slab  #", "Right Leg #"};
+    const auto load = [&] {
+      return std::string(labels[side - 1]) + fio::i((group - 1) * 9 + j, 2) + " of group " + std::to_string(group) +
+             " (" + trimmed(fio::f(force, 24, 3)) + " kN at " + metres(dist) + ")";
+    };
+    bool placed = false;
+    try {
+      placed = lodqvc(deck, side, force, std::fabs(along), 1.0f, unit_type);
+    } catch (const DeckValueError& e) {
+      // The card names the frame's member, which the user never sees: the
+      // refusal names the load to change as the dialog labels it.
+      throw DeckValueError(std::string(e.what()) + " The value is test load " + load() + ".");
+    }
+    if (force == 0.0f || (placed && along >= 0.0f)) continue;
+    // The reach of the load's side in the dialog's measure.
     static const char* const parts[] = {"the left leg", "the top slab", "the right leg"};
-    const std::string load = std::string(labels[side - 1]) + fio::i((group - 1) * 9 + j, 2) + " of group " +
-                             std::to_string(group) + " (" + trimmed(fio::f(force, 24, 3)) + " kN at " +
-                             metres(dist) + ")";
     const float length = side_position(side, vesnum.side_end(side + 1), unit_type);
     std::string reach;
     if (side == 1)
@@ -212,7 +220,7 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
               metres(tl / 2.0f + length);
     else
       reach = "heights above the base from, not including, " + metres(top - length) + " up to " + metres(top);
-    const std::string beyond = load + " lies beyond " + parts[side - 1] + " of the frame model, which takes " + reach;
+    const std::string beyond = load() + " lies beyond " + parts[side - 1] + " of the frame model, which takes " + reach;
     if (!placed) {
       notes.push_back(beyond + ": it is left out of the analysis.");
     } else {

@@ -690,6 +690,29 @@ TEST_F(DeckCards, ATestLoadFarOffTheFrameIsSaidWithItsNumbers) {
             "left out of the analysis.");
 }
 
+// A test load whose card cannot hold it is refused naming the load as the
+// dialog labels it, beside the member its card would have named: F10.4
+// holds down to -9999.9999, so 10000 kN (written -10000.0000) does not fit,
+// while -10000 kN (written 10000.0000) does.  The crown job's left leg takes
+// 0.5 m on member 2.
+TEST_F(DeckCards, ATestLoadNoCardCanHoldIsRefusedNamingIt) {
+  test::crown_job();
+  set_test_loads(0.5f, -1.0f, 0.5f);
+  vesrel.test_group_force(1, 1) = -10000.0f;
+  EXPECT_EQ(loading(build_deck(), " LOADING 15 Test Loads 1")[2], "    2 FORCE Y CONCE 10000.0000     0.2375 ");
+  vesint.test_group_count(4) = 1;
+  vesrel.test_group_force(1, 4) = 10000.0f;
+  vesrel.test_group_distance(1, 4) = 0.5f;
+  try {
+    build_deck();
+    ADD_FAILURE() << "the deck was written";
+  } catch (const DeckValueError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The engine deck cannot be written: concentrated load on member 2 =  -0.100000E+05 does not fit its "
+              "card field. The value is test load Left Leg  #28 of group 4 (10000.000 kN at 0.5000 m).");
+  }
+}
+
 // Test loads at the same height on both legs land at the same height, on
 // every unit: the left leg's side runs up from its foot, the right leg's
 // down from its top corner (a box's at H + t = 1.4 m above its base's
