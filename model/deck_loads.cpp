@@ -134,6 +134,45 @@ std::string metres(float v) { return trimmed(fio::f(v, 24, 4)) + " m"; }
 
 }  // namespace
 
+namespace {
+
+// A test load on a leg acts level, as it is drawn on the leg's upright
+// outer face, at its height.  On an upright member the member's own axes
+// hold it (the card lodqvc writes); a member the model leans, where the
+// leg's centre line steps across a haunch, would take a load across its
+// own axis a few degrees off level, with a share along the leg that no
+// load has, and a distance along it that is a height: there the card is
+// the level force in the global axes, at the distance along the member
+// that reaches the height, kept in `across`.  Returns whether a member of
+// the side holds the position (a side distance, a height up the left leg
+// from its foot or down the right leg from its top corner).
+bool leg_test_load(Deck& deck, int side, float load, float position, int unit_type, std::vector<std::string>& across) {
+  if (load == 0.0f) return false;
+  const auto& se = vesnum.side_end;
+  for (int j = se(side); j <= se(side + 1) - 1; ++j) {
+    float a = 0.0f, b = 0.0f;
+    member_span(side, j, unit_type, a, b);
+    if (!(a <= position && position < b)) continue;
+    const int na = qvdatas.member_nodes(1, j), nb = qvdatas.member_nodes(2, j);
+    const double dx = qvdatas.node_xy(1, nb) - qvdatas.node_xy(1, na);
+    const double dy = qvdatas.node_xy(2, nb) - qvdatas.node_xy(2, na);
+    if (std::fabs(dx) <= 1.0e-6 * std::fabs(dy)) return lodqvc(deck, side, load, position, 1.0f, unit_type);
+    const double at = std::max(0.0f, position - a) * std::hypot(dx, dy) / std::fabs(dy);
+    // Inward: to the right on the left leg, to the left on the right leg.
+    const float level = side == 1 ? load : -load;
+    const std::string force = Deck::f(level, 10, 4, "concentrated load on member ", j);
+    const std::string distance = Deck::f(at, 10, 4, "load position on member ", j);
+    std::string card(" ");
+    card.append(Deck::i(j, 4, "member number")).append(" FORCE X CONCE ").append(force).append(" ");
+    card.append(distance).append(" ");
+    across.push_back(std::move(card));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 float leg_foot_height(int unit_type) {
   // The frame's legs start at node 1 (the left) and at the last node of
   // side 3 (the right), level with each other.  How far that level stands
@@ -186,6 +225,10 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
   const float top = foot + (type == UnitType::pin_jointed_box ? vesrel.height
                             : type == UnitType::box           ? vesrel.height + ts
                                                               : vesrel.height + ts / 2.0f);
+  // Cards of leg loads on a member the model leans (a haunch's), which
+  // only the global axes hold level: written after the others, under
+  // their own heading.
+  std::vector<std::string> across;
   for (int j = 1; j <= 9; ++j) {
     const float force = vesrel.test_group_force(j, group);
     const float dist = vesrel.test_group_distance(j, group);
@@ -202,7 +245,8 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
     };
     bool placed = false;
     try {
-      placed = lodqvc(deck, side, force, std::fabs(along), 1.0f, unit_type);
+      placed = side == 2 ? lodqvc(deck, side, force, std::fabs(along), 1.0f, unit_type)
+                         : leg_test_load(deck, side, force, std::fabs(along), unit_type, across);
     } catch (const DeckValueError& e) {
       // The card names the frame's member, which the user never sees: the
       // refusal names the load to change as the dialog labels it.
@@ -227,6 +271,10 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
       const float applied = side == 1 ? 2.0f * foot - dist : side == 2 ? tl - dist : 2.0f * top - dist;
       notes.push_back(beyond + ": it is applied at its mirror image, " + metres(applied) + ".");
     }
+  }
+  if (!across.empty()) {
+    deck.text("MEMBER LOADS GLOBAL");
+    for (std::string& card : across) deck.line(std::move(card));
   }
   return notes;
 }
