@@ -9,6 +9,7 @@
 #include "dialogs/paste.hpp"
 #include "dialogs/tables.hpp"
 #include "job/prompts.hpp"
+#include "job/ranges.hpp"
 #include "job/session.hpp"
 #include "job/workfile.hpp"
 #include "records/job.hpp"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kGroups = 10, kLoads = 9, kItems = 25;
 constexpr int kInclude = 1, kLoadHeading = 20, kDistanceHeading = 21, kDescription = 22, kAccept = 23,
               kCancel = 24;
-constexpr float kBound = 1.0e12f;
 
 // Load j of group g, numbered through the groups in its characters 12 and
 // 13: "Left Leg  # 1" ... "Right Leg # 9", then "Left Leg  #10" ...
@@ -58,16 +58,19 @@ bool read_group(int g, const std::array<Ftext<13>, kLoads>& labels) {
   Ftext<64>& name = vesstr.test_group_name(g);
   name = panels.value(kDescription).view();  // characters 46 to 64 blank
   vesint.test_group_count(g) = idirecdec(kInclude);
+  // The bounds of the job's range table, which the analysis holds a job to.
+  const FieldRange& load = field_range("vesrel.test_group_force");
+  const FieldRange& distance = field_range("vesrel.test_group_distance");
   bool good = true;
   for (int j = 1; j <= kLoads; ++j) {
     const std::string label(labels[static_cast<std::size_t>(j - 1)].view());
     int err = 0;
-    gprom3(Ftext<45>("Load on " + label), panels.value(2 * j), 0, vesrel.test_group_force(j, g), -kBound, kBound,
-           err);
+    gprom3(Ftext<45>("Load on " + label), panels.value(2 * j), 0, vesrel.test_group_force(j, g), static_cast<float>(load.lo),
+           static_cast<float>(load.hi), err);
     if (err != 0) good = false;
     err = 0;
     gprom3(Ftext<45>("Distance to load on " + label), panels.value(2 * j + 1), 0, vesrel.test_group_distance(j, g),
-           -kBound, kBound, err);
+           static_cast<float>(distance.lo), static_cast<float>(distance.hi), err);
     if (err != 0) good = false;
   }
   return good;

@@ -119,6 +119,10 @@ const FieldRange kRanges[] = {
     // section slot, checked by the reinforcement dialogs only.
     {"Number of bars", "vesint.bar_count", 1, 1000, nullptr, nullptr},
     {"Bar diameter", "vesint.bar_diameter", 1, 1000, nullptr, nullptr},
+    // Test loads: a force and a distance for each of the nine loads of the
+    // ten groups, within the test-load dialog's bounds.
+    {"Load (kN)", "vesrel.test_group_force", -1.0e12, 1.0e12, nullptr, nullptr},
+    {"Distance (m)", "vesrel.test_group_distance", -1.0e12, 1.0e12, nullptr, nullptr},
     // A load case's temperature change (degrees), its dialog's own answer.
     {"Temperature change for frame members", "load case temperature", -99, 99, nullptr, nullptr},
 };
@@ -224,6 +228,24 @@ std::string first_value_out_of_range() {
         return std::string(diameter.prompt) + where + " is " + number(d) + "; its range is " +
                range_text(static_cast<float>(diameter.lo), static_cast<float>(diameter.hi), diameter.prompt) +
                ", or 0 for no bars";
+    }
+  }
+  // The test loads of every group, taken in or not, as the test-load
+  // dialog checks all nine loads of a group it accepts, each named as the
+  // dialog labels it.
+  static constexpr const char* kStems[9] = {"Left Leg  #", "Left Leg  #", "Left Leg  #", "Top Slab  #", "Top Slab  #",
+                                            "Top Slab  #", "Right Leg #", "Right Leg #", "Right Leg #"};
+  const FieldRange& load = field_range("vesrel.test_group_force");
+  const FieldRange& distance = field_range("vesrel.test_group_distance");
+  for (int g = 1; g <= 10; ++g) {
+    for (int j = 1; j <= 9; ++j) {
+      for (const FieldRange* f : {&load, &distance}) {
+        const double v = f == &load ? vesrel.test_group_force(j, g) : vesrel.test_group_distance(j, g);
+        if (v >= static_cast<float>(f->lo) && v <= static_cast<float>(f->hi)) continue;
+        return std::string(f->prompt) + " of " + kStems[j - 1] + fio::i((g - 1) * 9 + j, 2) + " in test-load group " +
+               std::to_string(g) + " is " + number(v) + "; its range is " +
+               range_text(static_cast<float>(f->lo), static_cast<float>(f->hi), f->prompt);
+      }
     }
   }
   // Each value may lie in its range while the range of fill depths they

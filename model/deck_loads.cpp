@@ -129,7 +129,47 @@ bool lodqvc(Deck& deck, int side, float load, float position, float factor, int 
 
 namespace {
 
-std::string metres(float v) { return trimmed(fio::f(v, 16, 4)) + " m"; }
+// Wide enough for any force or distance within the range table's +-1E+12.
+std::string metres(float v) { return trimmed(fio::f(v, 24, 4)) + " m"; }
+
+}  // namespace
+
+namespace {
+
+// A test load on a leg acts level, as it is drawn on the leg's upright
+// outer face, at its height.  On an upright member the member's own axes
+// hold it (the card lodqvc writes); a member the model leans, where the
+// leg's centre line steps across a haunch, would take a load across its
+// own axis a few degrees off level, with a share along the leg that no
+// load has, and a distance along it that is a height: there the card is
+// the level force in the global axes, at the distance along the member
+// that reaches the height, kept in `across`.  Returns whether a member of
+// the side holds the position (a side distance, a height up the left leg
+// from its foot or down the right leg from its top corner).
+bool leg_test_load(Deck& deck, int side, float load, float position, int unit_type, std::vector<std::string>& across) {
+  if (load == 0.0f) return false;
+  const auto& se = vesnum.side_end;
+  for (int j = se(side); j <= se(side + 1) - 1; ++j) {
+    float a = 0.0f, b = 0.0f;
+    member_span(side, j, unit_type, a, b);
+    if (!(a <= position && position < b)) continue;
+    const int na = qvdatas.member_nodes(1, j), nb = qvdatas.member_nodes(2, j);
+    const double dx = qvdatas.node_xy(1, nb) - qvdatas.node_xy(1, na);
+    const double dy = qvdatas.node_xy(2, nb) - qvdatas.node_xy(2, na);
+    if (std::fabs(dx) <= 1.0e-6 * std::fabs(dy)) return lodqvc(deck, side, load, position, 1.0f, unit_type);
+    const double at = std::max(0.0f, position - a) * std::hypot(dx, dy) / std::fabs(dy);
+    // Inward: to the right on the left leg, to the left on the right leg.
+    const float level = side == 1 ? load : -load;
+    const std::string force = Deck::f(level, 10, 4, "concentrated load on member ", j);
+    const std::string distance = Deck::f(at, 10, 4, "load position on member ", j);
+    std::string card(" ");
+    card.append(Deck::i(j, 4, "member number")).append(" FORCE X CONCE ").append(force).append(" ");
+    card.append(distance).append(" ");
+    across.push_back(std::move(card));
+    return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -185,6 +225,10 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
   const float top = foot + (type == UnitType::pin_jointed_box ? vesrel.height
                             : type == UnitType::box           ? vesrel.height + ts
                                                               : vesrel.height + ts / 2.0f);
+  // Cards of leg loads on a member the model leans (a haunch's), which
+  // only the global axes hold level: written after the others, under
+  // their own heading.
+  std::vector<std::string> across;
   for (int j = 1; j <= 9; ++j) {
     const float force = vesrel.test_group_force(j, group);
     const float dist = vesrel.test_group_distance(j, group);
@@ -193,15 +237,24 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
     // before the side's start (below a leg's foot, over the left leg, above
     // the right leg's top corner) and the card takes its mirror image.
     const float along = side == 1 ? dist - foot : side == 2 ? dist - tl / 2.0f : top - dist;
-    const bool placed = lodqvc(deck, side, force, std::fabs(along), 1.0f, unit_type);
-    if (force == 0.0f || (placed && along >= 0.0f)) continue;
-    // The load in the words of the test-load dialog, and the reach of its
-    // side in the same measure.
+    // The load in the words of the test-load dialog.
     static const char* const labels[] = {"Left Leg  #", "Top Slab  #", "Right Leg #"};
+    const auto load = [&] {
+      return std::string(labels[side - 1]) + fio::i((group - 1) * 9 + j, 2) + " of group " + std::to_string(group) +
+             " (" + trimmed(fio::f(force, 24, 3)) + " kN at " + metres(dist) + ")";
+    };
+    bool placed = false;
+    try {
+      placed = side == 2 ? lodqvc(deck, side, force, std::fabs(along), 1.0f, unit_type)
+                         : leg_test_load(deck, side, force, std::fabs(along), unit_type, across);
+    } catch (const DeckValueError& e) {
+      // The card names the frame's member, which the user never sees: the
+      // refusal names the load to change as the dialog labels it.
+      throw DeckValueError(std::string(e.what()) + " The value is test load " + load() + ".");
+    }
+    if (force == 0.0f || (placed && along >= 0.0f)) continue;
+    // The reach of the load's side in the dialog's measure.
     static const char* const parts[] = {"the left leg", "the top slab", "the right leg"};
-    const std::string load = std::string(labels[side - 1]) + fio::i((group - 1) * 9 + j, 2) + " of group " +
-                             std::to_string(group) + " (" + trimmed(fio::f(force, 16, 3)) + " kN at " +
-                             metres(dist) + ")";
     const float length = side_position(side, vesnum.side_end(side + 1), unit_type);
     std::string reach;
     if (side == 1)
@@ -211,13 +264,17 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
               metres(tl / 2.0f + length);
     else
       reach = "heights above the base from, not including, " + metres(top - length) + " up to " + metres(top);
-    const std::string beyond = load + " lies beyond " + parts[side - 1] + " of the frame model, which takes " + reach;
+    const std::string beyond = load() + " lies beyond " + parts[side - 1] + " of the frame model, which takes " + reach;
     if (!placed) {
       notes.push_back(beyond + ": it is left out of the analysis.");
     } else {
       const float applied = side == 1 ? 2.0f * foot - dist : side == 2 ? tl - dist : 2.0f * top - dist;
       notes.push_back(beyond + ": it is applied at its mirror image, " + metres(applied) + ".");
     }
+  }
+  if (!across.empty()) {
+    deck.text("MEMBER LOADS GLOBAL");
+    for (std::string& card : across) deck.line(std::move(card));
   }
   return notes;
 }

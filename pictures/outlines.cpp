@@ -64,7 +64,7 @@ float mm(float metres) { return 1000.0f * metres; }
 // A U unit's outline: the 13 crown points moved, the slab's rectangle, the
 // weight with the slab, the model, the chain and the test loads.
 void u_outline(float size, const std::vector<Point>& profile, const std::vector<Point>& slab, float W, float tbs,
-               float H, float x_offset, float y_offset) {
+               float H, float x_offset, float y_offset, float left) {
   const float s = scale_of(size, W, H);
   if (s > 0.0f) {
     set_newpen(lstpos.outline_pen());
@@ -75,7 +75,7 @@ void u_outline(float size, const std::vector<Point>& profile, const std::vector<
   rebuild_model();
   if (s > 0.0f) {
     drawnodes(s, x_offset, y_offset, size, 1);
-    displayproof(s, W, H, size);
+    displayproof(s, W, H, size, left);
   }
 }
 
@@ -138,7 +138,7 @@ void drawushapeinor(float size) {
   std::vector<Point> turned;
   for (const Point& q : crown_profile()) turned.push_back({q.x, hc - q.y});
   u_outline(size, turned, rectangle(0.0f, hc, W, hc + tbs), W, tbs, hc + tbs, 0.5f * vesrel.leg_thickness_top,
-            0.5f * vesrel.top_slab_thickness);
+            0.5f * vesrel.top_slab_thickness, 0.0f);
 }
 
 void drawushapeialt(float size) {
@@ -147,7 +147,8 @@ void drawushapeialt(float size) {
   const float x0 = 0.5f * (vesrel.leg_thickness_top - vesrel.leg_thickness_bottom);
   std::vector<Point> moved;
   for (const Point& q : crown_profile()) moved.push_back({q.x + x0, q.y + tbs});
-  u_outline(size, moved, rectangle(x0, 0.0f, x0 + W, tbs), W, tbs, hc + tbs, 0.5f * vesrel.leg_thickness_top, tbs);
+  // The test loads on the moved outline's faces, where they are typed from.
+  u_outline(size, moved, rectangle(x0, 0.0f, x0 + W, tbs), W, tbs, hc + tbs, 0.5f * vesrel.leg_thickness_top, tbs, x0);
 }
 
 void drawbox(float size) {

@@ -62,7 +62,7 @@ void rescale(float x, float y, float& X, float& Y, float s) {
   Y = s * y + 0.1f;
 }
 
-void displayproof(float s, float width, float height, float size) {
+void displayproof(float s, float width, float height, float size, float left) {
   if (vesint.test_loads_included == 0 || std::fabs(size - 5.6f) > 0.01f) return;
   const int pen = lstpos.test_load_pen();
   set_newpen(pen);
@@ -70,11 +70,12 @@ void displayproof(float s, float width, float height, float size) {
     for (int j = 1; j <= 9; ++j) {
       const int kind = j <= 3 ? 1 : j <= 6 ? 2 : 3;
       dispproof(kind, vesrel.test_group_force(j, g), vesrel.test_group_distance(j, g), s, width, height, pen,
-                9 * (g - 1) + j);
+                9 * (g - 1) + j, left);
     }
 }
 
-void dispproof(int kind, float force, float distance, float s, float width, float height, int pen, int label) {
+void dispproof(int kind, float force, float distance, float s, float width, float height, int pen, int label,
+               float left) {
   if (force == 0.0f) return;
   const std::string text = std::string("T").append(fio::i(label, 2));
   const float d = 1000.0f * distance;
@@ -87,19 +88,19 @@ void dispproof(int kind, float force, float distance, float s, float width, floa
   };
   switch (kind) {
     case 1:
-      rescale(0.0f, d, px, py, s);
+      rescale(left, d, px, py, s);
       horizarrow(px + 0.5f, py, -1.0f, 0);
       label_at(px + 0.5f, py + 0.1f, 0.0f);
       shaft(px + 0.5f, py);
       break;
     case 2:
-      rescale(d, height, px, py, s);
+      rescale(left + d, height, px, py, s);
       vertiarrow(px, py, 1.0f, 0);
       label_at(px - 0.1f, py + 0.32f, 90.0f);
       shaft(px, py + 0.35f);
       break;
     case 3:
-      rescale(width, d, px, py, s);
+      rescale(left + width, d, px, py, s);
       horizarrow(px - 0.5f, py, 1.0f, 0);
       label_at(px - 0.7f, py + 0.1f, 0.0f);
       shaft(px - 0.5f, py);

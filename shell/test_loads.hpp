@@ -31,11 +31,15 @@ void rescale(float x, float y, float& X, float& Y, float s);
 
 // Every test load of the job (only when they are included, and only at
 // size 5.6) in the test-load pen; scale s (page units per mm), the unit's
-// overall width and height (mm).
-void displayproof(float s, float width, float height, float size);
+// overall width and height (mm), and where its left outer face stands
+// (mm; a crown on a base slab whose legs are thicker at one end than the
+// other is drawn moved along), from which the slab's distances are typed.
+void displayproof(float s, float width, float height, float size, float left = 0.0f);
 // One load: kind 1 the left leg, 2 the top, 3 the right leg; force (kN,
 // nothing when exactly 0), its distance (m) up the leg or across the top;
-// labelled "T" and the label number in I2.
-void dispproof(int kind, float force, float distance, float s, float width, float height, int pen, int label);
+// labelled "T" and the label number in I2; the unit's left outer face at
+// left (mm).
+void dispproof(int kind, float force, float distance, float s, float width, float height, int pen, int label,
+               float left = 0.0f);
 
 }  // namespace vk

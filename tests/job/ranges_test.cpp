@@ -78,6 +78,34 @@ TEST_F(Ranges, EndsAllowedAsStoredOutsideNamed) {
          vesrel.width = 0.0f;
        },
        "Width between fillets (m) is 0; its range is 0.1 to 100 m"},
+      // Test loads within the test-load dialog's bounds of +-1E12, every
+      // group's, taken in or not, named as the dialog labels the load: load
+      // j of group g is number 9 (g - 1) + j.
+      {[] {
+         vesrel.test_group_force(1, 1) = 1.0e12f;
+         vesrel.test_group_distance(1, 1) = -1.0e12f;
+         vesrel.test_group_force(9, 10) = -1.0e12f;
+         vesrel.test_group_distance(9, 10) = 1.0e12f;
+       },
+       ""},
+      {[] {
+         vesint.test_group_count(1) = 1;
+         vesrel.test_group_force(1, 1) = 5.0e12f;
+       },
+       "Load (kN) of Left Leg  # 1 in test-load group 1 is 5e+12; its range is -1E+12 to 1E+12 kN"},
+      {[] {
+         vesint.test_group_count(3) = 0;
+         vesrel.test_group_distance(5, 3) = -2.0e12f;
+       },
+       "Distance (m) of Top Slab  #23 in test-load group 3 is -2e+12; its range is -1E+12 to 1E+12 m"},
+      {[] { vesrel.test_group_distance(9, 10) = std::nanf(""); },
+       "Distance (m) of Right Leg #90 in test-load group 10 is nan; its range is -1E+12 to 1E+12 m"},
+      // The force before the distance, as the dialog reads them.
+      {[] {
+         vesrel.test_group_distance(7, 2) = 3.0e12f;
+         vesrel.test_group_force(7, 2) = -3.0e12f;
+       },
+       "Load (kN) of Right Leg #16 in test-load group 2 is -3e+12; its range is -1E+12 to 1E+12 kN"},
   };
   const Vesint i0 = vesint;
   const Vesrel r0 = vesrel;

@@ -668,6 +668,101 @@ TEST_F(DeckCards, BoxLegLoadsOffTheFrameAreSaidAboveTheOuterBottom) {
   EXPECT_EQ(notices[0], said);
 }
 
+// A test load far past its leg is said with its force and distance as
+// typed, however large within the dialog's bounds of 1E+12: 2^37 =
+// 137438953472 (exact in single precision) needs 17 characters with its
+// decimals.
+TEST_F(DeckCards, ATestLoadFarOffTheFrameIsSaidWithItsNumbers) {
+  test::ScriptedUi ui;
+  test::crown_job();
+  set_test_loads(0.5f, -1.0f, 0.5f);
+  vesrel.test_group_force(2, 1) = -137438953472.0f;
+  vesrel.test_group_distance(2, 1) = 137438953472.0f;
+  const auto group = loading(build_deck(), " LOADING 15 Test Loads 1");
+  ASSERT_EQ(group.size(), 4u);
+  std::vector<std::string> notices;
+  for (const auto& m : ui.messages)
+    if (m.kind == "info" && m.caption == "Test loads") notices.push_back(m.text);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0],
+            "Left Leg  # 2 of group 1 (-137438953472.000 kN at 137438953472.0000 m) lies beyond the left leg of the "
+            "frame model, which takes heights above the base from 0.0000 m up to, not including, 1.3000 m: it is "
+            "left out of the analysis.");
+}
+
+// A test load whose card cannot hold it is refused naming the load as the
+// dialog labels it, beside the member its card would have named: F10.4
+// holds down to -9999.9999, so 10000 kN (written -10000.0000) does not fit,
+// while -10000 kN (written 10000.0000) does.  The crown job's left leg takes
+// 0.5 m on member 2.
+TEST_F(DeckCards, ATestLoadNoCardCanHoldIsRefusedNamingIt) {
+  test::crown_job();
+  set_test_loads(0.5f, -1.0f, 0.5f);
+  vesrel.test_group_force(1, 1) = -10000.0f;
+  EXPECT_EQ(loading(build_deck(), " LOADING 15 Test Loads 1")[2], "    2 FORCE Y CONCE 10000.0000     0.2375 ");
+  vesint.test_group_count(4) = 1;
+  vesrel.test_group_force(1, 4) = 10000.0f;
+  vesrel.test_group_distance(1, 4) = 0.5f;
+  try {
+    build_deck();
+    ADD_FAILURE() << "the deck was written";
+  } catch (const DeckValueError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The engine deck cannot be written: concentrated load on member 2 =  -0.100000E+05 does not fit its "
+              "card field. The value is test load Left Leg  #28 of group 4 (10000.000 kN at 0.5000 m).");
+  }
+}
+
+// A leg's test load acts level, as drawn on the leg's upright outer face,
+// also where the model leans the leg's centre line (the crown job with a
+// haunch 300 mm high and 75 mm wide, spanning heights 1.2 - 0.15 - 0.3 =
+// 0.75 m to 1.05 m, leans each leg's centre line from its foot to the
+// fillet).  Its card there is a level force in the global axes (inward:
+// +10 kN on the left leg, -30 kN on the right), at the distance along the
+// leaning member that reaches the typed height 0.9 m; across the member's
+// own axis it leaned with the member, with a share pushing along the leg.
+// A load on an upright member (1.1 m up, beside the fillet) keeps its card
+// in the member's axes.
+TEST_F(DeckCards, LegTestLoadOnAHaunchActsLevelAtItsHeight) {
+  test::crown_job();
+  vesrel.haunch_height = 300.0f;
+  vesrel.haunch_width = 75.0f;
+  set_test_loads(0.9f, -1.0f, 0.9f);
+  vesint.test_group_count(1) = 3;
+  vesrel.test_group_force(2, 1) = 15.0f;
+  vesrel.test_group_distance(2, 1) = 1.1f;
+  const auto group = loading(build_deck(), " LOADING 15 Test Loads 1");
+  ASSERT_EQ(group.size(), 6u);
+  EXPECT_EQ(group[0], " MEMBER LOADS GLOBAL");
+  EXPECT_EQ(group[1], " MEMBER LOADS");
+  EXPECT_EQ(group[3], " MEMBER LOADS GLOBAL");
+  struct Card {
+    std::string line;
+    const char* direction;
+    double force, height;
+  } const cards[] = {{group[2], "Y", -15.0, 1.1}, {group[4], "X", 10.0, 0.9}, {group[5], "X", -30.0, 0.9}};
+  for (const Card& c : cards) {
+    SCOPED_TRACE(c.line);
+    int member = 0;
+    char force[8], axis[4], kind[8];
+    double load = 0.0, at = 0.0;
+    ASSERT_EQ(std::sscanf(c.line.c_str(), "%d %7s %3s %7s %lf %lf", &member, force, axis, kind, &load, &at), 6);
+    EXPECT_STREQ(axis, c.direction);
+    EXPECT_DOUBLE_EQ(load, c.force);
+    const int a = qvdatas.member_nodes(1, member), b = qvdatas.member_nodes(2, member);
+    const double xa = qvdatas.node_xy(1, a), ya = qvdatas.node_xy(2, a);
+    const double xb = qvdatas.node_xy(1, b), yb = qvdatas.node_xy(2, b);
+    const double length = std::hypot(xb - xa, yb - ya);
+    // The leaning members a degree or more off upright, the others upright.
+    if (c.direction[0] == 'X') {
+      EXPECT_GT(std::fabs(xb - xa), 0.015 * length);
+    } else {
+      EXPECT_EQ(xb, xa);
+    }
+    EXPECT_NEAR(ya + at * (yb - ya) / length, c.height, 1e-4);
+  }
+}
+
 // Test loads at the same height on both legs land at the same height, on
 // every unit: the left leg's side runs up from its foot, the right leg's
 // down from its top corner (a box's at H + t = 1.4 m above its base's

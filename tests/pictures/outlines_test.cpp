@@ -278,6 +278,52 @@ TEST_F(Outlines, TestLoadsOnlyAtFivePointSix) {
   EXPECT_FALSE(picture().has_text("T14"));
 }
 
+// A crown on a base slab whose legs are 150 mm at the top and 350 mm at
+// the foot is drawn moved along by 0.5 (150 - 350) = -100 mm, its left
+// outer face at x = -100 and its right at -100 + W = 2600 (W = 2400 + 2 x
+// 150): the test loads stand on those faces and the slab's load 1400 mm
+// from the left one, at 1300.  Hc = 1800 + 250, H = Hc + 300 = 2350, so s
+// = 5.6 / 2700.  Each label stands off its point P as on every unit: the
+// left leg's at (Px + 0.5, Py + 0.1), the top's at (Px - 0.1, Py + 0.32),
+// the right leg's at (Px - 0.7, Py + 0.1).
+TEST_F(Outlines, TestLoadsOnTheFacesOfAMovedCrownOnABaseSlab) {
+  vesint.unit_type = 2;
+  vesint.alternate_unit = 1;
+  vesint.nodes_base = 5;
+  vesrel.leg_thickness_top = 150;
+  vesrel.leg_thickness_bottom = 350;
+  vesint.test_loads_included = 1;
+  vesrel.test_group_force(1, 1) = 10.0f;
+  vesrel.test_group_distance(1, 1) = 1.0f;
+  vesrel.test_group_force(4, 1) = 20.0f;
+  vesrel.test_group_distance(4, 1) = 1.4f;
+  vesrel.test_group_force(7, 1) = 30.0f;
+  vesrel.test_group_distance(7, 1) = 1.0f;
+  drawushape(5.6f);
+  const float s = 5.6f / 2700.0f;
+  auto P = [&](float x, float y) { return std::pair<float, float>{0.1f + s * x, 0.1f + s * y}; };
+  // The outline as drawn: its first line up the left outer face.
+  const std::vector<test::PageLine> lines = outline_lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NEAR(lines[0].x1, P(-100, 300).first, 1e-4);
+  EXPECT_NEAR(lines[0].x2, P(-100, 300).first, 1e-4);
+  const test::PagePicture held = picture();
+  struct L {
+    const char* text;
+    std::pair<float, float> at;
+    float dx, dy;
+  } const loads[] = {{"T 1", P(-100, 1000), 0.5f, 0.1f},
+                     {"T 4", P(1300, 2350), -0.1f, 0.32f},
+                     {"T 7", P(2600, 1000), -0.7f, 0.1f}};
+  for (const L& l : loads) {
+    SCOPED_TRACE(l.text);
+    const test::PageText* t = held.text(l.text);
+    ASSERT_NE(t, nullptr);
+    EXPECT_NEAR(t->x, l.at.first + l.dx, 1e-4);
+    EXPECT_NEAR(t->y, l.at.second + l.dy, 1e-4);
+  }
+}
+
 // A unit of no extent draws nothing at all, and nothing that is not a
 // number reaches the page; its weight is 0.
 TEST_F(Outlines, NoExtentDrawsNothing) {
