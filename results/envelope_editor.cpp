@@ -7,6 +7,7 @@
 #include "dialogs/tables.hpp"
 #include "job/small_panels.hpp"
 #include "model/loading_order.hpp"
+#include "shell/messages.hpp"
 
 namespace vk {
 
@@ -166,6 +167,19 @@ void editenvelope(int e) {
     }
     if (r == kEditorOK) {
       name = panelsw.value(kEditorDescription).view();
+      // A slot named Spare is never formed and a read of the job clears
+      // what it holds: loads ticked under that name would be lost without
+      // a word.  The panel again, as typed, until it is named or emptied.
+      bool ticked = false;
+      for (int k : kEditorOrder) ticked = ticked || flags(k) != 0;
+      if (ticked && name.view().substr(0, 5) == "Spare") {
+        errormessage("Load envelope",
+                     "Envelope " + std::to_string(e) +
+                         " is described as Spare: a spare envelope is never formed, and the loads ticked in it are "
+                         "cleared when the job is next read.  Give it a description of its own (Update writes one "
+                         "from its loads), or untick its loads.");
+        continue;
+      }
       exportenv(1, flags, factors, name, e);
       return;
     }

@@ -197,6 +197,42 @@ TEST_F(Editor, AFactorIsTakenOnlyAsLargeAsTheJobFileKeepsIt) {
     EXPECT_EQ(work(), before);
   }
 }
+// A slot described as Spare is never formed, and a read of the job clears
+// its loads: loads ticked there and kept under that name on OK were lost
+// without a word (the editor showed them until the next read, the analysis
+// never took them).  OK with a load ticked under the name Spare says so and
+// shows the panel again as typed; named, it is kept; a Spare slot left
+// without loads is accepted as it stands.
+TEST_F(Editor, LoadsTickedInASpareSlotAreKeptOnlyUnderADescription) {
+  ASSERT_EQ(slot(30).name, "Spare");
+  const Slot spare = slot(30);
+  ScriptedUi ui;
+  ui.panel(kEditorOK, {{1, "1"}, {2, "1.2"}, {7, "1"}, {8, "1.8"}});
+  ui.panel(kEditorOK, {{kEditorDescription, "1.2 DL + 1.8 T44"}});
+  editenvelope(30);
+  ASSERT_EQ(ui.panels.size(), 2u);
+  ASSERT_EQ(ui.errors().size(), 1u);
+  EXPECT_NE(ui.errors()[0].find("Envelope 30 is described as Spare"), std::string::npos) << ui.errors()[0];
+  // Shown again as typed, the slot untouched until it is named.
+  EXPECT_EQ(ui.panels[1].values.at(1), "1.2");
+  EXPECT_EQ(ui.panels[1].values.at(7), "1.8");
+  const Slot named = slot(30);
+  EXPECT_EQ(named.name, "1.2 DL + 1.8 T44");
+  EXPECT_EQ(named.flags.at(0), 1);
+  EXPECT_EQ(named.factors.at(0), 1.2f);
+  EXPECT_EQ(named.flags.at(3), 1);
+  EXPECT_EQ(named.factors.at(3), 1.8f);
+
+  // A spare slot left empty: OK keeps it spare, nothing said.
+  SetUp();
+  ScriptedUi quiet;
+  quiet.panel(kEditorOK);
+  editenvelope(30);
+  EXPECT_EQ(quiet.panels.size(), 1u);
+  EXPECT_TRUE(quiet.errors().empty());
+  EXPECT_EQ(slot(30), spare);
+}
+
 // The construction panel by the construction value: 1.0 is the T44 and
 // W80 pair; any other value is one construction vehicle.
 TEST_F(Editor, ConstructionPanelRowsFollowTheVehicleAnalysed) {
