@@ -212,7 +212,17 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
   // height H, where its right leg's side starts.
   const UnitType type = unit_type_of(std::abs(unit_type));
   const bool walls = type == UnitType::box || type == UnitType::pin_jointed_box;
-  const float tl = (walls ? vesrel.leg_thickness : vesrel.leg_thickness_top) / 1000.0f;
+  // The slab starts on the left leg's centre line where it meets the leg,
+  // half the leg's thickness there in from the outer face: the thickness at
+  // the fillet on a crown, but on a U the drop-on slab rests on the legs'
+  // free ends, as thick as the leg at its top (a haunch, or a leg that
+  // tapers, leaves the leg thicker at the base, and the loads landed half
+  // the difference to the left of where they are drawn).
+  const bool drop_on = type == UnitType::u && vesint.alternate_unit != 1;
+  const float leg = (walls     ? vesrel.leg_thickness
+                     : drop_on ? vesrel.leg_thickness_bottom
+                               : vesrel.leg_thickness_top) /
+                    1000.0f;
   // The left leg's side runs up from its foot, so a height less the
   // foot's height above the outer bottom is its side distance.  The right
   // leg's runs down from its top corner, so its side distance is the
@@ -236,7 +246,7 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
     // The side distance before its sign is dropped: below 0 the load lies
     // before the side's start (below a leg's foot, over the left leg, above
     // the right leg's top corner) and the card takes its mirror image.
-    const float along = side == 1 ? dist - foot : side == 2 ? dist - tl / 2.0f : top - dist;
+    const float along = side == 1 ? dist - foot : side == 2 ? dist - leg / 2.0f : top - dist;
     // The load in the words of the test-load dialog.
     static const char* const labels[] = {"Left Leg  #", "Top Slab  #", "Right Leg #"};
     const auto load = [&] {
@@ -260,15 +270,15 @@ std::vector<std::string> prooflo(Deck& deck, int unit_type, int group) {
     if (side == 1)
       reach = "heights above the base from " + metres(foot) + " up to, not including, " + metres(foot + length);
     else if (side == 2)
-      reach = "distances from the left leg's outer face from " + metres(tl / 2.0f) + " up to, not including, " +
-              metres(tl / 2.0f + length);
+      reach = "distances from the left leg's outer face from " + metres(leg / 2.0f) + " up to, not including, " +
+              metres(leg / 2.0f + length);
     else
       reach = "heights above the base from, not including, " + metres(top - length) + " up to " + metres(top);
     const std::string beyond = load() + " lies beyond " + parts[side - 1] + " of the frame model, which takes " + reach;
     if (!placed) {
       notes.push_back(beyond + ": it is left out of the analysis.");
     } else {
-      const float applied = side == 1 ? 2.0f * foot - dist : side == 2 ? tl - dist : 2.0f * top - dist;
+      const float applied = side == 1 ? 2.0f * foot - dist : side == 2 ? leg - dist : 2.0f * top - dist;
       notes.push_back(beyond + ": it is applied at its mirror image, " + metres(applied) + ".");
     }
   }

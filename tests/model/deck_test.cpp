@@ -763,6 +763,57 @@ TEST_F(DeckCards, LegTestLoadOnAHaunchActsLevelAtItsHeight) {
   }
 }
 
+// A slab's test load is typed from the left leg's outer face, where the
+// picture draws it, on every unit with legs that change thickness: the
+// legs 260 mm at the fillet with a 250 x 60 mm haunch and 200 mm at their
+// free ends, the outer faces 1.8 + 2 x 0.26 = 2.32 m apart.  The outer face
+// stands half the leg's thickness outside node 1 (the picture draws node 1
+// there): at the feet, 0.1 m, on a crown and a crown on a base slab; at the
+// base, where the U's leg is 0.26 m thick, 0.13 m.  The slab starts on the
+// leg's centre line where it meets it: on the U the drop-on slab rests on
+// the legs' free ends, 0.1 m in from the outer face (not 0.13 m, which put
+// every load 30 mm to the left of where it is drawn).  A load typed at the
+// drawn midspan, 1.16 m, lands on the frame's midspan.
+TEST_F(DeckCards, SlabTestLoadsLandWhereDrawnOnLegsThatChangeThickness) {
+  struct C {
+    const char* unit;
+    int alternate;
+    float outer_from_node_1;
+  } const cases[] = {{"crown", -1, 0.1f}, {"crown on a base slab", 1, 0.1f}, {"U with a drop-on slab", 0, 0.13f}};
+  for (const C& c : cases) {
+    for (const float typed : {0.3f, 1.16f}) {
+      SCOPED_TRACE(std::string(c.unit) + " at " + std::to_string(typed));
+      if (c.alternate < 0)
+        test::crown_job();
+      else
+        test::u_job(c.alternate);
+      vesrel.leg_thickness_top = 260.0f;
+      vesrel.haunch_height = 250.0f;
+      vesrel.haunch_width = 60.0f;
+      set_test_loads(0.5f, typed, 0.5f);
+      const auto group = loading(build_deck(), " LOADING 15 Test Loads 1");
+      // The slab's card: the one on a member of side 2.
+      const auto& se = vesnum.side_end;
+      std::vector<double> xs;
+      for (const auto& card : group) {
+        int member = 0;
+        char force[8], axis[4], kind[8];
+        double load = 0.0, at = 0.0;
+        if (std::sscanf(card.c_str(), "%d %7s %3s %7s %lf %lf", &member, force, axis, kind, &load, &at) != 6) continue;
+        if (member < se(2) || member >= se(3)) continue;
+        EXPECT_DOUBLE_EQ(load, -20.0);
+        xs.push_back(qvdatas.node_xy(1, qvdatas.member_nodes(1, member)) + at);
+      }
+      ASSERT_EQ(xs.size(), 1u);
+      const double outer = qvdatas.node_xy(1, 1) - c.outer_from_node_1;
+      EXPECT_NEAR(xs[0] - outer, typed, 1e-4);
+      if (typed > 1.0f) {
+        EXPECT_NEAR(xs[0], 0.5 * (qvdatas.node_xy(1, se(2)) + qvdatas.node_xy(1, se(3))), 1e-4);
+      }
+    }
+  }
+}
+
 // Test loads at the same height on both legs land at the same height, on
 // every unit: the left leg's side runs up from its foot, the right leg's
 // down from its top corner (a box's at H + t = 1.4 m above its base's
