@@ -156,8 +156,13 @@ std::string unit_shape_problem() {
   // fillet typed to the millimetre must meet it exactly.
   const auto typed_mm = [](float m) { return std::round(1.0e6 * static_cast<double>(m)) / 1000.0; };
   const double H = typed_mm(vesrel.height), W = typed_mm(vesrel.width);
-  const double fh = vesrel.fillet_height, fw = vesrel.fillet_width;
-  const double hh = vesrel.haunch_height, hw = vesrel.haunch_width;
+  // The fillets and the haunch to a thousandth of a millimetre as well, and
+  // so every stretch they leave: 100.3 mm is 100.300003 in single
+  // precision, and the largest fillet a refusal names must be taken when
+  // typed, not found a few millionths of a millimetre too large.
+  const auto thousandths = [](double mm) { return std::round(1000.0 * mm) / 1000.0; };
+  const double fh = thousandths(vesrel.fillet_height), fw = thousandths(vesrel.fillet_width);
+  const double hh = thousandths(vesrel.haunch_height), hw = vesrel.haunch_width;
   const std::string height = "the Height (base to u/s) (m) " + fio::shortest(vesrel.height);
   const std::string width = "the Width between fillets (m) " + fio::shortest(vesrel.width);
   // Nodes under a millimetre apart are as good as one: the deck writes
@@ -190,7 +195,7 @@ std::string unit_shape_problem() {
   };
   const int nl = vesint.nodes_legs;
   if (k.box) {
-    const double straight = H - 2.0 * fh;
+    const double straight = thousandths(H - 2.0 * fh);
     if (straight < steps_mm(nl)) {
       const std::string a =
           advice("the fillet height", (H - steps_mm(nl)) / 2.0, straight, nl, "Number of nodes along legs");
@@ -201,10 +206,11 @@ std::string unit_shape_problem() {
              ": " + crowded("each leg", "between its fillets", straight, nl) + "; " + a;
     }
   } else {
-    if (H - fh < least)
+    const double beside = thousandths(H - fh);
+    if (beside < least)
       return "Fillet height (mm) is " + mm_text(fh) + " with " + height +
              ": the legs keep no straight length beside their fillets; " +
-             advice("the fillet height", H - steps_mm(nl), H - fh, nl, "Number of nodes along legs");
+             advice("the fillet height", H - steps_mm(nl), beside, nl, "Number of nodes along legs");
     // A haunch within a hundredth of a millimetre of the foot starts there.
     if (hh > 0.0 && hw > 0.0 && fh + hh > H + 0.01)
       return "Fillet height (mm) " + mm_text(fh) + " and Leg haunch height (mm) " + mm_text(hh) + " come to " +
@@ -219,21 +225,21 @@ std::string unit_shape_problem() {
                ": the haunch's start, middle and end are nodes of the frame and need a millimetre between each "
                "two; the leg haunch height must be at least " +
                mm_text(2.0 * least) + " mm, or 0 for none";
-      const double own = H - fh - hh;
+      const double own = thousandths(H - fh - hh);
       if (own < steps_mm(nl))
         return "Fillet height (mm) " + mm_text(fh) + " and Leg haunch height (mm) " + mm_text(hh) + " with " +
                height + ": " + crowded("each leg", "below its haunch", own, nl) + "; " +
                advice("the fillet and haunch heights together", H - steps_mm(nl), own, nl, "Number of nodes along legs");
-    } else if (H - fh < steps_mm(nl)) {
+    } else if (beside < steps_mm(nl)) {
       return "Fillet height (mm) is " + mm_text(fh) + " with " + height + ": " +
-             crowded("each leg", "beside its fillet", H - fh, nl) + "; " +
-             advice("the fillet height", H - steps_mm(nl), H - fh, nl, "Number of nodes along legs");
+             crowded("each leg", "beside its fillet", beside, nl) + "; " +
+             advice("the fillet height", H - steps_mm(nl), beside, nl, "Number of nodes along legs");
     }
   }
   const bool top_fillets = (k.crown_family || k.box) && fillet_flag() == 1;
   const bool base_fillets = k.u || k.box;
   if (!top_fillets && !base_fillets) return {};
-  const double straight = W - 2.0 * fw;
+  const double straight = thousandths(W - 2.0 * fw);
   // The slab whose count asks the most of the stretch between fillets.
   const int ns = vesint.nodes_slab, nb = vesint.nodes_base;
   const bool by_base = base_fillets && (!top_fillets || nb > ns);

@@ -497,6 +497,63 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
   }
 }
 
+// The largest fillet a refusal names, typed as the dialog takes it (to a
+// thousandth of a millimetre, kept in single precision), is accepted, and a
+// thousandth more is not.  Each stretch below is exactly a millimetre a
+// step by hand: a box 299.6 mm wide under 100.3 mm fillets keeps 99 mm for
+// the 99 steps of its 100 slab nodes; a crown 289.6 mm high under a 200.6 mm
+// fillet keeps 89 mm for its 90 leg nodes; a U 127 mm high under a 13.3 mm
+// fillet and a 34.7 mm haunch keeps 79 mm below the haunch for its 80 leg
+// nodes.  100.3, 200.6, 13.3 and 34.7 are each a little over their decimal in
+// single precision, so the stretch came to a few millionths of a millimetre
+// short of its steps.
+TEST(Numbering, TheLargestFilletARefusalNamesIsAcceptedWhenTyped) {
+  struct Case {
+    const char* name;
+    void (*job)();
+    float extra;  // mm added to the fillet the refusal names
+    bool accepted;
+  };
+  const auto box = [] {
+    test::box_job();
+    vesrel.width = 0.2996f;
+    vesint.nodes_slab = 100;
+    vesrel.fillet_width = 100.3f;
+  };
+  const auto crown = [] {
+    test::crown_job();
+    vesrel.height = 0.2896f;
+    vesint.nodes_legs = 90;
+    vesrel.fillet_height = 200.6f;
+  };
+  const auto u = [] {
+    test::u_job(0);
+    vesrel.height = 0.127f;
+    vesint.nodes_legs = 80;
+    vesrel.fillet_height = 13.3f;
+    vesrel.haunch_height = 34.7f;
+    vesrel.haunch_width = 25.0f;
+  };
+  const Case cases[] = {
+      {"box, slab fillets", box, 0.0f, true},      {"box, slab fillets a thousandth wider", box, 0.001f, false},
+      {"crown, leg fillet", crown, 0.0f, true},    {"crown, leg fillet a thousandth higher", crown, 0.001f, false},
+      {"U, fillet and haunch", u, 0.0f, true},     {"U, fillet a thousandth higher", u, 0.001f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScriptedUi ui;
+    c.job();
+    if (vesint.unit() == UnitType::box)
+      vesrel.fillet_width += c.extra;
+    else
+      vesrel.fillet_height += c.extra;
+    EXPECT_EQ(unit_shape_problem().empty(), c.accepted) << unit_shape_problem();
+    if (!c.accepted) continue;
+    ASSERT_TRUE(setnum(vesint.unit_type));
+    EXPECT_GE(least_step(), 0.001f - 1.0e-6f);
+  }
+}
+
 TEST(Numbering, BoxBaseNodesKeepTheirSideDistancesAndFillets) {
   for (int nodes_base : {7, 3}) {
     SCOPED_TRACE(nodes_base);
