@@ -176,16 +176,23 @@ std::string unit_shape_problem() {
   // the field `subject` at most `most` mm (the fillets' own least is
   // 10 mm: below it no fillet does), or the node count `count` as large as
   // the stretch takes.
-  const auto advice = [&](const std::string& subject, double most, double length, int nodes, const char* count) {
+  // A box's slab and base keep the same stretch between their fillets:
+  // `other` counts the other's `other_nodes`, which must fit it too.
+  const auto advice = [&](const std::string& subject, double most, double length, int nodes, const char* count,
+                          const char* other = nullptr, int other_nodes = 0) {
     // Down to the thousandth the dialogs show, so that the value said is
     // taken when typed.
     const double shown = std::floor(most * 1000.0 + 1.0e-6) / 1000.0;
     const std::string field = shown >= 10.0 ? subject + " must be at most " + mm_text(shown) + " mm" : "";
     const int fit = length >= least ? static_cast<int>(std::floor(length / least)) + 1 : 0;
-    const std::string fewer = fit >= 2 && fit < nodes ? "the " + std::string(count) + " at most " + std::to_string(fit) : "";
+    const bool both = other && other_nodes > fit;
+    const std::string counts = "the " + std::string(count) + (both ? " and the " + std::string(other) + " each" : "");
+    const std::string fewer = fit >= 2 && fit < nodes ? counts + " at most " + std::to_string(fit) : "";
     if (!field.empty() && !fewer.empty()) return field + ", or " + fewer;
     if (!field.empty()) return field;
-    if (!fewer.empty()) return "the " + std::string(count) + " must be at most " + std::to_string(fit);
+    if (!fewer.empty())
+      return "the " + std::string(count) + (both ? " and the " + std::string(other) + " must each" : " must") +
+             " be at most " + std::to_string(fit);
     return subject + " and the " + std::string(count) + " must leave a millimetre of straight member between each two nodes";
   };
   // `member` keeps `length` mm of straight member `where` for `nodes`.
@@ -246,7 +253,11 @@ std::string unit_shape_problem() {
   const int nodes = by_base ? nb : ns;
   if (straight >= steps_mm(nodes)) return {};
   const char* count = by_base ? "Number of nodes along base" : "Number of nodes along slab";
-  const std::string a = advice("the fillet width", (W - steps_mm(nodes)) / 2.0, straight, nodes, count);
+  const bool shared = top_fillets && base_fillets;
+  const std::string a =
+      advice("the fillet width", (W - steps_mm(nodes)) / 2.0, straight, nodes, count,
+             shared ? (by_base ? "Number of nodes along slab" : "Number of nodes along base") : nullptr,
+             by_base ? ns : nb);
   if (straight < least) {
     const std::string slab = top_fillets && base_fillets ? "the top and base slabs"
                              : top_fillets                ? "the top slab"

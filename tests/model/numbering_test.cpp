@@ -426,6 +426,28 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
        "length between its fillets for its 41 nodes, less than a millimetre between each two; the fillet width must "
        "be at most 880 mm, or the Number of nodes along base at most 31",
        true},
+      // Both of a box's slabs keep the stretch between its fillets: the
+      // count said is the one both must keep (the base's 20 left the
+      // slab's 22 over the 19 mm's 20 nodes, and the job refused again).
+      {"box, 19 mm of slab and base for 22 and 25 nodes",
+       [] {
+         test::box_job();
+         vesrel.fillet_width = 890.5f;
+         vesint.nodes_slab = 22;
+         vesint.nodes_base = 25;
+       },
+       "Fillet width (mm) is 890.5 with the Width between fillets (m) 1.8: the base slab keeps 19 mm of straight "
+       "length between its fillets for its 25 nodes, less than a millimetre between each two; the fillet width must "
+       "be at most 888 mm, or the Number of nodes along base and the Number of nodes along slab each at most 20",
+       true},
+      {"box, 19 mm of slab and base for the 20 nodes each is told",
+       [] {
+         test::box_job();
+         vesrel.fillet_width = 890.5f;
+         vesint.nodes_slab = 20;
+         vesint.nodes_base = 20;
+       },
+       "", true},
       {"box, fillets meeting",
        [] {
          test::box_job();
