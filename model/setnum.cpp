@@ -214,10 +214,17 @@ std::string unit_shape_problem() {
     }
   } else {
     const double beside = thousandths(H - fh);
+    // A haunch that reaches within a millimetre of the foot is no node of
+    // the frame, and the legs' nodes spread over all beside the fillet; a
+    // fillet lowered to leave them their steps brings the haunch's start
+    // back above the foot, unless the haunch itself covers the steps, and
+    // then they must fit below it.
+    const bool haunch_returns = hh > 0.0 && hw > 0.0 && thousandths(steps_mm(nl) - hh) >= least;
+    const double fillet_most = haunch_returns ? H - hh - steps_mm(nl) : H - steps_mm(nl);
     if (beside < least)
       return "Fillet height (mm) is " + mm_text(fh) + " with " + height +
              ": the legs keep no straight length beside their fillets; " +
-             advice("the fillet height", H - steps_mm(nl), beside, nl, "Number of nodes along legs");
+             advice("the fillet height", fillet_most, beside, nl, "Number of nodes along legs");
     // A haunch within a hundredth of a millimetre of the foot starts there.
     if (hh > 0.0 && hw > 0.0 && fh + hh > H + 0.01)
       return "Fillet height (mm) " + mm_text(fh) + " and Leg haunch height (mm) " + mm_text(hh) + " come to " +
@@ -240,7 +247,7 @@ std::string unit_shape_problem() {
     } else if (beside < steps_mm(nl)) {
       return "Fillet height (mm) is " + mm_text(fh) + " with " + height + ": " +
              crowded("each leg", "beside its fillet", beside, nl) + "; " +
-             advice("the fillet height", H - steps_mm(nl), beside, nl, "Number of nodes along legs");
+             advice("the fillet height", fillet_most, beside, nl, "Number of nodes along legs");
     }
   }
   const bool top_fillets = (k.crown_family || k.box) && fillet_flag() == 1;

@@ -426,6 +426,30 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
        "length between its fillets for its 41 nodes, less than a millimetre between each two; the fillet width must "
        "be at most 880 mm, or the Number of nodes along base at most 31",
        true},
+      // A haunch that reaches within a millimetre of the foot is no node of
+      // the frame, and the leg's 19 nodes spread over the 10.8 mm beside the
+      // fillet; a fillet low enough for them brings the 10 mm haunch's start
+      // back above the foot, and then they must fit below it: 1200 - 10 - 18
+      // = 1172 mm (1182 mm left 8 mm below the haunch and was refused again).
+      {"crown, haunch to the foot, 10.8 mm beside the fillet for 19 nodes",
+       [] {
+         vesrel.fillet_height = 1189.2f;
+         vesrel.haunch_height = 10.0f;
+         vesrel.haunch_width = 50.0f;
+         vesint.nodes_legs = 19;
+       },
+       "Fillet height (mm) is 1189.2 with the Height (base to u/s) (m) 1.2: each leg keeps 10.8 mm of straight "
+       "length beside its fillet for its 19 nodes, less than a millimetre between each two; the fillet height must "
+       "be at most 1172 mm, or the Number of nodes along legs at most 11",
+       true},
+      {"crown, haunch to the foot, the fillet told",
+       [] {
+         vesrel.fillet_height = 1172.0f;
+         vesrel.haunch_height = 10.0f;
+         vesrel.haunch_width = 50.0f;
+         vesint.nodes_legs = 19;
+       },
+       "", true},
       // Both of a box's slabs keep the stretch between its fillets: the
       // count said is the one both must keep (the base's 20 left the
       // slab's 22 over the 19 mm's 20 nodes, and the job refused again).
