@@ -156,8 +156,13 @@ std::string unit_shape_problem() {
   // fillet typed to the millimetre must meet it exactly.
   const auto typed_mm = [](float m) { return std::round(1.0e6 * static_cast<double>(m)) / 1000.0; };
   const double H = typed_mm(vesrel.height), W = typed_mm(vesrel.width);
-  const double fh = vesrel.fillet_height, fw = vesrel.fillet_width;
-  const double hh = vesrel.haunch_height, hw = vesrel.haunch_width;
+  // The fillets and the haunch to a thousandth of a millimetre as well, and
+  // so every stretch they leave: 100.3 mm is 100.300003 in single
+  // precision, and the largest fillet a refusal names must be taken when
+  // typed, not found a few millionths of a millimetre too large.
+  const auto thousandths = [](double mm) { return std::round(1000.0 * mm) / 1000.0; };
+  const double fh = thousandths(vesrel.fillet_height), fw = thousandths(vesrel.fillet_width);
+  const double hh = thousandths(vesrel.haunch_height), hw = vesrel.haunch_width;
   const std::string height = "the Height (base to u/s) (m) " + fio::shortest(vesrel.height);
   const std::string width = "the Width between fillets (m) " + fio::shortest(vesrel.width);
   // Nodes under a millimetre apart are as good as one: the deck writes
@@ -171,16 +176,23 @@ std::string unit_shape_problem() {
   // the field `subject` at most `most` mm (the fillets' own least is
   // 10 mm: below it no fillet does), or the node count `count` as large as
   // the stretch takes.
-  const auto advice = [&](const std::string& subject, double most, double length, int nodes, const char* count) {
+  // A box's slab and base keep the same stretch between their fillets:
+  // `other` counts the other's `other_nodes`, which must fit it too.
+  const auto advice = [&](const std::string& subject, double most, double length, int nodes, const char* count,
+                          const char* other = nullptr, int other_nodes = 0) {
     // Down to the thousandth the dialogs show, so that the value said is
     // taken when typed.
     const double shown = std::floor(most * 1000.0 + 1.0e-6) / 1000.0;
     const std::string field = shown >= 10.0 ? subject + " must be at most " + mm_text(shown) + " mm" : "";
     const int fit = length >= least ? static_cast<int>(std::floor(length / least)) + 1 : 0;
-    const std::string fewer = fit >= 2 && fit < nodes ? "the " + std::string(count) + " at most " + std::to_string(fit) : "";
+    const bool both = other && other_nodes > fit;
+    const std::string counts = "the " + std::string(count) + (both ? " and the " + std::string(other) + " each" : "");
+    const std::string fewer = fit >= 2 && fit < nodes ? counts + " at most " + std::to_string(fit) : "";
     if (!field.empty() && !fewer.empty()) return field + ", or " + fewer;
     if (!field.empty()) return field;
-    if (!fewer.empty()) return "the " + std::string(count) + " must be at most " + std::to_string(fit);
+    if (!fewer.empty())
+      return "the " + std::string(count) + (both ? " and the " + std::string(other) + " must each" : " must") +
+             " be at most " + std::to_string(fit);
     return subject + " and the " + std::string(count) + " must leave a millimetre of straight member between each two nodes";
   };
   // `member` keeps `length` mm of straight member `where` for `nodes`.
@@ -190,7 +202,7 @@ std::string unit_shape_problem() {
   };
   const int nl = vesint.nodes_legs;
   if (k.box) {
-    const double straight = H - 2.0 * fh;
+    const double straight = thousandths(H - 2.0 * fh);
     if (straight < steps_mm(nl)) {
       const std::string a =
           advice("the fillet height", (H - steps_mm(nl)) / 2.0, straight, nl, "Number of nodes along legs");
@@ -201,10 +213,18 @@ std::string unit_shape_problem() {
              ": " + crowded("each leg", "between its fillets", straight, nl) + "; " + a;
     }
   } else {
-    if (H - fh < least)
+    const double beside = thousandths(H - fh);
+    // A haunch that reaches within a millimetre of the foot is no node of
+    // the frame, and the legs' nodes spread over all beside the fillet; a
+    // fillet lowered to leave them their steps brings the haunch's start
+    // back above the foot, unless the haunch itself covers the steps, and
+    // then they must fit below it.
+    const bool haunch_returns = hh > 0.0 && hw > 0.0 && thousandths(steps_mm(nl) - hh) >= least;
+    const double fillet_most = haunch_returns ? H - hh - steps_mm(nl) : H - steps_mm(nl);
+    if (beside < least)
       return "Fillet height (mm) is " + mm_text(fh) + " with " + height +
              ": the legs keep no straight length beside their fillets; " +
-             advice("the fillet height", H - steps_mm(nl), H - fh, nl, "Number of nodes along legs");
+             advice("the fillet height", fillet_most, beside, nl, "Number of nodes along legs");
     // A haunch within a hundredth of a millimetre of the foot starts there.
     if (hh > 0.0 && hw > 0.0 && fh + hh > H + 0.01)
       return "Fillet height (mm) " + mm_text(fh) + " and Leg haunch height (mm) " + mm_text(hh) + " come to " +
@@ -219,28 +239,32 @@ std::string unit_shape_problem() {
                ": the haunch's start, middle and end are nodes of the frame and need a millimetre between each "
                "two; the leg haunch height must be at least " +
                mm_text(2.0 * least) + " mm, or 0 for none";
-      const double own = H - fh - hh;
+      const double own = thousandths(H - fh - hh);
       if (own < steps_mm(nl))
         return "Fillet height (mm) " + mm_text(fh) + " and Leg haunch height (mm) " + mm_text(hh) + " with " +
                height + ": " + crowded("each leg", "below its haunch", own, nl) + "; " +
                advice("the fillet and haunch heights together", H - steps_mm(nl), own, nl, "Number of nodes along legs");
-    } else if (H - fh < steps_mm(nl)) {
+    } else if (beside < steps_mm(nl)) {
       return "Fillet height (mm) is " + mm_text(fh) + " with " + height + ": " +
-             crowded("each leg", "beside its fillet", H - fh, nl) + "; " +
-             advice("the fillet height", H - steps_mm(nl), H - fh, nl, "Number of nodes along legs");
+             crowded("each leg", "beside its fillet", beside, nl) + "; " +
+             advice("the fillet height", fillet_most, beside, nl, "Number of nodes along legs");
     }
   }
   const bool top_fillets = (k.crown_family || k.box) && fillet_flag() == 1;
   const bool base_fillets = k.u || k.box;
   if (!top_fillets && !base_fillets) return {};
-  const double straight = W - 2.0 * fw;
+  const double straight = thousandths(W - 2.0 * fw);
   // The slab whose count asks the most of the stretch between fillets.
   const int ns = vesint.nodes_slab, nb = vesint.nodes_base;
   const bool by_base = base_fillets && (!top_fillets || nb > ns);
   const int nodes = by_base ? nb : ns;
   if (straight >= steps_mm(nodes)) return {};
   const char* count = by_base ? "Number of nodes along base" : "Number of nodes along slab";
-  const std::string a = advice("the fillet width", (W - steps_mm(nodes)) / 2.0, straight, nodes, count);
+  const bool shared = top_fillets && base_fillets;
+  const std::string a =
+      advice("the fillet width", (W - steps_mm(nodes)) / 2.0, straight, nodes, count,
+             shared ? (by_base ? "Number of nodes along slab" : "Number of nodes along base") : nullptr,
+             by_base ? ns : nb);
   if (straight < least) {
     const std::string slab = top_fillets && base_fillets ? "the top and base slabs"
                              : top_fillets                ? "the top slab"

@@ -426,6 +426,52 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
        "length between its fillets for its 41 nodes, less than a millimetre between each two; the fillet width must "
        "be at most 880 mm, or the Number of nodes along base at most 31",
        true},
+      // A haunch that reaches within a millimetre of the foot is no node of
+      // the frame, and the leg's 19 nodes spread over the 10.8 mm beside the
+      // fillet; a fillet low enough for them brings the 10 mm haunch's start
+      // back above the foot, and then they must fit below it: 1200 - 10 - 18
+      // = 1172 mm (1182 mm left 8 mm below the haunch and was refused again).
+      {"crown, haunch to the foot, 10.8 mm beside the fillet for 19 nodes",
+       [] {
+         vesrel.fillet_height = 1189.2f;
+         vesrel.haunch_height = 10.0f;
+         vesrel.haunch_width = 50.0f;
+         vesint.nodes_legs = 19;
+       },
+       "Fillet height (mm) is 1189.2 with the Height (base to u/s) (m) 1.2: each leg keeps 10.8 mm of straight "
+       "length beside its fillet for its 19 nodes, less than a millimetre between each two; the fillet height must "
+       "be at most 1172 mm, or the Number of nodes along legs at most 11",
+       true},
+      {"crown, haunch to the foot, the fillet told",
+       [] {
+         vesrel.fillet_height = 1172.0f;
+         vesrel.haunch_height = 10.0f;
+         vesrel.haunch_width = 50.0f;
+         vesint.nodes_legs = 19;
+       },
+       "", true},
+      // Both of a box's slabs keep the stretch between its fillets: the
+      // count said is the one both must keep (the base's 20 left the
+      // slab's 22 over the 19 mm's 20 nodes, and the job refused again).
+      {"box, 19 mm of slab and base for 22 and 25 nodes",
+       [] {
+         test::box_job();
+         vesrel.fillet_width = 890.5f;
+         vesint.nodes_slab = 22;
+         vesint.nodes_base = 25;
+       },
+       "Fillet width (mm) is 890.5 with the Width between fillets (m) 1.8: the base slab keeps 19 mm of straight "
+       "length between its fillets for its 25 nodes, less than a millimetre between each two; the fillet width must "
+       "be at most 888 mm, or the Number of nodes along base and the Number of nodes along slab each at most 20",
+       true},
+      {"box, 19 mm of slab and base for the 20 nodes each is told",
+       [] {
+         test::box_job();
+         vesrel.fillet_width = 890.5f;
+         vesint.nodes_slab = 20;
+         vesint.nodes_base = 20;
+       },
+       "", true},
       {"box, fillets meeting",
        [] {
          test::box_job();
@@ -494,6 +540,63 @@ TEST(Numbering, FilletsAndHaunchesLargerThanTheUnitAreRefusedNamingTheFields) {
         EXPECT_GE(least_step(), 0.001f - 1.0e-6f);
       }
     }
+  }
+}
+
+// The largest fillet a refusal names, typed as the dialog takes it (to a
+// thousandth of a millimetre, kept in single precision), is accepted, and a
+// thousandth more is not.  Each stretch below is exactly a millimetre a
+// step by hand: a box 299.6 mm wide under 100.3 mm fillets keeps 99 mm for
+// the 99 steps of its 100 slab nodes; a crown 289.6 mm high under a 200.6 mm
+// fillet keeps 89 mm for its 90 leg nodes; a U 127 mm high under a 13.3 mm
+// fillet and a 34.7 mm haunch keeps 79 mm below the haunch for its 80 leg
+// nodes.  100.3, 200.6, 13.3 and 34.7 are each a little over their decimal in
+// single precision, so the stretch came to a few millionths of a millimetre
+// short of its steps.
+TEST(Numbering, TheLargestFilletARefusalNamesIsAcceptedWhenTyped) {
+  struct Case {
+    const char* name;
+    void (*job)();
+    float extra;  // mm added to the fillet the refusal names
+    bool accepted;
+  };
+  const auto box = [] {
+    test::box_job();
+    vesrel.width = 0.2996f;
+    vesint.nodes_slab = 100;
+    vesrel.fillet_width = 100.3f;
+  };
+  const auto crown = [] {
+    test::crown_job();
+    vesrel.height = 0.2896f;
+    vesint.nodes_legs = 90;
+    vesrel.fillet_height = 200.6f;
+  };
+  const auto u = [] {
+    test::u_job(0);
+    vesrel.height = 0.127f;
+    vesint.nodes_legs = 80;
+    vesrel.fillet_height = 13.3f;
+    vesrel.haunch_height = 34.7f;
+    vesrel.haunch_width = 25.0f;
+  };
+  const Case cases[] = {
+      {"box, slab fillets", box, 0.0f, true},      {"box, slab fillets a thousandth wider", box, 0.001f, false},
+      {"crown, leg fillet", crown, 0.0f, true},    {"crown, leg fillet a thousandth higher", crown, 0.001f, false},
+      {"U, fillet and haunch", u, 0.0f, true},     {"U, fillet a thousandth higher", u, 0.001f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScriptedUi ui;
+    c.job();
+    if (vesint.unit() == UnitType::box)
+      vesrel.fillet_width += c.extra;
+    else
+      vesrel.fillet_height += c.extra;
+    EXPECT_EQ(unit_shape_problem().empty(), c.accepted) << unit_shape_problem();
+    if (!c.accepted) continue;
+    ASSERT_TRUE(setnum(vesint.unit_type));
+    EXPECT_GE(least_step(), 0.001f - 1.0e-6f);
   }
 }
 
