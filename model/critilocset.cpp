@@ -53,15 +53,16 @@ void critilocset() {
     }
   } else if (type == UnitType::u && vesint.alternate_unit == 0) {
     // The drop-on slab rests on the legs' free ends, tb thick under their
-    // upright outer faces: its support faces are their inner faces, tb from
-    // the edge, and its critical sections an effective depth of the slab
-    // from them.  Taken as tbs - c - db/2 - tb/2 + 0.05 past the face, the
-    // section stood nearer the pin the thicker the leg, where the small
-    // moment gives the slab more shear capacity (the highway U 2.4 x 1.5 m
-    // with its 150 mm drop-on slab on 175 mm legs: 37.5 mm short of d,
-    // 135.6 kN against 110.3 kN where 131.3 kN against 94.1 kN stands at d;
-    // on legs 350 mm thick the section fell within the leg).
-    const float k = tbs - c - dS / 2.0f;
+    // upright outer faces, on its pins at their centre lines.  Its support
+    // face is the leg's inner face, or the edge of a bearing 100 mm wide
+    // centred on the pin where that lies further in (legs under 100 mm):
+    // its critical sections stand an effective depth of the slab beyond the
+    // further of the two, never nearer the pin than either puts them (a
+    // section nearer the pin takes a smaller moment with its shear, and so
+    // more shear capacity: d past the bearing's edge alone left the highway
+    // U 2.4 x 1.5 m, 150 mm slab on 175 mm legs, at 135.6 kN against
+    // 110.3 kN where d past the legs' faces gives 131.3 kN against 94.1).
+    const float k = std::max(0.0f, 0.05f - tb / 2.0f) + tbs - c - dS / 2.0f;
     loc(3) = tb + k;
     loc(4) = tb + 2.0f * (tt - tb) + W - k;
     const float e = m + ts - c - dB / 2.0f;

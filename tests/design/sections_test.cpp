@@ -264,7 +264,8 @@ TEST_F(Sections, SupportFacesOfEachUnitType) {
 // legs' inner faces there, which gettosupportface measures.  By hand (12 mm
 // bars, 30 mm cover): the highway U's 150 mm slab on 175 mm legs d = 0.114
 // m; on legs 350 mm thick the same; a 200 mm slab on legs 200 mm at the
-// base widening to 250 mm at their free ends d = 0.164 m.
+// base widening to 250 mm at their free ends d = 0.164 m.  On legs thinner
+// than the 100 mm bearing centred on the pin, d from the bearing's edge.
 TEST(CriticalSections, TheDropOnSlabsStandAnEffectiveDepthFromTheLegsFreeEnds) {
   struct Case {
     const char* unit;
@@ -274,6 +275,9 @@ TEST(CriticalSections, TheDropOnSlabsStandAnEffectiveDepthFromTheLegsFreeEnds) {
       {"highway U", 175, 175, 150, 0.114f},
       {"thick legs", 350, 350, 150, 0.114f},
       {"legs widening upwards", 200, 250, 200, 0.164f},
+      // 80 mm at the free end: the bearing's edge, 50 mm past the pin, lies
+      // 10 mm beyond the leg's face, and the section d beyond that.
+      {"legs thinner than the bearing", 200, 80, 150, 0.124f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
