@@ -29,6 +29,7 @@
 #include "records/qvdatas.hpp"
 #include "records/veslop.hpp"
 #include "records/vesnum.hpp"
+#include "shell/messages.hpp"
 #include "shell/services.hpp"
 
 namespace vk {
@@ -763,7 +764,9 @@ bool setzelk(int& unit_type, float fill_depth) {
   try {
     deck = write_deck(unit_type, fill_depth);
   } catch (const DeckValueError& e) {
-    errormessage("Engine deck", e.what());
+    // A value of the job no card can hold is met again by every pass and
+    // every check of the command (the design reports run seven): said once.
+    faultmessage("Engine deck", e.what());
     return false;
   } catch (const VehicleUnreadable& e) {
     novehiclemessage(Ftext<80>(e.vehicle), Ftext<80>(e.file));

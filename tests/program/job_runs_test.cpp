@@ -6,6 +6,7 @@
 // the windowed run).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -185,6 +186,44 @@ TEST_F(JobRuns, DetailedResultsRefuseTheJobTheAnalysesRefuse) {
   EXPECT_EQ(shown.find("Output Viewer"), std::string::npos) << shown;
   EXPECT_FALSE(fs::exists(dir.path() / "VESKTEMP.ZEL"));
   EXPECT_FALSE(fs::exists(dir.path() / "VESKTEMP.OUT"));
+}
+
+// A test load no deck card can hold (12000 kN pushing on the left leg, past
+// the card's -9999.9999) stops every check of Design > Print design
+// reports, seven of them: the refusal is said once for the command, as the
+// job's other refusals are, where its box came seven times over, each to be
+// answered, before the verdict.
+TEST_F(JobRuns, ATestLoadNoCardHoldsIsSaidOnceByTheDesignReports) {
+  std::string job = dir.read("veskaro.dat");
+  const std::size_t groups = job.find(" Multiple Test Loads\n");
+  ASSERT_NE(groups, std::string::npos);
+  const std::string from = "\n 0\n 1 0.0 0.0\n";  // group 1: no loads, its first load empty
+  const std::size_t at = job.find(from, groups);
+  ASSERT_NE(at, std::string::npos);
+  job.replace(at, from.size(), "\n 1\n 1 12000.0 0.5\n");
+  dir.write("veskaro.dat", job);
+  std::vector<std::string> script{"click_item 1029", "menu 267"};
+  for (int k = 0; k < 9; ++k) {
+    script.push_back("controls found.txt");
+    script.push_back("key return");
+  }
+  window(script);
+  const std::string shown = dir.read("found.txt");
+  std::vector<std::string> titles;
+  std::istringstream in(shown);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("window ", 0) == 0) titles.push_back(line);
+  const auto count = [&](const std::string& title) {
+    return std::count(titles.begin(), titles.end(), "window \"" + title + "\"");
+  };
+  EXPECT_EQ(count("Engine deck"), 1) << shown;
+  EXPECT_NE(shown.find("The value is test load Left Leg  # 1 of group 1 (12000.000 kN at 0.5000 m)."),
+            std::string::npos)
+      << shown;
+  // The verdict follows at once.
+  ASSERT_GE(titles.size(), 2u) << shown;
+  EXPECT_EQ(titles[0], "window \"Engine deck\"");
+  EXPECT_EQ(titles[1], "window \"Design checks: not shown to pass\"") << shown;
 }
 
 // Settings: a new line style for the moment profile, then Save settings:
