@@ -14,6 +14,29 @@
 namespace vk {
 namespace {
 
+// The test crown unit afresh, every record cleared, 8 N12 on each face of
+// every node.
+void crown_with_eight_n12() {
+  vesint = Vesint{};
+  vesrel = Vesrel{};
+  vesnum = Vesnum{};
+  qvdatas = Qvdatas{};
+  test::crown_unit(vesint, vesrel);
+  for (int i = 1; i <= 200; ++i)
+    for (int face : {outside_face, inside_face}) {
+      vesint.bar_count(face, i) = 8;
+      vesint.bar_diameter(face, i) = 12;
+    }
+}
+
+// The job's model numbered, its critical locations placed, built.
+bool modelled() {
+  int type = vesint.unit_type;
+  if (!setnum(type)) return false;
+  critilocset();
+  return setcam(type) && setpro(type);
+}
+
 class Sections : public ::testing::Test {
  protected:
   void SetUp() override { test::set_design_model(); }
@@ -108,24 +131,12 @@ TEST_F(Sections, LegCoverIsTheCoverOfTheLegsFacesInTheChecks) {
 TEST(MirroredSections, ASymmetricCrownGetsMirroredDepthsCoversAndCapacities) {
   test::ScriptedUi ui;
   test::record_outlines();
-  vesint = Vesint{};
-  vesrel = Vesrel{};
-  vesnum = Vesnum{};
-  qvdatas = Qvdatas{};
-  test::crown_unit(vesint, vesrel);
+  crown_with_eight_n12();
   vesrel.leg_cover = 80;
   vesint.concrete_grade = 40;
   vesint.steel_grade = 500;
   vesrel.phi_moment = 0.8f;
-  for (int i = 1; i <= 200; ++i)
-    for (int face : {outside_face, inside_face}) {
-      vesint.bar_count(face, i) = 8;
-      vesint.bar_diameter(face, i) = 12;
-    }
-  int type = vesint.unit_type;
-  ASSERT_TRUE(setnum(type));
-  critilocset();
-  ASSERT_TRUE(setcam(type) && setpro(type));
+  ASSERT_TRUE(modelled());
   const int n = qvdatas.node_count;
   ASSERT_EQ(n, 23);
   ASSERT_EQ(vesnum.side_end(2), 7);
@@ -281,11 +292,7 @@ TEST(CriticalSections, TheDropOnSlabsStandAnEffectiveDepthFromTheLegsFreeEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
-    vesint = Vesint{};
-    vesrel = Vesrel{};
-    vesnum = Vesnum{};
-    qvdatas = Qvdatas{};
-    test::crown_unit(vesint, vesrel);
+    crown_with_eight_n12();
     vesint.unit_type = 2;
     vesint.alternate_unit = 0;
     vesrel.leg_thickness_top = c.leg_base;
@@ -293,15 +300,7 @@ TEST(CriticalSections, TheDropOnSlabsStandAnEffectiveDepthFromTheLegsFreeEnds) {
     vesrel.leg_thickness = c.leg_free_end;
     vesrel.base_slab_thickness = c.slab;
     vesrel.leg_cover = 30;
-    for (int i = 1; i <= 200; ++i)
-      for (int face : {outside_face, inside_face}) {
-        vesint.bar_count(face, i) = 8;
-        vesint.bar_diameter(face, i) = 12;
-      }
-    int type = vesint.unit_type;
-    ASSERT_TRUE(setnum(type));
-    critilocset();
-    ASSERT_TRUE(setcam(type) && setpro(type));
+    ASSERT_TRUE(modelled());
     int found = 0;
     for (int node = vesnum.side_end(2) + 1; node < vesnum.side_end(3); ++node) {
       if (vesint.critical_section(node) != 1) continue;
