@@ -537,11 +537,24 @@ void Writer::dead_load() {
 }
 
 // The unit load on top, factored by (wc + tleg) / wc and, under AS1597.2,
-// by the embankment or trench factor of the installation.
+// by the embankment or trench factor of the installation.  The slab spans
+// W + tleg between the legs' centre lines where it meets them, so the
+// factor puts on it (W + tleg)^2 / W of fill for each metre of fill over
+// the unit, never less than the W + 2 tleg of its outer width.  tleg is
+// the leg's thickness there: a crown's slab meets its legs at their
+// thickness at the fillet, which a leg haunch or a leg thinner at its foot
+// makes more than the foot's (taken alone it left the slab short of the
+// soil over it: 4.8 m of a crown 4.45 m wide with 250 mm legs and a
+// 100 mm haunch carried 5.07 m of fill where 5.15 m stands over it); a
+// U's drop-on slab rests on the legs' free ends, a box's slab on walls of
+// one thickness.
 void Writer::unit_top() {
   deck_.text("LOADING 2 Unit Load on Top Factored by (wc+tleg)/wc");
   const float W = vesrel.width;
-  float fac = (vesrel.leg_thickness / 1000.0f + W) / W;
+  const UnitType type = unit_type_of(std::abs(ut_));
+  const bool crown_slab = type == UnitType::crown || (type == UnitType::u && vesint.alternate_unit == 1);
+  const float tleg = crown_slab ? std::max(vesrel.leg_thickness, vesrel.leg_thickness_top) : vesrel.leg_thickness;
+  float fac = (tleg / 1000.0f + W) / W;
   deck_.text("* Factor fac = ", fac, "unit load factor");
   if (vesint.design_standard == 2) {
     float fe = 0.0f, ft = 0.0f;

@@ -176,6 +176,58 @@ TEST_F(DeckCards, CrownOfTheWorkedExample) {
   }
 }
 
+// The fill over a unit weighs on its top slab over the unit's outer width
+// W + 2 tt (tt the leg's thickness where the slab meets it): the slab
+// spans W + t between the legs' centre lines and loading 2 puts (W + t)/W
+// times the fill on it, (W + t)^2 / W in all.  A crown's slab meets its
+// legs at their thickness at the fillet: with a 300 x 100 mm haunch on the
+// 200 mm legs of the 1.8 m crown that is 300 mm, (1.8 + 0.3)/1.8 = 1.1667,
+// 2.45 m of fill on its 2.1 m span where 2.4 m stands over it (the foot's
+// 200 mm gave 1.1111, 2.333 m).  Legs thicker at the foot keep the foot's
+// thickness (more than the slab needs); a U's drop-on slab rests on the
+// legs' free ends, 200 mm, and spans 1.8 + 0.6 - 0.2 = 2.2 m: 1.1111,
+// 2.444 m; a box's walls are 200 mm throughout.
+TEST_F(DeckCards, TheFillOnTheSlabIsNeverLessThanTheSoilOverTheUnit) {
+  struct C {
+    const char* unit;
+    void (*job)();
+    float foot, at_fillet, haunch;  // leg thicknesses and haunch width, mm
+    double fac, outer;             // (W + t)/W, and the unit's outer width, m
+  } const cases[] = {
+      {"crown with a haunch", [] { test::crown_job(); }, 200.0f, 300.0f, 100.0f, 2.1 / 1.8, 2.4},
+      {"crown on a base slab with a haunch", [] { test::u_job(1); }, 200.0f, 300.0f, 100.0f, 2.1 / 1.8, 2.4},
+      {"crown with legs thicker at the fillet", [] { test::crown_job(); }, 200.0f, 260.0f, 0.0f, 2.06 / 1.8, 2.32},
+      {"crown with legs thicker at the foot", [] { test::crown_job(); }, 300.0f, 200.0f, 0.0f, 2.1 / 1.8, 2.2},
+      {"U with a drop-on slab and a haunch", [] { test::u_job(0); }, 200.0f, 300.0f, 100.0f, 2.0 / 1.8, 2.4},
+      {"crown without a haunch", [] { test::crown_job(); }, 200.0f, 200.0f, 0.0f, 2.0 / 1.8, 2.2},
+      {"box", [] { test::box_job(); }, 200.0f, 200.0f, 0.0f, 2.0 / 1.8, 2.2},
+  };
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.unit);
+    test::ScriptedUi ui;
+    c.job();
+    vesrel.leg_thickness = vesrel.leg_thickness_bottom = c.foot;
+    vesrel.leg_thickness_top = c.at_fillet;
+    vesrel.haunch_width = c.haunch;
+    vesrel.haunch_height = c.haunch > 0.0f ? 300.0f : 0.0f;
+    const auto top = loading(build_deck(), " LOADING 2 Unit Load on Top Factored by (wc+tleg)/wc");
+    double fac = 0.0, fe = 0.0, total = 0.0;
+    for (const auto& l : top) {
+      if (l.rfind(" * Factor fac = ", 0) == 0) fac = std::atof(l.c_str() + 16);
+      if (l.rfind(" * factor Fe = ", 0) == 0) fe = std::atof(l.c_str() + 15);
+      int member = 0;
+      char force[8], axis[4], kind[8];
+      double w1 = 0.0, w2 = 0.0, from = 0.0, to = 0.0;
+      if (std::sscanf(l.c_str(), "%d %7s %3s %7s %lf %lf %lf %lf", &member, force, axis, kind, &w1, &w2, &from, &to) ==
+          8)
+        total -= 0.5 * (w1 + w2) * (to - from);
+    }
+    EXPECT_NEAR(fac, c.fac, 1e-5);
+    ASSERT_GT(fe, 0.0);
+    EXPECT_GE(total / fe, c.outer - 1e-3);
+  }
+}
+
 TEST_F(DeckCards, LoadingOrderWithoutConstruction) {
   test::crown_job();
   const auto all = titles(build_deck());
