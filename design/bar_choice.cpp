@@ -144,9 +144,20 @@ void note_bar_shortfall(int section, int face, std::string_view check, FaceBars 
     const float fc = faces->concrete_grade;
     const float gamma = stress_block_gamma(fc);
     const float keeps = ku_limit * 0.85f * fc * gamma * 1000.0f * d / faces->steel_grade;
-    line += " within the neutral-axis limit ku " + std::string(trimmed(fio::f(ku_limit, 12, 2))) + " (on its " +
-            whole(d) + " mm effective depth no more than " + whole(keeps) +
-            " mm2/m keeps it, and that is not enough: the section wants more depth or compression steel)";
+    line += " within the neutral-axis limit ku " + std::string(trimmed(fio::f(ku_limit, 12, 2)));
+    if (present.count > 0 && present.diameter > 0.0f && !within_neutral_axis_limit(*faces, face)) {
+      // The face's own bars are past the limit: the design only adds steel,
+      // so it never tried the smaller sets within the limit, and nothing
+      // shows that they are not enough.
+      line += " (its own " + bars_text(present) + ", " +
+              whole(static_cast<float>(present.count) * bar_area(present.diameter) / unit_length) +
+              " mm2/m, are past it: on its " + whole(d) + " mm effective depth no more than " + whole(keeps) +
+              " mm2/m keeps it; an automatic design only adds bars, so fewer or smaller bars, set by hand, may "
+              "serve)";
+    } else {
+      line += " (on its " + whole(d) + " mm effective depth no more than " + whole(keeps) +
+              " mm2/m keeps it, and that is not enough: the section wants more depth or compression steel)";
+    }
   } else if (most.count > 0)
     line += " (the most it gives, " + bars_text(most) + " at " + whole(clear_gap(most.count, largest, unit_length, cover)) +
             " mm clear, " + whole(static_cast<float>(most.count) * bar_area(largest) / unit_length) +

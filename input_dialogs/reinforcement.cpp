@@ -54,16 +54,39 @@ struct Tools {
   int height = 0;  // H: 65 below the last section line
 };
 
+// The cover of each listed section's faces as the design checks take it
+// (cover_at: the leg cover on a leg and at a corner, the cover elsewhere),
+// on the members of the job's model as it was numbered when the job was
+// read; the cover alone where no model can be built.  The spacing shown is
+// then the one the crack checks work with.  Building the members marks the
+// nodes on the critical locations as design sections: the dialog changes
+// no section, so those marks are put back as they were.
+std::vector<float> section_covers(const std::vector<int>& nodes) {
+  const auto design = vesint.design_section;
+  const auto critical = vesint.critical_section;
+  const auto position = vesint.critical_position;
+  int type = vesint.unit_type;
+  const bool model = model_limits_problem().empty() && setcam(type);
+  std::vector<float> covers;
+  for (int node : nodes) covers.push_back(model ? cover_at(node) : vesint.cover);
+  vesint.design_section = design;
+  vesint.critical_section = critical;
+  vesint.critical_position = position;
+  return covers;
+}
+
 // Steps 2 to 4: the items of every listed section, then the headings and
 // tools; what each item is.
-Tools fill_panel(const std::vector<int>& nodes, std::vector<Item>& what) {
+Tools fill_panel(const std::vector<int>& nodes, const std::vector<float>& covers, std::vector<Item>& what) {
   cadgetst3(panels.label.data(), 200);
   cadgetst3(panels.value.data(), 200);
   cadgetst3(panels.type.data(), 200);
   what.assign(301, Item{});
   int y = 20, k = 0;
-  const float L = vesrel.unit_length, cover = vesint.cover;
-  for (int node : nodes) {
+  const float L = vesrel.unit_length;
+  for (std::size_t j = 0; j < nodes.size(); ++j) {
+    const int node = nodes[j];
+    const float cover = covers[j];
     for (int face : {kOutside, kInside}) {
       if (vesint.bar_diameter(face, node) == 0.0f) vesint.bar_diameter(face, node) = kRepairDiameter;
       if (vesint.bar_count(face, node) == 0) vesint.bar_count(face, node) = 1;
@@ -168,8 +191,9 @@ void inputbardiam(int reset) {
   const auto diameters = vesint.bar_diameter;
   const auto counts = vesint.bar_count;
   std::vector<Item> what;
+  const std::vector<float> covers = section_covers(nodes);
   for (;;) {
-    const Tools t = fill_panel(nodes, what);
+    const Tools t = fill_panel(nodes, covers, what);
     const std::string_view title = "Section reinforcement (Number of bars, bar diameter)";
     const int option = qvpgetpanel(panels.label.data(), panels.value.data(), t.items + 1, 0, panels.type.data(), 230,
                                    title, static_cast<int>(title.size()), t.height, panel.x.data(), panel.y.data(),

@@ -7,7 +7,8 @@ namespace vk {
 
 // "Section reinforcement (Number of bars, bar diameter)": for each of the
 // first 25 design sections the bar count and diameter of the inside and
-// outside faces with the spacing they give, and the tools that set every
+// outside faces with the spacing they give (on the cover the checks take
+// for the section: the leg cover on a leg), and the tools that set every
 // section at once or raise the counts to the minimum steel rule.  reset 0
 // (the menu) saves the job on OK; reset 1 (the dimension notice, whose
 // dialog saves afterwards) does not, and lets the minimum rule lower counts

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input_dialogs/reinforcement.hpp"
+#include "base/fortran.hpp"
 #include "dialogs/tables.hpp"
 #include "records/job.hpp"
 #include "tests/input_dialogs/dialog_job.hpp"
@@ -33,7 +34,9 @@ class MainReinforcement : public DialogJob {
  protected:
   MainReinforcement() {
     vesint.design_section.fill(0);
+    // One cover for every face, the legs' too.
     vesint.cover = 40.0f;
+    vesrel.leg_cover = 40.0f;
     vesrel.unit_length = 1.2f;
   }
   // One design section at node: outside face 1, inside face 2.
@@ -95,6 +98,28 @@ TEST_F(MainReinforcement, TheLinesOfTheSections) {
   EXPECT_FALSE(marked());
   reread();
   EXPECT_EQ(vesint.bar_count(1, 9), 1);
+}
+
+// A section's spacing on the cover its faces take in the checks: the leg
+// cover on a leg and at a corner (which takes the leg's section), the cover
+// on the slab.  5 N12 across 1.2 m: (1200 - 2 x 50 - 12) / 4 = 272 mm on
+// the legs' 50 mm, (1200 - 2 x 40 - 12) / 4 = 277 mm on the slab's 40 mm.
+TEST_F(MainReinforcement, TheSpacingOnTheCoverOfTheSectionsMember) {
+  vesrel.leg_cover = 50.0f;
+  const struct {
+    int node;  // of the crown: 1-7 the left leg, 7 its top corner
+    const char* spacing;
+  } rows[] = {{4, "(  272)"}, {7, "(  272)"}, {12, "(  277)"}};
+  for (const auto& r : rows) section(r.node, 5, 12.0f, 5, 12.0f);
+  ui.panel(3 * 7 + 1);  // OK
+  inputbardiam(0);
+  const PanelCall& p = ui.panels.at(0);
+  for (std::size_t k = 0; k < std::size(rows); ++k) {
+    SCOPED_TRACE(rows[k].node);
+    EXPECT_EQ(p.prompts.at(7 * k), fio::i(rows[k].node, 3));
+    EXPECT_EQ(p.prompts.at(7 * k + 3), rows[k].spacing);  // inside face
+    EXPECT_EQ(p.prompts.at(7 * k + 6), rows[k].spacing);  // outside face
+  }
 }
 
 TEST_F(MainReinforcement, TheFirst25SectionsOnly) {
