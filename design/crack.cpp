@@ -62,7 +62,10 @@ void workingcrack(float fc, float M, float D, float db, float n, float c, float&
   out.value("k                      = ", k);
   out.value("j                      = ", cs.j);
   const float Z = cs.z;
-  out.value("Effective Z (=A*j/D)   = ", Z);
+  // In bending alone Z is j As d; under a tension the balance gives the
+  // stress, and Z = M / fs is not j As d with the k and j above: the line
+  // says which it is, so that the workings can be followed.
+  out.value(tensioned ? "Effective Z (=M/fs)    = " : "Effective Z (=A*j/D)   = ", Z);
   if (Z == 0.0f) return;
   const float fs = M / Z;
   stress = fs;

@@ -153,6 +153,36 @@ TEST_F(CrackMoment, AnAxialTensionGoesWithTheMoment) {
   EXPECT_NEAR(stress, 130.24, 0.01);
 }
 
+// The workings' Z is what the stress is worked from, fs = M / Z.  In
+// bending alone that is j As d, as its line says; under a tension the
+// balance gives fs, and Z = M / fs is no longer j As d with the k and j the
+// lines above it print.  The default railway job made a U with a drop-on
+// slab (150 mm, 8 N12 over 1.2 m: As 733.3 mm2/m at d 114, c 30, f'c 40)
+// under 1.0 m of fill, node 8 under 31.346 kNm/m pulled 22.24 kN/m: k
+// 0.23857 and j 0.92048 printed, j As d = 0.07695 where the Z worked and
+// printed under "(=A*j/D)" is 0.07351; a checker taking the line at its
+// word got 407.4 MPa where 426.4 is worked.
+TEST_F(CrackMoment, TheWorkingsSayWhatTheirZIsUnderATension) {
+  const float M = 31.34625f, N = 22.240416f, As = 8.0f / 1.2f * 110.0f;
+  const CrackedSection bent = cracked_section(40.0f, As, 114.0f);
+  const CrackedSection cs = cracked_section(40.0f, As, 114.0f, 150.0f, M, N);
+  ASSERT_GT(std::fabs(cs.j * As * 114.0f * 1e-6f - cs.z), 0.04f * cs.z);
+  for (const int kind : {1, 2}) {
+    float width = 0, stress = 0;
+    ReportFile rep;
+    workingcrack(40.0f, M, 150.0f, 12.0f, 8.0f / 1.2f, 30.0f, width, stress, 161.14285f, kind, rep, N);
+    EXPECT_EQ(rep.contents().find("(=A*j/D)"), std::string::npos) << rep.contents();
+    EXPECT_NE(rep.contents().find(" Effective Z (=M/fs)    = " + fio::shortest(cs.z) + "\n"), std::string::npos)
+        << rep.contents();
+    EXPECT_NEAR(stress, 426.40494f, 1e-4 * stress);
+    // Without the tension the line is the bending's own.
+    ReportFile bare;
+    workingcrack(40.0f, M, 150.0f, 12.0f, 8.0f / 1.2f, 30.0f, width, stress, 161.14285f, kind, bare);
+    EXPECT_NE(bare.contents().find(" Effective Z (=A*j/D)   = " + fio::shortest(bent.z) + "\n"), std::string::npos)
+        << bare.contents();
+  }
+}
+
 // Hand values in single precision: D = 200 mm, c = 30, f'c 40, L = 1.2;
 // outside 12 x 16 mm under -30 kNm, inside 10 x 12 mm under 20 kNm.
 TEST_F(CrackMoment, CrackWidthAndStressOfBothFaces) {
