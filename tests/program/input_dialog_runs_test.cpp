@@ -346,6 +346,20 @@ TEST_F(InputDialogRuns, ARefusedFieldTakesTheFocusWhenItsDialogComesBack) {
          EXPECT_FLOAT_EQ(vesrel.fill_depth, 1.0f);
          EXPECT_FLOAT_EQ(vesrel.fill_density, 21.0f);
        }},
+      {"main reinforcement, the first section's outside count not a number",
+       Script{"menu 257"} + field(1029, "many") + Script{"button OK", "button OK"},
+       {"type 10", "button OK"},
+       [] {
+         EXPECT_EQ(vesint.bar_count(2, 1), 8);  // inside face
+         EXPECT_EQ(vesint.bar_count(1, 1), 10);
+       }},
+      {"fatigue parameters, the M16 count not a number",
+       Script{"menu 167"} + field(1027, "some") + Script{"button OK", "button OK"},
+       {"type 4000", "button OK"},
+       [] {
+         EXPECT_EQ(vesint.fatigue_a160_per_day, 500);
+         EXPECT_EQ(vesint.fatigue_m16_per_day, 4000);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
