@@ -360,6 +360,13 @@ TEST_F(InputDialogRuns, ARefusedFieldTakesTheFocusWhenItsDialogComesBack) {
          EXPECT_EQ(vesint.fatigue_a160_per_day, 500);
          EXPECT_EQ(vesint.fatigue_m16_per_day, 4000);
        }},
+      {"test loads, the first load's distance not a number",
+       Script{"menu 22", "key return"} + field(1027, "far") + Script{"button Accept", "button OK"},
+       {"type 0.5", "button Accept", "key escape"},
+       [] {
+         EXPECT_FLOAT_EQ(vesrel.test_group_force(1, 1), 0.0f);
+         EXPECT_FLOAT_EQ(vesrel.test_group_distance(1, 1), 0.5f);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
