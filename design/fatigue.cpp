@@ -221,16 +221,18 @@ void fatin1(int& ok, float& cycles_a160, float& cycles_m16, float& fc_max, float
     float basic = vesrel.basic_stress_range;
     // Without a panel one message ends the check: the rows could never
     // change.  With one, each wrong value is said and the others kept.
-    const auto read = [&](auto&& reader) {
+    // The panel shown again gives the first refused row the focus.
+    const auto read = [&](int row, auto&& reader) {
       if (mode != 2 && err != 0) return;
       int e = 0;
       reader(e);
+      if (e != 0 && mode == 2) focus_refused_row(row);
       err += e;
     };
-    read([&](int& e) { gprom1(rows.prompt, rows.value, 1, a160, 0, 10000000, e); });
-    read([&](int& e) { gprom1(rows.prompt, rows.value, 2, m16, 0, 10000000, e); });
-    read([&](int& e) { gprom2(rows.prompt, rows.value, 19, user, 0.0f, 100.0f, e); });
-    read([&](int& e) { gprom2(rows.prompt, rows.value, 20, basic, 0.0f, 1000.0f, e); });
+    read(1, [&](int& e) { gprom1(rows.prompt, rows.value, 1, a160, 0, 10000000, e); });
+    read(2, [&](int& e) { gprom1(rows.prompt, rows.value, 2, m16, 0, 10000000, e); });
+    read(19, [&](int& e) { gprom2(rows.prompt, rows.value, 19, user, 0.0f, 100.0f, e); });
+    read(20, [&](int& e) { gprom2(rows.prompt, rows.value, 20, basic, 0.0f, 1000.0f, e); });
     if (mode == 2 || err == 0) {
       vesint.fatigue_a160_per_day = a160;
       vesint.fatigue_m16_per_day = m16;

@@ -186,6 +186,17 @@ int row_of_answer(int answer, const PanelLayout& lay) {
                                                                            : 999;
 }
 
+// The first edit field that row `row` made takes the focus (the toolkit
+// selects its text); no row, or a row without one, leaves the dialog's own.
+void focus_field(std::vector<DialogItem>& items, const std::vector<int>& owner, int row) {
+  if (row <= 0) return;
+  for (std::size_t k = 0; k < items.size() && k < owner.size(); ++k)
+    if (owner[k] == row && items[k].kind == 15) {
+      items[k].flags |= 0x20000000u;
+      return;
+    }
+}
+
 }  // namespace
 
 PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<const std::string> value,
@@ -576,7 +587,7 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
 
 int cad_getinp(std::string_view title, std::span<const std::string> prompt, std::span<std::string> value,
                std::span<const std::string> type, int rows2, int nitems, int charw, int width, int left,
-               UiPort& port, float top) {
+               UiPort& port, float top, int focus) {
   const int rows = std::max(0, std::min({rows2 / 2, static_cast<int>(prompt.size()), static_cast<int>(value.size()),
                                          static_cast<int>(type.size())}));
   const PanelLayout lay = row_panel_layout(prompt, std::span<const std::string>(value.data(), value.size()), type,
@@ -601,6 +612,7 @@ int cad_getinp(std::string_view title, std::span<const std::string> prompt, std:
   call.item_gap = 4;
   call.default_item_height = 12;
   call.items = lay.items;
+  focus_field(call.items, lay.owner, focus);
   const int answer = port.item_dialog(call);
   const int result = answer != 1                 ? row_of_answer(answer, lay)
                      : lay.default_button != 0 ? lay.owner[static_cast<std::size_t>(lay.default_button - 1)]
@@ -680,7 +692,7 @@ PanelLayout position_panel_layout(std::span<const std::string> label, std::span<
 int cad_panel(std::span<const std::string> label, std::span<std::string> value, std::span<const std::string> type,
               int items2, int nitems, int charw, int width, int height, std::span<const int> x,
               std::span<const int> y, std::span<const int> item_width, std::string_view title, int title_length,
-              int left, UiPort& port) {
+              int left, UiPort& port, int focus) {
   const int count = std::max(0, std::min({items2 / 2, static_cast<int>(label.size()), static_cast<int>(value.size()),
                                           static_cast<int>(type.size())}));
   const PanelLayout lay = position_panel_layout(label, std::span<const std::string>(value.data(), value.size()), type,
@@ -693,6 +705,7 @@ int cad_panel(std::span<const std::string> label, std::span<std::string> value, 
   call.item_gap = 4;
   call.default_item_height = 11;
   call.items = lay.items;
+  focus_field(call.items, lay.owner, focus);
   const int answer = port.item_dialog(call);
   // No item is a default button: Enter gives 0.
   const int result = answer == 1 ? 0 : row_of_answer(answer, lay);

@@ -101,10 +101,11 @@ PanelLayout row_panel_layout(std::span<const std::string> prompt, std::span<cons
 // button's row (or the OK row, or 0) for Enter, 999 when closed or
 // escaped.  The values come back per code (edits their text, boxes and
 // radio buttons "1" or "0").  nitems is the caller's count of the items
-// the rows make; the engine sizes its tables by what they do make.
+// the rows make; the engine sizes its tables by what they do make.  The
+// field of row `focus` (1-based, 0 none) takes the focus, its text selected.
 int cad_getinp(std::string_view title, std::span<const std::string> prompt, std::span<std::string> value,
                std::span<const std::string> type, int rows2, int nitems, int charw, int width, int left,
-               UiPort& port = ui(), float top = 0.0f);
+               UiPort& port = ui(), float top = 0.0f, int focus = 0);
 
 // The position panel's items for the first `count` items.
 PanelLayout position_panel_layout(std::span<const std::string> label, std::span<const std::string> value,
@@ -113,10 +114,11 @@ PanelLayout position_panel_layout(std::span<const std::string> label, std::span<
 
 // Runs a position panel of items2/2 items, W by H, its title the first
 // title_length characters: the pressed button's item, 0 for Enter (no item
-// is a default button), 999 when closed or escaped.
+// is a default button), 999 when closed or escaped.  The field of item
+// `focus` (1-based, 0 none) takes the focus, its text selected.
 int cad_panel(std::span<const std::string> label, std::span<std::string> value, std::span<const std::string> type,
               int items2, int nitems, int charw, int width, int height, std::span<const int> x,
               std::span<const int> y, std::span<const int> item_width, std::string_view title, int title_length,
-              int left, UiPort& port = ui());
+              int left, UiPort& port = ui(), int focus = 0);
 
 }  // namespace vk

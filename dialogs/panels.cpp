@@ -1,12 +1,16 @@
 #include "dialogs/panels.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/text.hpp"
 #include "dialogs/panel_layout.hpp"
 
 namespace vk {
 namespace {
+
+// The row refused since the last panel was shown, 0 none.
+int g_refused_row = 0;
 
 bool is_code(std::string_view type, std::initializer_list<std::string_view> codes) {
   const std::string_view c = rtrim(type);
@@ -23,6 +27,7 @@ PanelCall row_call(PanelCall::Kind kind, const Ftext<W>* prompt, const Ftext<W>*
   call.title_length = static_cast<int>(title.size());
   call.width = width;
   call.n = n;
+  call.focus_row = std::exchange(g_refused_row, 0);
   for (int k = 0; k < n; ++k) {
     call.prompts.emplace_back(prompt[k].rtrim());
     call.types.emplace_back(type[k].rtrim());
@@ -164,6 +169,10 @@ int pop_menu(const std::vector<Ftext<70>>& captions, int side) {
   return pop_menu(ids, captions, side);
 }
 
+void focus_refused_row(int row) {
+  if (g_refused_row == 0 && row > 0) g_refused_row = row;
+}
+
 int row_panel_item_count(const std::vector<std::string>& types, int) {
   int count = static_cast<int>(types.size());
   for (const std::string& t : types) {
@@ -215,12 +224,15 @@ int run_panel(PanelCall& call, UiPort& port) {
     row.push_back(i + 1);
   }
   const int shown = static_cast<int>(row.size());
+  // The shown row of the caller's row to focus, 0 when it is not shown.
+  const int focus = static_cast<int>(std::find(row.begin(), row.end(), call.focus_row) - row.begin()) + 1;
+  const int focus_shown = call.focus_row > 0 && focus <= shown ? focus : 0;
 
   int result = 999;
   if (position) {
     const int count = position_panel_item_count(prompt, type);
     result = cad_panel(prompt, value, type, 2 * shown, count, w, call.width, call.height, xs, ys, widths, call.title,
-                       call.title_length, call.left ? 1 : 0, port);
+                       call.title_length, call.left ? 1 : 0, port, focus_shown);
   } else {
     std::string title;
     switch (call.title_rule) {
@@ -239,7 +251,7 @@ int run_panel(PanelCall& call, UiPort& port) {
     }
     const int count = row_panel_item_count(type, w);
     result = cad_getinp(title, prompt, value, type, 2 * shown, count, w, call.width,
-                        call.right ? 2 : call.left ? 1 : 0, port, call.top);
+                        call.right ? 2 : call.left ? 1 : 0, port, call.top, focus_shown);
   }
 
   for (int j = 0; j < shown; ++j)

@@ -70,6 +70,12 @@ int pop_menu(const std::vector<int>& ids, const std::vector<Ftext<70>>& captions
 // The same with the ids 1..n.
 int pop_menu(const std::vector<Ftext<70>>& captions, int side);
 
+// A row of the panel being checked was refused (its box said why): the
+// next panel shown, the same one shown again for the correction, gives that
+// row's field the focus with its text selected, so that what is typed next
+// corrects it.  The first refusal until then counts.
+void focus_refused_row(int row);
+
 // Runs a panel call on item dialogs of the given port: the wrappers'
 // compaction, title and translation around the panel engines.  The
 // windowed program's port hands its panels here.

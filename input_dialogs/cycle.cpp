@@ -100,7 +100,7 @@ bool DialogRows::on(int row) const { return answer(row) == "1"; }
 bool ReadBack::real(int row, float& field, float lo, float hi) {
   int err = 0;
   gprom2(rows_.prompts(), rows_.answers(), row, field, lo, hi, err);
-  if (err != 0) failed_ = true;
+  refused(row, err);
   return err == 0;
 }
 
@@ -112,13 +112,22 @@ bool ReadBack::real(int row, float& field, std::string_view member) {
 bool ReadBack::integer(int row, int& field, int lo, int hi) {
   int err = 0;
   gprom1(rows_.prompts(), rows_.answers(), row, field, lo, hi, err);
-  if (err != 0) failed_ = true;
+  refused(row, err);
   return err == 0;
 }
 
 bool ReadBack::integer(int row, int& field, std::string_view member) {
   const FieldRange& r = field_range(member);
   return integer(row, field, static_cast<int>(std::lround(r.lo)), static_cast<int>(std::lround(r.hi)));
+}
+
+// A refused row: the pass fails, and the panel shown again gives the
+// first refused row's field the focus, so that what is typed after the box
+// corrects that field, not the first one.
+void ReadBack::refused(int row, int err) {
+  if (err == 0) return;
+  if (!failed_) focus_refused_row(row);
+  failed_ = true;
 }
 
 // ---- InputCycle ------------------------------------------------------------------------------

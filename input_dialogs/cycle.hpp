@@ -143,6 +143,8 @@ class ReadBack {
   DialogRows& rows() { return rows_; }
 
  private:
+  void refused(int row, int err);
+
   DialogRows& rows_;
   bool failed_ = false;
 };

@@ -142,7 +142,10 @@ bool read_counts(const std::vector<Item>& what, int items) {
     int err = 0;
     gprom1(caption, &panels.value(k), 1, vesint.bar_count(it.face, it.node), static_cast<int>(r.lo),
            static_cast<int>(r.hi), err);
-    if (err != 0) good = false;
+    if (err == 0) continue;
+    // Shown again: the first refused count takes the focus.
+    if (good) focus_refused_row(k);
+    good = false;
   }
   return good;
 }

@@ -62,16 +62,22 @@ bool read_group(int g, const std::array<Ftext<13>, kLoads>& labels) {
   const FieldRange& load = field_range("vesrel.test_group_force");
   const FieldRange& distance = field_range("vesrel.test_group_distance");
   bool good = true;
+  // The panel shown again gives the first refused item the focus.
+  const auto refused = [&good](int item, int err) {
+    if (err == 0) return;
+    if (good) focus_refused_row(item);
+    good = false;
+  };
   for (int j = 1; j <= kLoads; ++j) {
     const std::string label(labels[static_cast<std::size_t>(j - 1)].view());
     int err = 0;
     gprom3(Ftext<45>("Load on " + label), panels.value(2 * j), 0, vesrel.test_group_force(j, g), static_cast<float>(load.lo),
            static_cast<float>(load.hi), err);
-    if (err != 0) good = false;
+    refused(2 * j, err);
     err = 0;
     gprom3(Ftext<45>("Distance to load on " + label), panels.value(2 * j + 1), 0, vesrel.test_group_distance(j, g),
            static_cast<float>(distance.lo), static_cast<float>(distance.hi), err);
-    if (err != 0) good = false;
+    refused(2 * j + 1, err);
   }
   return good;
 }

@@ -57,6 +57,9 @@ struct PanelCall {
   std::vector<std::string> values;  // in: as shown; out: as edited
   // Position panels: each item's left edge, top and width (dialog units).
   std::vector<int> xs, ys, widths;
+  // The caller's row whose field takes the focus, its text selected (the
+  // field refused when the panel was last accepted); 0: the panel's first.
+  int focus_row = 0;
   bool position() const { return kind == Kind::position || kind == Kind::position_wide; }
 };
 

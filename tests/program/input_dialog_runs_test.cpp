@@ -302,5 +302,81 @@ TEST_F(InputDialogRuns, BoxFromTheModelDialogTakesFreshDesignSections) {
   for (int i = 1; i <= 200; ++i) EXPECT_EQ(vesint.design_section(i), flags(i)) << i;
 }
 
+// A value refused on OK: the box said, the dialog comes back with the
+// refused field holding the focus and its text selected, so that what is
+// typed next corrects that field.  (It came back with the first field
+// focused: the correction typed after the box replaced the height, which
+// its range took, and the unit was analysed 2.2 m high.)  Two refused in
+// one pass: the first of them.
+TEST_F(InputDialogRuns, ARefusedFieldTakesTheFocusWhenItsDialogComesBack) {
+  struct Case {
+    const char* name;
+    Script steps;  // the dialog, its fields typed, OK, the boxes answered
+    Script typed;  // typed at once when the dialog is back, then OK
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"dimensions, the width not a number",
+       Script{"menu 12"} + field(1027, "wide") + Script{"button OK", "button OK"},
+       {"type 2.2", "button OK"},
+       [] {
+         EXPECT_FLOAT_EQ(vesrel.height, 1.5f);
+         EXPECT_FLOAT_EQ(vesrel.width, 2.2f);
+         EXPECT_FLOAT_EQ(vesrel.unit_length, 1.2f);
+       }},
+      {"dimensions, the width and the length refused: the width first",
+       Script{"menu 12"} + field(1027, "wide") + field(1029, "long") + Script{"button OK", "button OK", "button OK"},
+       {"type 2.2", "key tab", "type 1.3", "button OK"},
+       [] {
+         EXPECT_FLOAT_EQ(vesrel.height, 1.5f);
+         EXPECT_FLOAT_EQ(vesrel.width, 2.2f);
+         EXPECT_FLOAT_EQ(vesrel.unit_length, 1.3f);
+       }},
+      {"material, the concrete grade below its range",
+       Script{"menu 14"} + field(1027, "5") + Script{"button OK", "button OK"},
+       {"type 32", "button OK"},
+       [] {
+         EXPECT_FLOAT_EQ(vesrel.concrete_density, 25.0f);
+         EXPECT_FLOAT_EQ(vesint.concrete_grade, 32.0f);
+       }},
+      {"fill (a position panel), the density not a number",
+       Script{"menu 253"} + field(1027, "heavy") + Script{"button OK", "button OK"},
+       {"type 21", "button OK"},
+       [] {
+         EXPECT_FLOAT_EQ(vesrel.fill_depth, 1.0f);
+         EXPECT_FLOAT_EQ(vesrel.fill_density, 21.0f);
+       }},
+      {"main reinforcement, the first section's outside count not a number",
+       Script{"menu 257"} + field(1029, "many") + Script{"button OK", "button OK"},
+       {"type 10", "button OK"},
+       [] {
+         EXPECT_EQ(vesint.bar_count(2, 1), 8);  // inside face
+         EXPECT_EQ(vesint.bar_count(1, 1), 10);
+       }},
+      {"fatigue parameters, the M16 count not a number",
+       Script{"menu 167"} + field(1027, "some") + Script{"button OK", "button OK"},
+       {"type 4000", "button OK"},
+       [] {
+         EXPECT_EQ(vesint.fatigue_a160_per_day, 500);
+         EXPECT_EQ(vesint.fatigue_m16_per_day, 4000);
+       }},
+      {"test loads, the first load's distance not a number",
+       Script{"menu 22", "key return"} + field(1027, "far") + Script{"button Accept", "button OK"},
+       {"type 0.5", "button Accept", "key escape"},
+       [] {
+         EXPECT_FLOAT_EQ(vesrel.test_group_force(1, 1), 0.0f);
+         EXPECT_FLOAT_EQ(vesrel.test_group_distance(1, 1), 0.5f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+    const Ran r = run(c.steps + c.typed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    read_job();
+    c.check();
+  }
+}
+
 }  // namespace
 }  // namespace vk::test

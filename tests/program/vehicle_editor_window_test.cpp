@@ -4,6 +4,8 @@
 // hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -142,6 +144,22 @@ TEST_F(VehicleEditorWindow, ANewVehicleIsSavedAsItsFileSetsItOut) {
   EXPECT_NE(dir.read("saved.txt").find("window \"New vehicle: test.lod\"\n"), std::string::npos);
   expect_file(dir.read("vehicles/test.lod"), test_truck(120.0f));
   EXPECT_EQ(dir.read("veskaro.dat"), dir.read("Default_Design_Data_Highway.def"));  // no job touched
+}
+
+// A spacing refused in the axle spacings' panel: after its box the panel
+// is back with that spacing focused, so the correction typed replaces it
+// (it came back with the first spacing focused: 3.5 became the first
+// axle's spacing and the second kept 0).
+TEST_F(VehicleEditorWindow, ARefusedSpacingIsCorrectedWhereItStands) {
+  std::vector<std::string> steps = kCreateTestTruck;
+  const auto at = std::find(steps.begin(), steps.end(), "type 3.5");
+  ASSERT_NE(at, steps.end());
+  *at = "type wide";
+  steps.insert(at + 1, {"button OK", "controls box.txt", "button OK", "type 3.5"});
+  const Ran r = run(steps);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(dir.read("box.txt").find("is not a number"), std::string::npos) << dir.read("box.txt");
+  expect_file(dir.read("vehicles/test.lod"), test_truck(120.0f));
 }
 
 // Opened again, a load changed and saved over the file after Yes to the
