@@ -146,14 +146,15 @@ void note_bar_shortfall(int section, int face, std::string_view check, FaceBars 
     const float keeps = ku_limit * 0.85f * fc * gamma * 1000.0f * d / faces->steel_grade;
     line += " within the neutral-axis limit ku " + std::string(trimmed(fio::f(ku_limit, 12, 2)));
     if (present.count > 0 && present.diameter > 0.0f && !within_neutral_axis_limit(*faces, face)) {
-      // The face's own bars are past the limit: the design only adds steel,
-      // so it never tried the smaller sets within the limit, and nothing
-      // shows that they are not enough.
+      // The face's own bars are past the limit: the design tries no fewer
+      // bars of their size and no smaller size, so the sets within the
+      // limit it never tried may serve; where none does, depth is wanted.
       line += " (its own " + bars_text(present) + ", " +
               whole(static_cast<float>(present.count) * bar_area(present.diameter) / unit_length) +
               " mm2/m, are past it: on its " + whole(d) + " mm effective depth no more than " + whole(keeps) +
-              " mm2/m keeps it; an automatic design only adds bars, so fewer or smaller bars, set by hand, may "
-              "serve)";
+              " mm2/m keeps it; an automatic design tries no fewer bars of their size and no smaller size, so "
+              "fewer or smaller bars, set by hand, may serve, else the section wants more depth or compression "
+              "steel)";
     } else {
       line += " (on its " + whole(d) + " mm effective depth no more than " + whole(keeps) +
               " mm2/m keeps it, and that is not enough: the section wants more depth or compression steel)";

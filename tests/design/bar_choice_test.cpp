@@ -202,9 +202,10 @@ TEST(BarChoice, AStressDesignKeepsTheNeutralAxisLimit) {
             "diameter and 25 mm within the neutral-axis limit ku 0.40 (on its 115 mm effective depth no more than "
             "2396 mm2/m keeps it, and that is not enough: the section wants more depth or compression steel); its "
             "bars were left as they were (9 N10)");
-  // A face whose own bars are past the limit was never offered fewer: the
-  // steel the limit allows is not shown to fall short, and the line says
-  // so.  8 N36 across 1.2 m: 8 x 1020 / 1.2 = 6800 mm2/m, past the balanced
+  // A face whose own bars are past the limit was never offered fewer nor
+  // smaller: the steel the limit allows is not shown to fall short (nor to
+  // serve: 28 N12 on this face under 140 kNm, where the best set within
+  // the limit, 25 N12, carries 133.1), and the line gives both courses.  8 N36 across 1.2 m: 8 x 1020 / 1.2 = 6800 mm2/m, past the balanced
   // ratio, so ku by strain compatibility: 26.044 x 1200 x 115 ku^2 + T ku -
   // T = 0, T = 8160 x 200000 x 0.003, ku 0.670; 2396 mm2/m keep 0.40 and
   // carry 0.8 x 2396 x 500 x 115 x (1 - 0.6 x 2396 x 500 / (1000 x 115 x
@@ -216,9 +217,9 @@ TEST(BarChoice, AStressDesignKeepsTheNeutralAxisLimit) {
   EXPECT_EQ(vk::bar_shortfalls()[0],
             "section 10, inside face: no bar of the table passes the bending check at a clear spacing of at least "
             "the bar diameter and 25 mm within the neutral-axis limit ku 0.40 (its own 8 N36, 6800 mm2/m, are past "
-            "it: on its 115 mm effective depth no more than 2396 mm2/m keeps it; an automatic design only adds "
-            "bars, so fewer or smaller bars, set by hand, may serve); its bars were left as they were (8 N36)");
-  EXPECT_EQ(vk::bar_shortfalls()[0].find("wants more depth"), std::string::npos);
+            "it: on its 115 mm effective depth no more than 2396 mm2/m keeps it; an automatic design tries no fewer "
+            "bars of their size and no smaller size, so fewer or smaller bars, set by hand, may serve, else the "
+            "section wants more depth or compression steel); its bars were left as they were (8 N36)");
   p.inside = {9, 10};
   // A face whose most bars keep the limit is named as before: 16 N36 on a
   // metre-deep face take ku 0.055.
