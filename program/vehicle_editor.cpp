@@ -53,12 +53,18 @@ struct Rows {
       caprom2(prompt.data(), value.data(), row, v, static_cast<float>(lo), static_cast<float>(hi), err);
     else
       gprom2(prompt.data(), value.data(), row, v, static_cast<float>(lo), static_cast<float>(hi), err);
-    return err == 0;
+    return accepted(row, err);
   }
   bool integer(int row, int& v, int lo, int hi) {
     static_assert(W == 85, "the counts are read on the wide panel");
     int err = 0;
     caprom1(prompt.data(), value.data(), row, v, lo, hi, err);
+    return accepted(row, err);
+  }
+  // Every caller shows the panel again after a refusal: the first refused
+  // row then takes the focus, so that what is typed next corrects it.
+  static bool accepted(int row, int err) {
+    if (err != 0) focus_refused_row(row);
     return err == 0;
   }
   static std::size_t index(int row) { return static_cast<std::size_t>(row - 1); }

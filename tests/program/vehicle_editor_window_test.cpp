@@ -162,6 +162,38 @@ TEST_F(VehicleEditorWindow, ARefusedSpacingIsCorrectedWhereItStands) {
   expect_file(dir.read("vehicles/test.lod"), test_truck(120.0f));
 }
 
+// A value refused in the vehicle panel, the wheel spacings or a pad size:
+// after its box the panel is back with that value focused, so the
+// correction typed replaces it and the vehicle saved is the one typed
+// right at once.  (They came back with the first field focused: the
+// increment's correction became the description, a wheel spacing's the
+// reference offset, a pad length's the pad width.)
+TEST_F(VehicleEditorWindow, ARefusedValueIsCorrectedWhereItStandsInEveryPanel) {
+  struct Case {
+    const char* name;
+    const char* typed;                // the step typing the value refused first
+    const char* bad;                  // typed in its place
+    std::vector<std::string> retype;  // after the box: the panel's button again (if any), then the value
+  };
+  const std::vector<Case> cases = {
+      {"the increment", "type 0.5", "type fine", {"button Accompanying lane factors", "button OK", "type 0.5"}},
+      {"the wheel spacing", "type 1.8", "type wide", {"button OK", "button OK", "type 1.8"}},
+      {"the service pad length", "type 0.2", "type long", {"button OK", "button OK", "type 0.2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> steps = kCreateTestTruck;
+    const auto at = std::find(steps.begin(), steps.end(), c.typed);
+    ASSERT_NE(at, steps.end());
+    *at = c.bad;
+    steps.insert(at + 1, c.retype.begin(), c.retype.end());
+    const Ran r = run(steps);
+    ASSERT_EQ(r.status, 0) << r.err;
+    expect_file(dir.read("vehicles/test.lod"), test_truck(120.0f));
+    fs::remove(dir.path() / "vehicles" / "test.lod");
+  }
+}
+
 // Opened again, a load changed and saved over the file after Yes to the
 // question; the open dialog comes back until it is cancelled.
 TEST_F(VehicleEditorWindow, AVehicleEditedIsSavedOverItsFileAfterTheQuestion) {
