@@ -364,6 +364,25 @@ TEST_F(RunWindows, ARefusedEditorFactorIsCorrectedWhereItStands) {
   }
 }
 
+// The construction stage's panel likewise: a factor refused, then its
+// correction typed at once lands in it (the panel came back with the first
+// tick focused, the correction went nowhere and "1,7" stood).
+TEST_F(RunWindows, ARefusedStageFactorIsCorrectedWhereItStands) {
+  set_work(" \"  No. of constrn fill layers \", ", "2");
+  set_work(" \"Construction layer thickness (m)\", ", "1.0");
+  const Ran r = windowed({"menu 30", "button Construction layer 2 (  0.5m)", "key Tab", "type 1.3", "key Tab",
+                          "key Tab", "type 1,7", "button OK", "button OK", "type 1.75", "controls stage.txt",
+                          "key escape"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> edits;
+  std::istringstream in(dir.read("stage.txt"));
+  for (std::string l; std::getline(in, l);)
+    if (l.find("class=edit") != std::string::npos) edits.push_back(l.substr(l.find("text=")));
+  ASSERT_GE(edits.size(), 2u) << dir.read("stage.txt");
+  EXPECT_EQ(edits[0].rfind("text=\"1.3\"", 0), 0u) << edits[0];
+  EXPECT_EQ(edits[1].rfind("text=\"1.75\"", 0), 0u) << edits[1];
+}
+
 // A construction stage with its panel accepted, and an AS1597 pressure
 // profile, as the road's --stage and --pressure give them.
 TEST_F(RunWindows, ConstructionStageAndPressureProfileAsTheRoad) {
