@@ -59,6 +59,12 @@ void fill(DialogRows& r) {
 }
 
 void read_back(ReadBack& b, int) {
+  // The support location is stored at once, also in a pass that shows the
+  // dialog again, so that a count refused does not take the choice back
+  // (Cancel reads the work file back).  It alone does not mark the
+  // analysis: the comparison covers the counts only.
+  if (b.on(8)) vesint.top_slab_support_location = 1;
+  if (b.on(9)) vesint.top_slab_support_location = 2;
   const std::array<int, 3> before = node_counts();
   b.integer(1, vesint.nodes_base, "vesint.nodes_base");
   b.integer(2, vesint.nodes_legs, "vesint.nodes_legs");
@@ -108,10 +114,6 @@ void getsection() {
     const auto option = cycle.run(fill, read_back);
     if (!option) return;
     cycle.mark_if_changed();
-    // The support location alone does not mark the analysis.
-    const DialogRows& rows = cycle.rows();
-    if (rows.on(8)) vesint.top_slab_support_location = 1;
-    if (rows.on(9)) vesint.top_slab_support_location = 2;
     if (node_counts() != at_open) {
       clear_sections_beyond(numbered_node_total(), total_before);
       renumber_model();

@@ -75,12 +75,18 @@ void pick(int& current, int n, const Ftext<45>& title, int per_page, bool start_
 }
 
 template <int W>
-void unlocal(const Ftext<W>& label, const Ftext<W>& text, int& value_error, float& value, float vmax) {
+void unlocal(const Ftext<W>& label, const Ftext<W>& text, int item, int& value_error, float& value, float vmax) {
   int err = 0;
   float v = value;
   gprom3(Ftext<45>(label.sub(1, 45)), Ftext<45>(text.sub(1, 45)), 0, v, 0.0f, vmax, err);
-  if (err != 0) value_error = 1;
-  else value = v;
+  if (err == 0) {
+    value = v;
+    return;
+  }
+  // The panel shown again gives the first refused value the focus, so that
+  // the correction typed after the box lands there.
+  if (value_error == 0) focus_refused_row(item);
+  value_error = 1;
 }
 
 }  // namespace
@@ -164,14 +170,14 @@ void cadgetoption(int& current, int n, const Ftext<45>* names, const Ftext<45>& 
 
 void unlocaldreal(int i, int& ticked, float& value, int& error) {
   ticked = idirecdec(2 * i - 1);
-  unlocal(panels.label(2 * i - 1), panels.value(2 * i), error, value, 1000.0f);
+  unlocal(panels.label(2 * i - 1), panels.value(2 * i), 2 * i, error, value, 1000.0f);
 }
 
 void unlocaldrealw(int i, int& ticked, float& value, int& error) {
   ticked = idirecdecw(2 * i - 1);
   // The factor of a stored envelope, which the job file keeps in seven
   // columns with three decimals: a larger one could not be saved.
-  unlocal(panelsw.label(2 * i - 1), panelsw.value(2 * i), error, value, 999.999f);
+  unlocal(panelsw.label(2 * i - 1), panelsw.value(2 * i), 2 * i, error, value, 999.999f);
 }
 
 }  // namespace vk

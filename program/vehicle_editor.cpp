@@ -46,7 +46,9 @@ struct Rows {
       return qvpgetinp(prompt.data(), value.data(), count(), type.data(), width, title);
   }
   // The real typed on a row, held to [lo, hi] with the panels' messages;
-  // false (value untouched) when it is not.
+  // false (value untouched) when it is not, and the panel shown next gives
+  // the first refused row the focus, so that the correction typed after the
+  // box lands there.
   bool real(int row, float& v, double lo, double hi) {
     int err = 0;
     if constexpr (W == 85)
@@ -123,15 +125,17 @@ void display_replacements(VehicleRecord& v) {
 }
 
 // The panel's values read back into the record: the flag, the
-// description, the counts and the increment, each count in its range.
-// False after the first value out of range (its message shown).
+// description, the counts and the increment, each in its range.  Every
+// value is read, so that a refusal keeps the others as typed for the panel
+// shown again (each wrong value said); false when any was refused.
 bool read_back(Rows<85>& rows, VehicleRecord& v) {
   v.locomotive = rows.answer(row::locomotive) == "1" ? 1 : 0;
   v.description = rows.value[Rows<85>::index(row::description)].sub(1, 80);
-  return rows.integer(row::vehicles, v.vehicles, 1, Ranges::max_vehicles) &&
-         rows.integer(row::axles, v.axles, 1, Ranges::max_axles) &&
-         rows.integer(row::wheels, v.wheels, 1, Ranges::max_wheels) &&
-         rows.real(row::increment, v.increment, Ranges::increment_min, Ranges::increment_max);
+  const bool vehicles = rows.integer(row::vehicles, v.vehicles, 1, Ranges::max_vehicles);
+  const bool axles = rows.integer(row::axles, v.axles, 1, Ranges::max_axles);
+  const bool wheels = rows.integer(row::wheels, v.wheels, 1, Ranges::max_wheels);
+  const bool increment = rows.real(row::increment, v.increment, Ranges::increment_min, Ranges::increment_max);
+  return vehicles && axles && wheels && increment;
 }
 
 // One value a vehicle or an axle on editcarray's panel.

@@ -360,6 +360,15 @@ TEST_F(InputDialogRuns, ARefusedFieldTakesTheFocusWhenItsDialogComesBack) {
          EXPECT_EQ(vesint.fatigue_a160_per_day, 500);
          EXPECT_EQ(vesint.fatigue_m16_per_day, 4000);
        }},
+      // The support location clicked before the refusal stays chosen (the
+      // dialog came back with the stored location, and OK kept that).
+      {"section locations, the slab's count not a number after the support location's choice",
+       Script{"menu 13", "click_item 1033"} + field(1029, "many") + Script{"button OK", "button OK"},
+       {"type 9", "button OK", "controls section_notice.txt", "button OK"},
+       [] {
+         EXPECT_EQ(vesint.nodes_slab, 9);
+         EXPECT_EQ(vesint.top_slab_support_location, 2);
+       }},
       {"test loads, the first load's distance not a number",
        Script{"menu 22", "key return"} + field(1027, "far") + Script{"button Accept", "button OK"},
        {"type 0.5", "button Accept", "key escape"},

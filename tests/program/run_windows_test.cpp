@@ -313,6 +313,76 @@ TEST_F(RunWindows, EveryEditorRowStoresItsOwnCase) {
   }
 }
 
+// A factor refused in the editor: after its box the editor is back with
+// that factor focused, so the correction typed lands there and the factors
+// typed before it stay (it came back with the first tick focused: the
+// correction went nowhere and the bad factor was refused again).  Two
+// refused: the first takes the focus.  The bounds: 0 and 999.999 kept as
+// typed, 1000 refused.
+TEST_F(RunWindows, ARefusedEditorFactorIsCorrectedWhereItStands) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> typed;
+    double dl, fill;
+  };
+  const Case cases[] = {
+      {"FILL refused",
+       {"key Tab", "type 1.3", "key Tab", "key Tab", "type 1,35", "button OK", "button OK", "type 1.35"},
+       1.3, 1.35},
+      {"both refused",
+       {"key Tab", "type x", "key Tab", "key Tab", "type 2000", "button OK", "button OK", "button OK", "type 0",
+        "key Tab", "key Tab", "type 999.999"},
+       0.0, 999.999},
+      {"FILL at 1000",
+       {"key Tab", "type 1.2", "key Tab", "key Tab", "type 1000", "button OK", "button OK", "type 999.999"},
+       1.2, 999.999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::vector<std::string> steps = {"menu 37", "button ULS 1.2DL+1.25FILL+1.5HEP+1.8(S1600+LLS)", "button Edit"};
+    steps.insert(steps.end(), c.typed.begin(), c.typed.end());
+    for (const char* step : {"button OK", "button Cancel"}) steps.push_back(step);
+    const Ran r = windowed(steps);
+    // Each case said, also when one run stops.
+    if (r.status != 0) {
+      ADD_FAILURE() << r.err;
+      continue;
+    }
+    std::istringstream in(dir.read("veskaro.dat"));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
+    ASSERT_NE(head, lines.end());
+    const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 7;  // slot 2
+    ASSERT_LT(at + 6, lines.size());
+    std::istringstream factors(lines[at + 4] + " " + lines[at + 5] + " " + lines[at + 6]);
+    double dl = -1, fill = -1;
+    ASSERT_TRUE(factors >> dl >> fill);
+    EXPECT_DOUBLE_EQ(dl, c.dl);
+    EXPECT_DOUBLE_EQ(fill, c.fill);
+  }
+}
+
+// The construction stage's panel likewise: a factor refused, then its
+// correction typed at once lands in it (the panel came back with the first
+// tick focused, the correction went nowhere and "1,7" stood).
+TEST_F(RunWindows, ARefusedStageFactorIsCorrectedWhereItStands) {
+  set_work(" \"  No. of constrn fill layers \", ", "2");
+  set_work(" \"Construction layer thickness (m)\", ", "1.0");
+  const Ran r = windowed({"menu 30", "button Construction layer 2 (  0.5m)", "key Tab", "type 1.3", "key Tab",
+                          "key Tab", "type 1,7", "button OK", "button OK", "type 1.75", "controls stage.txt",
+                          "key escape"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> edits;
+  std::istringstream in(dir.read("stage.txt"));
+  for (std::string l; std::getline(in, l);)
+    if (l.find("class=edit") != std::string::npos) edits.push_back(l.substr(l.find("text=")));
+  ASSERT_GE(edits.size(), 2u) << dir.read("stage.txt");
+  EXPECT_EQ(edits[0].rfind("text=\"1.3\"", 0), 0u) << edits[0];
+  EXPECT_EQ(edits[1].rfind("text=\"1.75\"", 0), 0u) << edits[1];
+}
+
 // A construction stage with its panel accepted, and an AS1597 pressure
 // profile, as the road's --stage and --pressure give them.
 TEST_F(RunWindows, ConstructionStageAndPressureProfileAsTheRoad) {

@@ -194,6 +194,60 @@ TEST_F(VehicleEditorWindow, ARefusedValueIsCorrectedWhereItStandsInEveryPanel) {
   }
 }
 
+// Values refused in the editor's other panels, each followed by its box and
+// the correction typed at once: the correction lands in the refused field
+// and every other value typed stays as typed.  The main panel came back
+// with the description focused (the axle count corrected to 2 became the
+// vehicle's description, and the increment typed after the refused count
+// was lost, 1 m for 0.5); the wheel spacings' panel with the reference
+// offset focused; the pad panel with the width focused (a length corrected
+// to 0.2 made the pad 0.2 x 0.2 m).
+TEST_F(VehicleEditorWindow, ARefusedValueInAnyPanelIsCorrectedWhereItStands) {
+  struct Case {
+    const char* panel;
+    std::vector<std::string> typed;        // the steps as the truck's, typed
+    std::vector<std::string> instead;      // with these in their place
+  };
+  const Case cases[] = {
+      {"main panel: axles",
+       {"type 2", "key tab", "type 2", "key tab", "type 0.5", "button Accompanying lane factors"},
+       {"type 0", "key tab", "type 2", "key tab", "type 0.5", "button Accompanying lane factors", "button OK",
+        "type 2", "button Accompanying lane factors"}},
+      {"main panel: two counts",
+       {"type 1", "key tab", "type 2", "key tab", "type 2", "key tab", "type 0.5", "button Accompanying lane factors"},
+       {"type 9", "key tab", "type 0", "key tab", "type 2", "key tab", "type 0.5",
+        "button Accompanying lane factors", "button OK", "button OK", "type 1", "key tab", "type 2",
+        "button Accompanying lane factors"}},
+      {"wheel spacings",
+       {"type 0", "key tab", "type 1.8", "button OK"},
+       {"type 0", "key tab", "type -1.8", "button OK", "button OK", "type 1.8", "button OK"}},
+      {"service pads",
+       {"type 0.4", "key tab", "type 0.2", "button OK"},
+       {"type 0.4", "key tab", "type 0.05", "button OK", "button OK", "type 0.2", "button OK"}},
+      {"ultimate pads, both refused",
+       {"type 0.5", "key tab", "type 0.25", "button OK"},
+       {"type 5", "key tab", "type 0", "button OK", "button OK", "button OK", "type 0.5", "key tab", "type 0.25",
+        "button OK"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    SetUp();
+    fs::remove(dir.path() / "vehicles" / "test.lod");
+    std::vector<std::string> steps = kCreateTestTruck;
+    const auto at = std::search(steps.begin(), steps.end(), c.typed.begin(), c.typed.end());
+    ASSERT_NE(at, steps.end());
+    const auto pos = steps.erase(at, at + static_cast<std::ptrdiff_t>(c.typed.size()));
+    steps.insert(pos, c.instead.begin(), c.instead.end());
+    const Ran r = run(steps);
+    // Each case said, also when one run stops.
+    if (r.status != 0) {
+      ADD_FAILURE() << r.err;
+      continue;
+    }
+    expect_file(dir.read("vehicles/test.lod"), test_truck(120.0f));
+  }
+}
+
 // Opened again, a load changed and saved over the file after Yes to the
 // question; the open dialog comes back until it is cancelled.
 TEST_F(VehicleEditorWindow, AVehicleEditedIsSavedOverItsFileAfterTheQuestion) {
