@@ -278,6 +278,19 @@ TEST_F(RunWindows, EditedEnvelopeAsTheRoadFormsIt) {
 // case: each shown case ticked and given a factor of its number plus
 // 0.125 (which the work file keeps exactly), the hidden entries (CONST,
 // 14-16, 26-30) left as they were, at zero.
+// Stored envelope slot 2 of a work file: its three lines of flags, then
+// its three of factors (none when the file has no such slot).
+std::vector<std::string> stored_slot2(const std::string& work) {
+  std::istringstream in(work);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
+  if (head == lines.end()) return {};
+  const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 7;
+  if (at + 6 >= lines.size()) return {};
+  return {lines.begin() + static_cast<std::ptrdiff_t>(at + 1), lines.begin() + static_cast<std::ptrdiff_t>(at + 7)};
+}
+
 TEST_F(RunWindows, EveryEditorRowStoresItsOwnCase) {
   const int shown[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 17, 18, 19, 20, 21, 22, 23, 24, 25};
   std::vector<std::string> steps = {"menu 37", "button ULS 1.2DL+1.25FILL+1.5HEP+1.8(S1600+LLS)", "button Edit"};
@@ -293,15 +306,10 @@ TEST_F(RunWindows, EveryEditorRowStoresItsOwnCase) {
   for (const char* step : {"button OK", "button Cancel"}) steps.push_back(step);
   const Ran r = windowed(steps);
   ASSERT_EQ(r.status, 0) << r.err;
-  std::istringstream in(dir.read("veskaro.dat"));
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
-  ASSERT_NE(head, lines.end());
-  const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 7;  // slot 2
-  ASSERT_LT(at + 6, lines.size());
-  std::istringstream flags(lines[at + 1] + lines[at + 2] + lines[at + 3]);
-  std::istringstream factors(lines[at + 4] + " " + lines[at + 5] + " " + lines[at + 6]);
+  const std::vector<std::string> slot = stored_slot2(dir.read("veskaro.dat"));
+  ASSERT_EQ(slot.size(), 6u);
+  std::istringstream flags(slot[0] + slot[1] + slot[2]);
+  std::istringstream factors(slot[3] + " " + slot[4] + " " + slot[5]);
   for (int k = 1; k <= 30; ++k) {
     const bool row = std::find(std::begin(shown), std::end(shown), k) != std::end(shown);
     int flag = -1;
@@ -349,14 +357,9 @@ TEST_F(RunWindows, ARefusedEditorFactorIsCorrectedWhereItStands) {
       ADD_FAILURE() << r.err;
       continue;
     }
-    std::istringstream in(dir.read("veskaro.dat"));
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    const auto head = std::find(lines.begin(), lines.end(), " Stored envelopes (x100)");
-    ASSERT_NE(head, lines.end());
-    const std::size_t at = static_cast<std::size_t>(head - lines.begin()) + 1 + 7;  // slot 2
-    ASSERT_LT(at + 6, lines.size());
-    std::istringstream factors(lines[at + 4] + " " + lines[at + 5] + " " + lines[at + 6]);
+    const std::vector<std::string> slot = stored_slot2(dir.read("veskaro.dat"));
+    ASSERT_EQ(slot.size(), 6u);
+    std::istringstream factors(slot[3] + " " + slot[4] + " " + slot[5]);
     double dl = -1, fill = -1;
     ASSERT_TRUE(factors >> dl >> fill);
     EXPECT_DOUBLE_EQ(dl, c.dl);
