@@ -144,7 +144,7 @@ bool read_counts(const std::vector<Item>& what, int items) {
            static_cast<int>(r.hi), err);
     if (err == 0) continue;
     // Shown again: the first refused count takes the focus.
-    if (good) focus_refused_row(k);
+    focus_refused_row(k);
     good = false;
   }
   return good;

@@ -65,7 +65,7 @@ bool read_group(int g, const std::array<Ftext<13>, kLoads>& labels) {
   // The panel shown again gives the first refused item the focus.
   const auto refused = [&good](int item, int err) {
     if (err == 0) return;
-    if (good) focus_refused_row(item);
+    focus_refused_row(item);
     good = false;
   };
   for (int j = 1; j <= kLoads; ++j) {

@@ -152,7 +152,7 @@ void editcarray(const Ftext<85>& title, float* values, int n, const Ftext<7>& la
       int err = 0;
       gprom2(cadprs.prompt.data(), cadprs.answer.data(), i, values[i - 1], 0.0f, kArrayValueMax, err);
       // Shown again: the first refused row takes the focus.
-      if (err != 0 && errors == 0) focus_refused_row(i);
+      if (err != 0) focus_refused_row(i);
       errors += err;
     }
   }
