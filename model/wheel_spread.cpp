@@ -1,6 +1,8 @@
 #include "model/wheel_spread.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "records/getpre.hpp"
 #include "records/job.hpp"
@@ -124,8 +126,22 @@ void reconwr(int& na, int nt, Array1<float, 50>& load, Array1<float, 50>& spacin
     return;
   }
   // Across the unit, with unequal shares: the run of touching patches that
-  // puts the most on the unit length (a lone wheel with neighbours closer
-  // than L counted as the existing rule counts them, at its own share).
+  // puts the most on the unit length.  Where no patches touch and the
+  // wheels stand closer than L, the rule counts g wheels onto the unit;
+  // those wheels carry their own lanes' shares, at most the g heaviest:
+  // the lead lane's share for each of them would put more on the unit
+  // than the axle puts on the road (a 100 m unit under four lanes of
+  // M1600: 8 x 60 kN where the lanes' wheels make 312 kN).
+  std::vector<float> heaviest;
+  if (shares != nullptr) {
+    heaviest.assign(shares, shares + nt);
+    std::sort(heaviest.begin(), heaviest.end(), std::greater<float>());
+  }
+  const auto heaviest_g = [&](float g) {
+    float sum = 0.0f;
+    for (int w = 0; w < nt && g > 0.0f; ++w, g -= 1.0f) sum += heaviest[static_cast<std::size_t>(w)] * std::min(g, 1.0f);
+    return sum;
+  };
   for (int j = 1; shares != nullptr && j <= na; ++j) {
     const float sj = d + pad_width(j);
     float smallest = 0.0f;
@@ -143,7 +159,7 @@ void reconwr(int& na, int nt, Array1<float, 50>& load, Array1<float, 50>& spacin
       }
       float g = 1.0f;
       if (!touching && nt > 1 && smallest < L) g = std::min((L - smallest + sj) / sj, static_cast<float>(nt));
-      best = std::max(best, share * g * std::min(L, b) / b);
+      best = std::max(best, g > 1.0f ? heaviest_g(g) * std::min(L, b) / b : share * std::min(L, b) / b);
       w += n;
     }
     const float stretch = groups_on_unit(nt, offsets, j, sj, L, shares);

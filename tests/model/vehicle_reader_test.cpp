@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/replace_file.hpp"
 #include "job/impacts.hpp"
@@ -614,6 +615,45 @@ TEST(PyramidRule, EveryGroupWithinALongUnitAddsItsPart) {
   const float shares[] = {48.0f / 172.8f, 48.0f / 172.8f, 38.4f / 172.8f, 38.4f / 172.8f};
   reconwr(p.na, p.nt, p.load, p.spacing, p.offsets, 0.8f, p.spread, 4.0f, 1.15f, p.pw, p.pl, shares);
   EXPECT_NEAR(p.load(1) * p.spread(1), 48.0f + 86.4f * 2.2f / 2.62f, 1e-3f);
+}
+
+// Lanes at their accompanying factors (M1600: 1.0, 0.8, 0.4, 0.4 of a 120
+// kN axle, wheels 60, 60, 48, 48, 24, ... kN, 2.0 m apart in a lane and
+// 1.2 m between lanes) under no fill: patches 0.4 m wide, none touching,
+// so the rule counts g = min((L - 1.2 + 0.4) / 0.4, nt) wheels onto the
+// unit.  The wheels it counts carry their own lanes' loads, at most the
+// heaviest g of them: never more than the axle puts on the road.  On a
+// unit 100 m long every wheel is whole on it (g = 8 of 8): 312 kN, the
+// axle of the four lanes (60 x 8 = 480 took the lead lane's wheel for
+// every wheel); 2.4 m, g = 4: 60 + 60 + 48 + 48 = 216 kN of two lanes and
+// of four (not 4 x 60 = 240); 1.8 m, g = 2.5: 60 + 60 + 0.5 x 48 = 144 kN
+// (not 150).  Along the span the pad's 0.25 m.
+TEST(PyramidRule, CountedWheelsKeepTheirLanesFactors) {
+  struct Case {
+    int lanes;
+    float L, on_unit;
+  };
+  const Case cases[] = {
+      {4, 100.0f, 312.0f}, {2, 2.4f, 216.0f}, {4, 2.4f, 216.0f}, {2, 1.8f, 144.0f}, {4, 1.8f, 144.0f},
+  };
+  const float factor[] = {1.0f, 0.8f, 0.4f, 0.4f};
+  for (const Case& c : cases) {
+    Pyramid p;
+    p.nt = 2 * c.lanes;
+    float axle = 0.0f;
+    for (int v = 0; v < c.lanes; ++v) axle += 120.0f * factor[v];
+    p.load(1) = axle;
+    std::vector<float> shares;
+    for (int w = 1; w <= p.nt; ++w) {
+      if (w > 1) p.offsets(w, 1) = w % 2 == 0 ? 2.0f : 1.2f;
+      shares.push_back(60.0f * factor[(w - 1) / 2] / axle);
+    }
+    p.pw(1) = 0.4f;
+    p.pl(1) = 0.25f;
+    reconwr(p.na, p.nt, p.load, p.spacing, p.offsets, 0.0f, p.spread, c.L, 1.15f, p.pw, p.pl, shares.data());
+    EXPECT_NEAR(p.spread(1), 0.25f, 1e-6f);
+    EXPECT_NEAR(p.load(1) * p.spread(1), c.on_unit, 1e-3f) << c.lanes << " lanes on " << c.L << " m";
+  }
 }
 
 TEST(PyramidRule, ATwoAxleTwoWheelVehicleByHand) {
