@@ -409,6 +409,21 @@ void clear_carried_cases() {
 
 namespace {
 
+// A vehicle (a test load, a construction vehicle) may stand anywhere or
+// nowhere: its moments and shears are enveloped with its absence (the case
+// starts from zero), and its least axial force is too.  A compression it
+// gives at every position it was placed at is gone when it is, and the
+// shear capacity, which takes the least axial force, must not count on it
+// (a crown's leg on a base slab was credited 1.8 x 5.87 kN of M1600's
+// least compression, its shear capacity 3 % over its own).  A tension at
+// any position stays.  Pressure profiles, which stand whenever they are
+// taken, keep their own value.
+void lend_no_compression(const Frame& f) {
+  auto& c = qvdatas.cur_case;
+  for (int i = 1; i <= f.n; ++i)
+    if (c.axial_held(i) != 0 && c.axial_least(i) > 0.0f) c.axial_least(i) = 0.0f;
+}
+
 // Where the loadings of a block of the deck go: a local case, a
 // construction sub-case, an earth or traffic profile.
 struct Target {
@@ -512,6 +527,7 @@ bool analyse(Listing& lst, const Frame& f, int kind, const AnalyseJob& job, cons
     clear_cur_case();
     if (!read_enveloped(lst, f, kind, r, s.block == LoadingBlock::transportation)) return false;
     pos += static_cast<std::size_t>(r);
+    if (t.kind == Target::local || t.kind == Target::stage) lend_no_compression(f);
     switch (t.kind) {
       case Target::local: store_case(q.cases, t.slot, f, kind, symmetrised(t.slot), false); break;
       case Target::stage: store_case(q.cons_cases, t.slot, f, kind, true, false); break;

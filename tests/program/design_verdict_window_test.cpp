@@ -208,7 +208,9 @@ TEST_F(DesignVerdictWindow, TellsTheRoadsVerdictBeforeTheReportsAndPrintsIt) {
        [](DesignVerdictWindow& t) { t.set_work(" \"  Type of Design (1=ONE 2=EXT 3=INT 4=ALL)\", ", "4"); },
        3,
        false,
-       {"Shear: section 10 fails: V* 143.5 kN exceeds its capacity 139.7 kN."}},
+       // 139.7 kN while the vehicles' least compression in the slab, which
+       // is gone when they are, was counted in the capacity.
+       {"Shear: section 10 fails: V* 143.5 kN exceeds its capacity 139.6 kN."}},
       {"a crown whose tapered, haunched legs hold heavy bars: the neutral axis at a node between their sections",
        "Default_Design_Data_Highway.def",
        [](DesignVerdictWindow& t) {

@@ -230,6 +230,54 @@ TEST(Analyse, TheLeastAxialForceAtACornerIsTheSlabs) {
   }
 }
 
+// A vehicle may stand anywhere or nowhere: its moments and shears are
+// enveloped with its absence (VehicleCasesIncludeZero...), and so is its
+// least axial force.  A compression it gives at every position it was
+// placed at is no compression the shear capacity may count on: it is gone
+// when the vehicle is (a pin-jointed box's leg under the 300LA
+// locomotive pressed 2.18 kN at its least position, 3.49 kN at the
+// envelope's 1.6; a crown's leg on a base slab under M1600 5.87 kN, 10.6
+// kN at 1.8, the leg's shear capacity 3 % over what its own compression
+// gives).  A tension at any position stays, and the cases that always
+// stand (a superposed case, a pressure profile) keep their own signed
+// value.
+TEST(Analyse, AVehicleThatPressesAtEveryPositionLendsNoCompression) {
+  const struct {
+    int first, positions, k;  // its loadings in the listing, its local case
+    float press[3];           // the legs' axial force at each position
+    float least;              // the least the case keeps
+  } rows[] = {
+      {t44_first, 3, 4, {10.0f, 11.0f, 12.0f}, 0.0f},       // T44: pressed at every position
+      {11, 3, 7, {2.18f, 35.3f, 161.2f}, 0.0f},             // HLP or rail vehicle
+      {25, 3, 12, {5.87f, 40.0f, 60.0f}, 0.0f},             // M1600
+      {52, 3, 24, {7.0f, 7.0f, 7.0f}, 0.0f},                // Table G4
+      {t44_first, 3, 4, {12.0f, -3.0f, 5.0f}, -3.0f},       // a pull at one position stays
+      {transportation, 1, 10, {4.0f, 0.0f, 0.0f}, -4.0f},   // both signs, as before
+      {dead_load, 1, 1, {20.0f, 0.0f, 0.0f}, 20.0f},        // a superposed case stands
+  };
+  for (const auto& row : rows) {
+    ListingRun r;
+    for (int p = 0; p < row.positions; ++p)
+      for (int j : {1, 2, 3, 4, 5, 6, 17, 18, 19, 20, 21, 22}) {  // both legs' members
+        auto& m = r.at(row.first + p).members[static_cast<std::size_t>(j - 1)];
+        m.na = row.press[p];
+        m.nb = -row.press[p];
+      }
+    ASSERT_TRUE(r.analyse(crown_job()));
+    for (int i : {2, 4, 20, 22})  // points of both legs
+      EXPECT_NEAR(vk::qvdatas.cases.axial_least(i, row.k), row.least, 1e-4) << "case " << row.k << " node " << i;
+  }
+  // A traffic pressure profile stands whenever it is taken: its compression
+  // is kept.
+  ListingRun r;
+  for (int j : {1, 2, 3, 4, 5, 6}) {
+    r.at(t44_traffic).members[static_cast<std::size_t>(j - 1)].na = 8.0f;
+    r.at(t44_traffic).members[static_cast<std::size_t>(j - 1)].nb = -8.0f;
+  }
+  ASSERT_TRUE(r.analyse(crown_job()));
+  EXPECT_NEAR(vk::qvdatas.traffic_cases.axial_least(2, 1), 8.0f, 1e-4);
+}
+
 // A closed unit is held horizontally at node 1 alone.  The unit rectangle
 // on the left leg (2 kN over the leg) reaches it 1.5 kN by the leg's foot
 // and 0.5 kN round the frame, pulling the base 0.5 kN.  The same load on

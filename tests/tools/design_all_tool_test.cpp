@@ -1776,9 +1776,11 @@ TEST(DesignFindingsTool, CombinedDesignAtLeastAsSevereAsEachPass) {
 // the internal unit's least compression (10.9 kN) comes with its own 220.7
 // kN, never with the external unit's 263.9 (before, the internal unit's
 // 246.1 kN was set against 263.9).  AS3600: capacity 0.7 vuc x 1200 x 164,
-// vuc 1.80705 under 49.1 kN: 248.9 kN (1.80765 under the 50.3 kN the
+// vuc 1.806966 under 48.98 kN: 248.9 kN (1.80765 under the 50.3 kN the
 // vehicles gave before they were placed for the shear of either sign at
-// the slab's sections, as B2 goes: 1 + 1000 N / (14 x 1000 L x 1000 D)).  Each section's shear over its capacity, and the fatigue shear
+// the slab's sections, 1.807051 under 49.13 kN while the vehicles' least
+// compression, 0.0994 kN at 1.6, was counted though it is gone when they
+// are; as B2 goes: 1 + 1000 N / (14 x 1000 L x 1000 D)).  Each section's shear over its capacity, and the fatigue shear
 // over its permitted value, is the largest of the passes' own (the
 // external unit's at either end).
 TEST(DesignFindingsTool, CombinedShearTakesEachPassOwnCapacity) {
@@ -1824,14 +1826,16 @@ TEST(DesignFindingsTool, CombinedShearTakesEachPassOwnCapacity) {
   EXPECT_EQ(said(out[3], fails14, "its capacity "), said(out[1], fails10, "its capacity "));
   EXPECT_NEAR(said(out[1], fails10, "V* "), 263.9, 0.05);
   EXPECT_NEAR(said(out[1], fails10, "its capacity "), 248.9, 0.05);
-  EXPECT_NEAR(axial10[1], 49.1346, 1e-4);
-  EXPECT_NEAR(capacity10[1], 0.7 * 1.807051 * 1200 * 164 / 1000, 1e-3);
+  // Without the vehicles' least compression (1.6 x 0.0994 kN), the B2
+  // of the 49.1346 kN that counted it scaled to that of the rest.
+  const auto b2 = [](double n) { return 1 + n / (14 * 1.2 * 0.2 * 1000); };
+  EXPECT_NEAR(axial10[1], 49.1346 - 1.6 * 0.0994, 1e-3);
+  EXPECT_NEAR(capacity10[1], 0.7 * 1.807051 * b2(49.1346 - 1.6 * 0.0994) / b2(49.1346) * 1200 * 164 / 1000, 1e-3);
   EXPECT_EQ(axial10[3], axial10[1]);
   // The internal unit's least compression governs its own run at section
   // 10, with its own shear; B2 1 + 1000 N / (14 x 1000 L x 1000 D), L 1.2
   // m, D 0.2 m, the rest of vuc alike: the capacities go as the B2s.
-  EXPECT_NEAR(axial10[2], 10.8825, 1e-4);
-  const auto b2 = [](double n) { return 1 + n / (14 * 1.2 * 0.2 * 1000); };
+  EXPECT_NEAR(axial10[2], 10.8825 - 1.6 * 0.0994, 1e-3);
   EXPECT_NEAR(capacity10[2], capacity10[1] * b2(axial10[2]) / b2(axial10[1]), 0.01);
   EXPECT_NEAR(capacity10[2], 246.1, 0.05);
   EXPECT_NEAR(capacity10[3], capacity10[1], 1e-4);
