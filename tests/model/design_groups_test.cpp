@@ -4,6 +4,7 @@
 // design sections placed afresh for a new shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -250,6 +251,114 @@ TEST(DesignGroups, AnEvenCountPutsTheFirstOfTheTwoMiddleNodesAtTheMidspan) {
     // Built again, it stays.
     build();
     EXPECT_NEAR(node_x(moved), middle, 1e-4f);
+  }
+}
+// The design sections placed afresh stand where the rules put them, by
+// hand from the geometry, whatever the node counts: from the defaults to
+// the largest totals the model takes, odd and even.  A unit 2.1 m wide
+// and 1.2 m high, 175 mm legs, a 200 mm slab, a 175 mm base (the U's
+// drop-on slab), 150 mm fillets, 30 mm cover and the starting 9 mm bars:
+// d = 175 - 30 - 4.5 = 140.5 mm on the legs and the base, 165.5 mm on the
+// slab.  x is measured from the left leg's centre line, the legs' centre
+// lines 2.275 m apart; y from the legs' feet.
+//   crown: the slab's sections d beyond the fillets' ends, 0.0875 + 0.150
+//     + 0.1655 = 0.403 m, and its midspan 1.1375 m, at y = H + t/2 = 1.3;
+//     the legs' d above the foot, 0.1405 m, and d below the fillet's end,
+//     1.050 - 0.1405 = 0.9095 m;
+//   crown on a base slab: those, and the base's d beyond the legs' inner
+//     faces, 0.0875 + 0.1405 = 0.228 m, and its midspan;
+//   U with a drop-on slab: the slab's d beyond the legs' inner faces,
+//     0.228 m; the legs' d above the base's fillet, 0.100 + 0.150 + 0.1405
+//     = 0.3905 m, and d below their tops, 1.300 - 0.1405 = 1.1595 m; the
+//     base's as the crown's slab (0.403 m); both midspans;
+//   box: both slabs' as the crown's slab (y 1.4 and 0); the legs' d beyond
+//     the fillets' ends, 0.3905 m and 1.400 - 0.100 - 0.150 - 0.1405 =
+//     1.0095 m;
+//   pin-jointed box: the slab's d (165.5 mm) beyond the legs' inner faces,
+//     0.0875 + 0.1655 = 0.253 m, and its midspan, at y = H; the legs' d
+//     from their feet and their tops, 0.1405 and 1.0595 m.
+// Each mirrored about x = 1.1375.
+TEST(DesignGroups, SectionsStandWhereTheRulesPutThemAtEveryNodeCount) {
+  struct Counts {
+    int base, legs, slab;
+  };
+  struct Case {
+    const char* unit;
+    void (*job)();
+    std::vector<std::pair<float, float>> left;  // (x, y) on the left half and the midspans
+    std::vector<Counts> counts;
+  };
+  const std::vector<Counts> closed = {{17, 5, 7}, {21, 8, 12}, {33, 11, 21}, {75, 30, 59}, {76, 30, 58}};
+  const Case cases[] = {
+      {"crown", test::crown_job, {{0.0f, 0.1405f}, {0.0f, 0.9095f}, {0.403f, 1.3f}, {1.1375f, 1.3f}},
+       {{17, 5, 7}, {21, 8, 12}, {33, 11, 21}, {17, 47, 99}, {17, 46, 100}, {17, 90, 13}}},
+      {"crown on a base slab", [] { test::u_job(1); },
+       {{0.0f, 0.1405f}, {0.0f, 0.9095f}, {0.403f, 1.3f}, {1.1375f, 1.3f}, {0.228f, 0.0f}, {1.1375f, 0.0f}},
+       closed},
+      {"U with a drop-on slab", [] { test::u_job(0); },
+       {{0.0f, 0.3905f}, {0.0f, 1.1595f}, {0.228f, 1.3f}, {1.1375f, 1.3f}, {0.403f, 0.0f}, {1.1375f, 0.0f}},
+       closed},
+      {"box", test::box_job,
+       {{0.0f, 0.3905f}, {0.0f, 1.0095f}, {0.403f, 1.4f}, {1.1375f, 1.4f}, {0.403f, 0.0f}, {1.1375f, 0.0f}},
+       {{17, 5, 7}, {21, 8, 12}, {33, 11, 21}, {67, 30, 59}, {68, 30, 58}, {100, 20, 47}}},
+      {"pin-jointed box", test::pin_job, {{0.0f, 0.1405f}, {0.0f, 1.0595f}, {0.253f, 1.2f}, {1.1375f, 1.2f}},
+       {{17, 5, 7}, {21, 8, 12}, {33, 11, 21}, {17, 50, 99}, {17, 50, 100}, {17, 95, 11}}},
+  };
+  for (const Case& c : cases) {
+    std::set<std::pair<long, long>> expected;  // in tenths of a millimetre
+    const auto key = [](float x, float y) {
+      return std::pair<long, long>{std::lround(x * 10000.0f), std::lround(y * 10000.0f)};
+    };
+    for (const auto& [x, y] : c.left) {
+      expected.insert(key(x, y));
+      expected.insert(key(2.275f - x, y));
+    }
+    for (const Counts& n : c.counts) {
+      SCOPED_TRACE(std::string(c.unit) + ", nodes along base, legs, slab " + std::to_string(n.base) + " " +
+                   std::to_string(n.legs) + " " + std::to_string(n.slab));
+      test::ScriptedUi ui;
+      c.job();
+      vesrel.width = 2.1f;
+      vesrel.height = 1.2f;
+      vesrel.unit_length = 1.2f;
+      vesrel.leg_thickness_bottom = vesrel.leg_thickness = vesrel.leg_thickness_top = 175.0f;
+      vesrel.top_slab_thickness = 200.0f;
+      vesrel.base_slab_thickness = 175.0f;
+      vesrel.fillet_height = vesrel.fillet_width = 150.0f;
+      vesint.cover = 30.0f;
+      vesrel.leg_cover = 30.0f;
+      vesint.nodes_base = n.base;
+      vesint.nodes_legs = n.legs;
+      vesint.nodes_slab = n.slab;
+      const std::vector<int> placed = place_design_sections_afresh();
+      ASSERT_FALSE(placed.empty());
+      EXPECT_LE(vesint.total_nodes, 199);
+      EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+      std::set<std::pair<long, long>> found;
+      for (const int node : placed) {
+        const auto k = key(node_x(node), node_y(node));
+        // Within a millimetre of a rule's place.
+        const auto near = std::find_if(expected.begin(), expected.end(), [&](const std::pair<long, long>& e) {
+          return std::labs(e.first - k.first) <= 10 && std::labs(e.second - k.second) <= 10;
+        });
+        if (near == expected.end())
+          ADD_FAILURE() << "node " << node << " at (" << node_x(node) << ", " << node_y(node)
+                        << ") stands at no rule's place";
+        else
+          found.insert(*near);
+      }
+      EXPECT_EQ(found.size(), expected.size());
+      EXPECT_EQ(placed.size(), expected.size());
+      // Built again, as the next read builds it, each stays where it stands.
+      build();
+      for (const int node : placed) {
+        EXPECT_EQ(vesint.design_section(node), 1) << node;
+        const auto k = key(node_x(node), node_y(node));
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const std::pair<long, long>& e) {
+          return std::labs(e.first - k.first) <= 10 && std::labs(e.second - k.second) <= 10;
+        })) << node;
+      }
+    }
   }
 }
 }  // namespace

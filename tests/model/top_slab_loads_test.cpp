@@ -5,9 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/deck.hpp"
@@ -59,7 +61,7 @@ std::string card(int m, float w, float s, float e) {
 }
 
 // Every piece is loaded to where it ends, a member's end included.
-TEST(PatchCards, PiecesByTheOnePercentRuleAndTouchingJoins) {
+TEST(PatchCards, PiecesPerMemberAndTouchingJoins) {
   struct Case {
     const char* what;
     float X;
@@ -69,8 +71,8 @@ TEST(PatchCards, PiecesByTheOnePercentRuleAndTouchingJoins) {
   const Case cases[] = {
       {"one patch over three members, a card each", 1.0f, {{10.0f, 0.0f, 2.0f}},
        {card(5, -10.0f, 0.0f, 0.5f), card(6, -10.0f, 0.0f, 1.0f), card(7, -10.0f, 0.0f, 0.5f)}},
-      {"a sliver under 1 % of member 6 gives nothing there", 0.305f, {{10.0f, 0.0f, 0.4f}},
-       {card(5, -10.0f, 0.105f, 0.5f)}},
+      {"a sliver of 5 mm on member 6 keeps its own card", 0.305f, {{10.0f, 0.0f, 0.4f}},
+       {card(5, -10.0f, 0.105f, 0.5f), card(6, -10.0f, 0.0f, 0.005f)}},
       {"touching patches of equal intensity share a card", 1.2f, {{10.0f, 0.0f, 0.4f}, {10.0f, 0.4f, 0.4f}},
        {card(6, -10.0f, 0.1f, 0.9f)}},
       {"separate patches keep their cards", 1.2f, {{10.0f, 0.0f, 0.2f}, {10.0f, 0.5f, 0.2f}},
@@ -93,6 +95,77 @@ TEST(PatchCards, PiecesByTheOnePercentRuleAndTouchingJoins) {
     EXPECT_EQ(cards(d), c.expected) << c.what;
     EXPECT_EQ(d.lines()[0], "* Impact Factor 1.250");
   }
+}
+
+// The load the cards put on the slab: each card's intensity over its
+// length.
+double carried(const Deck& d) {
+  double sum = 0.0;
+  for (const std::string& c : cards(d)) {
+    int member = 0;
+    double wa = 0.0, wb = 0.0, s = 0.0, e = 0.0;
+    char f[8], y[8], t[8];
+    if (std::sscanf(c.c_str(), "%d %7s %7s %7s %lf %lf %lf %lf", &member, f, y, t, &wa, &wb, &s, &e) == 8)
+      sum += -0.5 * (wa + wb) * (e - s);
+  }
+  return sum;
+}
+
+// A patch carries its whole load onto the slab wherever the model's nodes
+// fall under it: the piece of it past a node, however short, is a card of
+// its own.  Pieces a few millimetres long were left out (under 1 % of
+// their member, or 6 mm), so that the load a vehicle put on the slab, and
+// the moments under it, hung on the node count: a crown 2.1 m wide under
+// 0.3 m of fill lost 5 mm of each end of the A160 axle's 0.61 m patch
+// centred at midspan with 100 nodes along its slab, 1.6 % of its load, and
+// its midspan moment read 1.25 % low (29.12 kNm where 29.49).  On the
+// slab of three members (0.5, 1.0 and 0.5 m), 10 kN/m patches 0.4 m long
+// carry 4 kN each, by hand.
+TEST(PatchCards, EveryPieceOfAPatchIsLoadedWhereverTheNodesFall) {
+  struct Case {
+    const char* what;
+    float X;
+    std::vector<std::tuple<float, float, float>> axles;  // load, offset, spread length
+    double load;                                          // kN
+  };
+  const Case cases[] = {
+      {"5 mm past node 6, over 1 % of member 6 but under 6 mm", 0.305f, {{10.0f, 0.0f, 0.4f}}, 4.0},
+      {"3 mm on member 6 before node 7, under 1 % of it", 1.697f, {{10.0f, 0.0f, 0.4f}}, 4.0},
+      {"2 mm at the end of member 5", 0.698f, {{10.0f, 0.0f, 0.4f}}, 4.0},
+      {"two axles, each 4 mm past a node", 0.304f, {{10.0f, 0.0f, 0.4f}, {10.0f, -1.2f, 0.4f}}, 8.0},
+      {"one patch over three members", 1.0f, {{10.0f, 0.0f, 2.0f}}, 20.0},
+  };
+  for (const Case& c : cases) {
+    slab();
+    int j = 0;
+    for (const auto& [load, offset, length] : c.axles) {
+      ++j;
+      getpre.axle_load(j) = load;
+      getpre.axle_spacing(j) = offset;
+      getpre.spread_length(j) = length;
+    }
+    getpre.axle_count = j;
+    getpre.critical_position(1)(1) = c.X;
+    Deck d;
+    lodqve(d, 1, 1.0f, 1, 1, 1.25f);
+    EXPECT_NEAR(carried(d), c.load, 1e-3) << c.what;
+  }
+}
+
+// Boussinesq cells alike: a cell across a node keeps the piece of it on
+// the member beyond, however short.  Node 6 moved to 0.517 m: cell 13
+// (0.48 to 0.52 m) lies 37 mm on member 5 and 3 mm on member 6 (0.3 % of
+// its 0.983 m); 10 kN/m over the cell's 0.04 m is 0.4 kN.
+TEST(CellCards, ACellAcrossANodeCarriesItsWholeLoad) {
+  slab();
+  vesnum.side_dist(6) = 0.517f;
+  qvdatas.node_xy(1, 6) = 0.517f;
+  getpre.critical_position(2)(13) = 10.0f;
+  getpre.spread_mode = 3;
+  Deck d;
+  lodqvb(d, 2, 1.0f, 1, 1.3f);
+  EXPECT_NEAR(carried(d), 0.4, 1e-4);
+  EXPECT_EQ(cards(d).size(), 2u);
 }
 
 TEST(CellCards, OneCardPerCellPieceAndEqualNeighboursShare) {
