@@ -58,6 +58,27 @@ float member_end(int member) {
   return static_cast<float>(end);
 }
 
+namespace {
+
+// A point load's distance along its member as its card writes it.  A load
+// at (or a hair short of) the member's far node, its distance worked from
+// the model's coordinates, can round past the length the engine finds from
+// the node cards beyond the thousandth it allows (0.0409 on a member the
+// cards make 0.0408 long), and the engine stops the whole analysis: such a
+// load stands at the member's end as the engine finds it, the node where
+// it was meant to stand.
+std::string point_position(int member, double at) {
+  std::string field = Deck::f(at, 10, 4, "load position on member ", member);
+  const int na = qvdatas.member_nodes(1, member), nb = qvdatas.member_nodes(2, member);
+  if (na >= 1 && nb >= 1 && na <= qvdatas.node_count && nb <= qvdatas.node_count) {
+    const double span = written_length(member);
+    if (std::stod(field) - span > 0.001 * span) field = Deck::f(member_end(member), 10, 4, "load position on member ", member);
+  }
+  return field;
+}
+
+}  // namespace
+
 void trapezoid_card(Deck& deck, int member, float wa, float wb, float start, float end) {
   // The fields are formed last to first, as the card has always formed
   // them: of several values that cannot be written, the message names the
@@ -120,7 +141,7 @@ bool lodqvc(Deck& deck, int side, float load, float position, float factor, int 
       const std::string member = Deck::i(j, 4, "member number");
       deck.line(" " + member + " FORCE Y CONCE " +
                 Deck::f(-(load * factor), 10, 4, "concentrated load on member ", j) + " " +
-                Deck::f(at, 10, 4, "load position on member ", j) + " ");
+                point_position(j, at) + " ");
       return true;
     }
   }
@@ -161,7 +182,7 @@ bool leg_test_load(Deck& deck, int side, float load, float position, int unit_ty
     // Inward: to the right on the left leg, to the left on the right leg.
     const float level = side == 1 ? load : -load;
     const std::string force = Deck::f(level, 10, 4, "concentrated load on member ", j);
-    const std::string distance = Deck::f(at, 10, 4, "load position on member ", j);
+    const std::string distance = point_position(j, at);
     std::string card(" ");
     card.append(Deck::i(j, 4, "member number")).append(" FORCE X CONCE ").append(force).append(" ");
     card.append(distance).append(" ");

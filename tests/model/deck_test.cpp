@@ -17,6 +17,7 @@
 #include "base/text.hpp"
 #include "base/fortran.hpp"
 #include "job/files.hpp"
+#include "job/workfile.hpp"
 #include "jobs.hpp"
 #include "model/critilocset.hpp"
 #include "model/deck_loads.hpp"
@@ -26,6 +27,7 @@
 #include "model/setzelk.hpp"
 #include "platform/host.hpp"
 #include "records/getpre.hpp"
+#include "shell/messages.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -1192,6 +1194,64 @@ namespace {
 // 21 slab nodes, members of 0.06875 m) was written past that: its end
 // 0.0688 against the length 0.0687 the cards give.  Every load card of these decks ends
 // within its member as the engine measures it.
+// How far past its member, as the engine measures it from the node cards,
+// each load card of a deck reaches, over the member's length: the largest
+// such excess of the trapezoids' ends and of the point loads' positions,
+// and the count of cards read.
+struct CardReach {
+  double trapezoid = -1e9, point = -1e9;
+  std::string worst;
+  int trapezoids = 0, points = 0;
+};
+
+CardReach card_reach(const std::vector<std::string>& d) {
+  CardReach r;
+  const auto at = node_cards(d);
+  std::map<int, std::pair<int, int>> ends;
+  bool in_members = false;
+  for (const auto& l : d) {
+    if (l == " MEMBER INCIDENCE") { in_members = true; continue; }
+    std::istringstream in(l);
+    if (in_members) {
+      // A member's line and the lines that carry its sections on.
+      int m = 0, a = 0, b = 0;
+      if (l.find(" START ") != std::string::npos && l.find_first_not_of(' ') < 6) {
+        if (in >> m >> a >> b) ends[m] = {a, b};
+        continue;
+      }
+      if (l.rfind("     ", 0) == 0) continue;
+      in_members = false;
+    }
+    const bool trapezoid = l.find(" FORCE Y TRAPE ") != std::string::npos;
+    const bool point = l.find(" CONCE ") != std::string::npos;
+    if (!trapezoid && !point) continue;
+    int m = 0;
+    std::string force, direction, kind;
+    double wa = 0, wb = 0, la = 0, lb = 0;
+    if (trapezoid) {
+      EXPECT_TRUE(in >> m >> force >> direction >> kind >> wa >> wb >> la >> lb) << l;
+    } else {
+      EXPECT_TRUE(in >> m >> force >> direction >> kind >> wa >> lb) << l;
+    }
+    EXPECT_TRUE(ends.count(m)) << l;
+    if (!ends.count(m)) continue;
+    const auto [a, b] = ends[m];
+    EXPECT_TRUE(a >= 1 && b >= 1 && static_cast<std::size_t>(std::max(a, b)) <= at.size()) << l;
+    if (!(a >= 1 && b >= 1 && static_cast<std::size_t>(std::max(a, b)) <= at.size())) continue;
+    const auto& pa = at[static_cast<std::size_t>(a - 1)];
+    const auto& pb = at[static_cast<std::size_t>(b - 1)];
+    const double span = std::hypot(pb.first - pa.first, pb.second - pa.second);
+    const double reach = (lb - span) / span;
+    double& worst = trapezoid ? r.trapezoid : r.point;
+    if (reach > worst) {
+      worst = reach;
+      if (reach > 0.001) r.worst = l + " on a member of " + std::to_string(span) + " m";
+    }
+    ++(trapezoid ? r.trapezoids : r.points);
+  }
+  return r;
+}
+
 TEST_F(DeckCards, EveryLoadEndsWithinItsMemberAsTheEngineMeasuresIt) {
   for (const int slab_nodes : {13, 17, 21, 25}) {
     SCOPED_TRACE(slab_nodes);
@@ -1204,40 +1264,49 @@ TEST_F(DeckCards, EveryLoadEndsWithinItsMemberAsTheEngineMeasuresIt) {
     vesint.nodes_slab = slab_nodes;
     vesint.design_lanes = 4;
     vesint.ll_distribution = 2;
-    const auto d = build_deck();
-    const auto at = node_cards(d);
-    std::map<int, std::pair<int, int>> ends;
-    bool in_members = false;
-    int cards = 0;
-    for (const auto& l : d) {
-      if (l == " MEMBER INCIDENCE") { in_members = true; continue; }
-      std::istringstream in(l);
-      if (in_members) {
-        // A member's line and the lines that carry its sections on.
-        int m = 0, a = 0, b = 0;
-        if (l.find(" START ") != std::string::npos && l.find_first_not_of(' ') < 6) {
-          if (in >> m >> a >> b) ends[m] = {a, b};
-          continue;
-        }
-        if (l.rfind("     ", 0) == 0) continue;
-        in_members = false;
-      }
-      if (l.find(" FORCE Y TRAPE ") == std::string::npos) continue;
-      int m = 0;
-      std::string force, y, trape;
-      double wa = 0, wb = 0, la = 0, lb = 0;
-      ASSERT_TRUE(in >> m >> force >> y >> trape >> wa >> wb >> la >> lb) << l;
-      ASSERT_TRUE(ends.count(m)) << l;
-      const auto [a, b] = ends[m];
-      ASSERT_TRUE(a >= 1 && b >= 1 && static_cast<std::size_t>(std::max(a, b)) <= at.size()) << l;
-      const auto& pa = at[static_cast<std::size_t>(a - 1)];
-      const auto& pb = at[static_cast<std::size_t>(b - 1)];
-      const double span = std::hypot(pb.first - pa.first, pb.second - pa.second);
-      EXPECT_LE(lb - span, 0.001 * span) << l << " on a member of " << span << " m";
-      ++cards;
-    }
-    EXPECT_GT(cards, 100);
+    const CardReach r = card_reach(build_deck());
+    EXPECT_LE(r.trapezoid, 0.001) << r.worst;
+    EXPECT_GT(r.trapezoids, 100);
   }
+}
+
+// The same for the axle point loads of an AUSTROADS job under shallow fill.
+// The search puts an axle on a design section's node; its distance along
+// the member before that node, worked from the model's coordinates, was
+// written 0.0409 on a member the node cards make 0.0408 long (a box 2.425 m
+// wide, 53 slab nodes), and the engine stopped the whole analysis ("LOAD ON
+// MEMBER OUTSIDE SPAN OF MEMBER").  Every point load stands within its
+// member as the engine measures it.
+TEST_F(DeckCards, EveryPointLoadStandsWithinItsMemberAsTheEngineMeasuresIt) {
+  int points = 0;
+  for (const float width : {2.425f, 2.1f, 1.857f})
+    for (const int slab_nodes : {31, 48, 52, 53}) {
+      SCOPED_TRACE(testing::Message() << width << " m wide, " << slab_nodes << " slab nodes");
+      test::ScriptedUi ui;
+      // The starting highway job, its vehicles and their impact, as a box
+      // under AUSTROADS.
+      ASSERT_TRUE(copyfile(kind_path("Default_Design_Data_Highway.def", kind_work), kind_path("veskaro.dat", kind_work)));
+      ASSERT_TRUE(baslod(0, 0));
+      vesint.unit_type = 3;
+      vesint.design_standard = 1;
+      vesrel.width = width;
+      vesrel.height = 1.171f;
+      vesrel.leg_thickness_bottom = vesrel.leg_thickness = vesrel.leg_thickness_top = 150.0f;
+      vesrel.top_slab_thickness = vesrel.base_slab_thickness = 200.0f;
+      vesrel.fillet_height = 200.0f;
+      vesrel.fillet_width = 150.0f;
+      vesrel.fill_depth = 0.6f;
+      vesrel.unit_length = 3.32f;
+      vesint.nodes_slab = slab_nodes;
+      vesint.nodes_legs = 11;
+      vesint.nodes_base = 25;
+      vesint.design_lanes = 4;
+      vesint.ll_distribution = 1;
+      const CardReach r = card_reach(build_deck());
+      EXPECT_LE(r.point, 0.001) << r.worst;
+      points += r.points;
+    }
+  EXPECT_GT(points, 100);
 }
 
 }  // namespace
