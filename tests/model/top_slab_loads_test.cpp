@@ -60,6 +60,24 @@ std::string card(int m, float w, float s, float e) {
          Deck::f(s, 10, 4, "") + " " + Deck::f(e, 10, 4, "") + " ";
 }
 
+// The cards lodqve writes for axles (load, offset, spread length) with the
+// lead axle at X on the slab of slab().
+Deck patch_cards(float X, const std::vector<std::tuple<float, float, float>>& axles) {
+  slab();
+  int j = 0;
+  for (const auto& [load, offset, length] : axles) {
+    ++j;
+    getpre.axle_load(j) = load;
+    getpre.axle_spacing(j) = offset;
+    getpre.spread_length(j) = length;
+  }
+  getpre.axle_count = j;
+  getpre.critical_position(1)(1) = X;
+  Deck d;
+  lodqve(d, 1, 1.0f, 1, 1, 1.25f);
+  return d;
+}
+
 // Every piece is loaded to where it ends, a member's end included.
 TEST(PatchCards, PiecesPerMemberAndTouchingJoins) {
   struct Case {
@@ -80,18 +98,7 @@ TEST(PatchCards, PiecesPerMemberAndTouchingJoins) {
       {"a far-off vehicle writes nothing", 9.0f, {{10.0f, 0.0f, 1.0f}}, {}},
   };
   for (const Case& c : cases) {
-    slab();
-    int j = 0;
-    for (const auto& [load, offset, length] : c.axles) {
-      ++j;
-      getpre.axle_load(j) = load;
-      getpre.axle_spacing(j) = offset;
-      getpre.spread_length(j) = length;
-    }
-    getpre.axle_count = j;
-    getpre.critical_position(1)(1) = c.X;
-    Deck d;
-    lodqve(d, 1, 1.0f, 1, 1, 1.25f);
+    const Deck d = patch_cards(c.X, c.axles);
     EXPECT_EQ(cards(d), c.expected) << c.what;
     EXPECT_EQ(d.lines()[0], "* Impact Factor 1.250");
   }
@@ -136,18 +143,7 @@ TEST(PatchCards, EveryPieceOfAPatchIsLoadedWhereverTheNodesFall) {
       {"one patch over three members", 1.0f, {{10.0f, 0.0f, 2.0f}}, 20.0},
   };
   for (const Case& c : cases) {
-    slab();
-    int j = 0;
-    for (const auto& [load, offset, length] : c.axles) {
-      ++j;
-      getpre.axle_load(j) = load;
-      getpre.axle_spacing(j) = offset;
-      getpre.spread_length(j) = length;
-    }
-    getpre.axle_count = j;
-    getpre.critical_position(1)(1) = c.X;
-    Deck d;
-    lodqve(d, 1, 1.0f, 1, 1, 1.25f);
+    const Deck d = patch_cards(c.X, c.axles);
     EXPECT_NEAR(carried(d), c.load, 1e-3) << c.what;
   }
 }
