@@ -388,10 +388,14 @@ void dumpearth(Deck& deck, int unit_type, const Profile11& profile, const Profil
 }
 
 void horipreschip(int segment, const Profile11& levels, float a, float b, float& start, float& end, int& overlap) {
+  // The part of the member within the segment's levels, from its start.
+  // Neighbouring segments meet at their shared level: a piece that started
+  // a millimetre above it left that millimetre of the leg out of every
+  // segment.
   const float lo = levels(segment + 1), hi = levels(segment);
   overlap = (a <= hi && lo <= b) ? 1 : 0;
-  start = a >= lo ? 0.0f : (lo - a) + 0.001f;
-  end = b <= hi ? (b - a) - 0.001f : hi - a;
+  start = a >= lo ? 0.0f : lo - a;
+  end = b <= hi ? b - a : hi - a;
 }
 
 void lodqvhip(Deck& deck, int unit_type, float pressure, const Profile11& levels, int segment) {
@@ -404,7 +408,7 @@ void lodqvhip(Deck& deck, int unit_type, float pressure, const Profile11& levels
     int overlap = 0;
     horipreschip(segment, levels, a, b, start, end, overlap);
     // A piece that reaches the member's end is loaded to it.
-    if (overlap == 1 && end > 0.0f && end - start > 0.001f)
+    if (overlap == 1 && end > 0.0f && end - start >= kLeastMember)
       trapezoid_card(deck, j, -pressure, -pressure, start, b <= levels(segment) ? member_end(j) : end);
   }
 }

@@ -1390,5 +1390,49 @@ TEST_F(DeckCards, EveryMemberOfASideTakesItsLineLoadHoweverShort) {
   EXPECT_GE(shortest, 4);
 }
 
+// The ten unit segment pressures load the left leg's tenths and together
+// the whole leg: a segment's level within a member started its piece a
+// millimetre above the level, so each such level left a millimetre of the
+// leg out of every segment (a crown 1.2 m high with 9 leg nodes: segment 1,
+// from 1.26 m up to the leg's 1.3 m, loaded 0.039 m of its 0.04 m).  Each
+// segment takes its tenth of the levels as far as the leg reaches.
+TEST_F(DeckCards, TheUnitSegmentsTileTheLeftLeg) {
+  struct Case {
+    const char* what;
+    void (*job)();
+    int leg_nodes;
+  };
+  const Case cases[] = {{"crown, 5 leg nodes", test::crown_job, 5},
+                        {"crown, 9 leg nodes", test::crown_job, 9},
+                        {"box, 13 leg nodes", test::box_job, 13},
+                        {"pin-jointed box, 7 leg nodes", test::pin_job, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.job();
+    vesint.nodes_legs = c.leg_nodes;
+    vesrel.critical_location.fill(0.0f);
+    ASSERT_TRUE(setnum(vesint.unit_type));
+    ASSERT_TRUE(setcam(vesint.unit_type));
+    Profile11 levels;
+    postdepths(levels);
+    const float reach = side_position(1, vesnum.side_end(2), vesint.unit_type);
+    double total = 0.0;
+    for (int k = 1; k <= 10; ++k) {
+      SCOPED_TRACE(k);
+      Deck deck;
+      dumpunitpres(deck, vesint.unit_type, k, levels);
+      double loaded = 0.0;
+      for (const LoadCard& card : load_cards(deck)) {
+        EXPECT_LT(card.start, card.end);
+        loaded += card.end - card.start;
+      }
+      const double tenth = std::max(0.0f, std::min(levels(k), reach) - std::max(levels(k + 1), 0.0f));
+      EXPECT_NEAR(loaded, tenth, 3e-4);
+      total += loaded;
+    }
+    EXPECT_NEAR(total, reach, 3e-4);
+  }
+}
+
 }  // namespace
 }  // namespace vk
