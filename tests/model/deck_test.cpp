@@ -21,6 +21,7 @@
 #include "jobs.hpp"
 #include "model/critilocset.hpp"
 #include "model/deck_loads.hpp"
+#include "model/leg_profiles.hpp"
 #include "model/setcam.hpp"
 #include "model/setnum.hpp"
 #include "model/setpro.hpp"
@@ -1307,6 +1308,130 @@ TEST_F(DeckCards, EveryPointLoadStandsWithinItsMemberAsTheEngineMeasuresIt) {
       points += r.points;
     }
   EXPECT_GT(points, 100);
+}
+
+// The cards of one member-load writer: member, start, end and intensity at
+// the start of each card.
+struct LoadCard {
+  int member;
+  double w, start, end;
+};
+std::vector<LoadCard> load_cards(const Deck& deck) {
+  std::vector<LoadCard> out;
+  for (const auto& l : deck.lines()) {
+    if (l.find(" TRAPE ") == std::string::npos) continue;
+    std::istringstream in(l);
+    LoadCard c{};
+    std::string f, d, k;
+    double wb = 0;
+    EXPECT_TRUE(in >> c.member >> f >> d >> k >> c.w >> wb >> c.start >> c.end) << l;
+    out.push_back(c);
+  }
+  return out;
+}
+
+// A line load over a side, and a pressure profile up a leg, load every
+// member of the side from its start to its end, however short: members of
+// 2 mm or less were left without a card, and their load was lost (a U with
+// a crown's slab 2.943 m wide, its fillets 2 mm wide and 2 mm high: the
+// 2 mm members beside the fillets took none of the unit load on top, the
+// Table G4 pressure or the lane load, nor the leg's member beside its
+// fillet any earth pressure).  The frame's nodes stand at least a
+// millimetre apart, so every member is carded.
+TEST_F(DeckCards, EveryMemberOfASideTakesItsLineLoadHoweverShort) {
+  test::u_job(1);
+  vesrel.width = 2.943f;
+  vesrel.height = 2.01f;
+  vesrel.fillet_width = 2.0f;
+  vesrel.fillet_height = 2.0f;
+  vesint.nodes_slab = 55;
+  vesint.nodes_legs = 14;
+  ASSERT_TRUE(setnum(vesint.unit_type));
+  ASSERT_TRUE(setcam(vesint.unit_type));
+  Profile11 levels, profile;
+  postdepths(levels);
+  profile.fill(1.0f);
+  vesint.design_type = 1;
+  vesrel.earth_pressure_factor(1) = 1.0f;
+  int shortest = 0;
+  struct Case {
+    const char* what;
+    int side;
+    bool profile;
+  };
+  const Case cases[] = {{"unit load on top", 2, false},
+                        {"unit rectangle on the left leg", 1, false},
+                        {"pressure profile on the left leg", 1, true},
+                        {"pressure profile on the right leg", 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Deck deck;
+    if (c.profile)
+      lodqvh(deck, vesint.unit_type, c.side, 1.0f, profile, levels);
+    else
+      lodqvt(deck, vesint.unit_type, 0, c.side, 1.0f);
+    std::map<int, std::vector<LoadCard>> on;
+    for (const LoadCard& k : load_cards(deck)) on[k.member].push_back(k);
+    for (int m = vesnum.side_end(c.side); m <= vesnum.side_end(c.side + 1) - 1; ++m) {
+      SCOPED_TRACE(m);
+      const int a = qvdatas.member_nodes(1, m), b = qvdatas.member_nodes(2, m);
+      const double length = std::hypot(qvdatas.node_xy(1, b) - qvdatas.node_xy(1, a),
+                                       qvdatas.node_xy(2, b) - qvdatas.node_xy(2, a));
+      if (length <= 0.0021) ++shortest;
+      // From its start to its end, at the side's intensity of 1.
+      EXPECT_FALSE(on[m].empty()) << length << " m long";
+      if (on[m].empty()) continue;
+      EXPECT_EQ(on[m].front().start, 0.0);
+      EXPECT_NEAR(on[m].back().end, length, 1.5e-4);
+      for (const LoadCard& k : on[m]) EXPECT_NEAR(k.w, -1.0, 1e-4);
+    }
+  }
+  // The slab's members beside its fillets and a leg's beside its fillet.
+  EXPECT_GE(shortest, 4);
+}
+
+// The ten unit segment pressures load the left leg's tenths and together
+// the whole leg: a segment's level within a member started its piece a
+// millimetre above the level, so each such level left a millimetre of the
+// leg out of every segment (a crown 1.2 m high with 9 leg nodes: segment 1,
+// from 1.26 m up to the leg's 1.3 m, loaded 0.039 m of its 0.04 m).  Each
+// segment takes its tenth of the levels as far as the leg reaches.
+TEST_F(DeckCards, TheUnitSegmentsTileTheLeftLeg) {
+  struct Case {
+    const char* what;
+    void (*job)();
+    int leg_nodes;
+  };
+  const Case cases[] = {{"crown, 5 leg nodes", test::crown_job, 5},
+                        {"crown, 9 leg nodes", test::crown_job, 9},
+                        {"box, 13 leg nodes", test::box_job, 13},
+                        {"pin-jointed box, 7 leg nodes", test::pin_job, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.job();
+    vesint.nodes_legs = c.leg_nodes;
+    vesrel.critical_location.fill(0.0f);
+    ASSERT_TRUE(setnum(vesint.unit_type));
+    ASSERT_TRUE(setcam(vesint.unit_type));
+    Profile11 levels;
+    postdepths(levels);
+    const float reach = side_position(1, vesnum.side_end(2), vesint.unit_type);
+    double total = 0.0;
+    for (int k = 1; k <= 10; ++k) {
+      SCOPED_TRACE(k);
+      Deck deck;
+      dumpunitpres(deck, vesint.unit_type, k, levels);
+      double loaded = 0.0;
+      for (const LoadCard& card : load_cards(deck)) {
+        EXPECT_LT(card.start, card.end);
+        loaded += card.end - card.start;
+      }
+      const double tenth = std::max(0.0f, std::min(levels(k), reach) - std::max(levels(k + 1), 0.0f));
+      EXPECT_NEAR(loaded, tenth, 3e-4);
+      total += loaded;
+    }
+    EXPECT_NEAR(total, reach, 3e-4);
+  }
 }
 
 }  // namespace

@@ -390,12 +390,12 @@ TEST(Profiles, LegPressureAndUnitSegmentCards) {
   EXPECT_FLOAT_EQ(r, 0.0f);
 
   // Segment 1 is the top tenth (1.26 to 1.4): on the left leg only the top
-  // member (1.2 to 1.3) is touched, from 0.061 to its end.
+  // member (1.2 to 1.3) is touched, from 0.06 (the level 1.26) to its end.
   Deck deck;
   dumpunitpres(deck, 1, 1, levels);
   ASSERT_EQ(deck.lines().size(), 2u);
   EXPECT_EQ(deck.lines()[0], " MEMBER LOADS");
-  EXPECT_EQ(deck.lines()[1], "    6 FORCE Y TRAPE    -1.0000    -1.0000     0.0610     0.1000 ");
+  EXPECT_EQ(deck.lines()[1], "    6 FORCE Y TRAPE    -1.0000    -1.0000     0.0600     0.1000 ");
   // Segment 10 is the bottom tenth (0 to 0.14): the foot member up to 0.14.
   Deck bottom;
   dumpunitpres(bottom, 1, 10, levels);
