@@ -119,9 +119,15 @@ std::vector<std::string> failure_lines(std::string_view check, const SheetFindin
       const int decimals = v.rule == FindingRule::at_or_over
                                ? v.decimals
                                : fio::decimals_apart(std::fabs(v.value), std::fabs(v.limit), 24, v.decimals, 3);
+      // A minimum without bound (a section too thin to leave its bars any
+      // effective depth, where no area is enough) has no number to print:
+      // the formatter's field of asterisks would stand in the sentence.
+      const std::string limit = v.rule == FindingRule::below && std::isinf(v.limit) && v.limit > 0.0f
+                                    ? ", which no " + v.what + " meets: the section leaves its bars no effective depth"
+                                    : " " + number(v.limit, decimals, v.unit);
       parts.push_back((v.face == 0 ? std::string() : std::string(face_name(v.face)) + " ") + v.what + " " +
-                      number(v.value, decimals, v.unit) + " " + relation(v.rule) + " its " + v.limit_name + " " +
-                      number(v.limit, decimals, v.unit) + (bare ? " (no bars)" : ""));
+                      number(v.value, decimals, v.unit) + " " + relation(v.rule) + " its " + v.limit_name + limit +
+                      (bare ? " (no bars)" : ""));
     }
     std::string line = std::string(check) + ": section " + std::to_string(s.section) + " fails: ";
     for (std::size_t k = 0; k < parts.size(); ++k) line += (k > 0 ? "; " : "") + parts[k];

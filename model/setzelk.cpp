@@ -754,8 +754,31 @@ void Writer::a160(int p) {
 Deck write_deck(int unit_type, float fill_depth) {
   Deck deck;
   Writer w(deck, std::abs(unit_type), fill_depth);
-  w.structure();
-  w.loadings();
+  try {
+    w.structure();
+  } catch (const DeckValueError& e) {
+    // A coordinate no card holds: the unit's size put the node there.
+    throw DeckValueError(std::string(e.what()) + " The node stands where the unit's dimensions place it (height " +
+                         trimmed(fio::f(vesrel.height, 12, 3)) + " m, width " + trimmed(fio::f(vesrel.width, 12, 3)) +
+                         " m): a smaller unit fits the cards.");
+  }
+  try {
+    w.loadings();
+  } catch (const DeckValueError& e) {
+    // A load no card holds, where nothing nearer has named its source (a
+    // vehicle's file, a test load): the member means nothing to the user,
+    // the loading it belongs to does.  Its intensity is the unit's whole
+    // length's, so a long unit multiplies every pressure.
+    const std::string what = e.what();
+    if (what.find(" The value ") != std::string::npos) throw;
+    std::string title;
+    for (const std::string& l : deck.lines())
+      if (l.rfind(" LOADING", 0) == 0) title = l.substr(1);
+    if (title.empty()) throw;
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    throw DeckValueError(what + " The value is a load of \"" + title + "\" on the unit's length of " +
+                         trimmed(fio::f(vesrel.unit_length, 12, 3)) + " m.");
+  }
   // Refused here, where the count and its cause can be said, rather than
   // by the engine, whose listing would end before any table.
   if (qvdatas.loading_count > kEngineLoadingLimit)

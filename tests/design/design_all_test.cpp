@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,31 @@ namespace fs = std::filesystem;
 
 namespace vk {
 namespace {
+
+// A crack-control minimum area without bound (a section too thin to leave
+// its bars an effective depth: a U unit's 1 mm slab under 30 mm of cover)
+// is said in words, not as the formatter's 24 asterisks, beside a finite
+// minimum that keeps its number.
+TEST(DesignFindings, AnUnboundedMinimumIsSaidInWords) {
+  vesint = {};
+  qvdatas = Qvdatas{};
+  vesint.design_section(8) = 1;
+  SheetFindings f;
+  f.note_bars(8);
+  const float unbounded = std::numeric_limits<float>::infinity();
+  f.compare(8, inside_face, "bar area", 0, "minimum", unbounded, FindingRule::below, 0, "mm2/m");
+  f.compare(8, outside_face, "bar area", 0, "minimum", unbounded, FindingRule::below, 0, "mm2/m");
+  f.compare(9, outside_face, "bar area", 0, "minimum", 285, FindingRule::below, 0, "mm2/m");
+  const std::vector<std::string> lines = failure_lines("crack control", f);
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "crack control: section 8 fails: inside face bar area 0 mm2/m is below its minimum, which no bar "
+                "area meets: the section leaves its bars no effective depth (no bars); outside face bar area 0 "
+                "mm2/m is below its minimum, which no bar area meets: the section leaves its bars no effective "
+                "depth (no bars)",
+                "crack control: section 9 fails: outside face bar area 0 mm2/m is below its minimum 285 mm2/m"}));
+  for (const std::string& l : lines) EXPECT_EQ(l.find('*'), std::string::npos) << l;
+}
 
 // The rules at and around their limits, and the lines of one check.
 TEST(DesignFindings, RulesAndLines) {

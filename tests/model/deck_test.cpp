@@ -768,6 +768,56 @@ TEST_F(DeckCards, ATestLoadNoCardCanHoldIsRefusedNamingIt) {
   }
 }
 
+// A value no card holds that no nearer writer names (a vehicle's file, a
+// test load) is refused naming what the user can change: a node's
+// coordinate with the unit's height and width, a load's intensity with its
+// loading and the unit's length, which multiplies the pressure.  The crown
+// job 100 m long under 1 m of fill: the Table G4 pressure there, 140 kPa,
+// is written as 140 x 100 = 14000 kN/m on the slab, -14000.0000 (11
+// characters), which F10.4 does not hold (the same job 1 m long writes
+// -140.0000).  Raised to 100 m, the crown's slab stands at 100 + 0.1 =
+// 100.1 m, past the 99.9999 an F8.4 coordinate parted from the one before
+// holds.
+TEST_F(DeckCards, AValueNoCardHoldsNamesTheJobValueBehindIt) {
+  struct C {
+    float height, length;
+    const char* head;
+    const char* loading;
+    const char* tail;
+  };
+  const C cases[] = {
+      {1.2f, 100.0f, "intensity at the end of member ", "The value is a load of \"LOADING - Table G4 ",
+       "\" on the unit's length of 100.000 m."},
+      {100.0f, 1.0f, "y of node ", "",
+       " The node stands where the unit's dimensions place it (height 100.000 m, width 1.800 m): a smaller unit "
+       "fits the cards."},
+  };
+  for (const C& c : cases) {
+    test::crown_job();
+    vesrel.height = c.height;
+    vesrel.unit_length = c.length;
+    vesrel.fill_depth = 1.0f;
+    try {
+      build_deck();
+      ADD_FAILURE() << "the deck was written at height " << c.height << " and length " << c.length;
+    } catch (const DeckValueError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind(std::string("The engine deck cannot be written: ") + c.head, 0), 0u) << what;
+      EXPECT_NE(what.find(c.loading), std::string::npos) << what;
+      ASSERT_GE(what.size(), std::string(c.tail).size()) << what;
+      EXPECT_EQ(what.substr(what.size() - std::string(c.tail).size()), c.tail) << what;
+    }
+  }
+  // The same job 1 m long: its G4 card's intensity is the pressure itself.
+  test::crown_job();
+  vesrel.unit_length = 1.0f;
+  vesrel.fill_depth = 1.0f;
+  const std::vector<std::string> lines = build_deck();
+  bool g4 = false;
+  for (const std::string& l : lines) g4 = g4 || l.find("-140.0000") != std::string::npos;
+  EXPECT_TRUE(g4);
+}
+
 // A leg's test load acts level, as drawn on the leg's upright outer face,
 // also where the model leans the leg's centre line (the crown job with a
 // haunch 300 mm high and 75 mm wide, spanning heights 1.2 - 0.15 - 0.3 =
