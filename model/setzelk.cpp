@@ -758,6 +758,7 @@ Deck write_deck(int unit_type, float fill_depth) {
     w.structure();
   } catch (const DeckValueError& e) {
     // A coordinate no card holds: the unit's size put the node there.
+    if (std::string_view(e.what()).find(" of node ") == std::string_view::npos) throw;
     throw DeckValueError(std::string(e.what()) + " The node stands where the unit's dimensions place it (height " +
                          trimmed(fio::f(vesrel.height, 12, 3)) + " m, width " + trimmed(fio::f(vesrel.width, 12, 3)) +
                          " m): a smaller unit fits the cards.");
