@@ -79,19 +79,6 @@ std::string point_position(int member, double at) {
 
 }  // namespace
 
-namespace {
-
-// The shortest member a load over a side or a leg's profile is carded on
-// (m).  The frame's nodes stand at least a millimetre apart, so every
-// member of a side takes its share: members of 2 mm or less went without
-// a card, and their load was lost (the 2 mm member beside a fillet 2 mm
-// wide took none of the load on top).  Half a millimetre keeps a card's
-// two ends, written to a tenth of a millimetre, apart; a member the model
-// lays level across a leg (no height) takes none.
-constexpr float kLeastMember = 0.0005f;
-
-}  // namespace
-
 void trapezoid_card(Deck& deck, int member, float wa, float wb, float start, float end) {
   // The fields are formed last to first, as the card has always formed
   // them: of several values that cannot be written, the message names the
@@ -139,7 +126,7 @@ void lodqvt(Deck& deck, int unit_type, int shape, int side, float w) {
       fa = 1.0f - a / Ls;
       fb = 1.0f - b / Ls;
     }
-    if (b - a >= kLeastMember) trapezoid_card(deck, j, -w * fa, -w * fb, 0.0f, member_end(j));
+    if (b - a >= kLeastCardLength) trapezoid_card(deck, j, -w * fa, -w * fb, 0.0f, member_end(j));
   }
 }
 
@@ -355,7 +342,7 @@ void lodqvh(Deck& deck, int unit_type, int side, float factor, const Profile11& 
       a = Ls - a;
       b = Ls - b;
     }
-    if (length < kLeastMember) continue;
+    if (length < kLeastCardLength) continue;
     // The member takes the profile as it is, not the chord between its
     // ends: where the profile bends at a level within the member (the
     // compaction peak, a surcharge falling off with depth), the member is
@@ -408,7 +395,7 @@ void lodqvhip(Deck& deck, int unit_type, float pressure, const Profile11& levels
     int overlap = 0;
     horipreschip(segment, levels, a, b, start, end, overlap);
     // A piece that reaches the member's end is loaded to it.
-    if (overlap == 1 && end > 0.0f && end - start >= kLeastMember)
+    if (overlap == 1 && end > 0.0f && end - start >= kLeastCardLength)
       trapezoid_card(deck, j, -pressure, -pressure, start, b <= levels(segment) ? member_end(j) : end);
   }
 }

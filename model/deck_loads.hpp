@@ -52,6 +52,13 @@ void horipreschip(int segment, const Profile11& levels, float a, float b, float&
 // is written to it, so that no part of a member goes unloaded.
 float member_end(int member);
 
+// The shortest load piece that gets a card (m): a piece of a load past a
+// node, however short, is load on the frame, and what a member carries
+// must not hang on where the model's nodes fall (pieces and members of a
+// few millimetres went without a card).  Half a millimetre keeps a card's
+// two ends, written to a tenth of a millimetre, apart.
+inline constexpr float kLeastCardLength = 0.0005f;
+
 // The trapezoidal member-load card.
 void trapezoid_card(Deck& deck, int member, float wa, float wb, float start, float end);
 

@@ -44,16 +44,8 @@ void slab_member(int m, int unit_type, float& a, float& b) {
 // Pieces closer than this (m) touch.
 constexpr float kTouch = 0.0005f;
 
-// The shortest piece of a patch or a cell that gets a card (m): a piece of
-// a load past a node, however short, is load on the slab, and the load a
-// vehicle puts on the slab must not hang on where the model's nodes fall.
-// Half a millimetre keeps a card's two ends, written to a tenth of a
-// millimetre, apart; what it leaves out is under 0.2 % of the shortest
-// patch.
-constexpr float kLeastPiece = 0.0005f;
-
 void write_buffer(Deck& deck, const CardBuffer& b) {
-  if (!(b.member != 0 && b.intensity != 0.0f && b.end - b.start >= kLeastPiece)) return;
+  if (!(b.member != 0 && b.intensity != 0.0f && b.end - b.start >= kLeastCardLength)) return;
   // A patch is loaded to where it ends: to the member's end when it reaches
   // it.
   const float to = member_end(b.member);
@@ -2191,7 +2183,7 @@ void lodqve(Deck& deck, int p, float factor, int unit_type, int vehicle_kind, fl
       slab_member(m, ut, a, b);
       if (!(a < pe && ps < b)) continue;
       const float len = b - a, s = std::max(ps - a, 0.0f), e = std::min(pe - a, len);
-      if (e - s >= kLeastPiece) complod(deck, m, w, s, e, buffer, false);
+      if (e - s >= kLeastCardLength) complod(deck, m, w, s, e, buffer, false);
     }
   }
   complod(deck, 0, 0.0f, 0.0f, 0.0f, buffer, true);
@@ -2217,7 +2209,7 @@ void lodqvb(Deck& deck, int p, float factor, int unit_type, float impact) {
     auto write = [&] {
       if (!open) return;
       // A card reaching the member's end is loaded to it.
-      if (e0 - s0 >= kLeastPiece) trapezoid_card(deck, m, w0, w0, s0, e0 >= len ? member_end(m) : e0);
+      if (e0 - s0 >= kLeastCardLength) trapezoid_card(deck, m, w0, w0, s0, e0 >= len ? member_end(m) : e0);
       open = false;
     };
     for (int i = 1; i <= 50; ++i) {
@@ -2226,7 +2218,7 @@ void lodqvb(Deck& deck, int p, float factor, int unit_type, float impact) {
       const float s = std::max(static_cast<float>(i - 1) * c - a, 0.0f);
       if (!(s < len)) continue;
       const float e = std::min(static_cast<float>(i) * c - a, len);
-      if (!(e - s >= kLeastPiece)) continue;
+      if (!(e - s >= kLeastCardLength)) continue;
       const float w = -q * factor;
       if (open && w == w0 && std::fabs(s - e0) <= kTouch) {
         e0 = e;
