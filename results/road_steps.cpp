@@ -1,5 +1,6 @@
 // The program's own steps of the analysis road.
 #include <filesystem>
+#include <string>
 
 #include "engine/zelk.hpp"
 #include "job/files.hpp"
@@ -16,6 +17,7 @@
 #include "platform/host.hpp"
 #include "records/job.hpp"
 #include "results/road.hpp"
+#include "shell/messages.hpp"
 
 namespace vk {
 
@@ -35,7 +37,15 @@ RoadSteps program_road_steps() {
     if (bad.empty()) bad = unit_shape_problem();
     return bad;
   };
-  s.build_model = [] { return setnum(vesint.unit_type) && setcam(vesint.unit_type) && setpro(vesint.unit_type); };
+  s.build_model = [] {
+    // A node count the model cannot take is met by every road of a command
+    // (a design run has a road a check): said once a command.
+    if (const std::string problem = model_limits_problem(); !problem.empty()) {
+      faultmessage("Frame model", problem);
+      return false;
+    }
+    return setnum(vesint.unit_type) && setcam(vesint.unit_type) && setpro(vesint.unit_type);
+  };
   s.dynamicprofile = [](float depth) {
     int cancel = 0;
     dynamicprofile(depth, cancel);

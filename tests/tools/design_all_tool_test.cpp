@@ -39,6 +39,7 @@ using vk::test::Ran;
 using vk::test::slurp;
 using vk::test::road;
 using vk::test::count;
+using vk::test::LabelledJob;
 
 const char* const kFiles[] = {"Bending-Report.txt",     "Shear-Report.txt",         "Crack-Width-Report.txt",
                               "Reo-Stress-Report.txt",  "Fatigue-Report.txt",       "Fatigue-Report-Shear.txt",
@@ -98,6 +99,19 @@ TEST_P(DesignAllTool, EverySectionOfADefaultJobHasBars) {
   EXPECT_EQ(count(bending, "Number of bars = 8\n"), 18);  // both faces of nine sections
   EXPECT_EQ(count(bending, "Number of bars = 0\n"), 0);
   EXPECT_EQ(count(bending, "Capacity       = 0\n"), 0);
+}
+
+// A node count the frame model cannot take (a leg of one node, within the
+// field's range) stops every check's road; it is said once for the
+// command, where each check said it again (seven times a `--design`), and
+// the command fails leaving the work file as it was.
+TEST_P(DesignAllTool, ANodeCountTheModelCannotTakeIsSaidOnce) {
+  const LabelledJob job(GetParam(), {{"Number of nodes along legs", "1"}});
+  const std::string before = job.work();
+  const Ran ran = job.run({"--design"});
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_EQ(count(ran.err, "The number of nodes on each leg must be at least 2."), 1) << ran.err;
+  EXPECT_EQ(job.work(), before);
 }
 
 // A job without design sections (none stored, the critical locations typed
