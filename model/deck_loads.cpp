@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,22 +61,28 @@ float member_end(int member) {
 
 namespace {
 
-// A point load's distance along its member as its card writes it.  A load
-// at (or a hair short of) the member's far node, its distance worked from
-// the model's coordinates, can round past the length the engine finds from
-// the node cards beyond the thousandth it allows (0.0409 on a member the
-// cards make 0.0408 long), and the engine stops the whole analysis: such a
-// load stands at the member's end as the engine finds it, the node where
-// it was meant to stand.
-std::string point_position(int member, double at) {
-  std::string field = Deck::f(at, 10, 4, "load position on member ", member);
+// A distance along `member` as a load card writes it (F10.4).  A load
+// reaching (or a hair short of) the member's far node, its distance worked
+// from the model's coordinates, can round past the length the engine finds
+// from the node cards beyond the thousandth it allows (a cell's piece
+// 0.0688 on a member the cards make 0.0687 long, a point load 0.0409 on
+// one of 0.0408), and the engine stops the whole analysis: such a
+// distance is the member's end as the engine finds it, the node where the
+// load was meant to reach.
+std::string distance_on_member(int member, double at, std::string_view what) {
+  std::string field = Deck::f(at, 10, 4, what, member);
   const int na = qvdatas.member_nodes(1, member), nb = qvdatas.member_nodes(2, member);
   if (na >= 1 && nb >= 1 && na <= qvdatas.node_count && nb <= qvdatas.node_count) {
-    const double span = written_length(member);
-    if (std::stod(field) - span > 0.001 * span) field = Deck::f(member_end(member), 10, 4, "load position on member ", member);
+    const float near = std::hypot(qvdatas.node_xy(1, nb) - qvdatas.node_xy(1, na), qvdatas.node_xy(2, nb) - qvdatas.node_xy(2, na));
+    if (at > near - 0.001f) {
+      const double span = written_length(member);
+      if (std::stod(field) - span > 0.001 * span) field = Deck::f(member_end(member), 10, 4, what, member);
+    }
   }
   return field;
 }
+
+std::string point_position(int member, double at) { return distance_on_member(member, at, "load position on member "); }
 
 }  // namespace
 
@@ -83,20 +90,7 @@ void trapezoid_card(Deck& deck, int member, float wa, float wb, float start, flo
   // The fields are formed last to first, as the card has always formed
   // them: of several values that cannot be written, the message names the
   // last.  The card is then put together in one buffer.
-  std::string e = Deck::f(end, 10, 4, "load end on member ", member);
-  // An end short of the member's end by less than the cards' rounding (a
-  // load piece ending a hair before a node on a short member) can be
-  // written past the length the engine finds, beyond the thousandth it
-  // allows, and the engine stops the whole analysis: such an end is the
-  // member's end.
-  const int na = qvdatas.member_nodes(1, member), nb = qvdatas.member_nodes(2, member);
-  if (na >= 1 && nb >= 1 && na <= qvdatas.node_count && nb <= qvdatas.node_count) {
-    const float near = std::hypot(qvdatas.node_xy(1, nb) - qvdatas.node_xy(1, na), qvdatas.node_xy(2, nb) - qvdatas.node_xy(2, na));
-    if (end > near - 0.001f) {
-      const double span = written_length(member);
-      if (std::stod(e) - span > 0.001 * span) e = Deck::f(member_end(member), 10, 4, "load end on member ", member);
-    }
-  }
+  const std::string e = distance_on_member(member, end, "load end on member ");
   const std::string s = Deck::f(start, 10, 4, "load start on member ", member);
   const std::string b = Deck::f(wb, 10, 4, "intensity at the end of member ", member);
   const std::string a = Deck::f(wa, 10, 4, "intensity at the start of member ", member);
