@@ -43,6 +43,10 @@ bool read_enveloped(Listing& lst, const Frame& f, int kind, int r, bool both_sig
         if (checkfb(*f, kind, b)) update(b, -vb, -mb);
       }
       void after_last(int point, float v, float m) const override { update(point, v, m); }
+      void interior(int point, float n, float v, float m) const override {
+        axial(point, n);
+        update(point, v, m);
+      }
       void axial(int node, float n) const {
         adjusta(node, n);
         if (both_signs) adjusta(node, -n);
