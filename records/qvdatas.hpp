@@ -131,7 +131,9 @@ struct ConcurrentPart {
   int pass = 0;      // 0 the results as analysed, else pass store slot + 1
   int fill = 0;      // 0 a single depth, else the fill slot (1-10)
   int envelope = 0;  // the stored envelope, 1-100
-  std::vector<PointActions> at;  // points 1 to NN at [0] to [NN - 1]
+  // Point p at [p - 1]: points 1 to NN, then the legs' interior points
+  // up to the last (carried_last), NN + 1 empty.
+  std::vector<PointActions> at;
 };
 
 // Case 15 takes each action's extreme over the envelopes of a set, the

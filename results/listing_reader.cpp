@@ -698,6 +698,10 @@ void mirval(const Frame& f, const UnitCase& u_in, UnitCase& u_out, int kind) {
     for (int i = se2; i <= se3; ++i) image(u_in, i, u_out, se2 + se3 - i);
     for (int i = se4 + 1; i <= se5; ++i) image(u_in, i, u_out, se4 + se5 - i);
   }
+  // An interior point's image stands at the same height on the other leg,
+  // whatever the legs' nodes.
+  for (const InteriorPoint& p : f.interior)
+    if (p.image != 0) image(u_in, p.image, u_out, p.point);
   // Where the nodes are not mirror images of one another, the point takes
   // the values where its image stands.
   for (const auto& [k, s] : off_partner(f, kind)) {
@@ -769,6 +773,14 @@ void mirror(const Frame& f, int kind) {
   if (unit_type_of(kind) == UnitType::u || unit_type_of(kind) == UnitType::box) {
     for (int i = se4; i <= (se4 + se5) / 2; ++i) all3(i, i == se4 ? 1 : se5 - (i - se4));
   }
+  // The legs' interior points pair with their images exactly (the same
+  // height on the other leg).
+  for (const InteriorPoint& p : f.interior) {
+    if (p.image == 0 || p.side != 1) continue;
+    for (int j = 1; j <= 2; ++j) mir1(c.moment, j, p.point, p.image);
+    mir2(c.shear, p.point, p.image);
+    axial(p.point, p.image);
+  }
   // Where the nodes are not mirror images of one another, the pairs above
   // are the wrong ones for some points: each of those takes the worse of
   // its own values and those where its mirror image stands, both as read.
@@ -812,7 +824,7 @@ void mirror(const Frame& f, int kind) {
 
 std::vector<MirrorSource> mirror_sources(const Frame& f, int kind) {
   if (f.n < 1 || f.nn < 1 || f.nn + 1 >= max_points) return {};
-  std::vector<MirrorSource> from(static_cast<std::size_t>(f.nn) + 2);
+  std::vector<MirrorSource> from(static_cast<std::size_t>(std::max(f.nn + 1, carried_last(f))) + 1);
   const auto put = [&](int to, int source) {
     if (to >= 1 && to <= f.nn + 1 && source >= 1 && source <= f.nn)
       from[static_cast<std::size_t>(to)] = MirrorSource{source, source, 0.0f, 0};
@@ -827,6 +839,8 @@ std::vector<MirrorSource> mirror_sources(const Frame& f, int kind) {
   // takes the values where the image stands.
   for (const auto& [k, s] : off_partner(f, kind))
     if (k >= 1 && k <= f.nn + 1) from[static_cast<std::size_t>(k)] = MirrorSource{s.a, s.b, s.w, s.shear_from};
+  for (const InteriorPoint& p : f.interior)
+    if (p.image != 0) from[static_cast<std::size_t>(p.point)] = MirrorSource{p.image, p.image, 0.0f, 0};
   return from;
 }
 

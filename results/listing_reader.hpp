@@ -36,6 +36,10 @@ struct Frame {
   std::vector<InteriorPoint> interior;
 };
 
+// The highest index the frame's cases carry values at besides the closed
+// unit's second repeat of node 1: the last interior point, NN without them.
+inline int carried_last(const Frame& f) { return f.interior.empty() ? f.nn : f.interior.back().point; }
+
 // The listing, read forwards only, line by line.  Remembers the first
 // failure so that the run can say what went wrong and where.
 class Listing {
