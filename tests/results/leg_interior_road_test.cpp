@@ -195,4 +195,35 @@ TEST(LegInteriorRoad, ImagesVehiclesAndTheEnvelopesParts) {
   });
 }
 
+// A construction stage's sub-cases carry the interior points as they carry
+// the nodes: the highway crown filled in two layers of 1.0 m, the second
+// stage's fill half the finished fill at every point, the third the whole.
+TEST(LegInteriorRoad, ConstructionStagesCarryThem) {
+  vk::test::TempDir dir;
+  dir.install_data();
+  vk::test::ScriptedUi ui;
+  dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+  ASSERT_TRUE(vk::baslod(0, 0));
+  vk::vesint.construction_layers = 2;
+  vk::vesrel.construction_layer_thickness() = 1.0f;
+  ASSERT_TRUE(vk::baslodsave());
+  ASSERT_TRUE(vk::baslod(0, 0));
+  ASSERT_TRUE(vk::analysis_road(vk::program_road_steps()));
+  for (const auto& e : ui.errors()) ADD_FAILURE() << e;
+  ASSERT_FALSE(q.interior.empty());
+  const auto stage_fill = [](int stage) { return 5 * (stage - 1) + 1; };  // sub-case of local case 2
+  for (const vk::InteriorPoint& p : q.interior) {
+    const int i = p.point;
+    SCOPED_TRACE(i);
+    EXPECT_NE(q.case_moment()(2, i, 2), 0.0f);
+    for (int j = 1; j <= 2; ++j) {
+      EXPECT_EQ(q.cons_cases.moment(j, i, stage_fill(1)), 0.0f);
+      EXPECT_NEAR(q.cons_cases.moment(j, i, stage_fill(2)), 0.5f * q.case_moment()(j, i, 2), 1e-4);
+      EXPECT_EQ(q.cons_cases.moment(j, i, stage_fill(3)), q.case_moment()(j, i, 2));
+      EXPECT_NEAR(q.cons_cases.shear(j, i, stage_fill(2)), 0.5f * q.case_shear()(j, i, 2), 1e-4);
+    }
+    EXPECT_NEAR(q.cons_cases.axial(i, stage_fill(2)), 0.5f * q.case_axial()(i, 2), 1e-4);
+  }
+}
+
 }  // namespace
