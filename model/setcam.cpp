@@ -10,6 +10,7 @@
 #include "base/fortran.hpp"
 #include "base/text.hpp"
 
+#include "model/design_groups.hpp"
 #include "model/setnum.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
@@ -457,6 +458,66 @@ void place_midspan(SideKind kind, const std::vector<Located>& before, std::vecto
   noticemessage("Midspan", as_sentence(why));
 }
 
+// The legs' interior points: heights every leg_steps-th of the height
+// from the frame's foot (node 1) to the left leg's top corner, the same on
+// both legs; a height becomes a point on a leg where it lies more than
+// half a millimetre inside a member whose two ends are both the leg's own
+// nodes.  A member that reaches a corner has none: the corner stands on a
+// joint whose depth the centre lines do not give.  Reading the peak
+// between points a 32nd of the height apart errs by |M''|(H/32)^2/8 at
+// most, a fraction of a per cent of the sagging under the earth's pressure.
+constexpr int leg_steps = 32;
+// Indices NN + 2 on: at the largest node total the last stays within the
+// point arrays, so no leg is ever left without its points.
+static_assert(max_model_nodes + 1 + 1 + 2 * (leg_steps - 1) <= max_points);
+
+void build_interior_points() {
+  auto& q = qvdatas;
+  const std::vector<MemberGroup> groups = member_groups();
+  if (groups.size() < 3) return;
+  const std::vector<int>* legs[2] = {&groups[0].nodes, &groups[2].nodes};
+  const auto held = [](const std::vector<int>& nodes, int node) {
+    return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+  };
+  const float foot = Y(1), height = Y(vesnum.side_end(2)) - foot;
+  if (!(height > 0.0f)) return;
+  std::vector<InteriorPoint> on[2];
+  for (int j = 1; j < leg_steps; ++j) {
+    const float y = foot + height * static_cast<float>(j) / static_cast<float>(leg_steps);
+    for (int leg = 0; leg < 2; ++leg) {
+      for (int m = 1; m <= q.member_count; ++m) {
+        const int a = q.member_nodes(1, m), b = q.member_nodes(2, m);
+        if (!held(*legs[leg], a) || !held(*legs[leg], b)) continue;
+        const float ya = Y(a), yb = Y(b);
+        if (!(y > std::min(ya, yb) + 0.0005f && y < std::max(ya, yb) - 0.0005f)) continue;
+        InteriorPoint p;
+        p.member = m;
+        p.side = leg == 0 ? 1 : 3;
+        p.t = (y - ya) / (yb - ya);
+        p.height = y - foot;
+        on[leg].push_back(p);
+        break;
+      }
+    }
+  }
+  int next = q.result_node_count + 2;
+  for (auto& leg : on)
+    for (InteriorPoint& p : leg) p.point = next++;
+  for (InteriorPoint& l : on[0])
+    for (InteriorPoint& r : on[1])
+      if (std::fabs(l.height - r.height) < 0.0001f) {
+        l.image = r.point;
+        r.image = l.point;
+      }
+  for (auto& leg : on)
+    for (const InteriorPoint& p : leg) {
+      const int a = q.member_nodes(1, p.member), b = q.member_nodes(2, p.member);
+      set_xy(p.point, X(a) + p.t * (X(b) - X(a)), Y(a) + p.t * (Y(b) - Y(a)));
+      q.node_side(p.point) = p.side;
+      q.interior.push_back(p);
+    }
+}
+
 }  // namespace
 
 void setcritixu(float position, int end, int location) {
@@ -501,6 +562,7 @@ float critical_location_coordinate(int location) {
 }
 
 bool setcam(int& unit_type) {
+  qvdatas.interior.clear();
   if (!model_limits_problem().empty()) return false;
   const UnitType t = unit_type_of(unit_type);
   const int n = vesint.total_nodes;
@@ -600,6 +662,8 @@ bool setcam(int& unit_type) {
     place_midspan(SideKind::left_leg, legs, said);
     place_midspan(SideKind::right_leg, legs, said);
   }
+  // After the critical locations, which move nodes.
+  build_interior_points();
   return true;
 }
 

@@ -7,7 +7,8 @@ namespace vk {
 // Coordinates, members, side codes and side members from vesnum; clears the
 // critical marks and places the critical sections of the job, then a node
 // at the midspan of the top slab and of the base slab where an even node
-// count put none there (the nearer free node moves onto it).  False when
+// count put none there (the nearer free node moves onto it); last, the
+// legs' interior points (qvdatas.interior), cleared first.  False when
 // the job's counts were refused by setnum.
 bool setcam(int& unit_type);
 

@@ -131,7 +131,9 @@ struct ConcurrentPart {
   int pass = 0;      // 0 the results as analysed, else pass store slot + 1
   int fill = 0;      // 0 a single depth, else the fill slot (1-10)
   int envelope = 0;  // the stored envelope, 1-100
-  std::vector<PointActions> at;  // points 1 to NN at [0] to [NN - 1]
+  // Point p at [p - 1]: points 1 to NN, then the legs' interior points
+  // up to the last (carried_last), NN + 1 empty.
+  std::vector<PointActions> at;
 };
 
 // Case 15 takes each action's extreme over the envelopes of a set, the
@@ -147,6 +149,23 @@ struct ConcurrentActions {
   std::vector<ConcurrentPart> parts;
 };
 
+// A point inside a leg member at which the results are carried as at a
+// node: the leg's moment peaks between its nodes under the earth's
+// pressure, where the nodes alone would read it low.  The points stand at
+// the same heights on both legs (so that a point's mirror image is a
+// point), take the indices after NN + 1 (so that nothing that lists,
+// draws or numbers the nodes meets them) and never reach the engine: the
+// listing reader evaluates them from their member's end forces, loading by
+// loading.
+struct InteriorPoint {
+  int point = 0;      // its index in the point arrays: NN + 2 on
+  int member = 0;     // the member it lies on
+  int side = 0;       // 1 the left leg, 3 the right leg
+  float t = 0.0f;     // fraction along the member from its start node
+  float height = 0.0f;  // m above the frame's foot (node 1)
+  int image = 0;      // the point at the same height on the other leg, 0 none
+};
+
 struct Qvdatas {
   // ---- model part ----
   int node_count = 0;
@@ -158,6 +177,10 @@ struct Qvdatas {
   int loading_count = 0;
   int total_cases = 0;
   ArrayN<int, max_points> node_side;
+  // The interior points of the leg members, the left leg's by rising
+  // height, then the right leg's; built with the coordinates (node_xy and
+  // node_side hold them at their indices too), empty until then.
+  std::vector<InteriorPoint> interior;
 
   // ---- results part ----
   CurCase cur_case;
@@ -184,6 +207,34 @@ struct Qvdatas {
   float& case_shear_max(int k) { return cases.shear_max(k); }
   float& case_moment_max(int k) { return cases.moment_max(k); }
 };
+
+// Every point the result stores carry besides the closed unit's repeat at
+// NN + 1, in order: points 1 to NN, then the interior points.
+template <typename F>
+void for_each_carried(const Qvdatas& q, F f) {
+  for (int i = 1; i <= q.result_node_count; ++i) f(i);
+  for (const InteriorPoint& p : q.interior) f(p.point);
+}
+
+// The highest index the result stores carry values at besides NN + 1: the
+// last interior point, NN without them.
+inline int carried_last(const Qvdatas& q) {
+  return q.interior.empty() ? q.result_node_count : q.interior.back().point;
+}
+
+// The interior point at index p, null where p is none (a node, NN + 1 or
+// out of range).
+inline const InteriorPoint* interior_point(const Qvdatas& q, int p) {
+  for (const InteriorPoint& i : q.interior)
+    if (i.point == p) return &i;
+  return nullptr;
+}
+
+// Whether the results hold values of their own at p: a node 1 to NN or an
+// interior point.
+inline bool is_result_point(const Qvdatas& q, int p) {
+  return (p >= 1 && p <= q.result_node_count) || interior_point(q, p) != nullptr;
+}
 
 // One record for the whole run; defined here so that the model build and the
 // result reading share it without naming each other's libraries.

@@ -48,8 +48,6 @@ const char* const short_names[25] = {"DL",    "FILL",  "HEP",   "T44",   "W80", 
                                      "",      "",      "HEP L", "HEP R", "LLS L", "LLS R", "UserH",
                                      "User2", "User3", "TabG4", "A160"};
 
-int points() { return qvdatas.result_node_count; }
-
 // Whether a flag on local case k brings its results into an envelope:
 // CONST and 14-16 are in neither class, and user vehicles 2 and 3 only
 // when the job names a vehicle for them (form leaves the null vehicle's
@@ -66,21 +64,21 @@ template <int K>
 void merge_case(const CaseGroup<K>& g, int s, int k) {
   auto& c = qvdatas.cases;
   for (int m = 1; m <= 5; ++m) c.maxima(k, m) = std::max(c.maxima(k, m), g.maxima(s, m));
-  for (int i = 1; i <= points(); ++i) {
+  for_each_carried(qvdatas, [&](int i) {
     c.axial(i, k) = std::max(c.axial(i, k), g.axial(i, s));
     c.axial_least(i, k) = std::min(c.axial_least(i, k), g.axial_least(i, s));
     c.moment(1, i, k) = std::min(c.moment(1, i, k), g.moment(1, i, s));
     c.moment(2, i, k) = std::max(c.moment(2, i, k), g.moment(2, i, s));
     c.shear(1, i, k) = std::min(c.shear(1, i, k), g.shear(1, i, s));
     c.shear(2, i, k) = std::max(c.shear(2, i, k), g.shear(2, i, s));
-  }
+  });
 }
 
 // Both entries of moment and shear of case k := the one of larger
 // magnitude (entry 2 on a tie).
 void collapse_to_magnitude(int k) {
   auto& c = qvdatas.cases;
-  for (int i = 1; i <= points(); ++i) {
+  for_each_carried(qvdatas, [&](int i) {
     for (auto* a : {&c.moment, &c.shear}) {
       float& e1 = (*a)(1, i, k);
       float& e2 = (*a)(2, i, k);
@@ -89,7 +87,7 @@ void collapse_to_magnitude(int k) {
       else
         e1 = e2;
     }
-  }
+  });
 }
 
 // The traffic case is made one-valued at each point (the entry of larger
@@ -126,15 +124,15 @@ void record_part(int e) {
   part.pass = g_parts.pass;
   part.fill = g_parts.fill;
   part.envelope = e;
-  part.at.resize(static_cast<std::size_t>(std::max(points(), 0)));
-  for (int i = 1; i <= points(); ++i) {
+  part.at.resize(static_cast<std::size_t>(std::max(carried_last(qvdatas), 0)));
+  for_each_carried(qvdatas, [&](int i) {
     PointActions& a = part.at[static_cast<std::size_t>(i - 1)];
     a.moment_min = c.moment(1, i, envelope_case);
     a.moment_max = c.moment(2, i, envelope_case);
     a.shear_min = c.shear(1, i, envelope_case);
     a.shear_max = c.shear(2, i, envelope_case);
     a.axial = c.axial_least(i, envelope_case);
-  }
+  });
   g_parts.into->parts.push_back(std::move(part));
 }
 
@@ -216,9 +214,10 @@ void trafficsubstitute(const EnvelopeFlags& flags, int layer, const Profiles& p)
 void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
   results_formed();
   auto& c = qvdatas.cases;
-  const int nn = points();
+  std::vector<int> points;
+  for_each_carried(qvdatas, [&](int i) { points.push_back(i); });
   for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) = 0.0f;
-  for (int i = 1; i <= nn; ++i) {
+  for (int i : points) {
     c.axial(i, envelope_case) = 0.0f;
     c.axial_least(i, envelope_case) = 0.0f;
     for (int j = 1; j <= 2; ++j) {
@@ -242,7 +241,7 @@ void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
     const float x = u(k);
     if (first) {
       for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) = x * c.maxima(k, m);
-      for (int i = 1; i <= nn; ++i) {
+      for (int i : points) {
         c.axial(i, envelope_case) = x * c.axial(i, k);
         c.axial_least(i, envelope_case) = x * c.axial_least(i, k);
         for (int j = 1; j <= 2; ++j) {
@@ -254,7 +253,7 @@ void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
       continue;
     }
     for (int m = 1; m <= 5; ++m) keep_larger(c.maxima(envelope_case, m), x * c.maxima(k, m));
-    for (int i = 1; i <= nn; ++i) {
+    for (int i : points) {
       keep_larger(c.axial(i, envelope_case), x * c.axial(i, k));
       keep_smaller(c.axial_least(i, envelope_case), x * c.axial_least(i, k));
       keep_smaller(c.moment(1, i, envelope_case), x * c.moment(1, i, k));
@@ -267,7 +266,7 @@ void form(const EnvelopeFlags& f, const EnvelopeFactors& u, int n) {
     if (f(k) == 0 || !additive_case(k)) continue;
     const float x = u(k);
     for (int m = 1; m <= 5; ++m) c.maxima(envelope_case, m) += x * c.maxima(k, m);
-    for (int i = 1; i <= nn; ++i) {
+    for (int i : points) {
       c.axial(i, envelope_case) += x * c.axial(i, k);
       c.axial_least(i, envelope_case) += x * c.axial_least(i, k);
       for (int j = 1; j <= 2; ++j) {

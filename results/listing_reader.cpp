@@ -361,6 +361,19 @@ bool Listing::read_member_row(int& member, int& a, double va[3], int& b, double 
   return true;
 }
 
+MemberActions interior_actions(const double (&a)[3], const double (&b)[3], double length, double t) {
+  const double t2 = t * t, t3 = t2 * t;
+  // Hermite's basis on [0, 1] and its derivatives.
+  const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
+  const double d00 = 6 * t2 - 6 * t, d10 = 3 * t2 - 4 * t + 1, d01 = -6 * t2 + 6 * t, d11 = 3 * t2 - 2 * t;
+  const double s0 = a[2], s1 = -b[2], slope0 = -a[1], slope1 = b[1];
+  MemberActions out;
+  out.moment = h00 * s0 + h10 * length * slope0 + h01 * s1 + h11 * length * slope1;
+  if (length > 0.0) out.shear = -(d00 * s0 + d10 * length * slope0 + d01 * s1 + d11 * length * slope1) / length;
+  out.axial = (1 - t) * a[0] + t * -b[0];
+  return out;
+}
+
 bool read_members(Listing& lst, const Frame& f, const MemberVisitor& visit) {
   int a = 0;
   float vb = 0.0f;
@@ -380,6 +393,15 @@ bool read_members(Listing& lst, const Frame& f, const MemberVisitor& visit) {
     mb = static_cast<float>(eb[2]);
     visit.member(a, static_cast<float>(ea[0]), static_cast<float>(ea[1]), static_cast<float>(ea[2]), b,
                  static_cast<float>(eb[0]), vb, mb);
+    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
+    if (f.x.size() <= std::max(ia, ib) || f.y.size() <= std::max(ia, ib)) continue;
+    const double length = std::hypot(static_cast<double>(f.x[ib]) - f.x[ia], static_cast<double>(f.y[ib]) - f.y[ia]);
+    for (const InteriorPoint& p : f.interior) {
+      if (p.member != member) continue;
+      const MemberActions at = interior_actions(ea, eb, length, p.t);
+      visit.interior(p.point, static_cast<float>(at.axial), static_cast<float>(at.shear),
+                     static_cast<float>(at.moment));
+    }
   }
   // The end of the closing member of a ring lands on point n + 1.
   if (f.m > 0) visit.after_last(a + 1, -vb, -mb);
@@ -512,6 +534,10 @@ void readin(Listing& lst, const Frame& f, UnitCase& u, int& eof, int kind, float
       if (checkfb(*f, kind, b)) vadjustb(*u, b, -vb, -mb);
     }
     void after_last(int point, float v, float m) const override { vadjustb(*u, point, v, m); }
+    void interior(int point, float n, float v, float m) const override {
+      keep_larger((*u)(9, point), n);
+      vadjustb(*u, point, v, m);
+    }
   } visit;
   visit.f = &f;
   visit.u = &u;
@@ -672,6 +698,10 @@ void mirval(const Frame& f, const UnitCase& u_in, UnitCase& u_out, int kind) {
     for (int i = se2; i <= se3; ++i) image(u_in, i, u_out, se2 + se3 - i);
     for (int i = se4 + 1; i <= se5; ++i) image(u_in, i, u_out, se4 + se5 - i);
   }
+  // An interior point's image stands at the same height on the other leg,
+  // whatever the legs' nodes.
+  for (const InteriorPoint& p : f.interior)
+    if (p.image != 0) image(u_in, p.image, u_out, p.point);
   // Where the nodes are not mirror images of one another, the point takes
   // the values where its image stands.
   for (const auto& [k, s] : off_partner(f, kind)) {
@@ -743,6 +773,14 @@ void mirror(const Frame& f, int kind) {
   if (unit_type_of(kind) == UnitType::u || unit_type_of(kind) == UnitType::box) {
     for (int i = se4; i <= (se4 + se5) / 2; ++i) all3(i, i == se4 ? 1 : se5 - (i - se4));
   }
+  // The legs' interior points pair with their images exactly (the same
+  // height on the other leg).
+  for (const InteriorPoint& p : f.interior) {
+    if (p.image == 0 || p.side != 1) continue;
+    for (int j = 1; j <= 2; ++j) mir1(c.moment, j, p.point, p.image);
+    mir2(c.shear, p.point, p.image);
+    axial(p.point, p.image);
+  }
   // Where the nodes are not mirror images of one another, the pairs above
   // are the wrong ones for some points: each of those takes the worse of
   // its own values and those where its mirror image stands, both as read.
@@ -786,7 +824,7 @@ void mirror(const Frame& f, int kind) {
 
 std::vector<MirrorSource> mirror_sources(const Frame& f, int kind) {
   if (f.n < 1 || f.nn < 1 || f.nn + 1 >= max_points) return {};
-  std::vector<MirrorSource> from(static_cast<std::size_t>(f.nn) + 2);
+  std::vector<MirrorSource> from(static_cast<std::size_t>(std::max(f.nn + 1, carried_last(f))) + 1);
   const auto put = [&](int to, int source) {
     if (to >= 1 && to <= f.nn + 1 && source >= 1 && source <= f.nn)
       from[static_cast<std::size_t>(to)] = MirrorSource{source, source, 0.0f, 0};
@@ -801,6 +839,8 @@ std::vector<MirrorSource> mirror_sources(const Frame& f, int kind) {
   // takes the values where the image stands.
   for (const auto& [k, s] : off_partner(f, kind))
     if (k >= 1 && k <= f.nn + 1) from[static_cast<std::size_t>(k)] = MirrorSource{s.a, s.b, s.w, s.shear_from};
+  for (const InteriorPoint& p : f.interior)
+    if (p.image != 0) from[static_cast<std::size_t>(p.point)] = MirrorSource{p.image, p.image, 0.0f, 0};
   return from;
 }
 

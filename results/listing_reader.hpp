@@ -31,7 +31,14 @@ struct Frame {
   // layout is not known, and the mirror images then pair the points by the
   // numbering alone.
   std::vector<float> x, y;
+  // The legs' interior points (qvdatas.interior), evaluated from their
+  // members' rows; none where the layout is not known.
+  std::vector<InteriorPoint> interior;
 };
+
+// The highest index the frame's cases carry values at besides the closed
+// unit's second repeat of node 1: the last interior point, NN without them.
+inline int carried_last(const Frame& f) { return f.interior.empty() ? f.nn : f.interior.back().point; }
 
 // The listing, read forwards only, line by line.  Remembers the first
 // failure so that the run can say what went wrong and where.
@@ -114,14 +121,32 @@ class Listing {
 // The frame of the current model records (qvdatas and vesnum).
 Frame current_frame();
 
+// The axial force, shear and moment at fraction t along a member of
+// length L, in the start end's sign (the sign the reader stores a start
+// node's values in), from the row's end values (axial, shear, moment) at
+// its start a and its end b.  Along the member the moment S and shear T
+// hold dS/dx = -T, so under a load linear along the member S is the cubic
+// its end values and slopes give: S(0) = M_a, S'(0) = -V_a, S(L) = -M_b,
+// S'(L) = V_b; T = -S'.  The axial force is linear, exact under a uniform
+// axial load such as the leg's own weight.  Exact per engine loading; never
+// to be applied to an envelope, whose values at the ends do not come from
+// one loading.
+struct MemberActions {
+  double axial = 0, shear = 0, moment = 0;
+};
+MemberActions interior_actions(const double (&a)[3], const double (&b)[3], double length, double t);
+
 // What one member row of a member-force table contributes: the start node
 // a with its axial force, shear and moment, the same at the end node b; and
 // after the last member the end values, negated, at the point after its
-// start node (point n + 1 of a ring).
+// start node (point n + 1 of a ring); after each member's row, each of
+// the frame's interior points on that member with its values in the start
+// end's sign (interior_actions).
 struct MemberVisitor {
   virtual ~MemberVisitor() = default;
   virtual void member(int a, float na, float va, float ma, int b, float nb, float vb, float mb) const = 0;
   virtual void after_last(int point, float v, float m) const = 0;
+  virtual void interior(int point, float n, float v, float m) const = 0;
 };
 // Read the m rows of a member-force table (after its heading).
 bool read_members(Listing& lst, const Frame& f, const MemberVisitor& visit);

@@ -43,6 +43,10 @@ bool read_enveloped(Listing& lst, const Frame& f, int kind, int r, bool both_sig
         if (checkfb(*f, kind, b)) update(b, -vb, -mb);
       }
       void after_last(int point, float v, float m) const override { update(point, v, m); }
+      void interior(int point, float n, float v, float m) const override {
+        axial(point, n);
+        update(point, v, m);
+      }
       void axial(int node, float n) const {
         adjusta(node, n);
         if (both_signs) adjusta(node, -n);
@@ -165,8 +169,12 @@ void store_case(CaseGroup<K>& g, int s, const Frame& f, int kind, bool symmetris
     hdefl = std::max({hdefl, 1000.0f * dx[0], -1000.0f * dx[1]});
     vdefl = std::max({vdefl, 1000.0f * dy[0], -1000.0f * dy[1]});
   }
+  // The nodes and then the legs' interior points.
+  std::vector<int> points;
+  for (int i = 1; i <= nn; ++i) points.push_back(i);
+  for (const InteriorPoint& p : f.interior) points.push_back(p.point);
   if (profile) {
-    for (int i = 1; i <= nn; ++i) {
+    for (int i : points) {
       float* m = c.moment.column(i);
       float* v = c.shear.column(i);
       if (m[0] == 0.0f) m[0] = m[1];
@@ -175,7 +183,7 @@ void store_case(CaseGroup<K>& g, int s, const Frame& f, int kind, bool symmetris
       if (v[1] == 0.0f) v[1] = v[0];
     }
   }
-  for (int i = 1; i <= nn; ++i) {
+  for (int i : points) {
     // A superposed case carries the signed sum of its unit cases' axial
     // forces; a case keeps the magnitude.
     float& ax = c.axial(i);
@@ -190,6 +198,9 @@ void store_case(CaseGroup<K>& g, int s, const Frame& f, int kind, bool symmetris
     g.shear(2, i, s) = -v[1];
     g.moment(1, i, s) = -m[0];
     g.moment(2, i, s) = -m[1];
+    // The case's maxima are the nodes': the headers of the reports and
+    // report.csv show them.
+    if (i > nn) continue;
     axial = std::max(axial, ax);
     shear = std::max({shear, v[0], -v[1]});
     moment = std::max({moment, m[0], -m[1]});
@@ -292,7 +303,9 @@ float getllsval(const std::array<float, 12>& levels, int j, float dbot, const An
 }
 
 void process(int k, const Frame& f, int kind, float factor, const AnalyseJob& job) {
-  const int n = f.nn;
+  // Every point the unit cases hold values at: the nodes, the repeat of a
+  // ring and the legs' interior points (the unit cases hold zeros between).
+  const int n = carried_last(f);
   clear_sum(t1, n);
   clear_sum(t2, n);
   float d_top = 0.0f, d_bot = 0.0f;
@@ -372,7 +385,7 @@ void process(int k, const Frame& f, int kind, float factor, const AnalyseJob& jo
 void llstoloc6() {
   auto& q = qvdatas;
   const auto& p = q.traffic_cases;
-  for (int i = 1; i <= q.result_node_count; ++i) {
+  for_each_carried(q, [&](int i) {
     for (int j = 1; j <= 2; ++j) {
       q.case_moment()(j, i, 6) = p.moment(j, i, 1);
       q.case_shear()(j, i, 6) = p.shear(j, i, 1);
@@ -385,7 +398,7 @@ void llstoloc6() {
     fix(q.case_shear());
     q.case_axial()(i, 6) = p.axial(i, 1);
     q.cases.axial_least(i, 6) = p.axial_least(i, 1);
-  }
+  });
   for (int m = 1; m <= 5; ++m) q.cases.maxima(6, m) = p.maxima(1, m);
 }
 
@@ -420,8 +433,11 @@ namespace {
 // taken, keep their own value.
 void lend_no_compression(const Frame& f) {
   auto& c = qvdatas.cur_case;
-  for (int i = 1; i <= f.n; ++i)
+  const auto lend_none = [&](int i) {
     if (c.axial_held(i) != 0 && c.axial_least(i) > 0.0f) c.axial_least(i) = 0.0f;
+  };
+  for (int i = 1; i <= f.n; ++i) lend_none(i);
+  for (const InteriorPoint& p : f.interior) lend_none(p.point);
 }
 
 // Where the loadings of a block of the deck go: a local case, a

@@ -32,7 +32,7 @@ void post(MultiEnv& store, Gov gov) {
       store.maxima(2, m) = gov(3, m, 0);
     }
   }
-  for (int i = 1; i <= q.result_node_count; ++i) {
+  for_each_carried(q, [&](int i) {
     const float least = q.cases.axial_least(i, envelope_case);
     store.axial_least(i) = store.posted == 0 ? least : std::min(store.axial_least(i), least);
     if (q.case_axial()(i, envelope_case) > store.axial(i, 1)) {
@@ -52,7 +52,7 @@ void post(MultiEnv& store, Gov gov) {
     };
     pair(0, q.case_moment(), store.moment);
     pair(1, q.case_shear(), store.shear);
-  }
+  });
   ++store.posted;
 }
 
@@ -61,14 +61,14 @@ void transfer(const MultiEnv& store) {
   results_formed();
   auto& q = qvdatas;
   for (int m = 1; m <= 5; ++m) q.cases.maxima(envelope_case, m) = store.maxima(1, m);
-  for (int i = 1; i <= q.result_node_count; ++i) {
+  for_each_carried(q, [&](int i) {
     q.case_axial()(i, envelope_case) = store.axial(i, 1);
     q.cases.axial_least(i, envelope_case) = store.axial_least(i);
     for (int j = 1; j <= 2; ++j) {
       q.case_moment()(j, i, envelope_case) = store.moment(j, i, 1);
       q.case_shear()(j, i, envelope_case) = store.shear(j, i, 1);
     }
-  }
+  });
 }
 
 }  // namespace
@@ -100,13 +100,13 @@ void transfermultifill() {
   auto& q = qvdatas;
   const MultiEnv& fill = veslop_stores.fill_multienv;
   transfer(fill);
-  for (int i = 1; i <= q.result_node_count; ++i) {
+  for_each_carried(q, [&](int i) {
     q.multi_env.axial(i, 2) = fill.axial(i, 2);
     for (int j = 1; j <= 2; ++j) {
       q.multi_env.moment(j, i, 2) = fill.moment(j, i, 2);
       q.multi_env.shear(j, i, 2) = fill.shear(j, i, 2);
     }
-  }
+  });
 }
 
 }  // namespace vk

@@ -67,14 +67,14 @@ template <int K>
 void into_case_14(const CaseGroup<K>& g, int s) {
   auto& c = qvdatas.cases;
   for (int m = 1; m <= 5; ++m) c.maxima(14, m) = g.maxima(s, m);
-  for (int i = 1; i <= qvdatas.result_node_count; ++i) {
+  for_each_carried(qvdatas, [&](int i) {
     c.axial(i, 14) = g.axial(i, s);
     c.axial_least(i, 14) = g.axial_least(i, s);
     for (int j = 1; j <= 2; ++j) {
       c.moment(j, i, 14) = g.moment(j, i, s);
       c.shear(j, i, 14) = g.shear(j, i, s);
     }
-  }
+  });
 }
 
 // Row r of the filled rows taken.

@@ -48,6 +48,7 @@ Frame current_frame() {
     f.x[static_cast<std::size_t>(i)] = qvdatas.node_xy(1, i);
     f.y[static_cast<std::size_t>(i)] = qvdatas.node_xy(2, i);
   }
+  f.interior = qvdatas.interior;
   return f;
 }
 

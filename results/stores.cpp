@@ -14,8 +14,9 @@ namespace vk {
 
 namespace {
 
-// Points the stores carry: 1 to NN and the repeat point of a closed unit.
-int last_point() { return std::min(qvdatas.result_node_count + 1, max_points); }
+// Points the stores carry: 1 to NN, the repeat point of a closed unit and
+// the legs' interior points after it.
+int last_point() { return std::min(std::max(qvdatas.result_node_count + 1, carried_last(qvdatas)), max_points); }
 
 // Visit every stored element of a group over the carried points: f(dst,
 // src, kind) with kind 0 for a minimum entry, 1 for a maximum entry, 2 for
