@@ -1017,6 +1017,10 @@ void optional_fields(LineIo& io, JobImage& j) {
   io.labelled("Maximum crack width", {R.max_crack_width});
   io.labelled("Cover in leg", {R.leg_cover});
   io.labelled("Alternate unit flag", {I.alternate_unit});
+  // The unit dialog's two U units (Crown+Base 1, U + Top Slab 0): the
+  // numbering takes any other flag for the U with its top slab, but the
+  // critical locations are placed for neither.
+  io.check(I.alternate_unit, 0, 1, "the alternate unit flag");
   io.labelled("Multiple fill flags (TOVRA only)",
               {j.lop.multifill_flag, j.lop.fill_lowest, j.lop.fill_highest, j.lop.fill_increment});
   io.labelled("Impact factor for HLP vehicles", {R.hlp_impact});
