@@ -109,7 +109,7 @@ TEST(RoadFiles, EveryDeckListingWorkFileAndReportAsBefore) {
   // Highway: a combined design over the depths 0.5, 0.85, 1.2 and 1.25 m
   // (twelve runs), three stages of the standard pair.  Highway under the
   // Austroads standard: five stages under 2.35 m.  Railway over five depths
-  // from 0.4 to 3.0 m, two construction layers (three stages).
+  // from 0.4 to 3.0 m, two stages without the one at no fill.
   const Job jobs[] = {
       {"combined", "Default_Design_Data_Highway.def",
        [] {
@@ -128,7 +128,7 @@ TEST(RoadFiles, EveryDeckListingWorkFileAndReportAsBefore) {
       {"railway", "Default_Design_Data_Railway.def",
        [] {
          vk::veslop = {1, 0.4f, 3.0f, 0.65f};
-         stages(2, 0.5f);
+         stages(-2, 0.5f);
          vk::vesstr.construction_vehicle_file = "T44N1.LOD";
        }},
   };
