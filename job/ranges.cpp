@@ -96,7 +96,10 @@ const FieldRange kRanges[] = {
     {"Internal friction angle phi (deg)", "vesrel.friction_angle", 5, 80, VK_REAL(vesrel, friction_angle), nullptr},
     {"Pressure coefficient at rest (ko)", "vesrel.earth_pressure_coefficient", 0.000001, 1000000,
      VK_REAL(vesrel, earth_pressure_coefficient), nullptr},
-    {"Number of construction layers", "vesint.construction_layers", 0, 5, VK_REAL(vesint, construction_layers),
+    // The dialog offers 0 to 5, but a stored negative count is a job of its
+    // own: |n| layers without the stage at no fill, which the deck writer
+    // and the listing reader both form.  Only more than five is impossible.
+    {"Number of construction layers", "vesint.construction_layers", -5, 5, VK_REAL(vesint, construction_layers),
      nullptr},
     {"Lowest fill depth (m)", "veslop.fill_lowest", 0, 100, VK_REAL(veslop, fill_lowest), multiple_fills},
     {"Highest fill depth (m)", "veslop.fill_highest", 0, 100, VK_REAL(veslop, fill_highest), multiple_fills},

@@ -925,12 +925,11 @@ void mandatory_fields(LineIo& io, JobImage& j) {
   io.label_value("  Number of basic load cases ", {I.basic_case_count});
   io.check(I.basic_case_count, 0, 10, "the number of basic load cases");
   io.label_value("  No. of constrn fill layers ", {I.construction_layers});
-  // Each construction layer has an earth profile and a traffic fill step.
-  // The dialog's range: a negative count would have the stage choosers
-  // offer no stage while the deck formed a stage for each layer.  Checked
-  // as read, so that no count (the least integer included) is negated on
-  // the way.
-  io.check(I.construction_layers, 0, 5, "the number of construction fill layers");
+  // Each construction layer has an earth profile and a traffic fill step
+  // (a negative count: as many layers without the traffic steps).  The
+  // signed range, so that no count (the least integer included) is
+  // negated on the way.
+  io.check(I.construction_layers, -5, 5, "the number of construction fill layers");
   io.quoted("  Name of constrn load file  ", S.construction_vehicle_file);
   io.quoted("  Name of HLP/USER load file ", S.user_vehicle_file);
   io.label_value("  Lateral compaction  (kPa)  ", {R.lateral_compaction});

@@ -59,15 +59,11 @@ TEST_F(Ranges, EndsAllowedAsStoredOutsideNamed) {
       {[] { vesrel.height = std::nanf(""); },
        "Height (base to u/s) (m) is nan; its range is 0.1 to 100 m"},
       {[] { vesint.construction_layers = 5; }, ""},
-      {[] { vesint.construction_layers = 0; }, ""},
-      // The dialog's range: a negative count would have the stage choosers
-      // offer no stage while the deck formed one for each layer.
-      {[] { vesint.construction_layers = -1; }, "Number of construction layers is -1; its range is 0 to 5"},
-      {[] { vesint.construction_layers = -2; }, "Number of construction layers is -2; its range is 0 to 5"},
+      {[] { vesint.construction_layers = -2; }, ""},  // two layers without the stage at no fill
       {[] { vesint.construction_layers = 6; },
-       "Number of construction layers is 6; its range is 0 to 5"},
+       "Number of construction layers is 6; its range is -5 to 5"},
       {[] { vesint.construction_layers = -6; },
-       "Number of construction layers is -6; its range is 0 to 5"},
+       "Number of construction layers is -6; its range is -5 to 5"},
       // Asked only where the dialog shows it: a crown unit stands on no
       // subgrade, a box does.
       {[] { vesrel.subgrade_modulus = -1.0f; }, ""},

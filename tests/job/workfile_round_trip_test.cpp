@@ -337,12 +337,12 @@ TEST(WorkFileRoundTrip, UnusualJobsComeBackBitForBit) {
          }
          for (int k = 4; k <= 9; ++k) vesrel.test_load_force(k) = vesrel.test_load_distance(k) = 0.0f;
        }},
-      {"a box under several fill depths, with sway, all three passes and five construction stages",
+      {"a box under several fill depths, with sway, all three passes and stages without traffic",
        [] {
          vesint.set_unit(UnitType::box);
          vesnum.sway_restrained = 1;
          vesint.design_type = 4;
-         vesint.construction_layers = 5;
+         vesint.construction_layers = -2;
          veslop = {1, 0.6125f, 12345.67f, 0.1f};
          vesrel.suppress_critical = 1;
          vesint.beta_option = 3;

@@ -49,7 +49,7 @@ Job sample_job() {
   // A crown with fillet nodes and its legs' haunches' starts and middles.
   I.total_nodes = 2 * 5 + 7 + 2 + 4 + 4;
   I.basic_case_count = 10;
-  I.construction_layers = 3;
+  I.construction_layers = -3;
   I.impact_option = 3;
   I.test_load_count = 4;
   I.test_loads_included = 1;
@@ -452,18 +452,10 @@ TEST(WorkFile, DamagedFileLeavesThePreviousJobInMemory) {
        "Number of basic load cases"},
       {"ten test loads", " \"  Number of test loads       \", 4", 0, " \"  Number of test loads       \", 10", 71,
        "Number of test loads"},
-      {"six construction layers", " \"  No. of constrn fill layers \", 3", 0, " \"  No. of constrn fill layers \", 6", 44,
+      {"six construction layers", " \"  No. of constrn fill layers \", -3", 0, " \"  No. of constrn fill layers \", 6", 44,
        "No. of constrn fill layers"},
-      {"six construction layers without traffic steps", " \"  No. of constrn fill layers \", 3", 0,
+      {"six construction layers without traffic steps", " \"  No. of constrn fill layers \", -3", 0,
        " \"  No. of constrn fill layers \", -6", 44, "No. of constrn fill layers"},
-      // The dialog offers 0 to 5: a negative count would have the stage
-      // choosers offer no stage while the deck formed one for each layer.
-      {"minus one construction layer", " \"  No. of constrn fill layers \", 3", 0,
-       " \"  No. of constrn fill layers \", -1", 44, "No. of constrn fill layers",
-       "the number of construction fill layers is -1; it must lie in 0 to 5"},
-      {"minus five construction layers", " \"  No. of constrn fill layers \", 3", 0,
-       " \"  No. of constrn fill layers \", -5", 44, "No. of constrn fill layers",
-       "the number of construction fill layers is -5; it must lie in 0 to 5"},
       {"the least integer as the type of design", " \"GENERAL DATA\"", 3,
        " \"  Type of Design (1=ONE 2=EXT 3=INT 4=ALL)\", -2147483648", 0, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)"},
       // The run asks the analysis flag both as "1 is service" and as "0 is
@@ -489,7 +481,7 @@ TEST(WorkFile, DamagedFileLeavesThePreviousJobInMemory) {
       // the U with its top slab, the critical locations for neither.
       {"an alternate unit flag of 2", " Alternate unit flag", 1, " 2", 0, "Alternate unit flag",
        "the alternate unit flag is 2; it must lie in 0 to 1"},
-      {"the least integer as construction layers", " \"  No. of constrn fill layers \", 3", 0,
+      {"the least integer as construction layers", " \"  No. of constrn fill layers \", -3", 0,
        " \"  No. of constrn fill layers \", -2147483648", 44, "No. of constrn fill layers"},
       {"design-section node 201", " Number 0f Design Sections", 2, " 201 4 13.0 8 16.5", 0},
       {"design-section node 0", " Number 0f Design Sections", 2, " 0 4 13.0 8 16.5", 0},
