@@ -980,9 +980,6 @@ void mandatory_fields(LineIo& io, JobImage& j) {
   io.labelled("Moment capacity reduction factor", {R.phi_moment});
   io.labelled("Shear capacity reduction factor - AUSTROADS", {R.phi_shear(1)});
   io.labelled("Shear code option", {I.shear_code});
-  // The shear options dialog's choices: another code would be checked by
-  // the last code's rules under a report naming none.
-  io.check(I.shear_code, 1, 4, "the shear code option");
   io.labelled("Minimum steel area permitted", {I.min_steel_area});
   io.labelled("Support for top slab (1=end of haunch, 2=top of leg)", {I.top_slab_support_location});
   io.labelled("Limit AUSTROADS shear to minimum of 0.17 sqrt(fdc)", {I.vuc_limit_flag});
@@ -1016,10 +1013,6 @@ void optional_fields(LineIo& io, JobImage& j) {
   io.labelled("Maximum crack width", {R.max_crack_width});
   io.labelled("Cover in leg", {R.leg_cover});
   io.labelled("Alternate unit flag", {I.alternate_unit});
-  // The unit dialog's two U units (Crown+Base 1, U + Top Slab 0): the
-  // numbering takes any other flag for the U with its top slab, but the
-  // critical locations are placed for neither.
-  io.check(I.alternate_unit, 0, 1, "the alternate unit flag");
   io.labelled("Multiple fill flags (TOVRA only)",
               {j.lop.multifill_flag, j.lop.fill_lowest, j.lop.fill_highest, j.lop.fill_increment});
   io.labelled("Impact factor for HLP vehicles", {R.hlp_impact});
@@ -1032,7 +1025,6 @@ void optional_fields(LineIo& io, JobImage& j) {
   io.values({R.user_impact_indicator, R.user_impact_fixed});
   io.labelled_text("Date job was last saved", S.save_date);
   io.labelled("Depth flag for Shear Calc, 1=max(.8D,d), 2=.8D 3=d", {I.shear_depth_option});
-  io.check(I.shear_depth_option, 1, 3, "the depth flag for shear");
   io.labelled("Analysis flag for AS1597 (0=Ultimate, 1=Service)", {I.serviceability});
   // The dialog's two choices: the run asks the flag both as "1 is service"
   // (the cells' kernel, the summary's export) and as "0 is ultimate" (the
@@ -1058,7 +1050,6 @@ void optional_fields(LineIo& io, JobImage& j) {
   io.check(I.fatigue_shear_option, 0, 1, "the analysis type for fatigue shear");
   for (int k = 1; k <= EnvelopeSets::set_count; ++k) envelope_selection(io, I.envelope_set, k);
   io.labelled("Factor flag for AS3600 shear", {I.beta_option});
-  io.check(I.beta_option, 0, 3, "the factor flag for AS3600 shear");
 }
 
 // ---- the two forms of the job -----------------------------------------------

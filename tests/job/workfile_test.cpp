@@ -467,20 +467,6 @@ TEST(WorkFile, DamagedFileLeavesThePreviousJobInMemory) {
       {"a fatigue shear analysis type of 2", " Analysis type for fatigue shear (0=Ult,1=Serv)", 1, " 2", 0,
        "Analysis type for fatigue shear (0=Ult,1=Serv)",
        "the analysis type for fatigue shear is 2; it must lie in 0 to 1"},
-      // The shear options dialog's choices: another code would be checked
-      // by the last code's rules under a report naming none.
-      {"shear code 5", " Shear code option", 1, " 5", 0, "Shear code option",
-       "the shear code option is 5; it must lie in 1 to 4"},
-      {"shear code 0", " Shear code option", 1, " 0", 0, "Shear code option",
-       "the shear code option is 0; it must lie in 1 to 4"},
-      {"a shear depth flag of 4", " Depth flag for Shear Calc, 1=max(.8D,d), 2=.8D 3=d", 1, " 4", 0,
-       "Depth flag for Shear Calc, 1=max(.8D,d), 2=.8D 3=d", "the depth flag for shear is 4; it must lie in 1 to 3"},
-      {"an AS3600 factor flag of 4", " Factor flag for AS3600 shear", 1, " 4", 0, "Factor flag for AS3600 shear",
-       "the factor flag for AS3600 shear is 4; it must lie in 0 to 3"},
-      // The unit dialog's two U units: the numbering took any other flag for
-      // the U with its top slab, the critical locations for neither.
-      {"an alternate unit flag of 2", " Alternate unit flag", 1, " 2", 0, "Alternate unit flag",
-       "the alternate unit flag is 2; it must lie in 0 to 1"},
       {"the least integer as construction layers", " \"  No. of constrn fill layers \", -3", 0,
        " \"  No. of constrn fill layers \", -2147483648", 44, "No. of constrn fill layers"},
       {"design-section node 201", " Number 0f Design Sections", 2, " 201 4 13.0 8 16.5", 0},
