@@ -1026,6 +1026,11 @@ void optional_fields(LineIo& io, JobImage& j) {
   io.labelled_text("Date job was last saved", S.save_date);
   io.labelled("Depth flag for Shear Calc, 1=max(.8D,d), 2=.8D 3=d", {I.shear_depth_option});
   io.labelled("Analysis flag for AS1597 (0=Ultimate, 1=Service)", {I.serviceability});
+  // The dialog's two choices: the run asks the flag both as "1 is service"
+  // (the cells' kernel, the summary's export) and as "0 is ultimate" (the
+  // spread factor, the envelopes, the report's heading), so any other
+  // value would be analysed partly each way.
+  io.check(I.serviceability, 0, 1, "the analysis flag for AS1597");
   io.labelled("Angle of internal friction (deg)", {R.friction_angle});
   io.labelled("Parameters related to trench installation", {I.installation, I.ground_type, R.trench_clearance});
   io.values({I.compacted_fill});
@@ -1041,6 +1046,8 @@ void optional_fields(LineIo& io, JobImage& j) {
   io.labelled("User route factor and stress base", {R.user_route_factor, R.basic_stress_range});
   io.labelled("Impact indicators for user vehicles 2 & 3", {R.user_impact_indicator2, R.user_impact_indicator3});
   io.labelled("Analysis type for fatigue shear (0=Ult,1=Serv)", {I.fatigue_shear_option});
+  // The fatigue shear check runs with it as the analysis flag.
+  io.check(I.fatigue_shear_option, 0, 1, "the analysis type for fatigue shear");
   for (int k = 1; k <= EnvelopeSets::set_count; ++k) envelope_selection(io, I.envelope_set, k);
   io.labelled("Factor flag for AS3600 shear", {I.beta_option});
 }

@@ -894,9 +894,10 @@ void boussinesq_positions(Visit visit, Matters matters, Skip skip) {
 // positions a half step away along the span and a step across the unit
 // (half the lateral step), moving to any at which `value_at(x, y, best)`
 // is larger than the best, twice at most a step size, the steps halved
-// until under 1 cm; `best` is left the largest found.
+// until under 1 cm; `best` is left the largest found, and its position
+// returned.
 template <typename ValueAt>
-void compass(float x, float y, float& best, float inc, ValueAt value_at) {
+std::pair<float, float> compass(float x, float y, float& best, float inc, ValueAt value_at) {
   const auto& g = getpre;
   const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
   const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
@@ -917,6 +918,7 @@ void compass(float x, float y, float& best, float inc, ValueAt value_at) {
       if (!moved) break;
     }
   }
+  return {x, y};
 }
 
 // The compass search with `value` of the cell loads getceb leaves at each
@@ -1980,6 +1982,17 @@ class ProfileSteps {
     }
     return most;
   }
+  // most_at for a position far from those asked before: first the blocks'
+  // bounds with each wheel at its nearest lateral point, which pass over
+  // most such positions at a fraction of the cost of Y's row of the
+  // lateral table.
+  float most_far(float X, float Y, float floor) {
+    bound_.lead(X);
+    bound_.lateral(Y);
+    std::array<double, CellBound::kBlocks> coarse{};
+    if (bound_.coarse(coarse) < floor) return 0.0f;
+    return most_at(X, Y, floor);
+  }
   float most_at(float X, float Y, float floor) {
     bound_.lead(X);
     std::array<double, CellBound::kBlocks> coarse{};
@@ -2116,12 +2129,52 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
   return true;
 }
 
-// refine_peak's compass search, with the largest cell pressure worked
-// only where it may exceed the best (ProfileSteps::most_at): a position
-// moves the search only when larger than the best, so the cells under the
-// best need no value.
-void refine_largest(ProfileSteps& search, float x, float y, float& best, float inc) {
-  compass(x, y, best, inc, [&](float xt, float yt, float now) { return search.most_at(xt, yt, now); });
+// The lateral positions at which a wheel stands over one of the cells'
+// lateral points, ascending, each once.
+std::vector<float> wheel_over_point_laterals() {
+  const auto& g = getpre;
+  const CellGrid grid = cell_grid();
+  std::vector<float> out;
+  for (int k = 0; k < 5; ++k) {
+    const float yk = grid.y0 + static_cast<float>(k) * grid.dy;
+    for (int j = 1; j <= g.axle_count; ++j)
+      for (int w = 1; w <= g.wheel_count; ++w)
+        if (g.wheel_load(w, j) != 0.0f) out.push_back(yk - g.wheel_offset(w, j));
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// The largest cell pressure refined from the best step at (x, y): its
+// compass search, then one from each lateral position at the lead it
+// reached where a wheel stands over a lateral point and the pressure is
+// larger than the largest refined so far.  Under shallow fill the
+// pressure peaks under a wheel over each lateral point, and across a
+// narrow unit those peaks stand closer than the steps across (a fifth of a
+// metre on a unit 1.2 m long, the steps 0.4 m apart): the compass search's
+// first move across jumps past the peaks beside the step, and it climbs
+// the peak nearest where it lands, not the highest (W80 on that unit under
+// 0.3 m of fill: from the best step at Y 0.4 m to the peak over the
+// lateral point at 0.7 m, 1.5 % under the one at 0.5 m; on a unit 2.5 m
+// long under the least fill its cells take, 0.417 m, the best step stood
+// 15 % under the highest peak, 0.56 m across from it, and its compass
+// search 7.6 %).  Each value from `value_at(x, y, now)` (a lateral position's
+// from `first_at`), at least `now` worked exactly (a position moves a
+// search only when larger than its best, and a lateral position starts
+// one only when larger than the largest).
+template <typename ValueAt, typename FirstAt>
+void refine_largest(float x, float y, float& best, float inc, ValueAt value_at, FirstAt first_at) {
+  const float lead = compass(x, y, best, inc, value_at).first;
+  const float y_first = -getpre.wheel_set_width, y_last = vesrel.unit_length;
+  for (const float across : wheel_over_point_laterals()) {
+    if (!(across >= y_first && across <= y_last)) continue;
+    float v = first_at(lead, across, best);
+    if (v > best) {
+      compass(lead, across, v, inc, value_at);
+      best = std::max(best, v);
+    }
+  }
 }
 
 void profile_search(float& largest) {
@@ -2147,15 +2200,18 @@ void profile_search(float& largest) {
   const float inc = getpre.increment;
   if (!(largest > 0.0f && inc > 0.0f && std::isfinite(inc))) return;
   if (search) {
-    refine_largest(*search, at_x, at_y, largest, inc);
+    refine_largest(
+        at_x, at_y, largest, inc, [&](float xt, float yt, float now) { return search->most_at(xt, yt, now); },
+        [&](float xt, float yt, float now) { return search->most_far(xt, yt, now); });
     return;
   }
   const auto cells = getpre.cell_load;
-  refine_peak(at_x, at_y, largest, inc, [&](float) {
-    const float m = most();
-    largest = std::max(largest, m);
-    return m;
-  });
+  const CellGrid grid = cell_grid();
+  const auto at = [&](float xt, float yt, float) {
+    getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
+    return most();
+  };
+  refine_largest(at_x, at_y, largest, inc, at, at);
   getpre.cell_load = cells;
 }
 

@@ -446,6 +446,7 @@ TEST(WorkFile, DamagedFileLeavesThePreviousJobInMemory) {
     const char* to;       // its new text
     int reported_line;    // 0: not checked
     std::string field = {};  // the field named with the line
+    std::string says = {};   // what the message says of the value
   } cases[] = {
       {"eleven basic cases", " \"  Number of basic load cases \", 10", 0, " \"  Number of basic load cases \", 11", 43,
        "Number of basic load cases"},
@@ -457,6 +458,15 @@ TEST(WorkFile, DamagedFileLeavesThePreviousJobInMemory) {
        " \"  No. of constrn fill layers \", -6", 44, "No. of constrn fill layers"},
       {"the least integer as the type of design", " \"GENERAL DATA\"", 3,
        " \"  Type of Design (1=ONE 2=EXT 3=INT 4=ALL)\", -2147483648", 0, "Type of Design (1=ONE 2=EXT 3=INT 4=ALL)"},
+      // The run asks the analysis flag both as "1 is service" and as "0 is
+      // ultimate": another value would be analysed partly each way.
+      {"an analysis flag of 2", " Analysis flag for AS1597 (0=Ultimate, 1=Service)", 1, " 2", 0,
+       "Analysis flag for AS1597 (0=Ultimate, 1=Service)", "the analysis flag for AS1597 is 2; it must lie in 0 to 1"},
+      {"an analysis flag of -1", " Analysis flag for AS1597 (0=Ultimate, 1=Service)", 1, " -1", 0,
+       "Analysis flag for AS1597 (0=Ultimate, 1=Service)", "the analysis flag for AS1597 is -1; it must lie in 0 to 1"},
+      {"a fatigue shear analysis type of 2", " Analysis type for fatigue shear (0=Ult,1=Serv)", 1, " 2", 0,
+       "Analysis type for fatigue shear (0=Ult,1=Serv)",
+       "the analysis type for fatigue shear is 2; it must lie in 0 to 1"},
       {"the least integer as construction layers", " \"  No. of constrn fill layers \", -3", 0,
        " \"  No. of constrn fill layers \", -2147483648", 44, "No. of constrn fill layers"},
       {"design-section node 201", " Number 0f Design Sections", 2, " 201 4 13.0 8 16.5", 0},
@@ -507,6 +517,9 @@ TEST(WorkFile, DamagedFileLeavesThePreviousJobInMemory) {
     EXPECT_NE(msg.find("line "), std::string::npos) << msg;
     if (!c.field.empty()) {
       EXPECT_NE(msg.find(" (" + c.field + "): "), std::string::npos) << msg;
+    }
+    if (!c.says.empty()) {
+      EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
     }
     if (c.reported_line) {
       // The line and the field read there.

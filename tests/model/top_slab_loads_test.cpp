@@ -2,6 +2,7 @@
 // Boussinesq cells, and the cell pressures against the formulas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -498,6 +499,76 @@ TEST(DeckSearches, TheBoundedSearchIsThePlainSweepBitForBit) {
           }
         }
       }
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// The largest cell pressure over every position 5 mm apart along the span
+// and across the unit (getceb's own cells), for the vehicle as the profile
+// search leaves it.
+float swept_largest(float step) {
+  auto& g = getpre;
+  const float c = 0.02f * g.slab_span, dy = vesrel.unit_length * 0.16666667f;
+  const float inc = g.increment;
+  const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f);
+  const double x_last = static_cast<double>(nx - 1) * inc;
+  float most = 0.0f;
+  for (int i = 0; i * static_cast<double>(step) <= x_last + 1e-9; ++i)
+    for (int k = 0; -g.wheel_set_width + k * static_cast<double>(step) <= vesrel.unit_length + 1e-9; ++k) {
+      getceb(static_cast<float>(-g.wheel_set_width + k * static_cast<double>(step)),
+             static_cast<float>(i * static_cast<double>(step)), c, c / 2.0f, dy, dy / 2.0f);
+      for (int n = 1; n <= 50; ++n) most = std::max(most, g.cell_load(n));
+    }
+  return most;
+}
+
+// Under shallow fill the largest cell pressure peaks under a wheel over
+// each lateral point, the peaks a fifth of a metre apart across a narrow
+// unit where the steps are twice that: the profile reaches the highest
+// peak, not the one nearest the best step (W80 on a unit 1.2 m long under
+// 0.3 m of fill took 1.5 % under it), within 0.1 % of a sweep 5 mm apart
+// both ways, searched plainly or within the bounds alike.
+TEST(ProfileSearches, TheLargestPressureIsTheHighestPeakBetweenTheSteps) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.install_data();
+  struct Case {
+    const char* file;
+    int service;
+    float length, fill;
+  };
+  const Case cases[] = {
+      {"W80N1.LOD", 0, 1.2f, 0.3f},   {"W80N1.LOD", 1, 1.2f, 0.3f},  {"W80N1.LOD", 0, 1.2f, 0.2f},
+      {"W80N1.LOD", 0, 2.5f, 0.417f}, {"W80N1.LOD", 0, 2.5f, 0.5f},  {"A16N1.LOD", 0, 3.0f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    float swept = 0.0f;
+    for (const bool full : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + ", serviceability " + std::to_string(c.service) + ", length " +
+                   std::to_string(c.length) + ", fill " + std::to_string(c.fill) + (full ? ", plain" : ", bounded"));
+      test::crown_job();
+      getpre = Getpre{};
+      getpre.slab_span = 2.4f;
+      vesrel.unit_length = c.length;
+      vesint.ll_distribution = 2;
+      vesint.serviceability = c.service;
+      Array1<float, 11> depths, q;
+      for (int i = 1; i <= 11; ++i) depths(i) = c.fill;
+      set_full_position_sweep(full);
+      forget_profile_searches();
+      int status = -1, point = 0;
+      profilereadlo(Ftext<255>(c.file), status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, 0);
+      set_full_position_sweep(false);
+      ASSERT_EQ(status, 0) << last_vehicle_error();
+      if (!full) swept = swept_largest(0.005f);
+      EXPECT_GE(q(1), 0.999f * swept) << q(1) << " against " << swept;
+      EXPECT_LE(q(1), 1.001f * swept) << q(1) << " against " << swept;
+    }
+  }
 }
 
 }  // namespace
