@@ -8,6 +8,7 @@
 #include "dialogs/panel_layout.hpp"
 #include "dialogs/panels.hpp"
 #include "dialogs/tables.hpp"
+#include "model/loading_order.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "records/veslop.hpp"
@@ -40,9 +41,16 @@ bool on(int r) { return rtrim(value(r).view()) == "1"; }
 
 const char* flag_text(int flag) { return flag == 1 ? "1" : ""; }
 
-// The construction layers the choosers list (a negative count or one past
-// the five the fill dialog offers lists what fits).
+// The construction layers the pressure chooser lists (a negative count
+// forms no fill-step profiles, and one past the five the fill dialog
+// offers lists what fits).
 int stage_rows() { return std::clamp(vesint.construction_layers + 1, 0, 6); }
+
+// The stages the stage chooser lists, row L for stage L: those the run
+// forms, 1 to |n| + 1, from stage 2 when the count is negative (the layers
+// without the stage at no fill), within the chooser's six rows.
+int first_stage_row() { return construction_plan().first_vehicle_layer() + 1; }
+int last_stage_row() { return std::min(construction_plan().layer_count() + 1, 6); }
 
 // A stage's fill in metres to two decimals, without blanks.
 std::string stage_fill(float depth) {
@@ -57,7 +65,7 @@ std::string stage_fill(float depth) {
 // (0.15-1.35m)" for two layers over 0.3 to 2.7 m (a row of the chooser
 // holds about 36 characters, "(12.50-25.00m)" too).
 Ftext<45> stage_text(int L) {
-  const float layers = std::max(1.0f, static_cast<float>(vesint.construction_layers));
+  const float layers = std::max(1.0f, static_cast<float>(construction_plan().layer_count()));
   const float share = static_cast<float>(L - 1) / layers;
   if (veslop.multifill_flag == 1 && L > 1)
     return Ftext<45>("Construction layer " + fio::i(L, 1) + " (" + stage_fill(share * veslop.fill_lowest) + "-" +
@@ -120,7 +128,7 @@ constexpr int kStageRows = 7;
 
 void fill_stage_rows() {
   clear_rows(kStageRows, row_type::centred_wide_button);
-  for (int L = 1; L <= stage_rows(); ++L) prompt(L) = stage_text(L);
+  for (int L = first_stage_row(); L <= last_stage_row(); ++L) prompt(L) = stage_text(L);
   prompt(kStageRows) = "Cancel";
   type(kStageRows) = row_type::small_button;
 }

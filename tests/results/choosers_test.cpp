@@ -136,6 +136,13 @@ TEST_F(Choosers, ConstructionStagesByLayerCount) {
       {2, 1.0f,
        {"1: Construction layer 1 (  0.0m) [21]", "2: Construction layer 2 (  0.5m) [21]",
         "3: Construction layer 3 (  1.0m) [21]", "7: Cancel [12]"}},
+      // A negative count: its layers without the stage at no fill, the
+      // stages the run forms (stage L at row L, a layer H / |n| deep).
+      {-2, 1.0f, {"2: Construction layer 2 (  0.5m) [21]", "3: Construction layer 3 (  1.0m) [21]", "7: Cancel [12]"}},
+      {-5, 2.5f,
+       {"2: Construction layer 2 (  0.5m) [21]", "3: Construction layer 3 (  1.0m) [21]",
+        "4: Construction layer 4 (  1.5m) [21]", "5: Construction layer 5 (  2.0m) [21]",
+        "6: Construction layer 6 (  2.5m) [21]", "7: Cancel [12]"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layers);
@@ -198,6 +205,18 @@ TEST_F(Choosers, AChosenStageCopiesItsFiveSubCases) {
   EXPECT_TRUE(holds(2, 1000.0f, 11));
   EXPECT_FALSE(selectconstr_row(5, extra));
   EXPECT_EQ(construction_stage_row(4).rtrim(), "Construction layer 4 (  1.5m)");
+  // Three layers without the stage at no fill: stage 1 is not formed, stage
+  // 2's sub-cases are 6 to 10, and no profile of a fill step is offered.
+  vesint.construction_layers = -3;
+  fill(qvdatas.cases, 0.0f);
+  EXPECT_FALSE(selectconstr_row(1, extra));
+  EXPECT_TRUE(selectconstr_row(2, extra));
+  EXPECT_EQ(extra.rtrim(), "Construction layer 2 (  0.5m)");
+  for (int v = 1; v <= 5; ++v) EXPECT_TRUE(holds(v + 1, 1000.0f, 5 + v)) << v;
+  EXPECT_TRUE(selectconstr_row(4, extra));
+  EXPECT_FALSE(selectconstr_row(5, extra));
+  EXPECT_TRUE(pressure_chooser_row(3).is_blank());
+  EXPECT_TRUE(pressure_chooser_row(16).is_blank());
 }
 
 TEST_F(Choosers, PressureProfilesWithoutConstruction) {
