@@ -419,6 +419,29 @@ TEST_F(Sheets, AConstructionStageHoldsTheFacesItBendsToTheKuLimit) {
   EXPECT_EQ(lines[0].find("M*"), std::string::npos) << lines[0];
 }
 
+// A negative count of construction layers is its layers without the stage
+// at no fill: the run forms stages 2 to |n| + 1, and those are the stages
+// checked (stage 1, which no loading forms, is not reported unchecked).
+TEST_F(Sheets, ANegativeLayerCountChecksTheStagesTheRunForms) {
+  vesrel.construction_layer_thickness() = 1.0f;
+  vesint.construction_layers = -2;
+  std::vector<int> asked;
+  check_services().stage_envelope = [&asked](int u, std::string& name) {
+    asked.push_back(u);
+    name = "Stage " + std::to_string(u);
+    test::set_actions(2, k, 0.0f, 1.0f, -1.0f, 1.0f, 0.0f);
+    return true;
+  };
+  test::ScriptedUi ui;
+  const std::vector<StageFindings> stages = check_construction_stages();
+  check_services() = program_check_services();
+  EXPECT_EQ(asked, (std::vector<int>{2, 3}));
+  ASSERT_EQ(stages.size(), 2u);
+  EXPECT_EQ(stages[0].stage, 2);
+  EXPECT_TRUE(stages[0].checked);
+  EXPECT_EQ(stages[1].stage, 3);
+}
+
 TEST_F(Sheets, NoDesignSectionsGiveTheMessageAndTheHeaderOnly) {
   vesint.design_section(2) = 0;
   test::ScriptedUi ui;
