@@ -57,15 +57,9 @@ void set_up(const Variant& v, int leg_nodes) {
   ASSERT_TRUE(vk::baslod(0, 0));
 }
 
-LeftLeg run(const Variant& v, int leg_nodes) {
-  vk::test::TempDir dir;
-  dir.install_data();
-  vk::test::ScriptedUi ui;
-  dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
-  set_up(v, leg_nodes);
-  const bool ok = vk::analysis_road(vk::program_road_steps());
-  for (const auto& e : ui.errors()) ADD_FAILURE() << e;
-  EXPECT_TRUE(ok);
+// The job's recent ultimate selection formed into case 15, as the design
+// forms it; 1 when formed.
+int form_ultimate_selection() {
   int n = 0;
   vk::Array1<int, 70> chosen;
   vk::recent_selection(n, chosen, 0);
@@ -75,7 +69,19 @@ LeftLeg run(const Variant& v, int leg_nodes) {
   vk::Ftext<180> title;
   vk::ultimates(formed, flags, factors, vk::in_service_layer, vehicle, vk::title_design, title, 1, vk::choice_all,
                 vk::envelope_case, vk::selection_of(chosen, n));
-  EXPECT_EQ(formed, 1);
+  return formed;
+}
+
+LeftLeg run(const Variant& v, int leg_nodes) {
+  vk::test::TempDir dir;
+  dir.install_data();
+  vk::test::ScriptedUi ui;
+  dir.write("veskaro.dat", dir.read("Default_Design_Data_Highway.def"));
+  set_up(v, leg_nodes);
+  const bool ok = vk::analysis_road(vk::program_road_steps());
+  for (const auto& e : ui.errors()) ADD_FAILURE() << e;
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(form_ultimate_selection(), 1);
   LeftLeg out;
   out.nodes = out.interior = -1e30f;
   const std::vector<vk::MemberGroup> g = vk::member_groups();
@@ -169,16 +175,7 @@ TEST(LegInteriorRoad, ImagesVehiclesAndTheEnvelopesParts) {
     EXPECT_NE(c.moment(2, i, 2), 0.0f);
     for (int k : {4, 5, 7, 12, 13}) EXPECT_LE(c.axial_least(i, k), 0.0f) << k;
   }
-  int n = 0;
-  vk::Array1<int, 70> chosen;
-  vk::recent_selection(n, chosen, 0);
-  int formed = 0, vehicle = 0;
-  vk::CaseFlags flags;
-  vk::CaseFactors factors;
-  vk::Ftext<180> title;
-  vk::ultimates(formed, flags, factors, vk::in_service_layer, vehicle, vk::title_design, title, 1, vk::choice_all,
-                vk::envelope_case, vk::selection_of(chosen, n));
-  ASSERT_EQ(formed, 1);
+  ASSERT_EQ(form_ultimate_selection(), 1);
   ASSERT_TRUE(q.concurrent.formed);
   ASSERT_FALSE(q.concurrent.parts.empty());
   // Case 15 holds the parts' extremes, each widened from zero, at the
