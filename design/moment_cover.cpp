@@ -22,8 +22,10 @@ namespace vk {
 namespace {
 
 // The areas (m2) of the member ends at a node; empty when no member has it.
+// A leg's interior point has the one area its member has there.
 std::vector<float> end_areas(int node) {
   const auto& q = qvdatas;
+  if (const InteriorPoint* p = interior_point(q, node)) return {interior_area(*p)};
   std::vector<float> out;
   for (int m = 1; m <= q.member_count; ++m) {
     if (q.member_nodes(1, m) == node) out.push_back(q.member_props(2, m));
@@ -199,6 +201,8 @@ std::vector<int> nodes_at_own_thickness(const MemberGroup& g) {
 
 int mirror_node(int node) {
   const auto& q = qvdatas;
+  // An interior point's image is the point at its height on the other leg.
+  if (const InteriorPoint* p = interior_point(q, node)) return p->image;
   if (q.node_count < 1) return 0;
   float lo = q.node_xy(1, 1), hi = lo;
   for (int i = 2; i <= q.node_count; ++i) {
@@ -273,14 +277,28 @@ std::vector<int> bars_at_node_assuming(int node, const MemberGroup& g, int face,
   // section.
   const std::vector<int> line = with_corners(g);
   std::vector<int> bars;
-  const auto at = std::find(line.begin(), line.end(), node);
-  if (at != line.end()) {
-    for (auto it = at; it != line.begin();)
+  // A node searches from its neighbours; a leg's interior point, which has
+  // no place in the line, from its member's ends themselves: back from the
+  // one earlier along the group, forward from the later.
+  auto back = line.end(), forward = line.end();
+  if (const InteriorPoint* p = interior_point(qvdatas, node)) {
+    auto a = std::find(line.begin(), line.end(), qvdatas.member_nodes(1, p->member));
+    auto b = std::find(line.begin(), line.end(), qvdatas.member_nodes(2, p->member));
+    if (a == line.end() || b == line.end()) return bars;
+    if (b < a) std::swap(a, b);
+    back = a + 1;
+    forward = b;
+  } else if (const auto at = std::find(line.begin(), line.end(), node); at != line.end()) {
+    back = at;
+    forward = at + 1;
+  }
+  if (back != line.end()) {
+    for (auto it = back; it != line.begin();)
       if (const int s = holding(*--it); s != 0) {
         bars.push_back(s);
         break;
       }
-    for (auto it = at + 1; it != line.end(); ++it)
+    for (auto it = forward; it != line.end(); ++it)
       if (const int s = holding(*it); s != 0) {
         bars.push_back(s);
         break;
@@ -295,6 +313,29 @@ std::vector<int> nodes_to_check(const MemberGroup& g) {
   std::vector<int> out;
   for (int node : g.nodes)
     if (node >= 1 && node <= 200 && !end_areas(node).empty()) out.push_back(node);
+  return out;
+}
+
+std::vector<int> points_to_check(const MemberGroup& g) {
+  const auto& q = qvdatas;
+  const std::vector<int> nodes = nodes_to_check(g);
+  std::vector<int> out;
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    out.push_back(nodes[k]);
+    if (k + 1 == nodes.size()) break;
+    // The interior points of the member from this node to the next, nearest
+    // this node first.
+    const int a = nodes[k], b = nodes[k + 1];
+    std::vector<const InteriorPoint*> between;
+    for (const InteriorPoint& p : q.interior) {
+      const int s = q.member_nodes(1, p.member), e = q.member_nodes(2, p.member);
+      if ((s == a && e == b) || (s == b && e == a)) between.push_back(&p);
+    }
+    const auto from_a = [&](const InteriorPoint* p) { return q.member_nodes(1, p->member) == a ? p->t : 1.0f - p->t; };
+    std::sort(between.begin(), between.end(),
+              [&](const InteriorPoint* x, const InteriorPoint* y) { return from_a(x) < from_a(y); });
+    for (const InteriorPoint* p : between) out.push_back(p->point);
+  }
   return out;
 }
 
@@ -434,26 +475,50 @@ std::vector<UncoveredMoment> uncovered_neutral_axes(int k) {
   return out;
 }
 
+std::string point_place(int point) {
+  const auto& q = qvdatas;
+  const InteriorPoint* p = interior_point(q, point);
+  if (p == nullptr) return "node " + std::to_string(point);
+  const auto metres = [](float v) { return std::string(trimmed(fio::f(v, 12, 3))) + " m"; };
+  const auto up = [&](int n) { return q.node_xy(2, n) - q.node_xy(2, 1); };
+  int lo = q.member_nodes(1, p->member), hi = q.member_nodes(2, p->member);
+  if (up(hi) < up(lo)) std::swap(lo, hi);
+  const std::string leg = p->side == 1 ? "the left leg" : "the right leg";
+  return metres(p->height) + " up " + leg + " (between node " + std::to_string(lo) + " at " + metres(up(lo)) +
+         " and node " + std::to_string(hi) + " at " + metres(up(hi)) + ")";
+}
+
+namespace {
+
+// What puts a design section where a finding stands: at a node, the
+// section itself; between a leg's nodes, a node there first.
+std::string section_advice(int point) {
+  if (interior_point(qvdatas, point) == nullptr)
+    return "add a design section at node " + std::to_string(point) + " (Section > Select sections for design)";
+  return "add a node there through more nodes along the legs (Section, \"Number of nodes along legs\") and a "
+         "design section at it (Section > Select sections for design)";
+}
+
+}  // namespace
+
 std::string uncovered_moment_line(const UncoveredMoment& u) {
-  const std::string node = std::to_string(u.node);
+  const std::string place = point_place(u.node);
   if (u.neutral_axis)
-    return u.group + "'s neutral axis on the " + (u.sagging ? "inside" : "outside") + " face at node " + node +
+    return u.group + "'s neutral axis on the " + (u.sagging ? "inside" : "outside") + " face at " + place +
            ", ku " + std::string(trimmed(fio::f(u.ku, 12, 3))) + " under " + kNm(u.moment, true) +
            " kNm with the bars of section " + std::to_string(u.section) +
            ", lies at no design section and exceeds the limit " + std::string(trimmed(fio::f(ku_limit, 12, 2))) +
-           " of a section without compression steel: the design is not shown to pass; add a design section at "
-           "node " + node + " (Section > Select sections for design)";
+           " of a section without compression steel: the design is not shown to pass; " + section_advice(u.node);
   // A moment named as exceeding its capacity is printed, with it, to as
   // many decimals as tell the two apart.
   const int d = u.capacity > 0.0f && u.exceeds() ? fio::decimals_apart(std::fabs(u.moment), u.capacity, 12, 1, 3) : 1;
   std::string line = u.group + "'s largest " + (u.sagging ? "sagging" : "hogging") + " moment, " +
-                     kNm(u.moment, true, d) + " kNm at node " + node + ", lies at no design section (" +
+                     kNm(u.moment, true, d) + " kNm at " + place + ", lies at no design section (" +
                      (u.section == 0 ? std::string("none of its sections is at the member's own thickness")
                                      : "largest checked " + kNm(u.checked, true) + " at section " +
                                            std::to_string(u.section)) +
                      ") and ";
-  const std::string not_shown =
-      ": the design is not shown to pass; add a design section at node " + node + " (Section > Select sections for design)";
+  const std::string not_shown = ": the design is not shown to pass; " + section_advice(u.node);
   // Sections placed afresh hold no bars until they are given some: no
   // capacity to name then, only the want of bars.
   if (u.capacity <= 0.0f)

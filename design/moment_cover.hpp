@@ -61,9 +61,24 @@ std::vector<int> nodes_at_own_thickness(const MemberGroup& g);
 // checks it.
 std::vector<int> nodes_to_check(const MemberGroup& g);
 
+// nodes_to_check with the legs' interior points (records/qvdatas.hpp)
+// between them, in order along the group: the points the bending check's
+// rule for moments at no design section reads.  An interior point is no
+// design section; its depth is its member's there (getdepth), its cover the
+// leg's, its bars those a node between the same sections takes
+// (bars_at_node), its mirror image the interior point at its height on the
+// other leg.
+std::vector<int> points_to_check(const MemberGroup& g);
+
+// Where a finding stands, in words: "node 4", or for a leg's interior
+// point "0.500 m up the left leg (between node 2 at 0.139 m and node 3 at
+// 0.675 m)", heights above the frame's foot.
+std::string point_place(int point);
+
 // The node at the mirror image of `node` about the unit's centre line (the
 // middle of the nodes' extent across), 0 when no node stands there within
-// a millimetre.
+// a millimetre; of a leg's interior point, the interior point at its height
+// on the other leg (0 when none).
 int mirror_node(int node);
 
 // The group's nodes that are design sections, in the group's order.
@@ -94,7 +109,7 @@ std::vector<int> nodes_bars_reach(int section, int face);
 
 struct UncoveredMoment {
   std::string group;      // "the base slab"
-  int node = 0;           // where the moment stands
+  int node = 0;           // where the moment stands (point_place puts it in words)
   bool sagging = true;    // inside face in tension (positive moment)
   float moment = 0;       // kNm, signed
   int section = 0;        // the group's design section at the member's own thickness whose moment of

@@ -43,6 +43,10 @@ int section_member(int node) {
 // over the unit length.  False when no member has the node.
 bool thickness_at(int node, float& D) {
   const auto& q = qvdatas;
+  if (const InteriorPoint* p = interior_point(q, node)) {
+    D = interior_area(*p) / vesrel.unit_length;
+    return true;
+  }
   const int m = section_member(node);
   if (m == 0) return false;
   D = (q.member_nodes(1, m) == node ? q.member_props(2, m) : q.member_props(4, m)) / vesrel.unit_length;
@@ -79,7 +83,14 @@ void place(int node, Faces f, float& distance) { distance = between(along(node),
 
 }  // namespace
 
+float interior_area(const InteriorPoint& p) {
+  const auto& q = qvdatas;
+  return (1.0f - p.t) * q.member_props(2, p.member) + p.t * q.member_props(4, p.member);
+}
+
 float cover_at(int node) {
+  // An interior point lies on a leg member (between two of its nodes).
+  if (interior_point(qvdatas, node) != nullptr) return legs_cover();
   const int m = section_member(node);
   return m != 0 && member_on_leg(m) ? legs_cover() : vesint.cover;
 }

@@ -32,11 +32,19 @@ std::vector<int> design_sections_outside_model();
 // check then ends early rather than leave those sections out unsaid.
 bool design_sections_fit_model();
 
+struct InteriorPoint;
+
+// The area (m2, over the unit's length) of a leg's interior point: linear
+// between its member's end areas, as the frame takes the member, so exact
+// on a tapered leg, a fillet and a haunch.
+float interior_area(const InteriorPoint& p);
+
 // The cover (mm) of a node's faces: the leg cover where the node takes its
 // section from a leg member (the member whose thickness it takes: the first
 // that has the node, the leg's at a corner), the cover elsewhere (top and
 // base slabs).  Every effective depth and every check of a section takes
-// its cover from here.
+// its cover from here.  A leg's interior point (records/qvdatas.hpp) takes
+// the leg cover, and its thickness (getdepth) its interior_area.
 float cover_at(int node);
 
 // Thickness D (m) and one effective depth d (m): at a design section the
