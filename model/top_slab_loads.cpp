@@ -921,18 +921,69 @@ std::pair<float, float> compass(float x, float y, float& best, float inc, ValueA
   return {x, y};
 }
 
+// The lateral positions at which a wheel stands over one of the cells'
+// lateral points, ascending, each once.
+std::vector<float> wheel_over_point_laterals() {
+  const auto& g = getpre;
+  const CellGrid grid = cell_grid();
+  std::vector<float> out;
+  for (int k = 0; k < 5; ++k) {
+    const float yk = grid.y0 + static_cast<float>(k) * grid.dy;
+    for (int j = 1; j <= g.axle_count; ++j)
+      for (int w = 1; w <= g.wheel_count; ++w)
+        if (g.wheel_load(w, j) != 0.0f) out.push_back(yk - g.wheel_offset(w, j));
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// The largest value (a cell pressure, a criterion of the deck) refined
+// from the best step at (x, y): its compass search, then one from each
+// lateral position at the lead it reached where a wheel stands over a
+// lateral point and the value is larger than the largest refined so far.  Under shallow fill the
+// pressure peaks under a wheel over each lateral point, and across a
+// narrow unit those peaks stand closer than the steps across (a fifth of a
+// metre on a unit 1.2 m long, the steps 0.4 m apart): the compass search's
+// first move across jumps past the peaks beside the step, and it climbs
+// the peak nearest where it lands, not the highest (W80 on that unit under
+// 0.3 m of fill: from the best step at Y 0.4 m to the peak over the
+// lateral point at 0.7 m, 1.5 % under the one at 0.5 m; on a unit 2.5 m
+// long under the least fill its cells take, 0.417 m, the best step stood
+// 15 % under the highest peak, 0.56 m across from it, and its compass
+// search 7.6 %).  Each value from `value_at(x, y, now)` (a lateral position's
+// from `first_at`), at least `now` worked exactly (a position moves a
+// search only when larger than its best, and a lateral position starts
+// one only when larger than the largest).
+template <typename ValueAt, typename FirstAt>
+void refine_largest(float x, float y, float& best, float inc, ValueAt value_at, FirstAt first_at) {
+  const float lead = compass(x, y, best, inc, value_at).first;
+  const float y_first = -getpre.wheel_set_width, y_last = vesrel.unit_length;
+  for (const float across : wheel_over_point_laterals()) {
+    if (!(across >= y_first && across <= y_last)) continue;
+    float v = first_at(lead, across, best);
+    if (v > best) {
+      compass(lead, across, v, inc, value_at);
+      best = std::max(best, v);
+    }
+  }
+}
+
 // The compass search with `value` of the cell loads getceb leaves at each
-// position; `value(x)` (or `value(x, y)`) sees each position tried.
+// position, from (x, y) and then from the lateral positions where a wheel
+// stands over a lateral point (refine_largest); `value(x)` (or
+// `value(x, y)`) sees each position tried.
 template <typename Value>
 void refine_peak(float x, float y, float best, float inc, Value value) {
   const CellGrid grid = cell_grid();
-  compass(x, y, best, inc, [&](float xt, float yt, float) {
+  const auto at = [&](float xt, float yt, float) {
     getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
     if constexpr (std::is_invocable_v<Value, float, float>)
       return value(xt, yt);
     else
       return value(xt);
-  });
+  };
+  refine_largest(x, y, best, inc, at, at);
 }
 
 // The sections' criteria bounded by bounds of the cell pressures.  A
@@ -1426,10 +1477,15 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   // its criterion's best is refined from its step (refine_peak).  The cell
   // loads the search leaves are kept.
   if (!(inc > 0.0f && std::isfinite(inc))) return;
+  // Against the steps' bests: a criterion refined first can raise
+  // another's best past its own kept peaks' share, and the peak that would
+  // have climbed highest was left unrefined.
   const auto cells = getpre.cell_load;
+  float stepped[3];
+  std::copy_n(best.value, 3, stepped);
   for (std::size_t p = 0; p < 3; ++p)
     for (const Peak& start : peaks[p])
-      if (start.value >= 0.95f * best.value[p])
+      if (start.value >= 0.95f * stepped[p])
         refine_peak(start.x, start.y, start.value, inc, [&](float x, float y) {
           sections.offer(x, y);
           return offer(x)[p];
@@ -2127,54 +2183,6 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
   }
   getceb(lateral(ny), lead(nx), grid.c, grid.x0, grid.dy, grid.y0);
   return true;
-}
-
-// The lateral positions at which a wheel stands over one of the cells'
-// lateral points, ascending, each once.
-std::vector<float> wheel_over_point_laterals() {
-  const auto& g = getpre;
-  const CellGrid grid = cell_grid();
-  std::vector<float> out;
-  for (int k = 0; k < 5; ++k) {
-    const float yk = grid.y0 + static_cast<float>(k) * grid.dy;
-    for (int j = 1; j <= g.axle_count; ++j)
-      for (int w = 1; w <= g.wheel_count; ++w)
-        if (g.wheel_load(w, j) != 0.0f) out.push_back(yk - g.wheel_offset(w, j));
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
-}
-
-// The largest cell pressure refined from the best step at (x, y): its
-// compass search, then one from each lateral position at the lead it
-// reached where a wheel stands over a lateral point and the pressure is
-// larger than the largest refined so far.  Under shallow fill the
-// pressure peaks under a wheel over each lateral point, and across a
-// narrow unit those peaks stand closer than the steps across (a fifth of a
-// metre on a unit 1.2 m long, the steps 0.4 m apart): the compass search's
-// first move across jumps past the peaks beside the step, and it climbs
-// the peak nearest where it lands, not the highest (W80 on that unit under
-// 0.3 m of fill: from the best step at Y 0.4 m to the peak over the
-// lateral point at 0.7 m, 1.5 % under the one at 0.5 m; on a unit 2.5 m
-// long under the least fill its cells take, 0.417 m, the best step stood
-// 15 % under the highest peak, 0.56 m across from it, and its compass
-// search 7.6 %).  Each value from `value_at(x, y, now)` (a lateral position's
-// from `first_at`), at least `now` worked exactly (a position moves a
-// search only when larger than its best, and a lateral position starts
-// one only when larger than the largest).
-template <typename ValueAt, typename FirstAt>
-void refine_largest(float x, float y, float& best, float inc, ValueAt value_at, FirstAt first_at) {
-  const float lead = compass(x, y, best, inc, value_at).first;
-  const float y_first = -getpre.wheel_set_width, y_last = vesrel.unit_length;
-  for (const float across : wheel_over_point_laterals()) {
-    if (!(across >= y_first && across <= y_last)) continue;
-    float v = first_at(lead, across, best);
-    if (v > best) {
-      compass(lead, across, v, inc, value_at);
-      best = std::max(best, v);
-    }
-  }
 }
 
 void profile_search(float& largest) {

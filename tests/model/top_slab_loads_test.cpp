@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -567,6 +568,92 @@ TEST(ProfileSearches, TheLargestPressureIsTheHighestPeakBetweenTheSteps) {
       if (!full) swept = swept_largest(0.005f);
       EXPECT_GE(q(1), 0.999f * swept) << q(1) << " against " << swept;
       EXPECT_LE(q(1), 1.001f * swept) << q(1) << " against " << swept;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// The largest of each of the three criteria (cheres) over every position
+// 5 mm apart along the span and across the unit, from getceb's own cells,
+// for the vehicle as the deck's search leaves it.
+std::array<float, 3> swept_criteria(float step) {
+  auto& g = getpre;
+  const float c = 0.02f * g.slab_span, dy = vesrel.unit_length * 0.16666667f;
+  const float inc = g.increment;
+  const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f);
+  const double x_last = static_cast<double>(nx - 1) * inc;
+  std::array<float, 3> most{};
+  for (int i = 0; i * static_cast<double>(step) <= x_last + 1e-9; ++i)
+    for (int k = 0; -g.wheel_set_width + k * static_cast<double>(step) <= vesrel.unit_length + 1e-9; ++k) {
+      getceb(static_cast<float>(-g.wheel_set_width + k * static_cast<double>(step)),
+             static_cast<float>(i * static_cast<double>(step)), c, c / 2.0f, dy, dy / 2.0f);
+      float v[3];
+      cheres(v[0], v[1], v[2]);
+      for (std::size_t p = 0; p < 3; ++p) most[p] = std::max(most[p], v[p]);
+    }
+  return most;
+}
+
+// Under shallow fill each criterion peaks with a wheel over one of the
+// cells' lateral points, the peaks closer across a narrow unit than the
+// search's steps: the deck's three positions reach the highest peak, not
+// the one nearest the best step (W80 on a unit 2.5 m long under 0.5 m took
+// the fixed-end moment 2.1 % under it, T44 on a unit 1.2 m long under its
+// least fill the end shear 1.7 %), within 0.1 % of a sweep 5 mm apart both
+// ways, searched plainly or within the bounds alike.
+TEST(DeckSearches, EachCriterionIsTheHighestPeakBetweenTheSteps) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.install_data();
+  struct Case {
+    const char* file;
+    int service;
+    float length, fill;  // fill 0: the least the cells take
+  };
+  const Case cases[] = {
+      {"W80N1.LOD", 1, 1.2f, 0.0f},
+      {"W80N1.LOD", 0, 1.2f, 0.0f},
+      {"W80N1.LOD", 1, 2.5f, 0.5f},
+      {"A16N1.LOD", 0, 1.2f, 0.0f},
+      {"T44N1.LOD", 1, 1.2f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    std::array<float, 3> swept{};
+    for (const bool full : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + ", serviceability " + std::to_string(c.service) + ", length " +
+                   std::to_string(c.length) + ", fill " + std::to_string(c.fill) + (full ? ", plain" : ", bounded"));
+      test::crown_job();
+      vesint.ll_distribution = 2;
+      vesint.serviceability = c.service;
+      getpre = Getpre{};
+      getpre.slab_span = 2.4f;
+      vesrel.unit_length = c.length;
+      const float fill = c.fill > 0.0f ? c.fill : cells_least_fill();
+      set_full_position_sweep(full);
+      forget_profile_searches();
+      int status = -1, point = 0;
+      float impact = 1.0f;
+      readlo(Ftext<255>(c.file), status, 1.0f, 0.0f, 0.0f, point, 1, fill, impact);
+      set_full_position_sweep(false);
+      ASSERT_EQ(status, 0) << last_vehicle_error();
+      // Each criterion of the cells its position holds.
+      std::array<float, 3> found{};
+      for (int p = 1; p <= 3; ++p) {
+        for (int i = 1; i <= 50; ++i) getpre.cell_load(i) = getpre.critical_position(p)(i) / c.length;
+        float v[3];
+        cheres(v[0], v[1], v[2]);
+        found[static_cast<std::size_t>(p - 1)] = v[p - 1];
+      }
+      if (!full) swept = swept_criteria(0.005f);
+      for (std::size_t p = 0; p < 3; ++p) {
+        EXPECT_GE(found[p], 0.999f * swept[p]) << "criterion " << p + 1 << ": " << found[p] << " against " << swept[p];
+        EXPECT_LE(found[p], 1.001f * swept[p]) << "criterion " << p + 1 << ": " << found[p] << " against " << swept[p];
+      }
     }
   }
 }
