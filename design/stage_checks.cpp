@@ -25,11 +25,10 @@ std::vector<StageFindings> check_construction_stages() {
   ReportFile rep;
   rep.begin("Construction stages design report");
   rep.blank();
-  // The stages the run forms: from the one at no fill, or from the second
-  // where the layer count is negative (its layers without that stage).
-  const int stages = std::min(plan.layer_count() + 1, 6);
   const float L = vesrel.unit_length;
-  for (int u = plan.first_vehicle_layer() + 1; u <= stages; ++u) {
+  // The stages the run forms (from the second where the layer count is
+  // negative: its layers without the stage at no fill).
+  for (int u = plan.first_stage(); u <= plan.last_stage(); ++u) {
     StageFindings s;
     s.stage = u;
     s.checked = VK_CHECK_SERVICE(stage_envelope)(u, s.name);

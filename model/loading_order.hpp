@@ -60,6 +60,11 @@ struct ConstructionPlan {
 
   int layer_count() const { return layers < 0 ? -layers : layers; }
   int first_vehicle_layer() const { return layers < 0 ? 1 : 0; }
+  // The stages the run forms, stage L with L - 1 layers in place: 1 to
+  // |n| + 1, from 2 when the count is negative, at most the six that the
+  // stage chooser and the stage checks hold.
+  int first_stage() const { return first_vehicle_layer() + 1; }
+  int last_stage() const { return std::min(layer_count() + 1, 6); }
   // The fill over the unit at the stage with fill_layers layers in place,
   // of a job under the given full depth: each layer a share of it.  Stage
   // titles, profiles, impact factors and the stage cases all take it.

@@ -46,12 +46,6 @@ const char* flag_text(int flag) { return flag == 1 ? "1" : ""; }
 // offers lists what fits).
 int stage_rows() { return std::clamp(vesint.construction_layers + 1, 0, 6); }
 
-// The stages the stage chooser lists, row L for stage L: those the run
-// forms, 1 to |n| + 1, from stage 2 when the count is negative (the layers
-// without the stage at no fill), within the chooser's six rows.
-int first_stage_row() { return construction_plan().first_vehicle_layer() + 1; }
-int last_stage_row() { return std::min(construction_plan().layer_count() + 1, 6); }
-
 // A stage's fill in metres to two decimals, without blanks.
 std::string stage_fill(float depth) {
   const std::string t = fio::f(depth, 8, 2);
@@ -128,7 +122,10 @@ constexpr int kStageRows = 7;
 
 void fill_stage_rows() {
   clear_rows(kStageRows, row_type::centred_wide_button);
-  for (int L = first_stage_row(); L <= last_stage_row(); ++L) prompt(L) = stage_text(L);
+  // Row L for stage L: the stages the run forms (from stage 2 when the
+  // layer count is negative, its layers without the stage at no fill).
+  const ConstructionPlan plan = construction_plan();
+  for (int L = plan.first_stage(); L <= plan.last_stage(); ++L) prompt(L) = stage_text(L);
   prompt(kStageRows) = "Cancel";
   type(kStageRows) = row_type::small_button;
 }

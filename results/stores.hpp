@@ -25,23 +25,22 @@ namespace vk {
 template <int K, int L>
 void copy_slot(const CaseGroup<K>& from, int s, CaseGroup<L>& to, int t) {
   for (int m = 1; m <= 5; ++m) to.maxima(t, m) = from.maxima(s, m);
+  // Points first to last, each array one copy, bounds checked at its ends.
+  const auto block = [&](int first, int last) {
+    if (last < first) return;
+    const int count = last - first + 1;
+    (void)from.axial(last, s), (void)to.axial(last, t), (void)from.moment(2, last, s), (void)to.moment(2, last, t);
+    std::copy_n(&from.axial(first, s), count, &to.axial(first, t));
+    std::copy_n(&from.axial_least(first, s), count, &to.axial_least(first, t));
+    std::copy_n(&from.moment(1, first, s), 2 * count, &to.moment(1, first, t));
+    std::copy_n(&from.shear(1, first, s), 2 * count, &to.shear(1, first, t));
+  };
   const int n = qvdatas.result_node_count;
   if (n < 1) return;
-  (void)from.axial(n, s), (void)to.axial(n, t), (void)from.moment(2, n, s), (void)to.moment(2, n, t);
-  std::copy_n(&from.axial(1, s), n, &to.axial(1, t));
-  std::copy_n(&from.axial_least(1, s), n, &to.axial_least(1, t));
-  std::copy_n(&from.moment(1, 1, s), 2 * n, &to.moment(1, 1, t));
-  std::copy_n(&from.shear(1, 1, s), 2 * n, &to.shear(1, 1, t));
+  block(1, n);
   // The legs' interior points, one block after NN + 1 (which stays as it
   // was).
-  const int first = n + 2, last = carried_last(qvdatas);
-  if (last < first) return;
-  const int count = last - first + 1;
-  (void)from.axial(last, s), (void)to.axial(last, t), (void)from.moment(2, last, s), (void)to.moment(2, last, t);
-  std::copy_n(&from.axial(first, s), count, &to.axial(first, t));
-  std::copy_n(&from.axial_least(first, s), count, &to.axial_least(first, t));
-  std::copy_n(&from.moment(1, first, s), 2 * count, &to.moment(1, first, t));
-  std::copy_n(&from.shear(1, first, s), 2 * count, &to.shear(1, first, t));
+  block(n + 2, carried_last(qvdatas));
 }
 
 // Local case k := slot s of a group.
