@@ -347,7 +347,7 @@ std::vector<int> nodes_bars_reach(int section, int face) {
   std::vector<int> out;
   for (const MemberGroup& g : member_groups()) {
     if (design_sections_of(g).empty()) continue;
-    for (int node : nodes_to_check(g)) {
+    for (int node : points_to_check(g)) {
       if (is_design_section(node) || std::find(out.begin(), out.end(), node) != out.end()) continue;
       const std::vector<int> bars = bars_at_node_assuming(node, g, face, true);
       if (std::find(bars.begin(), bars.end(), section) != bars.end()) out.push_back(node);
@@ -358,12 +358,63 @@ std::vector<int> nodes_bars_reach(int section, int face) {
 
 bool UncoveredMoment::exceeds() const { return neutral_axis ? ku > ku_limit : std::fabs(moment) > capacity; }
 
+namespace {
+
+// What a group's design sections check of one sign: the section whose
+// moment uses most of its capacity among those at the member's own
+// thickness that hold bars on the face, and that use.
+struct SectionsCheck {
+  bool by_use = false;  // some section holds bars on the face: moments compare by the capacity they use
+  int section = 0;
+  float moment = 0;     // its moment, kNm, signed
+  float use = 0;        // |moment| over its capacity, or |moment| where no section holds bars
+};
+
+SectionsCheck sections_check(const MemberGroup& g, int k, bool sagging) {
+  SectionsCheck c;
+  const std::vector<int> sections = design_sections_of(g);
+  const std::vector<int> own = nodes_at_own_thickness(g);
+  const int face = sagging ? inside_face : outside_face;
+  // Where no section of the group holds bars on the face there is no
+  // capacity to take the moments over, and they compare as they stand.
+  for (int s : sections) c.by_use = c.by_use || capacity_with(s, s, face) > 0.0f;
+  for (int s : sections) {
+    // A section within a fillet or haunch stands on more depth than
+    // the member's own: its moment, however large, shows nothing of
+    // what the bars carry where the member is at its own thickness.
+    if (std::find(own.begin(), own.end(), s) == own.end()) continue;
+    // Nor does a section without bars on the face (the bars' rule
+    // names it) show what bars elsewhere carry.
+    if (c.by_use && !(capacity_with(s, s, face) > 0.0f)) continue;
+    const float m = signed_moment(s, k, sagging);
+    const float v = c.by_use ? std::fabs(m) / capacity_with(s, s, face) : std::fabs(m);
+    if (c.section == 0 || v > c.use) {
+      c.section = s;
+      c.moment = m;
+      c.use = v;
+    }
+  }
+  return c;
+}
+
+// The group that holds a leg's interior point: the one with both ends of
+// its member; null when none does.
+const MemberGroup* group_of_point(const InteriorPoint& p, const std::vector<MemberGroup>& groups) {
+  const int a = qvdatas.member_nodes(1, p.member), b = qvdatas.member_nodes(2, p.member);
+  for (const MemberGroup& g : groups)
+    if (std::find(g.nodes.begin(), g.nodes.end(), a) != g.nodes.end() &&
+        std::find(g.nodes.begin(), g.nodes.end(), b) != g.nodes.end())
+      return &g;
+  return nullptr;
+}
+
+}  // namespace
+
 std::vector<UncoveredMoment> uncovered_moments(int k) {
   std::vector<UncoveredMoment> out;
-  for (const MemberGroup& g : member_groups()) {
-    const std::vector<int> sections = design_sections_of(g);
-    if (sections.empty()) continue;
-    const std::vector<int> own = nodes_at_own_thickness(g);
+  const std::vector<MemberGroup> groups = member_groups();
+  for (const MemberGroup& g : groups) {
+    if (design_sections_of(g).empty()) continue;
     for (bool sagging : {true, false}) {
       UncoveredMoment u;
       u.group = g.name;
@@ -376,11 +427,12 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
       // does too), not by a larger moment over stronger bars or more depth:
       // on a member of one thickness and one set of bars this is the
       // larger moment, on a tapered one the moment on the thinner depth
-      // may use more.  Where no section of the group holds bars on the
-      // face there is no capacity to take the moments over, and they
-      // compare as they stand.
-      bool by_use = false;
-      for (int s : sections) by_use = by_use || capacity_with(s, s, face) > 0.0f;
+      // may use more.
+      const SectionsCheck own = sections_check(g, k, sagging);
+      const bool by_use = own.by_use;
+      u.section = own.section;
+      u.checked = own.moment;
+      const float checked = own.use;
       const auto measure = [&](int node, float m) {
         if (!by_use) return std::fabs(m);
         // A depth or bars that give no capacity are used beyond any that
@@ -388,27 +440,13 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
         const float c = face_capacity_at(node, g, face, k);
         return c > 0.0f ? std::fabs(m) / c : (m != 0.0f ? std::numeric_limits<float>::infinity() : 0.0f);
       };
-      float checked = 0, largest = 0;
-      for (int s : sections) {
-        // A section within a fillet or haunch stands on more depth than
-        // the member's own: its moment, however large, shows nothing of
-        // what the bars carry where the member is at its own thickness.
-        if (std::find(own.begin(), own.end(), s) == own.end()) continue;
-        // Nor does a section without bars on the face (the bars' rule
-        // names it) show what bars elsewhere carry.
-        if (by_use && !(capacity_with(s, s, face) > 0.0f)) continue;
-        const float m = signed_moment(s, k, sagging);
-        const float v = measure(s, m);
-        if (u.section == 0 || v > checked) {
-          u.section = s;
-          u.checked = m;
-          checked = v;
-        }
-      }
+      float largest = 0;
       // Every node at no design section: at the member's own thickness and
       // within its fillets and haunches (on the more depth there, with the
-      // bars of the sections either side, the corner's among them).
-      for (int node : nodes_to_check(g)) {
+      // bars of the sections either side, the corner's among them); and
+      // the leg's points between its nodes, where its sagging under the
+      // earth's pressure peaks.
+      for (int node : points_to_check(g)) {
         if (is_design_section(node)) continue;
         const float m = signed_moment(node, k, sagging);
         const float v = measure(node, m);
@@ -426,6 +464,20 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
           const float at = std::fabs(signed_moment(image, k, sagging));
           const bool bare = by_use && at == 0.0f && !(face_capacity_at(image, g, face, k) > 0.0f);
           if (!(measure(image, bare ? 0.0f : at + 0.05f) < v)) continue;
+        }
+        // A point between a leg's nodes has for its image the point at its
+        // height on the other leg, never a section: it is checked, as its
+        // image would be, by a section of the other leg that uses as much
+        // of its capacity.  Otherwise, where sections stand on one leg only,
+        // the other leg's point would be named for the excess its image's
+        // section already shows failing in its own row.
+        if (const InteriorPoint* p = interior_point(qvdatas, node); p != nullptr && p->image != 0) {
+          const InteriorPoint* image = interior_point(qvdatas, p->image);
+          const MemberGroup* other = image != nullptr ? group_of_point(*image, groups) : nullptr;
+          if (other != nullptr && other->name != g.name && !design_sections_of(*other).empty()) {
+            const SectionsCheck there = sections_check(*other, k, sagging);
+            if (there.section != 0 && there.by_use == by_use && !(there.use < v)) continue;
+          }
         }
         if (v > checked && v > largest) {
           u.node = node;
@@ -448,7 +500,7 @@ std::vector<UncoveredMoment> uncovered_neutral_axes(int k) {
     for (bool sagging : {true, false}) {
       const int face = sagging ? inside_face : outside_face;
       UncoveredMoment worst;
-      for (int node : nodes_to_check(g)) {
+      for (int node : points_to_check(g)) {
         if (is_design_section(node)) continue;
         const float m = signed_moment(node, k, sagging);
         if (m == 0.0f) continue;

@@ -98,7 +98,8 @@ std::vector<int> design_sections_of(const MemberGroup& g);
 std::vector<int> bars_at_node(int node, const MemberGroup& g, int face);
 
 // The nodes that are no design section (nodes_to_check: at their member's
-// own thickness and within fillets and haunches) and whose bars
+// own thickness and within fillets and haunches), and the legs' points
+// between their nodes (points_to_check), whose bars
 // on `face` (bars_at_node) include section `section`'s,
 // every design section counted as holding bars there (an automatic design
 // gives each face bars, so a node takes the nearest sections either side
@@ -124,14 +125,17 @@ struct UncoveredMoment {
   bool exceeds() const;   // |moment| over the capacity; ku over its limit
 };
 
-// The moments of result case k (the envelope the bending check formed)
-// that no own-thickness design section of their group and sign checks, one per
-// group and sign at most, in the order of the groups; with the job's bars
-// as they stand.  Groups without a design section are left to the rule
-// that names them.
+// The moments of result case k (the envelope the bending check formed),
+// at nodes and at the legs' points between nodes (points_to_check), that
+// no own-thickness design section of their group and sign checks (nor,
+// for a point between a leg's nodes, of the other leg's, through its
+// image), one per group and sign at most, in the order of the groups; with
+// the job's bars as they stand.  Groups without a design section are left
+// to the rule that names them.
 std::vector<UncoveredMoment> uncovered_moments(int k);
 
-// The faces at no design section whose neutral-axis depth ratio, with a
+// The faces at no design section (nodes and the legs' points between
+// them) whose neutral-axis depth ratio, with a
 // set of the bars that lie there (bars_at_node) on the node's depth, is
 // over ku_limit where no section's row holds it: per group and face the
 // largest, as entries with `neutral_axis` set.  Result case k gives which

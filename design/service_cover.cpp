@@ -94,7 +94,7 @@ std::vector<ReachedNode> nodes_reached(int section, int k) {
   std::vector<ReachedNode> out;
   for (int face : {outside_face, inside_face})
     for (int node : nodes_bars_reach(section, face)) {
-      if (node < 1 || node > 200) continue;
+      if (!is_result_point(qvdatas, node)) continue;
       const float M = face_moment(node, face, k);
       if (M == 0.0f) continue;
       ReachedNode r;

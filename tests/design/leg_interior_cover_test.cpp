@@ -1,9 +1,11 @@
 // A leg's interior point (between two of its nodes) as the rules for
 // values at no design section take it: its depth, linear between its
 // member's end areas; the leg's cover; the bars of the sections either
-// side of its member; its mirror image; its place in words.  Worked from
-// the default highway crown (175 mm legs, 30 mm leg cover, 1.5 m high,
-// 150 mm fillets).
+// side of its member; its mirror image; its place in words; and the
+// bending rule reading it, since under the earth's pressure a leg's
+// sagging peaks between its nodes, where the nodes alone read it low.
+// Worked from the default highway crown (175 mm legs, 30 mm leg cover,
+// 1.5 m high, 150 mm fillets).
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,10 @@
 #include "model/setpro.hpp"
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
+#include "results/envelopes.hpp"
+#include "results/road.hpp"
 #include "tests/design/default_job.hpp"
+#include "tests/support/scripted_ui.hpp"
 
 namespace vk {
 namespace {
@@ -57,6 +62,21 @@ void sections_at(const std::map<int, Bars>& sections) {
       vesint.bar_count(face, node) = b.count;
       vesint.bar_diameter(face, node) = b.diameter;
     }
+  }
+}
+
+// The finding of a group and sign among `all`, null where there is none.
+const UncoveredMoment* found(const std::vector<UncoveredMoment>& all, const std::string& group, bool sagging) {
+  for (const UncoveredMoment& u : all)
+    if (u.group == group && u.sagging == sagging && !u.neutral_axis) return &u;
+  return nullptr;
+}
+
+// Result case k's sagging moments cleared at every point.
+void no_moments(int k) {
+  for (int i = 1; i <= max_points; ++i) {
+    qvdatas.case_moment()(1, i, k) = 0.0f;
+    qvdatas.case_moment()(2, i, k) = 0.0f;
   }
 }
 
@@ -139,6 +159,147 @@ TEST_F(LegInteriorCover, APointBetweenTwoSectionsTakesTheBarsOfBoth) {
   EXPECT_EQ(point_place(3), "node 3");
   ASSERT_NE(p->image, 0);
   EXPECT_EQ(point_place(p->image), "0.500 m up the right leg (between node 22 at 0.139 m and node 21 at 0.675 m)");
+}
+
+// The bending rule takes a point's moment over the weaker of the bars
+// either side: sections at nodes 2 and 3 of the default crown's left leg,
+// 6 N12 and 4 N12 inside, a point at 0.500 m between them.  4 N12 on d =
+// 175 - 30 - 6 = 139 mm, N12 of 110 mm2: As = 440, T = 220 kN,
+//   phi Mu = 0.8 x 220 x 0.139 x (1 - 0.6 x 220000 / (1200 x 139 x 40)) = 23.98 kNm
+// (6 N12 would give 35.61).  A sagging 28 kNm there, 5 kNm at the
+// sections, is named at the point and exceeds.
+TEST_F(LegInteriorCover, APointBetweenTwoSectionsTakesTheWeakerOfTheirBars) {
+  build_model();
+  const InteriorPoint* p = left_at(0.5f);
+  ASSERT_TRUE(p != nullptr);
+  const MemberGroup left = member_groups().at(0);
+  constexpr int kase = 15;
+  struct Case {
+    const char* what;
+    std::map<int, Bars> sections;
+  };
+  const Case cases[] = {
+      {"the weaker above", {{2, {6, 12.0f}}, {3, {4, 12.0f}}}},
+      {"the weaker below", {{2, {4, 12.0f}}, {3, {6, 12.0f}}}},
+      // Without a section at node 2 the search runs back past it to the
+      // foot's.
+      {"past the lower node", {{1, {4, 12.0f}}, {3, {6, 12.0f}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sections_at(c.sections);
+    no_moments(kase);
+    for (const auto& [node, b] : c.sections) qvdatas.case_moment()(2, node, kase) = 5.0f;
+    qvdatas.case_moment()(2, p->point, kase) = 28.0f;
+    const UncoveredMoment* u = found(uncovered_moments(kase), left.name, true);
+    ASSERT_TRUE(u != nullptr);
+    EXPECT_EQ(u->node, p->point);
+    EXPECT_NEAR(u->capacity, 23.98f, 0.02f);
+    EXPECT_TRUE(u->exceeds());
+    // An automatic choice of either section's bars carries the point too.
+    for (const auto& [node, b] : c.sections) {
+      const std::vector<int> reached = nodes_bars_reach(node, inside_face);
+      EXPECT_NE(std::find(reached.begin(), reached.end(), p->point), reached.end()) << node;
+    }
+  }
+}
+
+// A point's image on the other leg is a point too, never a section: the
+// point is checked by a section of the other leg that uses as much of its
+// capacity, as its image is by that leg's own sections.  Both legs with
+// sections at their nodes 2 and 3 (22 and 21 on the right), 4 N12 inside
+// (23.98 kNm on the leg's own depth, above); the points at 0.500 m both
+// carry 28 kNm, the right leg's sections 5 kNm.  With 30 kNm at the left
+// leg's section 3, that section's own row fails and checks both points;
+// with 20 kNm it checks neither, and each leg names its own.
+TEST_F(LegInteriorCover, APointIsCheckedThroughItsImageByTheOtherLegsSections) {
+  build_model();
+  const InteriorPoint* p = left_at(0.5f);
+  ASSERT_TRUE(p != nullptr);
+  ASSERT_NE(p->image, 0);
+  const std::vector<MemberGroup> groups = member_groups();
+  ASSERT_GE(groups.size(), 3u);
+  const MemberGroup& left = groups[0];
+  const MemberGroup& right = groups[2];
+  ASSERT_EQ(mirror_node(2), 22);
+  ASSERT_EQ(mirror_node(3), 21);
+  constexpr int kase = 15;
+  for (const float at_section_3 : {30.0f, 20.0f}) {
+    SCOPED_TRACE(at_section_3);
+    sections_at({{2, {4, 12.0f}}, {3, {4, 12.0f}}, {21, {4, 12.0f}}, {22, {4, 12.0f}}});
+    no_moments(kase);
+    for (int node : {2, 21, 22}) qvdatas.case_moment()(2, node, kase) = 5.0f;
+    qvdatas.case_moment()(2, 3, kase) = at_section_3;
+    qvdatas.case_moment()(2, p->point, kase) = 28.0f;
+    qvdatas.case_moment()(2, p->image, kase) = 28.0f;
+    const std::vector<UncoveredMoment> all = uncovered_moments(kase);
+    const UncoveredMoment* l = found(all, left.name, true);
+    const UncoveredMoment* r = found(all, right.name, true);
+    if (at_section_3 > 28.0f) {
+      EXPECT_TRUE(l == nullptr);
+      EXPECT_TRUE(r == nullptr);
+    } else {
+      ASSERT_TRUE(l != nullptr);
+      ASSERT_TRUE(r != nullptr);
+      EXPECT_EQ(l->node, p->point);
+      EXPECT_EQ(r->node, p->image);
+      EXPECT_NEAR(r->capacity, 23.98f, 0.02f);
+      EXPECT_TRUE(r->exceeds());
+    }
+  }
+}
+
+// The default highway crown at 5 leg nodes through the whole road: the
+// left leg's largest sagging of the ultimate envelope is 6.60 kNm at node
+// 3 and 7.40 at 0.500 m (a model of 33 leg nodes reads 7.399 at its
+// nodes).  Sections at the foot and node 4 with 2 N9 inside: As = 127.2,
+// d = 175 - 30 - 4.5 = 140.5 mm, T = 63.6 kN, phi Mu = 0.8 x 63.6 x
+// 0.1405 x (1 - 0.6 x 63617 / (1200 x 140.5 x 40)) = 7.11 kNm: the
+// nodes read it covered, the point between nodes 2 and 3 does not.
+TEST_F(LegInteriorCover, TheDefaultCrownsLegPeakBetweenNodesIsNotShownToPass) {
+  test::ScriptedUi ui;
+  vesint.nodes_legs = 5;
+  ASSERT_TRUE(baslodsave());
+  ASSERT_TRUE(baslod(0, 0));
+  ASSERT_TRUE(analysis_road(program_road_steps()));
+  for (const auto& e : ui.errors()) ADD_FAILURE() << e;
+  int n = 0;
+  Array1<int, 70> chosen;
+  recent_selection(n, chosen, 0);
+  int formed = 0, vehicle = 0;
+  CaseFlags flags;
+  CaseFactors factors;
+  Ftext<180> title;
+  ultimates(formed, flags, factors, in_service_layer, vehicle, title_design, title, 1, choice_all, envelope_case,
+            selection_of(chosen, n));
+  ASSERT_EQ(formed, 1);
+  const std::vector<MemberGroup> groups = member_groups();
+  ASSERT_GE(groups.size(), 1u);
+  const MemberGroup& left = groups[0];
+  ASSERT_EQ(left.nodes.front(), 1);
+  ASSERT_NEAR(qvdatas.case_moment()(2, 3, envelope_case), 6.60f, 0.01f);
+  const InteriorPoint* p = left_at(0.5f);
+  ASSERT_TRUE(p != nullptr);
+  ASSERT_NEAR(qvdatas.case_moment()(2, p->point, envelope_case), 7.40f, 0.01f);
+  sections_at({{1, {2, 9.0f}}, {4, {2, 9.0f}}});
+  const std::vector<UncoveredMoment> all = uncovered_moments(envelope_case);
+  const UncoveredMoment* u = found(all, left.name, true);
+  ASSERT_TRUE(u != nullptr);
+  EXPECT_EQ(u->node, p->point);
+  EXPECT_NEAR(u->capacity, 7.11f, 0.01f);
+  EXPECT_GT(u->capacity, 6.60f);
+  EXPECT_LT(u->capacity, 7.40f);
+  EXPECT_TRUE(u->exceeds());
+  const std::string line = uncovered_moment_line(*u);
+  EXPECT_NE(line.find("+7.4 kNm at 0.500 m up the left leg (between node 2 at 0.139 m and node 3 at 0.675 m)"),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find("not shown to pass"), std::string::npos) << line;
+  EXPECT_EQ(line.find("covered"), std::string::npos) << line;
+  EXPECT_NE(line.find("add a node there through more nodes along the legs (Section, \"Number of nodes along legs\") "
+                      "and a design section at it"),
+            std::string::npos)
+      << line;
 }
 
 }  // namespace

@@ -649,11 +649,32 @@ TEST(DesignFindingsTool, BoxWhoseLargestMomentIsAtNoDesignSection) {
   const int section = static_cast<int>(said(r.out, start, " at section "));
   const double capacity = said(r.out, start, ") and exceeds the ");
   EXPECT_NE(r.out.find("(Section > Select sections for design)"), std::string::npos) << r.out;
-  // Said before the sheet's window is left (after the legs' and the top
-  // slab's hogging moments at their fillets' ends, which the sections in
-  // the fillets do not check either), and in the bending report.
-  EXPECT_NE(r.err.find("Part of the unit not checked: The left leg's largest hogging moment, "), std::string::npos)
+  // Said before the sheet's window is left (after the legs' sagging
+  // between their nodes, and the legs' and the top slab's hogging moments
+  // at their fillets' ends, which the sections in the fillets do not check
+  // either), and in the bending report.
+  EXPECT_NE(r.err.find("Part of the unit not checked: The left leg's largest sagging moment, +"), std::string::npos)
       << r.err;
+  EXPECT_NE(r.err.find("\nThe left leg's largest hogging moment, "), std::string::npos) << r.err;
+  {
+    // The left leg sags most between its nodes 5 (a section of 8 N12
+    // inside) and 6 (3 N8 inside): over the weaker, 3 N8 on the leg's
+    // 200 mm, phi As fsy d (1 - 0.6 As fsy / (b d f'c)) = 10.0 kNm, which
+    // the section at node 6 passes with its own +6.6 but the leg's +23.1
+    // there does not.
+    const std::string leg = "The left leg's largest sagging moment, +";
+    const std::string job = j.work();
+    const double fc = job_number(job, " Concrete Grade"), fsy = job_number(job, " Reinforcement Grade");
+    const double cover = job_number(job, " Cover to reinforcement"), L = job_number(job, "Length (trans to traffic)");
+    const double phi = job_number(job, "Moment capacity reduction");
+    const double As = 3 * nominal_area(8.0), d = 200.0 - cover - 4.0, b = 1000.0 * L;
+    EXPECT_NEAR(said(r.err, leg, ") and exceeds the "), phi * As * fsy * d * 1e-6 * (1.0 - 0.6 * As * fsy / (b * d * fc)),
+                0.05);
+    EXPECT_NE(r.err.find(leg), std::string::npos);
+    const std::string line = r.err.substr(r.err.find(leg), r.err.find('\n', r.err.find(leg)) - r.err.find(leg));
+    EXPECT_NE(line.find(" m up the left leg (between node 5 at 1.300 m and node 6 at 2.186 m)"), std::string::npos) << line;
+    EXPECT_GT(said(r.err, leg, leg), said(r.err, leg, "(largest checked +"));
+  }
   EXPECT_NE(r.err.find("\nThe top slab's largest hogging moment, "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("\nThe base slab's largest sagging moment, +"), std::string::npos) << r.err;
   EXPECT_NE(slurp(j.dir / "Bending-Report.txt").find(" The base slab's largest sagging moment, +"), std::string::npos);
@@ -743,7 +764,8 @@ TEST(DesignFindingsTool, DefaultJobsMomentsAtNoSectionCovered) {
 // 30 mm.  The legs' critical locations lie an effective depth of the leg
 // from its faces, which loses 50 mm: 1.561 and 0.489 m from the top become
 // 1.611 and 0.439 m, the slab's (0.489 and 2.261 m) stay.  The left leg's
-// moment at node 3 is covered by what its sections' 8 N12 give on the
+// sagging, which peaks 0.500 m up between its nodes 2 and 3 (+7.4 kNm
+// there, +6.6 at node 3), is covered by what its sections' 8 N12 give on the
 // leg's 175 mm at 80 mm cover: d = 175 - 80 - 6 = 89 mm, As = 880 mm2,
 //   phi Mu = 0.8 x 880 x 500 x 89 x (1 - 0.6 x 880 x 500 / (1200 x 89 x 40))
 //          = 29.4 kNm (47.0 kNm on the 30 mm cover),
@@ -765,9 +787,9 @@ TEST(DesignFindingsTool, LegCoverMovesTheLegsCriticalLocationsAndLowersTheirCapa
   for (double& v : loc) in >> v;
   const double expected[6] = {1.611, 0.439, 0.489, 2.261, 0, 0};
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(loc[k], expected[k], 1e-5) << k + 1;
-  EXPECT_NE(r.out.find("veskaro-road: the left leg's largest sagging moment, +6.6 kNm at node 3, lies at no design "
-                       "section (largest checked +2.4 at section 2) and is covered by the 29.4 kNm its sections' "
-                       "bars give there"),
+  EXPECT_NE(r.out.find("veskaro-road: the left leg's largest sagging moment, +7.4 kNm at 0.500 m up the left leg "
+                       "(between node 2 at 0.089 m and node 3 at 0.675 m), lies at no design section (largest checked "
+                       "+2.4 at section 2) and is covered by the 29.4 kNm its sections' bars give there"),
             std::string::npos)
       << r.out;
   const std::vector<double> capacity = section_values(slurp(j.dir / "Bending-Report.txt"), 2, "Factored capac.=");
@@ -937,13 +959,14 @@ TEST(DesignFindingsTool, FatigueShearBeyondTheCriticalSectionIsChecked) {
 //            = 0.8 x 45.87 x 0.97032 = 35.6 kNm;
 //   checked at section 8 (1.211 m up, 182.7 mm);
 // - widening upwards, 9 nodes, 0.5 m of fill: the sagging moment of the
-//   earth pressure at node 4, 0.506 m up, D = 175 + 75 x 0.506 / 1.35 =
-//   203.1 mm, d = 167.1,
-//     phi Mu = 0.8 x 660 x 500 x 167.1 x (1 - 0.6 x 660 x 500 / (1200 x 167.1 x 40))
-//            = 0.8 x 55.15 x 0.97532 = 43.0 kNm,
-//   +10.3 kNm there uses 0.240 of it, more than node 5's larger +10.8 kNm
-//   on 212.5 mm (45.5 kNm, 0.238); and section 2's +4.2 kNm on 182.7 mm
-//   (37.6 kNm) uses more than section 8's +4.3 on 238.1 mm (52.3 kNm).
+//   earth pressure between nodes 4 and 5, 0.600 m up, D = 175 + 75 x
+//   0.600 / 1.35 = 208.3 mm, d = 172.3,
+//     phi Mu = 0.8 x 660 x 500 x 172.3 x (1 - 0.6 x 660 x 500 / (1200 x 172.3 x 40))
+//            = 0.8 x 56.87 x 0.97606 = 44.4 kNm,
+//   +10.8 kNm there uses 0.243 of it, more than node 4's +10.3 kNm on
+//   203.1 mm (43.0 kNm, 0.240) and node 5's +10.8 kNm on 212.5 mm
+//   (45.5 kNm, 0.238); and section 2's +4.2 kNm on 182.7 mm (37.6 kNm)
+//   uses more than section 8's +4.3 on 238.1 mm (52.3 kNm).
 // Before, only the foot (the first and third) or only the top (the second)
 // counted as the leg's own thickness, the nodes between were left unseen,
 // and no section of the narrowing leg counted as checked.
@@ -956,16 +979,19 @@ TEST(DesignFindingsTool, TaperedLegMomentIsCheckedOnItsOwnDepth) {
     const char* fill;
     std::vector<int> sections;
     bool sagging;
-    int node;         // the leg's node of the most use
+    int node;         // the leg's node of the most use, or the lower node of the member it lies on
+    const char* between;  // its place in words where it lies between nodes
     int own_section;  // the leg's section of the most use
     double capacity;  // by hand, above
     bool exceeds;
   };
   const std::vector<int> nine = {1, 2, 8, 10, 12, 14, 16, 18, 20, 22, 24, 30, 31};
   const Case cases[] = {
-      {"widening upwards", "175.0", "250.0", "5", "3.0", {1, 2, 4, 6, 10, 12, 14, 18, 20, 22}, false, 5, 4, 55.4, true},
-      {"narrowing upwards", "250.0", "175.0", "9", "1.0", nine, false, 9, 8, 35.6, true},
-      {"widening upwards, sagging", "175.0", "250.0", "9", "0.5", nine, true, 4, 2, 43.0, false},
+      {"widening upwards", "175.0", "250.0", "5", "3.0", {1, 2, 4, 6, 10, 12, 14, 18, 20, 22}, false, 5, nullptr, 4,
+       55.4, true},
+      {"narrowing upwards", "250.0", "175.0", "9", "1.0", nine, false, 9, nullptr, 8, 35.6, true},
+      {"widening upwards, sagging", "175.0", "250.0", "9", "0.5", nine, true, 4,
+       "0.600 m up the left leg (between node 4 at 0.506 m and node 5 at 0.675 m)", 2, 44.4, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
@@ -983,7 +1009,11 @@ TEST(DesignFindingsTool, TaperedLegMomentIsCheckedOnItsOwnDepth) {
     const std::string start = std::string("the left leg's largest ") + (c.sagging ? "sagging" : "hogging") + " moment, ";
     ASSERT_NE(r.out.find(start), std::string::npos) << r.out;
     const double moment = said(r.out, start, start);
-    EXPECT_EQ(static_cast<int>(said(r.out, start, " kNm at node ")), c.node);
+    if (c.between == nullptr)
+      EXPECT_EQ(static_cast<int>(said(r.out, start, " kNm at node ")), c.node);
+    else
+      EXPECT_NE(r.out.find(" kNm at " + std::string(c.between) + ", lies at no design section"), std::string::npos)
+          << r.out;
     EXPECT_EQ(static_cast<int>(said(r.out, start, " at section ")), c.own_section);
     const double capacity = said(r.out, start, c.exceeds ? ") and exceeds the " : ") and is covered by the ");
     EXPECT_NEAR(capacity, c.capacity, 0.05);
@@ -993,12 +1023,18 @@ TEST(DesignFindingsTool, TaperedLegMomentIsCheckedOnItsOwnDepth) {
               std::string::npos)
         << r.out;
 
-    // The moments are the envelope's at the node and at the section.
+    // The moments are the envelope's at the node and at the section; a
+    // peak between two nodes stands above both.
     ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", "all"}).status, 0);
     std::map<int, double> envelope;
     for (const auto& row : report_moments(slurp(j.dir / "jobs" / "report.csv")))
       envelope[static_cast<int>(row[0])] = c.sagging ? row[2] : row[1];
-    EXPECT_NEAR(moment, envelope.at(c.node), 0.05);
+    if (c.between == nullptr) {
+      EXPECT_NEAR(moment, envelope.at(c.node), 0.05);
+    } else {
+      EXPECT_GE(moment, envelope.at(c.node) - 0.05);
+      EXPECT_GE(moment, envelope.at(c.node + 1) - 0.05);
+    }
     EXPECT_NEAR(said(r.out, start, "(largest checked "), envelope.at(c.own_section), 0.05);
   }
 }
