@@ -397,17 +397,6 @@ SectionsCheck sections_check(const MemberGroup& g, int k, bool sagging) {
   return c;
 }
 
-// The group that holds a leg's interior point: the one with both ends of
-// its member; null when none does.
-const MemberGroup* group_of_point(const InteriorPoint& p, const std::vector<MemberGroup>& groups) {
-  const int a = qvdatas.member_nodes(1, p.member), b = qvdatas.member_nodes(2, p.member);
-  for (const MemberGroup& g : groups)
-    if (std::find(g.nodes.begin(), g.nodes.end(), a) != g.nodes.end() &&
-        std::find(g.nodes.begin(), g.nodes.end(), b) != g.nodes.end())
-      return &g;
-  return nullptr;
-}
-
 }  // namespace
 
 std::vector<UncoveredMoment> uncovered_moments(int k) {
@@ -471,13 +460,9 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
         // of its capacity.  Otherwise, where sections stand on one leg only,
         // the other leg's point would be named for the excess its image's
         // section already shows failing in its own row.
-        if (const InteriorPoint* p = interior_point(qvdatas, node); p != nullptr && p->image != 0) {
-          const InteriorPoint* image = interior_point(qvdatas, p->image);
-          const MemberGroup* other = image != nullptr ? group_of_point(*image, groups) : nullptr;
-          if (other != nullptr && other->name != g.name && !design_sections_of(*other).empty()) {
-            const SectionsCheck there = sections_check(*other, k, sagging);
-            if (there.section != 0 && there.by_use == by_use && !(there.use < v)) continue;
-          }
+        if (const MemberGroup* other = image_group(node, groups); other != nullptr && other->name != g.name) {
+          const SectionsCheck there = sections_check(*other, k, sagging);
+          if (there.section != 0 && there.by_use == by_use && !(there.use < v)) continue;
         }
         if (v > checked && v > largest) {
           u.node = node;
@@ -540,10 +525,6 @@ std::string point_place(int point) {
          " and node " + std::to_string(hi) + " at " + metres(up(hi)) + ")";
 }
 
-namespace {
-
-// What puts a design section where a finding stands: at a node, the
-// section itself; between a leg's nodes, a node there first.
 std::string section_advice(int point) {
   if (interior_point(qvdatas, point) == nullptr)
     return "add a design section at node " + std::to_string(point) + " (Section > Select sections for design)";
@@ -551,7 +532,18 @@ std::string section_advice(int point) {
          "design section at it (Section > Select sections for design)";
 }
 
-}  // namespace
+const MemberGroup* image_group(int point, const std::vector<MemberGroup>& groups) {
+  const InteriorPoint* p = interior_point(qvdatas, point);
+  if (p == nullptr || p->image == 0) return nullptr;
+  const InteriorPoint* image = interior_point(qvdatas, p->image);
+  if (image == nullptr) return nullptr;
+  const int a = qvdatas.member_nodes(1, image->member), b = qvdatas.member_nodes(2, image->member);
+  for (const MemberGroup& g : groups)
+    if (std::find(g.nodes.begin(), g.nodes.end(), a) != g.nodes.end() &&
+        std::find(g.nodes.begin(), g.nodes.end(), b) != g.nodes.end())
+      return design_sections_of(g).empty() ? nullptr : &g;
+  return nullptr;
+}
 
 std::string uncovered_moment_line(const UncoveredMoment& u) {
   const std::string place = point_place(u.node);

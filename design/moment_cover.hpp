@@ -75,6 +75,15 @@ std::vector<int> points_to_check(const MemberGroup& g);
 // 0.675 m)", heights above the frame's foot.
 std::string point_place(int point);
 
+// What puts a design section where a finding at `point` stands: at a
+// node, the section itself; between a leg's nodes, a node there first.
+std::string section_advice(int point);
+
+// The group, with design sections, that holds the image of a leg's point
+// between its nodes (the point at its height on the other leg); null for
+// a node, or where the image lies in no such group.
+const MemberGroup* image_group(int point, const std::vector<MemberGroup>& groups);
+
 // The node at the mirror image of `node` about the unit's centre line (the
 // middle of the nodes' extent across), 0 when no node stands there within
 // a millimetre; of a leg's interior point, the interior point at its height

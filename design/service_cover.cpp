@@ -1,6 +1,7 @@
 #include "design/service_cover.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/fortran.hpp"
@@ -119,33 +120,43 @@ std::vector<UncoveredService> uncovered_service(int k, int kind) {
   return uncovered_service(k, kind, kind == crack_width_value ? vesrel.max_crack_width : vesrel.max_steel_stress);
 }
 
+namespace {
+
+// What each of a group's own-thickness sections holding bars on a face
+// shows of it, as far as its value stands against its limit, with its
+// moment a twentieth of a kNm larger (the reports' tenth): a node whose
+// value, with the bars that lie there, stands no further is checked there,
+// the section passing or failing as the node would.
+std::array<float, 2> sections_held(const MemberGroup& g, int k, int kind, float limit) {
+  std::array<float, 2> checked{0.0f, 0.0f};
+  for (int node : nodes_at_own_thickness(g))
+    if (node >= 1 && node <= 200 && is_design_section(node))
+      for (int face : {outside_face, inside_face}) {
+        const float M = face_moment(node, face, k);
+        if (M == 0.0f || !holds_bars(node, face)) continue;
+        const float slack = M > 0.0f ? 0.05f : -0.05f;
+        const Held h = value_with_bars(node, face, node, M + slack, case_tension(node, k),
+                                       case_tension_with_moments(node, k), kind, limit);
+        checked[face - 1] = std::max(checked[face - 1], against(h));
+      }
+  return checked;
+}
+
+}  // namespace
+
 std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
   std::vector<UncoveredService> out;
-  for (const MemberGroup& g : member_groups()) {
+  const std::vector<MemberGroup> groups = member_groups();
+  for (const MemberGroup& g : groups) {
     if (design_sections_of(g).empty()) continue;
-    const std::vector<int> own = nodes_at_own_thickness(g);
-    // What each of the group's own-thickness sections holding bars on a
-    // face shows of it, as far as its value stands against its limit,
-    // with its moment a twentieth of a kNm larger (the reports' tenth): a
-    // node whose value, with the bars that lie there, stands no further is
-    // checked there, the section passing or failing as the node would.
-    float checked[2] = {0.0f, 0.0f};
-    for (int node : own)
-      if (node >= 1 && node <= 200 && is_design_section(node))
-        for (int face : {outside_face, inside_face}) {
-          const float M = face_moment(node, face, k);
-          if (M == 0.0f || !holds_bars(node, face)) continue;
-          const float slack = M > 0.0f ? 0.05f : -0.05f;
-          const Held h = value_with_bars(node, face, node, M + slack, case_tension(node, k),
-                                         case_tension_with_moments(node, k), kind, limit);
-          checked[face - 1] = std::max(checked[face - 1], against(h));
-        }
+    const std::array<float, 2> checked = sections_held(g, k, kind, limit);
     UncoveredService worst;
     // Every node at no design section: at the member's own thickness,
     // and within its fillets and haunches (on the more depth there, with
-    // the bars of the corner's section and the fillet end's).
-    for (int node : nodes_to_check(g)) {
-      if (node < 1 || node > 200 || is_design_section(node)) continue;
+    // the bars of the corner's section and the fillet end's); and the
+    // legs' points between their nodes, where a leg's sagging peaks.
+    for (int node : points_to_check(g)) {
+      if (!is_result_point(qvdatas, node) || is_design_section(node)) continue;
       for (int face : {outside_face, inside_face}) {
         const float M = face_moment(node, face, k);
         if (M == 0.0f) continue;
@@ -177,6 +188,11 @@ std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
             if (!(against(at_image) < against(held))) continue;
           }
         }
+        // A point between a leg's nodes has for its image the point at its
+        // height on the other leg, never a section: it is checked, as its
+        // image would be, by a section of the other leg that stands as far.
+        if (const MemberGroup* other = image_group(node, groups); other != nullptr && other->name != g.name)
+          if (!(against(held) > sections_held(*other, k, kind, limit)[face - 1])) continue;
         const UncoveredService found{g.name, node, face, kind, M, held.value, by, held.limit};
         if (!found.exceeds()) continue;
         // A later node or face is named for a larger value: of mirror
@@ -216,13 +232,11 @@ std::string uncovered_service_line(const UncoveredService& u) {
       break;
     default: break;
   }
-  const std::string node = std::to_string(u.node);
   return u.group + "'s " + quantity + " on the " + (u.face == inside_face ? "inside" : "outside") + " face, " +
-         fixed(u.value, decimals) + unit + " at node " + node + " under " + (u.moment > 0.0f ? "+" : "") +
+         fixed(u.value, decimals) + unit + " at " + point_place(u.node) + " under " + (u.moment > 0.0f ? "+" : "") +
          fixed(u.moment, 1) + " kNm, lies at no design section and " + held + fixed(u.limit, decimals) + unit +
-         " with the bars of section " + std::to_string(u.section) +
-         ": the design is not shown to pass; add a design section at node " + node +
-         " (Section > Select sections for design)";
+         " with the bars of section " + std::to_string(u.section) + ": the design is not shown to pass; " +
+         section_advice(u.node);
 }
 
 }  // namespace vk

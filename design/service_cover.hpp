@@ -62,7 +62,8 @@ struct UncoveredService {
   bool exceeds() const;  // the sheet's rule: at or over the limit (kinds 1, 2), over it (3-5)
 };
 
-// The nodes of result case k (the envelope the check formed) whose value
+// The nodes, and the legs' points between nodes, of result case k (the
+// envelope the check formed) whose value
 // of `kind` fails with their group's sections' bars: per group the node
 // and face of the largest value against its limit, in the order of the
 // groups.  Groups without a design section are left to the rule that

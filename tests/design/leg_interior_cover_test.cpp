@@ -17,6 +17,7 @@
 
 #include "design/moment_cover.hpp"
 #include "design/sections.hpp"
+#include "design/service_cover.hpp"
 #include "model/design_groups.hpp"
 #include "model/setcam.hpp"
 #include "model/setnum.hpp"
@@ -72,11 +73,12 @@ const UncoveredMoment* found(const std::vector<UncoveredMoment>& all, const std:
   return nullptr;
 }
 
-// Result case k's sagging moments cleared at every point.
+// Result case k's moments and least axial forces cleared at every point.
 void no_moments(int k) {
   for (int i = 1; i <= max_points; ++i) {
     qvdatas.case_moment()(1, i, k) = 0.0f;
     qvdatas.case_moment()(2, i, k) = 0.0f;
+    qvdatas.cases.axial_least(i, k) = 0.0f;
   }
 }
 
@@ -300,6 +302,63 @@ TEST_F(LegInteriorCover, TheDefaultCrownsLegPeakBetweenNodesIsNotShownToPass) {
                       "and a design section at it"),
             std::string::npos)
       << line;
+}
+
+// The service rules read the points too, and a point is checked through
+// its image as the bending rule checks it.  Sections at nodes 2 and 3 of
+// both legs (22 and 21 on the right), 4 N12 inside, the points at 0.500 m
+// under 10 kNm of sagging in service, the sections under 3 kNm.  The steel
+// stress at a point by the cracked transformed section, per metre of the
+// 1.2 m unit: As = 4 x 110 / 1.2 = 366.7 mm2, d = 175 - 30 - 6 = 139 mm,
+// Ec = 2400^1.5 x 0.043 x sqrt(40) = 31976 MPa, n = 200000 / Ec = 6.2548,
+// n p = 6.2548 x 366.7 / 139000 = 0.016500, k = sqrt((n p)^2 + 2 n p) - n p
+// = 0.16591, j = 1 - k / 3 = 0.94470, z = j As d = 0.048148e6 mm3:
+//   fs = (10 / 1.2) / 0.048148 = 173.1 MPa,
+// at or over a limit of 140 MPa, where the nodes' 3 kNm give 51.9.  With
+// 12 kNm at the left leg's section 3 (207.7 MPa there, failing in its own
+// row), that section checks both points.
+TEST_F(LegInteriorCover, TheServiceRulesReadThePointsAndTheirImages) {
+  build_model();
+  const InteriorPoint* p = left_at(0.5f);
+  ASSERT_TRUE(p != nullptr);
+  ASSERT_NE(p->image, 0);
+  const std::vector<MemberGroup> groups = member_groups();
+  ASSERT_GE(groups.size(), 3u);
+  constexpr int kase = 16;
+  for (const float at_section_3 : {3.0f, 12.0f}) {
+    SCOPED_TRACE(at_section_3);
+    sections_at({{2, {4, 12.0f}}, {3, {4, 12.0f}}, {21, {4, 12.0f}}, {22, {4, 12.0f}}});
+    no_moments(kase);
+    for (int node : {2, 21, 22}) qvdatas.case_moment()(2, node, kase) = 3.0f;
+    qvdatas.case_moment()(2, 3, kase) = at_section_3;
+    qvdatas.case_moment()(2, p->point, kase) = 10.0f;
+    qvdatas.case_moment()(2, p->image, kase) = 10.0f;
+    const std::vector<UncoveredService> all = uncovered_service(kase, steel_stress_value, 140.0f);
+    const auto of = [&](const MemberGroup& g) {
+      for (const UncoveredService& u : all)
+        if (u.group == g.name) return &u;
+      return static_cast<const UncoveredService*>(nullptr);
+    };
+    if (at_section_3 > 10.0f) {
+      EXPECT_TRUE(of(groups[0]) == nullptr);
+      EXPECT_TRUE(of(groups[2]) == nullptr);
+      continue;
+    }
+    for (const auto& [g, point] : {std::pair{&groups[0], p->point}, std::pair{&groups[2], p->image}}) {
+      const UncoveredService* u = of(*g);
+      ASSERT_TRUE(u != nullptr) << g->name;
+      EXPECT_EQ(u->node, point);
+      EXPECT_EQ(u->face, inside_face);
+      EXPECT_NEAR(u->value, 173.1f, 0.1f);
+      EXPECT_TRUE(u->exceeds());
+    }
+    const std::string line = uncovered_service_line(*of(groups[0]));
+    EXPECT_NE(line.find(" MPa at 0.500 m up the left leg (between node 2 at 0.139 m and node 3 at 0.675 m) under "
+                        "+10.0 kNm"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("add a node there through more nodes along the legs"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

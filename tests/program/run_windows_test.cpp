@@ -241,7 +241,13 @@ TEST_P(BothJobs, BendingThroughEnvelopeAllAndItsAutoSelectAsTheRoad) {
       << verdict;
   std::string closing = r.out.substr(0, r.out.size() - 1);
   closing = closing.substr(closing.rfind('\n') + 1 + std::string("veskaro-road: ").size());
-  EXPECT_NE(verdict.find(closing.substr(1)), std::string::npos) << closing << "\n" << verdict;
+  // The controls' record quotes a text, its quotes and backslashes escaped.
+  std::string recorded;
+  for (char c : closing.substr(1)) {
+    if (c == '"' || c == '\\') recorded += '\\';
+    recorded += c;
+  }
+  EXPECT_NE(verdict.find(recorded), std::string::npos) << closing << "\n" << verdict;
   EXPECT_NE(window_job, job);
   // The save date aside, the work files alike.
   EXPECT_EQ(undated_job(window_job), undated_job(dir.read("veskaro.dat")));
