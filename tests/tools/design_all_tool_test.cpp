@@ -1566,6 +1566,51 @@ TEST(DesignFindingsTool, ConstructionStagesCheckedAgainstTheSections) {
   EXPECT_EQ(r.status, 3) << r.out;
 }
 
+// A stage's moments at no design section are read between a leg's nodes
+// too: the highway U 1.8 m high under two construction layers of 1.0 m,
+// its leg sections with 1 N8 inside.  Under stage 1 (no fill on the slab)
+// the legs sag most 1.247 m up, between node 5 (a section) and node 6 (a
+// section without bars), over the bars of section 5, the weaker there:
+// As = 50.3 mm2, d = 175 - 30 - 4 = 141 mm,
+//   phi Mu = 0.8 x 50.3 x 500 x 141 x (1 - 0.6 x 50.3 x 500 / (1200 x 141 x 40)) = 2.8 kNm;
+// the stage's own envelope at the nodes either side stands below the peak.
+TEST(DesignFindingsTool, AStagesLegSaggingBetweenNodesIsCheckedAgainstTheBarsThere) {
+  const Job j("highway");
+  std::string job = with_value(j.work(), "Type of unit (1=CROWN 2=U 3=BOX 4=LINCR)", "2");
+  job = with_value(job, "Veskaro height (base-u/s) m", "1.8");
+  job = with_value(job, "Construction layer thickness (m)", "1.0");
+  job = with_value(job, "No. of constrn fill layers ", "2");
+  for (int section : {1, 2, 4, 5, 20, 22}) job = with_bars(job, section, "8 12.0 1 8.0");
+  j.write(job);
+  const Ran r = j.design();
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  // Among the closing line's findings.
+  const std::string start = "construction stage 1 (Construction layer 1 (  0.0m)): the left leg's largest sagging "
+                            "moment, +";
+  ASSERT_NE(r.out.find(start), std::string::npos) << r.out;
+  const std::string line = r.out.substr(r.out.find(start), r.out.find(';', r.out.find(start)) - r.out.find(start));
+  EXPECT_NE(line.find(" kNm at 1.247 m up the left leg (between node 5 at 1.075 m and node 6 at 1.761 m), lies at no "
+                      "design section"),
+            std::string::npos)
+      << line;
+  const double moment = said(r.out, start, start);
+  const double capacity = said(r.out, start, ") and exceeds the ");
+  const double As = nominal_area(8.0), d = 175.0 - 30.0 - 4.0;
+  EXPECT_NEAR(capacity, 0.8 * As * 500.0 * d * 1e-6 * (1.0 - 0.6 * As * 500.0 / (1200.0 * d * 40.0)), 0.05);
+  // And in the report, under its stage.
+  EXPECT_NE(slurp(j.dir / "Construction-Stages-Report.txt").find(" T" + line.substr(start.find("the left") + 1)),
+            std::string::npos);
+  // The stage's envelope at the member's nodes, as the construction
+  // command shows it, below the peak between them.
+  ASSERT_EQ(road({j.dir.string(), "--case", "15", "--envelope", "1"}).status, 0);
+  ASSERT_EQ(road({j.dir.string(), "--case", "8", "--stage", "1"}).status, 0);
+  std::map<int, double> sagging;
+  for (const auto& row : report_moments(slurp(j.dir / "jobs" / "report.csv"))) sagging[static_cast<int>(row[0])] = row[2];
+  EXPECT_LT(sagging.at(5), moment - 0.05);
+  EXPECT_LT(sagging.at(6), moment - 0.05);
+  EXPECT_GT(sagging.at(5), 0.9 * moment);
+}
+
 // The stored envelope e of a work file's text set to the cases and
 // factors given (every other case off), named `name` when one is given.
 std::string with_envelope(std::string job, int e, const std::vector<std::pair<int, double>>& cases,
