@@ -112,4 +112,8 @@ int Deck::loading_lines() const {
   return n;
 }
 
+void Deck::leg_point_force(int member, double at, double along, double across) {
+  point_forces_.push_back({loading_lines(), member, at, along, across});
+}
+
 }  // namespace vk

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/qvdatas.hpp"
+
 namespace vk {
 
 struct DeckValueError : std::runtime_error {
@@ -51,8 +53,16 @@ class Deck {
   // Number of LOADING title lines written so far.
   int loading_lines() const;
 
+  // A concentrated force a card puts inside a leg member, recorded for
+  // the loading being written (the last LOADING title): the listing's
+  // reader takes it apart from the member's ends.  `at`, `along` and
+  // `across` as the cards give them to the engine.
+  void leg_point_force(int member, double at, double along, double across);
+  const std::vector<MemberPointForce>& leg_point_forces() const { return point_forces_; }
+
  private:
   std::vector<std::string> lines_;
+  std::vector<MemberPointForce> point_forces_;
 };
 
 }  // namespace vk

@@ -171,8 +171,17 @@ bool leg_test_load(Deck& deck, int side, float load, float position, int unit_ty
     const int na = qvdatas.member_nodes(1, j), nb = qvdatas.member_nodes(2, j);
     const double dx = qvdatas.node_xy(1, nb) - qvdatas.node_xy(1, na);
     const double dy = qvdatas.node_xy(2, nb) - qvdatas.node_xy(2, na);
-    if (std::fabs(dx) <= 1.0e-6 * std::fabs(dy)) return lodqvc(deck, side, load, position, 1.0f, unit_type);
-    const double at = std::max(0.0f, position - a) * std::hypot(dx, dy) / std::fabs(dy);
+    // Each card's force is recorded as the engine takes it (the card's
+    // force and distance as written) in the member's own axes.
+    if (std::fabs(dx) <= 1.0e-6 * std::fabs(dy)) {
+      if (!lodqvc(deck, side, load, position, 1.0f, unit_type)) return false;
+      const float at = position - a > 0.0f ? position - a : 0.0f;
+      deck.leg_point_force(j, std::stod(point_position(j, at)), 0.0,
+                           std::stod(Deck::f(-load, 10, 4, "concentrated load on member ", j)));
+      return true;
+    }
+    const double length = std::hypot(dx, dy);
+    const double at = std::max(0.0f, position - a) * length / std::fabs(dy);
     // Inward: to the right on the left leg, to the left on the right leg.
     const float level = side == 1 ? load : -load;
     const std::string force = Deck::f(level, 10, 4, "concentrated load on member ", j);
@@ -181,6 +190,10 @@ bool leg_test_load(Deck& deck, int side, float load, float position, int unit_ty
     card.append(Deck::i(j, 4, "member number")).append(" FORCE X CONCE ").append(force).append(" ");
     card.append(distance).append(" ");
     across.push_back(std::move(card));
+    // The level force resolved into the member's axes: along (dx, dy) and
+    // across it, a quarter turn anticlockwise (-dy, dx).
+    const double fx = std::stod(force);
+    deck.leg_point_force(j, std::stod(distance), fx * dx / length, -fx * dy / length);
     return true;
   }
   return false;

@@ -752,6 +752,8 @@ void Writer::a160(int p) {
 }  // namespace
 
 Deck write_deck(int unit_type, float fill_depth) {
+  // No force of an earlier deck may reach this deck's listing.
+  qvdatas.leg_point_forces.clear();
   Deck deck;
   Writer w(deck, std::abs(unit_type), fill_depth);
   try {
@@ -791,6 +793,7 @@ Deck write_deck(int unit_type, float fill_depth) {
     throw DeckValueError("The engine deck holds " + std::to_string(deck.loading_lines()) +
                          " loadings but announces " + std::to_string(qvdatas.loading_count) + ".");
   g_deck_order = w.written();
+  qvdatas.leg_point_forces = deck.leg_point_forces();
   return deck;
 }
 

@@ -166,6 +166,22 @@ struct InteriorPoint {
   int image = 0;      // the point at the same height on the other leg, 0 none
 };
 
+// A concentrated force the deck puts inside a leg member (a test load),
+// as its card gives it to the engine: the loading it belongs to (the
+// deck's order, from 1), the member, the distance along the member from
+// its start node, and the force in the member's own axes (along it, and
+// across it: local y, a quarter turn anticlockwise from the member's
+// direction).  Under it the member's moment is no longer one cubic, so the
+// reader takes the force's own share apart before it interpolates
+// between the member's ends (listing_reader, `interior_actions`).
+struct MemberPointForce {
+  int loading = 0;
+  int member = 0;
+  double at = 0.0;      // m from the member's start node
+  double along = 0.0;   // kN along the member (local x)
+  double across = 0.0;  // kN across it (local y)
+};
+
 struct Qvdatas {
   // ---- model part ----
   int node_count = 0;
@@ -181,6 +197,9 @@ struct Qvdatas {
   // height, then the right leg's; built with the coordinates (node_xy and
   // node_side hold them at their indices too), empty until then.
   std::vector<InteriorPoint> interior;
+  // The concentrated forces of the deck last written on the leg members,
+  // loading by loading (its test loads); rebuilt with every deck.
+  std::vector<MemberPointForce> leg_point_forces;
 
   // ---- results part ----
   CurCase cur_case;

@@ -374,7 +374,44 @@ MemberActions interior_actions(const double (&a)[3], const double (&b)[3], doubl
   return out;
 }
 
+MemberActionsAround interior_actions(const double (&a)[3], const double (&b)[3], double length, double t,
+                                     const std::vector<const MemberPointForce*>& forces) {
+  // A force P across the member at xi adds P to the shear beyond xi and
+  // -P (x - xi) to the moment there (dS/dx = -T), its share along it adds
+  // to the axial force beyond xi: the far end's values (b in its own sign,
+  // the start end's negated) less those shares are the ends of the member
+  // without the forces.
+  double rest[3] = {b[0], b[1], b[2]};
+  for (const MemberPointForce* p : forces) {
+    rest[0] += p->along;
+    rest[1] += p->across;
+    rest[2] -= p->across * (length - p->at);
+  }
+  const MemberActions smooth = interior_actions(a, rest, length, t);
+  MemberActionsAround out{smooth, smooth};
+  const double x = t * length;
+  // Half the card's last decimal (F10.4).
+  constexpr double same_place = 0.5e-4;
+  for (const MemberPointForce* p : forces) {
+    if (x > p->at + same_place) {
+      out.before.axial += p->along;
+      out.before.shear += p->across;
+    }
+    if (x > p->at - same_place) {
+      out.beyond.axial += p->along;
+      out.beyond.shear += p->across;
+    }
+    if (x > p->at) {
+      out.before.moment -= p->across * (x - p->at);
+      out.beyond.moment -= p->across * (x - p->at);
+    }
+  }
+  return out;
+}
+
 bool read_members(Listing& lst, const Frame& f, const MemberVisitor& visit) {
+  const int loading = lst.member_tables();
+  std::vector<const MemberPointForce*> forces;
   int a = 0;
   float vb = 0.0f;
   float mb = 0.0f;
@@ -396,11 +433,25 @@ bool read_members(Listing& lst, const Frame& f, const MemberVisitor& visit) {
     const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
     if (f.x.size() <= std::max(ia, ib) || f.y.size() <= std::max(ia, ib)) continue;
     const double length = std::hypot(static_cast<double>(f.x[ib]) - f.x[ia], static_cast<double>(f.y[ib]) - f.y[ia]);
+    forces.clear();
+    for (const MemberPointForce& p : f.point_forces)
+      if (p.loading == loading && p.member == member) forces.push_back(&p);
     for (const InteriorPoint& p : f.interior) {
       if (p.member != member) continue;
-      const MemberActions at = interior_actions(ea, eb, length, p.t);
-      visit.interior(p.point, static_cast<float>(at.axial), static_cast<float>(at.shear),
-                     static_cast<float>(at.moment));
+      if (forces.empty()) {
+        const MemberActions at = interior_actions(ea, eb, length, p.t);
+        visit.interior(p.point, static_cast<float>(at.axial), static_cast<float>(at.shear),
+                       static_cast<float>(at.moment));
+        continue;
+      }
+      // At a force's place the point takes both its shears, as a node
+      // takes both its members' ends.
+      const MemberActionsAround at = interior_actions(ea, eb, length, p.t, forces);
+      visit.interior(p.point, static_cast<float>(at.before.axial), static_cast<float>(at.before.shear),
+                     static_cast<float>(at.before.moment));
+      if (at.beyond.shear != at.before.shear || at.beyond.axial != at.before.axial)
+        visit.interior(p.point, static_cast<float>(at.beyond.axial), static_cast<float>(at.beyond.shear),
+                       static_cast<float>(at.beyond.moment));
     }
   }
   // The end of the closing member of a ring lands on point n + 1.
@@ -416,6 +467,9 @@ int find(Listing& lst, int k) {
       lst.fail(std::string("the listing ends before the next table \"") + table_tag[k] + "\"");
       return 1;
     }
+    // Every member-force table passed or found counts, so that the
+    // loading a table belongs to is known however the tables are read.
+    if (s.substr(0, 7) == table_tag[2]) lst.entered_member_table();
     if (s.substr(0, 7) == tag) break;
   }
   for (int i = 0; i < 3; ++i) {

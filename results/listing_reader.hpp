@@ -34,6 +34,10 @@ struct Frame {
   // The legs' interior points (qvdatas.interior), evaluated from their
   // members' rows; none where the layout is not known.
   std::vector<InteriorPoint> interior;
+  // The concentrated forces the deck put inside the leg members, loading
+  // by loading (qvdatas.leg_point_forces), which the interior points on
+  // their members take apart from the members' ends.
+  std::vector<MemberPointForce> point_forces;
 };
 
 // The highest index the frame's cases carry values at besides the closed
@@ -76,6 +80,11 @@ class Listing {
   const std::string& failure() const { return failure_; }
   const std::string& name() const { return name_; }
   int line_number() const { return line_no_; }
+  // How many member-force table headings `find` has passed or stopped
+  // at: the loading (from 1, in the listing's order) whose member forces
+  // are being read.
+  int member_tables() const { return member_tables_; }
+  void entered_member_table() { ++member_tables_; }
 
  private:
   // A table row as the check read it: the line's number, the table it
@@ -116,6 +125,7 @@ class Listing {
   std::string name_;
   std::string failure_;
   int line_no_ = 0;
+  int member_tables_ = 0;
 };
 
 // The frame of the current model records (qvdatas and vesnum).
@@ -135,6 +145,21 @@ struct MemberActions {
   double axial = 0, shear = 0, moment = 0;
 };
 MemberActions interior_actions(const double (&a)[3], const double (&b)[3], double length, double t);
+// The same under concentrated forces inside the member as well (each at
+// its distance along it, in the member's axes): each force's own share,
+// the step it puts in the axial force and shear and the kink in the moment
+// beyond its place, is taken from the far end's values; Hermite then
+// interpolates what is left, a member under a load linear along it, and
+// the shares are added back at the point.  Exact for any load linear along
+// the member plus the forces.  A point at a force's place (within the
+// card's last decimal) has two shears and two axial forces, the one
+// before it (`before`) and the one beyond it (`beyond`); elsewhere both
+// are the one.
+struct MemberActionsAround {
+  MemberActions before, beyond;
+};
+MemberActionsAround interior_actions(const double (&a)[3], const double (&b)[3], double length, double t,
+                                     const std::vector<const MemberPointForce*>& forces);
 
 // What one member row of a member-force table contributes: the start node
 // a with its axial force, shear and moment, the same at the end node b; and

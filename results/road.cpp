@@ -49,6 +49,7 @@ Frame current_frame() {
     f.y[static_cast<std::size_t>(i)] = qvdatas.node_xy(2, i);
   }
   f.interior = qvdatas.interior;
+  f.point_forces = qvdatas.leg_point_forces;
   return f;
 }
 

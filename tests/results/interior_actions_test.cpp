@@ -4,7 +4,10 @@
 // listing, and the reader putting them at the interior points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "listing_fixture.hpp"
 #include "results/listing_reader.hpp"
@@ -136,6 +139,147 @@ TEST(InteriorActions, TheReaderPutsThemAtTheirIndices) {
     EXPECT_NEAR(moment(26), at.moment, 1e-5);
     EXPECT_NEAR(shear(26), at.shear, 1e-5);
     EXPECT_NEAR(u(9, 26), 1.375, 1e-5);
+  }
+}
+
+// A member under a linear load q(s) = q0 + q1 s and concentrated forces
+// (across P at xi, along H at xi) as well: the far end's values by statics
+// (Va + Vb + Int q + Sum P = 0, Ma + Mb + Vb L + Int s q + Sum P xi = 0,
+// Na + Nb + n L + Sum H = 0), and the actions at x in the start end's sign:
+// S(x) = Ma - Va x - q0 x^2/2 - q1 x^3/6 - Sum P (x - xi)+,
+// T(x) = Va + q0 x + q1 x^2/2 + Sum P [x > xi], N(x) = Na + n x + Sum H [x > xi];
+// at x = xi the values before the force and beyond it.
+struct Forced {
+  Loaded m;
+  std::vector<vk::MemberPointForce> forces;
+  void ends(double (&a)[3], double (&b)[3]) const {
+    m.ends(a, b);
+    for (const vk::MemberPointForce& p : forces) {
+      b[0] -= p.along;
+      b[1] -= p.across;
+      b[2] -= -p.across * m.L + p.across * p.at;  // -(Vb's share) L - P xi
+    }
+  }
+  // beyond: whether a force standing at x counts.
+  double S(double x) const {
+    double v = m.S(x);
+    for (const vk::MemberPointForce& p : forces) v -= p.across * std::max(0.0, x - p.at);
+    return v;
+  }
+  double T(double x, bool beyond) const {
+    double v = m.T(x);
+    for (const vk::MemberPointForce& p : forces)
+      if (x > p.at || (beyond && x == p.at)) v += p.across;
+    return v;
+  }
+  double N(double x, bool beyond) const {
+    double v = m.N(x);
+    for (const vk::MemberPointForce& p : forces)
+      if (x > p.at || (beyond && x == p.at)) v += p.along;
+    return v;
+  }
+};
+
+TEST(InteriorActions, ExactUnderConcentratedForcesInsideTheMember) {
+  const double L = 0.536, F = 50.0;
+  struct Case {
+    const char* name;
+    Forced m;
+  };
+  const auto force = [](double at, double along, double across) { return vk::MemberPointForce{1, 1, at, along, across}; };
+  const Case cases[] = {
+      // A leg's test load pushing it in (local y -F on the left leg),
+      // simply supported: the program's moment -S peaks at F a b / L.
+      {"mid-member", {{L, 0, 0, 0, 0, F / 2, 0}, {force(L / 2, 0, -F)}}},
+      {"near the end", {{L, 0, 0, 0, 0, F * 0.04, 0}, {force(0.96 * L, 0, -F)}}},
+      {"near the start", {{L, 0, 0, 0, 0, F * 0.97, 0}, {force(0.03 * L, 0, -F)}}},
+      // At the member's start: its row carries the force, the start's shear
+      // is the one before it.
+      {"at the start node", {{L, 0, 0, 0, 0, 3.0, 1.5}, {force(0.0, 0, -F)}}},
+      // Under earth pressure too, two forces, a share along the member, an
+      // axial load and end moments.
+      {"with a linear load and two forces",
+       {{L, -12.5, 4.0, 0.7, 20.0, 31.0, -2.5}, {force(0.2, 8.2, -49.3), force(0.45, -3.0, 20.0)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double a[3], b[3];
+    c.m.ends(a, b);
+    std::vector<const vk::MemberPointForce*> forces;
+    for (const vk::MemberPointForce& p : c.m.forces) forces.push_back(&p);
+    for (double t : {0.0, 0.02, 0.1, 0.25, 0.373134328358, 0.5, 0.6, 0.8, 0.95, 1.0}) {
+      SCOPED_TRACE(t);
+      const double x = t * L;
+      const vk::MemberActionsAround at = vk::interior_actions(a, b, L, t, forces);
+      EXPECT_NEAR(at.before.moment, c.m.S(x), 1e-9);
+      EXPECT_NEAR(at.beyond.moment, c.m.S(x), 1e-9);
+      // Within 0.05 mm of a force the point stands at it (the card's last
+      // decimal): before and beyond it.
+      bool at_force = false;
+      for (const vk::MemberPointForce& p : c.m.forces) at_force = at_force || std::fabs(x - p.at) <= 0.5e-4;
+      const double before = at_force ? x - 1e-9 : x, beyond = at_force ? x + 1e-9 : x;
+      EXPECT_NEAR(at.before.shear, c.m.T(before, false), 1e-7);
+      EXPECT_NEAR(at.beyond.shear, c.m.T(beyond, true), 1e-7);
+      EXPECT_NEAR(at.before.axial, c.m.N(before, false), 1e-7);
+      EXPECT_NEAR(at.beyond.axial, c.m.N(beyond, true), 1e-7);
+    }
+  }
+  // By hand, mid-member, simply supported: F L/4 = 6.7 kNm sagging at the
+  // load, half of it a quarter along.  The cubic through the ends alone
+  // (no end moments, slopes F/2 either way) reads half of it at the load,
+  // F L/8, and 3 F L/32 = 2.5125 a quarter along, where 3.35 stands.
+  double a[3], b[3];
+  cases[0].m.ends(a, b);
+  std::vector<const vk::MemberPointForce*> one{&cases[0].m.forces[0]};
+  EXPECT_NEAR(-vk::interior_actions(a, b, L, 0.5, one).before.moment, F * L / 4, 1e-9);
+  EXPECT_NEAR(-vk::interior_actions(a, b, L, 0.25, one).before.moment, F * L / 8, 1e-9);
+  EXPECT_NEAR(-vk::interior_actions(a, b, L, 0.5, one).before.shear, -F / 2, 1e-9);
+  EXPECT_NEAR(-vk::interior_actions(a, b, L, 0.5, one).beyond.shear, F / 2, 1e-9);
+  EXPECT_NEAR(-vk::interior_actions(a, b, L, 0.5).moment, F * L / 8, 1e-9);
+  EXPECT_NEAR(-vk::interior_actions(a, b, L, 0.25).moment, 3 * F * L / 32, 1e-9);
+}
+
+// The reader takes each loading's own forces, by the order of the
+// listing's member-force tables: a force recorded for loading 2 on member 2
+// changes that loading's points on member 2 alone.
+TEST(InteriorActions, TheReaderTakesEachLoadingsOwnForces) {
+  vk::Frame f = vk::test::crown23();
+  f.x.assign(24, 0.0f);
+  f.y.assign(24, 0.0f);
+  f.y[2] = 0.139f;
+  f.y[3] = 0.675f;
+  f.interior.push_back({25, 1, 1, 0.5f, 0.0695f, 0});
+  f.interior.push_back({26, 2, 1, 0.5f, 0.407f, 0});
+  f.point_forces.push_back({2, 2, 0.268, 0.0, -50.0});
+  // Member 2, simply supported under the force at its middle.
+  vk::test::LoadingTables t = vk::test::zero_loading(f);
+  t.members[0] = {1, 0.0, 25.0, 0.0, 2, 0.0, -25.0, 3.475};
+  t.members[1] = {2, 0.0, 25.0, 0.0, 3, 0.0, 25.0, 0.0};
+  std::istringstream in(vk::test::title_block(1) + vk::test::displacement_table(t) + vk::test::member_table(t) +
+                        vk::test::title_block(2) + vk::test::displacement_table(t) + vk::test::member_table(t));
+  vk::Listing lst(in, "VESKTEMP.OUT");
+  for (int loading = 1; loading <= 2; ++loading) {
+    SCOPED_TRACE(loading);
+    vk::UnitCase& u = vk::anal.slot(1);
+    u.fill(0.0f);
+    int eof = 1;
+    vk::readin(lst, f, u, eof, 1);
+    ASSERT_EQ(eof, 0) << lst.failure();
+    EXPECT_EQ(lst.member_tables(), loading);
+    const auto moment = [&](int p) { return u(5, p) + u(6, p); };
+    // Member 1's row is the same in both loadings, and no force is on it.
+    EXPECT_NEAR(moment(25), -25.0 * 0.0695, 1e-4);
+    // Member 2 at its middle: the cubic through its row alone reads
+    // F L/8 = 3.35; under the force the moment is F L/4 = 50 x 0.536/4 =
+    // 6.7 sagging, -6.7 in the start end's sign, and the shear is +25
+    // before the force and -25 beyond it.
+    if (loading == 1) {
+      EXPECT_NEAR(moment(26), -3.35, 1e-4);
+    } else {
+      EXPECT_NEAR(moment(26), -6.7, 1e-4);
+      EXPECT_NEAR(u(7, 26), 25.0, 1e-4);
+      EXPECT_NEAR(u(8, 26), -25.0, 1e-4);
+    }
   }
 }
 
