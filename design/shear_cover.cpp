@@ -1,7 +1,6 @@
 #include "design/shear_cover.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -20,39 +19,6 @@
 namespace vk {
 
 namespace {
-
-// A design section's bars put at a node for as long as this lives: the
-// node made a design section holding section s's bars on both faces, so
-// that the shear check's own routines work the node as they work that
-// section (its depths, steel ratio and actions); the node's marks and bars
-// put back after.
-class SectionBarsAt {
- public:
-  SectionBarsAt(int node, int section) : node_(node), was_section_(vesint.design_section(node)) {
-    for (int face : {outside_face, inside_face}) {
-      was_count_[face - 1] = vesint.bar_count(face, node);
-      was_diameter_[face - 1] = vesint.bar_diameter(face, node);
-      vesint.bar_count(face, node) = vesint.bar_count(face, section);
-      vesint.bar_diameter(face, node) = vesint.bar_diameter(face, section);
-    }
-    vesint.design_section(node) = 1;
-  }
-  ~SectionBarsAt() {
-    vesint.design_section(node_) = was_section_;
-    for (int face : {outside_face, inside_face}) {
-      vesint.bar_count(face, node_) = was_count_[face - 1];
-      vesint.bar_diameter(face, node_) = was_diameter_[face - 1];
-    }
-  }
-  SectionBarsAt(const SectionBarsAt&) = delete;
-  SectionBarsAt& operator=(const SectionBarsAt&) = delete;
-
- private:
-  int node_;
-  int was_section_;
-  std::array<int, 2> was_count_{};
-  std::array<float, 2> was_diameter_{};
-};
 
 float shear_at(int node, int k) { return design_shear(qvdatas.case_shear()(1, node, k), qvdatas.case_shear()(2, node, k)); }
 
@@ -185,7 +151,7 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
       bool any = false;
       float weakest = 0.0f, nearest = 0.0f;
       for (int s : bars_at(node)) {
-        const SectionBarsAt bars(node, s);
+        const PointBarsAt bars(node, s);
         // Without a critical section of its own the group's shear is
         // checked from an effective depth off the support face.
         float D = 0.0f, d = 0.0f;
