@@ -488,18 +488,12 @@ std::string point_place(int point) {
          " and node " + std::to_string(hi) + " at " + metres(up(hi)) + ")";
 }
 
-namespace {
-
-// What puts a design section where a finding stands: at a node, the
-// section itself; between a leg's nodes, a node there first.
 std::string section_advice(int point) {
   if (interior_point(qvdatas, point) == nullptr)
     return "add a design section at node " + std::to_string(point) + " (Section > Select sections for design)";
   return "add a node there through more nodes along the legs (Section, \"Number of nodes along legs\") and a "
          "design section at it (Section > Select sections for design)";
 }
-
-}  // namespace
 
 std::string uncovered_moment_line(const UncoveredMoment& u) {
   const std::string place = point_place(u.node);

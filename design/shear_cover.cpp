@@ -140,9 +140,12 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
     worst.limit = limit;
     // Within a fillet or haunch the nodes lie nearer the support than the
     // critical section, and are left as the shear check leaves them (the
-    // distance below); beyond it they are worked on their own depth.
-    for (int node : nodes_to_check(g)) {
-      if (node > 200 || is_design_section(node)) continue;
+    // distance below); beyond it they are worked on their own depth.  A
+    // leg's interior points are worked as its nodes are: the capacity of a
+    // code that takes the moment falls as the moment grows, and the leg's
+    // sagging peaks between its nodes.
+    for (int node : points_to_check(g)) {
+      if (!is_result_point(qvdatas, node) || is_design_section(node)) continue;
       const float distance = to_support_face(node);
       if (!(distance > 0.0f)) continue;
       // The shear checked: the envelope's, or against its capacity the
@@ -182,14 +185,13 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
 }
 
 std::string uncovered_shear_line(const UncoveredShear& u) {
-  const std::string node = std::to_string(u.node);
   const bool fatigue = u.limit == ShearLimit::fatigue;
   // Printed to as many decimals as tell the shear from what it exceeds.
   const int d = fio::decimals_apart(u.shear, u.capacity, 12, 1, 3);
-  return u.group + (fatigue ? "'s fatigue shear, " : "'s shear, ") + kN(u.shear, d) + " kN at node " + node +
+  return u.group + (fatigue ? "'s fatigue shear, " : "'s shear, ") + kN(u.shear, d) + " kN at " + point_place(u.node) +
          ", lies at no design section and exceeds the " + (fatigue ? "permitted fatigue shear of " : "") +
-         kN(u.capacity, d) + " kN its sections' bars give there: the design is not shown to pass; add a design section "
-         "at node " + node + " (Section > Select sections for design)";
+         kN(u.capacity, d) + " kN its sections' bars give there: the design is not shown to pass; " +
+         section_advice(u.node);
 }
 
 }  // namespace vk
