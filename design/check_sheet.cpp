@@ -39,8 +39,8 @@ SectionFaces section_faces(int node) {
   s.cover = cover_at(node);
   s.concrete_grade = vesint.concrete_grade;
   s.steel_grade = vesint.steel_grade;
-  s.outside = {vesint.bar_count(1, node), vesint.bar_diameter(1, node)};
-  s.inside = {vesint.bar_count(2, node), vesint.bar_diameter(2, node)};
+  s.outside = point_bars(outside_face, node);
+  s.inside = point_bars(inside_face, node);
   return s;
 }
 

@@ -24,7 +24,8 @@ namespace vk {
 std::vector<int> design_section_points();
 
 // The faces of design section `node` from the job: thickness and effective
-// depths (getalldepth), materials, bars.
+// depths (getalldepth), materials, bars (point_bars: a point with a
+// section's bars put there takes those).
 SectionFaces section_faces(int node);
 // Its bars (counts and diameters) back into the job.
 void store_bar_counts(int node, const SectionFaces& s);

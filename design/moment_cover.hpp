@@ -74,9 +74,9 @@ std::vector<int> points_to_check(const MemberGroup& g);
 // point "0.500 m up the left leg (between node 2 at 0.139 m and node 3 at
 // 0.675 m)", heights above the frame's foot.
 std::string point_place(int point);
-
-// What puts a design section where a finding at `point` stands: at a
-// node, the section itself; between a leg's nodes, a node there first.
+// What puts a design section where a finding stands: at a node, "add a
+// design section at node 4 (Section > Select sections for design)"; between
+// a leg's nodes, a node there first.
 std::string section_advice(int point);
 
 // The group, with design sections, that holds the image of a leg's point

@@ -55,8 +55,15 @@ bool thickness_at(int node, float& D) {
 
 // Effective depth (mm) of one face of a design section of thickness D (m).
 float face_depth(float D, int face, int node) {
-  return 1000.0f * D - (0.5f * vesint.bar_diameter(face, node) + cover_at(node));
+  return 1000.0f * D - (0.5f * point_bars(face, node).diameter + cover_at(node));
 }
+
+// The bars a PointBarsAt puts at its point (0 none), outside face first.
+struct PutBars {
+  int point = 0;
+  std::array<FaceBars, 2> bars{};
+};
+PutBars put_bars;
 
 // The distance between two faces lo < p < hi, 0 on or beyond them.
 float between(float p, float lo, float hi) { return (lo < p && p < hi) ? std::min(p - lo, hi - p) : 0.0f; }
@@ -95,6 +102,27 @@ float cover_at(int node) {
   return m != 0 && member_on_leg(m) ? legs_cover() : vesint.cover;
 }
 
+FaceBars point_bars(int face, int point) {
+  if (point != 0 && point == put_bars.point) return put_bars.bars[face == inside_face ? 1 : 0];
+  if (point < 1 || point > 200) return {};
+  return {vesint.bar_count(face, point), vesint.bar_diameter(face, point)};
+}
+
+bool worked_as_section(int point) { return (point != 0 && point == put_bars.point) || is_design_section(point); }
+
+PointBarsAt::PointBarsAt(int point, int section) : was_point_(put_bars.point), was_bars_(put_bars.bars) {
+  // Read before the point is taken, so that a section's own bars are the
+  // job's even where an earlier override stands at it.
+  const std::array<FaceBars, 2> bars{point_bars(outside_face, section), point_bars(inside_face, section)};
+  put_bars.point = point;
+  put_bars.bars = bars;
+}
+
+PointBarsAt::~PointBarsAt() {
+  put_bars.point = was_point_;
+  put_bars.bars = was_bars_;
+}
+
 bool is_design_section(int node) {
   return node >= 1 && node <= 200 && node <= qvdatas.node_count && vesint.design_section(node) == 1;
 }
@@ -127,8 +155,8 @@ void getdepth(int node, float& D, float& d) {
   D = 1.0f;
   d = 1.0f;
   if (!thickness_at(node, D)) return;
-  if (is_design_section(node)) {
-    const float db = std::max(vesint.bar_diameter(outside_face, node), vesint.bar_diameter(inside_face, node));
+  if (worked_as_section(node)) {
+    const float db = std::max(point_bars(outside_face, node).diameter, point_bars(inside_face, node).diameter);
     d = D - (cover_at(node) + 0.5f * db) * 0.001f;
   } else {
     d = D - cover_at(node) * 0.001f;
@@ -139,7 +167,7 @@ void getsidedepth(int node, float& d_outside, float& d_inside) {
   d_outside = 1.0f;
   d_inside = 1.0f;
   float D = 1.0f;
-  if (!thickness_at(node, D) || !is_design_section(node)) return;
+  if (!thickness_at(node, D) || !worked_as_section(node)) return;
   d_outside = face_depth(D, outside_face, node);
   d_inside = face_depth(D, inside_face, node);
 }
@@ -148,7 +176,7 @@ void getalldepth(int node, float& d_outside, float& d_inside, float& D) {
   d_outside = 1.0f;
   d_inside = 1.0f;
   D = 1.0f;
-  if (!thickness_at(node, D) || !is_design_section(node)) return;
+  if (!thickness_at(node, D) || !worked_as_section(node)) return;
   d_outside = face_depth(D, outside_face, node);
   d_inside = face_depth(D, inside_face, node);
   D = 1000.0f * D;

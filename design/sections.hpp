@@ -12,7 +12,10 @@
 //   gettosupportface  distance in m
 #pragma once
 
+#include <array>
 #include <vector>
+
+#include "design/section_faces.hpp"
 
 namespace vk {
 
@@ -47,14 +50,43 @@ float interior_area(const InteriorPoint& p);
 // the leg cover, and its thickness (getdepth) its interior_area.
 float cover_at(int node);
 
-// Thickness D (m) and one effective depth d (m): at a design section the
-// cover and half the larger bar come off, elsewhere the cover only.  A
-// node no member uses leaves D = d = 1.
+// The bars on `face` at a point as a section's check reads them: the
+// job's at a node, none at any other point; while a PointBarsAt lives,
+// those it put at its point.  Every read of a section's bars that a check
+// makes at the point it works goes through here.
+FaceBars point_bars(int face, int point);
+// Whether a point is worked as a section holding bars: a design section,
+// or the point a PointBarsAt puts bars at while it lives.
+bool worked_as_section(int point);
+
+// A design section's bars put at a point (a node that is no section, or a
+// leg's interior point) for as long as this lives: the point is worked as
+// a section holding section s's bars on both faces, so that a section's
+// check works it as it works that section (its depths, steel ratio and
+// actions).  Nothing of the job is written: the bars and the mark are seen
+// through point_bars and worked_as_section alone, and the one they replace
+// is put back after.
+class PointBarsAt {
+ public:
+  PointBarsAt(int point, int section);
+  ~PointBarsAt();
+  PointBarsAt(const PointBarsAt&) = delete;
+  PointBarsAt& operator=(const PointBarsAt&) = delete;
+
+ private:
+  int was_point_;
+  std::array<FaceBars, 2> was_bars_;
+};
+
+// Thickness D (m) and one effective depth d (m): at a point worked as a
+// section (worked_as_section) the cover and half the larger bar come off,
+// elsewhere the cover only.  A node no member uses leaves D = d = 1.
 void getdepth(int node, float& D, float& d);
-// Effective depths of the two faces of a design section (mm); 1 and 1
-// elsewhere.
+// Effective depths of the two faces of a point worked as a section (mm);
+// 1 and 1 elsewhere.
 void getsidedepth(int node, float& d_outside, float& d_inside);
-// As getsidedepth, and the thickness: mm at a design section, m elsewhere.
+// As getsidedepth, and the thickness: mm at a point worked as a section,
+// m elsewhere.
 void getalldepth(int node, float& d_outside, float& d_inside, float& D);
 
 // Distance (m) from the node to the nearer support face of its side; 0 on

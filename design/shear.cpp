@@ -42,7 +42,8 @@ Actions actions(const CaseGroup<K>& g, int node, int k) {
 
 // A face's bars at their nominal areas, as the bending check takes them.
 float face_area(int face, int node) {
-  return static_cast<float>(vesint.bar_count(face, node)) * bar_area(vesint.bar_diameter(face, node));
+  const FaceBars bars = point_bars(face, node);
+  return static_cast<float>(bars.count) * bar_area(bars.diameter);
 }
 
 // The face a quantity of both faces is taken from: the face asked for, or

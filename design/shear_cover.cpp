@@ -1,7 +1,6 @@
 #include "design/shear_cover.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -20,39 +19,6 @@
 namespace vk {
 
 namespace {
-
-// A design section's bars put at a node for as long as this lives: the
-// node made a design section holding section s's bars on both faces, so
-// that the shear check's own routines work the node as they work that
-// section (its depths, steel ratio and actions); the node's marks and bars
-// put back after.
-class SectionBarsAt {
- public:
-  SectionBarsAt(int node, int section) : node_(node), was_section_(vesint.design_section(node)) {
-    for (int face : {outside_face, inside_face}) {
-      was_count_[face - 1] = vesint.bar_count(face, node);
-      was_diameter_[face - 1] = vesint.bar_diameter(face, node);
-      vesint.bar_count(face, node) = vesint.bar_count(face, section);
-      vesint.bar_diameter(face, node) = vesint.bar_diameter(face, section);
-    }
-    vesint.design_section(node) = 1;
-  }
-  ~SectionBarsAt() {
-    vesint.design_section(node_) = was_section_;
-    for (int face : {outside_face, inside_face}) {
-      vesint.bar_count(face, node_) = was_count_[face - 1];
-      vesint.bar_diameter(face, node_) = was_diameter_[face - 1];
-    }
-  }
-  SectionBarsAt(const SectionBarsAt&) = delete;
-  SectionBarsAt& operator=(const SectionBarsAt&) = delete;
-
- private:
-  int node_;
-  int was_section_;
-  std::array<int, 2> was_count_{};
-  std::array<float, 2> was_diameter_{};
-};
 
 float shear_at(int node, int k) { return design_shear(qvdatas.case_shear()(1, node, k), qvdatas.case_shear()(2, node, k)); }
 
@@ -174,9 +140,12 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
     worst.limit = limit;
     // Within a fillet or haunch the nodes lie nearer the support than the
     // critical section, and are left as the shear check leaves them (the
-    // distance below); beyond it they are worked on their own depth.
-    for (int node : nodes_to_check(g)) {
-      if (node > 200 || is_design_section(node)) continue;
+    // distance below); beyond it they are worked on their own depth.  A
+    // leg's interior points are worked as its nodes are: the capacity of a
+    // code that takes the moment falls as the moment grows, and the leg's
+    // sagging peaks between its nodes.
+    for (int node : points_to_check(g)) {
+      if (!is_result_point(qvdatas, node) || is_design_section(node)) continue;
       const float distance = to_support_face(node);
       if (!(distance > 0.0f)) continue;
       // The shear checked: the envelope's, or against its capacity the
@@ -185,7 +154,7 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
       bool any = false;
       float weakest = 0.0f, nearest = 0.0f;
       for (int s : bars_at(node)) {
-        const SectionBarsAt bars(node, s);
+        const PointBarsAt bars(node, s);
         // Without a critical section of its own the group's shear is
         // checked from an effective depth off the support face.
         float D = 0.0f, d = 0.0f;
@@ -216,14 +185,13 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option, S
 }
 
 std::string uncovered_shear_line(const UncoveredShear& u) {
-  const std::string node = std::to_string(u.node);
   const bool fatigue = u.limit == ShearLimit::fatigue;
   // Printed to as many decimals as tell the shear from what it exceeds.
   const int d = fio::decimals_apart(u.shear, u.capacity, 12, 1, 3);
-  return u.group + (fatigue ? "'s fatigue shear, " : "'s shear, ") + kN(u.shear, d) + " kN at node " + node +
+  return u.group + (fatigue ? "'s fatigue shear, " : "'s shear, ") + kN(u.shear, d) + " kN at " + point_place(u.node) +
          ", lies at no design section and exceeds the " + (fatigue ? "permitted fatigue shear of " : "") +
-         kN(u.capacity, d) + " kN its sections' bars give there: the design is not shown to pass; add a design section "
-         "at node " + node + " (Section > Select sections for design)";
+         kN(u.capacity, d) + " kN its sections' bars give there: the design is not shown to pass; " +
+         section_advice(u.node);
 }
 
 }  // namespace vk

@@ -9,8 +9,9 @@
 // Per member group (each leg, the top slab, the base slab) with design
 // sections, every node at the member's own thickness or within its fillets
 // and haunches (nodes_to_check, design/moment_cover.hpp: on a tapered leg,
-// its own thickness is its straight line from foot to top) that is no
-// design section and lies at least as
+// its own thickness is its straight line from foot to top), and every
+// interior point of a leg between them (points_to_check: the leg's sagging
+// peaks between its nodes), that is no design section and lies at least as
 // far from its nearer support face (gettosupportface) as the group's
 // nearest critical shear section (or, in a group that has none, an
 // effective depth) is worked as the shear check works a section: V* and
@@ -26,7 +27,8 @@
 // its sheet works (fatistressoo) from the same vuc, depth and bars.  A node whose mirror image is a design section
 // is checked there when that section's own check comes as near its
 // capacity (under a load on one side the node's actions may rest on
-// another face or carry less compression).  Over that capacity
+// another face or carry less compression); an interior point's image is
+// an interior point, never a section, so none is excused so.  Over that capacity
 // the design is not shown to pass; within it nothing is said.
 #pragma once
 
@@ -41,7 +43,7 @@ enum class ShearLimit { capacity, fatigue };
 
 struct UncoveredShear {
   std::string group;   // "the top slab"
-  int node = 0;        // where the shear stands
+  int node = 0;        // where the shear stands: a node or a leg's interior point (point_place)
   float shear = 0;     // V*, kN
   float capacity = 0;  // the weakest capacity the bars that may lie at the node give there, kN
   ShearLimit limit = ShearLimit::capacity;
@@ -59,7 +61,11 @@ std::vector<UncoveredShear> uncovered_shears(int k, int code, int beta_option,
 // "the top slab's shear, 175.6 kN at node 17, lies at no design section and
 // exceeds the 152.3 kN its sections' bars give there: the design is not
 // shown to pass; add a design section at node 17 (Section > Select
-// sections for design)"; against the fatigue limit "the top slab's fatigue
+// sections for design)"; at a leg's interior point its place and what puts
+// a section there (point_place, section_advice: "..., 41.2 kN at 0.500 m up
+// the left leg (between node 2 at 0.139 m and node 3 at 0.675 m), lies ...:
+// the design is not shown to pass; add a node there through more nodes
+// along the legs ..."); against the fatigue limit "the top slab's fatigue
 // shear, 121.0 kN at node 15, lies at no design section and exceeds the
 // permitted fatigue shear of 116.1 kN its sections' bars give there: ...".
 std::string uncovered_shear_line(const UncoveredShear& u);
