@@ -1184,7 +1184,7 @@ void sections_compass(SectionCells& sections, float inc) {
 // across a narrow unit closer than the compass's first move across (W80
 // on a unit 2.5 m long under 0.5 m of fill: a section's shear 1.5 %
 // under its highest peak; on a unit 1.8 m long under the least fill
-// 1.4 %).
+// 1.3 %).
 void refine_sections(SectionCells& sections, float inc) {
   sections_compass(sections, inc);
   std::vector<float> leads;

@@ -693,13 +693,13 @@ std::vector<float> swept_sections(float step) {
 // writes give each section's criterion at its highest peak, not the one
 // nearest its best step (W80 on a unit 2.5 m long under 0.5 m of fill took
 // a shear at 0.8 m 1.5 % under it, on a unit 1.8 m long under the least
-// fill a shear at 0.55 m 1.4 %), within the sections' coverage and 0.1 % of a sweep 5 mm
-// apart both ways, searched plainly or within the bounds alike.  A
-// criterion under the floor (a hundredth of the largest of its kind) is of
-// no weight and not asked, nor one within 5 % over it: its steps may all
-// fall under the floor, and the search never takes it (W80 under the least
-// fill on a unit 1.8 m long, the sagging moment at 0.1 m, 0.503, 1.2 % over
-// a hundredth of the largest moment, 49.7).
+// fill a shear at 0.55 m 1.3 %), within the sections' coverage and 0.1 %
+// of a sweep 5 mm apart both ways, searched plainly or within the bounds
+// alike.  A criterion under the floor (a hundredth of the largest of its
+// kind) is of no weight and not asked, nor one within 5 % over it: its
+// steps may all fall under the floor, and the search never takes it (W80
+// under the least fill on a unit 1.8 m long, the sagging moment at 0.1 m,
+// 0.503, 1.2 % over a hundredth of the largest moment, 49.7).
 TEST(DeckSearches, EachSectionIsTheHighestPeakBetweenTheSteps) {
   test::TempDir dir;
   test::ScriptedUi ui;
