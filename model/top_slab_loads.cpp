@@ -1150,11 +1150,12 @@ struct SectionParts {
 
 };
 
-// A compass search for the sections' criteria, as refine_peak for one:
-// from every position at which a criterion changed in this loading, the
-// four positions a half step along and a step across, every criterion
-// taking any at which it is larger, the steps halved until under 1 cm.
-void refine_sections(SectionCells& sections, float inc) {
+// A compass search for the sections' criteria, as compass for one: from
+// every position at which a criterion changed since the sections' last mark
+// (begin_changes), the four positions a half step along and a step across,
+// every criterion taking any at which it is larger, the steps halved until
+// under 1 cm.
+void sections_compass(SectionCells& sections, float inc) {
   const auto& g = getpre;
   const CellGrid grid = cell_grid();
   const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
@@ -1172,6 +1173,36 @@ void refine_sections(SectionCells& sections, float inc) {
       if (!moved) break;
     }
   }
+}
+
+// The sections' criteria refined as refine_largest refines one: their
+// compass search from every position changed in this loading, then, at
+// the lead of each position it reached, each lateral position where a
+// wheel stands over a lateral point, and a compass search from the
+// positions those changed.  A section's actions peak under shallow fill
+// with a wheel over a lateral point as the span's criteria do, the peaks
+// across a narrow unit closer than the compass's first move across (W80
+// on a unit 2.5 m long under 0.5 m of fill: a section's shear 1.5 %
+// under its highest peak; on a unit 1.8 m long under the least fill
+// 1.3 %).
+void refine_sections(SectionCells& sections, float inc) {
+  sections_compass(sections, inc);
+  std::vector<float> leads;
+  for (const auto& at : sections.positions())
+    if (std::find(leads.begin(), leads.end(), at[0]) == leads.end()) leads.push_back(at[0]);
+  if (leads.empty()) return;
+  const CellGrid grid = cell_grid();
+  const float y_first = -getpre.wheel_set_width, y_last = vesrel.unit_length;
+  const std::vector<float> laterals = wheel_over_point_laterals();
+  sections.begin_changes();
+  bool changed = false;
+  for (const float lead : leads)
+    for (const float across : laterals) {
+      if (!(across >= y_first && across <= y_last)) continue;
+      getceb(across, lead, grid.c, grid.x0, grid.dy, grid.y0);
+      changed = sections.offer(lead, across) || changed;
+    }
+  if (changed) sections_compass(sections, inc);
 }
 
 }  // namespace
@@ -1219,7 +1250,7 @@ bool SectionCells::offer(float x, float y) {
   return changed;
 }
 
-void SectionCells::begin_loading() { changed_.fill(false); }
+void SectionCells::begin_changes() { changed_.fill(false); }
 
 std::vector<std::array<float, 2>> SectionCells::positions() const {
   std::vector<std::array<float, 2>> out;
@@ -1302,7 +1333,7 @@ void lodbsq() {
 }
 
 void lodbsq(CriterionBests& best, SectionCells& sections) {
-  sections.begin_loading();
+  sections.begin_changes();
   // Per criterion the best steps of this loading at distinct peaks: a step
   // within a step and a half (along and across) of a kept one is the same
   // peak and replaces it when larger.

@@ -51,12 +51,12 @@ class SectionCells {
   // The cell loads getceb left, for the vehicle at lateral position y and
   // lead x; true when a criterion changed.
   bool offer(float x, float y);
-  // Marks the start of a loading: positions() gives the criteria changed
-  // from here on.
-  void begin_loading();
+  // Marks a start (of a loading, of its refinement's lateral tries):
+  // positions() gives the criteria changed from here on.
+  void begin_changes();
   // The value criterion k (from 0) must exceed to change.
   float threshold(int k) const;
-  // The positions of the criteria changed in this loading and not under
+  // The positions of the criteria changed since begin_changes and not under
   // the floor, each once.
   std::vector<std::array<float, 2>> positions() const;
   // Positions 4 on, into getpre: for each criterion in turn (sections in

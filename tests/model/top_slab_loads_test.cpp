@@ -660,3 +660,110 @@ TEST(DeckSearches, EachCriterionIsTheHighestPeakBetweenTheSteps) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// Each section criterion's largest (section_actions_cells) over every
+// position 5 mm apart along the span and across the unit, from getceb's
+// own cells, for the vehicle as the deck's search leaves it.
+std::vector<float> swept_sections(float step) {
+  auto& g = getpre;
+  const float L = vesrel.unit_length, c = 0.02f * g.slab_span, dy = L * 0.16666667f;
+  const int n = search_criteria_count();
+  const int nx = static_cast<int>((g.slab_span + g.vehicle_length) / g.increment + 1.0f);
+  const double x_last = static_cast<double>(nx - 1) * g.increment;
+  std::vector<float> most(static_cast<std::size_t>(n), 0.0f);
+  for (int i = 0; i * static_cast<double>(step) <= x_last + 1e-9; ++i)
+    for (int k = 0; -g.wheel_set_width + k * static_cast<double>(step) <= L + 1e-9; ++k) {
+      getceb(static_cast<float>(-g.wheel_set_width + k * static_cast<double>(step)),
+             static_cast<float>(i * static_cast<double>(step)), c, c / 2.0f, dy, dy / 2.0f);
+      std::array<float, 50> w{};
+      for (int q = 1; q <= 50; ++q) w[static_cast<std::size_t>(q - 1)] = g.cell_load(q) * L;
+      std::array<float, SectionCells::kMost> v{};
+      section_actions_cells(w.data(), c, v.data());
+      for (std::size_t q = 0; q < most.size(); ++q)
+        if (std::isfinite(v[q])) most[q] = std::max(most[q], v[q]);
+    }
+  return most;
+}
+
+// Under shallow fill a section's actions peak with a wheel over one of the
+// cells' lateral points, as the span's criteria do: the positions the deck
+// writes give each section's criterion at its highest peak, not the one
+// nearest its best step (W80 on a unit 2.5 m long under 0.5 m of fill took
+// a shear at 0.8 m 1.5 % under it, on a unit 1.8 m long under the least
+// fill a shear at 0.55 m 1.3 %), within the sections' coverage and 0.1 %
+// of a sweep 5 mm apart both ways, searched plainly or within the bounds
+// alike.  A criterion under the floor (a hundredth of the largest of its
+// kind) is of no weight and not asked, nor one within 5 % over it: its
+// steps may all fall under the floor, and the search never takes it (W80
+// under the least fill on a unit 1.8 m long, the sagging moment at 0.1 m,
+// 0.503, 1.2 % over a hundredth of the largest moment, 49.7).
+TEST(DeckSearches, EachSectionIsTheHighestPeakBetweenTheSteps) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.install_data();
+  struct Case {
+    const char* file;
+    int service;
+    float length, fill;  // fill 0: the least the cells take
+  };
+  const Case cases[] = {
+      {"W80N1.LOD", 1, 2.5f, 0.5f},
+      {"W80N1.LOD", 0, 1.8f, 0.0f},
+      {"A16N1.LOD", 0, 1.8f, 0.0f},
+      {"W80N1.LOD", 1, 2.5f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> swept;
+    for (const bool full : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + ", serviceability " + std::to_string(c.service) + ", length " +
+                   std::to_string(c.length) + ", fill " + std::to_string(c.fill) + (full ? ", plain" : ", bounded"));
+      test::crown_job();
+      vesint.ll_distribution = 2;
+      vesint.serviceability = c.service;
+      getpre = Getpre{};
+      getpre.slab_span = 2.4f;
+      vesrel.unit_length = c.length;
+      const float at[] = {0.05f, 0.1f, 0.2f, 0.3f, 0.45f, 0.55f, 0.8f, 1.2f};
+      getpre.section_count = 8;
+      for (int k = 1; k <= 8; ++k) getpre.section_at(k) = at[k - 1];
+      getpre.end_restraint(2) = 0.6f;
+      getpre.end_restraint(8) = 0.6f;
+      const float fill = c.fill > 0.0f ? c.fill : cells_least_fill();
+      set_full_position_sweep(full);
+      forget_profile_searches();
+      int status = -1, point = 0;
+      float impact = 1.0f;
+      readlo(Ftext<255>(c.file), status, 1.0f, 0.0f, 0.0f, point, 1, fill, impact);
+      set_full_position_sweep(false);
+      ASSERT_EQ(status, 0) << last_vehicle_error();
+      // Each criterion at the best of the positions written.
+      const int n = search_criteria_count();
+      ASSERT_EQ(n, 8 * section_criteria);
+      std::vector<float> found(static_cast<std::size_t>(n), 0.0f);
+      for (int p = 1; p <= getpre.position_count; ++p) {
+        std::array<float, SectionCells::kMost> v{};
+        section_actions_cells(getpre.critical_position(p).data(), 0.02f * getpre.slab_span, v.data());
+        for (std::size_t k = 0; k < found.size(); ++k) found[k] = std::max(found[k], v[k]);
+      }
+      if (!full) swept = swept_sections(0.005f);
+      float largest[2] = {0.0f, 0.0f};
+      for (int k = 0; k < n; ++k) {
+        float& l = largest[shear_criterion(k % section_criteria) ? 0 : 1];
+        l = std::max(l, swept[static_cast<std::size_t>(k)]);
+      }
+      for (int k = 0; k < n; ++k) {
+        const std::size_t u = static_cast<std::size_t>(k);
+        if (swept[u] < 1.05f * SectionCells::kFloor * largest[shear_criterion(k % section_criteria) ? 0 : 1]) continue;
+        EXPECT_GE(found[u], 0.999f * section_covered * swept[u]) << "criterion " << k << ": " << found[u]
+                                                                 << " against " << swept[u];
+        EXPECT_LE(found[u], 1.001f * swept[u]) << "criterion " << k << ": " << found[u] << " against " << swept[u];
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vk
