@@ -27,44 +27,17 @@
 #include "results/envelopes.hpp"
 #include "results/road.hpp"
 #include "tests/design/default_job.hpp"
+#include "tests/design/leg_points.hpp"
 #include "tests/support/scripted_ui.hpp"
 
 namespace vk {
 namespace {
 
+using test::build_model;
+using test::Bars;
+using test::sections_at;
+
 class LegInteriorCover : public test::DefaultJob {};
-
-struct Bars {
-  int count;
-  float diameter;
-};
-
-// The model built afresh for the job records as they stand.
-void build_model() {
-  int ut = vesint.unit_type;
-  ASSERT_TRUE(setnum(ut));
-  ASSERT_TRUE(setcam(ut));
-  ASSERT_TRUE(setpro(ut));
-}
-
-// The job's design sections replaced by `sections`, each with the same
-// bars on both faces.
-void sections_at(const std::map<int, Bars>& sections) {
-  for (int node = 1; node <= 200; ++node) {
-    vesint.design_section(node) = 0;
-    for (int face : {outside_face, inside_face}) {
-      vesint.bar_count(face, node) = 0;
-      vesint.bar_diameter(face, node) = 0.0f;
-    }
-  }
-  for (const auto& [node, b] : sections) {
-    vesint.design_section(node) = 1;
-    for (int face : {outside_face, inside_face}) {
-      vesint.bar_count(face, node) = b.count;
-      vesint.bar_diameter(face, node) = b.diameter;
-    }
-  }
-}
 
 // The finding of a group and sign among `all`, null where there is none.
 const UncoveredMoment* found(const std::vector<UncoveredMoment>& all, const std::string& group, bool sagging) {
@@ -265,16 +238,7 @@ TEST_F(LegInteriorCover, TheDefaultCrownsLegPeakBetweenNodesIsNotShownToPass) {
   ASSERT_TRUE(baslod(0, 0));
   ASSERT_TRUE(analysis_road(program_road_steps()));
   for (const auto& e : ui.errors()) ADD_FAILURE() << e;
-  int n = 0;
-  Array1<int, 70> chosen;
-  recent_selection(n, chosen, 0);
-  int formed = 0, vehicle = 0;
-  CaseFlags flags;
-  CaseFactors factors;
-  Ftext<180> title;
-  ultimates(formed, flags, factors, in_service_layer, vehicle, title_design, title, 1, choice_all, envelope_case,
-            selection_of(chosen, n));
-  ASSERT_EQ(formed, 1);
+  ASSERT_EQ(test::form_ultimate_selection(), 1);
   const std::vector<MemberGroup> groups = member_groups();
   ASSERT_GE(groups.size(), 1u);
   const MemberGroup& left = groups[0];

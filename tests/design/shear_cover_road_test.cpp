@@ -18,26 +18,14 @@
 #include "records/qvdatas.hpp"
 #include "results/envelopes.hpp"
 #include "results/road.hpp"
+#include "tests/design/leg_points.hpp"
 #include "tests/support/scripted_ui.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vk {
 namespace {
 
-// The job's recent ultimate selection formed into case 15, as the design
-// forms it; 1 when formed.
-int form_ultimate_selection() {
-  int n = 0;
-  Array1<int, 70> chosen;
-  recent_selection(n, chosen, 0);
-  int formed = 0, vehicle = 0;
-  CaseFlags flags;
-  CaseFactors factors;
-  Ftext<180> title;
-  ultimates(formed, flags, factors, in_service_layer, vehicle, title_design, title, 1, choice_all, envelope_case,
-            selection_of(chosen, n));
-  return formed;
-}
+using test::form_ultimate_selection;
 
 // Code 3's capacity phi vuc L dv (kN) of a 175 mm leg with n N12 bars a
 // face (30 mm cover: d = 175 - 30 - 6 = 139 mm, dv = max(0.8 x 175, 139) =

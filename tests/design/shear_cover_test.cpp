@@ -25,6 +25,7 @@
 #include "records/job.hpp"
 #include "records/qvdatas.hpp"
 #include "tests/design/default_job.hpp"
+#include "tests/design/leg_points.hpp"
 
 namespace vk {
 namespace {
@@ -34,37 +35,9 @@ class ShearCover : public test::DefaultJob {
   void TearDown() override { check_services() = program_check_services(); }
 };
 
-struct Bars {
-  int count;
-  float diameter;
-};
-
-void build_model() {
-  int ut = vesint.unit_type;
-  ASSERT_TRUE(setnum(ut));
-  ASSERT_TRUE(setcam(ut));
-  ASSERT_TRUE(setpro(ut));
-}
-
-// The job's design sections replaced by `sections`, each with the same
-// bars on both faces, and no critical section anywhere.
-void sections_at(const std::map<int, Bars>& sections) {
-  for (int node = 1; node <= 200; ++node) {
-    vesint.design_section(node) = 0;
-    vesint.critical_section(node) = 0;
-    for (int face : {outside_face, inside_face}) {
-      vesint.bar_count(face, node) = 0;
-      vesint.bar_diameter(face, node) = 0.0f;
-    }
-  }
-  for (const auto& [node, b] : sections) {
-    vesint.design_section(node) = 1;
-    for (int face : {outside_face, inside_face}) {
-      vesint.bar_count(face, node) = b.count;
-      vesint.bar_diameter(face, node) = b.diameter;
-    }
-  }
-}
+using test::Bars;
+using test::build_model;
+using test::sections_at;
 
 // Case k cleared at every point, its own actions (no concurrent parts).
 void clear_case(int k) {
