@@ -496,7 +496,11 @@ std::vector<UncoveredMoment> uncovered_neutral_axes(int k) {
           // and its neutral axis, on its own depth, lies as deep: more
           // depth at the node only raises the axis.
           if (signed_moment(s, k, sagging) != 0.0f && ku_with(s, s, face) >= ku) continue;
-          if (worst.node != 0 && !(ku > worst.ku)) continue;
+          // Of places as deep, the one under the largest moment is named:
+          // the first met may stand under a token moment, and the two legs
+          // meet theirs from opposite ends.
+          if (worst.node != 0 && (ku < worst.ku || (ku == worst.ku && !(std::fabs(m) > std::fabs(worst.moment)))))
+            continue;
           worst.group = g.name;
           worst.node = node;
           worst.sagging = sagging;

@@ -186,6 +186,42 @@ TEST_F(FilletNodes, ANeutralAxisTooDeepAtANodeNoRowShowsIsNamed) {
   }
 }
 
+// Where several nodes show the same too-deep neutral axis (the same bars
+// on the same depth), the one under the largest moment of that sign is
+// named: a finding under a token moment reads as nothing to act on, and
+// on a unit's two legs, whose nodes run the other way, the first met
+// would name places that are not each other's image.  ku 0.434 as above
+// at nodes 9, 11 and 13, none of them a section.
+TEST_F(FilletNodes, ANeutralAxisTooDeepAtSeveralNodesNamesTheLargestMoment) {
+  const Bars heavy{14, 20.0f, 6, 12.0f};
+  struct Case {
+    const char* what;
+    std::map<int, float> moments;
+    int node;
+    const char* under;
+  };
+  const Case cases[] = {
+      {"the larger hogging further along", {{9, -0.1f}, {11, -20.0f}, {10, 10.0f}, {12, 30.0f}}, 11, "-20.0"},
+      {"the larger hogging first", {{9, -20.0f}, {11, -0.1f}, {10, 10.0f}, {12, 30.0f}}, 9, "-20.0"},
+      {"three, the largest last", {{9, -1.0f}, {11, -2.0f}, {13, -3.0f}, {10, 10.0f}, {12, 30.0f}, {14, 10.0f}}, 13,
+       "-3.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lay_out(1, {{10, heavy}, {12, heavy}, {14, heavy}});
+    for (const auto& [node, m] : c.moments) moment_at(node, m);
+    const std::vector<UncoveredMoment> all = uncovered_neutral_axes(kase);
+    const UncoveredMoment* u = found(all, "the top slab", false);
+    ASSERT_TRUE(u != nullptr);
+    EXPECT_EQ(u->node, c.node);
+    EXPECT_NEAR(u->ku, 0.434f, 0.0005f);
+    const std::string line = uncovered_moment_line(*u);
+    EXPECT_NE(line.find("at node " + std::to_string(c.node) + ", ku 0.434 under " + c.under + " kNm"),
+              std::string::npos)
+        << line;
+  }
+}
+
 // A section's bars reach the nodes within the fillet beside it, so that
 // an automatic design gives them bars that pass there too; a section at
 // the corner reaches them as well.
