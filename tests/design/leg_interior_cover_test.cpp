@@ -166,7 +166,8 @@ TEST_F(LegInteriorCover, APointBetweenTwoSectionsTakesTheWeakerOfTheirBars) {
     no_moments(kase);
     for (const auto& [node, b] : c.sections) qvdatas.case_moment()(2, node, kase) = 5.0f;
     qvdatas.case_moment()(2, p->point, kase) = 28.0f;
-    const UncoveredMoment* u = found(uncovered_moments(kase), left.name, true);
+    const std::vector<UncoveredMoment> all = uncovered_moments(kase);
+    const UncoveredMoment* u = found(all, left.name, true);
     ASSERT_TRUE(u != nullptr);
     EXPECT_EQ(u->node, p->point);
     EXPECT_NEAR(u->capacity, 23.98f, 0.02f);
