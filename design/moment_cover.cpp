@@ -1,6 +1,7 @@
 #include "design/moment_cover.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -402,8 +403,16 @@ SectionsCheck sections_check(const MemberGroup& g, int k, bool sagging) {
 std::vector<UncoveredMoment> uncovered_moments(int k) {
   std::vector<UncoveredMoment> out;
   const std::vector<MemberGroup> groups = member_groups();
+  // What each group's sections check, of each sign (sagging first): a
+  // group's own nodes are set against its own, a leg's points between
+  // nodes against the other leg's as well.
+  std::vector<std::array<SectionsCheck, 2>> checks(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    if (!design_sections_of(groups[i]).empty())
+      checks[i] = {sections_check(groups[i], k, true), sections_check(groups[i], k, false)};
   for (const MemberGroup& g : groups) {
     if (design_sections_of(g).empty()) continue;
+    const auto& group_checks = checks[static_cast<std::size_t>(&g - groups.data())];
     for (bool sagging : {true, false}) {
       UncoveredMoment u;
       u.group = g.name;
@@ -417,7 +426,7 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
       // on a member of one thickness and one set of bars this is the
       // larger moment, on a tapered one the moment on the thinner depth
       // may use more.
-      const SectionsCheck own = sections_check(g, k, sagging);
+      const SectionsCheck& own = group_checks[sagging ? 0 : 1];
       const bool by_use = own.by_use;
       u.section = own.section;
       u.checked = own.moment;
@@ -460,8 +469,8 @@ std::vector<UncoveredMoment> uncovered_moments(int k) {
         // of its capacity.  Otherwise, where sections stand on one leg only,
         // the other leg's point would be named for the excess its image's
         // section already shows failing in its own row.
-        if (const MemberGroup* other = image_group(node, groups); other != nullptr && other->name != g.name) {
-          const SectionsCheck there = sections_check(*other, k, sagging);
+        if (const MemberGroup* other = image_group(node, groups); other != nullptr && other != &g) {
+          const SectionsCheck& there = checks[static_cast<std::size_t>(other - groups.data())][sagging ? 0 : 1];
           if (there.section != 0 && there.by_use == by_use && !(there.use < v)) continue;
         }
         if (v > checked && v > largest) {

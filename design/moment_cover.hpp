@@ -81,7 +81,7 @@ std::string section_advice(int point);
 
 // The group, with design sections, that holds the image of a leg's point
 // between its nodes (the point at its height on the other leg); null for
-// a node, or where the image lies in no such group.
+// a node, or where the image lies in no such group; else one of `groups`.
 const MemberGroup* image_group(int point, const std::vector<MemberGroup>& groups);
 
 // The node at the mirror image of `node` about the unit's centre line (the

@@ -147,9 +147,15 @@ std::array<float, 2> sections_held(const MemberGroup& g, int k, int kind, float 
 std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
   std::vector<UncoveredService> out;
   const std::vector<MemberGroup> groups = member_groups();
+  // What each group's sections hold, face by face: a group's own nodes
+  // are set against its own, a leg's points between nodes against the
+  // other leg's as well.
+  std::vector<std::array<float, 2>> held_by(groups.size(), std::array<float, 2>{0.0f, 0.0f});
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    if (!design_sections_of(groups[i]).empty()) held_by[i] = sections_held(groups[i], k, kind, limit);
   for (const MemberGroup& g : groups) {
     if (design_sections_of(g).empty()) continue;
-    const std::array<float, 2> checked = sections_held(g, k, kind, limit);
+    const std::array<float, 2>& checked = held_by[static_cast<std::size_t>(&g - groups.data())];
     UncoveredService worst;
     // Every node at no design section: at the member's own thickness,
     // and within its fillets and haunches (on the more depth there, with
@@ -191,8 +197,8 @@ std::vector<UncoveredService> uncovered_service(int k, int kind, float limit) {
         // A point between a leg's nodes has for its image the point at its
         // height on the other leg, never a section: it is checked, as its
         // image would be, by a section of the other leg that stands as far.
-        if (const MemberGroup* other = image_group(node, groups); other != nullptr && other->name != g.name)
-          if (!(against(held) > sections_held(*other, k, kind, limit)[face - 1])) continue;
+        if (const MemberGroup* other = image_group(node, groups); other != nullptr && other != &g)
+          if (!(against(held) > held_by[static_cast<std::size_t>(other - groups.data())][face - 1])) continue;
         const UncoveredService found{g.name, node, face, kind, M, held.value, by, held.limit};
         if (!found.exceeds()) continue;
         // A later node or face is named for a larger value: of mirror
