@@ -438,14 +438,8 @@ bool read_members(Listing& lst, const Frame& f, const MemberVisitor& visit) {
       if (p.loading == loading && p.member == member) forces.push_back(&p);
     for (const InteriorPoint& p : f.interior) {
       if (p.member != member) continue;
-      if (forces.empty()) {
-        const MemberActions at = interior_actions(ea, eb, length, p.t);
-        visit.interior(p.point, static_cast<float>(at.axial), static_cast<float>(at.shear),
-                       static_cast<float>(at.moment));
-        continue;
-      }
       // At a force's place the point takes both its shears, as a node
-      // takes both its members' ends.
+      // takes both its members' ends (without forces the two are one).
       const MemberActionsAround at = interior_actions(ea, eb, length, p.t, forces);
       visit.interior(p.point, static_cast<float>(at.before.axial), static_cast<float>(at.before.shear),
                      static_cast<float>(at.before.moment));
