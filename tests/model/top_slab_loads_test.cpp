@@ -304,6 +304,57 @@ TEST(CellPressures, EveryCellIsThePlainSumBitForBit) {
   }
 }
 
+// The power law's rows of powers past those a lead position keeps (a
+// position asking more new rows than are left) are worked for the
+// position alone: the cells stay the plain sums bit for bit.  Rows depend
+// on the geometry alone, so a first position with part of the wheels
+// loaded leaves rows kept at the lead, and a second one at the same lead
+// with every wheel loaded asks more new ones than are left.
+TEST(CellPressures, RowsPastThoseKeptAreThePlainSums) {
+  slab();
+  auto& g = getpre;
+  vesint.serviceability = 0;
+  vesint.design_standard = 2;
+  g.axle_count = 50;
+  g.wheel_count = 20;
+  g.wheel_factor = 1.1f;
+  g.fill_depth = 1.3f;
+  g.fill_square = g.fill_depth * g.fill_depth;
+  for (int j = 1; j <= 50; ++j)
+    for (int w = 1; w <= 20; ++w) {
+      g.axle_spacing(j) = 0.37f * static_cast<float>(j - 1);
+      g.wheel_offset(w, j) = 0.29f * static_cast<float>(w - 1) + 0.013f * static_cast<float>(j);
+    }
+  const float c = 0.04f, x0 = 0.02f, dy = 0.3f, y0 = 0.15f, X = 6.1f;
+  const auto plain = [&](float Y, int i) {
+    const float h4671 = std::pow(g.fill_depth, 4.671f);
+    const float xi = x0 + static_cast<float>(i - 1) * c;
+    float sum = 0.0f;
+    for (int k = 0; k < 5; ++k)
+      for (int j = 1; j <= g.axle_count; ++j) {
+        const float dx = xi - X + g.axle_spacing(j);
+        const float along = dx * dx + g.fill_square;
+        for (int w = 1; w <= g.wheel_count; ++w) {
+          const float P = g.wheel_load(w, j) * g.wheel_factor;
+          if (P == 0.0f) continue;
+          const float d = y0 + static_cast<float>(k) * dy - Y - g.wheel_offset(w, j);
+          sum += 4.671f * P * h4671 / (6.28318f * std::pow(along + d * d, 3.3355f));
+        }
+      }
+    return 0.2f * sum;
+  };
+  forget_profile_searches();
+  for (const int loaded_axles : {40, 50}) {
+    for (int j = 1; j <= 50; ++j)
+      for (int w = 1; w <= 20; ++w) g.wheel_load(w, j) = j <= loaded_axles ? 40.0f + static_cast<float>(w) : 0.0f;
+    const float Y = loaded_axles == 50 ? -2.05f : -2.6f;
+    getceb(Y, X, c, x0, dy, y0);
+    for (int i = 1; i <= 50; ++i)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(getpre.cell_load(i)), std::bit_cast<std::uint32_t>(plain(Y, i)))
+          << loaded_axles << " axles loaded, cell " << i;
+  }
+}
+
 class NullVehicle : public ::testing::Test {
  protected:
   test::TempDir dir;
