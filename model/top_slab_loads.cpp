@@ -1018,19 +1018,28 @@ void refine_largest(float x, float y, float& best, float inc, ValueAt value_at, 
 
 // The compass search with `value` of the cell loads getceb leaves at each
 // position, from (x, y) and then from the lateral positions where a wheel
-// stands over a lateral point (refine_largest); `value(x)` (or
-// `value(x, y)`) sees each position tried.
-template <typename Value>
-void refine_peak(float x, float y, float best, float inc, Value value) {
+// stands over a lateral point (refine_largest); `value(x, y)` sees each
+// position worked.  A position for which `known(x, y, now, lateral)` gives
+// a value is not worked (`lateral` for a lateral position's first): `known`
+// answers only for a position whose working would change nothing (its
+// value that of the position worked, or at most `now` where that is).
+template <typename Value, typename Known>
+void refine_peak(float x, float y, float best, float inc, Value value, Known known) {
   const CellGrid grid = cell_grid();
-  const auto at = [&](float xt, float yt, float) {
+  const auto worked = [&](float xt, float yt) {
     getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
-    if constexpr (std::is_invocable_v<Value, float, float>)
-      return value(xt, yt);
-    else
-      return value(xt);
+    return value(xt, yt);
   };
-  refine_largest(x, y, best, inc, at, at);
+  refine_largest(
+      x, y, best, inc,
+      [&](float xt, float yt, float now) {
+        const std::optional<float> v = known(xt, yt, now, false);
+        return v ? *v : worked(xt, yt);
+      },
+      [&](float xt, float yt, float now) {
+        const std::optional<float> v = known(xt, yt, now, true);
+        return v ? *v : worked(xt, yt);
+      });
 }
 
 // The sections' criteria bounded by bounds of the cell pressures.  A
@@ -1432,13 +1441,9 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   std::array<BlockParts, BlockBound::kBlocks> parts{};
   std::array<BlockParts, 50> cell_parts{};
   float bound_x = std::numeric_limits<float>::quiet_NaN();
-  const auto skip = [&](float x, float y) {
-    if (best.first || full_position_sweep()) return false;
-    for (const auto& kept : peaks) {
-      if (kept.size() < kPeaks) return false;
-      for (const Peak& k : kept)
-        if (std::fabs(k.x - x) < 1.5f * inc && std::fabs(k.y - y) < 3.0f * inc) return false;
-    }
+  // Whether at (x, y) each span criterion p stays at most span_limit(p)
+  // and no section's criterion can pass its threshold, by the bounds.
+  const auto bounded = [&](float x, float y, const auto& span_limit) {
     if (!bound) {
       bound.emplace(cell_grid());
       for (int i = 1; i <= 50; ++i) {
@@ -1468,11 +1473,7 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     // cell) stay at most their least kept peaks.
     const auto span_within = [&]<std::size_t N>(const std::array<double, N>& ub_blocks,
                                                 const std::array<BlockParts, N>& by) {
-      const auto at_most_least = [&](std::size_t p, double ub) {
-        const auto least = std::min_element(peaks[p].begin(), peaks[p].end(),
-                                            [](const Peak& l, const Peak& r) { return l.value < r.value; });
-        return ub <= static_cast<double>(least->value) && least->value <= best.value[p];
-      };
+      const auto at_most_least = [&](std::size_t p, double ub) { return ub <= span_limit(p); };
       // The end moments and shears first (four sums), the span's moments
       // only when those stay within.
       double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
@@ -1532,6 +1533,21 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     // good part of working the position: it is worked.
     return false;
   };
+  const auto skip = [&](float x, float y) {
+    if (best.first || full_position_sweep()) return false;
+    for (const auto& kept : peaks) {
+      if (kept.size() < kPeaks) return false;
+      for (const Peak& k : kept)
+        if (std::fabs(k.x - x) < 1.5f * inc && std::fabs(k.y - y) < 3.0f * inc) return false;
+    }
+    // Each criterion at most the least of its kept peaks, that one at most
+    // its best.
+    return bounded(x, y, [&](std::size_t p) {
+      const auto least =
+          std::min_element(peaks[p].begin(), peaks[p].end(), [](const Peak& l, const Peak& r) { return l.value < r.value; });
+      return least->value <= best.value[p] ? static_cast<double>(least->value) : -std::numeric_limits<double>::infinity();
+    });
+  };
   boussinesq_positions(
       [&](float x, float y) {
         keep(x, y, offer(x));
@@ -1561,13 +1577,45 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   const auto cells = getpre.cell_load;
   float stepped[3];
   std::copy_n(best.value, 3, stepped);
+  // The positions the criteria's refinements have worked, with the span's
+  // criteria there.  The criteria's compass searches meet the same
+  // positions again (each from its start, the criteria of one peak from
+  // the same step; a move and the step back); offered again, a position's
+  // cells are the same and change nothing (the bests and the sections'
+  // criteria move only on a strictly larger value), so a repeat takes its
+  // criterion from here.  Not under the full sweep, which the tests hold
+  // this search against.
+  const bool remember = !full_position_sweep();
+  std::unordered_map<std::uint64_t, std::array<float, 3>> worked;
+  const auto position_key = [](float x, float y) {
+    return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(x)) << 32 | std::bit_cast<std::uint32_t>(y);
+  };
   for (std::size_t p = 0; p < 3; ++p)
     for (const Peak& start : peaks[p])
       if (start.value >= 0.95f * stepped[p])
-        refine_peak(start.x, start.y, start.value, inc, [&](float x, float y) {
-          sections.offer(x, y);
-          return offer(x)[p];
-        });
+        refine_peak(
+            start.x, start.y, start.value, inc,
+            [&](float x, float y) {
+              sections.offer(x, y);
+              const std::array<float, 3> v = offer(x);
+              if (remember) worked.emplace(position_key(x, y), v);
+              return v[p];
+            },
+            [&](float x, float y, float now, bool lateral) -> std::optional<float> {
+              if (!remember) return std::nullopt;
+              const auto at = worked.find(position_key(x, y));
+              if (at != worked.end()) return at->second[p];
+              // A lateral position's first, mostly far under the peak,
+              // its row of the bounds one of a few: passed over when no
+              // criterion there can exceed its best (this one, `now`) nor
+              // any section's its threshold.
+              if (lateral && !best.first &&
+                  bounded(x, y, [&](std::size_t q) {
+                    return static_cast<double>(q == p ? std::min(now, best.value[q]) : best.value[q]);
+                  }))
+                return now;
+              return std::nullopt;
+            });
   refine_sections(sections, inc);
   getpre.cell_load = cells;
 }
