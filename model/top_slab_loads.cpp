@@ -474,10 +474,10 @@ class CellSums {
       for (int k = 0; k < 5; ++k) {
         const float* l2 = &lateral2_[static_cast<std::size_t>(k * n_)];
         for (int j = 0; j < na_; ++j) {
+          const float* a = &along[static_cast<std::size_t>(j * 50)];
           const float* P = &load_[static_cast<std::size_t>(j * nt_)];
           for (int w = 0; w < nt_; ++w)
-            if (P[w] != 0.0f)
-              row_of_term[static_cast<std::size_t>(terms++)] = known.row(j, l2[j * nt_ + w], &along[static_cast<std::size_t>(j * 50)]);
+            if (P[w] != 0.0f) row_of_term[static_cast<std::size_t>(terms++)] = known.row(j, l2[j * nt_ + w], a);
         }
       }
       known.work();
