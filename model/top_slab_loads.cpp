@@ -1184,8 +1184,10 @@ void sections_compass(SectionCells& sections, float inc) {
 // across a narrow unit closer than the compass's first move across (W80
 // on a unit 2.5 m long under 0.5 m of fill: a section's shear 1.5 %
 // under its highest peak; on a unit 1.8 m long under the least fill
-// 1.3 %).
-void refine_sections(SectionCells& sections, float inc) {
+// 1.3 %).  A lateral position `idle(lead, across, -1, 0)` shows can change
+// nothing is passed over.
+template <typename Idle>
+void refine_sections(SectionCells& sections, float inc, Idle idle) {
   sections_compass(sections, inc);
   std::vector<float> leads;
   for (const auto& at : sections.positions())
@@ -1197,7 +1199,7 @@ void refine_sections(SectionCells& sections, float inc) {
   bool changed = false;
   for (const float lead : leads)
     for (const float across : laterals) {
-      if (!(across >= y_first && across <= y_last)) continue;
+      if (!(across >= y_first && across <= y_last) || idle(lead, across, -1, 0.0f)) continue;
       bool now = false;
       sections.at(lead, across, &now);
       changed = now || changed;
@@ -1212,7 +1214,10 @@ void refine_sections(SectionCells& sections, float inc) {
 // step the lower: T44 on a unit 1.0 m long under the least fill its cells
 // take, the sagging moment at a section 0.1 m from the support was climbed
 // from its best step to 0.5375 where its peak beside it reaches 0.6564.
-void climb_runners(SectionCells& sections, float inc, const std::vector<float>& stepped) {
+// A runner's lateral try that `idle(x, y, k, best)` shows can change
+// nothing is passed over.
+template <typename Idle>
+void climb_runners(SectionCells& sections, float inc, const std::vector<float>& stepped, Idle idle) {
   std::vector<std::array<float, 2>> climbed = sections.primary_starts();
   for (const SectionCells::Start& start : sections.runner_starts(stepped)) {
     // A start within a step of one climbed already (along, or across at
@@ -1226,7 +1231,10 @@ void climb_runners(SectionCells& sections, float inc, const std::vector<float>& 
     const std::size_t k = static_cast<std::size_t>(start.k);
     const auto at = [&](float x, float y, float) { return sections.at(x, y)[k]; };
     float best = start.value;
-    refine_largest(start.x, start.y, best, inc, at, at);
+    const auto first_at = [&](float x, float y, float now) {
+      return idle(x, y, start.k, now) ? now : sections.at(x, y)[k];
+    };
+    refine_largest(start.x, start.y, best, inc, at, first_at);
   }
 }
 
@@ -1635,8 +1643,53 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
           sections.offer(x, y);
           return offer(x)[p];
         });
-  refine_sections(sections, inc);
-  climb_runners(sections, inc, sections_stepped);
+  // A lateral try (the joint search's, k -1, or a runner's of criterion k)
+  // at which bounds of the cell pressures, by block then by cell, show
+  // that no criterion can pass its threshold and criterion k cannot pass
+  // `above` (where the runner's climb would start again) changes nothing:
+  // it is passed over, so the plain search and this give the same bit for
+  // bit.
+  std::optional<BlockBound> try_bound;
+  float try_x = std::numeric_limits<float>::quiet_NaN();
+  const auto idle = [&](float x, float y, int k, float above) {
+    if (!section_parts || full_position_sweep()) return false;
+    if (!try_bound) try_bound.emplace(cell_grid());
+    if (!try_bound->usable()) return false;
+    if (!(x == try_x)) {
+      try_bound->lead(x);
+      try_x = x;
+    }
+    const float ul = vesrel.unit_length;
+    const int slab_criteria = section_parts->sections * section_criteria;
+    const auto quiet = [&](double most_pressure, const auto& box_of, const auto& bound_of) {
+      if (k >= 0 && !(bound_of(k) <= static_cast<double>(above))) return false;
+      const double most_per_unit = 1.01 * (1.0 + 1.0e-9) * most_pressure * std::fabs(static_cast<double>(ul));
+      for (int j = 0; j < sections.count(); ++j) {
+        const double threshold = static_cast<double>(sections.threshold(j));
+        if (most_per_unit * section_parts->most_per_unit[static_cast<std::size_t>(j)] <= threshold) continue;
+        if (j >= slab_criteria && box_of(j) <= threshold) continue;
+        if (!(bound_of(j) <= threshold)) return false;
+      }
+      return true;
+    };
+    {
+      std::array<double, BlockBound::kBlocks> most{}, least{};
+      try_bound->level_blocks(y, most, least);
+      const auto range = SectionParts::fixed_range(most, least, section_parts->fixed_block);
+      if (quiet(*std::max_element(most.begin(), most.end()),
+                [&](int j) { return section_parts->frame_box(j, range, ul); },
+                [&](int j) { return section_parts->bound(j, most, least, section_parts->block, ul); }))
+        return true;
+    }
+    std::array<double, 50> most{}, least{};
+    try_bound->level_cells(y, most, least);
+    const auto range = SectionParts::fixed_range(most, least, section_parts->fixed_cell);
+    return quiet(*std::max_element(most.begin(), most.end()),
+                 [&](int j) { return section_parts->frame_box(j, range, ul); },
+                 [&](int j) { return section_parts->bound(j, most, least, section_parts->cell, ul); });
+  };
+  refine_sections(sections, inc, idle);
+  climb_runners(sections, inc, sections_stepped, idle);
   getpre.cell_load = cells;
 }
 
