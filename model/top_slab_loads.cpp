@@ -1213,7 +1213,6 @@ struct SectionParts {
 // under 1 cm.
 void sections_compass(SectionCells& sections, float inc) {
   const auto& g = getpre;
-  const CellGrid grid = cell_grid();
   const float x_last = static_cast<float>(static_cast<int>((g.slab_span + g.vehicle_length) / inc + 1.0f) - 1) * inc;
   const float y_first = -g.wheel_set_width, y_last = vesrel.unit_length;
   for (float hx = inc / 2.0f, hy = inc; hx >= 0.005f; hx /= 2.0f, hy /= 2.0f) {
@@ -1223,8 +1222,9 @@ void sections_compass(SectionCells& sections, float inc) {
         for (const auto& [dx, dy] : {std::pair{hx, 0.0f}, {-hx, 0.0f}, {0.0f, hy}, {0.0f, -hy}}) {
           const float xt = x + dx, yt = y + dy;
           if (!(xt >= 0.0f && xt <= x_last && yt >= y_first && yt <= y_last)) continue;
-          getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
-          moved = sections.offer(xt, yt) || moved;
+          bool changed = false;
+          sections.at(xt, yt, &changed);
+          moved = changed || moved;
         }
       if (!moved) break;
     }
@@ -1240,25 +1240,58 @@ void sections_compass(SectionCells& sections, float inc) {
 // across a narrow unit closer than the compass's first move across (W80
 // on a unit 2.5 m long under 0.5 m of fill: a section's shear 1.5 %
 // under its highest peak; on a unit 1.8 m long under the least fill
-// 1.3 %).
-void refine_sections(SectionCells& sections, float inc) {
+// 1.3 %).  A lateral position `idle(lead, across, -1, 0)` shows can change
+// nothing is passed over.
+template <typename Idle>
+void refine_sections(SectionCells& sections, float inc, Idle idle) {
   sections_compass(sections, inc);
   std::vector<float> leads;
   for (const auto& at : sections.positions())
     if (std::find(leads.begin(), leads.end(), at[0]) == leads.end()) leads.push_back(at[0]);
   if (leads.empty()) return;
-  const CellGrid grid = cell_grid();
   const float y_first = -getpre.wheel_set_width, y_last = vesrel.unit_length;
   const std::vector<float> laterals = wheel_over_point_laterals();
   sections.begin_changes();
   bool changed = false;
   for (const float lead : leads)
     for (const float across : laterals) {
-      if (!(across >= y_first && across <= y_last)) continue;
-      getceb(across, lead, grid.c, grid.x0, grid.dy, grid.y0);
-      changed = sections.offer(lead, across) || changed;
+      if (!(across >= y_first && across <= y_last) || idle(lead, across, -1, 0.0f)) continue;
+      bool now = false;
+      sections.at(lead, across, &now);
+      changed = now || changed;
     }
   if (changed) sections_compass(sections, inc);
+}
+
+// The loading's other peaks of each section criterion climbed as
+// refine_largest climbs one, each try a position worked once a loading
+// (SectionCells::at) and offered to every criterion.  Two peaks of a
+// criterion may stand a couple of steps apart, the one under the better
+// step the lower: T44 on a unit 1.0 m long under the least fill its cells
+// take, the sagging moment at a section 0.1 m from the support was climbed
+// from its best step to 0.5375 where its peak beside it reaches 0.6564.
+// A runner's lateral try that `idle(x, y, k, best)` shows can change
+// nothing is passed over.
+template <typename Idle>
+void climb_runners(SectionCells& sections, float inc, const std::vector<float>& stepped, Idle idle) {
+  std::vector<std::array<float, 2>> climbed = sections.primary_starts();
+  for (const SectionCells::Start& start : sections.runner_starts(stepped)) {
+    // A start within a step of one climbed already (along, or across at
+    // the steps' spacing) is left: the climbs from neighbouring steps
+    // cover the same ground.
+    const auto near = [&](const std::array<float, 2>& c) {
+      return std::fabs(c[0] - start.x) <= 1.01f * inc && std::fabs(c[1] - start.y) <= 2.01f * inc;
+    };
+    if (std::any_of(climbed.begin(), climbed.end(), near)) continue;
+    climbed.push_back({start.x, start.y});
+    const std::size_t k = static_cast<std::size_t>(start.k);
+    const auto at = [&](float x, float y, float) { return sections.at(x, y)[k]; };
+    float best = start.value;
+    const auto first_at = [&](float x, float y, float now) {
+      return idle(x, y, start.k, now) ? now : sections.at(x, y)[k];
+    };
+    refine_largest(start.x, start.y, best, inc, at, first_at);
+  }
 }
 
 }  // namespace
@@ -1283,10 +1316,14 @@ float SectionCells::threshold(int k) const {
 }
 
 bool SectionCells::offer(float x, float y) {
+  std::array<float, kMost> v{};
+  return take(x, y, v);
+}
+
+bool SectionCells::take(float x, float y, std::array<float, kMost>& v) {
   if (count_ == 0) return false;
   std::array<float, 50> w{};
   for (int i = 1; i <= 50; ++i) w[static_cast<std::size_t>(i - 1)] = getpre.cell_load(i) * intensity_scale_;
-  std::array<float, kMost> v{};
   section_actions_cells(w.data(), 0.02f * getpre.slab_span, v.data());
   for (int k = 0; k < count_; ++k)
     if (std::isfinite(v[static_cast<std::size_t>(k)]))
@@ -1307,6 +1344,87 @@ bool SectionCells::offer(float x, float y) {
 }
 
 void SectionCells::begin_changes() { changed_.fill(false); }
+
+void SectionCells::begin_loading() {
+  peak_count_.fill(0);
+  worked_.clear();
+  worked_values_.clear();
+}
+
+bool SectionCells::offer_step(float x, float y, float inc) {
+  if (count_ == 0) return false;
+  // What a step must exceed before it changes anything.
+  std::array<float, kMost> cut{};
+  for (int k = 0; k < count_; ++k) cut[static_cast<std::size_t>(k)] = step_threshold(k);
+  std::array<float, kMost> v{};
+  const bool changed = take(x, y, v);
+  for (int k = 0; k < count_; ++k) {
+    const std::size_t u = static_cast<std::size_t>(k);
+    if (!(v[u] > 0.0f && std::isfinite(v[u]) && v[u] > cut[u])) continue;
+    Peak* const kept = peaks_[u].data();
+    int& n = peak_count_[u];
+    Peak* same = nullptr;
+    for (int j = 0; j < n && !same; ++j)
+      if (std::fabs(kept[j].x - x) < 1.5f * inc && std::fabs(kept[j].y - y) < 3.0f * inc) same = &kept[j];
+    if (same) {
+      if (v[u] > same->value) *same = {v[u], x, y};
+    } else if (n < kPeaks) {
+      kept[n++] = {v[u], x, y};
+    } else {
+      Peak* least = std::min_element(kept, kept + n, [](const Peak& l, const Peak& r) { return l.value < r.value; });
+      if (v[u] > least->value) *least = {v[u], x, y};
+    }
+  }
+  return changed;
+}
+
+void SectionCells::end_steps() {
+  stepped_changed_ = changed_;
+  stepped_x_ = x_;
+  stepped_y_ = y_;
+}
+
+std::vector<SectionCells::Start> SectionCells::runner_starts(const std::vector<float>& stepped) const {
+  std::vector<Start> out;
+  for (int k = 0; k < count_ && static_cast<std::size_t>(k) < stepped.size(); ++k) {
+    const std::size_t u = static_cast<std::size_t>(k);
+    for (int j = 0; j < peak_count_[u]; ++j) {
+      const Peak& p = peaks_[u][static_cast<std::size_t>(j)];
+      if (!(p.value >= kPeakShare * stepped[u])) continue;
+      if (stepped_changed_[u] && p.x == stepped_x_[u] && p.y == stepped_y_[u]) continue;
+      out.push_back({k, p.value, p.x, p.y});
+    }
+  }
+  return out;
+}
+
+std::vector<std::array<float, 2>> SectionCells::primary_starts() const {
+  std::vector<std::array<float, 2>> out;
+  for (int k = 0; k < count_; ++k) {
+    const std::size_t u = static_cast<std::size_t>(k);
+    if (stepped_changed_[u]) out.push_back({stepped_x_[u], stepped_y_[u]});
+  }
+  return out;
+}
+
+const float* SectionCells::at(float x, float y, bool* changed) {
+  const std::uint64_t key =
+      (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(x)) << 32) | std::bit_cast<std::uint32_t>(y);
+  const std::size_t n = static_cast<std::size_t>(count_);
+  if (const auto hit = worked_.find(key); hit != worked_.end()) {
+    if (changed) *changed = false;
+    return worked_values_.data() + hit->second * n;
+  }
+  const CellGrid grid = cell_grid();
+  getceb(y, x, grid.c, grid.x0, grid.dy, grid.y0);
+  std::array<float, kMost> v{};
+  const bool now = take(x, y, v);
+  if (changed) *changed = now;
+  const std::size_t index = worked_.size();
+  worked_.emplace(key, index);
+  worked_values_.insert(worked_values_.end(), v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
+  return worked_values_.data() + index * n;
+}
 
 std::vector<std::array<float, 2>> SectionCells::positions() const {
   std::vector<std::array<float, 2>> out;
@@ -1390,6 +1508,7 @@ void lodbsq() {
 
 void lodbsq(CriterionBests& best, SectionCells& sections) {
   sections.begin_changes();
+  sections.begin_loading();
   // Per criterion the best steps of this loading at distinct peaks: a step
   // within a step and a half (along and across) of a kept one is the same
   // peak and replaces it when larger.
@@ -1498,7 +1617,7 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     const auto within = [&](double most_pressure, const auto& box_of, const auto& bound_of) {
       const double most_per_unit = 1.01 * (1.0 + 1.0e-9) * most_pressure * std::fabs(static_cast<double>(ul));
       for (int k = 0; k < sections.count(); ++k) {
-        const double threshold = static_cast<double>(sections.threshold(k));
+        const double threshold = static_cast<double>(sections.step_threshold(k));
         if (most_per_unit * section_parts->most_per_unit[static_cast<std::size_t>(k)] <= threshold) continue;
         if (k >= slab_criteria && box_of(k) <= threshold) continue;
         if (!(bound_of(k) <= threshold)) return false;
@@ -1551,7 +1670,7 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   boussinesq_positions(
       [&](float x, float y) {
         keep(x, y, offer(x));
-        sections.offer(x, y);
+        sections.offer_step(x, y, inc);
       },
       // A criterion changes only on a value strictly larger than its best
       // (a section's, than its threshold).
@@ -1560,7 +1679,7 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
         const double least = std::min({best.value[0], best.value[1], best.value[2]});
         double cells = static_cast<double>(least) / FarBound::criteria_factor(getpre.slab_span);
         for (int k = 0; k < sections.count(); ++k)
-          cells = std::min(cells, section_parts->cell_threshold(k, sections.threshold(k), vesrel.unit_length));
+          cells = std::min(cells, section_parts->cell_threshold(k, sections.step_threshold(k), vesrel.unit_length));
         return std::max(cells, 0.0);
       },
       skip);
@@ -1570,7 +1689,10 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   // was found up to 2.5 % short of the peak.  Each kept peak within 5 % of
   // its criterion's best is refined from its step (refine_peak).  The cell
   // loads the search leaves are kept.
+  sections.end_steps();
   if (!(inc > 0.0f && std::isfinite(inc))) return;
+  std::vector<float> sections_stepped(static_cast<std::size_t>(sections.count()));
+  for (int k = 0; k < sections.count(); ++k) sections_stepped[static_cast<std::size_t>(k)] = sections.threshold(k);
   // Against the steps' bests: a criterion refined first can raise
   // another's best past its own kept peaks' share, and the peak that would
   // have climbed highest was left unrefined.
@@ -1616,7 +1738,53 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
                 return now;
               return std::nullopt;
             });
-  refine_sections(sections, inc);
+  // A lateral try (the joint search's, k -1, or a runner's of criterion k)
+  // at which bounds of the cell pressures, by block then by cell, show
+  // that no criterion can pass its threshold and criterion k cannot pass
+  // `above` (where the runner's climb would start again) changes nothing:
+  // it is passed over, so the plain search and this give the same bit for
+  // bit.
+  std::optional<BlockBound> try_bound;
+  float try_x = std::numeric_limits<float>::quiet_NaN();
+  const auto idle = [&](float x, float y, int k, float above) {
+    if (!section_parts || full_position_sweep()) return false;
+    if (!try_bound) try_bound.emplace(cell_grid());
+    if (!try_bound->usable()) return false;
+    if (!(x == try_x)) {
+      try_bound->lead(x);
+      try_x = x;
+    }
+    const float ul = vesrel.unit_length;
+    const int slab_criteria = section_parts->sections * section_criteria;
+    const auto quiet = [&](double most_pressure, const auto& box_of, const auto& bound_of) {
+      if (k >= 0 && !(bound_of(k) <= static_cast<double>(above))) return false;
+      const double most_per_unit = 1.01 * (1.0 + 1.0e-9) * most_pressure * std::fabs(static_cast<double>(ul));
+      for (int j = 0; j < sections.count(); ++j) {
+        const double threshold = static_cast<double>(sections.threshold(j));
+        if (most_per_unit * section_parts->most_per_unit[static_cast<std::size_t>(j)] <= threshold) continue;
+        if (j >= slab_criteria && box_of(j) <= threshold) continue;
+        if (!(bound_of(j) <= threshold)) return false;
+      }
+      return true;
+    };
+    {
+      std::array<double, BlockBound::kBlocks> most{}, least{};
+      try_bound->level_blocks(y, most, least);
+      const auto range = SectionParts::fixed_range(most, least, section_parts->fixed_block);
+      if (quiet(*std::max_element(most.begin(), most.end()),
+                [&](int j) { return section_parts->frame_box(j, range, ul); },
+                [&](int j) { return section_parts->bound(j, most, least, section_parts->block, ul); }))
+        return true;
+    }
+    std::array<double, 50> most{}, least{};
+    try_bound->level_cells(y, most, least);
+    const auto range = SectionParts::fixed_range(most, least, section_parts->fixed_cell);
+    return quiet(*std::max_element(most.begin(), most.end()),
+                 [&](int j) { return section_parts->frame_box(j, range, ul); },
+                 [&](int j) { return section_parts->bound(j, most, least, section_parts->cell, ul); });
+  };
+  refine_sections(sections, inc, idle);
+  climb_runners(sections, inc, sections_stepped, idle);
   getpre.cell_load = cells;
 }
 

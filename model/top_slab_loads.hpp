@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "model/deck.hpp"
@@ -46,11 +48,41 @@ class SectionCells {
  public:
   static constexpr int kMost = section_criteria * (max_slab_sections + max_frame_points);
   static constexpr float kFloor = 0.01f;
+  static constexpr float kPeakShare = 0.95f;
+  static constexpr int kPeaks = 3;
   SectionCells();
   int count() const { return count_; }
   // The cell loads getceb left, for the vehicle at lateral position y and
   // lead x; true when a criterion changed.
   bool offer(float x, float y);
+  // A loading's search starts: its kept peaks and worked positions are
+  // forgotten.
+  void begin_loading();
+  // A step of the search, as offer, keeping besides each criterion's
+  // distinct peaks among the steps (kPeaks at most, a step a step and a
+  // half along or three steps `inc` across from a kept one being another
+  // peak, as the span's criteria keep theirs): a step over kPeakShare of
+  // the criterion's threshold (step_threshold) and its kept peaks.
+  bool offer_step(float x, float y, float inc);
+  // The value a step must exceed to change anything kept for criterion k:
+  // kPeakShare of its threshold.
+  float step_threshold(int k) const { return kPeakShare * threshold(k); }
+  // Criterion k's values at (x, y), worked once a loading (getceb's cells
+  // and offer) and remembered by position.
+  // `changed` (where given) is set when a criterion changed.
+  const float* at(float x, float y, bool* changed = nullptr);
+  // The kept peaks of the loading to climb besides those the joint compass
+  // search starts from: every kept peak within kPeakShare of its
+  // criterion's threshold after the steps (`stepped`), other than the
+  // criterion's best step where it changed in this loading.
+  struct Start {
+    int k;
+    float value, x, y;
+  };
+  std::vector<Start> runner_starts(const std::vector<float>& stepped) const;
+  // The best steps the joint compass search starts from (those changed in
+  // the loading's steps).
+  std::vector<std::array<float, 2>> primary_starts() const;
   // Marks a start (of a loading, of its refinement's lateral tries):
   // positions() gives the criteria changed from here on.
   void begin_changes();
@@ -73,6 +105,24 @@ class SectionCells {
   std::array<float, kMost> value_{}, x_{}, y_{};
   std::array<bool, kMost> found_{}, changed_{};
   std::array<std::array<float, 50>, kMost> cells_{};
+  struct Peak {
+    float value, x, y;
+  };
+  std::array<std::array<Peak, kPeaks>, kMost> peaks_{};
+  std::array<int, kMost> peak_count_{};
+  // The loading's best steps (changed_ after the steps, x_, y_ then).
+  std::array<bool, kMost> stepped_changed_{};
+  std::array<float, kMost> stepped_x_{}, stepped_y_{};
+  // The positions worked in the loading's refinement and their values.
+  std::unordered_map<std::uint64_t, std::size_t> worked_;
+  std::vector<float> worked_values_;
+  // offer, with the criteria's values at the position into v.
+  bool take(float x, float y, std::array<float, kMost>& v);
+
+ public:
+  // Marks the end of the steps: the best steps that changed are the joint
+  // compass search's starts, and no runner's.
+  void end_steps();
 };
 
 // Boussinesq search over every lead and lateral position; the worst cell

@@ -834,6 +834,14 @@ TEST(DeckSearches, EachSectionIsTheHighestPeakBetweenTheSteps) {
       {"W80N1.LOD", 0, 1.8f, 0.0f},
       {"A16N1.LOD", 0, 1.8f, 0.0f},
       {"W80N1.LOD", 1, 2.5f, 0.0f},
+      // Two peaks of a criterion a couple of steps apart, the lower under
+      // the better step: climbed from that step alone, T44 on a unit 1.0 m
+      // long under the least fill took the sagging moment at 0.1 m 18 %
+      // under the sweep (0.5375 against 0.6564), for ultimate loads 4.9 %,
+      // under 0.75 m of fill on a unit 2.0 m long the sagging moment at 0.2 m
+      // 2.3 %.
+      {"T44N1.LOD", 1, 1.0f, 0.0f},
+      {"T44N1.LOD", 0, 2.0f, 0.75f},
   };
   for (const Case& c : cases) {
     std::vector<float> swept;
