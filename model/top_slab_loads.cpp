@@ -1707,9 +1707,16 @@ class CellBound {
   bool usable() const { return usable_; }
 
   // The lead position X the bounds are for: each axle's t - 1 along the
-  // span to each cell and its least over each block of five cells.
+  // span to each cell and its least over each block of five cells.  A
+  // function of X alone (the vehicle, the grid and the lateral table
+  // staying the same), kept while X stays the same bit for bit: the
+  // refinement asks a lead for several lateral positions in turn.
   void lead(float X) {
     if (!usable_) return;
+    if (lead_made_ && std::bit_cast<std::uint32_t>(X) == std::bit_cast<std::uint32_t>(lead_x_)) return;
+    lead_made_ = true;
+    lead_x_ = X;
+    cell_made_.fill(false);
     for (int j = 0; j < na_; ++j) {
       const double p = static_cast<double>(X) - spacing_[static_cast<std::size_t>(j)];
       for (int i = 0; i < 50; ++i) {
@@ -1772,12 +1779,28 @@ class CellBound {
     spread_most_.assign(static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
     block_factor_.assign(block_.size(), 0.0);
     block_level_.assign(block_.size(), 0);
+    lead_made_ = false;
     like_ = std::move(like);
+    // Axles alike across that carry the same wheel loads have the same
+    // row, bit for bit (the same sums of the same terms): made once.
+    same_row_.assign(static_cast<std::size_t>(na_), 0);
+    for (int j = 0; j < na_; ++j) {
+      same_row_[static_cast<std::size_t>(j)] = j;
+      for (int e = 0; e < j; ++e)
+        if (same_row_[static_cast<std::size_t>(e)] == e && like_[static_cast<std::size_t>(e)] == like_[static_cast<std::size_t>(j)] &&
+            std::equal(load_.begin() + e * nt_, load_.begin() + (e + 1) * nt_, load_.begin() + j * nt_,
+                       [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); })) {
+          same_row_[static_cast<std::size_t>(j)] = e;
+          break;
+        }
+    }
     wheel_.assign(static_cast<std::size_t>(na_) * nt * kLevels, 0.0);
+    step_of_.clear();
     for (std::size_t m = 0; m < Y.size(); ++m) {
       double* out = &spread_[m * static_cast<std::size_t>(na_) * (kLevels + 1)];
       spread_row(Y[m], out);
       for (std::size_t at = 0; at < spread_most_.size(); ++at) spread_most_[at] = std::max(spread_most_[at], out[at]);
+      step_of_.emplace(std::bit_cast<std::uint32_t>(Y[m]), static_cast<int>(m));
     }
   }
 
@@ -1803,6 +1826,12 @@ class CellBound {
     // side by side.
     for (int j = 0; j < na_; ++j) {
       double* row = out + static_cast<std::size_t>(j) * (kLevels + 1);
+      const int same = same_row_[static_cast<std::size_t>(j)];
+      if (same != j) {
+        const double* made = out + static_cast<std::size_t>(same) * (kLevels + 1);
+        std::copy(made, made + kLevels + 1, row);
+        continue;
+      }
       const float* P = &load_[static_cast<std::size_t>(j * nt_)];
       const double* f = &wheel_[static_cast<std::size_t>(like_[static_cast<std::size_t>(j)]) * nt * kLevels];
       std::fill(row, row + kLevels, 0.0);
@@ -1817,18 +1846,26 @@ class CellBound {
   }
   // The row of lateral step m (from 0) of steps_lateral.
   const double* step_row(int m) const { return &spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)]; }
-  // A row for any lateral position Y, made once for the last Y asked
-  // (lateral(Y) made each time).
+  // A row for any lateral position Y (lateral(Y) made each time): a
+  // step's own row, or one made once for each Y asked (the refinement
+  // comes back to its lateral positions as it moves along the span); a
+  // row is a function of Y alone, bit for bit, the vehicle staying the
+  // same throughout the search.
   const double* row_at(float Y) {
-    if (!(std::bit_cast<std::uint32_t>(Y) == std::bit_cast<std::uint32_t>(row_y_) && row_made_)) {
-      row_.resize(static_cast<std::size_t>(na_) * (kLevels + 1));
-      spread_row(Y, row_.data());
-      row_y_ = Y;
-      row_made_ = true;
-    } else {
+    const std::uint32_t key = std::bit_cast<std::uint32_t>(Y);
+    if (const auto step = step_of_.find(key); step != step_of_.end()) {
       lateral(Y);
+      return step_row(step->second);
     }
-    return row_.data();
+    if (const auto made = rows_at_.find(key); made != rows_at_.end()) {
+      lateral(Y);
+      return made->second.data();
+    }
+    if (rows_at_.size() >= kMostRows) rows_at_.clear();
+    std::vector<double>& row = rows_at_[key];
+    row.resize(static_cast<std::size_t>(na_) * (kLevels + 1));
+    spread_row(Y, row.data());
+    return row.data();
   }
   bool has_steps_lateral() const { return steps_ > 0; }
 
@@ -1847,12 +1884,12 @@ class CellBound {
   }
 
   // Each axle's along factor and level by cell at the current lead, for
-  // coarse_cell and cell_step: made for a cell when first asked.
+  // coarse_cell and cell_step: made for a cell when first asked (and
+  // forgotten when the lead changes).
   void lead_cells() {
     if (steps_ == 0) return;
     cell_factor_.resize(along_.size());
     cell_level_.resize(along_.size());
-    cell_made_.fill(false);
   }
   void make_cell(int i) {
     if (cell_made_[static_cast<std::size_t>(i - 1)]) return;
@@ -2030,12 +2067,17 @@ class CellBound {
   std::array<double, 17> octave_{};
   std::array<int, 256> first_{};
   int steps_ = 0;
-  std::vector<double> spread_, spread_most_, block_factor_, cell_factor_, wheel_, row_;
-  std::vector<int> like_;
-  float row_y_ = 0.0f;
-  bool row_made_ = false;
+  std::vector<double> spread_, spread_most_, block_factor_, cell_factor_, wheel_;
+  std::vector<int> like_, same_row_;
+  // The steps' rows by their lateral positions' bits, and the rows made
+  // for other lateral positions (row_at).
+  static constexpr std::size_t kMostRows = 512;
+  std::unordered_map<std::uint32_t, int> step_of_;
+  std::unordered_map<std::uint32_t, std::vector<double>> rows_at_;
   std::vector<int> block_level_, cell_level_;
   std::array<bool, 50> cell_made_{};
+  float lead_x_ = 0.0f;
+  bool lead_made_ = false;
 };
 
 // The profile search's positions and what is known of them: the grid of
@@ -2179,18 +2221,21 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
   std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
   long best = -1;  // the best step's index in the plain search's order
   std::vector<std::pair<double, int>> steps;
-  std::array<double, CellBound::kBlocks> coarse{};
+  // Each step's blocks' bounds at the row's lead, kept from the steps'
+  // ordering for the steps worked.
+  std::vector<std::array<double, CellBound::kBlocks>> coarse(static_cast<std::size_t>(ny));
   for (const auto& [row_bound, i] : rows) {
     if (row_bound < largest) break;
     bound.lead(lead(i));
     bound.lead_cells();
     steps.clear();
     for (int m = 1; m <= ny; ++m) {
+      auto& blocks = coarse[static_cast<std::size_t>(m - 1)];
       if (by_steps) {
-        steps.emplace_back(bound.coarse_step(bound.step_row(m - 1), coarse), m);
+        steps.emplace_back(bound.coarse_step(bound.step_row(m - 1), blocks), m);
       } else {
         bound.lateral(lateral(m));
-        steps.emplace_back(bound.coarse(coarse), m);
+        steps.emplace_back(bound.coarse(blocks), m);
       }
     }
     std::stable_sort(steps.begin(), steps.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
@@ -2198,11 +2243,8 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
       if (step_bound < largest) break;
       const float x = lead(i), y = lateral(m);
       bound.lateral(y);
-      if (by_steps)
-        bound.coarse_step(bound.step_row(m - 1), coarse);
-      else
-        bound.coarse(coarse);
-      const float v = search->most_from(x, y, largest, coarse, by_steps ? bound.step_row(m - 1) : nullptr);
+      const float v = search->most_from(x, y, largest, coarse[static_cast<std::size_t>(m - 1)],
+                                        by_steps ? bound.step_row(m - 1) : nullptr);
       const long index = static_cast<long>(i - 1) * ny + (m - 1);
       if (v > largest || (v == largest && best >= 0 && index < best)) {
         largest = v;
