@@ -567,9 +567,14 @@ class PowerTable {
     const double below = nodes_[static_cast<std::size_t>(at)], above = at + 1 < kNodes ? nodes_[static_cast<std::size_t>(at) + 1] : last_;
     return below + (above - below) * frac;
   }
+  // The nodes and the value at the node past the last, for chord_above
+  // worked eight at a time (chords_avx512).
+  const double* nodes() const { return nodes_.data(); }
+  double last() const { return last_; }
+
+  static constexpr std::uint64_t kOctaves = 64, kNodes = kOctaves * 256;
 
  private:
-  static constexpr std::uint64_t kOctaves = 64, kNodes = kOctaves * 256;
   double e_;
   std::vector<double> nodes_;
   double last_;
@@ -585,6 +590,53 @@ const PowerTable& power_law_table() {
   static const PowerTable table(static_cast<double>(3.3355f));
   return table;
 }
+
+#if defined(VK_CELLS_AVX2)
+bool chords_avx512() {
+  static const bool ok = __builtin_cpu_supports("avx512f");
+  return ok;
+}
+
+// out[r] = the sum over k < 5 of table.chord_above(1 + l[k] inv[r]) for
+// the levels r from 0 on, eight at a time, each lane working the very
+// double operations of chord_above in the same order (the 44 bits under
+// a node's mantissa bits made a double exactly, as the conversion does);
+// the levels done returned, stopping short at a lane under 1 (never, for
+// squared distances) for the plain loop to finish.
+__attribute__((target("avx512f"))) int chords_avx512(const PowerTable& table, const double* l, const double* inv,
+                                                   int levels, double* out) {
+  const double* nodes = table.nodes();
+  constexpr std::uint64_t count = PowerTable::kNodes;
+  const __m512d one = _mm512_set1_pd(1.0), last = _mm512_set1_pd(table.last()),
+                final_node = _mm512_set1_pd(nodes[count - 1]);
+  const __m512i offset = _mm512_set1_epi64(static_cast<long long>(std::uint64_t{1023} << 8)),
+                n = _mm512_set1_epi64(static_cast<long long>(count)), first = _mm512_set1_epi64(1),
+                low_bits = _mm512_set1_epi64(static_cast<long long>((std::uint64_t{1} << 44) - 1)),
+                two52_bits = _mm512_set1_epi64(0x4330000000000000LL);
+  const __m512d two52 = _mm512_set1_pd(0x1p52), scale = _mm512_set1_pd(0x1p-44);
+  int r = 0;
+  for (; r + 8 <= levels; r += 8) {
+    const __m512d v = _mm512_loadu_pd(inv + r);
+    __m512d sum = _mm512_setzero_pd();
+    for (int k = 0; k < 5; ++k) {
+      const __m512d t = _mm512_add_pd(one, _mm512_mul_pd(_mm512_set1_pd(l[k]), v));
+      if (_mm512_cmp_pd_mask(t, one, _CMP_GE_OQ) != 0xff) return r;
+      const __m512i bits = _mm512_castpd_si512(t);
+      const __m512i at = _mm512_sub_epi64(_mm512_maskz_srli_epi64(0xff, bits, 44), offset);
+      const __mmask8 inside = _mm512_cmp_epu64_mask(at, n, _MM_CMPINT_LT);
+      const __m512d frac = _mm512_mul_pd(
+          _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(_mm512_and_si512(bits, low_bits), two52_bits)), two52), scale);
+      const __m512d below = _mm512_mask_i64gather_pd(final_node, inside, at, nodes, 8);
+      const __m512i next = _mm512_add_epi64(at, first);
+      const __m512d above = _mm512_mask_i64gather_pd(last, _mm512_cmp_epu64_mask(next, n, _MM_CMPINT_LT), next, nodes, 8);
+      const __m512d chord = _mm512_add_pd(below, _mm512_mul_pd(_mm512_sub_pd(above, below), frac));
+      sum = _mm512_add_pd(sum, _mm512_mask_blend_pd(inside, final_node, chord));
+    }
+    _mm512_storeu_pd(out + r, sum);
+  }
+  return r;
+}
+#endif
 
 // Bounds of the cell pressures getceb gives, for the deck's search, by
 // blocks of five cells along the span and by cell, from above and below
@@ -1769,7 +1821,10 @@ class CellBound {
     steps_ = static_cast<int>(Y.size());
     for (int q = 0; q < 16; ++q) octave_[static_cast<std::size_t>(q)] = std::exp2(q / 16.0);
     octave_[16] = 2.0;
-    for (int r = 0; r < kLevels; ++r) level_[static_cast<std::size_t>(r)] = std::ldexp(octave_[static_cast<std::size_t>(r % 16)], r / 16);
+    for (int r = 0; r < kLevels; ++r) {
+      level_[static_cast<std::size_t>(r)] = std::ldexp(octave_[static_cast<std::size_t>(r % 16)], r / 16);
+      inv_level_[static_cast<std::size_t>(r)] = 1.0 / level_[static_cast<std::size_t>(r)];
+    }
     for (int t = 0; t < 256; ++t) {
       int q = 0;
       while (octave_[static_cast<std::size_t>(q)] < 1.0 + t / 256.0) ++q;
@@ -1813,14 +1868,20 @@ class CellBound {
     // points of (t_r)^-e.
     for (int j = 0; j < na_; ++j) {
       if (like_[static_cast<std::size_t>(j)] != j) continue;
-      for (std::size_t w = 0; w < nt; ++w)
-        for (int r = 0; r < kLevels; ++r) {
-          const double inv = 1.0 / level_[static_cast<std::size_t>(r)];
-          const double* l = &across_[(static_cast<std::size_t>(j) * nt + w) * 5];
+      for (std::size_t w = 0; w < nt; ++w) {
+        const double* l = &across_[(static_cast<std::size_t>(j) * nt + w) * 5];
+        double* out = &wheel_[(static_cast<std::size_t>(j) * nt + w) * kLevels];
+        int r = 0;
+#if defined(VK_CELLS_AVX2)
+        if (chords_avx512()) r = chords_avx512(table_, l, inv_level_.data(), kLevels, out);
+#endif
+        for (; r < kLevels; ++r) {
+          const double inv = inv_level_[static_cast<std::size_t>(r)];
           double sum = 0.0;
           for (int k = 0; k < 5; ++k) sum += table_.chord_above(1.0 + l[k] * inv);
-          wheel_[(static_cast<std::size_t>(j) * nt + w) * kLevels + static_cast<std::size_t>(r)] = sum;
+          out[r] = sum;
         }
+      }
     }
     // Each level's sum over the wheels in the wheels' order, all levels
     // side by side.
@@ -2063,7 +2124,7 @@ class CellBound {
   std::vector<double> axle_load_, block_, along_, across_, nearest_;
   // The steps' lateral table (steps_lateral) and, per lead, each axle's
   // along factor and level by block.
-  std::array<double, kLevels> level_{};
+  std::array<double, kLevels> level_{}, inv_level_{};
   std::array<double, 17> octave_{};
   std::array<int, 256> first_{};
   int steps_ = 0;
