@@ -592,6 +592,20 @@ const PowerTable& power_law_table() {
 }
 
 #if defined(VK_CELLS_AVX2)
+// sum[b] = the sum over j < na of factor[j stride + b] spread[j row +
+// level[j stride + b]] for b < 8, each lane in the order of j.
+__attribute__((target("avx512f"))) void spread_sums_avx512(const double* spread, const double* factor, const int* level,
+                                                         int na, int stride, int row, double* sum) {
+  __m512d acc = _mm512_setzero_pd();
+  for (int j = 0; j < na; ++j) {
+    const __m512i at = _mm512_add_epi64(
+        _mm512_maskz_cvtepi32_epi64(0xff, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(level + j * stride))),
+        _mm512_set1_epi64(static_cast<long long>(j) * row));
+    acc = _mm512_add_pd(acc, _mm512_mul_pd(_mm512_loadu_pd(factor + j * stride), _mm512_mask_i64gather_pd(_mm512_setzero_pd(), 0xff, at, spread, 8)));
+  }
+  _mm512_storeu_pd(sum, acc);
+}
+
 bool chords_avx512() {
   static const bool ok = __builtin_cpu_supports("avx512f");
   return ok;
@@ -2060,6 +2074,23 @@ class CellBound {
 
  private:
   double by_spread(const double* spread, std::array<double, kBlocks>& out) const {
+#if defined(VK_CELLS_AVX2)
+    if (usable_ && chords_avx512()) {
+      // The first eight blocks' sums side by side, each lane's in the
+      // axles' order as the plain sum takes them.
+      alignas(64) std::array<double, 8> first;
+      spread_sums_avx512(spread, block_factor_.data(), block_level_.data(), na_, kBlocks, kLevels + 1, first.data());
+      return per_block(out, [&](int b) {
+        if (b < 8) return first[static_cast<std::size_t>(b)];
+        double sum = 0.0;
+        for (int j = 0; j < na_; ++j) {
+          const std::size_t at = static_cast<std::size_t>(j * kBlocks + b);
+          sum += block_factor_[at] * spread[static_cast<std::size_t>(j) * (kLevels + 1) + static_cast<std::size_t>(block_level_[at])];
+        }
+        return sum;
+      });
+    }
+#endif
     return per_block(out, [&](int b) {
       double sum = 0.0;
       for (int j = 0; j < na_; ++j) {
