@@ -611,6 +611,54 @@ bool chords_avx512() {
   return ok;
 }
 
+// table.chord_above(t) for eight t at or over 1, each lane working the
+// very double operations of chord_above in the same order (the 44 bits
+// under a node's mantissa bits made a double exactly, as the conversion
+// does).
+__attribute__((target("avx512f"), always_inline)) inline __m512d chord8(const PowerTable& table, __m512d t) {
+  const double* nodes = table.nodes();
+  constexpr std::uint64_t count = PowerTable::kNodes;
+  const __m512d final_node = _mm512_set1_pd(nodes[count - 1]);
+  const __m512i n = _mm512_set1_epi64(static_cast<long long>(count));
+  const __m512i bits = _mm512_castpd_si512(t);
+  const __m512i at = _mm512_sub_epi64(_mm512_maskz_srli_epi64(0xff, bits, 44),
+                                      _mm512_set1_epi64(static_cast<long long>(std::uint64_t{1023} << 8)));
+  const __mmask8 inside = _mm512_cmp_epu64_mask(at, n, _MM_CMPINT_LT);
+  const __m512d two52 = _mm512_set1_pd(0x1p52);
+  const __m512i low = _mm512_and_si512(bits, _mm512_set1_epi64(static_cast<long long>((std::uint64_t{1} << 44) - 1)));
+  const __m512d frac = _mm512_mul_pd(
+      _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(low, _mm512_castpd_si512(two52))), two52), _mm512_set1_pd(0x1p-44));
+  const __m512d below = _mm512_mask_i64gather_pd(final_node, inside, at, nodes, 8);
+  const __m512i next = _mm512_add_epi64(at, _mm512_set1_epi64(1));
+  const __m512d above =
+      _mm512_mask_i64gather_pd(_mm512_set1_pd(table.last()), _mm512_cmp_epu64_mask(next, n, _MM_CMPINT_LT), next, nodes, 8);
+  const __m512d chord = _mm512_add_pd(below, _mm512_mul_pd(_mm512_sub_pd(above, below), frac));
+  return _mm512_mask_blend_pd(inside, final_node, chord);
+}
+
+// An axle's wheels' sums of chords at the five lateral points, eight
+// wheels at a time: five[w] = (c0 + c1) + (c2 + c3) + c4, c_k =
+// table.chord_above(base + across[w 5 + k]), for w < nt, as axle_sum
+// works them; false (five untouched) where a t is under 1 (never).
+__attribute__((target("avx512f"))) bool wheel_fives_avx512(const PowerTable& table, const double* across, int nt,
+                                                         double base, double* five) {
+  const __m512d one = _mm512_set1_pd(1.0), b = _mm512_set1_pd(base);
+  const __m512i lane = _mm512_set_epi64(35, 30, 25, 20, 15, 10, 5, 0);
+  for (int w = 0; w < nt; w += 8) {
+    const __mmask8 live = static_cast<__mmask8>(nt - w >= 8 ? 0xff : (1u << (nt - w)) - 1u);
+    __m512d c[5];
+    for (int k = 0; k < 5; ++k) {
+      const __m512d l = _mm512_mask_i64gather_pd(_mm512_setzero_pd(), live, lane, across + w * 5 + k, 8);
+      const __m512d t = _mm512_add_pd(b, l);
+      if ((_mm512_cmp_pd_mask(t, one, _CMP_GE_OQ) & live) != live) return false;
+      c[k] = chord8(table, t);
+    }
+    const __m512d sum = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(c[0], c[1]), _mm512_add_pd(c[2], c[3])), c[4]);
+    _mm512_mask_storeu_pd(five + w, live, sum);
+  }
+  return true;
+}
+
 // out[r] = the sum over k < 5 of table.chord_above(1 + l[k] inv[r]) for
 // the levels r from 0 on, eight at a time, each lane working the very
 // double operations of chord_above in the same order (the 44 bits under
@@ -619,15 +667,7 @@ bool chords_avx512() {
 // squared distances) for the plain loop to finish.
 __attribute__((target("avx512f"))) int chords_avx512(const PowerTable& table, const double* l, const double* inv,
                                                    int levels, double* out) {
-  const double* nodes = table.nodes();
-  constexpr std::uint64_t count = PowerTable::kNodes;
-  const __m512d one = _mm512_set1_pd(1.0), last = _mm512_set1_pd(table.last()),
-                final_node = _mm512_set1_pd(nodes[count - 1]);
-  const __m512i offset = _mm512_set1_epi64(static_cast<long long>(std::uint64_t{1023} << 8)),
-                n = _mm512_set1_epi64(static_cast<long long>(count)), first = _mm512_set1_epi64(1),
-                low_bits = _mm512_set1_epi64(static_cast<long long>((std::uint64_t{1} << 44) - 1)),
-                two52_bits = _mm512_set1_epi64(0x4330000000000000LL);
-  const __m512d two52 = _mm512_set1_pd(0x1p52), scale = _mm512_set1_pd(0x1p-44);
+  const __m512d one = _mm512_set1_pd(1.0);
   int r = 0;
   for (; r + 8 <= levels; r += 8) {
     const __m512d v = _mm512_loadu_pd(inv + r);
@@ -635,16 +675,7 @@ __attribute__((target("avx512f"))) int chords_avx512(const PowerTable& table, co
     for (int k = 0; k < 5; ++k) {
       const __m512d t = _mm512_add_pd(one, _mm512_mul_pd(_mm512_set1_pd(l[k]), v));
       if (_mm512_cmp_pd_mask(t, one, _CMP_GE_OQ) != 0xff) return r;
-      const __m512i bits = _mm512_castpd_si512(t);
-      const __m512i at = _mm512_sub_epi64(_mm512_maskz_srli_epi64(0xff, bits, 44), offset);
-      const __mmask8 inside = _mm512_cmp_epu64_mask(at, n, _MM_CMPINT_LT);
-      const __m512d frac = _mm512_mul_pd(
-          _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(_mm512_and_si512(bits, low_bits), two52_bits)), two52), scale);
-      const __m512d below = _mm512_mask_i64gather_pd(final_node, inside, at, nodes, 8);
-      const __m512i next = _mm512_add_epi64(at, first);
-      const __m512d above = _mm512_mask_i64gather_pd(last, _mm512_cmp_epu64_mask(next, n, _MM_CMPINT_LT), next, nodes, 8);
-      const __m512d chord = _mm512_add_pd(below, _mm512_mul_pd(_mm512_sub_pd(above, below), frac));
-      sum = _mm512_add_pd(sum, _mm512_mask_blend_pd(inside, final_node, chord));
+      sum = _mm512_add_pd(sum, chord8(table, t));
     }
     _mm512_storeu_pd(out + r, sum);
   }
@@ -2128,6 +2159,14 @@ class CellBound {
   double axle_sum(int j, double base) const {
     double sum = 0.0;
     const std::size_t first = static_cast<std::size_t>(j * nt_);
+#if defined(VK_CELLS_AVX2)
+    std::array<double, 24> fives;
+    if (chords_avx512() && wheel_fives_avx512(table_, &across_[first * 5], nt_, base, fives.data())) {
+      for (std::size_t m = first; m < first + static_cast<std::size_t>(nt_); ++m)
+        if (load_[m] != 0.0f) sum += static_cast<double>(load_[m]) * fives[m - first];
+      return sum;
+    }
+#endif
     for (std::size_t m = first; m < first + static_cast<std::size_t>(nt_); ++m) {
       if (load_[m] == 0.0f) continue;
       const double* l = &across_[m * 5];
