@@ -665,6 +665,53 @@ __attribute__((target("avx512f"))) bool wheel_fives_avx512(const PowerTable& tab
 // a node's mantissa bits made a double exactly, as the conversion does);
 // the levels done returned, stopping short at a lane under 1 (never, for
 // squared distances) for the plain loop to finish.
+// For the s = 1 + a[i stride], i < n, eight at a time: factor[i stride] =
+// table.chord_above(s) and level[i stride] = the first level at or above s
+// as CellBound::level_of finds it (s = 2^E m; the level 16 E + q, q the
+// first with octave[q] >= m from first[m's first eight bits] on; `levels`
+// from E >= levels / 16 on), each lane as the plain code works it; the
+// count done returned (the rest, and any eight with an s under 1, for
+// the plain loop).
+__attribute__((target("avx512f"))) int factors_levels_avx512(const PowerTable& table, const int* first,
+                                                           const double* octave, int levels, const double* a,
+                                                           int stride, int n, double* factor, int* level) {
+  const __m512d one = _mm512_set1_pd(1.0);
+  const __m512i step = _mm512_set_epi64(7LL * stride, 6LL * stride, 5LL * stride, 4LL * stride, 3LL * stride,
+                                        2LL * stride, 1LL * stride, 0);
+  const __m512i unit = _mm512_set1_epi64(1), top = _mm512_set1_epi64(levels);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const double* from = a + static_cast<std::ptrdiff_t>(i) * stride;
+    const __m512d s = _mm512_add_pd(one, _mm512_mask_i64gather_pd(_mm512_setzero_pd(), 0xff, step, from, 8));
+    if (_mm512_cmp_pd_mask(s, one, _CMP_GE_OQ) != 0xff) return i;
+    const __m512d f = chord8(table, s);
+    const __m512i bits = _mm512_castpd_si512(s);
+    const __m512i E = _mm512_sub_epi64(_mm512_maskz_srli_epi64(0xff, bits, 52), _mm512_set1_epi64(1023));
+    const __mmask8 big = _mm512_cmp_epu64_mask(E, _mm512_set1_epi64(levels / 16), _MM_CMPINT_NLT);
+    const __m512d m = _mm512_castsi512_pd(_mm512_or_si512(
+        _mm512_and_si512(bits, _mm512_set1_epi64(static_cast<long long>((std::uint64_t{1} << 52) - 1))),
+        _mm512_set1_epi64(static_cast<long long>(std::uint64_t{1023} << 52))));
+    const __m512i byte = _mm512_and_si512(_mm512_maskz_srli_epi64(0xff, bits, 44), _mm512_set1_epi64(0xff));
+    __m512i q = _mm512_maskz_cvtepi32_epi64(0xff, _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), 0xff, byte, first, 4));
+    for (;;) {
+      const __mmask8 below = _mm512_cmp_pd_mask(_mm512_mask_i64gather_pd(_mm512_setzero_pd(), 0xff, q, octave, 8), m, _CMP_LT_OQ);
+      if (below == 0) break;
+      q = _mm512_mask_add_epi64(q, below, q, unit);
+    }
+    const __m512i lv = _mm512_mask_blend_epi64(
+        big, _mm512_maskz_min_epi64(0xff, _mm512_add_epi64(_mm512_maskz_slli_epi64(0xff, E, 4), q), top), top);
+    alignas(64) std::array<double, 8> fs;
+    alignas(64) std::array<long long, 8> ls;
+    _mm512_store_pd(fs.data(), f);
+    _mm512_store_si512(ls.data(), lv);
+    for (int k = 0; k < 8; ++k) {
+      factor[static_cast<std::ptrdiff_t>(i + k) * stride] = fs[static_cast<std::size_t>(k)];
+      level[static_cast<std::ptrdiff_t>(i + k) * stride] = static_cast<int>(ls[static_cast<std::size_t>(k)]);
+    }
+  }
+  return i;
+}
+
 __attribute__((target("avx512f"))) int chords_avx512(const PowerTable& table, const double* l, const double* inv,
                                                    int levels, double* out) {
   const __m512d one = _mm512_set1_pd(1.0);
@@ -1826,7 +1873,14 @@ class CellBound {
       }
     }
     if (steps_ == 0) return;
-    for (std::size_t at = 0; at < block_.size(); ++at) {
+    std::size_t done = 0;
+#if defined(VK_CELLS_AVX2)
+    if (chords_avx512())
+      done = static_cast<std::size_t>(factors_levels_avx512(table_, first_.data(), octave_.data(), kLevels, block_.data(), 1,
+                                                            static_cast<int>(block_.size()), block_factor_.data(),
+                                                            block_level_.data()));
+#endif
+    for (std::size_t at = done; at < block_.size(); ++at) {
       const double s = 1.0 + block_[at];
       block_factor_[at] = table_.chord_above(s);
       block_level_[at] = level_of(s);
@@ -1999,7 +2053,13 @@ class CellBound {
   }
   void make_cell(int i) {
     if (cell_made_[static_cast<std::size_t>(i - 1)]) return;
-    for (int j = 0; j < na_; ++j) {
+    int done = 0;
+#if defined(VK_CELLS_AVX2)
+    if (chords_avx512())
+      done = factors_levels_avx512(table_, first_.data(), octave_.data(), kLevels, &along_[static_cast<std::size_t>(i - 1)], 50,
+                                   na_, &cell_factor_[static_cast<std::size_t>(i - 1)], &cell_level_[static_cast<std::size_t>(i - 1)]);
+#endif
+    for (int j = done; j < na_; ++j) {
       const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
       const double s = 1.0 + along_[at];
       cell_factor_[at] = table_.chord_above(s);
