@@ -169,17 +169,20 @@ class FarBound {
 // along terms (the lead X, the cell grid, the fill, the axle offsets)
 // stays bit for bit the same, and forgotten when any of it changes: pow of
 // the same float is the same float, so a kept power is the one pow gives.
-// The fifty powers of a row are worked together (power_law_powers).
+// The rows a position lacks are worked together (power_law_powers over
+// all of them at once: a row of fifty alone leaves a vector of sixteen
+// mostly idle, and each call its own pass of the few left to std::pow).
 class PowerMemo {
  public:
-  PowerMemo() : keys_(kSlots), generation_of_(kSlots), row_of_(kSlots) { rows_.reserve(kMostKept); }
+  PowerMemo()
+      : keys_(kSlots), generation_of_(kSlots), row_of_(kSlots), rows_(static_cast<std::size_t>(kMostRows) * 50) {}
 
   // What fixes the along terms for the next powers.
   void along_from(float X, float c, float x0, float h2, const float* spacing, int na) {
     const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
     bool same = na == na_ && bits(X) == bits(X_) && bits(c) == bits(c_) && bits(x0) == bits(x0_) && bits(h2) == bits(h2_);
     for (int j = 0; same && j < na; ++j) same = bits(spacing[j]) == bits(spacing_[static_cast<std::size_t>(j)]);
-    if (same && rows_.size() < kMostKept) return;
+    if (same && used_ < kMostKept) return;
     na_ = na;
     X_ = X;
     c_ = c;
@@ -192,47 +195,75 @@ class PowerMemo {
     na_ = -1;
     clear();
   }
-  // pow(along[i] + d2, 3.3355f) for the fifty cells, axle j's along terms
-  // as along_from fixes them (valid until the next call).
-  const std::array<float, 50>& powers(int j, float d2, const float* along) {
+  // The rows of one position, in two steps: `row` names the row of
+  // pow(along[i] + d2, 3.3355f) for the fifty cells (axle j's along terms
+  // as along_from fixes them), kept or to be worked; `work` works those
+  // to be worked, all together; then `at` gives each row named since the
+  // last work, until the next call of row.
+  std::uint32_t row(int j, float d2, const float* along) {
+    if (made_) {
+      overflow_.clear();
+      made_ = false;
+    }
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(j)) << 32) | std::bit_cast<std::uint32_t>(d2);
     // Open addressing, slots of another generation empty; at most half
     // the slots taken, so that a search for an empty one ends.
     std::size_t at = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 50) & (kSlots - 1);
     while (generation_of_[at] == generation_) {
-      if (keys_[at] == key) return rows_[row_of_[at]];
+      if (keys_[at] == key) return row_of_[at];
       at = (at + 1) & (kSlots - 1);
     }
-    std::array<float, 50> p;
-    for (int i = 0; i < 50; ++i) p[static_cast<std::size_t>(i)] = along[i] + d2;
-    power_law_powers(p.data(), p.data(), 50);
-    if (rows_.size() >= kSlots / 2) {
-      scratch_ = p;
-      return scratch_;
+    float* p;
+    std::uint32_t named;
+    if (used_ >= kMostRows) {
+      // Past what is kept, worked for this position alone.
+      named = kOverflow | static_cast<std::uint32_t>(overflow_.size() / 50);
+      overflow_.resize(overflow_.size() + 50);
+      p = &overflow_[overflow_.size() - 50];
+    } else {
+      named = used_++;
+      generation_of_[at] = generation_;
+      keys_[at] = key;
+      row_of_[at] = named;
+      p = &rows_[static_cast<std::size_t>(named) * 50];
     }
-    generation_of_[at] = generation_;
-    keys_[at] = key;
-    row_of_[at] = static_cast<std::uint32_t>(rows_.size());
-    return rows_.emplace_back(p);
+    for (int i = 0; i < 50; ++i) p[i] = along[i] + d2;
+    return named;
+  }
+  void work() {
+    if (worked_ < used_) power_law_powers(&rows_[worked_ * 50], &rows_[worked_ * 50], static_cast<int>((used_ - worked_) * 50));
+    worked_ = used_;
+    if (!overflow_.empty()) power_law_powers(overflow_.data(), overflow_.data(), static_cast<int>(overflow_.size()));
+    made_ = true;
+  }
+  const float* at(std::uint32_t named) const {
+    return named & kOverflow ? &overflow_[static_cast<std::size_t>(named & ~kOverflow) * 50]
+                             : &rows_[static_cast<std::size_t>(named) * 50];
   }
 
  private:
   void clear() {
-    rows_.clear();
+    used_ = worked_ = 0;
+    overflow_.clear();
     if (++generation_ == 0) {
       std::fill(generation_of_.begin(), generation_of_.end(), 0u);
       generation_ = 1;
     }
   }
-  static constexpr std::size_t kMostKept = 4096, kSlots = 16384;
+  static constexpr std::size_t kSlots = 16384;
+  static constexpr std::uint32_t kMostKept = 4096, kMostRows = kSlots / 2, kOverflow = 0x80000000u;
   int na_ = -1;
   float X_ = 0.0f, c_ = 0.0f, x0_ = 0.0f, h2_ = 0.0f;
   std::array<float, 50> spacing_{};
   std::vector<std::uint64_t> keys_;
   std::vector<std::uint32_t> generation_of_, row_of_;
   std::uint32_t generation_ = 1;
-  std::vector<std::array<float, 50>> rows_;
-  std::array<float, 50> scratch_{};
+  // The kept rows, fifty floats each, the first `worked_` worked; the
+  // rows past those kept.
+  std::vector<float> rows_;
+  std::uint32_t used_ = 0, worked_ = 0;
+  std::vector<float> overflow_;
+  bool made_ = false;
 };
 
 PowerMemo& power_memo() {
@@ -434,7 +465,24 @@ class CellSums {
     }
     std::array<float, 50> sum{}, kernel;
     PowerMemo& known = power_memo();
-    if (!boussinesq_) known.along_from(X, c_, x0_, h2_, spacing_.data(), na_);
+    // The power law's rows of powers, each term's in the sums' order,
+    // named first and worked together.
+    std::array<std::uint32_t, 5 * 50 * 20> row_of_term;
+    int terms = 0;
+    if (!boussinesq_) {
+      known.along_from(X, c_, x0_, h2_, spacing_.data(), na_);
+      for (int k = 0; k < 5; ++k) {
+        const float* l2 = &lateral2_[static_cast<std::size_t>(k * n_)];
+        for (int j = 0; j < na_; ++j) {
+          const float* a = &along[static_cast<std::size_t>(j * 50)];
+          const float* P = &load_[static_cast<std::size_t>(j * nt_)];
+          for (int w = 0; w < nt_; ++w)
+            if (P[w] != 0.0f) row_of_term[static_cast<std::size_t>(terms++)] = known.row(j, l2[j * nt_ + w], a);
+        }
+      }
+      known.work();
+      terms = 0;
+    }
     for (int k = 0; k < 5; ++k) {
       const float* l2 = &lateral2_[static_cast<std::size_t>(k * n_)];
       for (int j = 0; j < na_; ++j) {
@@ -464,15 +512,14 @@ class CellSums {
               sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * kernel[static_cast<std::size_t>(i)]);
           } else {
             const float numerator = 4.671f * P[w] * h4671_;
-            const std::array<float, 50>& powers = known.powers(j, d, a);
+            const float* powers = known.at(row_of_term[static_cast<std::size_t>(terms++)]);
 #if defined(VK_CELLS_AVX2)
             if (cells_avx2()) {
-              add_power_terms_avx2(powers.data(), numerator, sum.data());
+              add_power_terms_avx2(powers, numerator, sum.data());
               continue;
             }
 #endif
-            for (int i = 0; i < 50; ++i)
-              sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * powers[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < 50; ++i) sum[static_cast<std::size_t>(i)] += numerator / (6.28318f * powers[i]);
           }
         }
       }
@@ -1115,19 +1162,28 @@ void refine_largest(float x, float y, float& best, float inc, ValueAt value_at, 
 
 // The compass search with `value` of the cell loads getceb leaves at each
 // position, from (x, y) and then from the lateral positions where a wheel
-// stands over a lateral point (refine_largest); `value(x)` (or
-// `value(x, y)`) sees each position tried.
-template <typename Value>
-void refine_peak(float x, float y, float best, float inc, Value value) {
+// stands over a lateral point (refine_largest); `value(x, y)` sees each
+// position worked.  A position for which `known(x, y, now, lateral)` gives
+// a value is not worked (`lateral` for a lateral position's first): `known`
+// answers only for a position whose working would change nothing (its
+// value that of the position worked, or at most `now` where that is).
+template <typename Value, typename Known>
+void refine_peak(float x, float y, float best, float inc, Value value, Known known) {
   const CellGrid grid = cell_grid();
-  const auto at = [&](float xt, float yt, float) {
+  const auto worked = [&](float xt, float yt) {
     getceb(yt, xt, grid.c, grid.x0, grid.dy, grid.y0);
-    if constexpr (std::is_invocable_v<Value, float, float>)
-      return value(xt, yt);
-    else
-      return value(xt);
+    return value(xt, yt);
   };
-  refine_largest(x, y, best, inc, at, at);
+  refine_largest(
+      x, y, best, inc,
+      [&](float xt, float yt, float now) {
+        const std::optional<float> v = known(xt, yt, now, false);
+        return v ? *v : worked(xt, yt);
+      },
+      [&](float xt, float yt, float now) {
+        const std::optional<float> v = known(xt, yt, now, true);
+        return v ? *v : worked(xt, yt);
+      });
 }
 
 // The sections' criteria bounded by bounds of the cell pressures.  A
@@ -1529,13 +1585,9 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   std::array<BlockParts, BlockBound::kBlocks> parts{};
   std::array<BlockParts, 50> cell_parts{};
   float bound_x = std::numeric_limits<float>::quiet_NaN();
-  const auto skip = [&](float x, float y) {
-    if (best.first || full_position_sweep()) return false;
-    for (const auto& kept : peaks) {
-      if (kept.size() < kPeaks) return false;
-      for (const Peak& k : kept)
-        if (std::fabs(k.x - x) < 1.5f * inc && std::fabs(k.y - y) < 3.0f * inc) return false;
-    }
+  // Whether at (x, y) each span criterion p stays at most span_limit(p)
+  // and no section's criterion can pass its threshold, by the bounds.
+  const auto bounded = [&](float x, float y, const auto& span_limit) {
     if (!bound) {
       bound.emplace(cell_grid());
       for (int i = 1; i <= 50; ++i) {
@@ -1565,11 +1617,7 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     // cell) stay at most their least kept peaks.
     const auto span_within = [&]<std::size_t N>(const std::array<double, N>& ub_blocks,
                                                 const std::array<BlockParts, N>& by) {
-      const auto at_most_least = [&](std::size_t p, double ub) {
-        const auto least = std::min_element(peaks[p].begin(), peaks[p].end(),
-                                            [](const Peak& l, const Peak& r) { return l.value < r.value; });
-        return ub <= static_cast<double>(least->value) && least->value <= best.value[p];
-      };
+      const auto at_most_least = [&](std::size_t p, double ub) { return ub <= span_limit(p); };
       // The end moments and shears first (four sums), the span's moments
       // only when those stay within.
       double m1 = 0, m2 = 0, q1 = 0, q2 = 0;
@@ -1629,6 +1677,21 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     // good part of working the position: it is worked.
     return false;
   };
+  const auto skip = [&](float x, float y) {
+    if (best.first || full_position_sweep()) return false;
+    for (const auto& kept : peaks) {
+      if (kept.size() < kPeaks) return false;
+      for (const Peak& k : kept)
+        if (std::fabs(k.x - x) < 1.5f * inc && std::fabs(k.y - y) < 3.0f * inc) return false;
+    }
+    // Each criterion at most the least of its kept peaks, that one at most
+    // its best.
+    return bounded(x, y, [&](std::size_t p) {
+      const auto least =
+          std::min_element(peaks[p].begin(), peaks[p].end(), [](const Peak& l, const Peak& r) { return l.value < r.value; });
+      return least->value <= best.value[p] ? static_cast<double>(least->value) : -std::numeric_limits<double>::infinity();
+    });
+  };
   boussinesq_positions(
       [&](float x, float y) {
         keep(x, y, offer(x));
@@ -1658,13 +1721,45 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   const auto cells = getpre.cell_load;
   float stepped[3];
   std::copy_n(best.value, 3, stepped);
+  // The positions the criteria's refinements have worked, with the span's
+  // criteria there.  The criteria's compass searches meet the same
+  // positions again (each from its start, the criteria of one peak from
+  // the same step; a move and the step back); offered again, a position's
+  // cells are the same and change nothing (the bests and the sections'
+  // criteria move only on a strictly larger value), so a repeat takes its
+  // criterion from here.  Not under the full sweep, which the tests hold
+  // this search against.
+  const bool remember = !full_position_sweep();
+  std::unordered_map<std::uint64_t, std::array<float, 3>> worked;
+  const auto position_key = [](float x, float y) {
+    return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(x)) << 32 | std::bit_cast<std::uint32_t>(y);
+  };
   for (std::size_t p = 0; p < 3; ++p)
     for (const Peak& start : peaks[p])
       if (start.value >= 0.95f * stepped[p])
-        refine_peak(start.x, start.y, start.value, inc, [&](float x, float y) {
-          sections.offer(x, y);
-          return offer(x)[p];
-        });
+        refine_peak(
+            start.x, start.y, start.value, inc,
+            [&](float x, float y) {
+              sections.offer(x, y);
+              const std::array<float, 3> v = offer(x);
+              if (remember) worked.emplace(position_key(x, y), v);
+              return v[p];
+            },
+            [&](float x, float y, float now, bool lateral) -> std::optional<float> {
+              if (!remember) return std::nullopt;
+              const auto at = worked.find(position_key(x, y));
+              if (at != worked.end()) return at->second[p];
+              // A lateral position's first, mostly far under the peak,
+              // its row of the bounds one of a few: passed over when no
+              // criterion there can exceed its best (this one, `now`) nor
+              // any section's its threshold.
+              if (lateral && !best.first &&
+                  bounded(x, y, [&](std::size_t q) {
+                    return static_cast<double>(q == p ? std::min(now, best.value[q]) : best.value[q]);
+                  }))
+                return now;
+              return std::nullopt;
+            });
   refine_sections(sections, inc);
   getpre.cell_load = cells;
 }

@@ -138,6 +138,10 @@ TEST_F(ShearCover, TheCheckWritesNothingOfTheJob) {
 // Every other point of the leg carries the 200 kN on its 10 kNm (code 3's
 // least capacity there 268.2 kN, code 4's 350.3), and the nodes read no
 // peak: before the rule read the interior points it found nothing.
+// The permitted fatigue shear 0.54 vuc c1 dv L rests on the same vuc and
+// the N12 in tension: c1 = (100 x 660 / (217.704 x 1000 x 1.2))^(1/3) =
+// 0.632168, code 3: 0.54 x 0.725124 x 0.632168 x 217.704 x 1.2 = 64.667 kN,
+// code 4 (vuc 0.734319): 65.487 kN (with the N16 about 86 kN).
 TEST_F(ShearCover, ALegsShearIsFoundAtItsInteriorSaggingPeak) {
   vesint.unit_type = 1;
   vesrel.leg_thickness = 300.0f;
@@ -171,8 +175,9 @@ TEST_F(ShearCover, ALegsShearIsFoundAtItsInteriorSaggingPeak) {
     int code;
     float capacity;
     const char* printed;
+    float permitted;  // the permitted fatigue shear
   };
-  const Case cases[] = {{3, 132.604f, "132.6"}, {4, 172.653f, "172.7"}};
+  const Case cases[] = {{3, 132.604f, "132.6", 64.667f}, {4, 172.653f, "172.7", 65.487f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     const std::vector<UncoveredShear> found = uncovered_shears(k, c.code, 0);
@@ -187,6 +192,12 @@ TEST_F(ShearCover, ALegsShearIsFoundAtItsInteriorSaggingPeak) {
                   " kN its sections' bars give there: the design is not shown to pass; add a node there through "
                   "more nodes along the legs (Section, \"Number of nodes along legs\") and a design section at it "
                   "(Section > Select sections for design)");
+    // The fatigue limit is least at the same point, on the same bars.
+    const std::vector<UncoveredShear> fatigue = uncovered_shears(k, c.code, 0, ShearLimit::fatigue);
+    ASSERT_EQ(fatigue.size(), 1u);
+    EXPECT_EQ(fatigue[0].node, peak);
+    EXPECT_FLOAT_EQ(fatigue[0].shear, 200.0f);
+    EXPECT_NEAR(fatigue[0].capacity, c.permitted, 0.01f);
   }
 }
 

@@ -304,6 +304,57 @@ TEST(CellPressures, EveryCellIsThePlainSumBitForBit) {
   }
 }
 
+// The power law's rows of powers past those a lead position keeps (a
+// position asking more new rows than are left) are worked for the
+// position alone: the cells stay the plain sums bit for bit.  Rows depend
+// on the geometry alone, so a first position with part of the wheels
+// loaded leaves rows kept at the lead, and a second one at the same lead
+// with every wheel loaded asks more new ones than are left.
+TEST(CellPressures, RowsPastThoseKeptAreThePlainSums) {
+  slab();
+  auto& g = getpre;
+  vesint.serviceability = 0;
+  vesint.design_standard = 2;
+  g.axle_count = 50;
+  g.wheel_count = 20;
+  g.wheel_factor = 1.1f;
+  g.fill_depth = 1.3f;
+  g.fill_square = g.fill_depth * g.fill_depth;
+  for (int j = 1; j <= 50; ++j)
+    for (int w = 1; w <= 20; ++w) {
+      g.axle_spacing(j) = 0.37f * static_cast<float>(j - 1);
+      g.wheel_offset(w, j) = 0.29f * static_cast<float>(w - 1) + 0.013f * static_cast<float>(j);
+    }
+  const float c = 0.04f, x0 = 0.02f, dy = 0.3f, y0 = 0.15f, X = 6.1f;
+  const auto plain = [&](float Y, int i) {
+    const float h4671 = std::pow(g.fill_depth, 4.671f);
+    const float xi = x0 + static_cast<float>(i - 1) * c;
+    float sum = 0.0f;
+    for (int k = 0; k < 5; ++k)
+      for (int j = 1; j <= g.axle_count; ++j) {
+        const float dx = xi - X + g.axle_spacing(j);
+        const float along = dx * dx + g.fill_square;
+        for (int w = 1; w <= g.wheel_count; ++w) {
+          const float P = g.wheel_load(w, j) * g.wheel_factor;
+          if (P == 0.0f) continue;
+          const float d = y0 + static_cast<float>(k) * dy - Y - g.wheel_offset(w, j);
+          sum += 4.671f * P * h4671 / (6.28318f * std::pow(along + d * d, 3.3355f));
+        }
+      }
+    return 0.2f * sum;
+  };
+  forget_profile_searches();
+  for (const int loaded_axles : {40, 50}) {
+    for (int j = 1; j <= 50; ++j)
+      for (int w = 1; w <= 20; ++w) g.wheel_load(w, j) = j <= loaded_axles ? 40.0f + static_cast<float>(w) : 0.0f;
+    const float Y = loaded_axles == 50 ? -2.05f : -2.6f;
+    getceb(Y, X, c, x0, dy, y0);
+    for (int i = 1; i <= 50; ++i)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(getpre.cell_load(i)), std::bit_cast<std::uint32_t>(plain(Y, i)))
+          << loaded_axles << " axles loaded, cell " << i;
+  }
+}
+
 class NullVehicle : public ::testing::Test {
  protected:
   test::TempDir dir;
@@ -554,6 +605,75 @@ TEST(DeckSearches, TheBoundedSearchIsThePlainSweepBitForBit) {
           }
         }
       }
+}
+
+// The criteria's refinements pass over the positions they have worked
+// already and the lateral positions at which the bounds show that no
+// criterion, of the span or a section, can exceed its best (nor the
+// refined one the value its search stands at): the positions found, the
+// sections' further ones with them, must be the plain search's (every
+// step, every refinement position worked) bit for bit, for vehicles of one
+// to four lanes, shallow and deep fill, a narrow and a long unit, both
+// kernels, the span's ends held in part.
+TEST(DeckSearches, TheRefinementsPassOverOnlyWhatChangesNothing) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.install_data();
+  struct Case {
+    const char* file;
+    float fill, length, span;  // fill 0: the least the cells take
+  };
+  // One lane under the least fill: the peaks beside the best step that the
+  // lateral positions' searches climb.
+  const Case cases[] = {{"W80N1.LOD", 0.0f, 1.2f, 2.4f},   {"A16N1.LOD", 0.0f, 1.2f, 2.4f},
+                        {"T44N1.LOD", 0.0f, 1.2f, 2.4f},   {"W80N1.LOD", 0.5f, 2.5f, 2.4f},
+                        {"W80N1.LOD", 0.417f, 2.5f, 3.175f}, {"W80N4.LOD", 0.5f, 1.2f, 3.175f},
+                        {"M16N4.LOD", 1.6f, 1.2f, 3.175f},  {"A16N3.LOD", 0.8f, 2.5f, 3.175f},
+                        {"T44N4.LOD", 1.6f, 2.5f, 3.175f},  {"S16N2.LOD", 0.45f, 1.2f, 3.175f},
+                        {"M16N1.LOD", 1.0f, 2.5f, 2.4f}};
+  // Both kernels, with no section and with five.
+  for (const auto& [service, sections] : {std::pair{0, 0}, {1, 0}, {0, 5}, {1, 5}})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + ", serviceability " + std::to_string(service) + ", fill " +
+                   std::to_string(c.fill) + ", unit length " + std::to_string(c.length) + ", span " +
+                   std::to_string(c.span) + ", sections " + std::to_string(sections));
+      test::crown_job();
+      vesint.ll_distribution = 2;
+      vesint.serviceability = service;
+      vesrel.unit_length = c.length;
+      const auto run = [&](bool full) {
+        getpre = Getpre{};
+        getpre.slab_span = c.span;
+        const float fill = c.fill > 0.0f ? c.fill : cells_least_fill();
+        const float at[] = {0.1f, 0.3f, 0.6f, 1.0f, c.span / 2.0f};
+        getpre.section_count = sections;
+        for (int k = 1; k <= sections; ++k) getpre.section_at(k) = at[k - 1];
+        getpre.end_restraint(2) = 0.5f;
+        getpre.end_restraint(8) = 0.5f;
+        set_full_position_sweep(full);
+        forget_profile_searches();
+        int status = -1, point = 0;
+        float impact = 1.0f;
+        readlo(Ftext<255>(c.file), status, 1.0f, 0.0f, 0.0f, point, 1, fill, impact);
+        set_full_position_sweep(false);
+        EXPECT_EQ(status, 0) << last_vehicle_error();
+        return getpre;
+      };
+      const Getpre plain = run(true);
+      const Getpre passed = run(false);
+      EXPECT_GE(plain.position_count, sections > 0 ? 4 : 3);
+      ASSERT_EQ(passed.position_count, plain.position_count);
+      for (int p = 1; p <= plain.position_count; ++p) {
+        EXPECT_EQ(std::memcmp(passed.critical_position(p).data(), plain.critical_position(p).data(),
+                              sizeof plain.critical_position(p)),
+                  0)
+            << "position " << p;
+        if (p > 3) {
+          EXPECT_EQ(passed.position_criterion(p), plain.position_criterion(p)) << p;
+          EXPECT_EQ(passed.position_section(p), plain.position_section(p)) << p;
+        }
+      }
+    }
 }
 
 }  // namespace
