@@ -683,35 +683,29 @@ __attribute__((target("avx512f"), always_inline)) inline __m512d chord8(const Po
   return _mm512_mask_blend_pd(inside, final_node, chord);
 }
 
-// An axle's wheels' sums of chords at the five lateral points, eight
-// wheels at a time: five[w] = (c0 + c1) + (c2 + c3) + c4, c_k =
-// table.chord_above(base + across[w 5 + k]), for w < nt, as axle_sum
-// works them; false (five untouched) where a t is under 1 (never).
+// An axle's wheels' sums of chords at the five lateral points: five[w] =
+// (c0 + c1) + (c2 + c3) + c4, c_k = table.chord_above(base + across[w 5 +
+// k]), for w < nt, as axle_sum works them, the chords eight at a time over
+// the wheels' lateral points side by side; false (five untouched) where a
+// t is under 1 (never).
 __attribute__((target("avx512f"))) bool wheel_fives_avx512(const PowerTable& table, const double* across, int nt,
                                                          double base, double* five) {
   const __m512d one = _mm512_set1_pd(1.0), b = _mm512_set1_pd(base);
-  const __m512i lane = _mm512_set_epi64(35, 30, 25, 20, 15, 10, 5, 0);
-  for (int w = 0; w < nt; w += 8) {
-    const __mmask8 live = static_cast<__mmask8>(nt - w >= 8 ? 0xff : (1u << (nt - w)) - 1u);
-    __m512d c[5];
-    for (int k = 0; k < 5; ++k) {
-      const __m512d l = _mm512_mask_i64gather_pd(_mm512_setzero_pd(), live, lane, across + w * 5 + k, 8);
-      const __m512d t = _mm512_add_pd(b, l);
-      if ((_mm512_cmp_pd_mask(t, one, _CMP_GE_OQ) & live) != live) return false;
-      c[k] = chord8(table, t);
-    }
-    const __m512d sum = _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(c[0], c[1]), _mm512_add_pd(c[2], c[3])), c[4]);
-    _mm512_mask_storeu_pd(five + w, live, sum);
+  const int n = 5 * nt;
+  alignas(64) std::array<double, 5 * 20 + 8> c;
+  for (int i = 0; i < n; i += 8) {
+    const __mmask8 live = static_cast<__mmask8>(n - i >= 8 ? 0xff : (1u << (n - i)) - 1u);
+    const __m512d t = _mm512_add_pd(b, _mm512_maskz_loadu_pd(live, across + i));
+    if ((_mm512_cmp_pd_mask(t, one, _CMP_GE_OQ) & live) != live) return false;
+    _mm512_store_pd(&c[static_cast<std::size_t>(i)], chord8(table, _mm512_mask_blend_pd(live, one, t)));
+  }
+  for (int w = 0; w < nt; ++w) {
+    const double* k = &c[static_cast<std::size_t>(w * 5)];
+    five[w] = (k[0] + k[1]) + (k[2] + k[3]) + k[4];
   }
   return true;
 }
 
-// out[r] = the sum over k < 5 of table.chord_above(1 + l[k] inv[r]) for
-// the levels r from 0 on, eight at a time, each lane working the very
-// double operations of chord_above in the same order (the 44 bits under
-// a node's mantissa bits made a double exactly, as the conversion does);
-// the levels done returned, stopping short at a lane under 1 (never, for
-// squared distances) for the plain loop to finish.
 // For the s = 1 + a[i stride], i < n, eight at a time: factor[i stride] =
 // table.chord_above(s) and level[i stride] = the first level at or above s
 // as CellBound::level_of finds it (s = 2^E m; the level 16 E + q, q the
