@@ -508,9 +508,9 @@ TEST(ProfileSearches, TheBoundedSearchIsThePlainSweepBitForBit) {
 // the refinement stands at a step's lateral position: the bounds hold for
 // every lane count of a vehicle whose axles all carry the same wheel loads
 // (M1600) and of one whose front axle carries less (T44), on narrow and
-// long units, under shallow and
-// deep fill, Boussinesq and power law, so that the bounded search is the
-// plain sweep (every step, every cell, then refined) bit for bit.
+// long units, under shallow and deep fill, Boussinesq and power law, so
+// that the bounded search is the plain sweep (every step, every cell, then
+// refined) bit for bit.
 TEST(ProfileSearches, TheSharedAndKeptRowsGiveThePlainSweepBitForBit) {
   test::TempDir dir;
   test::ScriptedUi ui;
