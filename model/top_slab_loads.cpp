@@ -614,9 +614,14 @@ class PowerTable {
     const double below = nodes_[static_cast<std::size_t>(at)], above = at + 1 < kNodes ? nodes_[static_cast<std::size_t>(at) + 1] : last_;
     return below + (above - below) * frac;
   }
+  // The nodes and the value at the node past the last, for chord_above
+  // worked eight at a time (chords_avx512).
+  const double* nodes() const { return nodes_.data(); }
+  double last() const { return last_; }
+
+  static constexpr std::uint64_t kOctaves = 64, kNodes = kOctaves * 256;
 
  private:
-  static constexpr std::uint64_t kOctaves = 64, kNodes = kOctaves * 256;
   double e_;
   std::vector<double> nodes_;
   double last_;
@@ -632,6 +637,139 @@ const PowerTable& power_law_table() {
   static const PowerTable table(static_cast<double>(3.3355f));
   return table;
 }
+
+#if defined(VK_CELLS_AVX2)
+// sum[b] = the sum over j < na of factor[j stride + b] spread[j row +
+// level[j stride + b]] for b < 8, each lane in the order of j.
+__attribute__((target("avx512f"))) void spread_sums_avx512(const double* spread, const double* factor, const int* level,
+                                                         int na, int stride, int row, double* sum) {
+  __m512d acc = _mm512_setzero_pd();
+  for (int j = 0; j < na; ++j) {
+    const __m512i at = _mm512_add_epi64(
+        _mm512_maskz_cvtepi32_epi64(0xff, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(level + j * stride))),
+        _mm512_set1_epi64(static_cast<long long>(j) * row));
+    acc = _mm512_add_pd(acc, _mm512_mul_pd(_mm512_loadu_pd(factor + j * stride), _mm512_mask_i64gather_pd(_mm512_setzero_pd(), 0xff, at, spread, 8)));
+  }
+  _mm512_storeu_pd(sum, acc);
+}
+
+bool chords_avx512() {
+  static const bool ok = __builtin_cpu_supports("avx512f");
+  return ok;
+}
+
+// table.chord_above(t) for eight t at or over 1, each lane working the
+// very double operations of chord_above in the same order (the 44 bits
+// under a node's mantissa bits made a double exactly, as the conversion
+// does).
+__attribute__((target("avx512f"), always_inline)) inline __m512d chord8(const PowerTable& table, __m512d t) {
+  const double* nodes = table.nodes();
+  constexpr std::uint64_t count = PowerTable::kNodes;
+  const __m512d final_node = _mm512_set1_pd(nodes[count - 1]);
+  const __m512i n = _mm512_set1_epi64(static_cast<long long>(count));
+  const __m512i bits = _mm512_castpd_si512(t);
+  const __m512i at = _mm512_sub_epi64(_mm512_maskz_srli_epi64(0xff, bits, 44),
+                                      _mm512_set1_epi64(static_cast<long long>(std::uint64_t{1023} << 8)));
+  const __mmask8 inside = _mm512_cmp_epu64_mask(at, n, _MM_CMPINT_LT);
+  const __m512d two52 = _mm512_set1_pd(0x1p52);
+  const __m512i low = _mm512_and_si512(bits, _mm512_set1_epi64(static_cast<long long>((std::uint64_t{1} << 44) - 1)));
+  const __m512d frac = _mm512_mul_pd(
+      _mm512_sub_pd(_mm512_castsi512_pd(_mm512_or_si512(low, _mm512_castpd_si512(two52))), two52), _mm512_set1_pd(0x1p-44));
+  const __m512d below = _mm512_mask_i64gather_pd(final_node, inside, at, nodes, 8);
+  const __m512i next = _mm512_add_epi64(at, _mm512_set1_epi64(1));
+  const __m512d above =
+      _mm512_mask_i64gather_pd(_mm512_set1_pd(table.last()), _mm512_cmp_epu64_mask(next, n, _MM_CMPINT_LT), next, nodes, 8);
+  const __m512d chord = _mm512_add_pd(below, _mm512_mul_pd(_mm512_sub_pd(above, below), frac));
+  return _mm512_mask_blend_pd(inside, final_node, chord);
+}
+
+// An axle's wheels' sums of chords at the five lateral points: five[w] =
+// (c0 + c1) + (c2 + c3) + c4, c_k = table.chord_above(base + across[w 5 +
+// k]), for w < nt, as axle_sum works them, the chords eight at a time over
+// the wheels' lateral points side by side; false (five untouched) where a
+// t is under 1 (never).
+__attribute__((target("avx512f"))) bool wheel_fives_avx512(const PowerTable& table, const double* across, int nt,
+                                                         double base, double* five) {
+  const __m512d one = _mm512_set1_pd(1.0), b = _mm512_set1_pd(base);
+  const int n = 5 * nt;
+  alignas(64) std::array<double, 5 * 20 + 8> c;
+  for (int i = 0; i < n; i += 8) {
+    const __mmask8 live = static_cast<__mmask8>(n - i >= 8 ? 0xff : (1u << (n - i)) - 1u);
+    const __m512d t = _mm512_add_pd(b, _mm512_maskz_loadu_pd(live, across + i));
+    if ((_mm512_cmp_pd_mask(t, one, _CMP_GE_OQ) & live) != live) return false;
+    _mm512_store_pd(&c[static_cast<std::size_t>(i)], chord8(table, _mm512_mask_blend_pd(live, one, t)));
+  }
+  for (int w = 0; w < nt; ++w) {
+    const double* k = &c[static_cast<std::size_t>(w * 5)];
+    five[w] = (k[0] + k[1]) + (k[2] + k[3]) + k[4];
+  }
+  return true;
+}
+
+// For the s = 1 + a[i stride], i < n, eight at a time: factor[i stride] =
+// table.chord_above(s) and level[i stride] = the first level at or above s
+// as CellBound::level_of finds it (s = 2^E m; the level 16 E + q, q the
+// first with octave[q] >= m from first[m's first eight bits] on; `levels`
+// from E >= levels / 16 on), each lane as the plain code works it; the
+// count done returned (the rest, and any eight with an s under 1, for
+// the plain loop).
+__attribute__((target("avx512f"))) int factors_levels_avx512(const PowerTable& table, const int* first,
+                                                           const double* octave, int levels, const double* a,
+                                                           int stride, int n, double* factor, int* level) {
+  const __m512d one = _mm512_set1_pd(1.0);
+  const __m512i step = _mm512_set_epi64(7LL * stride, 6LL * stride, 5LL * stride, 4LL * stride, 3LL * stride,
+                                        2LL * stride, 1LL * stride, 0);
+  const __m512i unit = _mm512_set1_epi64(1), top = _mm512_set1_epi64(levels);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const double* from = a + static_cast<std::ptrdiff_t>(i) * stride;
+    const __m512d s = _mm512_add_pd(one, _mm512_mask_i64gather_pd(_mm512_setzero_pd(), 0xff, step, from, 8));
+    if (_mm512_cmp_pd_mask(s, one, _CMP_GE_OQ) != 0xff) return i;
+    const __m512d f = chord8(table, s);
+    const __m512i bits = _mm512_castpd_si512(s);
+    const __m512i E = _mm512_sub_epi64(_mm512_maskz_srli_epi64(0xff, bits, 52), _mm512_set1_epi64(1023));
+    const __mmask8 big = _mm512_cmp_epu64_mask(E, _mm512_set1_epi64(levels / 16), _MM_CMPINT_NLT);
+    const __m512d m = _mm512_castsi512_pd(_mm512_or_si512(
+        _mm512_and_si512(bits, _mm512_set1_epi64(static_cast<long long>((std::uint64_t{1} << 52) - 1))),
+        _mm512_set1_epi64(static_cast<long long>(std::uint64_t{1023} << 52))));
+    const __m512i byte = _mm512_and_si512(_mm512_maskz_srli_epi64(0xff, bits, 44), _mm512_set1_epi64(0xff));
+    __m512i q = _mm512_maskz_cvtepi32_epi64(0xff, _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), 0xff, byte, first, 4));
+    for (;;) {
+      const __mmask8 below = _mm512_cmp_pd_mask(_mm512_mask_i64gather_pd(_mm512_setzero_pd(), 0xff, q, octave, 8), m, _CMP_LT_OQ);
+      if (below == 0) break;
+      q = _mm512_mask_add_epi64(q, below, q, unit);
+    }
+    const __m512i lv = _mm512_mask_blend_epi64(
+        big, _mm512_maskz_min_epi64(0xff, _mm512_add_epi64(_mm512_maskz_slli_epi64(0xff, E, 4), q), top), top);
+    alignas(64) std::array<double, 8> fs;
+    alignas(64) std::array<long long, 8> ls;
+    _mm512_store_pd(fs.data(), f);
+    _mm512_store_si512(ls.data(), lv);
+    for (int k = 0; k < 8; ++k) {
+      factor[static_cast<std::ptrdiff_t>(i + k) * stride] = fs[static_cast<std::size_t>(k)];
+      level[static_cast<std::ptrdiff_t>(i + k) * stride] = static_cast<int>(ls[static_cast<std::size_t>(k)]);
+    }
+  }
+  return i;
+}
+
+__attribute__((target("avx512f"))) int chords_avx512(const PowerTable& table, const double* l, const double* inv,
+                                                   int levels, double* out) {
+  const __m512d one = _mm512_set1_pd(1.0);
+  int r = 0;
+  for (; r + 8 <= levels; r += 8) {
+    const __m512d v = _mm512_loadu_pd(inv + r);
+    __m512d sum = _mm512_setzero_pd();
+    for (int k = 0; k < 5; ++k) {
+      const __m512d t = _mm512_add_pd(one, _mm512_mul_pd(_mm512_set1_pd(l[k]), v));
+      if (_mm512_cmp_pd_mask(t, one, _CMP_GE_OQ) != 0xff) return r;
+      sum = _mm512_add_pd(sum, chord8(table, t));
+    }
+    _mm512_storeu_pd(out + r, sum);
+  }
+  return r;
+}
+#endif
 
 // Bounds of the cell pressures getceb gives, for the deck's search, by
 // blocks of five cells along the span and by cell, from above and below
@@ -1970,9 +2108,16 @@ class CellBound {
   bool usable() const { return usable_; }
 
   // The lead position X the bounds are for: each axle's t - 1 along the
-  // span to each cell and its least over each block of five cells.
+  // span to each cell and its least over each block of five cells.  A
+  // function of X alone (the vehicle, the grid and the lateral table
+  // staying the same), kept while X stays the same bit for bit: the
+  // refinement asks a lead for several lateral positions in turn.
   void lead(float X) {
     if (!usable_) return;
+    if (lead_made_ && std::bit_cast<std::uint32_t>(X) == std::bit_cast<std::uint32_t>(lead_x_)) return;
+    lead_made_ = true;
+    lead_x_ = X;
+    cell_made_.fill(false);
     for (int j = 0; j < na_; ++j) {
       const double p = static_cast<double>(X) - spacing_[static_cast<std::size_t>(j)];
       for (int i = 0; i < 50; ++i) {
@@ -1985,7 +2130,14 @@ class CellBound {
       }
     }
     if (steps_ == 0) return;
-    for (std::size_t at = 0; at < block_.size(); ++at) {
+    std::size_t done = 0;
+#if defined(VK_CELLS_AVX2)
+    if (chords_avx512())
+      done = static_cast<std::size_t>(factors_levels_avx512(table_, first_.data(), octave_.data(), kLevels, block_.data(), 1,
+                                                            static_cast<int>(block_.size()), block_factor_.data(),
+                                                            block_level_.data()));
+#endif
+    for (std::size_t at = done; at < block_.size(); ++at) {
       const double s = 1.0 + block_[at];
       block_factor_[at] = table_.chord_above(s);
       block_level_[at] = level_of(s);
@@ -2025,7 +2177,10 @@ class CellBound {
     steps_ = static_cast<int>(Y.size());
     for (int q = 0; q < 16; ++q) octave_[static_cast<std::size_t>(q)] = std::exp2(q / 16.0);
     octave_[16] = 2.0;
-    for (int r = 0; r < kLevels; ++r) level_[static_cast<std::size_t>(r)] = std::ldexp(octave_[static_cast<std::size_t>(r % 16)], r / 16);
+    for (int r = 0; r < kLevels; ++r) {
+      level_[static_cast<std::size_t>(r)] = std::ldexp(octave_[static_cast<std::size_t>(r % 16)], r / 16);
+      inv_level_[static_cast<std::size_t>(r)] = 1.0 / level_[static_cast<std::size_t>(r)];
+    }
     for (int t = 0; t < 256; ++t) {
       int q = 0;
       while (octave_[static_cast<std::size_t>(q)] < 1.0 + t / 256.0) ++q;
@@ -2035,12 +2190,28 @@ class CellBound {
     spread_most_.assign(static_cast<std::size_t>(na_) * (kLevels + 1), 0.0);
     block_factor_.assign(block_.size(), 0.0);
     block_level_.assign(block_.size(), 0);
+    lead_made_ = false;
     like_ = std::move(like);
+    // Axles alike across that carry the same wheel loads have the same
+    // row, bit for bit (the same sums of the same terms): made once.
+    same_row_.assign(static_cast<std::size_t>(na_), 0);
+    for (int j = 0; j < na_; ++j) {
+      same_row_[static_cast<std::size_t>(j)] = j;
+      for (int e = 0; e < j; ++e)
+        if (same_row_[static_cast<std::size_t>(e)] == e && like_[static_cast<std::size_t>(e)] == like_[static_cast<std::size_t>(j)] &&
+            std::equal(load_.begin() + e * nt_, load_.begin() + (e + 1) * nt_, load_.begin() + j * nt_,
+                       [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); })) {
+          same_row_[static_cast<std::size_t>(j)] = e;
+          break;
+        }
+    }
     wheel_.assign(static_cast<std::size_t>(na_) * nt * kLevels, 0.0);
+    step_of_.clear();
     for (std::size_t m = 0; m < Y.size(); ++m) {
       double* out = &spread_[m * static_cast<std::size_t>(na_) * (kLevels + 1)];
       spread_row(Y[m], out);
       for (std::size_t at = 0; at < spread_most_.size(); ++at) spread_most_[at] = std::max(spread_most_[at], out[at]);
+      step_of_.emplace(std::bit_cast<std::uint32_t>(Y[m]), static_cast<int>(m));
     }
   }
 
@@ -2053,19 +2224,31 @@ class CellBound {
     // points of (t_r)^-e.
     for (int j = 0; j < na_; ++j) {
       if (like_[static_cast<std::size_t>(j)] != j) continue;
-      for (std::size_t w = 0; w < nt; ++w)
-        for (int r = 0; r < kLevels; ++r) {
-          const double inv = 1.0 / level_[static_cast<std::size_t>(r)];
-          const double* l = &across_[(static_cast<std::size_t>(j) * nt + w) * 5];
+      for (std::size_t w = 0; w < nt; ++w) {
+        const double* l = &across_[(static_cast<std::size_t>(j) * nt + w) * 5];
+        double* out = &wheel_[(static_cast<std::size_t>(j) * nt + w) * kLevels];
+        int r = 0;
+#if defined(VK_CELLS_AVX2)
+        if (chords_avx512()) r = chords_avx512(table_, l, inv_level_.data(), kLevels, out);
+#endif
+        for (; r < kLevels; ++r) {
+          const double inv = inv_level_[static_cast<std::size_t>(r)];
           double sum = 0.0;
           for (int k = 0; k < 5; ++k) sum += table_.chord_above(1.0 + l[k] * inv);
-          wheel_[(static_cast<std::size_t>(j) * nt + w) * kLevels + static_cast<std::size_t>(r)] = sum;
+          out[r] = sum;
         }
+      }
     }
     // Each level's sum over the wheels in the wheels' order, all levels
     // side by side.
     for (int j = 0; j < na_; ++j) {
       double* row = out + static_cast<std::size_t>(j) * (kLevels + 1);
+      const int same = same_row_[static_cast<std::size_t>(j)];
+      if (same != j) {
+        const double* made = out + static_cast<std::size_t>(same) * (kLevels + 1);
+        std::copy(made, made + kLevels + 1, row);
+        continue;
+      }
       const float* P = &load_[static_cast<std::size_t>(j * nt_)];
       const double* f = &wheel_[static_cast<std::size_t>(like_[static_cast<std::size_t>(j)]) * nt * kLevels];
       std::fill(row, row + kLevels, 0.0);
@@ -2080,18 +2263,26 @@ class CellBound {
   }
   // The row of lateral step m (from 0) of steps_lateral.
   const double* step_row(int m) const { return &spread_[static_cast<std::size_t>(m) * static_cast<std::size_t>(na_) * (kLevels + 1)]; }
-  // A row for any lateral position Y, made once for the last Y asked
-  // (lateral(Y) made each time).
+  // A row for any lateral position Y (lateral(Y) made each time): a
+  // step's own row, or one made once for each Y asked (the refinement
+  // comes back to its lateral positions as it moves along the span); a
+  // row is a function of Y alone, bit for bit, the vehicle staying the
+  // same throughout the search.
   const double* row_at(float Y) {
-    if (!(std::bit_cast<std::uint32_t>(Y) == std::bit_cast<std::uint32_t>(row_y_) && row_made_)) {
-      row_.resize(static_cast<std::size_t>(na_) * (kLevels + 1));
-      spread_row(Y, row_.data());
-      row_y_ = Y;
-      row_made_ = true;
-    } else {
+    const std::uint32_t key = std::bit_cast<std::uint32_t>(Y);
+    if (const auto step = step_of_.find(key); step != step_of_.end()) {
       lateral(Y);
+      return step_row(step->second);
     }
-    return row_.data();
+    if (const auto made = rows_at_.find(key); made != rows_at_.end()) {
+      lateral(Y);
+      return made->second.data();
+    }
+    if (rows_at_.size() >= kMostRows) rows_at_.clear();
+    std::vector<double>& row = rows_at_[key];
+    row.resize(static_cast<std::size_t>(na_) * (kLevels + 1));
+    spread_row(Y, row.data());
+    return row.data();
   }
   bool has_steps_lateral() const { return steps_ > 0; }
 
@@ -2110,16 +2301,22 @@ class CellBound {
   }
 
   // Each axle's along factor and level by cell at the current lead, for
-  // coarse_cell and cell_step: made for a cell when first asked.
+  // coarse_cell and cell_step: made for a cell when first asked (and
+  // forgotten when the lead changes).
   void lead_cells() {
     if (steps_ == 0) return;
     cell_factor_.resize(along_.size());
     cell_level_.resize(along_.size());
-    cell_made_.fill(false);
   }
   void make_cell(int i) {
     if (cell_made_[static_cast<std::size_t>(i - 1)]) return;
-    for (int j = 0; j < na_; ++j) {
+    int done = 0;
+#if defined(VK_CELLS_AVX2)
+    if (chords_avx512())
+      done = factors_levels_avx512(table_, first_.data(), octave_.data(), kLevels, &along_[static_cast<std::size_t>(i - 1)], 50,
+                                   na_, &cell_factor_[static_cast<std::size_t>(i - 1)], &cell_level_[static_cast<std::size_t>(i - 1)]);
+#endif
+    for (int j = done; j < na_; ++j) {
       const std::size_t at = static_cast<std::size_t>(j * 50 + i - 1);
       const double s = 1.0 + along_[at];
       cell_factor_[at] = table_.chord_above(s);
@@ -2225,6 +2422,23 @@ class CellBound {
 
  private:
   double by_spread(const double* spread, std::array<double, kBlocks>& out) const {
+#if defined(VK_CELLS_AVX2)
+    if (usable_ && chords_avx512()) {
+      // The first eight blocks' sums side by side, each lane's in the
+      // axles' order as the plain sum takes them.
+      alignas(64) std::array<double, 8> first;
+      spread_sums_avx512(spread, block_factor_.data(), block_level_.data(), na_, kBlocks, kLevels + 1, first.data());
+      return per_block(out, [&](int b) {
+        if (b < 8) return first[static_cast<std::size_t>(b)];
+        double sum = 0.0;
+        for (int j = 0; j < na_; ++j) {
+          const std::size_t at = static_cast<std::size_t>(j * kBlocks + b);
+          sum += block_factor_[at] * spread[static_cast<std::size_t>(j) * (kLevels + 1) + static_cast<std::size_t>(block_level_[at])];
+        }
+        return sum;
+      });
+    }
+#endif
     return per_block(out, [&](int b) {
       double sum = 0.0;
       for (int j = 0; j < na_; ++j) {
@@ -2262,6 +2476,14 @@ class CellBound {
   double axle_sum(int j, double base) const {
     double sum = 0.0;
     const std::size_t first = static_cast<std::size_t>(j * nt_);
+#if defined(VK_CELLS_AVX2)
+    std::array<double, 24> fives;
+    if (chords_avx512() && wheel_fives_avx512(table_, &across_[first * 5], nt_, base, fives.data())) {
+      for (std::size_t m = first; m < first + static_cast<std::size_t>(nt_); ++m)
+        if (load_[m] != 0.0f) sum += static_cast<double>(load_[m]) * fives[m - first];
+      return sum;
+    }
+#endif
     for (std::size_t m = first; m < first + static_cast<std::size_t>(nt_); ++m) {
       if (load_[m] == 0.0f) continue;
       const double* l = &across_[m * 5];
@@ -2289,16 +2511,21 @@ class CellBound {
   std::vector<double> axle_load_, block_, along_, across_, nearest_;
   // The steps' lateral table (steps_lateral) and, per lead, each axle's
   // along factor and level by block.
-  std::array<double, kLevels> level_{};
+  std::array<double, kLevels> level_{}, inv_level_{};
   std::array<double, 17> octave_{};
   std::array<int, 256> first_{};
   int steps_ = 0;
-  std::vector<double> spread_, spread_most_, block_factor_, cell_factor_, wheel_, row_;
-  std::vector<int> like_;
-  float row_y_ = 0.0f;
-  bool row_made_ = false;
+  std::vector<double> spread_, spread_most_, block_factor_, cell_factor_, wheel_;
+  std::vector<int> like_, same_row_;
+  // The steps' rows by their lateral positions' bits, and the rows made
+  // for other lateral positions (row_at).
+  static constexpr std::size_t kMostRows = 512;
+  std::unordered_map<std::uint32_t, int> step_of_;
+  std::unordered_map<std::uint32_t, std::vector<double>> rows_at_;
   std::vector<int> block_level_, cell_level_;
   std::array<bool, 50> cell_made_{};
+  float lead_x_ = 0.0f;
+  bool lead_made_ = false;
 };
 
 // The profile search's positions and what is known of them: the grid of
@@ -2442,18 +2669,21 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
   std::stable_sort(rows.begin(), rows.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
   long best = -1;  // the best step's index in the plain search's order
   std::vector<std::pair<double, int>> steps;
-  std::array<double, CellBound::kBlocks> coarse{};
+  // Each step's blocks' bounds at the row's lead, kept from the steps'
+  // ordering for the steps worked.
+  std::vector<std::array<double, CellBound::kBlocks>> coarse(static_cast<std::size_t>(ny));
   for (const auto& [row_bound, i] : rows) {
     if (row_bound < largest) break;
     bound.lead(lead(i));
     bound.lead_cells();
     steps.clear();
     for (int m = 1; m <= ny; ++m) {
+      auto& blocks = coarse[static_cast<std::size_t>(m - 1)];
       if (by_steps) {
-        steps.emplace_back(bound.coarse_step(bound.step_row(m - 1), coarse), m);
+        steps.emplace_back(bound.coarse_step(bound.step_row(m - 1), blocks), m);
       } else {
         bound.lateral(lateral(m));
-        steps.emplace_back(bound.coarse(coarse), m);
+        steps.emplace_back(bound.coarse(blocks), m);
       }
     }
     std::stable_sort(steps.begin(), steps.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
@@ -2461,11 +2691,8 @@ bool bounded_largest(float& largest, float& at_x, float& at_y, std::optional<Pro
       if (step_bound < largest) break;
       const float x = lead(i), y = lateral(m);
       bound.lateral(y);
-      if (by_steps)
-        bound.coarse_step(bound.step_row(m - 1), coarse);
-      else
-        bound.coarse(coarse);
-      const float v = search->most_from(x, y, largest, coarse, by_steps ? bound.step_row(m - 1) : nullptr);
+      const float v = search->most_from(x, y, largest, coarse[static_cast<std::size_t>(m - 1)],
+                                        by_steps ? bound.step_row(m - 1) : nullptr);
       const long index = static_cast<long>(i - 1) * ny + (m - 1);
       if (v > largest || (v == largest && best >= 0 && index < best)) {
         largest = v;

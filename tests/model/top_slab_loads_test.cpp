@@ -502,6 +502,61 @@ TEST(ProfileSearches, TheBoundedSearchIsThePlainSweepBitForBit) {
 }
 
 
+// The profile search's lateral table makes one row for the axles that
+// stand alike across and carry the same wheel loads, keeps the rows and
+// leads the refinement asks for again, and takes a step's own row where
+// the refinement stands at a step's lateral position: the bounds hold for
+// every lane count of a vehicle whose axles all carry the same wheel loads
+// (M1600) and of one whose front axle carries less (T44), on narrow and
+// long units, under shallow and deep fill, Boussinesq and power law, so
+// that the bounded search is the plain sweep (every step, every cell, then
+// refined) bit for bit.
+TEST(ProfileSearches, TheSharedAndKeptRowsGiveThePlainSweepBitForBit) {
+  test::TempDir dir;
+  test::ScriptedUi ui;
+  dir.install_data();
+  struct Case {
+    const char* file;
+    float length, fill;
+  };
+  const Case cases[] = {
+      {"M16N4.LOD", 1.2f, 0.6f}, {"M16N4.LOD", 2.5f, 1.6f}, {"M16N4.LOD", 2.5f, 3.3f},
+      {"T44N4.LOD", 1.2f, 1.6f}, {"T44N4.LOD", 2.5f, 0.5f}, {"T44N4.LOD", 2.5f, 2.8f},
+  };
+  for (int service : {1, 0})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + ", serviceability " + std::to_string(service) + ", length " +
+                   std::to_string(c.length) + ", fill " + std::to_string(c.fill));
+      test::crown_job();
+      vesrel.unit_length = c.length;
+      vesint.ll_distribution = 2;
+      vesint.serviceability = service;
+      Array1<float, 11> depths, bounded, plain;
+      // The fill at the first level and a step below it at the others (the
+      // others remembered).
+      for (int i = 1; i <= 11; ++i) depths(i) = i == 1 ? c.fill : c.fill + 0.35f;
+      const auto run = [&](Array1<float, 11>& q, bool full) {
+        getpre = Getpre{};
+        getpre.slab_span = 2.4f;
+        set_full_position_sweep(full);
+        forget_profile_searches();
+        int status = -1, point = 0;
+        profilereadlo(Ftext<255>(c.file), status, 1.0f, 0.0f, 0.0f, point, 1, depths, q, 0);
+        set_full_position_sweep(false);
+        EXPECT_EQ(status, 0) << last_vehicle_error();
+        return getpre;
+      };
+      const Getpre swept = run(plain, true);
+      const Getpre searched = run(bounded, false);
+      for (int i = 1; i <= 2; ++i) {
+        EXPECT_GT(plain(i), 0.0f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(bounded(i)), std::bit_cast<std::uint32_t>(plain(i)))
+            << "level " << i << ": " << bounded(i) << " against " << plain(i);
+      }
+      EXPECT_EQ(std::memcmp(searched.cell_load.data(), swept.cell_load.data(), sizeof swept.cell_load), 0);
+    }
+}
+
 // The deck's search passes over the steps whose bounds show that neither
 // the span's criteria nor any section's can change: it must give the plain
 // sweep's positions (every step, then refined) bit for bit, the sections'
