@@ -1698,9 +1698,12 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   std::array<BlockParts, BlockBound::kBlocks> parts{};
   std::array<BlockParts, 50> cell_parts{};
   float bound_x = std::numeric_limits<float>::quiet_NaN();
-  // Whether at (x, y) each span criterion p stays at most span_limit(p)
-  // and no section's criterion can pass its threshold, by the bounds.
-  const auto bounded = [&](float x, float y, const auto& span_limit) {
+  // Whether at (x, y), by the bounds, each span criterion p stays at most
+  // span_limit(p) (when `span` asks it), no section's criterion j can pass
+  // threshold_of(j), and criterion k (of the sections, when k >= 0) stays
+  // at most `above`.
+  const auto bounded = [&](float x, float y, bool span, const auto& span_limit, const auto& threshold_of, int k = -1,
+                           double above = 0.0) {
     if (!bound) {
       bound.emplace(cell_grid());
       for (int i = 1; i <= 50; ++i) {
@@ -1753,12 +1756,13 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     // Every criterion first asks the bound of the largest pressure on every
     // cell, which is at least the others.
     const auto within = [&](double most_pressure, const auto& box_of, const auto& bound_of) {
+      if (k >= 0 && !(bound_of(k) <= above)) return false;
       const double most_per_unit = 1.01 * (1.0 + 1.0e-9) * most_pressure * std::fabs(static_cast<double>(ul));
-      for (int k = 0; k < sections.count(); ++k) {
-        const double threshold = static_cast<double>(sections.step_threshold(k));
-        if (most_per_unit * section_parts->most_per_unit[static_cast<std::size_t>(k)] <= threshold) continue;
-        if (k >= slab_criteria && box_of(k) <= threshold) continue;
-        if (!(bound_of(k) <= threshold)) return false;
+      for (int j = 0; j < sections.count(); ++j) {
+        const double threshold = threshold_of(j);
+        if (most_per_unit * section_parts->most_per_unit[static_cast<std::size_t>(j)] <= threshold) continue;
+        if (j >= slab_criteria && box_of(j) <= threshold) continue;
+        if (!(bound_of(j) <= threshold)) return false;
       }
       return true;
     };
@@ -1768,10 +1772,10 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
       bound->level_blocks(y, most, least);
       const auto range =
           section_parts ? SectionParts::fixed_range(most, least, section_parts->fixed_block) : SectionParts::FixedRange{};
-      if (span_within(most, parts) &&
+      if ((!span || span_within(most, parts)) &&
           within(*std::max_element(most.begin(), most.end()),
-                 [&](int k) { return section_parts->frame_box(k, range, ul); },
-                 [&](int k) { return section_parts->bound(k, most, least, section_parts->block, ul); }))
+                 [&](int j) { return section_parts->frame_box(j, range, ul); },
+                 [&](int j) { return section_parts->bound(j, most, least, section_parts->block, ul); }))
         return true;
     }
     {
@@ -1779,10 +1783,10 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
       bound->level_cells(y, most, least);
       const auto range =
           section_parts ? SectionParts::fixed_range(most, least, section_parts->fixed_cell) : SectionParts::FixedRange{};
-      if (span_within(most, cell_parts) &&
+      if ((!span || span_within(most, cell_parts)) &&
           within(*std::max_element(most.begin(), most.end()),
-                 [&](int k) { return section_parts->frame_box(k, range, ul); },
-                 [&](int k) { return section_parts->bound(k, most, least, section_parts->cell, ul); }))
+                 [&](int j) { return section_parts->frame_box(j, range, ul); },
+                 [&](int j) { return section_parts->bound(j, most, least, section_parts->cell, ul); }))
         return true;
     }
     // Bounds from the kernel's table wheel by wheel (a table reading a
@@ -1799,11 +1803,17 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
     }
     // Each criterion at most the least of its kept peaks, that one at most
     // its best.
-    return bounded(x, y, [&](std::size_t p) {
-      const auto least =
-          std::min_element(peaks[p].begin(), peaks[p].end(), [](const Peak& l, const Peak& r) { return l.value < r.value; });
-      return least->value <= best.value[p] ? static_cast<double>(least->value) : -std::numeric_limits<double>::infinity();
-    });
+    return bounded(
+        x, y, true,
+        [&](std::size_t p) {
+          const auto least = std::min_element(peaks[p].begin(), peaks[p].end(),
+                                              [](const Peak& l, const Peak& r) { return l.value < r.value; });
+          return least->value <= best.value[p] ? static_cast<double>(least->value)
+                                               : -std::numeric_limits<double>::infinity();
+        },
+        // A step may change a section's kept peaks past 95 % of its
+        // threshold.
+        [&](int j) { return static_cast<double>(sections.step_threshold(j)); });
   };
   boussinesq_positions(
       [&](float x, float y) {
@@ -1846,6 +1856,9 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   // criterion from here.  Not under the full sweep, which the tests hold
   // this search against.
   const bool remember = !full_position_sweep();
+  // After the steps a section's criterion changes only past its threshold
+  // (its kept peaks are the steps').
+  const auto threshold = [&](int j) { return static_cast<double>(sections.threshold(j)); };
   std::unordered_map<std::uint64_t, std::array<float, 3>> worked;
   const auto position_key = [](float x, float y) {
     return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(x)) << 32 | std::bit_cast<std::uint32_t>(y);
@@ -1870,9 +1883,12 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
               // criterion there can exceed its best (this one, `now`) nor
               // any section's its threshold.
               if (lateral && !best.first &&
-                  bounded(x, y, [&](std::size_t q) {
-                    return static_cast<double>(q == p ? std::min(now, best.value[q]) : best.value[q]);
-                  }))
+                  bounded(
+                      x, y, true,
+                      [&](std::size_t q) {
+                        return static_cast<double>(q == p ? std::min(now, best.value[q]) : best.value[q]);
+                      },
+                      threshold))
                 return now;
               return std::nullopt;
             });
@@ -1882,44 +1898,10 @@ void lodbsq(CriterionBests& best, SectionCells& sections) {
   // `above` (where the runner's climb would start again) changes nothing:
   // it is passed over, so the plain search and this give the same bit for
   // bit.
-  std::optional<BlockBound> try_bound;
-  float try_x = std::numeric_limits<float>::quiet_NaN();
   const auto idle = [&](float x, float y, int k, float above) {
     if (!section_parts || full_position_sweep()) return false;
-    if (!try_bound) try_bound.emplace(cell_grid());
-    if (!try_bound->usable()) return false;
-    if (!(x == try_x)) {
-      try_bound->lead(x);
-      try_x = x;
-    }
-    const float ul = vesrel.unit_length;
-    const int slab_criteria = section_parts->sections * section_criteria;
-    const auto quiet = [&](double most_pressure, const auto& box_of, const auto& bound_of) {
-      if (k >= 0 && !(bound_of(k) <= static_cast<double>(above))) return false;
-      const double most_per_unit = 1.01 * (1.0 + 1.0e-9) * most_pressure * std::fabs(static_cast<double>(ul));
-      for (int j = 0; j < sections.count(); ++j) {
-        const double threshold = static_cast<double>(sections.threshold(j));
-        if (most_per_unit * section_parts->most_per_unit[static_cast<std::size_t>(j)] <= threshold) continue;
-        if (j >= slab_criteria && box_of(j) <= threshold) continue;
-        if (!(bound_of(j) <= threshold)) return false;
-      }
-      return true;
-    };
-    {
-      std::array<double, BlockBound::kBlocks> most{}, least{};
-      try_bound->level_blocks(y, most, least);
-      const auto range = SectionParts::fixed_range(most, least, section_parts->fixed_block);
-      if (quiet(*std::max_element(most.begin(), most.end()),
-                [&](int j) { return section_parts->frame_box(j, range, ul); },
-                [&](int j) { return section_parts->bound(j, most, least, section_parts->block, ul); }))
-        return true;
-    }
-    std::array<double, 50> most{}, least{};
-    try_bound->level_cells(y, most, least);
-    const auto range = SectionParts::fixed_range(most, least, section_parts->fixed_cell);
-    return quiet(*std::max_element(most.begin(), most.end()),
-                 [&](int j) { return section_parts->frame_box(j, range, ul); },
-                 [&](int j) { return section_parts->bound(j, most, least, section_parts->cell, ul); });
+    return bounded(
+        x, y, false, [](std::size_t) { return 0.0; }, threshold, k, static_cast<double>(above));
   };
   refine_sections(sections, inc, idle);
   climb_runners(sections, inc, sections_stepped, idle);
