@@ -221,6 +221,30 @@ TEST(CellPressures, OneWheelByTheFormulas) {
   }
 }
 
+// Cell i's pressure summed plainly, term by term, as getceb's sums are
+// meant to be.
+float plain_cell(float Y, float X, float c, float x0, float dy, float y0, int i) {
+  const auto& g = getpre;
+  const bool boussinesq = vesint.serviceability == 1 || vesint.design_standard == 1;
+  const float H = g.fill_depth, h3 = H * H * H, h4671 = std::pow(H, 4.671f);
+  const float xi = x0 + static_cast<float>(i - 1) * c;
+  float sum = 0.0f;
+  for (int k = 0; k < 5; ++k)
+    for (int j = 1; j <= g.axle_count; ++j) {
+      const float dx = xi - X + g.axle_spacing(j);
+      const float along = dx * dx + g.fill_square;
+      for (int w = 1; w <= g.wheel_count; ++w) {
+        const float P = g.wheel_load(w, j) * g.wheel_factor;
+        if (P == 0.0f) continue;
+        const float d = y0 + static_cast<float>(k) * dy - Y - g.wheel_offset(w, j);
+        const float r2 = along + d * d;
+        sum += boussinesq ? 3.0f * P * h3 / (6.28318f * (r2 * r2 * std::sqrt(r2)))
+                          : 4.671f * P * h4671 / (6.28318f * std::pow(r2, 3.3355f));
+      }
+    }
+  return 0.2f * sum;
+}
+
 // getceb against the plain sum, cell by cell, bit for bit: every cell's
 // terms over the lateral points, axles and wheels in that order, in
 // float.  A run of positions as the searches make them: the vehicle
@@ -229,27 +253,6 @@ TEST(CellPressures, OneWheelByTheFormulas) {
 // one call to the next must follow each of them: each change is made at
 // a position worked just before).
 TEST(CellPressures, EveryCellIsThePlainSumBitForBit) {
-  const auto plain = [](float Y, float X, float c, float x0, float dy, float y0, int i) {
-    const auto& g = getpre;
-    const bool boussinesq = vesint.serviceability == 1 || vesint.design_standard == 1;
-    const float H = g.fill_depth, h3 = H * H * H, h4671 = std::pow(H, 4.671f);
-    const float xi = x0 + static_cast<float>(i - 1) * c;
-    float sum = 0.0f;
-    for (int k = 0; k < 5; ++k)
-      for (int j = 1; j <= g.axle_count; ++j) {
-        const float dx = xi - X + g.axle_spacing(j);
-        const float along = dx * dx + g.fill_square;
-        for (int w = 1; w <= g.wheel_count; ++w) {
-          const float P = g.wheel_load(w, j) * g.wheel_factor;
-          if (P == 0.0f) continue;
-          const float d = y0 + static_cast<float>(k) * dy - Y - g.wheel_offset(w, j);
-          const float r2 = along + d * d;
-          sum += boussinesq ? 3.0f * P * h3 / (6.28318f * (r2 * r2 * std::sqrt(r2)))
-                            : 4.671f * P * h4671 / (6.28318f * std::pow(r2, 3.3355f));
-        }
-      }
-    return 0.2f * sum;
-  };
   slab();
   // Three axles of four wheels (two lanes, one wheel carrying nothing),
   // offsets cumulative as the searches make them.
@@ -298,7 +301,7 @@ TEST(CellPressures, EveryCellIsThePlainSumBitForBit) {
       getceb(s.Y, s.X, c, x0, dy, y0);
       for (int i = 1; i <= 50; ++i)
         ASSERT_EQ(std::bit_cast<std::uint32_t>(getpre.cell_load(i)),
-                  std::bit_cast<std::uint32_t>(plain(s.Y, s.X, c, x0, dy, y0, i)))
+                  std::bit_cast<std::uint32_t>(plain_cell(s.Y, s.X, c, x0, dy, y0, i)))
             << "serviceability " << service << ", Y " << s.Y << ", X " << s.X << ", after " << change << ", cell " << i;
     }
   }
@@ -326,23 +329,7 @@ TEST(CellPressures, RowsPastThoseKeptAreThePlainSums) {
       g.wheel_offset(w, j) = 0.29f * static_cast<float>(w - 1) + 0.013f * static_cast<float>(j);
     }
   const float c = 0.04f, x0 = 0.02f, dy = 0.3f, y0 = 0.15f, X = 6.1f;
-  const auto plain = [&](float Y, int i) {
-    const float h4671 = std::pow(g.fill_depth, 4.671f);
-    const float xi = x0 + static_cast<float>(i - 1) * c;
-    float sum = 0.0f;
-    for (int k = 0; k < 5; ++k)
-      for (int j = 1; j <= g.axle_count; ++j) {
-        const float dx = xi - X + g.axle_spacing(j);
-        const float along = dx * dx + g.fill_square;
-        for (int w = 1; w <= g.wheel_count; ++w) {
-          const float P = g.wheel_load(w, j) * g.wheel_factor;
-          if (P == 0.0f) continue;
-          const float d = y0 + static_cast<float>(k) * dy - Y - g.wheel_offset(w, j);
-          sum += 4.671f * P * h4671 / (6.28318f * std::pow(along + d * d, 3.3355f));
-        }
-      }
-    return 0.2f * sum;
-  };
+  const auto plain = [&](float Y, int i) { return plain_cell(Y, X, c, x0, dy, y0, i); };
   forget_profile_searches();
   for (const int loaded_axles : {40, 50}) {
     for (int j = 1; j <= 50; ++j)
