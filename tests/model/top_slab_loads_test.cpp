@@ -544,6 +544,34 @@ TEST(ProfileSearches, TheSharedAndKeptRowsGiveThePlainSweepBitForBit) {
     }
 }
 
+// Reads vehicle `file` for the deck at `fill` and searches it, plainly
+// (every position worked) when `full`; the reader's status.
+int search_vehicle(const char* file, float fill, bool full) {
+  set_full_position_sweep(full);
+  forget_profile_searches();
+  int status = -1, point = 0;
+  float impact = 1.0f;
+  readlo(Ftext<255>(file), status, 1.0f, 0.0f, 0.0f, point, 1, fill, impact);
+  set_full_position_sweep(false);
+  return status;
+}
+
+// The positions a search wrote against the plain sweep's, bit for bit,
+// with the criterion and section of each written for the sections.
+void expect_same_positions(const Getpre& found, const Getpre& plain) {
+  ASSERT_EQ(found.position_count, plain.position_count);
+  for (int p = 1; p <= plain.position_count; ++p) {
+    EXPECT_EQ(std::memcmp(found.critical_position(p).data(), plain.critical_position(p).data(),
+                          sizeof plain.critical_position(p)),
+              0)
+        << "position " << p;
+    if (p > 3) {
+      EXPECT_EQ(found.position_criterion(p), plain.position_criterion(p)) << p;
+      EXPECT_EQ(found.position_section(p), plain.position_section(p)) << p;
+    }
+  }
+}
+
 // The deck's search passes over the steps whose bounds show that neither
 // the span's criteria nor any section's can change: it must give the plain
 // sweep's positions (every step, then refined) bit for bit, the sections'
@@ -569,29 +597,14 @@ TEST(DeckSearches, TheBoundedSearchIsThePlainSweepBitForBit) {
           for (int k = 1; k <= 8; ++k) getpre.section_at(k) = at[k - 1];
           getpre.end_restraint(2) = 0.6f;
           getpre.end_restraint(8) = 0.6f;
-          set_full_position_sweep(full);
-          forget_profile_searches();
-          int status = -1, point = 0;
-          float impact = 1.0f;
-          readlo(Ftext<255>(file), status, 1.0f, 0.0f, 0.0f, point, 1, fill, impact);
-          set_full_position_sweep(false);
+          const int status = search_vehicle(file, fill, full);
           EXPECT_EQ(status, 0) << last_vehicle_error();
           return getpre;
         };
         const Getpre plain = run(true);
         const Getpre bounded = run(false);
         EXPECT_GT(plain.position_count, 3);
-        ASSERT_EQ(bounded.position_count, plain.position_count);
-        for (int p = 1; p <= plain.position_count; ++p) {
-          EXPECT_EQ(std::memcmp(bounded.critical_position(p).data(), plain.critical_position(p).data(),
-                                sizeof plain.critical_position(p)),
-                    0)
-              << "position " << p;
-          if (p > 3) {
-            EXPECT_EQ(bounded.position_criterion(p), plain.position_criterion(p)) << p;
-            EXPECT_EQ(bounded.position_section(p), plain.position_section(p)) << p;
-          }
-        }
+        expect_same_positions(bounded, plain);
       }
 }
 
@@ -638,29 +651,14 @@ TEST(DeckSearches, TheRefinementsPassOverOnlyWhatChangesNothing) {
         for (int k = 1; k <= sections; ++k) getpre.section_at(k) = at[k - 1];
         getpre.end_restraint(2) = 0.5f;
         getpre.end_restraint(8) = 0.5f;
-        set_full_position_sweep(full);
-        forget_profile_searches();
-        int status = -1, point = 0;
-        float impact = 1.0f;
-        readlo(Ftext<255>(c.file), status, 1.0f, 0.0f, 0.0f, point, 1, fill, impact);
-        set_full_position_sweep(false);
+        const int status = search_vehicle(c.file, fill, full);
         EXPECT_EQ(status, 0) << last_vehicle_error();
         return getpre;
       };
       const Getpre plain = run(true);
       const Getpre passed = run(false);
       EXPECT_GE(plain.position_count, sections > 0 ? 4 : 3);
-      ASSERT_EQ(passed.position_count, plain.position_count);
-      for (int p = 1; p <= plain.position_count; ++p) {
-        EXPECT_EQ(std::memcmp(passed.critical_position(p).data(), plain.critical_position(p).data(),
-                              sizeof plain.critical_position(p)),
-                  0)
-            << "position " << p;
-        if (p > 3) {
-          EXPECT_EQ(passed.position_criterion(p), plain.position_criterion(p)) << p;
-          EXPECT_EQ(passed.position_section(p), plain.position_section(p)) << p;
-        }
-      }
+      expect_same_positions(passed, plain);
     }
 }
 
@@ -796,12 +794,7 @@ TEST(DeckSearches, EachCriterionIsTheHighestPeakBetweenTheSteps) {
       getpre.slab_span = 2.4f;
       vesrel.unit_length = c.length;
       const float fill = c.fill > 0.0f ? c.fill : cells_least_fill();
-      set_full_position_sweep(full);
-      forget_profile_searches();
-      int status = -1, point = 0;
-      float impact = 1.0f;
-      readlo(Ftext<255>(c.file), status, 1.0f, 0.0f, 0.0f, point, 1, fill, impact);
-      set_full_position_sweep(false);
+      const int status = search_vehicle(c.file, fill, full);
       ASSERT_EQ(status, 0) << last_vehicle_error();
       // Each criterion of the cells its position holds.
       std::array<float, 3> found{};
@@ -902,12 +895,7 @@ TEST(DeckSearches, EachSectionIsTheHighestPeakBetweenTheSteps) {
       getpre.end_restraint(2) = 0.6f;
       getpre.end_restraint(8) = 0.6f;
       const float fill = c.fill > 0.0f ? c.fill : cells_least_fill();
-      set_full_position_sweep(full);
-      forget_profile_searches();
-      int status = -1, point = 0;
-      float impact = 1.0f;
-      readlo(Ftext<255>(c.file), status, 1.0f, 0.0f, 0.0f, point, 1, fill, impact);
-      set_full_position_sweep(false);
+      const int status = search_vehicle(c.file, fill, full);
       ASSERT_EQ(status, 0) << last_vehicle_error();
       // Each criterion at the best of the positions written.
       const int n = search_criteria_count();
