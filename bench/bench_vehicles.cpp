@@ -2,9 +2,11 @@
 // crown (2.4 m span, 1.2 m unit length under 1 m of fill), and one
 // Boussinesq traffic profile column of 11 levels, against the search
 // written plainly (one power per wheel, cell and lateral point), kept here
-// as the reference.  Before timing, every cell value and criterion of the
-// two must agree within 1e-5 relative.  Also the spread-patch search of the
-// same vehicle (its exactness is proved in the model tests).
+// as the reference.  Before timing, the search must find each criterion
+// at least where the reference's steps find it (it refines between the
+// steps; its exactness is proved in the model tests), and each iteration
+// searches from nothing (no cells or searches kept from the one before).
+// Also the spread-patch search of the same vehicle.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -102,29 +104,39 @@ void plain_lodbsq() {
     }
 }
 
-bool close(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max(std::fabs(a), std::fabs(b)) + 1e-30f; }
-
-// The fast search and the plain one find the same cell distributions.
+// The search finds each criterion at least where stepping every position
+// finds it: it refines each criterion's best step to the peak between the
+// steps, so its positions are not the steps' own.
 void check(int serviceability) {
   load_vehicle(serviceability);
   getpre = loaded;
+  vk::forget_profile_searches();
   vk::lodbsq();
   const vk::Getpre fast = getpre;
   getpre = loaded;
   plain_lodbsq();
-  for (int p = 1; p <= 3; ++p)
-    for (int i = 1; i <= 50; ++i)
-      if (!close(fast.critical_position(p)(i), getpre.critical_position(p)(i))) {
-        std::fprintf(stderr, "criterion %d cell %d: %g against %g\n", p, i,
-                     static_cast<double>(fast.critical_position(p)(i)),
-                     static_cast<double>(getpre.critical_position(p)(i)));
-        throw std::runtime_error("the Boussinesq search differs from its reference");
-      }
+  const vk::Getpre plain = getpre;
+  const auto criterion = [](const vk::Getpre& g, int p) {
+    for (int i = 1; i <= 50; ++i) getpre.cell_load(i) = g.critical_position(p)(i) / vk::vesrel.unit_length;
+    float v[3] = {0, 0, 0};
+    vk::cheres(v[0], v[1], v[2]);
+    return v[p - 1];
+  };
+  for (int p = 1; p <= 3; ++p) {
+    const float found = criterion(fast, p), stepped = criterion(plain, p);
+    if (!(found >= stepped * (1.0f - 1e-5f))) {
+      std::fprintf(stderr, "criterion %d: %g against the steps' %g\n", p, static_cast<double>(found),
+                   static_cast<double>(stepped));
+      throw std::runtime_error("the Boussinesq search finds less than stepping every position");
+    }
+  }
+  getpre = loaded;
 }
 
 void BM_Lodbsq(benchmark::State& state) {
   check(1);
   for (auto _ : state) {
+    vk::forget_profile_searches();
     getpre = loaded;
     vk::lodbsq();
     benchmark::DoNotOptimize(getpre.critical_position(1)(25));
@@ -145,6 +157,7 @@ BENCHMARK(BM_LodbsqPlainReference)->Unit(benchmark::kMillisecond);
 void BM_LodbsqPowerLaw(benchmark::State& state) {
   check(0);
   for (auto _ : state) {
+    vk::forget_profile_searches();
     getpre = loaded;
     vk::lodbsq();
     benchmark::DoNotOptimize(getpre.critical_position(1)(25));
@@ -173,6 +186,7 @@ BENCHMARK(BM_Lodcon)->Unit(benchmark::kMicrosecond);
 void BM_ProfileColumn(benchmark::State& state) {
   load_vehicle(1);
   for (auto _ : state) {
+    vk::forget_profile_searches();
     float top = 0.0f;
     for (int level = 0; level < 11; ++level) {
       getpre = loaded;
