@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,16 @@ const UncoveredMoment* found(const std::vector<UncoveredMoment>& all, const std:
   for (const UncoveredMoment& u : all)
     if (u.group == group && u.sagging == sagging) return &u;
   return nullptr;
+}
+
+// The top slab's hogging finding of a too-deep neutral axis with `bars` at
+// the slab's sections 10, 12 and 14 under `moments` (node, kNm) of case 15.
+std::optional<UncoveredMoment> slab_hogging_neutral_axis(const Bars& bars, const std::map<int, float>& moments) {
+  lay_out(1, {{10, bars}, {12, bars}, {14, bars}});
+  for (const auto& [node, m] : moments) moment_at(node, m);
+  const std::vector<UncoveredMoment> all = uncovered_neutral_axes(kase);
+  const UncoveredMoment* u = found(all, "the top slab", false);
+  return u ? std::optional<UncoveredMoment>(*u) : std::nullopt;
 }
 
 // Within a fillet the node stands on the member's thickness there: the
@@ -164,15 +175,12 @@ TEST_F(FilletNodes, ANeutralAxisTooDeepAtANodeNoRowShowsIsNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    lay_out(1, {{10, heavy}, {12, heavy}, {14, heavy}});
-    for (const auto& [node, m] : c.moments) moment_at(node, m);
-    const std::vector<UncoveredMoment> all = uncovered_neutral_axes(kase);
-    const UncoveredMoment* u = found(all, "the top slab", false);
+    const std::optional<UncoveredMoment> u = slab_hogging_neutral_axis(heavy, c.moments);
     if (c.node == 0) {
-      EXPECT_TRUE(u == nullptr);
+      EXPECT_FALSE(u.has_value());
       continue;
     }
-    ASSERT_TRUE(u != nullptr);
+    ASSERT_TRUE(u.has_value());
     EXPECT_TRUE(u->neutral_axis);
     EXPECT_EQ(u->node, c.node);
     EXPECT_EQ(u->section, 10);
@@ -208,11 +216,8 @@ TEST_F(FilletNodes, ANeutralAxisTooDeepAtSeveralNodesNamesTheLargestMoment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    lay_out(1, {{10, heavy}, {12, heavy}, {14, heavy}});
-    for (const auto& [node, m] : c.moments) moment_at(node, m);
-    const std::vector<UncoveredMoment> all = uncovered_neutral_axes(kase);
-    const UncoveredMoment* u = found(all, "the top slab", false);
-    ASSERT_TRUE(u != nullptr);
+    const std::optional<UncoveredMoment> u = slab_hogging_neutral_axis(heavy, c.moments);
+    ASSERT_TRUE(u.has_value());
     EXPECT_EQ(u->node, c.node);
     EXPECT_NEAR(u->ku, 0.434f, 0.0005f);
     const std::string line = uncovered_moment_line(*u);

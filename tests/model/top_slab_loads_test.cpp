@@ -544,6 +544,30 @@ TEST(ProfileSearches, TheSharedAndKeptRowsGiveThePlainSweepBitForBit) {
     }
 }
 
+// A vehicle file searched on cells_crown: in service or not, the unit's
+// length and the fill (0: the least the cells take).
+struct CellsCase {
+  const char* file;
+  int service;
+  float length, fill;
+  std::string trace(bool full) const {
+    return std::string(file) + ", serviceability " + std::to_string(service) + ", length " + std::to_string(length) +
+           ", fill " + std::to_string(fill) + (full ? ", plain" : ", bounded");
+  }
+};
+
+// The tests' crown, its slab 2.4 m wide and the unit `length` long, its
+// vehicles spread by cells (the Boussinesq kernel in service, else the
+// power law), nothing searched yet.
+void cells_crown(int service, float length) {
+  test::crown_job();
+  vesint.ll_distribution = 2;
+  vesint.serviceability = service;
+  getpre = Getpre{};
+  getpre.slab_span = 2.4f;
+  vesrel.unit_length = length;
+}
+
 // Reads vehicle `file` for the deck at `fill` and searches it, plainly
 // (every position worked) when `full`; the reader's status.
 int search_vehicle(const char* file, float fill, bool full) {
@@ -770,11 +794,7 @@ TEST(DeckSearches, EachCriterionIsTheHighestPeakBetweenTheSteps) {
   test::TempDir dir;
   test::ScriptedUi ui;
   dir.install_data();
-  struct Case {
-    const char* file;
-    int service;
-    float length, fill;  // fill 0: the least the cells take
-  };
+  using Case = CellsCase;
   const Case cases[] = {
       {"W80N1.LOD", 1, 1.2f, 0.0f},
       {"W80N1.LOD", 0, 1.2f, 0.0f},
@@ -785,14 +805,8 @@ TEST(DeckSearches, EachCriterionIsTheHighestPeakBetweenTheSteps) {
   for (const Case& c : cases) {
     std::array<float, 3> swept{};
     for (const bool full : {false, true}) {
-      SCOPED_TRACE(std::string(c.file) + ", serviceability " + std::to_string(c.service) + ", length " +
-                   std::to_string(c.length) + ", fill " + std::to_string(c.fill) + (full ? ", plain" : ", bounded"));
-      test::crown_job();
-      vesint.ll_distribution = 2;
-      vesint.serviceability = c.service;
-      getpre = Getpre{};
-      getpre.slab_span = 2.4f;
-      vesrel.unit_length = c.length;
+      SCOPED_TRACE(c.trace(full));
+      cells_crown(c.service, c.length);
       const float fill = c.fill > 0.0f ? c.fill : cells_least_fill();
       const int status = search_vehicle(c.file, fill, full);
       ASSERT_EQ(status, 0) << last_vehicle_error();
@@ -859,11 +873,7 @@ TEST(DeckSearches, EachSectionIsTheHighestPeakBetweenTheSteps) {
   test::TempDir dir;
   test::ScriptedUi ui;
   dir.install_data();
-  struct Case {
-    const char* file;
-    int service;
-    float length, fill;  // fill 0: the least the cells take
-  };
+  using Case = CellsCase;
   const Case cases[] = {
       {"W80N1.LOD", 1, 2.5f, 0.5f},
       {"W80N1.LOD", 0, 1.8f, 0.0f},
@@ -881,14 +891,8 @@ TEST(DeckSearches, EachSectionIsTheHighestPeakBetweenTheSteps) {
   for (const Case& c : cases) {
     std::vector<float> swept;
     for (const bool full : {false, true}) {
-      SCOPED_TRACE(std::string(c.file) + ", serviceability " + std::to_string(c.service) + ", length " +
-                   std::to_string(c.length) + ", fill " + std::to_string(c.fill) + (full ? ", plain" : ", bounded"));
-      test::crown_job();
-      vesint.ll_distribution = 2;
-      vesint.serviceability = c.service;
-      getpre = Getpre{};
-      getpre.slab_span = 2.4f;
-      vesrel.unit_length = c.length;
+      SCOPED_TRACE(c.trace(full));
+      cells_crown(c.service, c.length);
       const float at[] = {0.05f, 0.1f, 0.2f, 0.3f, 0.45f, 0.55f, 0.8f, 1.2f};
       getpre.section_count = 8;
       for (int k = 1; k <= 8; ++k) getpre.section_at(k) = at[k - 1];
